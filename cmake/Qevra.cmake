@@ -1,0 +1,34 @@
+# qevra_module(<name> [DEPS <modules or targets>...])
+# One static library per folder: every .cpp below the folder except tests/.
+# Tests: every tests/*.cpp of the folder in one GoogleTest executable <name>_tests.
+function(qevra_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  set(target qevra_${name})
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(deps)
+  foreach(d IN LISTS ARG_DEPS)
+    if(TARGET qevra_${d})
+      list(APPEND deps qevra_${d})
+    else()
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${deps})
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+  file(GLOB test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(test_srcs)
+    file(GLOB test_hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    add_executable(${name}_tests ${test_srcs} ${test_hdrs})
+    target_link_libraries(${name}_tests PRIVATE ${target} qevra_testsupport GTest::gtest Qt6::Test)
+    target_precompile_headers(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/testsupport/printers.h)
+    gtest_discover_tests(${name}_tests
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endif()
+endfunction()

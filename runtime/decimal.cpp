@@ -1,0 +1,324 @@
+#include "runtime/decimal.h"
+
+#include <cmath>
+
+namespace qevra {
+namespace {
+
+constexpr __int128 pow10i(int n)
+{
+    __int128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// Divide rounding half away from zero.
+__int128 divRound(__int128 a, __int128 b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= b)
+        q += (a < 0) ? -1 : 1;
+    return q;
+}
+
+// Bring a value to a larger scale.
+__int128 upscale(__int128 units, int from, int to) { return units * pow10i(to - from); }
+
+} // namespace
+
+Decimal Decimal::fromUnits(__int128 units, int scale)
+{
+    Decimal d;
+    if (scale < 0) {
+        units *= pow10i(-scale);
+        scale = 0;
+    }
+    if (scale > kMaxScale) {
+        units = divRound(units, pow10i(scale - kMaxScale));
+        scale = kMaxScale;
+    }
+    d.m_units = units;
+    d.m_scale = scale;
+    return d;
+}
+
+Decimal Decimal::fromString(QStringView text, bool *ok)
+{
+    auto fail = [&]() {
+        if (ok)
+            *ok = false;
+        return Decimal();
+    };
+    QStringView s = text.trimmed();
+    if (s.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return Decimal();
+    }
+    bool neg = false;
+    qsizetype i = 0;
+    if (s[0] == u'-' || s[0] == u'+') {
+        neg = s[0] == u'-';
+        ++i;
+    }
+    __int128 units = 0;
+    int scale = 0;
+    bool digits = false, point = false;
+    int dropped = 0; // digits beyond kMaxScale
+    int firstDropped = -1;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 0x80) {
+            digits = true;
+            if (point && scale >= kMaxScale) {
+                if (firstDropped < 0)
+                    firstDropped = c.unicode() - u'0';
+                ++dropped;
+                continue;
+            }
+            units = units * 10 + (c.unicode() - u'0');
+            if (point)
+                ++scale;
+            if (units > pow10i(36))
+                return fail();
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if (c == u',' && !point) {
+            continue;
+        } else if ((c == u'e' || c == u'E') && digits) {
+            bool eok = false;
+            const int exp = s.mid(i + 1).toInt(&eok);
+            if (!eok || exp > 30 || exp < -30)
+                return fail();
+            if (exp >= 0) {
+                const int shift = std::min(exp, scale);
+                scale -= shift;
+                units *= pow10i(exp - shift);
+            } else {
+                scale -= exp;
+            }
+            break;
+        } else {
+            return fail();
+        }
+    }
+    if (!digits)
+        return fail();
+    if (firstDropped >= 5)
+        units += 1;
+    if (ok)
+        *ok = true;
+    return fromUnits(neg ? -units : units, scale);
+}
+
+Decimal Decimal::fromDouble(double v)
+{
+    if (!std::isfinite(v))
+        return Decimal();
+    return fromString(QString::number(v, 'g', 15));
+}
+
+Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
+{
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) {
+        if (ok)
+            *ok = true;
+        return v.value<Decimal>();
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        if (ok)
+            *ok = true;
+        return Decimal(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (ok)
+            *ok = true;
+        return fromDouble(v.toDouble());
+    case QMetaType::Bool:
+        if (ok)
+            *ok = true;
+        return Decimal(v.toBool() ? 1 : 0);
+    default:
+        if (v.isNull()) {
+            if (ok)
+                *ok = true;
+            return Decimal();
+        }
+        return fromString(v.toString(), ok);
+    }
+}
+
+Decimal Decimal::round(int decimals) const
+{
+    if (decimals >= m_scale)
+        return *this;
+    if (decimals < -30)
+        return Decimal();
+    const __int128 q = divRound(m_units, pow10i(m_scale - decimals));
+    return fromUnits(q, decimals);
+}
+
+Decimal Decimal::truncate(int decimals) const
+{
+    if (decimals >= m_scale)
+        return *this;
+    return fromUnits(m_units / pow10i(m_scale - decimals), decimals);
+}
+
+Decimal Decimal::floor() const
+{
+    const Decimal t = truncate(0);
+    return (t > *this) ? t - Decimal(1) : t;
+}
+
+Decimal Decimal::ceil() const
+{
+    const Decimal t = truncate(0);
+    return (t < *this) ? t + Decimal(1) : t;
+}
+
+Decimal Decimal::normalized() const
+{
+    Decimal r(*this);
+    while (r.m_scale > 0 && r.m_units % 10 == 0) {
+        r.m_units /= 10;
+        --r.m_scale;
+    }
+    return r;
+}
+
+Decimal Decimal::withScale(int decimals) const
+{
+    if (decimals < m_scale)
+        return round(decimals);
+    Decimal r;
+    r.m_units = upscale(m_units, m_scale, decimals);
+    r.m_scale = decimals;
+    return r;
+}
+
+bool Decimal::fitsNumeric(int width, int decimals) const
+{
+    const Decimal r = round(decimals).withScale(decimals);
+    // digits available before the point: width less the point (when decimals) and,
+    // for negatives, the sign
+    int intDigits = width - (decimals > 0 ? decimals + 1 : 0);
+    if (r.m_units < 0)
+        --intDigits;
+    if (intDigits < 0)
+        return false;
+    __int128 mag = r.m_units < 0 ? -r.m_units : r.m_units;
+    return mag < pow10i(intDigits + decimals);
+}
+
+Decimal Decimal::operator+(const Decimal &o) const
+{
+    const int s = std::max(m_scale, o.m_scale);
+    return fromUnits(upscale(m_units, m_scale, s) + upscale(o.m_units, o.m_scale, s), s);
+}
+
+Decimal Decimal::operator-(const Decimal &o) const { return *this + (-o); }
+
+Decimal Decimal::operator*(const Decimal &o) const
+{
+    Decimal a = *this, b = o;
+    __int128 p;
+    if (__builtin_mul_overflow(a.m_units, b.m_units, &p)) {
+        a = a.normalized();
+        b = b.normalized();
+    }
+    while (__builtin_mul_overflow(a.m_units, b.m_units, &p)) {
+        // shed precision from the operand with more decimals
+        Decimal &big = a.m_scale >= b.m_scale ? a : b;
+        if (big.m_scale == 0)
+            return Decimal(); // out of range
+        big = big.round(big.m_scale - 1);
+    }
+    return fromUnits(p, a.m_scale + b.m_scale);
+}
+
+Decimal Decimal::operator/(const Decimal &o) const
+{
+    if (o.m_units == 0)
+        return Decimal();
+    const Decimal a = normalized(), b = o.normalized();
+    // a/b = (a.u * 10^k / b.u) * 10^-(a.s - b.s + k); choose k for kDivScale places
+    int k = kDivScale - a.m_scale + b.m_scale;
+    __int128 num = a.m_units;
+    while (k > 0) {
+        __int128 t;
+        if (__builtin_mul_overflow(num, (__int128)10, &t))
+            break;
+        num = t;
+        --k;
+    }
+    int resultScale = kDivScale - k;
+    __int128 den = b.m_units;
+    if (k < 0) {
+        den *= pow10i(-k);
+        resultScale = kDivScale;
+    }
+    return fromUnits(divRound(num, den), resultScale).normalized();
+}
+
+Decimal Decimal::mod(const Decimal &o) const
+{
+    if (o.m_units == 0)
+        return Decimal();
+    const int s = std::max(m_scale, o.m_scale);
+    const __int128 a = upscale(m_units, m_scale, s);
+    const __int128 b = upscale(o.m_units, o.m_scale, s);
+    __int128 r = a % b;
+    if (r != 0 && ((r < 0) != (b < 0)))
+        r += b;
+    return fromUnits(r, s);
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal &o) const
+{
+    const int s = std::max(m_scale, o.m_scale);
+    const __int128 a = upscale(m_units, m_scale, s);
+    const __int128 b = upscale(o.m_units, o.m_scale, s);
+    return a < b ? std::strong_ordering::less
+                 : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+QString Decimal::toString(int decimals) const
+{
+    const Decimal v = decimals >= 0 ? withScale(decimals) : *this;
+    __int128 mag = v.m_units < 0 ? -v.m_units : v.m_units;
+    QString digits;
+    if (mag == 0)
+        digits = QStringLiteral("0");
+    while (mag > 0) {
+        digits.prepend(QChar(u'0' + int(mag % 10)));
+        mag /= 10;
+    }
+    if (v.m_scale > 0) {
+        if (digits.size() <= v.m_scale)
+            digits.prepend(QString(v.m_scale - digits.size() + 1, u'0'));
+        digits.insert(digits.size() - v.m_scale, u'.');
+    }
+    if (v.m_units < 0)
+        digits.prepend(u'-');
+    return digits;
+}
+
+double Decimal::toDouble() const { return toString().toDouble(); }
+
+long long Decimal::toLongLong() const { return (long long)(m_units / pow10i(m_scale)); }
+
+} // namespace qevra

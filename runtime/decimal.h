@@ -1,0 +1,81 @@
+#pragma once
+// Decimal numbers for amounts, days, hours, rates and quantities.
+// Exact decimal arithmetic; rounding is half away from zero (2.675 -> 2.68,
+// -2.5 -> -3). Computations keep up to kMaxScale decimals (division keeps
+// kDivScale), far above the five the run requires.
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+
+namespace qevra {
+
+class Decimal {
+public:
+    static constexpr int kMaxScale = 18;
+    static constexpr int kDivScale = 12;
+
+    constexpr Decimal() = default;
+    Decimal(int v) : m_units(v) {}
+    Decimal(long v) : m_units(v) {}
+    Decimal(long long v) : m_units(v) {}
+    static Decimal fromUnits(__int128 units, int scale);
+    // Parses "-1,234.5", "  12", "1e3", ".5". Returns nullopt-like invalid via ok.
+    static Decimal fromString(QStringView text, bool *ok = nullptr);
+    // From a binary double through its shortest decimal form (15 significant digits).
+    static Decimal fromDouble(double v);
+    static Decimal fromVariant(const QVariant &v, bool *ok = nullptr);
+
+    __int128 units() const { return m_units; }
+    int scale() const { return m_scale; }
+
+    bool isZero() const { return m_units == 0; }
+    bool isNegative() const { return m_units < 0; }
+    int sign() const { return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0); }
+
+    // Rounded half away from zero to `decimals` places (negative: tens, hundreds...).
+    Decimal round(int decimals) const;
+    // Cut towards zero to `decimals` places.
+    Decimal truncate(int decimals) const;
+    Decimal floor() const;
+    Decimal ceil() const;
+    Decimal abs() const { return m_units < 0 ? -*this : *this; }
+    // Trailing zero decimals removed.
+    Decimal normalized() const;
+    // Value with exactly `decimals` places (rounded when fewer).
+    Decimal withScale(int decimals) const;
+
+    // Does the value, rounded to d places, fit numeric(w,d)? w counts the
+    // point and the sign: numeric(5,1) holds -99.9 .. 999.9.
+    bool fitsNumeric(int width, int decimals) const;
+
+    Decimal operator-() const { Decimal r(*this); r.m_units = -r.m_units; return r; }
+    Decimal operator+(const Decimal &o) const;
+    Decimal operator-(const Decimal &o) const;
+    Decimal operator*(const Decimal &o) const;
+    // Division to kDivScale places; a zero divisor gives 0.
+    Decimal operator/(const Decimal &o) const;
+    // Remainder with the sign of the divisor (as MOD does); zero divisor gives 0.
+    Decimal mod(const Decimal &o) const;
+    Decimal &operator+=(const Decimal &o) { return *this = *this + o; }
+    Decimal &operator-=(const Decimal &o) { return *this = *this - o; }
+    Decimal &operator*=(const Decimal &o) { return *this = *this * o; }
+    Decimal &operator/=(const Decimal &o) { return *this = *this / o; }
+
+    std::strong_ordering operator<=>(const Decimal &o) const;
+    bool operator==(const Decimal &o) const { return (*this <=> o) == 0; }
+
+    // Plain text: "-1234.50" with exactly `decimals` places (-1: as held).
+    QString toString(int decimals = -1) const;
+    double toDouble() const;
+    long long toLongLong() const; // truncated towards zero
+    QVariant toVariant() const { return QVariant::fromValue(toString()); }
+
+private:
+    __int128 m_units = 0;
+    int m_scale = 0;
+};
+
+} // namespace qevra
+
+Q_DECLARE_METATYPE(qevra::Decimal)

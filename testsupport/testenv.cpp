@@ -1,0 +1,41 @@
+#include "testsupport/testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+namespace qevra::test {
+
+QString postgresConnection() { return qEnvironmentVariable("QEVRA_TEST_PG"); }
+
+bool inCi()
+{
+    const QString ci = qEnvironmentVariable("CI").toLower();
+    return ci == QLatin1String("true") || ci == QLatin1String("1");
+}
+
+QString freshDir(const QString &tag)
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qevra-")
+                                               + (tag.isEmpty() ? QStringLiteral("t") : tag)
+                                               + QStringLiteral("-XXXXXX"));
+    const QString path = dir->path();
+    dirs.push_back(std::move(dir));
+    return path;
+}
+
+} // namespace qevra::test
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

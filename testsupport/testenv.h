@@ -1,0 +1,28 @@
+#pragma once
+// Shared test environment.
+//  QEVRA_TEST_PG  libpq-style connection of a throw-away PostgreSQL server
+//                 ("host=127.0.0.1 port=NNNN user=postgres dbname=postgres"),
+//                 set by scripts/test; under CI=true its absence fails the tests
+//                 that need it instead of skipping them.
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace qevra::test {
+
+// The PostgreSQL connection string, empty when none is configured.
+QString postgresConnection();
+bool inCi();
+// A fresh empty folder, removed at process exit.
+QString freshDir(const QString &tag = QString());
+
+} // namespace qevra::test
+
+// Skips the test when no PostgreSQL server is configured; fails under CI.
+#define QEVRA_REQUIRE_POSTGRES()                                                                 \
+    do {                                                                                         \
+        if (::qevra::test::postgresConnection().isEmpty()) {                                     \
+            if (::qevra::test::inCi())                                                           \
+                FAIL() << "QEVRA_TEST_PG is not set: the PostgreSQL test server did not start";  \
+            GTEST_SKIP() << "no PostgreSQL server (set QEVRA_TEST_PG)";                          \
+        }                                                                                        \
+    } while (0)
