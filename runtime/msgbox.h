@@ -1,0 +1,66 @@
+#pragma once
+// msgbox: the one way the system shows a message, asks a question or shows a
+// progress line. The first character of the text is the kind of box
+// (S W X Y Z R I D C, either case), the rest the message.
+// Results: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No, 0 none.
+#include <QList>
+#include <QString>
+
+namespace qevra {
+
+namespace button {
+constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}
+
+// Where boxes appear: real dialogs in the program, a scripted answerer in tests.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // kind is upper case; message already trimmed; title chosen by the language.
+    virtual int show(QChar kind, const QString &title, const QString &message) = 0;
+};
+
+// Shows the box of the text's kind; returns the button pressed.
+int msgbox(const QString &kindAndText);
+// Bilingual form: the Chinese or the English text by the run's language.
+int msgbox(const QString &chinese, const QString &english);
+
+// English mode of the run (position 97 of the settings string "0" is "!").
+bool englishMode();
+void setEnglishMode(bool on);
+
+// The box implementation in force; the default is a ScriptedMessages that
+// answers every box with its default button. Not owned.
+MessageBoxes *messageBoxes();
+void setMessageBoxes(MessageBoxes *boxes);
+
+// Test answerer: records every box and returns queued answers (then defaults).
+class ScriptedMessages : public MessageBoxes {
+public:
+    struct Shown {
+        QChar kind;
+        QString title;
+        QString message;
+    };
+    int show(QChar kind, const QString &title, const QString &message) override;
+    void answer(int button) { m_answers.append(button); }
+    const QList<Shown> &shown() const { return m_shown; }
+    void clear() { m_shown.clear(); m_answers.clear(); }
+    static int defaultButton(QChar kind);
+
+private:
+    QList<int> m_answers;
+    QList<Shown> m_shown;
+};
+
+// Installs a ScriptedMessages for the lifetime of the object (tests).
+class ScopedScriptedMessages : public ScriptedMessages {
+public:
+    ScopedScriptedMessages() : m_previous(messageBoxes()) { setMessageBoxes(this); }
+    ~ScopedScriptedMessages() override { setMessageBoxes(m_previous); }
+
+private:
+    MessageBoxes *m_previous;
+};
+
+} // namespace qevra
