@@ -160,8 +160,9 @@ TEST(ViewsData, ViewsThatSendUpdatesWriteTheirOwnFieldsByKeyAndNeverAJoinedColum
                 EXPECT_TRUE(f.updatable) << f.name;
             }
         }
-        if (v->sendsUpdates)
+        if (v->sendsUpdates) {
             EXPECT_GT(keys, 0) << "a view that writes needs a key to find its rows";
+        }
     }
 }
 
@@ -172,9 +173,10 @@ TEST(ViewsData, ParametersOrdersAndFiltersNameColumnsOfTheView)
     }
     for (const ViewSpec *v : ownViews()) {
         SCOPED_TRACE(v->name);
-        if (v->orderBy)
+        if (v->orderBy) {
             for (const std::string &c : split(v->orderBy, ','))
                 EXPECT_NE(column(*v, c), nullptr) << "order by " << c;
+        }
         const bool pick = v->kind == ViewKind::PickList || v->kind == ViewKind::SecondPick;
         if (pick) {
             ASSERT_NE(v->paramColumn, nullptr);
