@@ -1,6 +1,8 @@
 #pragma once
 // Expected columns of the views: name and declared type, in view order.
 // C<n> text, N<w>.<d> number, D date, L logical, I integer, M memo, G picture.
+// The item kind of SITEM is two bytes wide to hold a full-width sign, and the
+// item code of a job-grade sheet is as wide as every other item code.
 
 struct ExpectedColumns {
     const char *view;
@@ -319,13 +321,13 @@ inline constexpr ExpectedColumns kExpectedColumns[] = {
      "tradeno:C10 tradedate:D bwno:C10 salesno:C10 bitemno:C4 bwprice:N9.0 bkprice:N9.0 "
      "saleprice:N9.0 remark:C40 salesname:C20 "},
     {"SITEM_V",
-     "sitemno:C6 itemtype:C1 itemname:C20 payprice:N9.0 "},
+     "sitemno:C6 itemtype:C2 itemname:C20 payprice:N9.0 "},
     {"SITEM_SV",
-     "sitemno:C6 itemtype:C1 itemname:C20 payprice:N9.0 "},
+     "sitemno:C6 itemtype:C2 itemname:C20 payprice:N9.0 "},
     {"SITEMA_SV",
-     "sitemno:C6 itemtype:C1 itemname:C20 payprice:N9.0 "},
+     "sitemno:C6 itemtype:C2 itemname:C20 payprice:N9.0 "},
     {"SITEMB_SV",
-     "sitemno:C6 itemtype:C1 itemname:C20 payprice:N9.0 "},
+     "sitemno:C6 itemtype:C2 itemname:C20 payprice:N9.0 "},
     {"PAYEX_SV",
      "tradeno:C10 noa1:C6 noa2:C6 noa3:C6 noa4:C6 noa5:C6 noa6:C6 noa7:C6 noa8:C6 noa9:C6 "
      "noa10:C6 noa11:C6 noa12:C6 noa13:C6 noa14:C6 noa15:C6 noa16:C6 noa17:C6 noa18:C6 "
@@ -347,9 +349,9 @@ inline constexpr ExpectedColumns kExpectedColumns[] = {
     {"WORKTYPE_SV",
      "qitemno:C10 qitemname:C60 unit:C6 unitprice:N14.4 pri_rule:C30 "},
     {"JOBS_V",
-     "tradeno:C10 sitemno:C5 kindno:C10 "},
+     "tradeno:C10 sitemno:C6 kindno:C10 "},
     {"JOBS_SV",
-     "tradeno:C10 sitemno:C5 kindno:C10 "},
+     "tradeno:C10 sitemno:C6 kindno:C10 "},
     {"JOBSITEM_V",
      "tradeno:C10 sitemno:C6 kindno:C10 line_no:N5.1 jobno:C10 amount:N14.4 remark:C60 "},
     {"PAYMV_V",
