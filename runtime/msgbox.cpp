@@ -1,5 +1,8 @@
 #include "runtime/msgbox.h"
 
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+
 namespace qevra {
 namespace {
 bool g_english = false;
@@ -8,7 +11,7 @@ MessageBoxes *g_boxes = nullptr;
 
 QString titleFor(QChar kind)
 {
-    if (g_english)
+    if (englishMode())
         return QStringLiteral("Message window");
     switch (kind.unicode()) {
     case u'W':
@@ -20,8 +23,23 @@ QString titleFor(QChar kind)
 }
 } // namespace
 
-bool englishMode() { return g_english; }
-void setEnglishMode(bool on) { g_english = on; }
+// Once the run environment is set up the language is position 97 of the
+// string "0"; before that (tools, tests) the value set here.
+bool englishMode()
+{
+    RunEnv &env = run();
+    if (env.started())
+        return getNmark(env, u"0", 97, 1) == u"!";
+    return g_english;
+}
+
+void setEnglishMode(bool on)
+{
+    RunEnv &env = run();
+    if (env.started())
+        setNmark(env, u"0", 97, on ? u"!" : u"0");
+    g_english = on;
+}
 MessageBoxes *messageBoxes() { return g_boxes ? g_boxes : &g_defaultBoxes; }
 void setMessageBoxes(MessageBoxes *boxes) { g_boxes = boxes; }
 
@@ -41,7 +59,7 @@ int msgbox(const QString &kindAndText)
 
 int msgbox(const QString &chinese, const QString &english)
 {
-    return msgbox(g_english ? english : chinese);
+    return msgbox(englishMode() ? english : chinese);
 }
 
 int ScriptedMessages::defaultButton(QChar kind)
