@@ -9,13 +9,11 @@ namespace {
 
 NamedValues &store()
 {
-    static NamedValues values = [] {
-        NamedValues v;
+    static NamedValues values;
+    if (values.count() == 0)
         for (int i = 0; i < 300; ++i)
-            v.set(QStringLiteral("nA%1").arg(i, 3, 10, QLatin1Char('0')),
-                  Decimal::fromUnits(1000000 + i * 137, 2));
-        return v;
-    }();
+            values.set(QStringLiteral("nA%1").arg(i, 3, 10, QLatin1Char('0')),
+                       Decimal::fromUnits(1000000 + i * 137, 2));
     return values;
 }
 
@@ -32,7 +30,7 @@ void BM_Formula10Terms(benchmark::State &state)
         benchmark::DoNotOptimize(f.number(scopes));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Formula10Terms)->Iterations(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Formula10Terms)->Iterations(1000000)->Unit(benchmark::kNanosecond);
 
 // The same through the one-shot form: the text is looked up in the cache each time.
 void BM_Formula10TermsByText(benchmark::State &state)
@@ -44,7 +42,7 @@ void BM_Formula10TermsByText(benchmark::State &state)
         benchmark::DoNotOptimize(formula::evaluateNumber(kTenTerms, scopes));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Formula10TermsByText)->Iterations(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Formula10TermsByText)->Iterations(1000000)->Unit(benchmark::kNanosecond);
 
 void BM_FormulaCompile(benchmark::State &state)
 {
