@@ -246,13 +246,18 @@ TEST_P(GeneratedViews, PickListStartsAtTheTypedKeyAndAppliesItsFilter)
 
 TEST_P(GeneratedViews, JoinedNamesAreCutToTheirDeclaredWidthAndMissingOnesAreEmpty)
 {
-    // 12 Chinese characters: 24 bytes; the appraisal views hold 20.
-    const QString longName = QString::fromUtf8("王小明大同李四張三趙錢孫");
+    // 25 bytes; the appraisal views hold 20, and the character that would
+    // straddle the cut is left out.
+    const QString longName = QString::fromUtf8("A王小明大同李四張三趙錢孫");
     insert("SALES", {{"salesno", "A001"}, {"salesname", longName}});
     insert("CHECKER", {{"tradeno", "K001"}, {"salesno", "A001"}});
     insert("CHECKER", {{"tradeno", "K002"}, {"salesno", "NOBODY"}});
     Cursor appraisals = open("CHECKER_V");
     EXPECT_EQ(column(appraisals, "salesname"), (QStringList{longName.left(10), QString()}));
+    Cursor slips = open("WKDAY_V");
+    insert("WKDAY", {{"tradeno", "W001"}, {"salesno", "A001"}});
+    ASSERT_TRUE(db->requery(slips));
+    EXPECT_EQ(column(slips, "salesname"), QStringList{longName.left(10)});
     Cursor pays = open("PAY_V"); // the full width elsewhere
     insert("PAY", {{"tradeno", "P001"}, {"salesno", "A001"}});
     ASSERT_TRUE(db->requery(pays));
@@ -311,6 +316,35 @@ TEST_P(GeneratedViews, ViewThatSendsNoUpdatesRefusesToWrite)
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->rowCount(), 1);
     EXPECT_EQ(lines->text(u"salesno"), QStringLiteral("A001"));
+}
+
+TEST_P(GeneratedViews, BatchViewsThatSendUpdatesWriteAsDeclared)
+{
+    insert("HLT", {{"tradeno", "H001"}, {"salesno", "A001"}, {"pmonth", "011301"}});
+    Cursor records = open("HLT_TV");
+    ASSERT_EQ(records.rowCount(), 1);
+    ASSERT_TRUE(records.setValue(u"pmonth", QStringLiteral("011302")));
+    ASSERT_TRUE(records.setValue(u"tradeno", QStringLiteral("H999")));
+    ASSERT_TRUE(tableUpdate(*db, records, WriteMode::Forced)) << db->lastError().toStdString();
+    EXPECT_EQ(stored("HLT", "pmonth", "tradeno", "H001"), QStringLiteral("011302")) << "its key is never written";
+
+    insert("WKPITEM", {{"tradeno", "K1"}, {"salesno", "A001"}, {"sitemno", "S1"}, {"payprice", 10}});
+    insert("WKPITEM", {{"tradeno", "K1"}, {"salesno", "A002"}, {"sitemno", "S1"}, {"payprice", 20}});
+    Cursor lines = open("WKPITEM_TV");
+    ASSERT_TRUE(lines.locate([](const Cursor &c) { return c.text(u"salesno") == u"A002"; }));
+    ASSERT_TRUE(lines.setValue(u"remark", QStringLiteral("second")));
+    ASSERT_TRUE(tableUpdate(*db, lines, WriteMode::Forced)) << db->lastError().toStdString();
+    EXPECT_EQ(stored("WKPITEM", "remark", "salesno", "A002"), QStringLiteral("second"));
+    EXPECT_EQ(stored("WKPITEM", "remark", "salesno", "A001"), QString()) << "one line of the document only";
+}
+
+TEST_P(GeneratedViews, BulletinBoardListsNewestFirst)
+{
+    insert("CR_PUBMSG", {{"pkno", 1}, {"pubdate", QDate(2024, 1, 5)}, {"pubrem", "old"}});
+    insert("CR_PUBMSG", {{"pkno", 2}, {"pubdate", QDate(2024, 3, 1)}, {"pubrem", "new"}});
+    insert("CR_PUBMSG", {{"pkno", 3}, {"pubdate", QDate(2024, 2, 1)}, {"pubrem", "mid"}});
+    Cursor board = open("PUBMSG_V");
+    EXPECT_EQ(column(board, "pubrem"), (QStringList{"new", "mid", "old"}));
 }
 
 TEST_P(GeneratedViews, AttendanceImportCursorOpensEmptyOverOrdinaryLines)
