@@ -1,5 +1,6 @@
 // QEVRA: the personnel and payroll program.
 #include "runtime/installation.h"
+#include "runtime/msgbox.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();
+    qevra::DialogMessageBoxes dialogs;
+    qevra::setMessageBoxes(&dialogs);
 
     qevra::Installation inst(qevra::Installation::chooseHome(args));
     QString error;

@@ -194,6 +194,24 @@ TEST_F(DialogTest, EnterPressesTheDefaultButton)
     }
 }
 
+TEST_F(DialogTest, ButtonCaptionsFollowTheLanguage)
+{
+    QStringList captions;
+    for (bool english : {false, true}) {
+        setEnglishMode(english);
+        whenBoxAppears([&](QMessageBox *box) {
+            captions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(msgbox(QStringLiteral("Y是否繼續"), QStringLiteral("YGo on?")), button::No);
+    }
+    setEnglishMode(false);
+    ASSERT_EQ(captions.size(), 4);
+    EXPECT_EQ(captions[0], u"是(&Y)");
+    EXPECT_EQ(captions[1], u"否(&N)");
+    EXPECT_NE(captions[2], captions[0]);
+}
+
 TEST_F(DialogTest, CarriageReturnsBreakLines)
 {
     QString shown;
