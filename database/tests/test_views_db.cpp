@@ -2,7 +2,7 @@
 // exists with its columns; item views follow their header, pick lists start
 // at the typed key, views that send updates write back by key and changed
 // fields only, and the others refuse to write.
-#include "database/database.h"
+#include "database/generator.h"
 #include "database/tablesave.h"
 #include "database/tests/view_columns.h"
 #include "database/views/registry.h"
@@ -30,14 +30,12 @@ protected:
             m_settings = ConnectionSettings::sqlite(qevra::test::freshDir(QStringLiteral("views")) + QStringLiteral("/zq.db"));
         }
         QString error;
+        QStringList progress;
+        ASSERT_TRUE(_index(m_settings, [&](const QString &t) { progress << t; }, &error)) << error.toStdString();
+        ASSERT_TRUE(progress.contains(QStringLiteral("Creating view CHECKER_SV...")));
         m_db = Database::open(m_settings, &error);
         ASSERT_TRUE(m_db) << error.toStdString();
         db = m_db.get();
-        // What the generator does: every table, then every view.
-        for (const TableSpec *t : applicationTables())
-            ASSERT_TRUE(db->createTable(*t)) << t->name << ": " << db->lastError().toStdString();
-        for (const ViewSpec *v : applicationViews())
-            ASSERT_TRUE(db->createView(*v)) << v->name << ": " << db->lastError().toStdString();
     }
     void TearDown() override
     {
