@@ -5,7 +5,6 @@
 #include "database/generator.h"
 #include "database/tablesave.h"
 #include "database/tests/view_columns.h"
-#include "database/views/registry.h"
 #include "runtime/decimal.h"
 
 #include "testsupport/testenv.h"
