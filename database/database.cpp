@@ -565,9 +565,12 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
     if (raw.isNull() && c.nullable)
         return QVariant(raw.metaType());
     switch (c.type) {
-    case FieldType::Character:
-        // A view column may be declared narrower than the field it shows.
-        return cp950::trimRight(c.width > 0 ? cp950::left(raw.toString(), c.width) : raw.toString());
+    case FieldType::Character: {
+        // A view column may be declared narrower than the field it shows;
+        // text of at most width/2 characters fits whatever it holds.
+        const QString s = raw.toString();
+        return cp950::trimRight(c.width > 0 && s.size() * 2 > c.width ? cp950::left(s, c.width) : s);
+    }
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
