@@ -566,10 +566,11 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
         return QVariant(raw.metaType());
     switch (c.type) {
     case FieldType::Character: {
-        // A view column may be declared narrower than the field it shows;
-        // text of at most width/2 characters fits whatever it holds.
-        const QString s = raw.toString();
-        return cp950::trimRight(c.width > 0 && s.size() * 2 > c.width ? cp950::left(s, c.width) : s);
+        // Cut to the declared width (views may declare a column narrower).
+        const QString t = raw.toString();
+        if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
+            return cp950::trimRight(cp950::left(t, c.width));
+        return cp950::trimRight(t);
     }
     case FieldType::Memo:
         return raw.toString();
