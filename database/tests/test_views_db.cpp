@@ -294,6 +294,25 @@ TEST_P(GeneratedViews, ViewThatSendsUpdatesWritesChangedFieldsButNeverAJoinedCol
     EXPECT_EQ(column(lines, "price"), (QStringList{"100", "200", "0"}));
 }
 
+TEST_P(GeneratedViews, LinesSharingTheirViewKeyAreStillWrittenEachToItsOwnRow)
+{
+    // Training lines entered by hand carry no plan number: one key for both.
+    insert("SATRAN", {{"salesno", "A001"}, {"line_no", 1}, {"trem", "first"}});
+    insert("SATRAN", {{"salesno", "A001"}, {"line_no", 2}, {"trem", "second"}});
+    Cursor lines = open("SATRAN_V", QStringLiteral("A001"));
+    ASSERT_EQ(column(lines, "trem"), (QStringList{"first", "second"}));
+    lines.skip();
+    ASSERT_TRUE(lines.setValue(u"trem", QStringLiteral("changed")));
+    lines.first();
+    ASSERT_TRUE(lines.markDeleted());
+    ASSERT_TRUE(tableUpdate(*db, lines, WriteMode::Forced)) << db->lastError().toStdString();
+    auto stored = db->selectTable(u"SATRAN");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->rowCount(), 1);
+    EXPECT_EQ(stored->text(u"trem"), QStringLiteral("changed"));
+    EXPECT_EQ(textOf(stored->value(u"line_no")), QStringLiteral("2"));
+}
+
 TEST_P(GeneratedViews, ViewThatSendsNoUpdatesRefusesToWrite)
 {
     insert("SALES", {{"salesno", "A001"}, {"salesname", "Kept"}});
