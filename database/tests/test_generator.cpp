@@ -315,8 +315,9 @@ TEST_P(Generator, EveryCharacterFieldHoldsItsWidth)
         ASSERT_TRUE(c);
         c->first();
         for (const FieldSpec &f : t->fields) {
-            if (f.type == FieldType::Character)
+            if (f.type == FieldType::Character) {
                 EXPECT_EQ(c->text(QString::fromLatin1(f.name)).size(), f.width) << f.name;
+            }
         }
     }
 }
