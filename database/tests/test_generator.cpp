@@ -432,6 +432,12 @@ TEST(GeneratorInstallation, FirstStartFindsNoDatabase)
     const ConnectionSettings s = installationDatabase(inst);
     EXPECT_EQ(s.sqlitePath, inst.dataDir() + QStringLiteral("/zq.db"));
     EXPECT_TRUE(databaseMissing(s));
+    ASSERT_TRUE(inst.ensureFolders());
+    {
+        QFile empty(s.sqlitePath); // left by an interrupted first run
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(databaseMissing(s));
     ASSERT_TRUE(_index(s));
     EXPECT_FALSE(databaseMissing(s));
 }
