@@ -41,6 +41,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();
+    qevra::DialogMessageBoxes dialogs;
+    qevra::setMessageBoxes(&dialogs);
 
     qevra::Installation inst(qevra::Installation::chooseHome(args));
     QString error;
