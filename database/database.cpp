@@ -565,8 +565,13 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
     if (raw.isNull() && c.nullable)
         return QVariant(raw.metaType());
     switch (c.type) {
-    case FieldType::Character:
-        return cp950::trimRight(raw.toString());
+    case FieldType::Character: {
+        // Cut to the declared width (views may declare a column narrower).
+        const QString t = raw.toString();
+        if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
+            return cp950::trimRight(cp950::left(t, c.width));
+        return cp950::trimRight(t);
+    }
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
