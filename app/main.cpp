@@ -58,20 +58,20 @@ int main(int argc, char **argv)
     main.show();
 
     // An empty installation gets its database before anything else.
-    if (qevra::db::databaseMissing(database, &error) && error.isEmpty()) {
-        const bool ok = qevra::db::_index(
+    const bool missing = qevra::db::databaseMissing(database, &error);
+    if (missing && error.isEmpty())
+        qevra::db::_index(
             database,
             [&main](const QString &text) {
                 main.statusBar()->showMessage(text);
                 QCoreApplication::processEvents();
             },
             &error);
-        if (!ok) {
-            std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-            qevra::msgbox(QStringLiteral("S資料庫建立失敗:") + error,
-                          QStringLiteral("SThe database could not be created: ") + error);
-            return 1;
-        }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
+        qevra::msgbox(QStringLiteral("S資料庫無法建立或開啟:") + error,
+                      QStringLiteral("SThe database cannot be created or opened: ") + error);
+        return 1;
     }
 
     // --quit-after MS: leave the event loop after MS milliseconds (smoke runs, screenshots)

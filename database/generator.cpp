@@ -102,8 +102,9 @@ ConnectionSettings installationDatabase(const Installation &installation)
 
 bool databaseMissing(const ConnectionSettings &settings, QString *error)
 {
-    if (settings.backend == Backend::Sqlite)
-        return !QFileInfo::exists(settings.sqlitePath);
+    if (settings.backend == Backend::Sqlite && !QFileInfo::exists(settings.sqlitePath))
+        return true;
+    // A file or schema left without tables (an interrupted first run) counts as missing.
     QString openError;
     const std::unique_ptr<Database> db = Database::open(settings, &openError);
     if (!db) {

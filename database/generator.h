@@ -32,7 +32,9 @@ bool _index(const ConnectionSettings &settings, const DisplayStatus &status = {}
 ConnectionSettings installationDatabase(const Installation &installation);
 
 // True when the settings name no database yet (no SQLite file, or no SALES
-// table in the PostgreSQL schema): the first start then runs the generator.
+// table in it or in the PostgreSQL schema): the first start then runs the
+// generator. False with the reason in *error when the database cannot be
+// opened.
 bool databaseMissing(const ConnectionSettings &settings, QString *error = nullptr);
 
 } // namespace qevra::db

@@ -285,12 +285,41 @@ TEST_P(Generator, RowWithOnlyItsKeyReadsBackTypedEmptyValues)
         }
     }
     // No column of any table holds a null.
-    for (const TableSpec *t : applicationTables())
+    for (const TableSpec *t : applicationTables()) {
         for (const FieldSpec &f : t->fields) {
             const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL")
                                     .arg(Database::quote(QString::fromLatin1(t->name)), Database::quote(QString::fromLatin1(f.name)));
             EXPECT_EQ(rows(*db, sql).value(0), QStringLiteral("0")) << t->name << "." << f.name;
         }
+    }
+}
+
+// Character widths live in the catalogue, not in the DDL: every field of every
+// table keeps exactly its width of a longer text.
+TEST_P(Generator, EveryCharacterFieldHoldsItsWidth)
+{
+    Target target(GetParam());
+    auto db = generate(target);
+    ASSERT_TRUE(db);
+    for (const TableSpec *t : applicationTables()) {
+        SCOPED_TRACE(t->name);
+        QVariantMap values;
+        for (const FieldSpec &f : t->fields)
+            if (f.type == FieldType::Character)
+                values.insert(QString::fromLatin1(f.name), QString(f.width + 3, u'x'));
+        if (values.isEmpty())
+            continue;
+        const qint64 id = db->insertRow(QString::fromLatin1(t->name), values);
+        ASSERT_GT(id, 0) << db->lastError().toStdString();
+        auto c = db->selectTable(QString::fromLatin1(t->name));
+        ASSERT_TRUE(c);
+        c->first();
+        for (const FieldSpec &f : t->fields) {
+            if (f.type == FieldType::Character) {
+                EXPECT_EQ(c->text(QString::fromLatin1(f.name)).size(), f.width) << f.name;
+            }
+        }
+    }
 }
 
 TEST_P(Generator, TagOrdersThatMatter)
@@ -402,6 +431,12 @@ TEST(GeneratorInstallation, FirstStartFindsNoDatabase)
     qevra::Installation inst(qevra::test::freshDir(QStringLiteral("inst")));
     const ConnectionSettings s = installationDatabase(inst);
     EXPECT_EQ(s.sqlitePath, inst.dataDir() + QStringLiteral("/zq.db"));
+    EXPECT_TRUE(databaseMissing(s));
+    ASSERT_TRUE(inst.ensureFolders());
+    {
+        QFile empty(s.sqlitePath); // left by an interrupted first run
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
     EXPECT_TRUE(databaseMissing(s));
     ASSERT_TRUE(_index(s));
     EXPECT_FALSE(databaseMissing(s));
