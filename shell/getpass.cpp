@@ -1,6 +1,7 @@
 #include "shell/getpass.h"
 
 #include "runtime/runenv.h"
+#include "shell/startup.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -50,9 +51,7 @@ GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialo
                                          QTime::currentTime()),
                                workstation()));
 
-    QString company = env._xtitle;
-    company.remove(u' ');
-    auto *title = new QLineEdit(company, this);
+    auto *title = new QLineEdit(StartupOrder::companyName(env), this);
     title->setObjectName(QStringLiteral("company"));
     title->setReadOnly(true);
     title->setFocusPolicy(Qt::NoFocus);

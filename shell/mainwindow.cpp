@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "runtime/runenv.h"
+#include "shell/startup.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -52,8 +53,7 @@ HomeArea::HomeArea(const RunEnv &env, const QString &loginTime, QWidget *parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    QString company = env._xtitle;
-    company.remove(u' ');
+    const QString company = StartupOrder::companyName(env);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
     auto *title = new QLabel(QStringLiteral("人事薪資管理系統"), this);

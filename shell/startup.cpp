@@ -41,11 +41,15 @@ QString StartupOrder::platformOsText()
     return osTextOf(QSysInfo::kernelType(), QSysInfo::kernelVersion());
 }
 
-QString StartupOrder::caption(const RunEnv &env)
+QString StartupOrder::companyName(const RunEnv &env)
 {
     QString company = env._xtitle;
-    company.remove(u' ');
-    return QStringLiteral("人事薪資管理系統 公司名稱:") + company + QStringLiteral("   軟體版本:")
+    return company.remove(u' ');
+}
+
+QString StartupOrder::caption(const RunEnv &env)
+{
+    return QStringLiteral("人事薪資管理系統 公司名稱:") + companyName(env) + QStringLiteral("   軟體版本:")
            + QStringLiteral("版序_") + env._xverno;
 }
 

@@ -72,6 +72,8 @@ public:
     // kernel's version ("WINDOWS 6.03", "WINDOWS 10.00", "LINUX 6.01").
     static QString platformOsText();
     static QString osTextOf(const QString &kernelType, const QString &kernelVersion);
+    // The company name _xtitle with every blank removed, as windows show it.
+    static QString companyName(const RunEnv &env);
     // "人事薪資管理系統 公司名稱:" + company without blanks + version.
     static QString caption(const RunEnv &env);
     // _xsyspath of 11 characters or fewer (trimmed) becomes the default list.
