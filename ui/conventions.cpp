@@ -65,7 +65,7 @@ void InputConventions::moveFocusOn(bool backwards)
         w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == m_control)
             break;
-        if (w->window() == m_control->window() && acceptsFocus(w)) {
+        if (w->window() == m_control->window() && !m_control->isAncestorOf(w) && acceptsFocus(w)) {
             w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }
