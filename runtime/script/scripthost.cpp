@@ -1,0 +1,346 @@
+#include "runtime/script/scripthost.h"
+
+#include "runtime/cp950.h"
+#include "runtime/msgbox.h"
+#include "runtime/script/scriptbridge.h"
+#include "runtime/script/watchdog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJSEngine>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace qevra::script {
+namespace {
+
+// Runs once per engine. B never leaves this closure.
+const char *const kGlue = R"JS(
+(function (B, G) {
+  "use strict";
+  function str(k) { return typeof k === "string"; }
+  function control(id) {
+    return new Proxy({}, {
+      get: function (t, k) {
+        if (!str(k)) return undefined;
+        if (B.hasProp(id, k)) return B.getProp(id, k);
+        var c = B.childOf(id, k);
+        if (c >= 0) return control(c);
+        throw new TypeError("no control or property " + k);
+      },
+      set: function (t, k, v) {
+        if (!str(k) || !B.setProp(id, k, v)) throw new TypeError("cannot set " + String(k));
+        return true;
+      },
+      has: function (t, k) { return str(k) && (B.hasProp(id, k) || B.childOf(id, k) >= 0); }
+    });
+  }
+  var methods = ["goTop", "goBottom", "skip", "go", "eof", "bof", "recno", "reccount",
+                 "appendBlank", "deleteRow", "replace", "fieldValue", "fields"];
+  function cursor(alias) {
+    alias = String(alias);
+    if (!B.hasCursor(alias)) throw new ReferenceError("no cursor " + alias);
+    var m = {};
+    methods.forEach(function (x) {
+      m[x.toLowerCase()] = function (a, b) { return B.cursorCall(alias, x, a, b); };
+    });
+    return new Proxy({}, {
+      get: function (t, k) {
+        if (!str(k)) return undefined;
+        var f = m[k.toLowerCase()];
+        if (f) return f;
+        if (B.cursorHasField(alias, k)) return B.cursorGet(alias, k);
+        throw new TypeError(alias + " has no field " + k);
+      },
+      set: function (t, k, v) {
+        if (!str(k) || !B.cursorSet(alias, k, v))
+          throw new TypeError(alias + ": field " + String(k) + " cannot take this value");
+        return true;
+      },
+      has: function (t, k) { return str(k) && (k.toLowerCase() in m || B.cursorHasField(alias, k)); }
+    });
+  }
+  var vars = new Proxy({}, {
+    has: function (t, k) { return str(k) && (B.hasValue(k) || B.hasCursor(k)); },
+    get: function (t, k) {
+      if (!str(k)) return undefined;
+      if (B.hasValue(k)) return B.getValue(k);
+      return cursor(k);
+    },
+    set: function (t, k, v) { B.setValue(k, v); return true; }
+  });
+  var fixed = {
+    msgbox: function (a, b) { return B.msgbox(a, b); },
+    getmark: function (p, l) { return B.getmark(p, l); },
+    get2mark: function (p, l) { return B.get2mark(p, l); },
+    getNmark: function (s, p, l) { return B.getNmark(String(s), p, l); },
+    tempfile: function () { return B.tempfile(); },
+    cursor: cursor,
+    __qevra_vars: vars
+  };
+  Object.keys(fixed).forEach(function (k) {
+    Object.defineProperty(G, k, { value: fixed[k], writable: false, configurable: false });
+  });
+  var base = {};
+  return {
+    vars: vars,
+    snapshot: function () {
+      Object.getOwnPropertyNames(G).forEach(function (k) { base[k] = true; });
+    },
+    enter: function () {
+      G.ooKey = B.hasWindow() ? control(0) : undefined;
+      G.params = B.params();
+    },
+    // New globals of the run: the simple ones are handed back, all are removed.
+    leave: function () {
+      var out = [];
+      Object.getOwnPropertyNames(G).forEach(function (k) {
+        if (base[k] || k === "ooKey" || k === "params") return;
+        var v = G[k];
+        if (v === null || v === undefined) return;
+        if (typeof v === "number" || typeof v === "string" || typeof v === "boolean" ||
+            v instanceof Date)
+          out.push([k, v]);
+        if (!delete G[k]) G[k] = undefined;
+      });
+      G.ooKey = undefined;
+      G.params = undefined;
+      return out;
+    }
+  };
+})
+)JS";
+
+// The line of the script in an error's stack ("fn@file:path:line"), else its lineNumber.
+int errorLine(const QJSValue &error, const QString &path)
+{
+    const QString tag = QStringLiteral("@") + QUrl::fromLocalFile(path).toString() + u':';
+    const QString alt = QStringLiteral("@file:") + path + u':';
+    for (const QString &frame : error.property(QStringLiteral("stack")).toString().split(u'\n')) {
+        for (const QString &t : {tag, alt}) {
+            const qsizetype at = frame.indexOf(t);
+            if (at >= 0) {
+                bool ok = false;
+                const int line = frame.mid(at + t.size()).section(u':', 0, 0).toInt(&ok);
+                if (ok)
+                    return line;
+            }
+        }
+    }
+    return error.property(QStringLiteral("lineNumber")).toInt();
+}
+
+bool plainName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return re.match(name).hasMatch();
+}
+
+// The script body inside a function; the first line keeps its number.
+QString wrapped(const QString &source, bool withScope)
+{
+    if (withScope)
+        return QStringLiteral("(function () { with (__qevra_vars) {") + source + QStringLiteral("\n}})");
+    return QStringLiteral("(function () {") + source + QStringLiteral("\n})");
+}
+
+} // namespace
+
+struct ScriptHost::Engine {
+    QJSEngine js;
+    Watchdog dog{&js};
+    ScriptBridge bridge;
+    QJSValue glue;
+    struct Compiled {
+        QDateTime modified;
+        qint64 size = -1;
+        QJSValue function;
+    };
+    QHash<QString, Compiled> compiled;
+
+    Engine(const ScriptHooks *hooks, bool withHost) : bridge(&js, &dog, hooks)
+    {
+        if (!withHost)
+            return;
+        QJSEngine::setObjectOwnership(&bridge, QJSEngine::CppOwnership);
+        const QJSValue factory = js.evaluate(QString::fromUtf8(kGlue), QStringLiteral("qevra:glue"));
+        const QJSValue global = js.globalObject();
+        glue = factory.call({js.newQObject(&bridge), global});
+        Q_ASSERT(!glue.isError());
+        glue.property(QStringLiteral("snapshot")).call();
+    }
+};
+
+ScriptHost::ScriptHost(QString prgDir, ScriptHooks hooks)
+    : m_prgDir(std::move(prgDir)), m_hooks(std::move(hooks))
+{
+}
+
+ScriptHost::~ScriptHost() = default;
+
+ScriptHost::Engine &ScriptHost::engine()
+{
+    if (!m_engine)
+        m_engine = std::make_unique<Engine>(&m_hooks, true);
+    return *m_engine;
+}
+
+QString ScriptHost::locate(const QString &name) const
+{
+    if (!plainName(name))
+        return QString();
+    const QString wanted = name + QStringLiteral(".js");
+    const QDir dir(m_prgDir);
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Readable))
+        if (fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return fi.absoluteFilePath();
+    return QString();
+}
+
+QString ScriptHost::displayPath(const QString &name) const
+{
+    const QString path = locate(name);
+    const QString file = path.isEmpty() ? name + QStringLiteral(".js") : QFileInfo(path).fileName();
+    return QDir::toNativeSeparators(QStringLiteral("prg/") + file);
+}
+
+QString ScriptHost::readSource(const QString &path, bool *ok)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    const QByteArray bytes = f.readAll();
+    if (ok)
+        *ok = true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = cp950::decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+ScriptCheck ScriptHost::check(const QString &source)
+{
+    if (!m_checker)
+        m_checker = std::make_unique<Engine>(&m_hooks, false);
+    QJSEngine &js = m_checker->js;
+    ScriptCheck result;
+    // The Function constructor parses the text as a body and runs nothing.
+    QJSValue ctor = js.globalObject().property(QStringLiteral("Function"));
+    const QJSValue parsed = ctor.callAsConstructor({QJSValue(source)});
+    if (!parsed.isError())
+        return result;
+    result.ok = false;
+    result.message = parsed.property(QStringLiteral("message")).toString();
+    // For the line, parse it wrapped; this engine holds nothing, and the clock runs.
+    m_checker->dog.arm(m_timeLimitMs);
+    const QJSValue r = js.evaluate(wrapped(source, false));
+    m_checker->dog.disarm();
+    js.setInterrupted(false);
+    if (r.isError()) {
+        result.line = r.property(QStringLiteral("lineNumber")).toInt();
+        result.message = r.property(QStringLiteral("message")).toString();
+    }
+    if (result.line <= 0)
+        result.line = 1;
+    return result;
+}
+
+ScriptCheck ScriptHost::compile(const QString &name)
+{
+    const QString path = locate(name);
+    bool ok = false;
+    const QString source = path.isEmpty() ? QString() : readSource(path, &ok);
+    if (!ok) {
+        ScriptCheck missing;
+        missing.ok = false;
+        missing.message = QStringLiteral("%1 cannot be read").arg(displayPath(name));
+        return missing;
+    }
+    return check(source);
+}
+
+ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
+{
+    ScriptOutcome out;
+    const QString path = locate(name);
+    if (path.isEmpty())
+        return out;
+    out.file = displayPath(name);
+
+    auto fail = [&](ScriptOutcome::Status status, int line, const QString &message) {
+        out.status = status;
+        out.line = line;
+        out.message = message;
+        qWarning("site script %s line %d: %s", qPrintable(out.file), line, qPrintable(message));
+        if (m_report)
+            qevra::msgbox(QStringLiteral("W調整程式") + out.file + QStringLiteral("有誤,請修正"),
+                          QStringLiteral("WAdjustment program ") + out.file
+                              + QStringLiteral(" errors,please modify"));
+        return out;
+    };
+
+    Engine &e = engine();
+    const QFileInfo info(path);
+    auto it = e.compiled.find(path);
+    if (it == e.compiled.end() || it->modified != info.lastModified() || it->size != info.size()) {
+        bool ok = false;
+        const QString source = readSource(path, &ok);
+        if (!ok)
+            return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("cannot be read"));
+        const ScriptCheck syntax = check(source);
+        if (!syntax.ok)
+            return fail(ScriptOutcome::Status::Failed, syntax.line, syntax.message);
+        // the body parsed on its own, so the wrapper cannot be closed from inside
+        e.dog.arm(m_timeLimitMs);
+        const QJSValue fn = e.js.evaluate(wrapped(source, true), path);
+        e.dog.disarm();
+        const bool stopped = e.js.isInterrupted();
+        e.js.setInterrupted(false);
+        if (fn.isError() || !fn.isCallable())
+            return fail(stopped ? ScriptOutcome::Status::Interrupted : ScriptOutcome::Status::Failed,
+                        fn.property(QStringLiteral("lineNumber")).toInt(), fn.toString());
+        it = e.compiled.insert(path, {info.lastModified(), info.size(), fn});
+    }
+
+    e.bridge.push(call);
+    e.glue.property(QStringLiteral("enter")).call();
+    QJSValueList args;
+    for (const Value &p : call.params)
+        args.append(ScriptBridge::toJs(&e.js, p));
+    e.dog.arm(m_timeLimitMs);
+    const QJSValue result = it->function.call(args);
+    e.dog.disarm();
+    const bool stopped = e.js.isInterrupted();
+    e.js.setInterrupted(false);
+
+    // names the script created: assigned to undeclared variables
+    const QJSValue created = e.glue.property(QStringLiteral("leave")).call();
+    const int n = created.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < n && call.values; ++i) {
+        const QJSValue pair = created.property(quint32(i));
+        Value v;
+        if (ScriptBridge::fromJs(pair.property(1), &v))
+            call.values->set(pair.property(0).toString(), v);
+    }
+    e.bridge.pop();
+
+    if (stopped)
+        return fail(ScriptOutcome::Status::Interrupted, 0,
+                    QStringLiteral("stopped after %1 ms").arg(m_timeLimitMs));
+    if (result.isError())
+        return fail(ScriptOutcome::Status::Failed, errorLine(result, path), result.toString());
+    out.status = ScriptOutcome::Status::Ok;
+    return out;
+}
+
+} // namespace qevra::script
