@@ -22,93 +22,102 @@ namespace {
 const char *const kGlue = R"JS(
 (function (B, G) {
   "use strict";
+  // Everything the glue needs is taken now, before any script can change it.
+  var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
+  var TypeErr = TypeError, RefErr = ReferenceError, DateT = Date, Str = String;
+  var api = Object.create(null);
+  ["hasValue", "getValue", "setValue", "hasProp", "getProp", "setProp", "childOf", "hasWindow",
+   "hasCursor", "cursorHasField", "cursorGet", "cursorSet", "cursorCall", "msgbox", "getmark",
+   "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) { api[n] = B[n].bind(B); });
+  Object.freeze(api);
+  B = undefined;
   function str(k) { return typeof k === "string"; }
+  function lower(k) { return Str.prototype.toLowerCase.call(k); }
   function control(id) {
-    return new Proxy({}, {
+    return new P({}, {
       get: function (t, k) {
         if (!str(k)) return undefined;
-        if (B.hasProp(id, k)) return B.getProp(id, k);
-        var c = B.childOf(id, k);
+        if (api.hasProp(id, k)) return api.getProp(id, k);
+        var c = api.childOf(id, k);
         if (c >= 0) return control(c);
-        throw new TypeError("no control or property " + k);
+        throw new TypeErr("no control or property " + k);
       },
       set: function (t, k, v) {
-        if (!str(k) || !B.setProp(id, k, v)) throw new TypeError("cannot set " + String(k));
+        if (!str(k) || !api.setProp(id, k, v)) throw new TypeErr("cannot set " + Str(k));
         return true;
       },
-      has: function (t, k) { return str(k) && (B.hasProp(id, k) || B.childOf(id, k) >= 0); }
+      has: function (t, k) { return str(k) && (api.hasProp(id, k) || api.childOf(id, k) >= 0); }
     });
   }
-  var methods = ["goTop", "goBottom", "skip", "go", "eof", "bof", "recno", "reccount",
-                 "appendBlank", "deleteRow", "replace", "fieldValue", "fields"];
+  var methods = Object.create(null);
+  ["goTop", "goBottom", "skip", "go", "eof", "bof", "recno", "reccount", "appendBlank",
+   "deleteRow", "replace", "fieldValue", "fields"].forEach(function (x) { methods[lower(x)] = x; });
   function cursor(alias) {
-    alias = String(alias);
-    if (!B.hasCursor(alias)) throw new ReferenceError("no cursor " + alias);
-    var m = {};
-    methods.forEach(function (x) {
-      m[x.toLowerCase()] = function (a, b) { return B.cursorCall(alias, x, a, b); };
-    });
-    return new Proxy({}, {
+    alias = Str(alias);
+    if (!api.hasCursor(alias)) throw new RefErr("no cursor " + alias);
+    return new P({}, {
       get: function (t, k) {
         if (!str(k)) return undefined;
-        var f = m[k.toLowerCase()];
-        if (f) return f;
-        if (B.cursorHasField(alias, k)) return B.cursorGet(alias, k);
-        throw new TypeError(alias + " has no field " + k);
+        var x = methods[lower(k)];
+        if (x) return function (a, b) { return api.cursorCall(alias, x, a, b); };
+        if (api.cursorHasField(alias, k)) return api.cursorGet(alias, k);
+        throw new TypeErr(alias + " has no field " + k);
       },
       set: function (t, k, v) {
-        if (!str(k) || !B.cursorSet(alias, k, v))
-          throw new TypeError(alias + ": field " + String(k) + " cannot take this value");
+        if (!str(k) || !api.cursorSet(alias, k, v))
+          throw new TypeErr(alias + ": field " + Str(k) + " cannot take this value");
         return true;
       },
-      has: function (t, k) { return str(k) && (k.toLowerCase() in m || B.cursorHasField(alias, k)); }
+      has: function (t, k) { return str(k) && (!!methods[lower(k)] || api.cursorHasField(alias, k)); }
     });
   }
-  var vars = new Proxy({}, {
-    has: function (t, k) { return str(k) && (B.hasValue(k) || B.hasCursor(k)); },
+  var vars = new P({}, {
+    has: function (t, k) { return str(k) && (api.hasValue(k) || api.hasCursor(k)); },
     get: function (t, k) {
       if (!str(k)) return undefined;
-      if (B.hasValue(k)) return B.getValue(k);
+      if (api.hasValue(k)) return api.getValue(k);
       return cursor(k);
     },
-    set: function (t, k, v) { B.setValue(k, v); return true; }
+    set: function (t, k, v) { api.setValue(k, v); return true; }
   });
   var fixed = {
-    msgbox: function (a, b) { return B.msgbox(a, b); },
-    getmark: function (p, l) { return B.getmark(p, l); },
-    get2mark: function (p, l) { return B.get2mark(p, l); },
-    getNmark: function (s, p, l) { return B.getNmark(String(s), p, l); },
-    tempfile: function () { return B.tempfile(); },
+    msgbox: function (a, b) { return api.msgbox(a, b); },
+    getmark: function (p, l) { return api.getmark(p, l); },
+    get2mark: function (p, l) { return api.get2mark(p, l); },
+    getNmark: function (s, p, l) { return api.getNmark(Str(s), p, l); },
+    tempfile: function () { return api.tempfile(); },
     cursor: cursor,
     __qevra_vars: vars
   };
   Object.keys(fixed).forEach(function (k) {
-    Object.defineProperty(G, k, { value: fixed[k], writable: false, configurable: false });
+    define(G, k, { value: fixed[k], writable: false, configurable: false });
   });
-  var base = {};
+  var base = Object.create(null), baseValues = Object.create(null);
+  function each(list, f) { for (var i = 0; i < list.length; ++i) f(list[i]); }
   return {
-    vars: vars,
     snapshot: function () {
-      Object.getOwnPropertyNames(G).forEach(function (k) { base[k] = true; });
+      each(names(G), function (k) { base[k] = true; baseValues[k] = G[k]; });
     },
     enter: function () {
-      G.ooKey = B.hasWindow() ? control(0) : undefined;
-      G.params = B.params();
+      G.ooKey = api.hasWindow() ? control(0) : undefined;
+      G.params = api.params();
     },
-    // New globals of the run: the simple ones are handed back, all are removed.
+    // New globals of the run: the simple ones are handed back, all are removed;
+    // replaced built-ins are put back.
     leave: function () {
       var out = [];
-      Object.getOwnPropertyNames(G).forEach(function (k) {
-        if (base[k] || k === "ooKey" || k === "params") return;
+      each(names(G), function (k) {
+        if (base[k]) {
+          if (G[k] !== baseValues[k]) { try { G[k] = baseValues[k]; } catch (e) {} }
+          return;
+        }
         var v = G[k];
-        if (v === null || v === undefined) return;
-        if (typeof v === "number" || typeof v === "string" || typeof v === "boolean" ||
-            v instanceof Date)
-          out.push([k, v]);
+        if (k !== "ooKey" && k !== "params" && v !== null && v !== undefined &&
+            (typeof v === "number" || typeof v === "string" || typeof v === "boolean" ||
+             v instanceof DateT))
+          out[out.length] = [k, v];
         if (!delete G[k]) G[k] = undefined;
       });
-      G.ooKey = undefined;
-      G.params = undefined;
       return out;
     }
   };

@@ -256,15 +256,18 @@ TEST_F(ScriptTest, NothingElseIsReachable)
     write(QStringLiteral("Scr_probe.js"),
           QStringLiteral("cSeen = [typeof require, typeof print, typeof console, typeof Qt,\n"
                          "  typeof XMLHttpRequest, typeof ooKey, typeof B].join(',');\n"
-                         "msgbox = null; __qevra_vars = null;\n"));
+                         "msgbox = null; __qevra_vars = null; Proxy = null; Math = 5;\n"
+                         "Object.getOwnPropertyNames = null;\n"));
     ASSERT_EQ(run(QStringLiteral("Scr_probe")).status, ScriptOutcome::Status::Ok);
     EXPECT_EQ(values.text(u"cSeen"),
               QStringLiteral("undefined,undefined,undefined,undefined,undefined,undefined,undefined"));
     EXPECT_FALSE(host->check(QStringLiteral("import('file:///etc/passwd');")).ok);
     // the routines and the value scope survive a script that tried to replace them
-    write(QStringLiteral("payin.js"), QStringLiteral("nA01 = 3; msgbox('S ok');"));
+    write(QStringLiteral("payin.js"), QStringLiteral("nA01 = Math.round(2.5) + 0; msgbox('S ok'); nNew = 1;"));
     EXPECT_EQ(run(QStringLiteral("payin")).status, ScriptOutcome::Status::Ok);
     EXPECT_EQ(values.number(u"nA01"), D("3"));
+    EXPECT_EQ(values.number(u"nNew"), D("1"));
+    EXPECT_FALSE(values.contains(u"Math"));
 }
 
 TEST_F(ScriptTest, FindsScriptsInThePrgFolderOnly)
