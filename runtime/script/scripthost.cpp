@@ -264,6 +264,19 @@ ScriptCheck ScriptHost::check(const QString &source)
     return result;
 }
 
+bool ScriptHost::compileAndReport(const QString &name)
+{
+    const ScriptCheck c = compile(name);
+    if (c.ok)
+        return true;
+    const QString file = displayPath(name);
+    qevra::msgbox(QStringLiteral("W調整程式") + file + QStringLiteral("第") + QString::number(c.line)
+                      + QStringLiteral("行有誤:") + c.message,
+                  QStringLiteral("WAdjustment program ") + file + QStringLiteral(" line ")
+                      + QString::number(c.line) + QStringLiteral(": ") + c.message);
+    return false;
+}
+
 ScriptCheck ScriptHost::compile(const QString &name)
 {
     const QString path = locate(name);
@@ -298,7 +311,16 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
         return out;
     };
 
-    Engine &e = engine();
+    // A script started while another one waits (on a message box) gets an engine of its own.
+    std::unique_ptr<Engine> nested;
+    if (m_running > 0)
+        nested = std::make_unique<Engine>(&m_hooks, true);
+    Engine &e = nested ? *nested : engine();
+    struct Running {
+        int &n;
+        explicit Running(int &count) : n(count) { ++n; }
+        ~Running() { --n; }
+    } running(m_running);
     const QFileInfo info(path);
     auto it = e.compiled.find(path);
     if (it == e.compiled.end() || it->modified != info.lastModified() || it->size != info.size()) {

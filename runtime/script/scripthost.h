@@ -91,6 +91,8 @@ public:
     ScriptOutcome run(const QString &name, const ScriptCall &call);
     // Syntax check of the script file, with the line of the first error.
     ScriptCheck compile(const QString &name);
+    // compile() for the customisation windows: a failed check is shown with its line.
+    bool compileAndReport(const QString &name);
     // Syntax check of a source text.
     ScriptCheck check(const QString &source);
 
@@ -105,6 +107,7 @@ private:
     ScriptHooks m_hooks;
     int m_timeLimitMs = kDefaultTimeLimitMs;
     bool m_report = true;
+    int m_running = 0;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Engine> m_checker;
 };

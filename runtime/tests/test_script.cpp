@@ -197,6 +197,52 @@ TEST_F(ScriptTest, SyntaxErrorsAreReportedWithTheirLine)
     EXPECT_EQ(values.number(u"nA01"), D("30000"));
 }
 
+TEST_F(ScriptTest, CompileForTheCustomisationWindows)
+{
+    write(QStringLiteral("Scr_sterm.js"), QStringLiteral("ooKey.caption = 'x';\n\nvar = 3;\n"));
+    EXPECT_FALSE(host->compileAndReport(QStringLiteral("scr_sterm")));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString shown = boxes.shown()[0].message;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("調整程式") + QDir::toNativeSeparators(QStringLiteral("prg/Scr_sterm.js"))
+                                 + QStringLiteral("第3行有誤:")))
+        << shown.toStdString();
+    write(QStringLiteral("Scr_sterm.js"), QStringLiteral("ooKey.caption = 'x';\n"));
+    EXPECT_TRUE(host->compileAndReport(QStringLiteral("scr_sterm")));
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// A box whose answer starts another script on the same host, as a window
+// opened from a message loop would.
+class NestingBoxes : public MessageBoxes {
+public:
+    std::function<void()> onShow;
+    int show(QChar, const QString &, const QString &) override
+    {
+        if (onShow)
+            onShow();
+        return button::Ok;
+    }
+};
+
+TEST_F(ScriptTest, AScriptStartedWhileAnotherWaitsRunsApart)
+{
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("outer"));
+    write(QStringLiteral("Scr_outer.js"),
+          QStringLiteral("nBefore = 1;\nmsgbox('S wait');\nooKey.caption = 'outer ' + nInner;\nnAfter = 2;\n"));
+    write(QStringLiteral("Scr_inner.js"), QStringLiteral("nInner = 5;\n"));
+    NestingBoxes nesting;
+    MessageBoxes *previous = messageBoxes();
+    setMessageBoxes(&nesting);
+    nesting.onShow = [&] { EXPECT_TRUE(run(QStringLiteral("Scr_inner")).ok()); };
+    const ScriptOutcome r = run(QStringLiteral("Scr_outer"), &form);
+    setMessageBoxes(previous);
+    ASSERT_EQ(r.status, ScriptOutcome::Status::Ok) << r.message.toStdString();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("outer 5"));
+    EXPECT_EQ(values.number(u"nBefore"), D("1"));
+    EXPECT_EQ(values.number(u"nAfter"), D("2"));
+}
+
 TEST_F(ScriptTest, RunTimeErrorsAreReportedAndTheCallerGoesOn)
 {
     setEnglishMode(true);
