@@ -1,6 +1,7 @@
 #include "runtime/script/scripthost.h"
 
 #include "runtime/cp950.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/script/scriptbridge.h"
 #include "runtime/script/watchdog.h"
@@ -187,6 +188,15 @@ struct ScriptHost::Engine {
 ScriptHost::ScriptHost(QString prgDir, ScriptHooks hooks)
     : m_prgDir(std::move(prgDir)), m_hooks(std::move(hooks))
 {
+    // the settings flags of the run unless the caller reads them otherwise
+    if (!m_hooks.getmark)
+        m_hooks.getmark = [](int pos, int len) { return qevra::getmark(pos, len); };
+    if (!m_hooks.get2mark)
+        m_hooks.get2mark = [](int pos, int len) { return qevra::get2mark(pos, len); };
+    if (!m_hooks.getNmark)
+        m_hooks.getNmark = [](const QString &which, int pos, int len) {
+            return qevra::getNmark(which, pos, len);
+        };
 }
 
 ScriptHost::~ScriptHost() = default;

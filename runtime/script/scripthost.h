@@ -35,7 +35,8 @@ namespace qevra::script {
 
 class ScriptCursor;
 
-// Runtime routines the caller provides; a missing one raises a script error.
+// Runtime routines the caller provides. The flag readers default to the run's
+// (runtime/flags.h); a missing tempfile raises a script error.
 struct ScriptHooks {
     std::function<QString(int pos, int len)> getmark;
     std::function<QString(int pos, int len)> get2mark;

@@ -1,4 +1,5 @@
 #include "runtime/cp950.h"
+#include "runtime/flags.h"
 #include "runtime/formula/formula.h"
 #include "runtime/msgbox.h"
 #include "runtime/script/scriptcursor.h"
@@ -292,8 +293,12 @@ TEST_F(ScriptTest, RoutinesOfTheRuntime)
     EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("是否繼續"));
     EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("完成"));
 
-    // a routine the caller did not give is a script error
-    write(QStringLiteral("ex_x.js"), QStringLiteral("c = get2mark(1, 1);"));
+    // the flag readers default to the run's; a routine nobody gave is a script error
+    host = std::make_unique<ScriptHost>(prg);
+    write(QStringLiteral("ex_x.js"), QStringLiteral("c = get2mark(1, 1) + getNmark('2', 1, 1);"));
+    EXPECT_EQ(run(QStringLiteral("ex_x")).status, ScriptOutcome::Status::Ok);
+    EXPECT_EQ(values.text(u"c"), qevra::get2mark(1, 1) + qevra::getNmark(u"2", 1, 1));
+    write(QStringLiteral("ex_x.js"), QStringLiteral("c = tempfile();"));
     EXPECT_EQ(run(QStringLiteral("ex_x")).status, ScriptOutcome::Status::Failed);
 }
 
