@@ -26,6 +26,7 @@ const char *const kGlue = R"JS(
   // Everything the glue needs is taken now, before any script can change it.
   var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
   var TypeErr = TypeError, RefErr = ReferenceError, DateT = Date, Str = String;
+  var rapply = Reflect.apply;
   var api = Object.create(null);
   ["hasValue", "getValue", "setValue", "hasProp", "getProp", "setProp", "childOf", "hasWindow",
    "hasCursor", "cursorHasField", "cursorGet", "cursorSet", "cursorCall", "msgbox", "getmark",
@@ -98,6 +99,10 @@ const char *const kGlue = R"JS(
   return {
     snapshot: function () {
       each(names(G), function (k) { base[k] = true; baseValues[k] = G[k]; });
+    },
+    // Runs the script; anything it throws (an Error or not) comes back in an array.
+    invoke: function (fn, args) {
+      try { rapply(fn, undefined, args); return null; } catch (e) { return [e]; }
     },
     enter: function () {
       G.ooKey = api.hasWindow() ? control(0) : undefined;
@@ -355,11 +360,11 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
 
     e.bridge.push(call);
     e.glue.property(QStringLiteral("enter")).call();
-    QJSValueList args;
-    for (const Value &p : call.params)
-        args.append(ScriptBridge::toJs(&e.js, p));
+    QJSValue args = e.js.newArray(uint(call.params.size()));
+    for (int i = 0; i < call.params.size(); ++i)
+        args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));
     e.dog.arm(m_timeLimitMs);
-    const QJSValue result = it->function.call(args);
+    const QJSValue result = e.glue.property(QStringLiteral("invoke")).call({it->function, args});
     e.dog.disarm();
     const bool stopped = e.js.isInterrupted();
     e.js.setInterrupted(false);
@@ -378,8 +383,13 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     if (stopped)
         return fail(ScriptOutcome::Status::Interrupted, 0,
                     QStringLiteral("stopped after %1 ms").arg(m_timeLimitMs));
-    if (result.isError())
+    if (result.isError()) // from the engine itself
         return fail(ScriptOutcome::Status::Failed, errorLine(result, path), result.toString());
+    if (!result.isNull()) {
+        const QJSValue thrown = result.property(0);
+        return fail(ScriptOutcome::Status::Failed, thrown.isError() ? errorLine(thrown, path) : 0,
+                    thrown.toString());
+    }
     out.status = ScriptOutcome::Status::Ok;
     return out;
 }

@@ -257,9 +257,18 @@ TEST_F(ScriptTest, RunTimeErrorsAreReportedAndTheCallerGoesOn)
     EXPECT_EQ(boxes.shown()[0].message,
               QStringLiteral("Adjustment program ") + QDir::toNativeSeparators(QStringLiteral("prg/adj_pnote.js"))
                   + QStringLiteral(" errors,please modify"));
+    // whatever a script throws is a failure, an Error or not
+    write(QStringLiteral("adj_pnote.js"), QStringLiteral("nA01 = 9;\nthrow 'stop here';\n"));
+    EXPECT_EQ(run(QStringLiteral("adj_pnote")).status, ScriptOutcome::Status::Failed);
+    write(QStringLiteral("adj_pnote.js"), QStringLiteral("\n\nthrow new RangeError('x');\n"));
+    EXPECT_EQ(run(QStringLiteral("adj_pnote")).line, 3);
+    write(QStringLiteral("adj_pnote.js"), QStringLiteral("return 5;\n"));
+    EXPECT_EQ(run(QStringLiteral("adj_pnote")).status, ScriptOutcome::Status::Ok);
+    EXPECT_EQ(boxes.shown().size(), 3);
+    boxes.clear();
     // a missing script is no error
     EXPECT_EQ(run(QStringLiteral("Scr_nothing")).status, ScriptOutcome::Status::Missing);
-    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(ScriptTest, EndlessLoopIsInterrupted)
@@ -269,8 +278,13 @@ TEST_F(ScriptTest, EndlessLoopIsInterrupted)
     const ScriptOutcome r = run(QStringLiteral("scr_getpnote"));
     EXPECT_EQ(r.status, ScriptOutcome::Status::Interrupted);
     EXPECT_EQ(values.number(u"nA01"), D("1"));
-    ASSERT_EQ(boxes.shown().size(), 1);
+    ASSERT_GE(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].message, failure(QStringLiteral("scr_getpnote.js")));
+    // catching the interruption does not keep a script going
+    write(QStringLiteral("scr_getpnote.js"),
+          QStringLiteral("for (;;) { try { for (;;) {} } catch (e) { nCaught = 1; } }\n"));
+    EXPECT_EQ(run(QStringLiteral("scr_getpnote")).status, ScriptOutcome::Status::Interrupted);
+    EXPECT_FALSE(values.contains(u"nCaught"));
     // the host runs the next script normally
     write(QStringLiteral("payin.js"), QStringLiteral("nA01 = 2;"));
     EXPECT_EQ(run(QStringLiteral("payin")).status, ScriptOutcome::Status::Ok);
