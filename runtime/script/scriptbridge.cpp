@@ -123,6 +123,29 @@ bool ScriptBridge::fromJs(const QJSValue &js, Value *out, const Value *current)
     return true;
 }
 
+bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
+{
+    return key.isString() && (hasValue(key.toString()) || hasCursor(key.toString()));
+}
+
+bool ScriptBridge::controlHas(int control, const QJSValue &, const QJSValue &key)
+{
+    return key.isString() && (hasProp(control, key.toString()) || childOf(control, key.toString()) >= 0);
+}
+
+bool ScriptBridge::cursorHas(const QString &alias, const QJSValue &, const QJSValue &key) const
+{
+    static const QStringList methods = {
+        QStringLiteral("gotop"), QStringLiteral("gobottom"), QStringLiteral("skip"), QStringLiteral("go"),
+        QStringLiteral("eof"), QStringLiteral("bof"), QStringLiteral("recno"), QStringLiteral("reccount"),
+        QStringLiteral("appendblank"), QStringLiteral("deleterow"), QStringLiteral("replace"),
+        QStringLiteral("fieldvalue"), QStringLiteral("fields")};
+    if (!key.isString())
+        return false;
+    const QString k = key.toString();
+    return methods.contains(k.toLower()) || cursorHasField(alias, k);
+}
+
 bool ScriptBridge::hasValue(const QString &name) const
 {
     const Frame *f = frame();

@@ -28,6 +28,13 @@ public:
     // False when the script value has no counterpart (objects, functions).
     static bool fromJs(const QJSValue &js, Value *out, const Value *current = nullptr);
 
+    // "has" traps of the glue's proxies. They are native so that no script
+    // code runs inside them: the engine does not survive an interruption
+    // that lands in a script-level "has" trap.
+    Q_INVOKABLE bool varsHas(const QJSValue &target, const QJSValue &key) const;
+    Q_INVOKABLE bool controlHas(int control, const QJSValue &target, const QJSValue &key);
+    Q_INVOKABLE bool cursorHas(const QString &alias, const QJSValue &target, const QJSValue &key) const;
+
     Q_INVOKABLE bool hasValue(const QString &name) const;
     Q_INVOKABLE QJSValue getValue(const QString &name) const;
     Q_INVOKABLE void setValue(const QString &name, const QJSValue &v);

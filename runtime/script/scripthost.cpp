@@ -26,9 +26,9 @@ const char *const kGlue = R"JS(
   // Everything the glue needs is taken now, before any script can change it.
   var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
   var TypeErr = TypeError, RefErr = ReferenceError, DateT = Date, Str = String;
-  var rapply = Reflect.apply;
+  var rapply = Reflect.apply, bind = Function.prototype.bind;
   var api = Object.create(null);
-  ["hasValue", "getValue", "setValue", "hasProp", "getProp", "setProp", "childOf", "hasWindow",
+  ["varsHas", "controlHas", "cursorHas", "hasValue", "getValue", "setValue", "hasProp", "getProp", "setProp", "childOf", "hasWindow",
    "hasCursor", "cursorHasField", "cursorGet", "cursorSet", "cursorCall", "msgbox", "getmark",
    "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) { api[n] = B[n].bind(B); });
   Object.freeze(api);
@@ -48,7 +48,7 @@ const char *const kGlue = R"JS(
         if (!str(k) || !api.setProp(id, k, v)) throw new TypeErr("cannot set " + Str(k));
         return true;
       },
-      has: function (t, k) { return str(k) && (api.hasProp(id, k) || api.childOf(id, k) >= 0); }
+      has: rapply(bind, api.controlHas, [null, id])
     });
   }
   var methods = Object.create(null);
@@ -70,11 +70,11 @@ const char *const kGlue = R"JS(
           throw new TypeErr(alias + ": field " + Str(k) + " cannot take this value");
         return true;
       },
-      has: function (t, k) { return str(k) && (!!methods[lower(k)] || api.cursorHasField(alias, k)); }
+      has: rapply(bind, api.cursorHas, [null, alias])
     });
   }
   var vars = new P({}, {
-    has: function (t, k) { return str(k) && (api.hasValue(k) || api.hasCursor(k)); },
+    has: api.varsHas,
     get: function (t, k) {
       if (!str(k)) return undefined;
       if (api.hasValue(k)) return api.getValue(k);
@@ -171,8 +171,7 @@ struct ScriptHost::Engine {
     ScriptBridge bridge;
     QJSValue glue;
     struct Compiled {
-        QDateTime modified;
-        qint64 size = -1;
+        QString source;
         QJSValue function;
     };
     QHash<QString, Compiled> compiled;
@@ -336,13 +335,13 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
         explicit Running(int &count) : n(count) { ++n; }
         ~Running() { --n; }
     } running(m_running);
-    const QFileInfo info(path);
+    // read every time: a file saved twice within the clock's tick must not run stale
+    bool readOk = false;
+    const QString source = readSource(path, &readOk);
+    if (!readOk)
+        return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("cannot be read"));
     auto it = e.compiled.find(path);
-    if (it == e.compiled.end() || it->modified != info.lastModified() || it->size != info.size()) {
-        bool ok = false;
-        const QString source = readSource(path, &ok);
-        if (!ok)
-            return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("cannot be read"));
+    if (it == e.compiled.end() || it->source != source) {
         const ScriptCheck syntax = check(source);
         if (!syntax.ok)
             return fail(ScriptOutcome::Status::Failed, syntax.line, syntax.message);
@@ -355,7 +354,7 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
         if (fn.isError() || !fn.isCallable())
             return fail(stopped ? ScriptOutcome::Status::Interrupted : ScriptOutcome::Status::Failed,
                         fn.property(QStringLiteral("lineNumber")).toInt(), fn.toString());
-        it = e.compiled.insert(path, {info.lastModified(), info.size(), fn});
+        it = e.compiled.insert(path, {source, fn});
     }
 
     e.bridge.push(call);
