@@ -79,6 +79,10 @@ void ScriptBridge::push(const ScriptCall &call)
         if (c)
             f.cursors.insert(NamedValues::fold(c->alias()), c);
     f.controls.emplace_back(call.window);
+    if (call.window)
+        for (QObject *c : call.window->findChildren<QObject *>())
+            if (!c->objectName().isEmpty())
+                f.controls.emplace_back(c);
     m_frames.push_back(std::move(f));
 }
 
@@ -123,27 +127,125 @@ bool ScriptBridge::fromJs(const QJSValue &js, Value *out, const Value *current)
     return true;
 }
 
-bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
-{
-    return key.isString() && (hasValue(key.toString()) || hasCursor(key.toString()));
-}
-
-bool ScriptBridge::controlHas(int control, const QJSValue &, const QJSValue &key)
-{
-    return key.isString() && (hasProp(control, key.toString()) || childOf(control, key.toString()) >= 0);
-}
-
-bool ScriptBridge::cursorHas(const QString &alias, const QJSValue &, const QJSValue &key) const
+namespace {
+const QStringList &cursorMethodNames()
 {
     static const QStringList methods = {
         QStringLiteral("gotop"), QStringLiteral("gobottom"), QStringLiteral("skip"), QStringLiteral("go"),
         QStringLiteral("eof"), QStringLiteral("bof"), QStringLiteral("recno"), QStringLiteral("reccount"),
         QStringLiteral("appendblank"), QStringLiteral("deleterow"), QStringLiteral("replace"),
         QStringLiteral("fieldvalue"), QStringLiteral("fields")};
+    return methods;
+}
+} // namespace
+
+int ScriptBridge::controlCount() const
+{
+    const Frame *f = frame();
+    return f ? int(f->controls.size()) : 0;
+}
+
+QStringList ScriptBridge::cursorKeys() const
+{
+    const Frame *f = frame();
+    return f ? f->cursors.keys() : QStringList();
+}
+
+void ScriptBridge::setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods)
+{
+    if (Frame *f = frame()) {
+        f->controlProxies = controls;
+        f->cursorProxies = cursors;
+        f->cursorMethods = methods;
+    }
+}
+
+QJSValue ScriptBridge::cursorProxy(const QString &alias)
+{
+    const Frame *f = frame();
+    if (!f || !cursor(alias)) {
+        m_engine->throwError(QJSValue::ReferenceError, QStringLiteral("no cursor %1").arg(alias));
+        return QJSValue();
+    }
+    return f->cursorProxies.property(NamedValues::fold(alias));
+}
+
+bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
+{
+    return key.isString() && (hasValue(key.toString()) || hasCursor(key.toString()));
+}
+
+QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSValue &)
+{
+    if (!key.isString())
+        return QJSValue();
+    const QString k = key.toString();
+    if (hasValue(k))
+        return getValue(k);
+    return cursorProxy(k);
+}
+
+bool ScriptBridge::varsSet(const QJSValue &, const QJSValue &key, const QJSValue &value, const QJSValue &)
+{
+    if (key.isString())
+        setValue(key.toString(), value);
+    return true;
+}
+
+bool ScriptBridge::controlHas(int control, const QJSValue &, const QJSValue &key) const
+{
+    return key.isString() && (hasProp(control, key.toString()) || childOf(control, key.toString()) >= 0);
+}
+
+QJSValue ScriptBridge::controlGet(int control, const QJSValue &, const QJSValue &key, const QJSValue &)
+{
+    if (!key.isString())
+        return QJSValue();
+    const QString k = key.toString();
+    if (hasProp(control, k))
+        return getProp(control, k);
+    const int child = childOf(control, k);
+    if (child >= 0)
+        return frame()->controlProxies.property(quint32(child));
+    throwError(QStringLiteral("no control or property %1").arg(k));
+    return QJSValue();
+}
+
+bool ScriptBridge::controlSet(int control, const QJSValue &, const QJSValue &key, const QJSValue &value,
+                              const QJSValue &)
+{
+    const QString k = key.toString();
+    if (!key.isString() || !setProp(control, k, value))
+        throwError(QStringLiteral("cannot set %1").arg(k));
+    return true;
+}
+
+bool ScriptBridge::cursorHas(const QString &alias, const QJSValue &, const QJSValue &key) const
+{
     if (!key.isString())
         return false;
     const QString k = key.toString();
-    return methods.contains(k.toLower()) || cursorHasField(alias, k);
+    return cursorMethodNames().contains(k.toLower()) || cursorHasField(alias, k);
+}
+
+QJSValue ScriptBridge::cursorTrapGet(const QString &alias, const QJSValue &, const QJSValue &key,
+                                     const QJSValue &)
+{
+    if (!key.isString())
+        return QJSValue();
+    const QString k = key.toString();
+    if (cursorMethodNames().contains(k.toLower()))
+        return frame()->cursorMethods.property(alias).property(k.toLower());
+    return cursorGet(alias, k);
+}
+
+bool ScriptBridge::cursorTrapSet(const QString &alias, const QJSValue &, const QJSValue &key,
+                                 const QJSValue &value, const QJSValue &)
+{
+    const QString k = key.toString();
+    if (!key.isString() || !cursorSet(alias, k, value))
+        throwError(QStringLiteral("%1: field %2 cannot take this value").arg(alias, k));
+    return true;
 }
 
 bool ScriptBridge::hasValue(const QString &name) const
@@ -189,8 +291,6 @@ QObject *ScriptBridge::control(int id) const
         return nullptr;
     return f->controls[size_t(id)].data();
 }
-
-bool ScriptBridge::hasWindow() const { return control(0) != nullptr; }
 
 bool ScriptBridge::hasProp(int id, const QString &name) const
 {
@@ -252,31 +352,28 @@ bool ScriptBridge::setProp(int id, const QString &name, const QJSValue &v)
     return mp.write(o, v.toVariant());
 }
 
-int ScriptBridge::childOf(int id, const QString &name)
+// A named control inside `id`: its own children first, then deeper ones.
+int ScriptBridge::childOf(int id, const QString &name) const
 {
-    Frame *f = frame();
-    QObject *o = control(id);
+    const Frame *f = frame();
+    const QObject *o = control(id);
     if (!f || !o || name.isEmpty())
         return -1;
-    QObject *found = nullptr;
-    for (QObject *c : o->children())
-        if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-            found = c;
-            break;
-        }
-    if (!found)
-        for (QObject *c : o->findChildren<QObject *>())
-            if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-                found = c;
-                break;
-            }
-    if (!found)
-        return -1;
-    for (size_t i = 0; i < f->controls.size(); ++i)
-        if (f->controls[i] == found)
+    int deeper = -1;
+    for (size_t i = 1; i < f->controls.size(); ++i) {
+        const QObject *c = f->controls[i].data();
+        if (!c || c->objectName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (c->parent() == o)
             return int(i);
-    f->controls.emplace_back(found);
-    return int(f->controls.size()) - 1;
+        if (deeper < 0)
+            for (const QObject *p = c->parent(); p; p = p->parent())
+                if (p == o) {
+                    deeper = int(i);
+                    break;
+                }
+    }
+    return deeper;
 }
 
 ScriptCursor *ScriptBridge::cursor(const QString &alias) const

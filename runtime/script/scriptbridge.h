@@ -28,29 +28,30 @@ public:
     // False when the script value has no counterpart (objects, functions).
     static bool fromJs(const QJSValue &js, Value *out, const Value *current = nullptr);
 
-    // "has" traps of the glue's proxies. They are native so that no script
-    // code runs inside them: the engine does not survive an interruption
-    // that lands in a script-level "has" trap.
+    // The traps of the glue's proxies. No script code runs inside them.
     Q_INVOKABLE bool varsHas(const QJSValue &target, const QJSValue &key) const;
-    Q_INVOKABLE bool controlHas(int control, const QJSValue &target, const QJSValue &key);
+    Q_INVOKABLE QJSValue varsGet(const QJSValue &target, const QJSValue &key, const QJSValue &receiver);
+    Q_INVOKABLE bool varsSet(const QJSValue &target, const QJSValue &key, const QJSValue &value,
+                             const QJSValue &receiver);
+    Q_INVOKABLE bool controlHas(int control, const QJSValue &target, const QJSValue &key) const;
+    Q_INVOKABLE QJSValue controlGet(int control, const QJSValue &target, const QJSValue &key,
+                                    const QJSValue &receiver);
+    Q_INVOKABLE bool controlSet(int control, const QJSValue &target, const QJSValue &key,
+                                const QJSValue &value, const QJSValue &receiver);
     Q_INVOKABLE bool cursorHas(const QString &alias, const QJSValue &target, const QJSValue &key) const;
+    Q_INVOKABLE QJSValue cursorTrapGet(const QString &alias, const QJSValue &target, const QJSValue &key,
+                                       const QJSValue &receiver);
+    Q_INVOKABLE bool cursorTrapSet(const QString &alias, const QJSValue &target, const QJSValue &key,
+                                   const QJSValue &value, const QJSValue &receiver);
 
-    Q_INVOKABLE bool hasValue(const QString &name) const;
-    Q_INVOKABLE QJSValue getValue(const QString &name) const;
-    Q_INVOKABLE void setValue(const QString &name, const QJSValue &v);
-
-    Q_INVOKABLE bool hasProp(int control, const QString &name) const;
-    Q_INVOKABLE QJSValue getProp(int control, const QString &name) const;
-    Q_INVOKABLE bool setProp(int control, const QString &name, const QJSValue &v);
-    Q_INVOKABLE int childOf(int control, const QString &name);
-    Q_INVOKABLE bool hasWindow() const;
-
-    Q_INVOKABLE bool hasCursor(const QString &alias) const;
-    Q_INVOKABLE bool cursorHasField(const QString &alias, const QString &field) const;
-    Q_INVOKABLE QJSValue cursorGet(const QString &alias, const QString &field) const;
-    Q_INVOKABLE bool cursorSet(const QString &alias, const QString &field, const QJSValue &v);
+    // The proxies made for this run, before it starts.
+    Q_INVOKABLE void setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods);
+    Q_INVOKABLE QJSValue cursorProxy(const QString &alias);
     Q_INVOKABLE QJSValue cursorCall(const QString &alias, const QString &method, const QJSValue &a,
                                     const QJSValue &b);
+
+    int controlCount() const;
+    QStringList cursorKeys() const;
 
     Q_INVOKABLE int msgbox(const QJSValue &first, const QJSValue &second);
     Q_INVOKABLE QString getmark(int pos, int len);
@@ -63,12 +64,24 @@ private:
     struct Frame {
         const ScriptCall *call = nullptr;
         QHash<QString, ScriptCursor *> cursors; // folded alias
-        std::vector<QPointer<QObject>> controls; // 0 is the window
+        std::vector<QPointer<QObject>> controls; // 0 is the window, then its named descendants
+        QJSValue controlProxies, cursorProxies, cursorMethods;
     };
     const Frame *frame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
     Frame *frame() { return m_frames.empty() ? nullptr : &m_frames.back(); }
     QObject *control(int id) const;
+    int childOf(int control, const QString &name) const;
     ScriptCursor *cursor(const QString &alias) const;
+    bool hasValue(const QString &name) const;
+    QJSValue getValue(const QString &name) const;
+    void setValue(const QString &name, const QJSValue &v);
+    bool hasCursor(const QString &alias) const;
+    bool cursorHasField(const QString &alias, const QString &field) const;
+    bool hasProp(int control, const QString &name) const;
+    QJSValue getProp(int control, const QString &name) const;
+    bool setProp(int control, const QString &name, const QJSValue &v);
+    bool cursorSet(const QString &alias, const QString &field, const QJSValue &v);
+    QJSValue cursorGet(const QString &alias, const QString &field) const;
     void throwError(const QString &message) const;
 
     QJSEngine *m_engine;

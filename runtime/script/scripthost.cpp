@@ -20,75 +20,49 @@ namespace qevra::script {
 namespace {
 
 // Runs once per engine. B never leaves this closure.
+// Runs once per engine. B never leaves this closure. The proxy traps are
+// native methods of the bridge: the engine does not survive an interruption
+// that lands inside a trap written in script.
 const char *const kGlue = R"JS(
 (function (B, G) {
   "use strict";
   // Everything the glue needs is taken now, before any script can change it.
   var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
-  var TypeErr = TypeError, RefErr = ReferenceError, DateT = Date, Str = String;
+  var DateT = Date, Str = String;
   var rapply = Reflect.apply, bind = Function.prototype.bind;
   var api = Object.create(null);
-  ["varsHas", "controlHas", "cursorHas", "hasValue", "getValue", "setValue", "hasProp", "getProp", "setProp", "childOf", "hasWindow",
-   "hasCursor", "cursorHasField", "cursorGet", "cursorSet", "cursorCall", "msgbox", "getmark",
-   "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) { api[n] = B[n].bind(B); });
+  ["varsHas", "varsGet", "varsSet", "controlHas", "controlGet", "controlSet",
+   "cursorHas", "cursorTrapGet", "cursorTrapSet", "cursorProxy", "cursorCall", "setProxies",
+   "msgbox", "getmark", "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) {
+    api[n] = B[n].bind(B);
+  });
   Object.freeze(api);
   B = undefined;
-  function str(k) { return typeof k === "string"; }
-  function lower(k) { return Str.prototype.toLowerCase.call(k); }
+  function bound(f, key) { return rapply(bind, f, [null, key]); }
   function control(id) {
-    return new P({}, {
-      get: function (t, k) {
-        if (!str(k)) return undefined;
-        if (api.hasProp(id, k)) return api.getProp(id, k);
-        var c = api.childOf(id, k);
-        if (c >= 0) return control(c);
-        throw new TypeErr("no control or property " + k);
-      },
-      set: function (t, k, v) {
-        if (!str(k) || !api.setProp(id, k, v)) throw new TypeErr("cannot set " + Str(k));
-        return true;
-      },
-      has: rapply(bind, api.controlHas, [null, id])
-    });
+    return new P({}, { get: bound(api.controlGet, id), set: bound(api.controlSet, id),
+                       has: bound(api.controlHas, id) });
   }
-  var methods = Object.create(null);
-  ["goTop", "goBottom", "skip", "go", "eof", "bof", "recno", "reccount", "appendBlank",
-   "deleteRow", "replace", "fieldValue", "fields"].forEach(function (x) { methods[lower(x)] = x; });
   function cursor(alias) {
-    alias = Str(alias);
-    if (!api.hasCursor(alias)) throw new RefErr("no cursor " + alias);
-    return new P({}, {
-      get: function (t, k) {
-        if (!str(k)) return undefined;
-        var x = methods[lower(k)];
-        if (x) return function (a, b) { return api.cursorCall(alias, x, a, b); };
-        if (api.cursorHasField(alias, k)) return api.cursorGet(alias, k);
-        throw new TypeErr(alias + " has no field " + k);
-      },
-      set: function (t, k, v) {
-        if (!str(k) || !api.cursorSet(alias, k, v))
-          throw new TypeErr(alias + ": field " + Str(k) + " cannot take this value");
-        return true;
-      },
-      has: rapply(bind, api.cursorHas, [null, alias])
-    });
+    return new P({}, { get: bound(api.cursorTrapGet, alias), set: bound(api.cursorTrapSet, alias),
+                       has: bound(api.cursorHas, alias) });
   }
-  var vars = new P({}, {
-    has: api.varsHas,
-    get: function (t, k) {
-      if (!str(k)) return undefined;
-      if (api.hasValue(k)) return api.getValue(k);
-      return cursor(k);
-    },
-    set: function (t, k, v) { api.setValue(k, v); return true; }
-  });
+  function cursorMethods(alias) {
+    var m = Object.create(null);
+    ["goTop", "goBottom", "skip", "go", "eof", "bof", "recno", "reccount", "appendBlank",
+     "deleteRow", "replace", "fieldValue", "fields"].forEach(function (x) {
+      m[Str.prototype.toLowerCase.call(x)] = function (a, b) { return api.cursorCall(alias, x, a, b); };
+    });
+    return m;
+  }
+  var vars = new P({}, { has: api.varsHas, get: api.varsGet, set: api.varsSet });
   var fixed = {
     msgbox: function (a, b) { return api.msgbox(a, b); },
     getmark: function (p, l) { return api.getmark(p, l); },
     get2mark: function (p, l) { return api.get2mark(p, l); },
     getNmark: function (s, p, l) { return api.getNmark(Str(s), p, l); },
     tempfile: function () { return api.tempfile(); },
-    cursor: cursor,
+    cursor: function (alias) { return api.cursorProxy(Str(alias)); },
     __qevra_vars: vars
   };
   Object.keys(fixed).forEach(function (k) {
@@ -104,8 +78,13 @@ const char *const kGlue = R"JS(
     invoke: function (fn, args) {
       try { rapply(fn, undefined, args); return null; } catch (e) { return [e]; }
     },
-    enter: function () {
-      G.ooKey = api.hasWindow() ? control(0) : undefined;
+    // Before the clock starts: a proxy for every control and cursor of the run.
+    enter: function (controls, aliases, hasWindow) {
+      var cp = [], cursors = Object.create(null), methods = Object.create(null);
+      for (var i = 0; i < controls; ++i) cp[i] = control(i);
+      each(aliases, function (a) { cursors[a] = cursor(a); methods[a] = cursorMethods(a); });
+      api.setProxies(cp, cursors, methods);
+      G.ooKey = hasWindow ? cp[0] : undefined;
       G.params = api.params();
     },
     // New globals of the run: the simple ones are handed back, all are removed;
@@ -358,7 +337,12 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     }
 
     e.bridge.push(call);
-    e.glue.property(QStringLiteral("enter")).call();
+    QJSValue aliases = e.js.newArray();
+    const QStringList keys = e.bridge.cursorKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        aliases.setProperty(quint32(i), keys[i]);
+    e.glue.property(QStringLiteral("enter"))
+        .call({QJSValue(e.bridge.controlCount()), aliases, QJSValue(call.window != nullptr)});
     QJSValue args = e.js.newArray(uint(call.params.size()));
     for (int i = 0; i < call.params.size(); ++i)
         args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));

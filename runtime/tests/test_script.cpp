@@ -285,6 +285,14 @@ TEST_F(ScriptTest, EndlessLoopIsInterrupted)
           QStringLiteral("for (;;) { try { for (;;) {} } catch (e) { nCaught = 1; } }\n"));
     EXPECT_EQ(run(QStringLiteral("scr_getpnote")).status, ScriptOutcome::Status::Interrupted);
     EXPECT_FALSE(values.contains(u"nCaught"));
+    // a loop over cursors and controls stops as well
+    MemoryCursor lines(QStringLiteral("lines"), {{QStringLiteral("price"), Value::Type::Number}});
+    lines.appendRow();
+    QWidget form;
+    write(QStringLiteral("scr_getpnote.js"),
+          QStringLiteral("for (;;) { lines.price = lines.price + 1; ooKey.caption = 'x' + lines.price; }\n"));
+    EXPECT_EQ(run(QStringLiteral("scr_getpnote"), &form, {&lines}).status, ScriptOutcome::Status::Interrupted);
+    EXPECT_GT(lines.field(0).number(), Decimal(0));
     // the host runs the next script normally
     write(QStringLiteral("payin.js"), QStringLiteral("nA01 = 2;"));
     EXPECT_EQ(run(QStringLiteral("payin")).status, ScriptOutcome::Status::Ok);
