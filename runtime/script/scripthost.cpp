@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QJSEngine>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
