@@ -344,8 +344,8 @@ bool TableFileReader::read(qint64 index, TableFileRow *row)
 {
     if (!m_file.isOpen() || index < 0 || index >= m_rowCount)
         return false;
-    if (!m_file.seek(m_headerLength + index * m_recordLength)
-        || m_file.read(m_record.data(), m_recordLength) != m_recordLength) {
+    const qint64 at = m_headerLength + index * m_recordLength;
+    if ((m_file.pos() != at && !m_file.seek(at)) || m_file.read(m_record.data(), m_recordLength) != m_recordLength) {
         const QString shown = QDir::toNativeSeparators(m_path);
         return fail(QStringLiteral("資料檔讀取失敗: ") + shown, QStringLiteral("Cannot read the table file: ") + shown);
     }
@@ -396,7 +396,14 @@ bool TableFileReader::decodeRow(const char *record, qint64 index, TableFileRow *
                 value = QDate();
                 break;
             }
-            const QDate d = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+            int parts[3] = {0, 0, 0};
+            bool digits = true;
+            for (int k = 0; k < 8; ++k) {
+                digits = digits && p[k] >= '0' && p[k] <= '9';
+                int &part = parts[k < 4 ? 0 : (k < 6 ? 1 : 2)];
+                part = part * 10 + (p[k] - '0');
+            }
+            const QDate d = digits ? QDate(parts[0], parts[1], parts[2]) : QDate();
             if (!d.isValid())
                 return badValue(QStringLiteral("日期"), QStringLiteral("date"));
             value = d;
