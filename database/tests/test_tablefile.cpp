@@ -444,8 +444,52 @@ TEST(TableFile, ReaderStreamsAndSeeksRows)
     EXPECT_FALSE(r.read(5, &row));
 }
 
-// A file written here opens in LibreOffice Calc with the same values. Runs
-// only where LibreOffice is installed.
+namespace {
+// Runs LibreOffice headless in `dir` with a profile of its own; false when it fails.
+bool runOffice(const QString &office, const QString &dir, const QStringList &arguments, QString *log)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(office, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir + QStringLiteral("/profile"),
+                                QStringLiteral("--headless")}
+                        + arguments);
+    const bool done = p.waitForFinished(240000);
+    *log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return done && p.exitCode() == 0;
+}
+} // namespace
+
+// Files written here open in LibreOffice Calc with the same values, and files
+// it writes read here. Run only where LibreOffice is installed.
+TEST(TableFile, ReadsATableFileWrittenByLibreOffice)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString dir = test::freshDir(QStringLiteral("tflo"));
+    QFile csv(dir + QStringLiteral("/addr.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(u8("serno,name,scoop\n100001,台北市,\n200001,中正區,全段\n").toUtf8());
+    csv.close();
+    QString log;
+    ASSERT_TRUE(runOffice(office, dir,
+                          {QStringLiteral("--infilter=CSV:44,34,76,1"), QStringLiteral("--convert-to"),
+                           QStringLiteral("dbf:dBase:63"), QStringLiteral("--outdir"), dir + QStringLiteral("/out"),
+                           dir + QStringLiteral("/addr.csv")},
+                          &log))
+        << log.toStdString();
+    TableFileContents back;
+    TableFileError error;
+    ASSERT_TRUE(readTableFile(dir + QStringLiteral("/out/addr.dbf"), &back, &error)) << error.english.toStdString();
+    ASSERT_EQ(back.fields.size(), 3);
+    EXPECT_EQ(back.fields[1].name, QStringLiteral("name"));
+    ASSERT_EQ(back.rows.size(), 2);
+    EXPECT_EQ(back.rows[0].values[1].toString(), u8("台北市"));
+    EXPECT_EQ(back.rows[1].values[1].toString(), u8("中正區"));
+    EXPECT_EQ(back.rows[1].values[2].toString(), u8("全段"));
+    EXPECT_EQ(Decimal::fromVariant(back.rows[1].values[0]), Decimal(200001));
+}
+
 TEST(TableFile, OpensInLibreOfficeWithTheSameValues)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -469,16 +513,15 @@ TEST(TableFile, OpensInLibreOfficeWithTheSameValues)
     ASSERT_TRUE(writeTableFile(dir + QStringLiteral("/lo.dbf"), fields, rows, &error)) << error.english.toStdString();
 
     // dBase import with character set 63 (MS 950); CSV out in UTF-8, raw values
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir + QStringLiteral("/profile"),
-                     QStringLiteral("--headless"), QStringLiteral("--infilter=dBase:63"),
-                     QStringLiteral("--convert-to"),
-                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,false,false"),
-                     QStringLiteral("--outdir"), dir + QStringLiteral("/out"), dir + QStringLiteral("/lo.dbf")});
-    ASSERT_TRUE(p.waitForFinished(240000)) << "LibreOffice did not finish";
+    QString log;
+    ASSERT_TRUE(runOffice(office, dir,
+                          {QStringLiteral("--infilter=dBase:63"), QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,false,false"),
+                           QStringLiteral("--outdir"), dir + QStringLiteral("/out"), dir + QStringLiteral("/lo.dbf")},
+                          &log))
+        << log.toStdString();
     QFile csv(dir + QStringLiteral("/out/lo.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << log.toStdString();
     const QString text = QString::fromUtf8(csv.readAll());
 
     // split the CSV (quoted fields may hold line breaks)

@@ -17,17 +17,7 @@ Decimal dec(const char *text) { return Decimal::fromString(QString::fromLatin1(t
 QVariant num(const char *text) { return QVariant::fromValue(dec(text)); }
 QString u8(const char *text) { return QString::fromUtf8(text); }
 
-Column col(const char *name, FieldType t, int w, int d = 0)
-{
-    Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
+Column col(const char *name, FieldType t, int w, int d = 0) { return Column::fromField({name, t, w, d}); }
 
 // The employee table as it was, and as the new structure has it: salesno
 // narrower, oldmark dropped, kind from text to integer, amount from numeric
