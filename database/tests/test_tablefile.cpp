@@ -578,3 +578,29 @@ TEST(TableFile, OpensInLibreOfficeWithTheSameValues)
         EXPECT_EQ(got[7], want[7].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
+
+// Every table of the application database can be written as a table file and
+// reads back with its fields (names longer than ten bytes cut).
+TEST(TableFile, HoldsEveryCatalogueTable)
+{
+    const QString dir = test::freshDir(QStringLiteral("tfc"));
+    int tables = 0;
+    for (const TableSpec *t : applicationTables()) {
+        const QString path = dir + u'/' + QString::fromLatin1(t->name).toLower() + QStringLiteral(".dbf");
+        QVariantList blank;
+        TableFileError error;
+        ASSERT_TRUE(writeTableFile(path, tableFileFields(t->fields), {{false, blank}}, &error))
+            << t->name << ": " << error.english.toStdString();
+        TableFileContents back;
+        ASSERT_TRUE(readTableFile(path, &back, &error)) << t->name << ": " << error.english.toStdString();
+        ASSERT_EQ(back.fields.size(), qsizetype(t->fields.size())) << t->name;
+        for (qsizetype i = 0; i < back.fields.size(); ++i) {
+            TableFileField want = TableFileField::fromSpec(t->fields[size_t(i)]);
+            want.name.truncate(kTableFileNameBytes);
+            EXPECT_EQ(back.fields[i], want) << t->name << "." << t->fields[size_t(i)].name;
+            EXPECT_EQ(back.rows.at(0).values[i], emptyTableFileValue(want)) << t->name;
+        }
+        ++tables;
+    }
+    EXPECT_GE(tables, 96);
+}

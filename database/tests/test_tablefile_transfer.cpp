@@ -319,6 +319,35 @@ TEST_P(Transfer, CopiesATableOrCursorToATableFileByFieldList)
     EXPECT_EQ(rowsOf(*db, u"EMPZ", u"empzn").size(), 3);
 }
 
+TEST_P(Transfer, ImportsTheAddressFileIntoTheAddressTable)
+{
+    const TableSpec *addr = findTable(u"ADDR");
+    ASSERT_TRUE(addr);
+    ASSERT_TRUE(db->createTable(*addr)) << db->lastError().toStdString();
+    // the layout the conversion writes, with the extra city field; a wider name field
+    const QList<TableFileField> layout = {
+        {"serno", FieldType::Character, 6, 0},  {"fatherno", FieldType::Character, 6, 0},
+        {"name", FieldType::Character, 20, 0},  {"areano", FieldType::Character, 5, 0},
+        {"type", FieldType::Character, 4, 0},   {"scoop", FieldType::Character, 100, 0},
+        {"city", FieldType::Character, 6, 0},
+    };
+    const QString path = dir + QStringLiteral("/oaddr");
+    ASSERT_TRUE(writeTableFile(path, layout,
+                               {{false, {"100001", "", u8("臺北市"), "100", "0", "", u8("臺北市")}},
+                                {false, {"300001", "200001", u8("重慶南路一段一二三巷"), "10048", "1", u8("全"), u8("臺北市")}}}));
+    const TransferResult r = appendFromTableFile(*db, u"ADDR", path);
+    ASSERT_TRUE(r.ok()) << r.error.english.toStdString();
+    EXPECT_EQ(r.rows, 2);
+    EXPECT_EQ(r.dropped, QStringList({"city"}));
+    EXPECT_TRUE(r.emptied.isEmpty());
+    const auto rows = rowsOf(*db, u"ADDR", {});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][2].toString(), u8("臺北市"));
+    EXPECT_EQ(rows[1][2].toString(), u8("重慶南路一段一二")); // 16 bytes: cut at a character boundary
+    EXPECT_EQ(rows[1][3].toString(), QStringLiteral("10048"));
+    EXPECT_EQ(rows[1][5].toString(), u8("全"));
+}
+
 QEVRA_BOTH_BACKENDS(Transfer);
 
 TEST(TableFileTransfer, ConvertsValuesBetweenFieldTypes)
