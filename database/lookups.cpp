@@ -203,11 +203,13 @@ QVariant serverLookup(ServerLink &link, const ServerRetry &retry,
     if (!t)
         return blank;
     QStringList select;
+    QList<Column> columns;
     for (QStringView f : selectList.split(u',')) {
         const FieldSpec *fs = catalogueField(t, f);
         if (!fs)
             return blank;
         select << link.quote(QString::fromLatin1(fs->name));
+        columns << Column::fromField(*fs);
     }
     QStringList where;
     QVariantList params;
@@ -216,7 +218,7 @@ QVariant serverLookup(ServerLink &link, const ServerRetry &retry,
         if (!fs)
             return blank;
         where << link.quote(QString::fromLatin1(fs->name)) + QStringLiteral(" = ?");
-        params << key;
+        params << link.bindKey(Column::fromField(*fs), key);
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                             .arg(select.join(u','), link.quote(QString::fromLatin1(t->name)),
@@ -239,7 +241,7 @@ QVariant serverLookup(ServerLink &link, const ServerRetry &retry,
     for (int tries = 0;;) {
         if (retry.lookupTries > 0 && tries >= retry.lookupTries)
             return blank;
-        const std::optional<Cursor> rows = link.query(sql, params);
+        const std::optional<Cursor> rows = link.query(sql, params, columns);
         if (rows) {
             const int col = rows->columnIndex(wanted);
             if (rows->rowCount() == 0)
@@ -429,9 +431,17 @@ QString getdeptlv(Database &db, Cursor &dept, QStringView department, int level)
 
 QString ServerLink::quote(QStringView identifier) const { return Database::quote(identifier); }
 
-std::optional<Cursor> DatabaseLink::query(const QString &sql, const QVariantList &params)
+std::optional<Cursor> DatabaseLink::query(const QString &sql, const QVariantList &params,
+                                          const QList<Column> &columns)
 {
-    return m_db.query(sql, params);
+    return m_db.query(sql, params, columns);
+}
+
+QVariant DatabaseLink::bindKey(const Column &field, const QVariant &value) const
+{
+    QVariant out;
+    m_db.bindValue(field, normalizeValue(field, value), &out);
+    return out;
 }
 
 bool DatabaseLink::exec(const QString &sql, const QVariantList &params) { return m_db.exec(sql, params); }

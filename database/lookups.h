@@ -59,21 +59,27 @@ QString getdeptlv(Database &db, Cursor &dept, QStringView department, int level)
 class ServerLink {
 public:
     virtual ~ServerLink() = default;
-    // Rows of a statement; nullopt when the server failed it.
-    virtual std::optional<Cursor> query(const QString &sql, const QVariantList &params) = 0;
+    // Rows of a statement, typed by `columns` where named; nullopt when the
+    // server failed it.
+    virtual std::optional<Cursor> query(const QString &sql, const QVariantList &params,
+                                        const QList<Column> &columns = {}) = 0;
     virtual bool exec(const QString &sql, const QVariantList &params) = 0;
     // 1 automatic, 2 manual; 1 on success, anything else is a refusal.
     virtual int setTransactionMode(int mode) = 0;
     // Commits the open transaction; 1 on success.
     virtual int commitTransaction() = 0;
     virtual QString quote(QStringView identifier) const;
+    // A value as the statement compares it with a stored field.
+    virtual QVariant bindKey(const Column &, const QVariant &value) const { return value; }
 };
 
 // ServerLink over a table-layer database (the PostgreSQL back end).
 class DatabaseLink : public ServerLink {
 public:
     explicit DatabaseLink(Database &db) : m_db(db) {}
-    std::optional<Cursor> query(const QString &sql, const QVariantList &params) override;
+    std::optional<Cursor> query(const QString &sql, const QVariantList &params,
+                                const QList<Column> &columns = {}) override;
+    QVariant bindKey(const Column &field, const QVariant &value) const override;
     bool exec(const QString &sql, const QVariantList &params) override;
     int setTransactionMode(int mode) override;
     int commitTransaction() override;
