@@ -153,7 +153,7 @@ bool ServiceConsole::setTempPath(const QString &path)
 
 bool ServiceConsole::choosePages()
 {
-    const QString before = getmark(78, 1);
+    const QString before = getNmark(m_env, u"", 78, 1);
     setNmark(m_env, u"", 78, u"1");
     save();
     logChange(kFlagPrefix + QStringLiteral(" 78"), before, QStringLiteral("1"));
