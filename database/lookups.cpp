@@ -7,6 +7,7 @@
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -612,6 +613,36 @@ int getsqlmark(ServerLink &link, QStringView programId, QVariantMap *strings)
     if (strings)
         for (const QString &c : sqlmarkColumns())
             strings->insert(c, rows->value(c).toString());
+    return 1;
+}
+
+int savesqlmark(ServerLink &link, QStringView programId, QStringView stringName, const RunEnv &env)
+{
+    const QString name = stringName.trimmed().toString().toLower();
+    if (!sqlmarkColumns().contains(name))
+        return -4;
+    const QString *value = env.flagString(name.mid(7));
+    return savesqlmark(link, programId, name, value ? *value : QString());
+}
+
+int getsqlmark(ServerLink &link, QStringView programId, RunEnv &env)
+{
+    QVariantMap strings;
+    const int r = getsqlmark(link, programId, &strings);
+    if (r != 1)
+        return r;
+    static const QStringList read = {QString(), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                     QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("0")};
+    for (const QString &id : read)
+        *env.flagString(id) = strings.value(QStringLiteral("sysmark") + id).toString();
+    for (char c = 'a'; c <= 'j'; ++c) {
+        QString *target = env.flagString(QString(QLatin1Char(c)));
+        if (target->isNull())
+            *target = QString(500, u'0');
+        else
+            *target = strings.value(QStringLiteral("sysmark") + QLatin1Char(c)).toString();
+    }
     return 1;
 }
 

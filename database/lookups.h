@@ -17,6 +17,10 @@
 #include <functional>
 #include <optional>
 
+namespace qevra {
+class RunEnv;
+}
+
 namespace qevra::db {
 
 class Database;
@@ -131,5 +135,9 @@ int savesqlmark(ServerLink &link, QStringView programId, QStringView stringName,
 // getsqlmark: 1 done, -1 no query, -2 no row; the columns by name into *strings.
 int getsqlmark(ServerLink &link, QStringView programId, QVariantMap *strings);
 const QStringList &sqlmarkColumns();
+// The same on the globals of a run: the string _x + name is written; the
+// strings "", "2".."9", "0" are read, and "a".."j" (500 x "0" while unset).
+int savesqlmark(ServerLink &link, QStringView programId, QStringView stringName, const RunEnv &env);
+int getsqlmark(ServerLink &link, QStringView programId, RunEnv &env);
 
 } // namespace qevra::db

@@ -2,6 +2,7 @@
 #include "database/lookups.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 #include "tablefixture.h"
 
 using namespace qevra;
@@ -304,6 +305,19 @@ TEST_P(Lookups, FlagStringsOnTheServer)
     EXPECT_TRUE(strings.value(QStringLiteral("sysmark5")).toString().startsWith(QStringLiteral("15 ")));
     EXPECT_TRUE(strings.value(QStringLiteral("sysmark")).toString().startsWith(QStringLiteral("1 ")));
     EXPECT_EQ(db->selectTable(u"sysinit")->rowCount(), 1);
+
+    // on the globals of a run
+    ScopedRunEnv env;
+    env._xsysmark2 = QStringLiteral("2") + QString(499, u'0');
+    env._xsysmarkc = QStringLiteral("c");
+    EXPECT_EQ(savesqlmark(link, u"PAY'01", u"sysmark2", env), 1);
+    EXPECT_EQ(savesqlmark(link, u"PAY'01", u"sysmarkc", env), 1);
+    ScopedRunEnv fresh;
+    EXPECT_EQ(getsqlmark(link, u"PAY'01", fresh), 1);
+    EXPECT_EQ(fresh._xsysmark2, env._xsysmark2);
+    EXPECT_TRUE(fresh._xsysmark5.startsWith(QStringLiteral("15 ")));
+    EXPECT_EQ(fresh._xsysmarkc.size(), 500);
+    EXPECT_EQ(getsqlmark(link, u"NOPE", fresh), -2);
 }
 
 QEVRA_BOTH_BACKENDS(Lookups);
