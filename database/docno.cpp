@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/locks.h"
+#include "runtime/dateutil.h"
 #include "runtime/msgbox.h"
 
 #include <QDeadlineTimer>
@@ -40,18 +41,6 @@ std::optional<Counter> counterOf(QStringView table, QStringView field)
     if (!f || f->type != FieldType::Character)
         return std::nullopt;
     return Counter{QString::fromLatin1(spec->name), QString::fromLatin1(f->name), f->width};
-}
-
-// The number at the start of a text (leading blanks skipped; none reads 0).
-qint64 leadingNumber(QStringView text)
-{
-    qint64 v = 0;
-    for (QChar c : text.trimmed()) {
-        if (c < u'0' || c > u'9')
-            break;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
 }
 
 QString digits(qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); }

@@ -6,6 +6,7 @@
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
+#include "runtime/dateutil.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 
@@ -17,68 +18,14 @@ namespace qevra::db {
 
 namespace {
 
-// One key expression, ready to be compared on every row of a cursor.
-class KeyMatcher {
-public:
-    KeyMatcher(const Cursor &c, QStringView expression, const QVariant &key)
-    {
-        const QString expr = expression.trimmed().toString();
-        m_single = c.columnIndex(expr);
-        if (m_single >= 0) {
-            const Column &col = c.columns().at(m_single);
-            m_text = col.type == FieldType::Character || col.type == FieldType::Memo;
-            if (!m_text) {
-                m_value = normalizeValue(col, key, &m_valid);
-                return;
-            }
-            m_key = key.toString();
-            m_valid = true;
-            return;
-        }
-        if (auto parts = parseKey(expr, c.columns())) {
-            m_parts = *parts;
-            for (const KeyPart &p : m_parts)
-                m_partColumns.append(c.columnIndex(p.field));
-            m_key = key.toString();
-            m_text = true;
-            m_valid = true;
-        }
-    }
-    bool valid() const { return m_valid; }
-    bool matches(const Cursor &c) const
-    {
-        if (m_single >= 0) {
-            const QVariant v = c.value(m_single);
-            if (m_text)
-                return cp950::exactEquals(v.toString(), m_key);
-            return sameValue(c.columns().at(m_single), v, m_value);
-        }
-        QString text;
-        for (qsizetype i = 0; i < m_parts.size(); ++i) {
-            const int col = m_partColumns.at(i);
-            text += keyPartText(m_parts.at(i), c.columns().at(col), c.value(col));
-        }
-        return cp950::exactEquals(text, m_key);
-    }
-
-private:
-    int m_single = -1;
-    bool m_text = true;
-    bool m_valid = false;
-    QString m_key;
-    QVariant m_value;
-    QList<KeyPart> m_parts;
-    QList<int> m_partColumns;
-};
-
-// The value of a result expression on the current row, and its empty value.
-struct Result {
-    int column = -1;
+// A field name or a key expression over the columns of a cursor.
+struct Expression {
+    int column = -1; // a plain field
     QList<KeyPart> parts;
     QList<int> partColumns;
     bool valid = false;
 
-    Result(const Cursor &c, QStringView expression)
+    Expression(const Cursor &c, QStringView expression)
     {
         const QString expr = expression.trimmed().toString();
         column = c.columnIndex(expr);
@@ -93,6 +40,16 @@ struct Result {
             valid = true;
         }
     }
+    // The key text of the current row (for a key expression).
+    QString text(const Cursor &c) const
+    {
+        QString t;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            t += keyPartText(parts.at(i), c.columns().at(partColumns.at(i)), c.value(partColumns.at(i)));
+        return t;
+    }
+    QVariant of(const Cursor &c) const { return column >= 0 ? c.value(column) : QVariant(text(c)); }
+    // The typed empty value of the result.
     QVariant empty(const Cursor &c) const
     {
         if (column < 0)
@@ -102,20 +59,45 @@ struct Result {
             return 0;
         return emptyValue(col);
     }
-    QVariant of(const Cursor &c) const
+};
+
+// One key, ready to be compared on every row of a cursor: texts exactly
+// (the shorter padded with blanks), other fields by value.
+class KeyMatcher {
+public:
+    KeyMatcher(const Cursor &c, QStringView expression, const QVariant &key) : m_expr(c, expression)
     {
-        if (column >= 0)
-            return c.value(column);
-        QString text;
-        for (qsizetype i = 0; i < parts.size(); ++i)
-            text += keyPartText(parts.at(i), c.columns().at(partColumns.at(i)), c.value(partColumns.at(i)));
-        return text;
+        m_valid = m_expr.valid;
+        if (m_expr.column >= 0) {
+            const Column &col = c.columns().at(m_expr.column);
+            m_text = col.type == FieldType::Character || col.type == FieldType::Memo;
+            if (!m_text)
+                m_value = normalizeValue(col, key, &m_valid);
+        }
+        m_key = key.toString();
     }
+    bool valid() const { return m_valid; }
+    bool matches(const Cursor &c) const
+    {
+        if (m_expr.column < 0)
+            return cp950::exactEquals(m_expr.text(c), m_key);
+        const QVariant v = c.value(m_expr.column);
+        if (m_text)
+            return cp950::exactEquals(v.toString(), m_key);
+        return sameValue(c.columns().at(m_expr.column), v, m_value);
+    }
+
+private:
+    Expression m_expr;
+    bool m_text = true;
+    bool m_valid = false;
+    QString m_key;
+    QVariant m_value;
 };
 
 QVariant lookup(Cursor &table, const QList<std::pair<QVariant, QStringView>> &keys, QStringView resultExpr)
 {
-    const Result result(table, resultExpr);
+    const Expression result(table, resultExpr);
     QList<KeyMatcher> matchers;
     for (const auto &[key, expr] : keys) {
         matchers.append(KeyMatcher(table, expr, key));
@@ -178,17 +160,6 @@ bool tabWaiting()
     QCoreApplication::processEvents();
     app->removeEventFilter(&watch);
     return watch.seen;
-}
-
-int leadingNumber(QStringView text)
-{
-    int v = 0;
-    for (QChar c : text.trimmed()) {
-        if (c < u'0' || c > u'9')
-            break;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
 }
 
 // Server lookup with the retry rules; conditions are (field, key) pairs.
@@ -322,7 +293,7 @@ QVariant getbwno(Cursor &loanLines, QStringView key, QStringView resultExpr)
     const TagDef *tag = def.tag(u"sabwitems");
     if (!tag || !loanLines.setOrder(*tag) || !loanLines.seek(key, SeekMode::Exact))
         return QString();
-    const Result result(loanLines, resultExpr);
+    const Expression result(loanLines, resultExpr);
     return result.valid ? result.of(loanLines) : QVariant(QString());
 }
 
@@ -393,7 +364,7 @@ QString getmemotrim(QStringView text)
 QString getdeptlv(Database &db, Cursor &dept, QStringView department, int level)
 {
     QString unit = department.trimmed().toString();
-    int current = leadingNumber(getname(dept, unit, u"deptno", u"deptleve"));
+    int current = int(leadingNumber(getname(dept, unit, u"deptno", u"deptleve")));
     QSet<QString> passed{unit};
     while (level < current) {
         const std::optional<Cursor> members =
@@ -479,8 +450,8 @@ QString DatabaseLink::quote(QStringView identifier) const { return Database::quo
 ServerRetry ServerRetry::fromFlags(QStringView sysmark)
 {
     ServerRetry r;
-    r.lookupTries = leadingNumber(cp950::mid(sysmark, 101, 3));
-    const int t = leadingNumber(cp950::mid(sysmark, 81, 3));
+    r.lookupTries = int(leadingNumber(cp950::mid(sysmark, 101, 3)));
+    const int t = int(leadingNumber(cp950::mid(sysmark, 81, 3)));
     r.transactionTries = t > 0 ? t : 20;
     return r;
 }
