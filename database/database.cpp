@@ -421,7 +421,7 @@ bool Database::createView(const ViewSpec &spec)
     QString sqlText = QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
                           .arg(quote(QString::fromLatin1(spec.name).toUpper()), sel.join(QStringLiteral(", ")), from);
     if (spec.filter && *spec.filter)
-        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromLatin1(spec.filter));
+        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromUtf8(spec.filter));
     dropView(QString::fromLatin1(spec.name).toUpper());
     return exec(sqlText);
 }
@@ -565,8 +565,13 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
     if (raw.isNull() && c.nullable)
         return QVariant(raw.metaType());
     switch (c.type) {
-    case FieldType::Character:
-        return cp950::trimRight(raw.toString());
+    case FieldType::Character: {
+        // Cut to the declared width (views may declare a column narrower).
+        const QString t = raw.toString();
+        if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
+            return cp950::trimRight(cp950::left(t, c.width));
+        return cp950::trimRight(t);
+    }
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
@@ -713,7 +718,12 @@ bool Database::requery(Cursor &c, const QVariant &parameter)
         bindValue(pc, normalizeValue(pc, parameter), &bound);
         params << bound;
         const bool text = pc.type == FieldType::Character || pc.type == FieldType::Memo;
-        if (text && op != u"=" && op != u"<>")
+        const bool typedKey = view.paramSource && qstrcmp(view.paramSource, "pKeyvalue") == 0;
+        if (text && typedKey && op == u"=" && !parameter.toString().endsWith(u' ')) {
+            // A typed key compares over its own length: the values that begin with it.
+            params.prepend(int(bound.toString().size()));
+            sqlText += QStringLiteral(" WHERE substr(") + quote(pc.name) + QStringLiteral(", 1, ?) = ?");
+        } else if (text && op != u"=" && op != u"<>")
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
                        + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
         else

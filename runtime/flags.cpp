@@ -70,10 +70,16 @@ bool isnullobj(QStringView object)
     const QString name = (dot < 0 ? object : object.left(dot)).trimmed().toString();
     if (name.isEmpty())
         return false;
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (const QWidget *w : tops)
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+    // A window set is a window of its own or the widget of a sub-window of
+    // the main window; controls inside windows do not count.
+    const QWidgetList all = QApplication::allWidgets();
+    for (const QWidget *w : all) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QWidget *p = w->parentWidget();
+        if (w->isWindow() || (p && p->inherits("QMdiSubWindow")))
             return true;
+    }
     return false;
 }
 

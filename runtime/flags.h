@@ -39,8 +39,9 @@ constexpr int kFlagLength = 500;
 bool isgetright(int pad, int row);
 bool isgetright(const RunEnv &env, int pad, int row);
 
-// True when a window of the name before the first "." of `object` exists (a
-// top-level widget of that object name, compared case-insensitively).
+// True when a window of the name before the first "." of `object` exists: a
+// window, or the widget of an MDI sub-window, whose object name matches
+// (case-insensitively). Windows are deleted when they close.
 bool isnullobj(QStringView object);
 
 // The property named by the path below the form of the active window, or false.

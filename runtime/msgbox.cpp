@@ -145,6 +145,20 @@ BoxKind boxKind(QChar kind)
     }
 }
 
+QString chineseCaption(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return QStringLiteral("確定");
+    case QMessageBox::Cancel: return QStringLiteral("取消");
+    case QMessageBox::Yes: return QStringLiteral("是(&Y)");
+    case QMessageBox::No: return QStringLiteral("否(&N)");
+    case QMessageBox::Retry: return QStringLiteral("重試(&R)");
+    case QMessageBox::Abort: return QStringLiteral("中止(&A)");
+    case QMessageBox::Ignore: return QStringLiteral("略過(&I)");
+    default: return {};
+    }
+}
+
 } // namespace
 
 struct DialogMessageBoxes::State {
@@ -186,8 +200,13 @@ int DialogMessageBoxes::showBox(QChar kind, const QString &title, const QString 
     QMessageBox box(k.icon, title, lineBreaks(message), QMessageBox::NoButton,
                     QApplication::activeWindow());
     QMap<QAbstractButton *, int> results;
-    for (const auto &[standard, result] : k.buttons)
-        results.insert(box.addButton(standard), result);
+    const bool chinese = !englishMode();
+    for (const auto &[standard, result] : k.buttons) {
+        QAbstractButton *b = box.addButton(standard);
+        if (chinese)
+            b->setText(chineseCaption(standard));
+        results.insert(b, result);
+    }
     box.setDefaultButton(k.buttons.first().first);
     box.exec();
     return results.value(box.clickedButton(), k.escape);

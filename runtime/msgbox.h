@@ -33,7 +33,9 @@ int msgbox(const QString &chinese, const QString &english);
 int msgbox(const QString &kindAndText, int &nchoice);
 int msgbox(const QString &chinese, const QString &english, int &nchoice);
 
-// English mode of the run (position 97 of the settings string "0" is "!").
+// English mode: once the run environment is started (RunEnv::Init 1), position
+// 97 of the settings string "0" being "!"; before that the value set here.
+// setEnglishMode on a started run writes that position ("!" or "0").
 bool englishMode();
 void setEnglishMode(bool on);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <variant>
 
 namespace qevra {
@@ -308,6 +309,7 @@ void RunEnv::declareGlobals(bool full)
 void RunEnv::restoreStore(bool full)
 {
     m_unknownStored.clear();
+    m_heldBack.clear();
     m_storeError.clear();
     const ConfigStore::ReadResult r = ConfigStore::read(m_installation.storeFile());
     if (r.status == ConfigStore::Status::Missing) {
@@ -338,8 +340,11 @@ void RunEnv::restoreStore(bool full)
                 m_unknownStored.append(e);
             continue;
         }
-        if (!full && notInReducedStart.contains(QLatin1String(g->name), Qt::CaseInsensitive))
+        if (!full && notInReducedStart.contains(QLatin1String(g->name), Qt::CaseInsensitive)) {
+            // A service tool's start leaves these alone; a save writes them back as read.
+            m_heldBack.append(e);
             continue;
+        }
         if (std::holds_alternative<qint64 RunEnv::*>(g->member)) {
             // "Not a number" stays 0 and takes the default later.
             bool ok = false;
@@ -404,6 +409,7 @@ void RunEnv::releaseGlobals()
     _xdtglist.clear();
     _xnowdtgno.clear();
     m_unknownStored.clear();
+    m_heldBack.clear();
     m_keyboardLayouts = false;
 }
 
@@ -521,6 +527,13 @@ bool RunEnv::saveStore(Writer writer, QString *error)
             continue;
         ConfigStore::Entry e;
         e.name = QLatin1String(g.name);
+        const auto held = std::find_if(m_heldBack.cbegin(), m_heldBack.cend(), [&](const auto &h) {
+            return h.name.compare(e.name, Qt::CaseInsensitive) == 0;
+        });
+        if (held != m_heldBack.cend()) {
+            entries.append(*held);
+            continue;
+        }
         if (std::holds_alternative<qint64 RunEnv::*>(g.member)) {
             e.kind = ConfigStore::Kind::Number;
             e.value = QString::number(this->*std::get<qint64 RunEnv::*>(g.member));

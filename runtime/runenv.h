@@ -188,6 +188,7 @@ private:
     StoreState m_storeState = StoreState::NotRead;
     QString m_storeError;
     QList<ConfigStore::Entry> m_unknownStored;   // names of a newer version, kept for the next save
+    QList<ConfigStore::Entry> m_heldBack;        // values a reduced start (mode 3) does not take
 };
 
 // The environment of the process. Never null: a default environment (not

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,18 @@ TEST(IsNullObj, FollowsTheWindowsLife)
     EXPECT_FALSE(isnullobj(u"sales.form1.name"));
     delete w;
     EXPECT_FALSE(isnullobj(u"dept.form1.name"));
+
+    // a control of that name inside another window is no window
+    QWidget other;
+    auto *control = new QWidget(&other);
+    control->setObjectName(QStringLiteral("sales"));
+    EXPECT_FALSE(isnullobj(u"sales.form1.name"));
+    // a window shown as a sub-window of the main window is
+    QMdiArea area;
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("pay"));
+    area.addSubWindow(form);
+    EXPECT_TRUE(isnullobj(u"pay.form1.name"));
 }
 
 TEST(IsSenabled, ReadsPropertiesBelowTheActiveForm)

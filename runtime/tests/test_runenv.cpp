@@ -258,6 +258,14 @@ TEST(RunEnvStart, ReducedStartLeavesTheToolValuesAlone)
     EXPECT_TRUE(env._xprgver.isEmpty());
     EXPECT_EQ(env._xtitle, u"公司");
     EXPECT_EQ(env._xsysmark.size(), 500);
+    // a tool that saves keeps the values it did not take
+    env._xtitle = QStringLiteral("新公司");
+    ASSERT_TRUE(env.saveStore());
+    ScopedRunEnv full(home.inst);
+    full.Init(1);
+    EXPECT_EQ(full._xbkdir, u"MYBACK");
+    EXPECT_EQ(full._xprgver, u"SQL");
+    EXPECT_EQ(full._xtitle, u"新公司");
 }
 
 TEST(RunEnvStart, WindowOpenedAfterMidnightTakesTheNewDate)
