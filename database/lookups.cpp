@@ -447,6 +447,39 @@ int DatabaseLink::commitTransaction()
 
 QString DatabaseLink::quote(QStringView identifier) const { return Database::quote(identifier); }
 
+QString serverConninfo(const QString &server, const QString &database, const QString &user)
+{
+    auto value = [](const QString &v) {
+        const bool plain = !v.isEmpty() && !v.contains(u' ') && !v.contains(u'\'') && !v.contains(u'\\')
+                           && !v.contains(u'=');
+        if (plain)
+            return v;
+        QString q = v;
+        q.replace(u'\'', QStringLiteral("\\'"));
+        return u'\'' + q + u'\'';
+    };
+    QString host = server.trimmed();
+    QString port;
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon > 0) {
+        port = host.mid(colon + 1);
+        host = host.left(colon);
+    }
+    QStringList parts{QStringLiteral("host=") + value(host)};
+    if (!port.isEmpty())
+        parts << QStringLiteral("port=") + value(port);
+    parts << QStringLiteral("dbname=") + value(database.trimmed());
+    if (!user.trimmed().isEmpty())
+        parts << QStringLiteral("user=") + value(user.trimmed());
+    return parts.join(u' ');
+}
+
+std::unique_ptr<Database> getcnt(const QString &server, const QString &database, const QString &user,
+                                 QString *error)
+{
+    return Database::open(ConnectionSettings::postgresql(serverConninfo(server, database, user)), error);
+}
+
 ServerRetry ServerRetry::fromFlags(QStringView sysmark)
 {
     ServerRetry r;

@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qevra {
@@ -93,6 +94,13 @@ private:
     Database &m_db;
     bool m_manual = false;
 };
+
+// A new connection to a server database ("host" or "host:port"), as the
+// user of the run; nullptr when it failed.
+std::unique_ptr<Database> getcnt(const QString &server, const QString &database, const QString &user,
+                                 QString *error = nullptr);
+// The libpq connection string of those values (quoted where needed).
+QString serverConninfo(const QString &server, const QString &database, const QString &user);
 
 // Retry rules of the server routines (settings 101-103 and 81-83 of the main
 // flag string).

@@ -279,6 +279,25 @@ TEST(ServerRetry, TransactionStepsAndTheirTries)
     EXPECT_EQ(boxes.shown().at(0).message, QStringLiteral("通道品質不良,請檢查通道<commimt error>...#    2"));
 }
 
+TEST(Getcnt, ConnectionStringAndConnection)
+{
+    EXPECT_EQ(serverConninfo(QStringLiteral(" db1:5433 "), QStringLiteral("KVERP"), QStringLiteral("clerk")),
+              QStringLiteral("host=db1 port=5433 dbname=KVERP user=clerk"));
+    // a typed value never adds a setting of its own
+    EXPECT_EQ(serverConninfo(QStringLiteral("db1"), QStringLiteral("x password=y"), QStringLiteral("o'k")),
+              QStringLiteral("host=db1 dbname='x password=y' user='o\\'k'"));
+    QEVRA_REQUIRE_POSTGRES();
+    QString host, port;
+    for (const QString &part : qevra::test::postgresConnection().split(u' ', Qt::SkipEmptyParts)) {
+        if (part.startsWith(QStringLiteral("host=")))
+            host = part.mid(5);
+        else if (part.startsWith(QStringLiteral("port=")))
+            port = part.mid(5);
+    }
+    EXPECT_TRUE(getcnt(host + u':' + port, QStringLiteral("postgres"), QStringLiteral("postgres")));
+    EXPECT_FALSE(getcnt(host + u':' + port, QStringLiteral("no_such_db_kv"), QStringLiteral("postgres")));
+}
+
 TEST_P(Lookups, FlagStringsOnTheServer)
 {
     TableDef t;
