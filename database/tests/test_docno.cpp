@@ -4,10 +4,13 @@
 #include "tablefixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QThread>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -166,12 +169,21 @@ TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DocNoStation.Draw")});
         stations << p;
     }
+    // both stations start drawing together
+    QDeadlineTimer ready(120000);
+    while (!(QFile::exists(dir + QStringLiteral("/station0.txt.ready")) && QFile::exists(dir + QStringLiteral("/station1.txt.ready")))
+           && !ready.hasExpired())
+        QThread::msleep(5);
+    QFile go(dir + QStringLiteral("/go"));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
     for (QProcess *p : stations) {
         EXPECT_TRUE(p->waitForFinished(240000));
         EXPECT_EQ(p->exitCode(), 0);
         delete p;
     }
     QSet<QString> numbers;
+    QStringList first[2];
     int drawn = 0;
     for (int i = 0; i < 2; ++i) {
         QFile f(dir + QStringLiteral("/station%1.txt").arg(i));
@@ -179,12 +191,16 @@ TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
         const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), perStation);
         drawn += int(lines.size());
+        first[i] = lines;
         for (const QString &l : lines)
             numbers.insert(l);
     }
     EXPECT_EQ(drawn, 2 * perStation);
     EXPECT_EQ(numbers.size(), 2 * perStation);
     EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
+    // the draws really overlapped: each station got numbers inside the other's run
+    ASSERT_FALSE(first[0].isEmpty() || first[1].isEmpty());
+    EXPECT_TRUE(first[0].first() < first[1].last() && first[1].first() < first[0].last());
 }
 
 QEVRA_BOTH_BACKENDS(DocNo);
@@ -205,6 +221,13 @@ TEST(DocNoStation, Draw)
     ScopedScriptedMessages boxes;
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QFile ready(out + QStringLiteral(".ready"));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    const QString go = QFileInfo(out).absolutePath() + QStringLiteral("/go");
+    QDeadlineTimer wait(120000);
+    while (!QFile::exists(go) && !wait.hasExpired())
+        QThread::msleep(2);
     const int count = qEnvironmentVariableIntValue("QEVRA_DOCNO_COUNT");
     for (int i = 0; i < count; ++i) {
         const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
