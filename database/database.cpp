@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -570,12 +571,33 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
         const QString t = raw.toString();
         if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
             return cp950::trimRight(cp950::left(t, c.width));
-        return cp950::trimRight(t);
+        return t.endsWith(QLatin1Char(' ')) ? cp950::trimRight(t) : t;
     }
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
-        Decimal d = raw.typeId() == QMetaType::Double ? Decimal::fromDouble(raw.toDouble()) : Decimal::fromVariant(raw);
+        Decimal d;
+        switch (raw.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            d = Decimal(raw.toLongLong());
+            break;
+        case QMetaType::Double: {
+            // SQLite keeps numbers as binary; 15 significant digits bring back
+            // the decimal value that was stored at the field's scale.
+            const double v = raw.toDouble();
+            static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+            const double scaled = c.decimals >= 0 && c.decimals < 10 ? v * kPow10[c.decimals] : 1e300;
+            if (std::abs(scaled) < 1e15)
+                d = Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals);
+            else
+                d = Decimal::fromDouble(v);
+            break;
+        }
+        default:
+            d = Decimal::fromVariant(raw);
+            break;
+        }
         return QVariant::fromValue(d.round(c.decimals).withScale(c.decimals));
     }
     case FieldType::Integer:
@@ -583,8 +605,16 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
     case FieldType::Logical:
         return raw.toLongLong() != 0;
     case FieldType::Date: {
-        const QString t = raw.toString().trimmed();
-        return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        const QString t = raw.toString();
+        if (t.size() != 8)
+            return QDate();
+        int v[8];
+        for (int i = 0; i < 8; ++i) {
+            v[i] = t[i].unicode() - '0';
+            if (v[i] < 0 || v[i] > 9)
+                return QDate();
+        }
+        return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
     }
     case FieldType::General:
         return raw.toByteArray();
