@@ -216,3 +216,29 @@ TEST_P(Buffered, NavigationAndLocate)
 QEVRA_BOTH_BACKENDS(Buffered);
 
 } // namespace
+
+#include "database/cursormodel.h"
+
+namespace {
+
+TEST(CursorModel, ShowsTypedValuesAndEditsTheBuffer)
+{
+    TableDef t = qevra::db::test::empTable();
+    Cursor c(t.fields);
+    c.buffering = Buffering::Table;
+    c.addLoadedRow(7, {QStringLiteral("A001"), QStringLiteral("王"), QVariant::fromValue(Decimal(12)),
+                       QVariant::fromValue(Decimal::fromString(u"1.5").withScale(4)), QDate(2023, 5, 1), true, 3,
+                       QString(), QByteArray(), QString(), QVariant::fromValue(Decimal(1).withScale(1))});
+    CursorModel m(&c);
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.columnCount(), t.fields.size());
+    EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("1.5000"));
+    EXPECT_EQ(m.data(m.index(0, 4)).toString(), QStringLiteral("0112.05.01"));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    EXPECT_TRUE(m.setData(m.index(0, 1), QStringLiteral("一二三四五六七")));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("一二三四五六")); // cut to 12 bytes
+    EXPECT_TRUE(c.hasChanges());
+    EXPECT_FALSE(m.setData(m.index(0, 2), QStringLiteral("1234567890"))); // out of numeric(9,0)
+}
+
+} // namespace
