@@ -422,7 +422,7 @@ bool Database::createView(const ViewSpec &spec)
     QString sqlText = QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
                           .arg(quote(QString::fromLatin1(spec.name).toUpper()), sel.join(QStringLiteral(", ")), from);
     if (spec.filter && *spec.filter)
-        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromLatin1(spec.filter));
+        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromUtf8(spec.filter));
     dropView(QString::fromLatin1(spec.name).toUpper());
     return exec(sqlText);
 }
@@ -748,7 +748,12 @@ bool Database::requery(Cursor &c, const QVariant &parameter)
         bindValue(pc, normalizeValue(pc, parameter), &bound);
         params << bound;
         const bool text = pc.type == FieldType::Character || pc.type == FieldType::Memo;
-        if (text && op != u"=" && op != u"<>")
+        const bool typedKey = view.paramSource && qstrcmp(view.paramSource, "pKeyvalue") == 0;
+        if (text && typedKey && op == u"=" && !parameter.toString().endsWith(u' ')) {
+            // A typed key compares over its own length: the values that begin with it.
+            params.prepend(int(bound.toString().size()));
+            sqlText += QStringLiteral(" WHERE substr(") + quote(pc.name) + QStringLiteral(", 1, ?) = ?");
+        } else if (text && op != u"=" && op != u"<>")
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
                        + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
         else
