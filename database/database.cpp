@@ -397,10 +397,10 @@ bool Database::tableExists(QStringView name)
         q.addBindValue(name.toString());
         q.addBindValue(name.toString());
     } else {
-        if (!prepare(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name=? "
-                                       "AND (table_schema=current_schema() OR table_schema LIKE 'pg_temp%')")))
+        // Resolved along the search path: this session's work tables, then the schema.
+        if (!prepare(q, QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL")))
             return false;
-        q.addBindValue(name.toString());
+        q.addBindValue(quote(name));
     }
     return q.exec() && q.next();
 }
@@ -411,13 +411,13 @@ bool Database::createView(const ViewSpec &spec)
     const QString baseName = base ? QString::fromLatin1(base->name) : QString::fromLatin1(spec.baseTable).toUpper();
     QStringList sel{QStringLiteral("a.\"_recno\" AS \"_recno\"")};
     for (const ViewFieldSpec &f : spec.fields)
-        sel << quoteSource(QString::fromLatin1(f.source)) + QStringLiteral(" AS ") + quote(QString::fromLatin1(f.name).toLower());
+        sel << quoteSource(QString::fromUtf8(f.source)) + QStringLiteral(" AS ") + quote(QString::fromLatin1(f.name).toLower());
     QString from = quote(baseName) + QStringLiteral(" a");
     for (const ViewJoinSpec &j : spec.joins) {
         const TableSpec *t = findTable(QString::fromLatin1(j.table));
         const QString tn = t ? QString::fromLatin1(t->name) : QString::fromLatin1(j.table).toUpper();
         from += QStringLiteral(" LEFT OUTER JOIN %1 %2 ON (%3)").arg(quote(tn), QString::fromLatin1(j.alias),
-                                                                   QString::fromLatin1(j.on));
+                                                                   QString::fromUtf8(j.on));
     }
     QString sqlText = QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
                           .arg(quote(QString::fromLatin1(spec.name).toUpper()), sel.join(QStringLiteral(", ")), from);

@@ -161,6 +161,25 @@ TEST_P(Buffered, UnforcedWriteFailsAfterAnotherStationChangedTheRowForcedWins)
     EXPECT_TRUE(tableUpdate(*db, *mine, WriteMode::Unforced)) << db->lastError().toStdString();
 }
 
+TEST_P(Buffered, ForcedWriteOfARowAnotherStationDeletedFails)
+{
+    Database *other = station();
+    auto mine = db->openView(kEmpV);
+    ASSERT_TRUE(mine);
+    auto theirs = other->openView(kEmpV);
+    theirs->first();
+    theirs->markDeleted();
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced));
+    mine->first();
+    mine->setValue(u"name", "Ghost");
+    mine->last();
+    mine->setValue(u"name", "Kept?");
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Forced));
+    // Nothing came back and nothing else was written.
+    auto t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy2"_qs, u"Ben"_qs, u"Cat"_qs}));
+}
+
 TEST_P(Buffered, FailingSecondViewRollsTheFirstBack)
 {
     auto main = db->openView(kEmpV);
