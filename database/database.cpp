@@ -460,9 +460,23 @@ bool Database::transaction()
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
-    if (!sql().transaction()) {
-        m_error = sql().lastError().text();
+    // SQLite: take the write lock at the start, so two stations that both
+    // read and then write wait for each other instead of one failing busy.
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : sql().transaction();
+    if (!ok) {
+        if (backend() != Backend::Sqlite)
+            m_error = sql().lastError().text();
         m_txDepth = 0;
+        return false;
+    }
+    return true;
+}
+
+bool Database::rawExec(const QString &statement)
+{
+    QSqlQuery q(sql());
+    if (!q.exec(statement)) {
+        m_error = q.lastError().text();
         return false;
     }
     return true;
@@ -475,12 +489,14 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
         return false;
     }
-    if (!sql().commit()) {
-        m_error = sql().lastError().text();
-        sql().rollback();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : sql().commit();
+    if (!ok) {
+        if (backend() != Backend::Sqlite)
+            m_error = sql().lastError().text();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
         return false;
     }
     return true;
@@ -495,7 +511,13 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return sql().rollback();
+    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+}
+
+bool Database::reindex(QStringView table)
+{
+    return exec(backend() == Backend::Sqlite ? QStringLiteral("REINDEX %1").arg(quote(table))
+                                             : QStringLiteral("REINDEX TABLE %1").arg(quote(table)));
 }
 
 // ---------------------------------------------------------------- values

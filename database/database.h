@@ -91,8 +91,9 @@ public:
     bool tableExists(QStringView name);
     bool createView(const ViewSpec &spec);
     bool dropView(QStringView name);
-    // Reclaims the space of deleted rows (pack).
+    // Reclaims the space of deleted rows (pack); rebuilds a table's tags.
     bool vacuum();
+    bool reindex(QStringView table);
     // The definition of a table: a work table of this station, else the catalogue's.
     std::optional<TableDef> tableDef(QStringView name) const;
     void registerDef(const TableDef &def);
@@ -136,6 +137,7 @@ private:
     Database() = default;
     bool prepare(QSqlQuery &q, const QString &sql);
     bool run(QSqlQuery &q, const QVariantList &params);
+    bool rawExec(const QString &statement);
     bool setupSqlite();
     bool setupPostgres();
 
