@@ -124,6 +124,22 @@ TEST_P(TableLayer, TagsOrderInBig5AndSeek)
     EXPECT_EQ(c->text(u"name"), QStringLiteral("張"));
 }
 
+TEST_P(TableLayer, TextWithoutABig5FormStillOrders)
+{
+    db->insertRow(u"EMP", {{"salesno", "1"}, {"name", QStringLiteral("B")}});
+    db->insertRow(u"EMP", {{"salesno", "2"}, {"name", QStringLiteral("한국")}}); // no CP950 form: sorts as "??"
+    db->insertRow(u"EMP", {{"salesno", "3"}, {"name", QStringLiteral("@")}});
+    auto c = db->selectTable(u"EMP", u"empname");
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    QStringList got;
+    for (c->first(); !c->eof(); c->skip())
+        got << c->text(u"salesno");
+    EXPECT_EQ(got, (QStringList{u"2"_qs, u"3"_qs, u"1"_qs})); // '?' 3F < '@' 40 < 'B' 42
+    auto from = db->selectTable(u"EMP", u"empname", {{QStringLiteral("name"), QStringLiteral(">="), QStringLiteral("@")}});
+    ASSERT_TRUE(from);
+    EXPECT_EQ(from->rowCount(), 2);
+}
+
 TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
 {
     db->insertRow(u"EMP", {{"salesno", "B"}, {"end", "2"}, {"line_no", "10"}, {"birthday", QDate(2001, 1, 1)}});
