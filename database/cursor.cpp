@@ -301,7 +301,7 @@ QString Cursor::keyText(int position) const
     QString key;
     for (const KeyPart &p : *parts) {
         const int c = columnIndex(p.field);
-        key += keyPartText(p, m_columns[c], m_rows[i].values[c]);
+        key += keyPartText(p, m_columns[c], m_rows[i].values[c], dateMode);
     }
     return key;
 }
@@ -320,7 +320,7 @@ bool Cursor::setOrder(const TagDef &tag)
         QString key;
         for (const KeyPart &p : *parts) {
             const int c = columnIndex(p.field);
-            key += keyPartText(p, m_columns[c], m_rows[i].values[c]);
+            key += keyPartText(p, m_columns[c], m_rows[i].values[c], dateMode);
         }
         keys.emplace_back(cp950::encode(key), i);
     }

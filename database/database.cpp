@@ -543,6 +543,10 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
         if (p.kind == KeyPart::Trim)
             keys << (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
                                                     : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+        else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::MonthDayYear)
+            keys << QStringLiteral("substr(%1, 5, 4) || substr(%1, 1, 4)").arg(q);
+        else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::DayMonthYear)
+            keys << QStringLiteral("substr(%1, 7, 2) || substr(%1, 5, 2) || substr(%1, 1, 4)").arg(q);
         else if (p.kind == KeyPart::Field)
             keys << orderExpression(c, q);
         else
@@ -715,6 +719,7 @@ std::optional<Cursor> Database::selectTable(QStringView table, QStringView tag, 
     c.alias = def->name.toLower();
     c.baseTable = def->name;
     c.database = this;
+    c.dateMode = m_dateMode;
     fill(c, q, 0);
     if (!order.name.isEmpty())
         c.setOrder(order); // already in order; keeps the tag for seek

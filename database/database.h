@@ -98,6 +98,10 @@ public:
     std::optional<TableDef> tableDef(QStringView name) const;
     void registerDef(const TableDef &def);
 
+    // The date mode in which DTOC keys order (as their text does).
+    void setDateMode(datetext::Mode mode) { m_dateMode = mode; }
+    datetext::Mode dateMode() const { return m_dateMode; }
+
     // Transactions, nested by count: only the outermost commits or rolls back.
     bool transaction();
     bool commit();
@@ -145,6 +149,7 @@ private:
     QString m_connection;
     QString m_error;
     int m_txDepth = 0;
+    datetext::Mode m_dateMode = datetext::Mode::TaiwanEra;
     bool m_txFailed = false;
     std::unique_ptr<LockManager> m_locks;
     QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions

@@ -167,6 +167,30 @@ TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
     EXPECT_FALSE(c->seek(u"AB")); // exact: "AB" is not the whole key
 }
 
+TEST_P(TableLayer, DateTextKeysFollowTheDateMode)
+{
+    for (const QDate &d : {QDate(2023, 12, 1), QDate(2024, 1, 15), QDate(2023, 2, 28)})
+        db->insertRow(u"EMP", {{"salesno", "A"}, {"birthday", d}});
+    db->insertRow(u"EMP", {{"salesno", "A"}});
+    auto dates = [&] {
+        auto c = db->selectTable(u"EMP", u"empdt");
+        EXPECT_TRUE(c) << db->lastError().toStdString();
+        QStringList out;
+        for (c->first(); !c->eof(); c->skip())
+            out << c->value(u"birthday").toDate().toString(Qt::ISODate);
+        return out;
+    };
+    // Taiwan era (0112.12.01): year first with fixed digits, so by calendar date.
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2023-02-28"_qs, u"2023-12-01"_qs, u"2024-01-15"_qs}));
+    db->setDateMode(datetext::Mode::MonthDayYear);
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2024-01-15"_qs, u"2023-02-28"_qs, u"2023-12-01"_qs}));
+    auto c = db->selectTable(u"EMP", u"empdt");
+    EXPECT_TRUE(c->seek(u"A         02/28/2023"));
+    EXPECT_EQ(c->value(u"birthday").toDate(), QDate(2023, 2, 28));
+    db->setDateMode(datetext::Mode::DayMonthYear);
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2023-12-01"_qs, u"2024-01-15"_qs, u"2023-02-28"_qs}));
+}
+
 TEST_P(TableLayer, UnbufferedCursorWritesAtOnce)
 {
     db->insertRow(u"EMP", {{"salesno", "A001"}});
