@@ -6,9 +6,10 @@
 //   auto db = Database::open(ConnectionSettings::postgresql(conninfo, "site1"), &err);
 //   db->createTable(*findTable(u"SALES"));       // DDL from the catalogue
 //   db->createView(*findView(u"SAITEM_V"));
-//   Cursor c = db->selectTable(u"SALES", u"salesn");            // in tag order
-//   Cursor v = db->openView(*findView(u"SAITEM_V"), QString("A001"));
+//   std::optional<Cursor> c = db->selectTable(u"SALES", u"salesn"); // in tag order
+//   auto v = db->openView(*findView(u"saitem_v"), QString("A001"));  // buffered
 //   db->insertRow(u"SALES", {{"salesno", "A001"}, {"name", "王小明"}});
+// Failures return false, 0 or nullopt with the reason in lastError().
 //
 // Stored values and what cursors hold (QVariant):
 //   character, memo   QString, trailing blanks removed (stored that way too);

@@ -210,6 +210,28 @@ TEST_P(Buffered, FailingSecondViewRollsTheFirstBack)
     EXPECT_EQ(column(*t, u"name"), (QStringList{u"Header"_qs, u"Line"_qs, u"Ben"_qs, u"Cat"_qs}));
 }
 
+TEST_P(Buffered, RowBufferingWritesAndRevertsTheCurrentRowOnly)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v);
+    v->buffering = Buffering::Row;
+    v->goTo(0);
+    v->setValue(u"name", "First");
+    v->goTo(2);
+    v->setValue(u"name", "Third");
+    ASSERT_TRUE(tableUpdate(*db, *v, WriteMode::Unforced, WriteScope::CurrentRow));
+    auto t = db->openView(kEmpV);
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy"_qs, u"Amy2"_qs, u"Third"_qs, u"Cat"_qs}));
+    EXPECT_TRUE(v->hasChanges()); // the first row still waits
+    v->goTo(0);
+    v->revertRow();
+    EXPECT_FALSE(v->hasChanges());
+    EXPECT_EQ(v->text(u"name"), QStringLiteral("Amy"));
+    v->appendBlank();
+    v->revertRow(); // an added row vanishes
+    EXPECT_EQ(v->rowCount(), 4);
+}
+
 TEST_P(Buffered, NavigationAndLocate)
 {
     auto v = db->openView(kEmpV);
