@@ -106,6 +106,20 @@ QString targetOf(const char *target)
     return (dot >= 0 ? t.mid(dot + 1) : t).toLower();
 }
 
+// A view writes its own base table only: "zq!sales.name" or "sales.name" of SALES.
+bool targetsBase(const char *target, const char *baseTable)
+{
+    QString t = QString::fromLatin1(target);
+    const int dot = t.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return true;
+    t = t.left(dot);
+    const int bang = t.indexOf(QLatin1Char('!'));
+    if (bang >= 0)
+        t = t.mid(bang + 1);
+    return t.compare(QLatin1String(baseTable), Qt::CaseInsensitive) == 0;
+}
+
 QList<Column> viewColumns(const ViewSpec &v)
 {
     QList<Column> cols;
@@ -116,7 +130,7 @@ QList<Column> viewColumns(const ViewSpec &v)
         c.width = f.width;
         c.decimals = f.decimals;
         c.key = f.key;
-        c.updatable = f.updatable && v.sendsUpdates && f.target;
+        c.updatable = f.updatable && v.sendsUpdates && f.target && targetsBase(f.target, v.baseTable);
         c.targetField = targetOf(f.target);
         cols.append(c);
     }

@@ -28,6 +28,8 @@ const ViewFieldSpec kEmpFields[] = {
     {"end", "a.end", false, true, "emp.end", FieldType::Character, 4, 0},
     {"remark", "a.remark", false, true, "emp.remark", FieldType::Memo, 4, 0},
     {"kindname", "b.kindname", false, false, nullptr, FieldType::Character, 4, 0}, // held cut for display
+    // Marked updatable but aimed at the joined table: a view writes its own table only.
+    {"kindname2", "b.kindname", false, true, "knd.kindname", FieldType::Character, 8, 0},
 };
 const ViewSpec kEmpV{"EMP_V", ViewKind::Maintenance, "EMP", kJoins, kEmpFields, nullptr, "salesno", nullptr, nullptr, nullptr, true};
 const ViewSpec kEmpItemV{"EMPI_V", ViewKind::Maintenance, "EMP", {}, {kEmpFields, 6}, nullptr, "end", "salesno", "=",
@@ -123,6 +125,9 @@ TEST_P(Buffered, SaveWritesChangedFieldsToTheRowItWasReadFrom)
     t->last();
     EXPECT_EQ(t->text(u"end"), QStringLiteral("x'y"));
     EXPECT_EQ(t->value(u"amount").value<Decimal>(), Decimal(1235));
+    v->first();
+    v->setValue(u"kindname2", "Other");
+    ASSERT_TRUE(tableUpdate(*db, *v)) << db->lastError().toStdString();
     // The display field held cut was never written back, and the join table is untouched.
     auto k = db->selectTable(u"KND");
     EXPECT_EQ(k->text(u"kindname"), QStringLiteral("正式員工"));
