@@ -153,3 +153,19 @@ void BM_DriverWalk(benchmark::State &state)
 }
 BENCHMARK(BM_DriverWalk)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace {
+// The same rows in the order of a tag on Chinese text (Big5 order).
+void BM_LoadInTagOrder(benchmark::State &state)
+{
+    Store &s = store();
+    for (auto _ : state) {
+        auto c = s.db->selectTable(u"WIDE", u"widen");
+        if (!c || c->rowCount() != kRows)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(c);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LoadInTagOrder)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/big5key.h"
 #include "database/locks.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
@@ -33,15 +34,8 @@ int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
         ascii = a[i] < 0x80;
     for (int i = 0; i < len2 && ascii; ++i)
         ascii = b[i] < 0x80;
-    QByteArray ea, eb;
-    if (!ascii) {
-        ea = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(a), len1));
-        eb = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(b), len2));
-        a = reinterpret_cast<const unsigned char *>(ea.constData());
-        b = reinterpret_cast<const unsigned char *>(eb.constData());
-        len1 = int(ea.size());
-        len2 = int(eb.size());
-    }
+    if (!ascii)
+        return compareBig5Utf8(static_cast<const char *>(p1), len1, static_cast<const char *>(p2), len2);
     const int n = std::min(len1, len2);
     const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
     if (c)
