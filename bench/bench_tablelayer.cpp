@@ -123,14 +123,6 @@ BENCHMARK(BM_WriteBackChangedRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 namespace {
 // The floor: the Qt driver's own walk over the same rows, values untouched.
@@ -169,3 +161,13 @@ void BM_LoadInTagOrder(benchmark::State &state)
 }
 BENCHMARK(BM_LoadInTagOrder)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// Qt SQL wants an application object.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
