@@ -585,9 +585,12 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     case FieldType::Integer:
         *out = v.toInt();
         break;
-    case FieldType::General:
-        *out = v.toByteArray();
+    case FieldType::General: {
+        // A null QByteArray would bind as NULL; an empty picture is an empty blob.
+        const QByteArray b = v.toByteArray();
+        *out = b.isNull() ? QByteArray("") : b;
         break;
+    }
     default:
         *out = v.toString().isNull() ? QString(u""_qs) : v.toString();
         break;

@@ -101,6 +101,19 @@ TEST_P(TableLayer, TypedValuesRoundTrip)
     EXPECT_EQ(c->text(u"remark"), QStringLiteral("第一行\n第二行  ")); // memo kept as written
 }
 
+TEST_P(TableLayer, EmptyValuesWrittenExplicitlyAreNeverNull)
+{
+    // What a blank row of a cursor holds, written back field by field.
+    ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "A002"}, {"photo", QByteArray()}, {"remark", QString()},
+                                     {"birthday", QDate()}, {"name", QString()}}),
+              0)
+        << db->lastError().toStdString();
+    auto c = db->selectTable(u"EMP");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->value(u"photo").toByteArray().isEmpty());
+    EXPECT_FALSE(c->value(u"birthday").toDate().isValid());
+}
+
 TEST_P(TableLayer, TagsOrderInBig5AndSeek)
 {
     const QStringList names{QStringLiteral("陳"), QStringLiteral("張"), QStringLiteral("王"), QStringLiteral("李"),
