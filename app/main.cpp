@@ -15,6 +15,8 @@
 #include "shell/mmenu.h"
 #include "shell/programhost.h"
 #include "shell/startup.h"
+#include "ui/stdforms.h"
+#include "ui/windowregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,11 +102,25 @@ int main(int argc, char **argv)
     qevra::shell::ProgramHost host(&main);
     qevra::shell::MenuBar menu(env, host);
 
-    host.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &, int, int, const QVariantList &) -> QWidget * {
-        auto *home = new qevra::shell::HomeArea(env, qevra::shell::globals()._xlogin_time);
-        main.setCentralWidget(home);
-        return home;
-    });
+    // The home area stands in for the home window until one is registered.
+    if (!qevra::ui::WindowRegistry::instance().contains(QStringLiteral("fmenuv5")))
+        host.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &, int, int, const QVariantList &) -> QWidget * {
+            auto *home = new qevra::shell::HomeArea(env, qevra::shell::globals()._xlogin_time);
+            main.setCentralWidget(home);
+            return home;
+        });
+
+    // The station's database for the windows, opened when the first one needs it.
+    std::unique_ptr<qevra::db::Database> station;
+    qevra::ui::windowServices().database = [&]() -> qevra::db::Database * {
+        if (!station) {
+            QString err;
+            station = qevra::db::Database::open(database, &err);
+            if (!station)
+                qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+        }
+        return station.get();
+    };
 
     // --quit-after MS: from then on every event loop is left, the outer one
     // is not entered any more.
@@ -154,12 +170,14 @@ int main(int argc, char **argv)
     };
     steps.releaseAll = [&] {
         host.closeAll();
+        station.reset();
         menu.uninstall();
         main.clearAll();
     };
 
     qevra::shell::StartupOrder order(env, host, steps);
     const auto outcome = order.run();
+    qevra::ui::windowServices().database = nullptr;
     main.allowClose();
     qevra::setRun(nullptr);
     using O = qevra::shell::StartupOrder::Outcome;

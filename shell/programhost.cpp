@@ -1,9 +1,11 @@
 #include "shell/programhost.h"
 
 #include "runtime/flags.h"
-#include "runtime/msgbox.h"
 
-#include <QCoreApplication>
+#include "ui/stdforms.h"
+#include "ui/windowregistry.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 
@@ -16,12 +18,6 @@ void ProgramHost::registerWindow(const QString &name, Opener opener)
     m_openers.insert(name.trimmed().toLower(), std::move(opener));
 }
 
-void ProgramHost::notAvailable(const QString &name)
-{
-    msgbox(QStringLiteral("S此功能尚未提供:") + name.trimmed(),
-           QStringLiteral("SThis function is not available yet: ") + name.trimmed());
-}
-
 QWidget *ProgramHost::window(const QString &name) const
 {
     QWidget *w = m_open.value(name.trimmed().toLower()).data();
@@ -32,7 +28,15 @@ bool ProgramHost::isOpen(const QString &name) const
 {
     if (name.trimmed().isEmpty())
         return false;
-    return window(name) != nullptr || isnullobj(name + QStringLiteral(".form1.name"));
+    if (window(name) || isnullobj(name + QStringLiteral(".form1.name")))
+        return true;
+    // Windows of the class library opened elsewhere (the home window's map).
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const auto *f = qobject_cast<ui::StdForms *>(w);
+        if (f && !f->isReleased() && f->windowSetName().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QWidget *ProgramHost::build(const QString &name, int pad, int row, const QVariantList &extra)
@@ -42,10 +46,8 @@ QWidget *ProgramHost::build(const QString &name, int pad, int row, const QVarian
     QWidget *w = nullptr;
     if (it != m_openers.constEnd())
         w = (*it)(name, pad, row, extra);
-    else if (m_fallback)
-        w = m_fallback(name, pad, row, extra);
     else
-        notAvailable(name);
+        w = ui::WindowRegistry::instance().open(name, pad, row, m_main);
     if (w)
         m_open.insert(key, w);
     return w;
@@ -58,10 +60,18 @@ void ProgramHost::open(const QString &name, int pad, int row, const QVariantList
 
 void ProgramHost::openModal(const QString &name, int pad, int row)
 {
+    if (pad == 0 && row == 0 && !m_openers.contains(name.trimmed().toLower())) {
+        // Without a rights pair: the window gets every right.
+        ui::WindowRegistry::instance().openModal(name, {}, m_main);
+        return;
+    }
     QPointer<QWidget> w = build(name, pad, row, {});
     if (!w)
         return;
-    w->setWindowModality(Qt::ApplicationModal);
+    if (w->windowModality() == Qt::NonModal && w->isWindow()) {
+        w->hide();
+        w->setWindowModality(Qt::ApplicationModal);
+    }
     if (!w->isVisible())
         w->show();
     // Until the window is gone or hidden.
@@ -98,6 +108,11 @@ void ProgramHost::closeAll()
     const QStringList names = m_open.keys();
     for (const QString &n : names)
         close(n);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::StdForms *>(w)) {
+            w->close();
+            w->deleteLater();
+        }
 }
 
 void ProgramHost::endEventLoop() { QCoreApplication::exit(0); }

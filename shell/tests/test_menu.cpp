@@ -5,6 +5,8 @@
 #include "shell/mmenu.h"
 #include "shell/programhost.h"
 #include "testsupport/testenv.h"
+#include "ui/stdforms.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -206,35 +208,45 @@ TEST_F(MenuTest, MenuBarBuildsThePadsAndReworksTheEnablingWhenShown)
     EXPECT_TRUE(bar.actions().isEmpty());
 }
 
-TEST_F(MenuTest, ProgramHostOpensByNameWithThePairAndTracksTheWindow)
+TEST_F(MenuTest, RegistryOpensTheWindowWithItsPairAndTheHostTracksIt)
 {
     ProgramHost programHost;
-    int gotPad = 0, gotRow = 0;
-    QPointer<QWidget> made;
-    programHost.registerWindow(QStringLiteral("dept"), [&](const QString &name, int pad, int row, const QVariantList &) {
-        gotPad = pad;
-        gotRow = row;
-        auto *w = new QLabel(name);
-        w->setObjectName(name);
-        w->show();
-        made = w;
-        return w;
-    });
+    auto &registry = ui::WindowRegistry::instance();
+    registry.registerWindow(QStringLiteral("dept"), [](const ui::OpenRequest &r) { return new ui::StdForms(r.name); });
     chooseEntry(*env, programHost, entry(u"公司部門建立"));
-    EXPECT_EQ(gotPad, 1);
-    EXPECT_EQ(gotRow, 1);
+    QPointer<QWidget> w = programHost.window(QStringLiteral("dept"));
+    auto *form = qobject_cast<ui::StdForms *>(w.data());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->pmenucol, QStringLiteral("01"));
+    EXPECT_EQ(form->pmenurow, QStringLiteral("01"));
     EXPECT_TRUE(programHost.isOpen(QStringLiteral("dept")));
     EXPECT_FALSE(entryEnabled(*env, programHost, entry(u"公司部門建立")));
-    delete made.data();
+    delete form;
     EXPECT_FALSE(programHost.isOpen(QStringLiteral("dept")));
     EXPECT_TRUE(entryEnabled(*env, programHost, entry(u"公司部門建立")));
+    registry.unregisterWindow(QStringLiteral("dept"));
 
     // A window that is not built yet: an information box naming it, nothing else.
     chooseEntry(*env, programHost, entry(u"銀行資料建立"));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, u'S');
-    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("此功能尚未提供:bank"));
+    EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("bank")));
+    EXPECT_NE(boxes.shown()[0].message, QStringLiteral("此功能不支援"));
     EXPECT_FALSE(programHost.isOpen(QStringLiteral("bank")));
+
+    // The host's own windows come before the registry.
+    int gotPad = -1;
+    programHost.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &name, int pad, int, const QVariantList &) {
+        gotPad = pad;
+        auto *l = new QLabel(name);
+        l->show();
+        return l;
+    });
+    programHost.open(QStringLiteral("fmenuv5"), 0, 0);
+    EXPECT_EQ(gotPad, 0);
+    EXPECT_TRUE(programHost.isOpen(QStringLiteral("fmenuv5")));
+    programHost.close(QStringLiteral("fmenuv5"));
+    EXPECT_FALSE(programHost.isOpen(QStringLiteral("fmenuv5")));
 }
 
 } // namespace
