@@ -21,6 +21,8 @@ void ProgramHost::registerWindow(const QString &name, Opener opener)
 QWidget *ProgramHost::window(const QString &name) const
 {
     QWidget *w = m_open.value(name.trimmed().toLower()).data();
+    if (const auto *f = qobject_cast<ui::StdForms *>(w); f && f->isReleased())
+        return nullptr;
     return w && !w->isHidden() ? w : nullptr;
 }
 
