@@ -72,6 +72,16 @@ bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow 
     return false;
 }
 
+// The database of the run; nullptr after saying why it cannot be opened.
+std::unique_ptr<qevra::db::Database> openDatabase(const qevra::db::ConnectionSettings &database)
+{
+    QString err;
+    std::unique_ptr<qevra::db::Database> db = qevra::db::Database::open(database, &err);
+    if (!db)
+        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+    return db;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,12 +123,8 @@ int main(int argc, char **argv)
     // The station's database for the windows, opened when the first one needs it.
     std::unique_ptr<qevra::db::Database> station;
     qevra::ui::windowServices().database = [&]() -> qevra::db::Database * {
-        if (!station) {
-            QString err;
-            station = qevra::db::Database::open(database, &err);
-            if (!station)
-                qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
-        }
+        if (!station)
+            station = openDatabase(database);
         return station.get();
     };
 
@@ -154,12 +160,10 @@ int main(int argc, char **argv)
     };
     steps.installMenu = [&] { menu.install(main.menuBar()); };
     steps.login = [&] {
-        QString err;
-        std::unique_ptr<qevra::db::Database> db = qevra::db::Database::open(database, &err);
-        if (!db) {
-            qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+        // Its own connection, closed again when the login window closes.
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (!db)
             return false;
-        }
         qevra::shell::LoginCheck check(*db, env);
         return qevra::shell::GetPass::login(check, env, &main);
     };
@@ -170,6 +174,7 @@ int main(int argc, char **argv)
     };
     steps.releaseAll = [&] {
         host.closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // windows before their database
         station.reset();
         menu.uninstall();
         main.clearAll();
