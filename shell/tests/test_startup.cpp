@@ -181,6 +181,26 @@ TEST_F(StartupTest, OperatingSystemGateAndItsMarker)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(StartupTest, ServiceConsoleMarkerAndMissingDataEndTheRun)
+{
+    steps.prepareData = [this] {
+        log << QStringLiteral("data");
+        return false;
+    };
+    EXPECT_EQ(run(), StartupOrder::Outcome::NoData);
+    // Before the version question; the run is shut down.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("caption"), QStringLiteral("data"), QStringLiteral("release")}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    QFile marker(QDir(home).filePath(QStringLiteral("sysinit.exe")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    log.clear();
+    EXPECT_EQ(run(), StartupOrder::Outcome::EndedByInit);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(marker.exists());
+}
+
 TEST(StartupGate, ComparesThePlatformTextWithTheLimit)
 {
     struct Case {
