@@ -1,0 +1,48 @@
+#pragma once
+// Evaluation of the expressions of a layout (fields, print-when conditions,
+// group keys, image paths). Names are looked up in the row's fields, then the
+// report's own values (_pageno), then the caller's named values, then the run's
+// globals.
+#include "output/rows.h"
+#include "runtime/decimal.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <functional>
+
+namespace qevra::output {
+
+struct EvalScope {
+    const RowSource *rows = nullptr;
+    int row = -1;                              // -1: no current row
+    const QVariantHash *report = nullptr;      // _pageno and other values of the render
+    const QVariantHash *variables = nullptr;   // the calling window's named values
+    const QVariantHash *globals = nullptr;     // the run's globals
+
+    // Resolves a name through the four levels; false when it is nowhere.
+    bool lookup(const QString &name, QVariant *value) const;
+};
+
+class ExpressionEvaluator {
+public:
+    virtual ~ExpressionEvaluator() = default;
+    // The value of the expression; an invalid QVariant with `error` set on failure.
+    virtual QVariant evaluate(const QString &expression, const EvalScope &scope, QString *error) const = 0;
+};
+
+// Small evaluator: names (alias.field too), numbers, 'text' "text" [text],
+// .T. .F., + - * / with exact decimals (+ joins texts), comparisons
+// = == <> != # < > <= >=, NOT ! AND OR (also .NOT. .AND. .OR.), parentheses.
+// Numbers come out as qevra::Decimal.
+class SimpleEvaluator : public ExpressionEvaluator {
+public:
+    QVariant evaluate(const QString &expression, const EvalScope &scope, QString *error) const override;
+};
+
+// Truth of a value: booleans, non-zero numbers, "T"/"Y"/".T." texts.
+bool isTrue(const QVariant &v);
+// A value as an exact decimal (texts parsed, booleans 0/1); false when not a number.
+bool toDecimal(const QVariant &v, Decimal *out);
+
+} // namespace qevra::output
