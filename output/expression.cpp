@@ -12,8 +12,9 @@ bool EvalScope::lookup(const QString &name, QVariant *value) const
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot > 0)
         field = name.mid(dot + 1);
-    if (rows && row >= 0 && row < rows->rowCount() && rows->hasField(field)) {
-        *value = rows->value(row, field);
+    if (rows && rows->hasField(field)) {
+        // Past the last row (an empty table) a field reads as no value.
+        *value = row >= 0 && row < rows->rowCount() ? rows->value(row, field) : QVariant();
         return true;
     }
     for (const QVariantHash *h : {report, variables, globals}) {

@@ -87,11 +87,6 @@ public:
         QVariantList keys(L.groups.size());
         current = n > 0 ? 0 : -1;
         startPage();
-        if (L.title.present) {
-            place(L.title, current);
-            if (L.titleOwnPage && !stopped)
-                breakPage();
-        }
         for (int r = 0; r < n && !stopped; ++r) {
             current = r;
             // Which group level changes first at this row.
@@ -193,8 +188,7 @@ private:
     {
         for (Accumulator &a : accs) {
             if (a.element->aggregate == Aggregate::Count) {
-                if (a.element->expr.isEmpty() || isTrue(eval(a.element->expr, row)))
-                    ++a.count;
+                ++a.count;
                 continue;
             }
             Decimal d;
@@ -226,6 +220,15 @@ private:
                 a.count = 0;
             }
         const int row = current;
+        // The title opens the first page, above the page header, or fills it alone.
+        if (list.pages.size() == 1 && bandPrints(L.title, row)) {
+            emitBand(L.title, row, L.page.marginLeft, y, bandHeight(L.title, row));
+            pageHasBody = true;
+            if (L.titleOwnPage) {
+                breakPage();
+                return;
+            }
+        }
         for (const Band *b : {&L.pageHeader, &L.columnHeader})
             if (bandPrints(*b, row))
                 emitBand(*b, row, L.page.marginLeft, y, bandHeight(*b, row));

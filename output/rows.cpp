@@ -2,6 +2,7 @@
 
 #include "runtime/cp950.h"
 
+#include <QDate>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -124,8 +125,12 @@ bool readCsv(const QString &path, RowList *rows, QString *error)
     rows->setFields(names);
     for (qsizetype i = 1; i < recs.size(); ++i) {
         QVariantList vals;
-        for (const QString &v : recs.at(i))
-            vals << v;
+        for (const QString &v : recs.at(i)) {
+            // ISO dates become dates; everything else stays text.
+            const QDate d = v.size() == 10 && v.at(4) == u'-' && v.at(7) == u'-'
+                ? QDate::fromString(v, Qt::ISODate) : QDate();
+            vals << (d.isValid() ? QVariant(d) : QVariant(v));
+        }
         rows->append(vals);
     }
     return true;

@@ -38,7 +38,8 @@ private:
 };
 
 // Reads a CSV file (first line the field names, UTF-8 or CP950 text) into rows.
-// Values stay text; numbers are recognised by the picture that prints them.
+// Values stay text (numbers are read by the pictures and sums that use
+// them), except ISO dates (2023-05-01), which become dates.
 bool readCsv(const QString &path, RowList *rows, QString *error);
 
 } // namespace qevra::output
