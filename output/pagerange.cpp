@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,15 @@ PageScopeDialog::PageScopeDialog(QWidget *parent) : QDialog(parent)
         else
             accept();
     });
+}
+
+void PageScopeDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_panel->command2()->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString askPageScope(QWidget *parent)

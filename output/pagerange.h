@@ -58,6 +58,10 @@ public:
     GetPPage *panel() const { return m_panel; }
     QString lcPagescope() const { return m_panel->answer(); }
 
+protected:
+    // Esc presses the cancel button (answer "NOPRT"); the close box leaves no answer.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     GetPPage *m_panel;
 };

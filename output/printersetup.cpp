@@ -92,8 +92,9 @@ int paperSizeCode(const QPageSize &size)
     case QPageSize::A3: return 8;
     case QPageSize::A4: return 9;
     case QPageSize::A5: return 11;
-    case QPageSize::B4: return 12;     // JIS B4 257 x 364 mm
-    case QPageSize::B5: return 13;
+    case QPageSize::JisB4: return 12;  // 257 x 364 mm
+    case QPageSize::JisB5: return 13;
+    case QPageSize::B4: return 42;     // ISO B4 250 x 353 mm
     case QPageSize::Envelope10: return 20;
     default: return 256;               // user-defined
     }
