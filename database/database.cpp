@@ -1,0 +1,901 @@
+#include "database/database.h"
+#include "database/locks.h"
+#include "database/tagkey.h"
+#include "runtime/cp950.h"
+#include "runtime/decimal.h"
+#include <QAtomicInteger>
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QUuid>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace qevra::db {
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionSerial;
+
+const char *kRecno = "_recno";
+
+// CP950 byte order of two UTF-8 texts; ASCII texts compare as they are.
+int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
+{
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    bool ascii = true;
+    for (int i = 0; i < len1 && ascii; ++i)
+        ascii = a[i] < 0x80;
+    for (int i = 0; i < len2 && ascii; ++i)
+        ascii = b[i] < 0x80;
+    QByteArray ea, eb;
+    if (!ascii) {
+        ea = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(a), len1));
+        eb = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(b), len2));
+        a = reinterpret_cast<const unsigned char *>(ea.constData());
+        b = reinterpret_cast<const unsigned char *>(eb.constData());
+        len1 = int(ea.size());
+        len2 = int(eb.size());
+    }
+    const int n = std::min(len1, len2);
+    const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
+    if (c)
+        return c;
+    return len1 < len2 ? -1 : (len1 > len2 ? 1 : 0);
+}
+
+QString sqlType(const Column &c, Backend b)
+{
+    const bool pg = b == Backend::Postgres;
+    switch (c.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::Date:
+        return QStringLiteral("TEXT");
+    case FieldType::Numeric:
+        return pg ? QStringLiteral("NUMERIC(%1,%2)").arg(std::max(c.width, 1)).arg(c.decimals)
+                  : QStringLiteral("NUMERIC");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Logical:
+        return pg ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
+    case FieldType::General:
+        return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString sqlDefault(const Column &c, Backend b)
+{
+    switch (c.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::Date:
+        return QStringLiteral("''");
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Logical:
+        return QStringLiteral("0");
+    case FieldType::General:
+        return b == Backend::Postgres ? QStringLiteral("''::bytea") : QStringLiteral("x''");
+    }
+    return QStringLiteral("''");
+}
+
+// "a.field" -> a."field"; anything else as written.
+QString quoteSource(const QString &source)
+{
+    static const QRegularExpression simple(QStringLiteral(R"(^\s*(\w+)\.(\w+)\s*$)"));
+    const auto m = simple.match(source);
+    if (m.hasMatch())
+        return m.captured(1) + QLatin1Char('.') + Database::quote(m.captured(2));
+    return source;
+}
+
+QString targetOf(const char *target)
+{
+    if (!target)
+        return {};
+    QString t = QString::fromLatin1(target);
+    const int dot = t.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? t.mid(dot + 1) : t).toLower();
+}
+
+QList<Column> viewColumns(const ViewSpec &v)
+{
+    QList<Column> cols;
+    for (const ViewFieldSpec &f : v.fields) {
+        Column c;
+        c.name = QString::fromLatin1(f.name).toLower();
+        c.type = f.type;
+        c.width = f.width;
+        c.decimals = f.decimals;
+        c.key = f.key;
+        c.updatable = f.updatable && v.sendsUpdates && f.target;
+        c.targetField = targetOf(f.target);
+        cols.append(c);
+    }
+    return cols;
+}
+
+bool validOp(const QString &op)
+{
+    static const QStringList ops{u"="_qs, u"<>"_qs, u"<"_qs, u"<="_qs, u">"_qs, u">="_qs};
+    return ops.contains(op);
+}
+
+// Splits a libpq connection string into its key=value pairs.
+QHash<QString, QString> parseConninfo(const QString &s)
+{
+    QHash<QString, QString> out;
+    static const QRegularExpression kv(QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S+))"));
+    for (auto it = kv.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        QString v = m.captured(2);
+        if (v.startsWith(QLatin1Char('\'')))
+            v = v.mid(1, v.size() - 2).replace(QLatin1String("\\'"), QLatin1String("'"));
+        out.insert(m.captured(1).toLower(), v);
+    }
+    return out;
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettings::sqlite(const QString &path)
+{
+    ConnectionSettings s;
+    s.backend = Backend::Sqlite;
+    s.sqlitePath = path;
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::postgresql(const QString &conninfo, const QString &schema)
+{
+    ConnectionSettings s;
+    s.backend = Backend::Postgres;
+    s.postgres = conninfo;
+    s.schema = schema;
+    return s;
+}
+
+QString Database::quote(QStringView identifier)
+{
+    QString s = identifier.toString();
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionSettings &settings, QString *error)
+{
+    std::unique_ptr<Database> db(new Database);
+    db->m_settings = settings;
+    db->m_connection = QStringLiteral("qevra-station-%1").arg(++g_connectionSerial);
+    const bool ok = settings.backend == Backend::Sqlite ? db->setupSqlite() : db->setupPostgres();
+    if (!ok) {
+        if (error)
+            *error = db->m_error;
+        return nullptr;
+    }
+    return db;
+}
+
+Database::~Database()
+{
+    m_locks.reset();
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_connection, false);
+        if (d.isOpen())
+            d.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase Database::sql() const { return QSqlDatabase::database(m_connection, false); }
+
+bool Database::setupSqlite()
+{
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    d.setDatabaseName(m_settings.sqlitePath);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!d.open()) {
+        m_error = d.lastError().text();
+        return false;
+    }
+    const QVariant h = d.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        m_error = QStringLiteral("the SQLite driver gives no handle");
+        return false;
+    }
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
+    if (sqlite3_create_collation_v2(handle, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) != SQLITE_OK) {
+        m_error = QStringLiteral("cannot register the BIG5 collation");
+        return false;
+    }
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    QString err;
+    auto backend = fileLockBackend(m_settings.sqlitePath + QStringLiteral(".lck"), &err);
+    if (!backend) {
+        m_error = err;
+        return false;
+    }
+    m_locks = std::make_unique<LockManager>(std::move(backend));
+    return true;
+}
+
+bool Database::setupPostgres()
+{
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    const auto kv = parseConninfo(m_settings.postgres);
+    QStringList options;
+    for (auto it = kv.begin(); it != kv.end(); ++it) {
+        if (it.key() == QLatin1String("host"))
+            d.setHostName(it.value());
+        else if (it.key() == QLatin1String("port"))
+            d.setPort(it.value().toInt());
+        else if (it.key() == QLatin1String("user"))
+            d.setUserName(it.value());
+        else if (it.key() == QLatin1String("dbname"))
+            d.setDatabaseName(it.value());
+        else if (it.key() == QLatin1String("password"))
+            d.setPassword(it.value()); // passed through, never kept elsewhere
+        else
+            options << it.key() + QLatin1Char('=') + it.value();
+    }
+    if (!options.isEmpty())
+        d.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!d.open()) {
+        m_error = d.lastError().text();
+        return false;
+    }
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
+    if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schema)))
+        && !q.exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = '%1'").arg(QString(schema).replace('\'', "''")))) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(quote(schema)))) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    // The Big5 sort key; characters without a Big5 form sort as '?'.
+    const QString fn = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$\n"
+        "DECLARE r bytea := ''::bytea; c text;\n"
+        "BEGIN\n"
+        "  RETURN convert_to(t, 'BIG5');\n"
+        "EXCEPTION WHEN others THEN\n"
+        "  FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP\n"
+        "    BEGIN r := r || convert_to(c, 'BIG5');\n"
+        "    EXCEPTION WHEN others THEN r := r || '\\x3f'::bytea; END;\n"
+        "  END LOOP;\n"
+        "  RETURN r;\n"
+        "END $f$").arg(quote(schema));
+    const QString has = QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema()");
+    bool haveFn = q.exec(has) && q.next();
+    for (int attempt = 0; !haveFn && attempt < 3; ++attempt) {
+        haveFn = q.exec(fn) || (q.exec(has) && q.next());
+    }
+    if (!haveFn) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    const QString scope = kv.value(QStringLiteral("host")) + QLatin1Char('/') + kv.value(QStringLiteral("dbname"))
+                        + QLatin1Char('/') + schema;
+    m_locks = std::make_unique<LockManager>(advisoryLockBackend(m_connection, scope));
+    return true;
+}
+
+bool Database::prepare(QSqlQuery &q, const QString &sql)
+{
+    if (!q.prepare(sql)) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Database::run(QSqlQuery &q, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        if (m_txDepth > 0)
+            m_txFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Database::exec(const QString &statement, const QVariantList &params)
+{
+    QSqlQuery q(sql());
+    if (params.isEmpty()) {
+        if (!q.exec(statement)) {
+            m_error = q.lastError().text();
+            if (m_txDepth > 0)
+                m_txFailed = true;
+            return false;
+        }
+        return true;
+    }
+    return prepare(q, statement) && run(q, params);
+}
+
+// ---------------------------------------------------------------- schema
+
+bool Database::createTable(const TableSpec &spec) { return createTable(TableDef::fromSpec(spec), false); }
+
+bool Database::createTable(const TableDef &def, bool temporary)
+{
+    const Backend b = backend();
+    QStringList cols;
+    cols << (b == Backend::Postgres ? QStringLiteral("\"_recno\" BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                                    : QStringLiteral("\"_recno\" INTEGER PRIMARY KEY"));
+    for (const Column &c : def.fields) {
+        QString col = quote(c.name) + QLatin1Char(' ') + sqlType(c, b);
+        if (!c.nullable)
+            col += QStringLiteral(" NOT NULL");
+        col += QStringLiteral(" DEFAULT ") + sqlDefault(c, b);
+        cols << col;
+    }
+    const QString name = quote(def.name);
+    if (!exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name)))
+        return false;
+    if (!exec(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                  .arg(temporary ? QStringLiteral("TEMPORARY ") : QString(), name, cols.join(QStringLiteral(", ")))))
+        return false;
+    for (const TagDef &t : def.tags) {
+        const auto parts = parseKey(t.expression, def.fields);
+        if (!parts) {
+            m_error = QStringLiteral("bad key expression of tag %1: %2").arg(t.name, t.expression);
+            return false;
+        }
+        QStringList keys;
+        for (const KeyPart &p : *parts) {
+            const Column &c = def.fields[def.indexOf(p.field)];
+            QString q = quote(c.name);
+            if (p.kind == KeyPart::Trim)
+                keys << (b == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
+                                                : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+            else if (p.kind == KeyPart::Field)
+                keys << orderExpression(c, q);
+            else
+                keys << q;
+        }
+        const QString index = quote(def.name + QStringLiteral("__") + t.name);
+        if (!exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, name, keys.join(QStringLiteral(", ")))))
+            return false;
+    }
+    registerDef(def);
+    return true;
+}
+
+bool Database::dropTable(QStringView name)
+{
+    m_defs.remove(name.toString().toUpper());
+    return exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(name)));
+}
+
+bool Database::tableExists(QStringView name)
+{
+    QSqlQuery q(sql());
+    if (backend() == Backend::Sqlite) {
+        if (!prepare(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? "
+                                       "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type='table' AND name=?")))
+            return false;
+        q.addBindValue(name.toString());
+        q.addBindValue(name.toString());
+    } else {
+        if (!prepare(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name=? "
+                                       "AND (table_schema=current_schema() OR table_schema LIKE 'pg_temp%')")))
+            return false;
+        q.addBindValue(name.toString());
+    }
+    return q.exec() && q.next();
+}
+
+bool Database::createView(const ViewSpec &spec)
+{
+    const TableSpec *base = findTable(QString::fromLatin1(spec.baseTable));
+    const QString baseName = base ? QString::fromLatin1(base->name) : QString::fromLatin1(spec.baseTable).toUpper();
+    QStringList sel{QStringLiteral("a.\"_recno\" AS \"_recno\"")};
+    for (const ViewFieldSpec &f : spec.fields)
+        sel << quoteSource(QString::fromLatin1(f.source)) + QStringLiteral(" AS ") + quote(QString::fromLatin1(f.name).toLower());
+    QString from = quote(baseName) + QStringLiteral(" a");
+    for (const ViewJoinSpec &j : spec.joins) {
+        const TableSpec *t = findTable(QString::fromLatin1(j.table));
+        const QString tn = t ? QString::fromLatin1(t->name) : QString::fromLatin1(j.table).toUpper();
+        from += QStringLiteral(" LEFT OUTER JOIN %1 %2 ON (%3)").arg(quote(tn), QString::fromLatin1(j.alias),
+                                                                   QString::fromLatin1(j.on));
+    }
+    QString sqlText = QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
+                          .arg(quote(QString::fromLatin1(spec.name).toUpper()), sel.join(QStringLiteral(", ")), from);
+    if (spec.filter && *spec.filter)
+        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromUtf8(spec.filter));
+    dropView(QString::fromLatin1(spec.name).toUpper());
+    return exec(sqlText);
+}
+
+bool Database::dropView(QStringView name)
+{
+    return exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quote(name)));
+}
+
+bool Database::vacuum()
+{
+    if (inTransaction()) {
+        m_error = QStringLiteral("pack inside a transaction");
+        return false;
+    }
+    return exec(QStringLiteral("VACUUM"));
+}
+
+std::optional<TableDef> Database::tableDef(QStringView name) const
+{
+    const auto it = m_defs.constFind(name.toString().toUpper());
+    if (it != m_defs.constEnd())
+        return *it;
+    if (const TableSpec *t = findTable(name))
+        return TableDef::fromSpec(*t);
+    return std::nullopt;
+}
+
+void Database::registerDef(const TableDef &def) { m_defs.insert(def.name.toUpper(), def); }
+
+// ---------------------------------------------------------------- transactions
+
+bool Database::transaction()
+{
+    if (m_txDepth++ > 0)
+        return true;
+    m_txFailed = false;
+    if (!sql().transaction()) {
+        m_error = sql().lastError().text();
+        m_txDepth = 0;
+        return false;
+    }
+    return true;
+}
+
+bool Database::commit()
+{
+    if (m_txDepth <= 0)
+        return false;
+    if (--m_txDepth > 0)
+        return true;
+    if (m_txFailed) {
+        sql().rollback();
+        return false;
+    }
+    if (!sql().commit()) {
+        m_error = sql().lastError().text();
+        sql().rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Database::rollback()
+{
+    if (m_txDepth <= 0)
+        return false;
+    if (--m_txDepth > 0) {
+        m_txFailed = true;
+        return true;
+    }
+    m_txFailed = false;
+    return sql().rollback();
+}
+
+// ---------------------------------------------------------------- values
+
+QString Database::orderExpression(const Column &c, const QString &qualified) const
+{
+    if (c.type != FieldType::Character && c.type != FieldType::Memo)
+        return qualified;
+    return backend() == Backend::Postgres ? QStringLiteral("qevra_big5(%1)").arg(qualified)
+                                          : qualified + QStringLiteral(" COLLATE BIG5");
+}
+
+QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QString &alias) const
+{
+    const auto parts = parseKey(tag.expression, def.fields);
+    if (!parts)
+        return {};
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QStringList keys;
+    for (const KeyPart &p : *parts) {
+        const Column &c = def.fields[def.indexOf(p.field)];
+        const QString q = prefix + quote(c.name);
+        if (p.kind == KeyPart::Trim)
+            keys << (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
+                                                    : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+        else if (p.kind == KeyPart::Field)
+            keys << orderExpression(c, q);
+        else
+            keys << q;
+    }
+    keys << prefix + QStringLiteral("\"_recno\"");
+    return keys.join(QStringLiteral(", "));
+}
+
+QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) const
+{
+    if (c.nullable && v.isNull() && v.isValid()) {
+        *out = QVariant();
+        return {};
+    }
+    switch (c.type) {
+    case FieldType::Numeric:
+        *out = Decimal::fromVariant(v).toString(c.decimals);
+        break;
+    case FieldType::Date: {
+        const QDate d = v.toDate();
+        *out = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
+        break;
+    }
+    case FieldType::Logical:
+        *out = v.toBool() ? 1 : 0;
+        break;
+    case FieldType::Integer:
+        *out = v.toInt();
+        break;
+    case FieldType::General:
+        *out = v.toByteArray();
+        break;
+    default:
+        *out = v.toString().isNull() ? QString(u""_qs) : v.toString();
+        break;
+    }
+    return {};
+}
+
+QVariant Database::readValue(const Column &c, const QVariant &raw) const
+{
+    if (raw.isNull() && c.nullable)
+        return QVariant(raw.metaType());
+    switch (c.type) {
+    case FieldType::Character: {
+        // Cut to the declared width (views may declare a column narrower).
+        const QString t = raw.toString();
+        if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
+            return cp950::trimRight(cp950::left(t, c.width));
+        return cp950::trimRight(t);
+    }
+    case FieldType::Memo:
+        return raw.toString();
+    case FieldType::Numeric: {
+        Decimal d = raw.typeId() == QMetaType::Double ? Decimal::fromDouble(raw.toDouble()) : Decimal::fromVariant(raw);
+        return QVariant::fromValue(d.round(c.decimals).withScale(c.decimals));
+    }
+    case FieldType::Integer:
+        return raw.toInt();
+    case FieldType::Logical:
+        return raw.toLongLong() != 0;
+    case FieldType::Date: {
+        const QString t = raw.toString().trimmed();
+        return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    }
+    case FieldType::General:
+        return raw.toByteArray();
+    }
+    return raw;
+}
+
+void Database::fill(Cursor &cursor, QSqlQuery &q, int recnoColumn)
+{
+    const QList<Column> &cols = cursor.columns();
+    const QSqlRecord rec = q.record();
+    std::vector<int> map(cols.size(), -1);
+    for (int i = 0; i < cols.size(); ++i)
+        map[i] = rec.indexOf(cols[i].name);
+    while (q.next()) {
+        QList<QVariant> values;
+        values.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            values.append(map[i] < 0 ? emptyValue(cols[i]) : readValue(cols[i], q.value(map[i])));
+        cursor.addLoadedRow(recnoColumn >= 0 ? q.value(recnoColumn).toLongLong() : 0, std::move(values));
+    }
+}
+
+// ---------------------------------------------------------------- reads
+
+std::optional<Cursor> Database::selectTable(QStringView table, QStringView tag, const QList<Condition> &where)
+{
+    const auto def = tableDef(table);
+    if (!def) {
+        m_error = QStringLiteral("unknown table %1").arg(table);
+        return std::nullopt;
+    }
+    QStringList cols{QStringLiteral("\"_recno\"")};
+    for (const Column &c : def->fields)
+        cols << quote(c.name);
+    QString sqlText = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quote(def->name));
+    QVariantList params;
+    QStringList conds;
+    for (const Condition &w : where) {
+        const int i = def->indexOf(w.field);
+        if (i < 0 || !validOp(w.op)) {
+            m_error = QStringLiteral("bad condition on %1").arg(w.field);
+            return std::nullopt;
+        }
+        const Column &c = def->fields[i];
+        QVariant bound;
+        bindValue(c, normalizeValue(c, w.value), &bound);
+        params << bound;
+        if ((c.type == FieldType::Character || c.type == FieldType::Memo) && w.op != u"=" && w.op != u"<>")
+            conds << orderExpression(c, quote(c.name)) + w.op
+                         + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
+                                                           : QStringLiteral("?"));
+        else
+            conds << quote(c.name) + w.op + QLatin1Char('?');
+    }
+    if (!conds.isEmpty())
+        sqlText += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    TagDef order;
+    if (!tag.isEmpty()) {
+        const TagDef *t = def->tag(tag);
+        if (!t) {
+            m_error = QStringLiteral("table %1 has no tag %2").arg(def->name, tag);
+            return std::nullopt;
+        }
+        order = *t;
+        sqlText += QStringLiteral(" ORDER BY ") + tagOrderBy(*def, *t);
+    } else {
+        sqlText += QStringLiteral(" ORDER BY \"_recno\"");
+    }
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!prepare(q, sqlText) || !run(q, params))
+        return std::nullopt;
+    Cursor c(def->fields);
+    c.alias = def->name.toLower();
+    c.baseTable = def->name;
+    c.database = this;
+    fill(c, q, 0);
+    if (!order.name.isEmpty())
+        c.setOrder(order); // already in order; keeps the tag for seek
+    c.first();
+    return c;
+}
+
+std::optional<Cursor> Database::openView(const ViewSpec &view, const QVariant &parameter)
+{
+    Cursor c(viewColumns(view));
+    c.alias = QString::fromLatin1(view.name).toLower();
+    const TableSpec *base = findTable(QString::fromLatin1(view.baseTable));
+    c.baseTable = base ? QString::fromLatin1(base->name) : QString::fromLatin1(view.baseTable).toUpper();
+    c.view = &view;
+    c.buffering = Buffering::Table;
+    c.database = this;
+    if (!requery(c, parameter))
+        return std::nullopt;
+    return c;
+}
+
+bool Database::requery(Cursor &c, const QVariant &parameter)
+{
+    if (!c.view) {
+        if (c.baseTable.isEmpty()) {
+            m_error = QStringLiteral("cursor %1 has no source to read again").arg(c.alias);
+            return false;
+        }
+        auto fresh = selectTable(c.baseTable, c.orderTag);
+        if (!fresh)
+            return false;
+        fresh->alias = c.alias;
+        fresh->buffering = c.buffering;
+        c = std::move(*fresh);
+        return true;
+    }
+    const ViewSpec &view = *c.view;
+    QStringList cols{QStringLiteral("\"_recno\"")};
+    for (const Column &col : c.columns())
+        cols << quote(col.name);
+    QString sqlText = QStringLiteral("SELECT %1 FROM %2")
+                          .arg(cols.join(QStringLiteral(", ")), quote(QString::fromLatin1(view.name).toUpper()));
+    QVariantList params;
+    if (view.paramColumn && *view.paramColumn) {
+        const int pi = c.columnIndex(QString::fromLatin1(view.paramColumn));
+        const QString op = view.paramOp ? QString::fromLatin1(view.paramOp) : QStringLiteral("=");
+        if (pi < 0 || !validOp(op)) {
+            m_error = QStringLiteral("view %1: bad parameter column").arg(QLatin1String(view.name));
+            return false;
+        }
+        const Column &pc = c.columns()[pi];
+        QVariant bound;
+        bindValue(pc, normalizeValue(pc, parameter), &bound);
+        params << bound;
+        const bool text = pc.type == FieldType::Character || pc.type == FieldType::Memo;
+        const bool typedKey = view.paramSource && qstrcmp(view.paramSource, "pKeyvalue") == 0;
+        if (text && typedKey && op == u"=" && !parameter.toString().endsWith(u' ')) {
+            // A typed key compares over its own length: the values that begin with it.
+            params.prepend(int(bound.toString().size()));
+            sqlText += QStringLiteral(" WHERE substr(") + quote(pc.name) + QStringLiteral(", 1, ?) = ?");
+        } else if (text && op != u"=" && op != u"<>")
+            sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
+                       + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
+        else
+            sqlText += QStringLiteral(" WHERE ") + quote(pc.name) + op + QLatin1Char('?');
+    }
+    QStringList order;
+    if (view.orderBy && *view.orderBy) {
+        for (QString part : QString::fromLatin1(view.orderBy).split(QLatin1Char(','))) {
+            part = part.trimmed();
+            const bool desc = part.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive);
+            const QString name = desc ? part.left(part.size() - 5).trimmed() : part;
+            const int ci = c.columnIndex(name);
+            if (ci < 0) {
+                m_error = QStringLiteral("view %1: unknown order column %2").arg(QLatin1String(view.name), name);
+                return false;
+            }
+            order << orderExpression(c.columns()[ci], quote(c.columns()[ci].name)) + (desc ? QStringLiteral(" DESC") : QString());
+        }
+    }
+    order << QStringLiteral("\"_recno\"");
+    sqlText += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!prepare(q, sqlText) || !run(q, params))
+        return false;
+    c.clearRows();
+    c.parameter = parameter;
+    fill(c, q, 0);
+    c.first();
+    return true;
+}
+
+std::optional<Cursor> Database::query(const QString &sqlText, const QVariantList &params, const QList<Column> &columns)
+{
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!prepare(q, sqlText) || !run(q, params))
+        return std::nullopt;
+    const QSqlRecord rec = q.record();
+    QList<Column> cols;
+    int recnoColumn = -1;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i).toLower();
+        if (name == QLatin1String(kRecno)) {
+            recnoColumn = i;
+            continue;
+        }
+        Column col;
+        col.name = name;
+        bool typed = false;
+        for (const Column &given : columns)
+            if (given.name.compare(name, Qt::CaseInsensitive) == 0) {
+                col = given;
+                col.name = name;
+                typed = true;
+            }
+        if (!typed) {
+            switch (rec.field(i).metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                col.type = FieldType::Integer;
+                break;
+            case QMetaType::Double:
+                col.type = FieldType::Numeric, col.width = 20, col.decimals = 5;
+                break;
+            case QMetaType::QByteArray:
+                col.type = FieldType::General;
+                break;
+            default:
+                col.type = FieldType::Memo;
+                break;
+            }
+        }
+        cols.append(col);
+    }
+    Cursor c(cols);
+    fill(c, q, recnoColumn);
+    c.first();
+    return c;
+}
+
+// ---------------------------------------------------------------- writes
+
+qint64 Database::insertRow(QStringView table, const QVariantMap &values)
+{
+    const auto def = tableDef(table);
+    if (!def) {
+        m_error = QStringLiteral("unknown table %1").arg(table);
+        return 0;
+    }
+    QStringList names, marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = def->indexOf(it.key());
+        if (i < 0) {
+            m_error = QStringLiteral("table %1 has no field %2").arg(def->name, it.key());
+            return 0;
+        }
+        const Column &c = def->fields[i];
+        bool ok = true;
+        const QVariant n = normalizeValue(c, it.value(), &ok);
+        if (!ok) {
+            m_error = QStringLiteral("value out of range for %1.%2").arg(def->name, c.name);
+            return 0;
+        }
+        QVariant bound;
+        bindValue(c, n, &bound);
+        names << quote(c.name);
+        marks << QStringLiteral("?");
+        params << bound;
+    }
+    QString sqlText = names.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(def->name))
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quote(def->name), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const bool pg = backend() == Backend::Postgres;
+    if (pg)
+        sqlText += QStringLiteral(" RETURNING \"_recno\"");
+    QSqlQuery q(sql());
+    if (!prepare(q, sqlText) || !run(q, params))
+        return 0;
+    if (pg)
+        return q.next() ? q.value(0).toLongLong() : 0;
+    return q.lastInsertId().toLongLong();
+}
+
+bool Database::updateRow(QStringView table, qint64 recno, const QVariantMap &values)
+{
+    const auto def = tableDef(table);
+    if (!def) {
+        m_error = QStringLiteral("unknown table %1").arg(table);
+        return false;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = def->indexOf(it.key());
+        if (i < 0) {
+            m_error = QStringLiteral("table %1 has no field %2").arg(def->name, it.key());
+            return false;
+        }
+        const Column &c = def->fields[i];
+        bool ok = true;
+        const QVariant n = normalizeValue(c, it.value(), &ok);
+        if (!ok) {
+            m_error = QStringLiteral("value out of range for %1.%2").arg(def->name, c.name);
+            return false;
+        }
+        QVariant bound;
+        bindValue(c, n, &bound);
+        sets << quote(c.name) + QStringLiteral("=?");
+        params << bound;
+    }
+    if (sets.isEmpty())
+        return true;
+    params << recno;
+    QSqlQuery q(sql());
+    return prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE \"_recno\"=?").arg(quote(def->name), sets.join(QStringLiteral(", "))))
+        && run(q, params);
+}
+
+bool Database::deleteRow(QStringView table, qint64 recno)
+{
+    const auto def = tableDef(table);
+    if (!def) {
+        m_error = QStringLiteral("unknown table %1").arg(table);
+        return false;
+    }
+    QSqlQuery q(sql());
+    return prepare(q, QStringLiteral("DELETE FROM %1 WHERE \"_recno\"=?").arg(quote(def->name))) && run(q, {recno});
+}
+
+} // namespace qevra::db

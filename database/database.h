@@ -1,0 +1,151 @@
+#pragma once
+// The table layer over Qt SQL. One Database is one station (a program
+// instance): its own connection, its own locks.
+//
+//   auto db = Database::open(ConnectionSettings::sqlite(dir + "/zq.db"), &err);
+//   auto db = Database::open(ConnectionSettings::postgresql(conninfo, "site1"), &err);
+//   db->createTable(*findTable(u"SALES"));       // DDL from the catalogue
+//   db->createView(*findView(u"SAITEM_V"));
+//   Cursor c = db->selectTable(u"SALES", u"salesn");            // in tag order
+//   Cursor v = db->openView(*findView(u"SAITEM_V"), QString("A001"));
+//   db->insertRow(u"SALES", {{"salesno", "A001"}, {"name", "王小明"}});
+//
+// Stored values and what cursors hold (QVariant):
+//   character, memo   QString, trailing blanks removed (stored that way too);
+//                     compare with cp950::exactEquals: "AB" equals "AB  "
+//   numeric           qevra::Decimal at the field's scale (QVariant::fromValue)
+//   integer           int
+//   date              QDate; the empty date is a null QDate (stored as '',
+//                     otherwise as 'YYYYMMDD' text on both back ends)
+//   logical           bool (stored as 0/1 integer on both back ends)
+//   general           QByteArray
+// Writes cut text to its CP950 width at a character boundary and round
+// numbers half away from zero to the field's scale; a number outside the
+// field's range fails the write.
+//
+// Every table has a hidden row id "_recno" (stable, never reused), which no
+// field list shows. Index tags are created as "<TABLE>__<tag>", character
+// keys in CP950 byte order (Big5): the collation BIG5 on SQLite, the
+// function qevra_big5(text) on PostgreSQL.
+//
+// Views: createView composes the SQL view from a ViewSpec (base table alias
+// "a", left joins, fields, filter; the hidden a._recno as "_recno"). The
+// parameter is applied at query time by openView; its order is applied then
+// too (in Big5 order for character columns).
+#include "database/cursor.h"
+#include "database/tabledef.h"
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+namespace qevra::db {
+
+class LockManager;
+
+enum class Backend { Sqlite, Postgres };
+
+struct ConnectionSettings {
+    Backend backend = Backend::Sqlite;
+    QString sqlitePath; // the database file (data/zq.db)
+    // libpq-style "host=.. port=.. user=.. dbname=.." or "service=name";
+    // passwords belong in the libpq password or service file, not here.
+    QString postgres;
+    QString schema; // PostgreSQL schema, created when missing; empty: public
+
+    static ConnectionSettings sqlite(const QString &path);
+    static ConnectionSettings postgresql(const QString &conninfo, const QString &schema = {});
+};
+
+// A condition of a select: field op value, op one of = <> < <= > >=.
+struct Condition {
+    QString field;
+    QString op;
+    QVariant value;
+};
+
+class Database {
+public:
+    static std::unique_ptr<Database> open(const ConnectionSettings &settings, QString *error = nullptr);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Backend backend() const { return m_settings.backend; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    QSqlDatabase sql() const;
+    const QString &connectionName() const { return m_connection; }
+    const QString &lastError() const { return m_error; }
+    LockManager &locks() { return *m_locks; }
+
+    // "name" with inner quotes doubled.
+    static QString quote(QStringView identifier);
+
+    // Schema. Tables created with temporary=true are work tables of this
+    // station only; they vanish with it.
+    bool createTable(const TableSpec &spec);
+    bool createTable(const TableDef &def, bool temporary = false);
+    bool dropTable(QStringView name);
+    bool tableExists(QStringView name);
+    bool createView(const ViewSpec &spec);
+    bool dropView(QStringView name);
+    // Reclaims the space of deleted rows (pack).
+    bool vacuum();
+    // The definition of a table: a work table of this station, else the catalogue's.
+    std::optional<TableDef> tableDef(QStringView name) const;
+    void registerDef(const TableDef &def);
+
+    // Transactions, nested by count: only the outermost commits or rolls back.
+    bool transaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // Rows of a table in a tag's order (empty tag: by row id), with
+    // conditions ANDed.
+    std::optional<Cursor> selectTable(QStringView table, QStringView tag = {},
+                                      const QList<Condition> &where = {});
+    // Rows of a view, with its parameter value when it has one.
+    std::optional<Cursor> openView(const ViewSpec &view, const QVariant &parameter = {});
+    // Re-reads a view cursor with a new parameter value (item views).
+    bool requery(Cursor &cursor, const QVariant &parameter = {});
+    // Any query; columns typed by `columns` when given (by name), else by the
+    // values. Values only as bound parameters.
+    std::optional<Cursor> query(const QString &sql, const QVariantList &params = {},
+                                const QList<Column> &columns = {});
+    bool exec(const QString &sql, const QVariantList &params = {});
+
+    // Immediate writes. insertRow returns the new row id (0 on failure).
+    qint64 insertRow(QStringView table, const QVariantMap &values);
+    bool updateRow(QStringView table, qint64 recno, const QVariantMap &values);
+    bool deleteRow(QStringView table, qint64 recno);
+
+    // SQL pieces for callers composing queries from catalogue names.
+    QString orderExpression(const Column &c, const QString &qualified) const;
+    QString tagOrderBy(const TableDef &def, const TagDef &tag, const QString &alias = {}) const;
+    QString bindValue(const Column &c, const QVariant &normalized, QVariant *out) const;
+    QVariant readValue(const Column &c, const QVariant &raw) const;
+
+    // Loads the rows of an executed query into cursor rows.
+    void fill(Cursor &cursor, QSqlQuery &q, int recnoColumn);
+    void setError(const QString &e) { m_error = e; }
+
+private:
+    Database() = default;
+    bool prepare(QSqlQuery &q, const QString &sql);
+    bool run(QSqlQuery &q, const QVariantList &params);
+    bool setupSqlite();
+    bool setupPostgres();
+
+    ConnectionSettings m_settings;
+    QString m_connection;
+    QString m_error;
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+    std::unique_ptr<LockManager> m_locks;
+    QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions
+};
+
+} // namespace qevra::db

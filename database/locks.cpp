@@ -1,0 +1,216 @@
+#include "database/locks.h"
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace qevra::db {
+
+namespace {
+
+// Items of a table: 0 open, 1 file, 2 + recno rows.
+constexpr qint64 kOpenItem = 0;
+constexpr qint64 kFileItem = 1;
+qint64 rowItem(qint64 recno) { return 2 + recno; }
+
+class FileLocks : public LockBackend {
+public:
+    explicit FileLocks(std::unique_ptr<LockFile> f) : m_file(std::move(f)) {}
+    // Each table owns a window of 2^36 bytes of the lock file.
+    static quint64 offset(quint32 table, qint64 item)
+    {
+        return (quint64(table & 0x3FFFFFF) << 36) + quint64(item & 0xFFFFFFFFFLL);
+    }
+    bool tryLock(quint32 table, qint64 item, bool exclusive) override
+    {
+        return m_file->tryLock(offset(table, item), exclusive);
+    }
+    void unlock(quint32 table, qint64 item) override { m_file->unlock(offset(table, item)); }
+
+private:
+    std::unique_ptr<LockFile> m_file;
+};
+
+class AdvisoryLocks : public LockBackend {
+public:
+    AdvisoryLocks(QString connection, quint32 scope) : m_connection(std::move(connection)), m_scope(scope) {}
+    bool tryLock(quint32 table, qint64 item, bool exclusive) override
+    {
+        const qint64 k = key(table, item);
+        const auto held = m_modes.constFind(k);
+        if (held != m_modes.constEnd() && (*held || !exclusive))
+            return true;
+        if (!call(exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared", k))
+            return false;
+        if (held != m_modes.constEnd()) // converted: drop the shared hold
+            call("pg_advisory_unlock_shared", k);
+        m_modes.insert(k, exclusive);
+        return true;
+    }
+    void unlock(quint32 table, qint64 item) override
+    {
+        const qint64 k = key(table, item);
+        const auto held = m_modes.constFind(k);
+        if (held == m_modes.constEnd())
+            return;
+        call(*held ? "pg_advisory_unlock" : "pg_advisory_unlock_shared", k);
+        m_modes.remove(k);
+    }
+
+private:
+    // 64-bit key: scope and table in the high half, the item in the low one.
+    qint64 key(quint32 table, qint64 item) const
+    {
+        const quint64 high = quint64((table ^ (m_scope * 2654435761u)) & 0x7FFFFFFF);
+        return qint64((high << 32) | quint64(item & 0xFFFFFFFF));
+    }
+    bool call(const char *function, qint64 k)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.prepare(QStringLiteral("SELECT %1(?)").arg(QLatin1String(function)));
+        q.addBindValue(k);
+        return q.exec() && q.next() && q.value(0).toBool();
+    }
+    QString m_connection;
+    quint32 m_scope;
+    QHash<qint64, bool> m_modes; // held keys: true exclusive
+};
+
+quint32 fnv1a(const QByteArray &bytes)
+{
+    quint32 h = 2166136261u;
+    for (const char ch : bytes) {
+        h ^= quint8(ch);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+} // namespace
+
+std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QString *error)
+{
+    auto f = LockFile::open(lockFilePath, error);
+    if (!f)
+        return nullptr;
+    return std::make_unique<FileLocks>(std::move(f));
+}
+
+std::unique_ptr<LockBackend> advisoryLockBackend(const QString &connectionName, const QString &scope)
+{
+    return std::make_unique<AdvisoryLocks>(connectionName, fnv1a(scope.toUtf8()));
+}
+
+quint32 LockManager::tableKey(const QString &table) { return fnv1a(table.toUpper().toUtf8()); }
+
+LockManager::~LockManager()
+{
+    const QStringList tables = m_held.keys();
+    for (const QString &t : tables)
+        closeTable(t);
+}
+
+LockManager::Held &LockManager::held(const QString &table) { return m_held[table.toUpper()]; }
+
+bool LockManager::openShared(const QString &table)
+{
+    Held &h = held(table);
+    if (h.sharedOpens > 0 || h.exclusiveOpen) {
+        ++h.sharedOpens;
+        return true;
+    }
+    if (!m_backend->tryLock(tableKey(table), kOpenItem, false))
+        return false;
+    ++h.sharedOpens;
+    return true;
+}
+
+bool LockManager::openExclusive(const QString &table)
+{
+    Held &h = held(table);
+    if (h.exclusiveOpen)
+        return true;
+    if (!m_backend->tryLock(tableKey(table), kOpenItem, true))
+        return false;
+    h.exclusiveOpen = true;
+    return true;
+}
+
+void LockManager::closeTable(const QString &table)
+{
+    const QString key = table.toUpper();
+    if (!m_held.contains(key))
+        return;
+    unlockAll(table);
+    Held &h = held(table);
+    if (h.sharedOpens > 1 && !h.exclusiveOpen) {
+        --h.sharedOpens;
+        return;
+    }
+    if (h.exclusiveOpen || h.sharedOpens > 0)
+        m_backend->unlock(tableKey(table), kOpenItem);
+    m_held.remove(key);
+}
+
+bool LockManager::tryLockFile(const QString &table)
+{
+    Held &h = held(table);
+    if (h.file)
+        return true;
+    if (!m_backend->tryLock(tableKey(table), kFileItem, true))
+        return false;
+    h.file = true;
+    return true;
+}
+
+bool LockManager::tryLockRow(const QString &table, qint64 recno)
+{
+    Held &h = held(table);
+    if (h.file || h.rows.contains(recno))
+        return true;
+    const quint32 t = tableKey(table);
+    // A row lock holds the file item shared, so another station's file lock
+    // and this one exclude each other.
+    if (!h.fileShared) {
+        if (!m_backend->tryLock(t, kFileItem, false))
+            return false;
+        h.fileShared = true;
+    }
+    if (!m_backend->tryLock(t, rowItem(recno), true)) {
+        if (h.rows.isEmpty()) {
+            m_backend->unlock(t, kFileItem);
+            h.fileShared = false;
+        }
+        return false;
+    }
+    h.rows.insert(recno);
+    return true;
+}
+
+void LockManager::unlockAll(const QString &table)
+{
+    const auto it = m_held.find(table.toUpper());
+    if (it == m_held.end())
+        return;
+    Held &h = *it;
+    const quint32 t = tableKey(table);
+    for (const qint64 r : std::as_const(h.rows))
+        m_backend->unlock(t, rowItem(r));
+    h.rows.clear();
+    if (h.file || h.fileShared)
+        m_backend->unlock(t, kFileItem);
+    h.file = false;
+    h.fileShared = false;
+}
+
+bool LockManager::holdsFile(const QString &table) const
+{
+    const auto it = m_held.constFind(table.toUpper());
+    return it != m_held.constEnd() && it->file;
+}
+
+bool LockManager::holdsRow(const QString &table, qint64 recno) const
+{
+    const auto it = m_held.constFind(table.toUpper());
+    return it != m_held.constEnd() && (it->file || it->rows.contains(recno));
+}
+
+} // namespace qevra::db

@@ -1,0 +1,82 @@
+#pragma once
+// Locks of one station on the tables it opens.
+//
+// Every opened table holds a shared "open" lock, so an exclusive open sees
+// other stations. A file lock keeps every other station from locking the
+// table or any of its rows; a row lock keeps every other station from
+// locking that row or the table. Several rows may be locked at once, and a
+// lock the station already holds is granted again at once. Locks end with
+// unlockAll (unlockdb), with closeTable, and with the process.
+//
+// Back ends: SQLite through operating-system byte-range locks on the lock
+// file "<database>.lck" (open-file-description locks on Linux, so every
+// station has its own; LockFileEx on Windows); PostgreSQL through session
+// advisory locks.
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace qevra::db {
+
+// One lockable item: a table namespace and an item within it
+// (0 = open, 1 = file, 2 + recno = row).
+class LockBackend {
+public:
+    virtual ~LockBackend() = default;
+    // Non-blocking; a shared hold of the same item is converted to exclusive.
+    virtual bool tryLock(quint32 table, qint64 item, bool exclusive) = 0;
+    // Releases the item, whatever mode it is held in.
+    virtual void unlock(quint32 table, qint64 item) = 0;
+};
+
+// Byte-range locks on a file, one byte per item (portable interface; the
+// implementations live in lockfile_posix.cpp and lockfile_win.cpp).
+class LockFile {
+public:
+    virtual ~LockFile() = default;
+    static std::unique_ptr<LockFile> open(const QString &path, QString *error);
+    // Non-blocking; converts a held shared lock to exclusive when asked.
+    virtual bool tryLock(quint64 offset, bool exclusive) = 0;
+    virtual void unlock(quint64 offset) = 0;
+};
+
+std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QString *error);
+std::unique_ptr<LockBackend> advisoryLockBackend(const QString &connectionName, const QString &scope);
+
+class LockManager {
+public:
+    explicit LockManager(std::unique_ptr<LockBackend> backend) : m_backend(std::move(backend)) {}
+    ~LockManager();
+
+    // Opening: shared for openfile, exclusive for openonly. False when
+    // another station holds what conflicts. Opens are counted per table.
+    bool openShared(const QString &table);
+    bool openExclusive(const QString &table);
+    void closeTable(const QString &table); // releases the open and every lock
+
+    bool tryLockFile(const QString &table);
+    bool tryLockRow(const QString &table, qint64 recno);
+    void unlockAll(const QString &table);
+
+    bool holdsFile(const QString &table) const;
+    bool holdsRow(const QString &table, qint64 recno) const;
+
+    static quint32 tableKey(const QString &table);
+
+private:
+    struct Held {
+        int sharedOpens = 0;
+        bool exclusiveOpen = false;
+        bool file = false;
+        bool fileShared = false; // shared hold of the file item that row locks take
+        QSet<qint64> rows;
+    };
+    Held &held(const QString &table);
+    std::unique_ptr<LockBackend> m_backend;
+    QHash<QString, Held> m_held; // upper-case table name
+};
+
+} // namespace qevra::db

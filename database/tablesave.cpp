@@ -1,0 +1,275 @@
+#include "database/tablesave.h"
+#include "database/database.h"
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
+namespace qevra::db {
+
+namespace {
+
+struct Accepted {
+    int row;
+    qint64 recno;
+};
+
+class Writer {
+public:
+    Writer(Database &db, Cursor &c) : m_db(db), m_c(c) {}
+
+    bool writeRow(int index, WriteMode mode, std::vector<Accepted> &accepted)
+    {
+        Cursor::Row &r = m_c.rows()[index];
+        switch (r.state) {
+        case Cursor::RowState::Unchanged:
+        case Cursor::RowState::AppendedDeleted:
+            return true;
+        case Cursor::RowState::Appended:
+            return insert(index, r, accepted);
+        case Cursor::RowState::Modified:
+            return update(index, r, mode, accepted);
+        case Cursor::RowState::Deleted:
+            return remove(index, r, mode, accepted);
+        }
+        return false;
+    }
+
+private:
+    const QList<Column> &cols() const { return m_c.columns(); }
+    bool writes(const Column &c) const { return c.updatable && !c.targetField.isEmpty(); }
+
+    QSqlQuery *prepared(const QString &sql)
+    {
+        auto it = m_queries.find(sql);
+        if (it == m_queries.end()) {
+            auto q = std::make_shared<QSqlQuery>(m_db.sql());
+            if (!q->prepare(sql)) {
+                m_db.setError(q->lastError().text());
+                return nullptr;
+            }
+            it = m_queries.insert(sql, q);
+        }
+        return it->get();
+    }
+
+    bool run(const QString &sql, const QVariantList &params, int *affected, QSqlQuery **out = nullptr)
+    {
+        QSqlQuery *q = prepared(sql);
+        if (!q)
+            return false;
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, params[i]);
+        if (!q->exec()) {
+            m_db.setError(q->lastError().text());
+            return false;
+        }
+        if (affected)
+            *affected = q->numRowsAffected();
+        if (out)
+            *out = q;
+        return true;
+    }
+
+    // Conditions that the stored row still holds the originals of the key
+    // fields and of the changed fields.
+    void matchOriginals(const Cursor::Row &r, bool changedOnly, QStringList &conds, QVariantList &params)
+    {
+        for (int i = 0; i < cols().size(); ++i) {
+            const Column &c = cols()[i];
+            if (!writes(c))
+                continue;
+            const bool changed = i < int(r.changed.size()) && r.changed[i];
+            if (!(c.key || (changedOnly ? changed : false)))
+                continue;
+            const QVariant orig = r.original.isEmpty() ? r.values[i] : r.original[i];
+            if (c.nullable && orig.isNull()) {
+                conds << Database::quote(c.targetField) + QStringLiteral(" IS NULL");
+                continue;
+            }
+            QVariant bound;
+            m_db.bindValue(c, orig, &bound);
+            conds << Database::quote(c.targetField) + QStringLiteral("=?");
+            params << bound;
+        }
+    }
+
+    bool update(int index, const Cursor::Row &r, WriteMode mode, std::vector<Accepted> &accepted)
+    {
+        QStringList sets;
+        QVariantList params;
+        for (int i = 0; i < cols().size(); ++i) {
+            const Column &c = cols()[i];
+            if (!writes(c) || i >= int(r.changed.size()) || !r.changed[i])
+                continue;
+            QVariant bound;
+            m_db.bindValue(c, r.values[i], &bound);
+            sets << Database::quote(c.targetField) + QStringLiteral("=?");
+            params << bound;
+        }
+        if (sets.isEmpty()) {
+            accepted.push_back({index, 0});
+            return true;
+        }
+        QStringList conds{QStringLiteral("\"_recno\"=?")};
+        params << r.recno;
+        if (mode == WriteMode::Unforced)
+            matchOriginals(r, true, conds, params);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(Database::quote(m_c.baseTable), sets.join(QStringLiteral(", ")),
+                                     conds.join(QStringLiteral(" AND ")));
+        int affected = 0;
+        if (!run(sql, params, &affected))
+            return false;
+        if (affected != 1 && mode == WriteMode::Unforced) {
+            m_db.setError(QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
+            return false;
+        }
+        if (affected != 1 && mode == WriteMode::Forced) {
+            // The row is gone: a forced write puts the buffered row back.
+            return insert(index, r, accepted);
+        }
+        accepted.push_back({index, 0});
+        return true;
+    }
+
+    bool insert(int index, const Cursor::Row &r, std::vector<Accepted> &accepted)
+    {
+        QStringList names, marks;
+        QVariantList params;
+        for (int i = 0; i < cols().size(); ++i) {
+            const Column &c = cols()[i];
+            if (!writes(c) || names.contains(Database::quote(c.targetField)))
+                continue;
+            QVariant bound;
+            m_db.bindValue(c, r.values[i], &bound);
+            names << Database::quote(c.targetField);
+            marks << QStringLiteral("?");
+            params << bound;
+        }
+        const bool pg = m_db.backend() == Backend::Postgres;
+        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quote(m_c.baseTable))
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(Database::quote(m_c.baseTable), names.join(QStringLiteral(", ")),
+                                                 marks.join(QStringLiteral(", ")));
+        if (pg)
+            sql += QStringLiteral(" RETURNING \"_recno\"");
+        QSqlQuery *q = nullptr;
+        if (!run(sql, params, nullptr, &q))
+            return false;
+        const qint64 recno = pg ? (q->next() ? q->value(0).toLongLong() : 0) : q->lastInsertId().toLongLong();
+        accepted.push_back({index, recno});
+        return true;
+    }
+
+    bool remove(int index, const Cursor::Row &r, WriteMode mode, std::vector<Accepted> &accepted)
+    {
+        if (r.recno <= 0) {
+            accepted.push_back({index, 0});
+            return true;
+        }
+        QStringList conds{QStringLiteral("\"_recno\"=?")};
+        QVariantList params{r.recno};
+        if (mode == WriteMode::Unforced)
+            matchOriginals(r, false, conds, params);
+        int affected = 0;
+        if (!run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quote(m_c.baseTable), conds.join(QStringLiteral(" AND "))),
+                 params, &affected))
+            return false;
+        if (affected != 1 && mode == WriteMode::Unforced) {
+            m_db.setError(QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
+            return false;
+        }
+        accepted.push_back({index, 0});
+        return true;
+    }
+
+    Database &m_db;
+    Cursor &m_c;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
+};
+
+bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std::vector<Accepted> &accepted)
+{
+    if (!c.hasChanges())
+        return true;
+    if (c.baseTable.isEmpty() || (c.view && !c.view->sendsUpdates)) {
+        db.setError(QStringLiteral("%1 sends no updates").arg(c.alias));
+        return false;
+    }
+    Writer w(db, c);
+    if (scope == WriteScope::CurrentRow) {
+        const int i = c.rowIndex(c.position());
+        return i < 0 || w.writeRow(i, mode, accepted);
+    }
+    for (const int i : c.pendingRows())
+        if (!w.writeRow(i, mode, accepted))
+            return false;
+    return true;
+}
+
+void accept(Cursor &c, const std::vector<Accepted> &accepted, WriteScope scope)
+{
+    for (const Accepted &a : accepted)
+        c.acceptRow(a.row, a.recno);
+    if (scope == WriteScope::AllRows)
+        c.acceptChanges(); // drops the deleted rows
+    else
+        c.invalidate();
+}
+
+} // namespace
+
+bool tableUpdate(Database &db, Cursor &cursor, WriteMode mode, WriteScope scope)
+{
+    const bool own = !db.inTransaction();
+    if (own && !db.transaction())
+        return false;
+    std::vector<Accepted> accepted;
+    const bool ok = writeCursor(db, cursor, mode, scope, accepted);
+    if (!ok) {
+        if (own)
+            db.rollback();
+        return false;
+    }
+    if (own && !db.commit())
+        return false;
+    accept(cursor, accepted, scope);
+    return true;
+}
+
+std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, bool revertOnFailure)
+{
+    std::vector<bool> result(cursors.size(), false);
+    if (!db.transaction())
+        return result;
+    std::vector<std::vector<Accepted>> accepted(cursors.size());
+    bool all = true;
+    for (size_t i = 0; i < cursors.size(); ++i) {
+        // A savepoint per cursor keeps the transaction usable after a failed
+        // statement, so every cursor is attempted.
+        db.exec(QStringLiteral("SAVEPOINT qevra_save"));
+        const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
+        db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save")
+                   : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
+        result[i] = ok;
+        all = all && ok;
+    }
+    if (all && db.commit()) {
+        for (size_t i = 0; i < cursors.size(); ++i)
+            accept(*cursors[i], accepted[i], WriteScope::AllRows);
+        return result;
+    }
+    if (all) {
+        // the commit failed
+        std::fill(result.begin(), result.end(), false);
+    } else {
+        db.rollback();
+    }
+    if (revertOnFailure)
+        for (Cursor *c : cursors)
+            c->revert();
+    return result;
+}
+
+} // namespace qevra::db

@@ -1,0 +1,36 @@
+#pragma once
+// Writing buffered cursors back.
+//
+// Each changed row goes back to the stored row it was read from (by its
+// hidden row id), as an update in place of only the fields that changed
+// (updatable fields with a target). An unforced write also requires the
+// changed fields and the key fields to still hold their original values;
+// a row that another station changed since it was read fails it. Added
+// rows are inserted, deleted rows deleted.
+//
+//   std::vector<bool> ok = saveAll(db, {&main, &items}, WriteMode::Forced);
+//   // one transaction: all written and accepted, or all rolled back; every
+//   // cursor is attempted and ok[i] says whether cursor i could be written.
+#include "database/cursor.h"
+#include <vector>
+
+namespace qevra::db {
+
+class Database;
+
+enum class WriteMode { Unforced, Forced };
+enum class WriteScope { AllRows, CurrentRow };
+
+// Writes a cursor's buffered changes inside the caller's transaction, or in
+// a transaction of its own when none is open. On success (and commit) the
+// buffered state becomes the stored state; on failure nothing is accepted
+// and the buffer stays as it was.
+bool tableUpdate(Database &db, Cursor &cursor, WriteMode mode = WriteMode::Unforced,
+                 WriteScope scope = WriteScope::AllRows);
+
+// Several cursors in one transaction; see above. With revertOnFailure the
+// cursors' buffers are reverted after a rollback.
+std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
+                          bool revertOnFailure = false);
+
+} // namespace qevra::db

@@ -1,0 +1,218 @@
+#include "database/tablesave.h"
+#include "database/tests/tablefixture.h"
+#include "runtime/decimal.h"
+
+using namespace qevra;
+using namespace qevra::db;
+
+namespace {
+
+TableDef kindTable()
+{
+    TableDef t;
+    t.name = QStringLiteral("KND");
+    Column k;
+    k.name = QStringLiteral("kind"), k.type = FieldType::Integer, k.width = 4, k.updatable = true, k.targetField = k.name;
+    Column n;
+    n.name = QStringLiteral("kindname"), n.type = FieldType::Character, n.width = 8, n.updatable = true, n.targetField = n.name;
+    t.fields = {k, n};
+    return t;
+}
+
+const ViewJoinSpec kJoins[] = {{"KND", "b", "b.kind = a.kind"}};
+const ViewFieldSpec kEmpFields[] = {
+    {"salesno", "a.salesno", true, true, "emp.salesno", FieldType::Character, 10, 0},
+    {"name", "a.name", false, true, "emp.name", FieldType::Character, 12, 0},
+    {"amount", "a.amount", false, true, "emp.amount", FieldType::Numeric, 9, 0},
+    {"kind", "a.kind", false, true, "emp.kind", FieldType::Integer, 4, 0},
+    {"end", "a.end", false, true, "emp.end", FieldType::Character, 4, 0},
+    {"remark", "a.remark", false, true, "emp.remark", FieldType::Memo, 4, 0},
+    {"kindname", "b.kindname", false, false, nullptr, FieldType::Character, 4, 0}, // held cut for display
+};
+const ViewSpec kEmpV{"EMP_V", ViewKind::Maintenance, "EMP", kJoins, kEmpFields, nullptr, "salesno", nullptr, nullptr, nullptr, true};
+const ViewSpec kEmpItemV{"EMPI_V", ViewKind::Maintenance, "EMP", {}, {kEmpFields, 6}, nullptr, "end", "salesno", "=",
+                         "emp_v.salesno", true};
+const ViewSpec kEmpSv{"EMP_SV", ViewKind::PickList, "EMP", {}, {kEmpFields, 2}, "a.kind <> 9", "salesno", "salesno",
+                      ">=", "pKeyvalue", false};
+const ViewSpec kKndV{"KND_V", ViewKind::Maintenance, "KND", {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr, true};
+
+class Buffered : public qevra::db::test::Store {
+protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (HasFailure() || IsSkipped())
+            return;
+        makeTable(qevra::db::test::empTable());
+        makeTable(kindTable());
+        for (const ViewSpec *v : {&kEmpV, &kEmpItemV, &kEmpSv})
+            ASSERT_TRUE(db->createView(*v)) << db->lastError().toStdString();
+        db->insertRow(u"KND", {{"kind", 1}, {"kindname", QStringLiteral("正式員工")}});
+        db->insertRow(u"EMP", {{"salesno", "A001"}, {"name", "Amy"}, {"kind", 1}, {"end", "1"}});
+        db->insertRow(u"EMP", {{"salesno", "A001"}, {"name", "Amy2"}, {"kind", 1}, {"end", "2"}});
+        db->insertRow(u"EMP", {{"salesno", "B001"}, {"name", "Ben"}, {"kind", 9}});
+        db->insertRow(u"EMP", {{"salesno", "C001"}, {"name", "Cat"}, {"kind", 0}});
+    }
+    QStringList column(Cursor &c, QStringView field)
+    {
+        QStringList out;
+        for (c.first(); !c.eof(); c.skip())
+            out << c.text(field);
+        return out;
+    }
+};
+
+TEST_P(Buffered, ViewsJoinFilterAndParameters)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v) << db->lastError().toStdString();
+    EXPECT_EQ(column(*v, u"salesno"), (QStringList{u"A001"_qs, u"A001"_qs, u"B001"_qs, u"C001"_qs}));
+    v->first();
+    EXPECT_EQ(v->text(u"kindname"), QStringLiteral("正式")); // declared width 4: cut for display
+    auto items = db->openView(kEmpItemV, QStringLiteral("A001"));
+    ASSERT_TRUE(items) << db->lastError().toStdString();
+    EXPECT_EQ(column(*items, u"end"), (QStringList{u"1"_qs, u"2"_qs}));
+    ASSERT_TRUE(db->requery(*items, QStringLiteral("C001")));
+    EXPECT_EQ(column(*items, u"name"), QStringList{u"Cat"_qs});
+    // Pick list: keys not less than the lookup key, without the filtered kind 9.
+    auto pick = db->openView(kEmpSv, QStringLiteral("A002"));
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(column(*pick, u"salesno"), QStringList{u"C001"_qs});
+    // A parameter with SQL in it is a value.
+    ASSERT_TRUE(db->requery(*items, QStringLiteral("' OR 1=1 --")));
+    EXPECT_EQ(items->rowCount(), 0);
+}
+
+TEST_P(Buffered, RevertRestoresAppendedChangedAndDeletedRows)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v);
+    v->first();
+    ASSERT_TRUE(v->setValue(u"name", "Changed"));
+    v->goTo(2);
+    ASSERT_TRUE(v->markDeleted());
+    EXPECT_EQ(v->rowCount(), 3);
+    v->appendBlank();
+    v->setValue(u"salesno", "Z999");
+    EXPECT_EQ(v->rowCount(), 4);
+    EXPECT_TRUE(v->hasChanges());
+    v->revert();
+    EXPECT_FALSE(v->hasChanges());
+    EXPECT_EQ(column(*v, u"name"), (QStringList{u"Amy"_qs, u"Amy2"_qs, u"Ben"_qs, u"Cat"_qs}));
+    // Nothing reached the table.
+    auto t = db->openView(kEmpV);
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy"_qs, u"Amy2"_qs, u"Ben"_qs, u"Cat"_qs}));
+}
+
+TEST_P(Buffered, SaveWritesChangedFieldsToTheRowItWasReadFrom)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v);
+    v->goTo(1); // the second A001 row: keys are not unique
+    ASSERT_TRUE(v->setValue(u"name", "Second"));
+    v->goTo(3);
+    v->markDeleted();
+    v->appendBlank();
+    v->setValue(u"salesno", "D001");
+    v->setValue(u"amount", "1234.5");
+    v->setValue(u"end", "x'y");
+    ASSERT_TRUE(tableUpdate(*db, *v)) << db->lastError().toStdString();
+    EXPECT_FALSE(v->hasChanges());
+    auto t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy"_qs, u"Second"_qs, u"Ben"_qs, QString()}));
+    t->last();
+    EXPECT_EQ(t->text(u"end"), QStringLiteral("x'y"));
+    EXPECT_EQ(t->value(u"amount").value<Decimal>(), Decimal(1235));
+    // The display field held cut was never written back, and the join table is untouched.
+    auto k = db->selectTable(u"KND");
+    EXPECT_EQ(k->text(u"kindname"), QStringLiteral("正式員工"));
+    // The appended row now has its row id: a second change updates it.
+    v->last();
+    EXPECT_GT(v->recno(), 0);
+    v->setValue(u"name", "Dan");
+    ASSERT_TRUE(tableUpdate(*db, *v));
+    EXPECT_EQ(db->selectTable(u"EMP", {}, {{"salesno", "=", "D001"}})->text(u"name"), QStringLiteral("Dan"));
+}
+
+TEST_P(Buffered, UnforcedWriteFailsAfterAnotherStationChangedTheRowForcedWins)
+{
+    Database *other = station();
+    auto mine = db->openView(kEmpV);
+    auto theirs = other->openView(kEmpV);
+    ASSERT_TRUE(mine && theirs);
+    theirs->first();
+    theirs->setValue(u"name", "Theirs");
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced));
+
+    mine->first();
+    mine->setValue(u"name", "Mine");
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Unforced));
+    EXPECT_TRUE(mine->hasChanges()); // the buffer stays for the user
+    EXPECT_EQ(db->selectTable(u"EMP")->text(u"name"), QStringLiteral("Theirs"));
+    EXPECT_TRUE(tableUpdate(*db, *mine, WriteMode::Forced));
+    EXPECT_EQ(db->selectTable(u"EMP")->text(u"name"), QStringLiteral("Mine"));
+
+    // A change of another field of the same row does not stop an unforced write.
+    theirs->first();
+    theirs->setValue(u"amount", 5);
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced));
+    mine->first();
+    mine->setValue(u"end", "E");
+    EXPECT_TRUE(tableUpdate(*db, *mine, WriteMode::Unforced)) << db->lastError().toStdString();
+}
+
+TEST_P(Buffered, FailingSecondViewRollsTheFirstBack)
+{
+    auto main = db->openView(kEmpV);
+    auto items = db->openView(kEmpItemV, QStringLiteral("A001"));
+    auto pick = db->openView(kEmpSv, QString());
+    ASSERT_TRUE(main && items && pick);
+    main->first();
+    main->setValue(u"name", "Header");
+    items->last();
+    items->setValue(u"name", "Line");
+    pick->first();
+    pick->setValue(u"name", "Nope"); // a pick list sends no updates: its write fails
+    const auto result = saveAll(*db, {main.operator->(), pick.operator->(), items.operator->()}, WriteMode::Forced, true);
+    EXPECT_EQ(result, (std::vector<bool>{true, false, true})); // every view attempted
+    EXPECT_FALSE(main->hasChanges());                          // reverted
+    main->first();
+    EXPECT_EQ(main->text(u"name"), QStringLiteral("Amy"));
+    auto t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy"_qs, u"Amy2"_qs, u"Ben"_qs, u"Cat"_qs}));
+
+    // Without the failing view everything is written.
+    main->first();
+    main->setValue(u"name", "Header");
+    items->last();
+    items->setValue(u"name", "Line");
+    EXPECT_EQ(saveAll(*db, {main.operator->(), items.operator->()}, WriteMode::Forced), (std::vector<bool>{true, true}));
+    t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Header"_qs, u"Line"_qs, u"Ben"_qs, u"Cat"_qs}));
+}
+
+TEST_P(Buffered, NavigationAndLocate)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->rowCount(), 4);
+    v->last();
+    v->skip();
+    EXPECT_TRUE(v->eof());
+    v->first();
+    v->skip(-1);
+    EXPECT_TRUE(v->bof());
+    EXPECT_EQ(v->text(u"salesno"), QStringLiteral("A001"));
+    EXPECT_TRUE(v->locate([](const Cursor &c) { return c.text(u"name") == u"Ben"; }));
+    EXPECT_EQ(v->position(), 2);
+    EXPECT_FALSE(v->locateNext([](const Cursor &c) { return c.text(u"name") == u"Ben"; }));
+    EXPECT_TRUE(v->eof());
+    EXPECT_EQ(v->text(u"name"), QString()); // at eof: empty values
+    Cursor empty(v->columns());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+}
+
+QEVRA_BOTH_BACKENDS(Buffered);
+
+} // namespace

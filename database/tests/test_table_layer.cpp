@@ -1,0 +1,166 @@
+#include "database/tests/tablefixture.h"
+#include "runtime/cp950.h"
+#include "runtime/decimal.h"
+#include <QDate>
+
+using namespace qevra;
+using namespace qevra::db;
+using qevra::db::test::Store;
+
+namespace {
+
+class TableLayer : public Store {
+protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (!HasFailure() && !IsSkipped())
+            makeTable(qevra::db::test::empTable());
+    }
+};
+
+TEST_P(TableLayer, BlankRowHoldsTypedEmptyValues)
+{
+    const qint64 id = db->insertRow(u"EMP", {});
+    ASSERT_GT(id, 0) << db->lastError().toStdString();
+    auto c = db->selectTable(u"EMP");
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->recno(), id);
+    EXPECT_EQ(c->value(u"salesno").toString(), QString());
+    EXPECT_EQ(Decimal::fromVariant(c->value(u"rate")), Decimal(0));
+    EXPECT_EQ(c->value(u"rate").value<Decimal>().scale(), 4);
+    EXPECT_FALSE(c->value(u"birthday").toDate().isValid());
+    EXPECT_EQ(c->value(u"active").typeId(), QMetaType::Bool);
+    EXPECT_FALSE(c->value(u"active").toBool());
+    EXPECT_EQ(c->value(u"kind").toInt(), 0);
+    EXPECT_TRUE(c->value(u"photo").toByteArray().isEmpty());
+    // The row id is no field.
+    EXPECT_EQ(c->columnIndex(u"_recno"), -1);
+    // Nothing in the stored row is null.
+    auto nulls = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM \"EMP\" WHERE \"salesno\" IS NULL OR \"amount\" IS NULL "
+                                          "OR \"birthday\" IS NULL OR \"active\" IS NULL OR \"remark\" IS NULL OR \"photo\" IS NULL"));
+    ASSERT_TRUE(nulls);
+    EXPECT_EQ(nulls->value(u"n").toInt(), 0);
+}
+
+TEST_P(TableLayer, WritesCutTextAtCharacterBoundaryAndRoundNumbers)
+{
+    // name is character(12): 5 Chinese characters (10 bytes) + "AB" fit; one more
+    // Chinese character would straddle the end and is left out.
+    const QString longName = QStringLiteral("王小明大中AB") + QStringLiteral("華");
+    ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "A001"}, {"name", QStringLiteral("王小明大中A華")},
+                                     {"rate", "2.67455"}, {"amount", "-2.5"}}), 0);
+    ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "A002"}, {"name", longName}}), 0);
+    auto c = db->selectTable(u"EMP", u"empn");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->text(u"name"), QStringLiteral("王小明大中A")); // 11 bytes, the next takes two
+    EXPECT_EQ(Decimal::fromVariant(c->value(u"rate")).toString(), QStringLiteral("2.6746"));
+    EXPECT_EQ(Decimal::fromVariant(c->value(u"amount")).toString(), QStringLiteral("-3"));
+    c->skip();
+    EXPECT_EQ(c->text(u"name"), QStringLiteral("王小明大中AB"));
+    EXPECT_EQ(cp950::byteLength(c->text(u"name")), 12);
+    // Out of the field's range: refused, nothing stored.
+    EXPECT_EQ(db->insertRow(u"EMP", {{"salesno", "A003"}, {"amount", "1234567890"}}), 0);
+    EXPECT_EQ(db->selectTable(u"EMP")->rowCount(), 2);
+}
+
+TEST_P(TableLayer, TextWithQuotesAndSqlIsStoredLiterally)
+{
+    const QStringList texts{QStringLiteral("O'Brien"), QStringLiteral("x\"; DROP TABLE \"EMP\"; --"),
+                            QStringLiteral("' OR '1'='1"), QStringLiteral("a\\b%_?")};
+    for (const QString &t : texts)
+        ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "Q"}, {"remark", t}, {"end", "'"}}), 0) << db->lastError().toStdString();
+    auto c = db->selectTable(u"EMP", {}, {{QStringLiteral("remark"), QStringLiteral("="), texts[2]}});
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->text(u"remark"), texts[2]);
+    EXPECT_EQ(c->text(u"end"), QStringLiteral("'"));
+    auto all = db->selectTable(u"EMP");
+    ASSERT_EQ(all->rowCount(), 4);
+    for (int i = 0; i < 4; ++i, all->skip())
+        EXPECT_EQ(all->text(u"remark"), texts[i]);
+}
+
+TEST_P(TableLayer, TypedValuesRoundTrip)
+{
+    const QByteArray picture("\x00\x01\xff'\"", 5);
+    ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "A001  "}, {"birthday", QDate(1990, 2, 28)}, {"active", true},
+                                     {"kind", 42}, {"rate", QVariant::fromValue(Decimal::fromString(u"12345.6789"))},
+                                     {"photo", picture}, {"remark", QStringLiteral("第一行\n第二行  ")}}),
+              0);
+    auto c = db->selectTable(u"EMP");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->text(u"salesno"), QStringLiteral("A001")); // trailing blanks are not kept
+    EXPECT_TRUE(cp950::exactEquals(c->text(u"salesno"), u"A001      "));
+    EXPECT_EQ(c->value(u"birthday").toDate(), QDate(1990, 2, 28));
+    EXPECT_TRUE(c->value(u"active").toBool());
+    EXPECT_EQ(c->value(u"kind").toInt(), 42);
+    EXPECT_EQ(Decimal::fromVariant(c->value(u"rate")).toString(), QStringLiteral("12345.6789"));
+    EXPECT_EQ(c->value(u"photo").toByteArray(), picture);
+    EXPECT_EQ(c->text(u"remark"), QStringLiteral("第一行\n第二行  ")); // memo kept as written
+}
+
+TEST_P(TableLayer, TagsOrderInBig5AndSeek)
+{
+    const QStringList names{QStringLiteral("陳"), QStringLiteral("張"), QStringLiteral("王"), QStringLiteral("李"),
+                            QStringLiteral("林"), QStringLiteral("Z")};
+    int n = 0;
+    for (const QString &name : names)
+        db->insertRow(u"EMP", {{"salesno", QStringLiteral("E%1").arg(++n)}, {"name", name}});
+    auto c = db->selectTable(u"EMP", u"empname");
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    QStringList got;
+    for (c->first(); !c->eof(); c->skip())
+        got << c->text(u"name");
+    // CP950 byte order: ASCII, then 王 A4FD, 李 A7F5, 林 AA4C, 張 B169, 陳 B3AF (not Unicode order).
+    EXPECT_EQ(got, (QStringList{u"Z"_qs, u"王"_qs, u"李"_qs, u"林"_qs, u"張"_qs, u"陳"_qs}));
+    EXPECT_TRUE(c->seek(u"林"));
+    EXPECT_EQ(c->text(u"salesno"), QStringLiteral("E5"));
+    EXPECT_FALSE(c->seek(u"黃"));
+    EXPECT_TRUE(c->eof());
+    // Nearest: the first key not less than the value.
+    c->seek(QStringLiteral("林A"), SeekMode::Nearest);
+    EXPECT_EQ(c->text(u"name"), QStringLiteral("張"));
+}
+
+TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
+{
+    db->insertRow(u"EMP", {{"salesno", "B"}, {"end", "2"}, {"line_no", "10"}, {"birthday", QDate(2001, 1, 1)}});
+    db->insertRow(u"EMP", {{"salesno", "A"}, {"end", "9"}, {"line_no", "2.5"}, {"birthday", QDate(1999, 12, 31)}});
+    db->insertRow(u"EMP", {{"salesno", "AB"}, {"end", "1"}, {"line_no", "1"}});
+    db->insertRow(u"EMP", {{"salesno", "A"}, {"end", "1"}, {"line_no", "11"}});
+    auto order = [&](QStringView tag) {
+        auto c = db->selectTable(u"EMP", tag);
+        EXPECT_TRUE(c) << db->lastError().toStdString();
+        QStringList keys;
+        for (c->first(); !c->eof(); c->skip())
+            keys << c->keyText(c->position()).replace(QLatin1Char(' '), QLatin1Char('.'));
+        return keys;
+    };
+    EXPECT_EQ(order(u"emps"), (QStringList{u"A.........1..."_qs, u"A.........9..."_qs, u"AB........1..."_qs,
+                                           u"B.........2..."_qs}));
+    EXPECT_EQ(order(u"empl"), (QStringList{u"A...........2.5"_qs, u"A..........11.0"_qs, u"AB..........1.0"_qs,
+                                           u"B..........10.0"_qs}));
+    EXPECT_EQ(order(u"empd"), (QStringList{u"........"_qs, u"........"_qs, u"19991231"_qs, u"20010101"_qs}));
+    auto c = db->selectTable(u"EMP", u"emps");
+    EXPECT_TRUE(c->seek(u"A         9"));
+    EXPECT_EQ(c->value(u"line_no").value<Decimal>(), Decimal::fromString(u"2.5"));
+    EXPECT_TRUE(c->seek(u"AB", SeekMode::Prefix));
+    EXPECT_EQ(c->text(u"salesno"), QStringLiteral("AB"));
+    EXPECT_FALSE(c->seek(u"AB")); // exact: "AB" is not the whole key
+}
+
+TEST_P(TableLayer, UnbufferedCursorWritesAtOnce)
+{
+    db->insertRow(u"EMP", {{"salesno", "A001"}});
+    auto c = db->selectTable(u"EMP");
+    ASSERT_TRUE(c->setValue(u"name", QStringLiteral("新名")));
+    EXPECT_EQ(db->selectTable(u"EMP")->text(u"name"), QStringLiteral("新名"));
+    ASSERT_TRUE(c->markDeleted());
+    EXPECT_EQ(db->selectTable(u"EMP")->rowCount(), 0);
+}
+
+QEVRA_BOTH_BACKENDS(TableLayer);
+
+} // namespace
