@@ -1,39 +1,14 @@
 #include "output/expression.h"
 
 #include "runtime/decimal.h"
+#include "runtime/formula/formula.h"
+#include "runtime/msgbox.h"
+#include "runtime/namedvalues.h"
+#include "runtime/runenv.h"
 
 #include <QDate>
 
 namespace qevra::output {
-
-bool EvalScope::lookup(const QString &name, QVariant *value) const
-{
-    QString field = name;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
-        field = name.mid(dot + 1);
-    if (rows && rows->hasField(field)) {
-        // Past the last row (an empty table) a field reads as no value.
-        *value = row >= 0 && row < rows->rowCount() ? rows->value(row, field) : QVariant();
-        return true;
-    }
-    for (const QVariantHash *h : {report, variables, globals}) {
-        if (!h)
-            continue;
-        auto it = h->constFind(name);
-        if (it == h->cend())
-            for (auto i = h->cbegin(); i != h->cend(); ++i)
-                if (i.key().compare(name, Qt::CaseInsensitive) == 0) {
-                    it = i;
-                    break;
-                }
-        if (it != h->cend()) {
-            *value = it.value();
-            return true;
-        }
-    }
-    return false;
-}
 
 bool toDecimal(const QVariant &v, Decimal *out)
 {
@@ -85,256 +60,115 @@ bool isTrue(const QVariant &v)
 
 namespace {
 
-bool isNumeric(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
-QString asText(const QVariant &v)
-{
-    Decimal d;
-    if (isNumeric(v) && toDecimal(v, &d))
-        return d.normalized().toString();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-    return v.toString();
-}
-
-class Parser {
+// The fields of the current row; "alias.field" finds the field.
+class RowScope : public Scope {
 public:
-    Parser(const QString &src, const EvalScope &scope) : s(src), sc(scope) {}
+    const RowSource *rows = nullptr;
+    int row = -1;
+    QStringList fields;
 
-    QVariant run(QString *error)
+    void bind(const RowSource *r)
     {
-        QVariant v = orExpr();
-        skip();
-        if (err.isEmpty() && i < s.size())
-            err = QStringLiteral("unexpected \"%1\"").arg(s.mid(i, 10));
-        if (!err.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("%1: %2").arg(s, err);
-            return {};
-        }
-        return v;
+        if (r == rows && (!r || r->fieldNames() == fields))
+            return;
+        rows = r;
+        fields = r ? r->fieldNames() : QStringList();
+        renewGeneration();
     }
+    int find(QStringView name) const override
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QStringView field = dot > 0 ? name.mid(dot + 1) : name;
+        for (int i = 0; i < fields.size(); ++i)
+            if (QStringView(fields.at(i)).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    Value value(int slot) const override
+    {
+        if (!rows || row < 0 || row >= rows->rowCount())
+            return Value(QString());
+        const QVariant v = rows->value(row, fields.at(slot));
+        return v.isValid() ? Value::fromVariant(v) : Value(QString());
+    }
+};
 
-private:
-    const QString &s;
-    const EvalScope &sc;
-    qsizetype i = 0;
-    QString err;
+// Named values held in a QVariantHash, read live; names matched without regard to case.
+class HashScope : public Scope {
+public:
+    const QVariantHash *hash = nullptr;
+    QStringList keys;
 
-    void skip() { while (i < s.size() && s.at(i).isSpace()) ++i; }
-    bool peekWord(QStringView w)
+    void bind(const QVariantHash *h)
     {
-        skip();
-        if (s.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
-            return false;
-        const qsizetype e = i + w.size();
-        if (w.front().isLetter() && e < s.size() && (s.at(e).isLetterOrNumber() || s.at(e) == u'_'))
-            return false;
-        return true;
+        if (h == hash && (!h || h->size() == keys.size()))
+            return;
+        hash = h;
+        keys = h ? h->keys() : QStringList();
+        renewGeneration();
     }
-    bool eat(QStringView w)
+    int find(QStringView name) const override
     {
-        if (!peekWord(w))
-            return false;
-        i += w.size();
-        return true;
+        for (int i = 0; i < keys.size(); ++i)
+            if (QStringView(keys.at(i)).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
     }
+    Value value(int slot) const override
+    {
+        if (!hash)
+            return Value();
+        const QVariant v = hash->value(keys.at(slot));
+        return Value::fromVariant(v);
+    }
+};
 
-    QVariant orExpr()
+// The globals of the run environment (_xtitle, _xtoday, ...).
+class RunScope : public Scope {
+public:
+    mutable QStringList names;
+    int find(QStringView name) const override
     {
-        QVariant l = andExpr();
-        while (err.isEmpty() && (eat(u".OR.") || eat(u"OR"))) {
-            const QVariant r = andExpr();
-            l = isTrue(l) || isTrue(r);
-        }
-        return l;
+        for (int i = 0; i < names.size(); ++i)
+            if (QStringView(names.at(i)).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        if (!run().value(name).isValid())
+            return -1;
+        names << name.toString();
+        return int(names.size() - 1);
     }
-    QVariant andExpr()
-    {
-        QVariant l = notExpr();
-        while (err.isEmpty() && (eat(u".AND.") || eat(u"AND"))) {
-            const QVariant r = notExpr();
-            l = isTrue(l) && isTrue(r);
-        }
-        return l;
-    }
-    QVariant notExpr()
-    {
-        if (eat(u".NOT.") || eat(u"NOT"))
-            return !isTrue(notExpr());
-        skip();
-        if (i < s.size() && s.at(i) == u'!' && !(i + 1 < s.size() && s.at(i + 1) == u'=')) {
-            ++i;
-            return !isTrue(notExpr());
-        }
-        return cmpExpr();
-    }
-    QVariant cmpExpr()
-    {
-        QVariant l = addExpr();
-        static const QStringView ops[] = {u"==", u"<>", u"!=", u"<=", u">=", u"=", u"#", u"<", u">"};
-        for (QStringView op : ops) {
-            if (!err.isEmpty() || !eat(op))
-                continue;
-            const QVariant r = addExpr();
-            int c = 0;
-            Decimal a, b;
-            if ((isNumeric(l) || isNumeric(r)) && toDecimal(l, &a) && toDecimal(r, &b))
-                c = a < b ? -1 : (a == b ? 0 : 1);
-            else if (l.typeId() == QMetaType::QDate && r.typeId() == QMetaType::QDate)
-                c = l.toDate() < r.toDate() ? -1 : (l.toDate() == r.toDate() ? 0 : 1);
-            else if (l.typeId() == QMetaType::Bool || r.typeId() == QMetaType::Bool)
-                c = isTrue(l) == isTrue(r) ? 0 : 1;
-            else {
-                QString x = asText(l), y = asText(r);
-                while (x.endsWith(u' ')) x.chop(1);
-                while (y.endsWith(u' ')) y.chop(1);
-                c = x.compare(y);
-            }
-            if (op == u"==" || op == u"=") return c == 0;
-            if (op == u"<>" || op == u"!=" || op == u"#") return c != 0;
-            if (op == u"<=") return c <= 0;
-            if (op == u">=") return c >= 0;
-            if (op == u"<") return c < 0;
-            return c > 0;
-        }
-        return l;
-    }
-    QVariant arith(const QVariant &l, const QVariant &r, QChar op)
-    {
-        Decimal a, b;
-        const bool num = toDecimal(l, &a) && toDecimal(r, &b)
-            && (isNumeric(l) || isNumeric(r) || op != u'+');
-        if (op == u'+' && !num)
-            return asText(l) + asText(r);
-        if (!num) {
-            err = QStringLiteral("operator %1 needs numbers").arg(op);
-            return {};
-        }
-        switch (op.unicode()) {
-        case u'+': return QVariant::fromValue(a + b);
-        case u'-': return QVariant::fromValue(a - b);
-        case u'*': return QVariant::fromValue(a * b);
-        default: return QVariant::fromValue(a / b);
-        }
-    }
-    QVariant addExpr()
-    {
-        QVariant l = mulExpr();
-        for (;;) {
-            skip();
-            if (!err.isEmpty() || i >= s.size() || (s.at(i) != u'+' && s.at(i) != u'-'))
-                return l;
-            const QChar op = s.at(i++);
-            l = arith(l, mulExpr(), op);
-        }
-    }
-    QVariant mulExpr()
-    {
-        QVariant l = unary();
-        for (;;) {
-            skip();
-            if (!err.isEmpty() || i >= s.size() || (s.at(i) != u'*' && s.at(i) != u'/'))
-                return l;
-            const QChar op = s.at(i++);
-            l = arith(l, unary(), op);
-        }
-    }
-    QVariant unary()
-    {
-        skip();
-        if (i < s.size() && s.at(i) == u'-') {
-            ++i;
-            Decimal d;
-            const QVariant v = unary();
-            if (!toDecimal(v, &d)) {
-                err = QStringLiteral("minus needs a number");
-                return {};
-            }
-            return QVariant::fromValue(-d);
-        }
-        return primary();
-    }
-    QVariant primary()
-    {
-        skip();
-        if (i >= s.size()) {
-            err = QStringLiteral("expression ends early");
-            return {};
-        }
-        const QChar c = s.at(i);
-        if (c == u'(') {
-            ++i;
-            QVariant v = orExpr();
-            skip();
-            if (i >= s.size() || s.at(i) != u')') {
-                err = QStringLiteral("missing )");
-                return {};
-            }
-            ++i;
-            return v;
-        }
-        if (c == u'\'' || c == u'"' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            const qsizetype e = s.indexOf(close, i + 1);
-            if (e < 0) {
-                err = QStringLiteral("text without its closing %1").arg(close);
-                return {};
-            }
-            const QString t = s.mid(i + 1, e - i - 1);
-            i = e + 1;
-            return t;
-        }
-        if (eat(u".T.")) return true;
-        if (eat(u".F.")) return false;
-        if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s.at(i + 1).isDigit())) {
-            const qsizetype b = i;
-            while (i < s.size() && (s.at(i).isDigit() || s.at(i) == u'.'))
-                ++i;
-            bool ok = false;
-            const Decimal d = Decimal::fromString(QStringView(s).mid(b, i - b), &ok);
-            if (!ok) {
-                err = QStringLiteral("bad number");
-                return {};
-            }
-            return QVariant::fromValue(d);
-        }
-        if (c.isLetter() || c == u'_') {
-            const qsizetype b = i;
-            while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == u'_' || s.at(i) == u'.'))
-                ++i;
-            QString name = s.mid(b, i - b);
-            while (name.endsWith(u'.')) {
-                name.chop(1);
-                --i;
-            }
-            QVariant v;
-            if (!sc.lookup(name, &v)) {
-                err = QStringLiteral("unknown name %1").arg(name);
-                return {};
-            }
-            return v;
-        }
-        err = QStringLiteral("unexpected \"%1\"").arg(c);
-        return {};
-    }
+    Value value(int slot) const override { return Value::fromVariant(run().value(names.at(slot))); }
 };
 
 } // namespace
 
-QVariant SimpleEvaluator::evaluate(const QString &expression, const EvalScope &scope, QString *error) const
+struct FormulaEvaluator::Scopes {
+    RowScope row;
+    HashScope report, variables, globals;
+    RunScope runGlobals;
+};
+
+FormulaEvaluator::FormulaEvaluator() : m_scopes(std::make_unique<Scopes>()) {}
+FormulaEvaluator::~FormulaEvaluator() = default;
+
+QVariant FormulaEvaluator::evaluate(const QString &expression, const EvalScope &scope, QString *error) const
 {
-    Parser p(expression, scope);
-    return p.run(error);
+    Scopes &s = *m_scopes;
+    s.row.bind(scope.rows);
+    s.row.row = scope.row;
+    s.report.bind(scope.report);
+    s.variables.bind(scope.variables);
+    s.globals.bind(scope.globals);
+    try {
+        const formula::Formula f = formula::Formula::compile(expression);
+        const qevra::Scopes chain = scope.globals ? qevra::Scopes{&s.row, &s.report, &s.variables, &s.globals}
+                                                  : qevra::Scopes{&s.row, &s.report, &s.variables, &s.runGlobals};
+        return f.evaluate(chain).toVariant();
+    } catch (const formula::FormulaError &e) {
+        if (error)
+            *error = englishMode() ? e.message() : e.messageChinese();
+        return {};
+    }
 }
 
 } // namespace qevra::output

@@ -1,8 +1,8 @@
 #pragma once
 // Evaluation of the expressions of a layout (fields, print-when conditions,
-// group keys, image paths). Names are looked up in the row's fields, then the
-// report's own values (_pageno), then the caller's named values, then the run's
-// globals.
+// group keys, image paths) in the formula language. Names are looked up in
+// the row's fields (alias.field too), then the report's own values (_pageno),
+// then the caller's named values, then the run's globals.
 #include "output/rows.h"
 #include "runtime/decimal.h"
 
@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantHash>
 #include <functional>
+#include <memory>
 
 namespace qevra::output {
 
@@ -18,10 +19,7 @@ struct EvalScope {
     int row = -1;                              // -1: no current row
     const QVariantHash *report = nullptr;      // _pageno and other values of the render
     const QVariantHash *variables = nullptr;   // the calling window's named values
-    const QVariantHash *globals = nullptr;     // the run's globals
-
-    // Resolves a name through the four levels; false when it is nowhere.
-    bool lookup(const QString &name, QVariant *value) const;
+    const QVariantHash *globals = nullptr;     // the run's globals; null: the run environment's
 };
 
 class ExpressionEvaluator {
@@ -31,13 +29,18 @@ public:
     virtual QVariant evaluate(const QString &expression, const EvalScope &scope, QString *error) const = 0;
 };
 
-// Small evaluator: names (alias.field too), numbers, 'text' "text" [text],
-// .T. .F., + - * / with exact decimals (+ joins texts), comparisons
-// = == <> != # < > <= >=, NOT ! AND OR (also .NOT. .AND. .OR.), parentheses.
-// Numbers come out as qevra::Decimal.
-class SimpleEvaluator : public ExpressionEvaluator {
+// The formula language of runtime/formula. Results: numbers as
+// qevra::Decimal, texts, dates, logicals as bool. A field of an empty work
+// table reads as empty text.
+class FormulaEvaluator : public ExpressionEvaluator {
 public:
+    FormulaEvaluator();
+    ~FormulaEvaluator() override;
     QVariant evaluate(const QString &expression, const EvalScope &scope, QString *error) const override;
+
+private:
+    struct Scopes;
+    std::unique_ptr<Scopes> m_scopes;
 };
 
 // Truth of a value: booleans, non-zero numbers, "T"/"Y"/".T." texts.

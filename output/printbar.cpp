@@ -2,6 +2,7 @@
 
 #include "output/pagerange.h"
 #include "output/xreport.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 
 #include <QContextMenuEvent>
@@ -107,7 +108,7 @@ QPushButton *PrintBar::button(const QString &name) const
 
 QString PrintBar::mark(int position) const
 {
-    return m_getmark ? m_getmark(position, 1) : QStringLiteral("0");
+    return m_getmark ? m_getmark(position, 1) : getmark(position, 1);
 }
 
 void PrintBar::applyRights(const QString &rights)

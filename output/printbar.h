@@ -32,7 +32,7 @@ public:
     PrintBar(const QString &windowSetName, QWidget *parent = nullptr);
 
     void setRunFunction(RunFunction run) { m_run = std::move(run); }
-    // Settings accessor getmark(position, length); default all "0".
+    // Settings accessor getmark(position, length); default the run's getmark.
     void setGetmark(std::function<QString(int, int)> getmark) { m_getmark = std::move(getmark); }
     // Opens the adjust window by name with the report window's name as its argument.
     void setAdjustOpener(std::function<void(const QString &window, const QString &argument)> open)

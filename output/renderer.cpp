@@ -65,7 +65,7 @@ class Engine {
 public:
     Engine(const Layout &l, const RowSource &r, const RenderEnv &e) : L(l), rows(r), env(e)
     {
-        evaluator = env.evaluator ? env.evaluator : &simple;
+        evaluator = env.evaluator ? env.evaluator : &formulas;
         list.page = L.page;
         list.name = L.name;
         top = L.page.marginTop;
@@ -125,7 +125,7 @@ private:
     const Layout &L;
     const RowSource &rows;
     const RenderEnv &env;
-    SimpleEvaluator simple;
+    FormulaEvaluator formulas;
     const ExpressionEvaluator *evaluator;
     DisplayList list;
     QVariantHash report;

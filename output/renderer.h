@@ -50,9 +50,9 @@ struct DisplayList {
 using StopCheck = std::function<bool()>;
 
 struct RenderEnv {
-    const ExpressionEvaluator *evaluator = nullptr;   // null: SimpleEvaluator
+    const ExpressionEvaluator *evaluator = nullptr;   // null: FormulaEvaluator
     const QVariantHash *variables = nullptr;          // the caller's named values (nTotpage...)
-    const QVariantHash *globals = nullptr;            // the run's globals
+    const QVariantHash *globals = nullptr;            // the run's globals (null: the run environment's)
     QStringList imageFolders;                         // where relative image paths are looked for
     // Decimals from a settings position (the element's decimals_setting); -1 when unset.
     std::function<int(int position)> decimals;

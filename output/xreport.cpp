@@ -1,11 +1,14 @@
 #include "output/xreport.h"
 
+#include "output/cursorrows.h"
 #include "output/pagerange.h"
 #include "output/stopkey.h"
 #include "output/xlsxexport.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -68,7 +71,15 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
     s.searchPath = searchPath;
     s.prgFolder = prgFolder;
     s.tempFolder = tempFolder;
-    s.getmark = [](int, int length) { return QString(length, u'0'); };
+    s.getmark = [](int position, int length) { return getmark(position, length); };
+    s.dateMode = run().dateMode();
+    s.decimals = [](int position) {
+        bool ok = false;
+        const int d = getmark(position, 1).toInt(&ok);
+        return ok ? d : -1;
+    };
+    if (s.tempFolder.isEmpty())
+        s.tempFolder = run().tempFolder();
     s.print = [](const DisplayList &list, int first, int last) {
         const QString name = currentReportPrinter();
         if (name.isEmpty()) {
@@ -227,6 +238,17 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
             m_s.preview(list, reportName.trimmed(), mode == mode::Convert);
         break;
     }
+}
+
+void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, int lastPage,
+                            const QString &exportScript, db::Cursor &workTable, QVariantHash &variables)
+{
+    const CursorRows rows(workTable);
+    if (mode == mode::Print || mode == mode::Preview || mode == mode::Convert)
+        workTable.first();
+    xReport2(mode, reportName, firstPage, lastPage, exportScript, rows, variables);
+    if (mode == mode::Print || mode == mode::Preview || mode == mode::Convert)
+        workTable.first();
 }
 
 QString ReportDriver::findScript(const QString &scriptName) const

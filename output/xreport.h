@@ -5,6 +5,10 @@
 #include "output/renderer.h"
 #include "output/rows.h"
 
+namespace qevra::db {
+class Cursor;
+}
+
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -23,6 +27,7 @@ struct ReportServices {
     QString prgFolder;                      // the installation's prg folder
     QString tempFolder;                     // the run's temporary folder
     // Settings flag of the main string: getmark(position, length).
+    // The run's globals (null: those of the run environment) and its date mode.
     std::function<QString(int position, int length)> getmark;
     const ExpressionEvaluator *evaluator = nullptr;
     const QVariantHash *globals = nullptr;
@@ -60,6 +65,11 @@ public:
     // named values (nTotpage is read and written there).
     void xReport2(int mode, const QString &reportName, int firstPage, int lastPage, const QString &exportScript,
                   const RowSource &rows, QVariantHash &variables);
+
+    // The same over a work-table cursor, which is at its first row afterwards
+    // in modes 1 to 3 and otherwise stays where it was.
+    void xReport2(int mode, const QString &reportName, int firstPage, int lastPage, const QString &exportScript,
+                  db::Cursor &workTable, QVariantHash &variables);
 
     // Renders the report over the rows straight into the PDF file; returns
     // when the file is complete (false with a message when it could not be

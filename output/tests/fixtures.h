@@ -15,13 +15,13 @@ namespace qevra::output::fx {
 // six bands a page. Groups A (1..4), B (10..40), C (100..300) fill three pages.
 inline QByteArray threePageLayoutJson()
 {
-    return R"({
+    return R"json({
   "format": "qevra-report-layout", "version": 1, "name": "three",
   "page": {"paper": "custom", "width": 100, "height": 100,
            "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
   "bands": {
     "page_header": {"height": 10, "elements": [
-      {"type": "field", "expr": "'P' + _pageno + '/' + nTotpage", "x": 0, "y": 0, "w": 80, "h": 5}]},
+      {"type": "field", "expr": "'P' + ALLTRIM(STR(_pageno)) + '/' + ALLTRIM(STR(nTotpage))", "x": 0, "y": 0, "w": 80, "h": 5}]},
     "detail": {"height": 10, "elements": [
       {"type": "field", "expr": "code", "x": 0, "y": 0, "w": 20, "h": 5},
       {"type": "field", "expr": "amount", "picture": "9,999.99", "x": 20, "y": 0, "w": 30, "h": 5}]},
@@ -39,7 +39,7 @@ inline QByteArray threePageLayoutJson()
       {"type": "field", "expr": "'sum ' + grp", "x": 0, "y": 0, "w": 20, "h": 5},
       {"type": "field", "expr": "amount", "aggregate": "sum", "reset": "group:grp", "x": 20, "y": 0, "w": 30, "h": 5},
       {"type": "field", "expr": "code", "aggregate": "count", "reset": "group:grp", "x": 50, "y": 0, "w": 20, "h": 5}]}}]
-})";
+})json";
 }
 
 inline RowList threePageRows()

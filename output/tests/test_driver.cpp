@@ -3,7 +3,9 @@
 #include "output/xlsxexport.h"
 #include "output/xreport.h"
 #include "runtime/cp950.h"
+#include "database/cursor.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 #include "testsupport/testenv.h"
 
 #include <QPrinterInfo>
@@ -147,7 +149,8 @@ TEST(Driver, MissingLayoutAndBadExpressionAreReported)
     const QStringList m = messages(boxes);
     ASSERT_EQ(m.size(), 6);
     EXPECT_EQ(m[1], QStringLiteral("W報表格式檔不存在:nosuch"));
-    EXPECT_TRUE(m[3].startsWith(QStringLiteral("W報表格式運算式有誤:nosuchfield"))) << m[3].toStdString();
+    EXPECT_TRUE(m[3].startsWith(QStringLiteral("W報表格式運算式有誤:")) && m[3].contains(QStringLiteral("nosuchfield")))
+        << m[3].toStdString();
     EXPECT_TRUE(m[5].startsWith(QStringLiteral("W報表格式檔有誤:"))) << m[5].toStdString();
 }
 
@@ -328,4 +331,34 @@ TEST(Driver, SampleWindowRunsTheRangeThroughTheDriver)
     boxes.answer(button::No);
     w.printBar()->exportClicked();
     EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("自動產生匯出格式檔:ex_psample")));
+}
+
+TEST(Driver, WorkTableCursorAndRunGlobals)
+{
+    ScopedRunEnv env;
+    env._xtitle = QStringLiteral("範例公司");
+    DriverFixture f;
+    fx::writeFile(f.home + QStringLiteral("/rpt/cur.json"),
+                  R"({"format":"qevra-report-layout","version":1,"bands":{
+                      "title":{"height":5,"elements":[{"type":"field","expr":"_xtitle","w":50,"h":5}]},
+                      "detail":{"height":5,"elements":[{"type":"field","expr":"w.salesno","w":50,"h":5},
+                                                        {"type":"field","expr":"amount","w":50,"h":5,"x":50,
+                                                         "picture":"99,999"}]}}})");
+    db::Column key;
+    key.name = QStringLiteral("salesno");
+    key.width = 10;
+    db::Column amount;
+    amount.name = QStringLiteral("amount");
+    amount.type = db::FieldType::Numeric;
+    amount.width = 9;
+    db::Cursor work({key, amount});
+    work.addLoadedRow(1, {QStringLiteral("E00001    "), QVariant::fromValue(Decimal(12000))});
+    work.addLoadedRow(2, {QStringLiteral("E00002    "), QVariant::fromValue(Decimal(34567))});
+    work.last();
+    QVariantHash vars = {{QStringLiteral("nTotpage"), -3}};
+    ScopedScriptedMessages boxes;
+    f.driver->xReport2(1, QStringLiteral("cur"), 0, 0, QString(), work, vars);
+    ASSERT_EQ(f.printed.size(), 1);
+    EXPECT_EQ(f.printed[0].firstPage, QStringLiteral("範例公司|E00001|12,000|E00002|34,567"));
+    EXPECT_EQ(work.position(), 0);
 }

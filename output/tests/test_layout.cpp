@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "output/barcode39.h"
 #include "output/expression.h"
+#include "runtime/cp950.h"
 #include "output/samples.h"
 #include "output/valueformat.h"
 #include "testsupport/testenv.h"
@@ -78,45 +79,43 @@ TEST(Layout, FoundByNameWithoutRegardToCaseAlongTheSearchPath)
     EXPECT_TRUE(error.contains(QStringLiteral("not found")));
 }
 
-TEST(Expression, ValuesAndOperators)
+TEST(Expression, NamesResolveFieldsThenReportThenVariablesThenGlobals)
 {
     RowList rows({QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("flag")});
     rows.append({QStringLiteral("王小明  "), QVariant::fromValue(Decimal::fromString(u"1234.5")), true});
-    const QVariantHash report = {{QStringLiteral("_pageno"), 2}};
-    const QVariantHash vars = {{QStringLiteral("nTotpage"), 7}, {QStringLiteral("name"), QStringLiteral("var")},
-                               {QStringLiteral("cTitle"), QStringLiteral("薪資")}};
+    QVariantHash report = {{QStringLiteral("_pageno"), 2}};
+    QVariantHash vars = {{QStringLiteral("nTotpage"), 7}, {QStringLiteral("name"), QStringLiteral("var")},
+                         {QStringLiteral("cTitle"), QStringLiteral("薪資")}};
     const QVariantHash globals = {{QStringLiteral("_xtitle"), QStringLiteral("公司")},
                                   {QStringLiteral("cTitle"), QStringLiteral("global")}};
     EvalScope sc{&rows, 0, &report, &vars, &globals};
-    SimpleEvaluator ev;
-    const struct { const char *expr; const char *text; } cases[] = {
-        {"name", "王小明  "},                       // the field wins over the variable
-        {"tmp.amount * 2", "2469.0"},             // alias prefix ignored, exact decimals
-        {"amount + 0.25", "1234.75"},
-        {"10 / 4", "2.5"},
-        {"'第' + _pageno + '/' + nTotpage", "第2/7"},
-        {"cTitle + _xtitle", "薪資公司"},          // variables before globals
-        {"amount > 1000 AND flag", "true"},
-        {".NOT. flag OR name = '王小明'", "true"}, // trailing blanks do not count
-        {"!(amount >= 2000)", "true"},
-        {"name <> 'x' .AND. 3 # 4", "true"},
-        {"-amount", "-1234.5"},
-        {"[a'b] + \"c\"", "a'bc"},
-    };
-    for (const auto &c : cases) {
+    FormulaEvaluator ev;
+    auto text = [&](const char *expr) {
         QString error;
-        const QVariant v = ev.evaluate(QString::fromUtf8(c.expr), sc, &error);
-        EXPECT_TRUE(error.isEmpty()) << c.expr << ": " << error.toStdString();
-        const QString text = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString()
+        const QVariant v = ev.evaluate(QString::fromUtf8(expr), sc, &error);
+        EXPECT_TRUE(error.isEmpty()) << expr << ": " << error.toStdString();
+        return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString()
             : v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
                                             : v.toString();
-        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.expr;
-    }
-    for (const char *bad : {"nosuch", "1 +", "(1", "'open", "name * 2", "1 2"}) {
-        QString error;
-        EXPECT_FALSE(ev.evaluate(QString::fromUtf8(bad), sc, &error).isValid()) << bad;
-        EXPECT_FALSE(error.isEmpty()) << bad;
-    }
+    };
+    const struct { const char *expr; const char *text; } cases[] = {
+        {"name", "王小明  "},                     // the field wins over the variable
+        {"tmp.amount * 2", "2469.0"},           // alias prefix finds the field
+        {"'第' + ALLTRIM(STR(_pageno)) + '/' + ALLTRIM(STR(nTotpage))", "第2/7"},
+        {"cTitle + _xtitle", "薪資公司"},        // variables before globals
+        {"amount > 1000 AND flag", "true"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text(c.expr), QString::fromUtf8(c.text)) << c.expr;
+    // Values read live: a changed or added name is seen by the next evaluation.
+    report.insert(QStringLiteral("_pageno"), 3);
+    vars.insert(QStringLiteral("nExtra"), 5);
+    EXPECT_EQ(text("_pageno + nExtra"), QStringLiteral("8"));
+    sc.row = 1;   // past the last row a field is empty text
+    EXPECT_EQ(text("name"), QString());
+    QString error;
+    EXPECT_FALSE(ev.evaluate(QStringLiteral("nosuch + 1"), sc, &error).isValid());
+    EXPECT_TRUE(error.contains(QStringLiteral("nosuch")));
 }
 
 TEST(ValueFormat, PicturesDatesAndRounding)
