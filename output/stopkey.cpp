@@ -37,6 +37,24 @@ bool StopKey::check()
     return instance()->m_requested;
 }
 
+void StopKey::armForReport()
+{
+    if (instance()->m_batches == 0)
+        arm();
+}
+
+StopKey::Batch::Batch()
+{
+    arm();
+    ++instance()->m_batches;
+}
+
+StopKey::Batch::~Batch()
+{
+    if (--instance()->m_batches == 0)
+        instance()->m_requested = false;
+}
+
 void StopKey::request() { instance()->m_requested = true; }
 
 bool StopKey::eventFilter(QObject *watched, QEvent *event)

@@ -220,6 +220,7 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
     if (mode != mode::Print && mode != mode::Preview && mode != mode::Convert)
         return;
     msgbox(QStringLiteral("C報表資料整理中,請稍後!...."), QStringLiteral("CReport data compilation, please wait!...."));
+    StopKey::armForReport();
     const auto layout = layoutOrMessage(reportName);
     if (!layout)
         return;
@@ -279,7 +280,9 @@ void ReportDriver::exportMode(const QString &exportScript, const RowSource &rows
     const QString name = exportScript.trimmed();
     const QString script = findScript(name);
     if (!script.isEmpty()) {
-        if (!m_s.runScript || !m_s.runScript(script, rows, variables))
+        if (!m_s.runScript)
+            msgbox(QStringLiteral("W匯出程式無法執行:") + script, QStringLiteral("WThe export program cannot run:") + script);
+        else if (!m_s.runScript(script, rows, variables))
             msgbox(QStringLiteral("W調整程式") + script + QStringLiteral("有誤,請修正"),
                    QStringLiteral("WAdjust program ") + script + QStringLiteral(" is wrong, please correct it"));
         return;
@@ -344,6 +347,7 @@ bool ReportDriver::bz_rpt2pdf(const QString &printerName, const QString &reportN
                               const RowSource &rows, QVariantHash &variables)
 {
     Q_UNUSED(printerName); // the PDF is written directly; no PDF printer is involved
+    StopKey::armForReport();
     auto restore = qScopeGuard([] { setCurrentReportPrinter(QString()); });
     const auto layout = layoutOrMessage(reportName);
     if (!layout)

@@ -136,6 +136,18 @@ TEST(Renderer, StopCheckEndsBetweenPages)
     EXPECT_TRUE(StopKey::check());
     StopKey::arm();
     EXPECT_FALSE(StopKey::check());
+    // In a window's series of reports the request outlives the next report's start.
+    {
+        StopKey::Batch batch;
+        StopKey::armForReport();
+        QTest::keyClick(&w, Qt::Key_F4);
+        StopKey::armForReport();
+        EXPECT_TRUE(StopKey::check());
+    }
+    EXPECT_FALSE(StopKey::check());
+    StopKey::request();
+    StopKey::armForReport();   // a single report starts afresh
+    EXPECT_FALSE(StopKey::check());
     StopKey::disarm();
 }
 
