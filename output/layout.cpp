@@ -20,6 +20,18 @@ struct Reader {
         return false;
     }
 
+    // A keyword of a fixed set; an unknown one fails with the key named.
+    template <typename T>
+    bool pick(const QJsonObject &o, QStringView key, const QString &fallback, const QHash<QString, T> &set, T *out,
+              const QString &where)
+    {
+        const QString v = o.value(key).toString(fallback);
+        if (!set.contains(v))
+            return fail(QStringLiteral("%1: unknown %2 \"%3\"").arg(where, key.toString(), v));
+        *out = set.value(v);
+        return true;
+    }
+
     FontSpec font(const QJsonValue &v, const FontSpec &base)
     {
         FontSpec f = base;
@@ -55,25 +67,24 @@ struct Reader {
         e->path = o.value(u"path").toString();
         e->printWhen = o.value(u"print_when").toString();
         e->font = font(o.value(u"font"), base);
-        const QString align = o.value(u"align").toString(QStringLiteral("left"));
-        if (align == u"left") e->align = HAlign::Left;
-        else if (align == u"center") e->align = HAlign::Center;
-        else if (align == u"right") e->align = HAlign::Right;
-        else return fail(QStringLiteral("%1: unknown align \"%2\"").arg(where, align));
-        const QString valign = o.value(u"valign").toString(QStringLiteral("top"));
-        if (valign == u"top") e->valign = VAlign::Top;
-        else if (valign == u"middle") e->valign = VAlign::Middle;
-        else if (valign == u"bottom") e->valign = VAlign::Bottom;
-        else return fail(QStringLiteral("%1: unknown valign \"%2\"").arg(where, valign));
+        static const QHash<QString, HAlign> haligns = {{QStringLiteral("left"), HAlign::Left},
+                                                       {QStringLiteral("center"), HAlign::Center},
+                                                       {QStringLiteral("right"), HAlign::Right}};
+        static const QHash<QString, VAlign> valigns = {{QStringLiteral("top"), VAlign::Top},
+                                                       {QStringLiteral("middle"), VAlign::Middle},
+                                                       {QStringLiteral("bottom"), VAlign::Bottom}};
+        if (!pick(o, u"align", QStringLiteral("left"), haligns, &e->align, where)
+            || !pick(o, u"valign", QStringLiteral("top"), valigns, &e->valign, where))
+            return false;
         e->wrap = o.value(u"wrap").toBool();
         e->picture = o.value(u"picture").toString();
         e->decimalsSetting = o.value(u"decimals_setting").toInt();
         e->blankZero = o.value(u"blank_zero").toBool();
-        const QString date = o.value(u"date").toString(QStringLiteral("run"));
-        if (date == u"run") e->date = DateStyle::Run;
-        else if (date == u"era") e->date = DateStyle::TaiwanEra;
-        else if (date == u"gregorian") e->date = DateStyle::Gregorian;
-        else return fail(QStringLiteral("%1: unknown date style \"%2\"").arg(where, date));
+        static const QHash<QString, DateStyle> dates = {{QStringLiteral("run"), DateStyle::Run},
+                                                        {QStringLiteral("era"), DateStyle::TaiwanEra},
+                                                        {QStringLiteral("gregorian"), DateStyle::Gregorian}};
+        if (!pick(o, u"date", QStringLiteral("run"), dates, &e->date, where))
+            return false;
         const QString agg = o.value(u"aggregate").toString();
         if (agg.isEmpty()) e->aggregate = Aggregate::None;
         else if (agg == u"sum") e->aggregate = Aggregate::Sum;

@@ -21,18 +21,23 @@ Layout parsed(const QByteArray &json)
     EXPECT_TRUE(l) << error.toStdString();
     return l.value_or(Layout());
 }
+
+// Lays the rows out with nTotpage set as the driver would leave it.
+DisplayList render(const QByteArray &json, const RowSource &rows, int nTotpage)
+{
+    const QVariantHash vars = {{QStringLiteral("nTotpage"), nTotpage}};
+    RenderEnv env;
+    env.variables = &vars;
+    DisplayList list = layoutReport(parsed(json), rows, env);
+    EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u';').toStdString();
+    return list;
+}
 } // namespace
 
 TEST(Renderer, GroupSumsPageSumsAndPageNofN)
 {
-    const Layout layout = parsed(fx::threePageLayoutJson());
-    const RowList rows = fx::threePageRows();
-    QVariantHash vars = {{QStringLiteral("nTotpage"), 3}};
-    RenderEnv env;
-    env.variables = &vars;
-    const DisplayList list = layoutReport(layout, rows, env);
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
     ASSERT_EQ(list.pageCount(), 3);
-    EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u';').toStdString();
     EXPECT_EQ(fx::pageText(list, 0),
               QStringLiteral("P1/3|A1|1.00|A2|2.00|A3|3.00|A4|4.00|sum A|10|4|B5|10.00|20|pagesum"));
     EXPECT_EQ(fx::pageText(list, 1),
@@ -43,14 +48,9 @@ TEST(Renderer, GroupSumsPageSumsAndPageNofN)
 
 TEST(Renderer, EmptyWorkTableGivesOnePage)
 {
-    const Layout layout = parsed(fx::threePageLayoutJson());
-    RowList rows({QStringLiteral("grp"), QStringLiteral("code"), QStringLiteral("amount")});
-    QVariantHash vars = {{QStringLiteral("nTotpage"), 0}};
-    RenderEnv env;
-    env.variables = &vars;
-    const DisplayList list = layoutReport(layout, rows, env);
+    const RowList rows({QStringLiteral("grp"), QStringLiteral("code"), QStringLiteral("amount")});
+    const DisplayList list = render(fx::threePageLayoutJson(), rows, 0);
     ASSERT_EQ(list.pageCount(), 1);
-    EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u';').toStdString();
     EXPECT_EQ(fx::pageText(list, 0), QStringLiteral("P1/0|total|0|0|0|pagesum"));
 }
 
@@ -61,12 +61,7 @@ TEST(Renderer, NewPagePerGroupTitleAndPrintWhen)
     json.replace(R"("bands": {)", R"("bands": {"title": {"height": 10, "elements": [
         {"type": "label", "text": "TITLE", "x": 0, "y": 0, "w": 50, "h": 5},
         {"type": "label", "text": "never", "print_when": "1 = 2", "x": 0, "y": 5, "w": 50, "h": 5}]},)");
-    const Layout layout = parsed(json);
-    const RowList rows = fx::threePageRows();
-    QVariantHash vars = {{QStringLiteral("nTotpage"), 0}};
-    RenderEnv env;
-    env.variables = &vars;
-    const DisplayList list = layoutReport(layout, rows, env);
+    const DisplayList list = render(json, fx::threePageRows(), 0);
     ASSERT_EQ(list.pageCount(), 3);
     EXPECT_TRUE(fx::pageText(list, 0).startsWith(QStringLiteral("TITLE|P1/0|A1")));
     EXPECT_FALSE(fx::pageText(list, 0).contains(QStringLiteral("never")));
@@ -194,12 +189,7 @@ TEST(Renderer, PdfHoldsEmbeddedFontsAndExtractableChinese)
 
 TEST(Renderer, PrinterGetsOnlyTheRangeAndImagesRender)
 {
-    const Layout layout = parsed(fx::threePageLayoutJson());
-    QVariantHash vars = {{QStringLiteral("nTotpage"), 3}};
-    RenderEnv env;
-    env.variables = &vars;
-    const RowList rows = fx::threePageRows();
-    const DisplayList list = layoutReport(layout, rows, env);
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = qevra::test::freshDir() + QStringLiteral("/p.pdf");
