@@ -5,6 +5,7 @@
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 
 #include <QButtonGroup>
 #include <QContextMenuEvent>
@@ -72,7 +73,7 @@ static void buildRange(QWidget *self, RangeLabel *&l1, QLineEdit *&b, RangeLabel
     lay->addWidget(e);
 }
 
-PChoiceX::PChoiceX(QWidget *parent) : QWidget(parent)
+PChoiceX::PChoiceX(QWidget *parent) : QWidget(parent), m_dateMode(run().dateMode())
 {
     setObjectName(QStringLiteral("pchoice_x"));
     buildRange(this, Slabel1, xbeginno, Slabel2, xendno, QStringLiteral("查詢範圍 從"));
@@ -81,15 +82,12 @@ PChoiceX::PChoiceX(QWidget *parent) : QWidget(parent)
     connect(xendno, &RangeEndBox::rightClicked, this, &PChoiceX::copyBeginToEnd);
 }
 
-void PChoiceX::setDateMode(int flag31) { m_dateMode = flag31; }
-
 QString PChoiceX::show(const QVariant &v) const
 {
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDate)
-        return datetext::format(v.toDate(), datetext::modeFromFlag(QChar(m_dateMode ? '0' + m_dateMode : '0')))
-            .trimmed();
+        return datetext::format(v.toDate(), m_dateMode).trimmed();
     Decimal d;
     if (v.typeId() != QMetaType::QString && toDecimal(v, &d))
         return d.normalized().toString();
@@ -99,7 +97,7 @@ QString PChoiceX::show(const QVariant &v) const
 QVariant PChoiceX::read(const QString &text) const
 {
     if (m_type == QMetaType::fromType<QDate>())
-        return datetext::parse(text, datetext::modeFromFlag(QChar(m_dateMode ? '0' + m_dateMode : '0')));
+        return datetext::parse(text, m_dateMode);
     if (m_type == QMetaType::fromType<QString>() || !m_type.isValid())
         return text;
     bool ok = false;

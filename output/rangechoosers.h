@@ -3,6 +3,7 @@
 // boxes), pchoice_w (two key boxes with lookup and check) and the
 // output-mode panel pchoice_p.
 #include "output/rows.h"
+#include "runtime/datetext.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,11 +58,12 @@ public:
     QVariant endValue() const;
     void copyBeginToEnd();
 
-    void setDateMode(int flag31);
+    // Date text of the boxes; the run's date mode unless set.
+    void setDateMode(datetext::Mode mode) { m_dateMode = mode; }
 
 private:
     QMetaType m_type;
-    int m_dateMode = 0;
+    datetext::Mode m_dateMode;
     QString show(const QVariant &v) const;
     QVariant read(const QString &text) const;
 };

@@ -114,6 +114,12 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
     return s;
 }
 
+ReportServices defaultReportServices()
+{
+    const Installation &inst = run().installation();
+    return defaultReportServices({inst.home()}, inst.path(QStringLiteral("prg")), run().tempFolder());
+}
+
 ReportDriver::ReportDriver(ReportServices services) : m_s(std::move(services)) {}
 
 QString ReportDriver::mark(int position) const

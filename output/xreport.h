@@ -51,6 +51,8 @@ struct ReportServices {
 // The program's services: dialogs, the current report printer, the desktop.
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder);
+// The same for the run environment's installation (its rpt, prg and temporary folders).
+ReportServices defaultReportServices();
 
 // The printer that mode 1 prints to: the system default, or the one picked
 // with the print bar's right-click for the rest of the run.

@@ -180,6 +180,7 @@ TEST(RangeChoosers, PlainBoxesFillFromAFieldAndCopyOnRightClick)
     for (const QDate &d : {QDate(2023, 3, 5), QDate(2022, 12, 25), QDate(2023, 7, 1)})
         pay.append({d});
     PChoiceX x;
+    x.setDateMode(datetext::Mode::TaiwanEra);
     x.setValues(QDate::currentDate(), QDate::currentDate());
     x.fill(pay, QStringLiteral("tradedate"), 1, 2);
     EXPECT_EQ(x.beginValue().toDate(), QDate(2022, 12, 25));
