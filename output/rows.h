@@ -41,5 +41,8 @@ private:
 // Values stay text (numbers are read by the pictures and sums that use
 // them), except ISO dates (2023-05-01), which become dates.
 bool readCsv(const QString &path, RowList *rows, QString *error);
+// Reads a table file (.dbf with its memo file) into rows; rows marked as
+// deleted are left out.
+bool readTableFile(const QString &path, RowList *rows, QString *error);
 
 } // namespace qevra::output
