@@ -112,6 +112,9 @@ TEST(Expression, NamesResolveFieldsThenReportThenVariablesThenGlobals)
     report.insert(QStringLiteral("_pageno"), 3);
     vars.insert(QStringLiteral("nExtra"), 5);
     EXPECT_EQ(text("_pageno + nExtra"), QStringLiteral("8"));
+    vars.remove(QStringLiteral("nExtra"));   // same count of names, another name
+    vars.insert(QStringLiteral("nOther"), 1);
+    EXPECT_EQ(text("_pageno + nOther"), QStringLiteral("4"));
     sc.row = 1;   // past the last row a field is empty text
     EXPECT_EQ(text("name"), QString());
     QString error;
