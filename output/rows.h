@@ -15,6 +15,8 @@ public:
     // The value of a field in a row; an invalid QVariant when the field is unknown.
     virtual QVariant value(int row, const QString &field) const = 0;
     virtual bool hasField(const QString &field) const;
+    // The name scripts know the work table by (its alias); empty when it has none.
+    virtual QString alias() const { return {}; }
 };
 
 // Rows held in memory; field names are matched without regard to case.
@@ -30,11 +32,14 @@ public:
     bool hasField(const QString &field) const override;
     int fieldIndex(const QString &field) const;
     const QVariantList &row(int i) const { return m_rows.at(i); }
+    QString alias() const override { return m_alias; }
+    void setAlias(const QString &alias) { m_alias = alias; }
 
 private:
     QStringList m_fields;
     QHash<QString, int> m_index;   // lower-case name -> column
     QList<QVariantList> m_rows;
+    QString m_alias;
 };
 
 // Reads a CSV file (first line the field names, UTF-8 or CP950 text) into rows.
