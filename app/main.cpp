@@ -17,6 +17,10 @@
 #include "shell/startup.h"
 #include "ui/stdforms.h"
 #include "ui/windowregistry.h"
+#if __has_include("ui/autondx.h")
+#include "ui/autondx.h"
+#define QEVRA_HAS_AUTONDX 1
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +131,27 @@ int main(int argc, char **argv)
             station = openDatabase(database);
         return station.get();
     };
+
+#ifdef QEVRA_HAS_AUTONDX
+    // The maintenance window: without a rights pair at the version check,
+    // with one from the menu. It needs the program's connections closed.
+    host.registerWindow(QStringLiteral("autondx"), [&](const QString &, int pad, int row, const QVariantList &) -> QWidget * {
+        qevra::db::MaintenanceSetup setup;
+        setup.programDir = inst.home();
+        setup.database = database;
+        const bool withRights = pad != 0 || row != 0;
+        setup.commandsAllowed = qevra::db::Gendbc::commandsAllowed(withRights);
+        setup.closeDatabases = [&] { station.reset(); };
+        std::optional<qevra::ui::Autondx::RightsPair> rights;
+        if (withRights)
+            rights = qevra::ui::Autondx::RightsPair{pad, row};
+        auto *w = new qevra::ui::Autondx(setup, rights, &main);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return w;
+    });
+#endif
 
     // --quit-after MS: from then on every event loop is left, the outer one
     // is not entered any more.
