@@ -82,8 +82,13 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     if (!users->locate([&](const db::Cursor &c) { return c.text(u"logno") == key; }))
         return refuse(Result::UnknownUser);
     const QString stored = users->text(u"logid");
-    if (!db::verifyPassword(db::normalisedPassword(typedPassword), stored))
+    const QString typed = db::normalisedPassword(typedPassword);
+    // Rows of earlier versions keep the password as typed; they are accepted
+    // once and then hold the salted hash, as do hashes of a lower cost.
+    const bool legacy = db::matchesLegacyPassword(typed, stored);
+    if (!legacy && !db::verifyPassword(typed, stored))
         return refuse(Result::WrongPassword);
+    const qint64 userRow = users->recno();
 
     std::optional<db::Cursor> items = m_db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), key}});
     if (!items)
@@ -100,6 +105,10 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
         int pad = 0, row = 0;
         if (rightsPair(items->text(u"funno"), &pad, &row))
             m_env._xur.set(pad, row, cp950::padRight(items->text(u"usright"), 10));
+    }
+    if (legacy || db::passwordNeedsRehash(stored, hashIterations)) {
+        if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
+            return failed();
     }
     m_env._xnowuser = code;
     m_refusals = 0;

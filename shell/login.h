@@ -1,4 +1,5 @@
 #pragma once
+#include "database/password.h"
 // The checks of the login window getpass, without the window:
 //
 //   LoginCheck check(db, env);           // env: the run, its _xur and _xnowuser
@@ -39,6 +40,8 @@ public:
     // Called with the pause before a refusal is reported, once refusals
     // follow each other (waitAfter()); empty: no pause.
     std::function<void(int milliseconds)> delay;
+    // Cost of the hash stored when a login replaces an older stored form.
+    int hashIterations = db::kPasswordIterations;
     // Pause after the n-th refusal in a row: none for the first two, then
     // 1, 2, 4 and 8 seconds, then 8 seconds each.
     static int waitAfter(int refusals);

@@ -92,6 +92,7 @@ TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)
     addUser(QStringLiteral("clerk"), QStringLiteral("pw"));
     addRight(QStringLiteral("admin"), QStringLiteral("02-01"), QStringLiteral("1111111111"));
     LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
 
     struct Case {
         const char *user, *password;
@@ -125,6 +126,7 @@ TEST_P(LoginTest, AcceptedUserFillsTheRightsByFunctionNumber)
     addRight(QStringLiteral("admin"), QStringLiteral("00-05"), QStringLiteral("1111111111"));
     addRight(QStringLiteral("other"), QStringLiteral("01-01"), QStringLiteral("0000000000"));
     LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
 
     // Blanks around the id; a password of more than 20 characters counts by its first 20.
     EXPECT_EQ(check.enter(u"  admin ", u"12345678901234567890XYZ"), LoginCheck::Result::Accepted);
@@ -142,8 +144,40 @@ TEST_P(LoginTest, EmptyStoredPasswordTakesAnEmptyBox)
     addUser(QStringLiteral("guest"), QString());
     addRight(QStringLiteral("guest"), QStringLiteral("12-01"), QStringLiteral("0"));
     LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
     EXPECT_EQ(check.enter(u"guest", u"   "), LoginCheck::Result::Accepted);
     EXPECT_EQ(env._xur.at(12, 1), QStringLiteral("0         "));
+}
+
+TEST_P(LoginTest, OlderStoredFormsAreReplacedByTheSaltedHashAtLogin)
+{
+    auto storedOf = [this](const QString &logno) {
+        auto c = database->selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), logno}});
+        return c && c->rowCount() == 1 ? c->text(u"logid") : QString();
+    };
+    // A row of an earlier version with the password as typed, and a hash of a lower cost.
+    ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("old")},
+                                                {QStringLiteral("logid"), QStringLiteral("pw1")}}),
+              0);
+    addRight(QStringLiteral("old"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    addUser(QStringLiteral("cheap"), QStringLiteral("pw2"));
+    addRight(QStringLiteral("cheap"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    const QString cheapBefore = storedOf(QStringLiteral("cheap"));
+
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations + 1;
+    EXPECT_EQ(check.enter(u"old", u"wrong"), LoginCheck::Result::WrongPassword);
+    EXPECT_EQ(storedOf(QStringLiteral("old")), QStringLiteral("pw1"));   // nothing changes on a refusal
+    EXPECT_EQ(check.enter(u"old", u" pw1 "), LoginCheck::Result::Accepted);
+    const QString hashed = storedOf(QStringLiteral("old"));
+    EXPECT_TRUE(db::isPasswordHash(hashed));
+    EXPECT_FALSE(hashed.contains(QStringLiteral("pw1")));
+    EXPECT_EQ(check.enter(u"old", u"pw1"), LoginCheck::Result::Accepted);   // and the hash now serves
+
+    EXPECT_EQ(check.enter(u"cheap", u"pw2"), LoginCheck::Result::Accepted);
+    const QString cheapAfter = storedOf(QStringLiteral("cheap"));
+    EXPECT_NE(cheapAfter, cheapBefore);
+    EXPECT_FALSE(db::passwordNeedsRehash(cheapAfter, kTestIterations + 1));
 }
 
 TEST_P(LoginTest, RepeatedRefusalsWaitLongerAndASuccessStartsAgain)
@@ -151,6 +185,7 @@ TEST_P(LoginTest, RepeatedRefusalsWaitLongerAndASuccessStartsAgain)
     addUser(QStringLiteral("admin"), QStringLiteral("pw"));
     addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
     LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
     QList<int> waits;
     check.delay = [&](int ms) { waits << ms; };
     for (int i = 0; i < 4; ++i)
@@ -165,6 +200,7 @@ TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
     addUser(QStringLiteral("admin"), QStringLiteral("pw"));
     addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
     LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
     env._xtitle = QStringLiteral("大 明");
     {
         GetPass w(check, env);
