@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -97,7 +98,8 @@ GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialo
 
     connect(m_enter, &QPushButton::clicked, this, &GetPass::enter);
     connect(m_abandon, &QPushButton::clicked, this, &GetPass::abandon);
-    connect(m_user, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    // Enter in the user-id box goes on to the password, not to the default button.
+    m_user->installEventFilter(this);
 
     m_check.delay = [this](int ms) { wait(ms); };
     m_user->setFocus();
@@ -140,6 +142,18 @@ void GetPass::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool GetPass::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_user && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_password->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool GetPass::login(LoginCheck &check, const RunEnv &env, QWidget *parent)

@@ -7,8 +7,10 @@
 #include "shell/login.h"
 #include "testsupport/testenv.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -224,6 +226,34 @@ TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Rejected);
     }
+}
+
+// Enter in the user-id box goes on to the password; only Enter in the
+// password box (or the button) tries the login.
+TEST_P(LoginTest, EnterInTheUserBoxMovesToThePassword)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    ScopedScriptedMessages boxes;
+    GetPass w(check, env);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.userBox()->setFocus();
+    QTest::keyClicks(w.userBox(), QStringLiteral("admin"));
+    QTest::keyClick(w.userBox(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.passwordBox()->hasFocus());
+    QTest::keyClick(w.userBox(), Qt::Key_Enter);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    QTest::keyClicks(w.passwordBox(), QStringLiteral("pw"));
+    QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
