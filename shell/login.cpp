@@ -99,16 +99,17 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     if (!any)
         return refuse(Result::NoRights);
 
+    // Before any right is loaded, so that a failure leaves the rights as they were.
+    if (legacy || db::passwordNeedsRehash(stored, hashIterations)) {
+        if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
+            return failed();
+    }
     for (items->first(); !items->eof(); items->skip()) {
         if (items->text(u"logno") != key)
             continue;
         int pad = 0, row = 0;
         if (rightsPair(items->text(u"funno"), &pad, &row))
             m_env._xur.set(pad, row, cp950::padRight(items->text(u"usright"), 10));
-    }
-    if (legacy || db::passwordNeedsRehash(stored, hashIterations)) {
-        if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
-            return failed();
     }
     m_env._xnowuser = code;
     m_refusals = 0;

@@ -182,6 +182,26 @@ TEST_P(LoginTest, OlderStoredFormsAreReplacedByTheSaltedHashAtLogin)
     EXPECT_FALSE(db::passwordNeedsRehash(cheapAfter, kTestIterations + 1));
 }
 
+// A stored form that cannot be replaced fails the login and leaves the
+// rights and the user as they were.
+TEST_P(LoginTest, FailedRehashLeavesTheRightsUnchanged)
+{
+    if (GetParam() != Backend::Sqlite)
+        GTEST_SKIP() << "the refusing trigger is written for SQLite";
+    ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("old")},
+                                                {QStringLiteral("logid"), QStringLiteral("pw1")}}),
+              0);
+    addRight(QStringLiteral("old"), QStringLiteral("02-01"), QStringLiteral("0111111111"));
+    ASSERT_TRUE(database->exec(QStringLiteral(
+        "CREATE TRIGGER usermark_frozen BEFORE UPDATE ON USERMARK BEGIN SELECT RAISE(ABORT, 'read only'); END")))
+        << database->lastError().toStdString();
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    EXPECT_EQ(check.enter(u"old", u"pw1"), LoginCheck::Result::Failed);
+    EXPECT_EQ(filledElements(), 0);
+    EXPECT_TRUE(env._xnowuser.isEmpty());
+}
+
 TEST_P(LoginTest, RepeatedRefusalsWaitLongerAndASuccessStartsAgain)
 {
     addUser(QStringLiteral("admin"), QStringLiteral("pw"));
