@@ -1,5 +1,6 @@
 #include "shell/getpass.h"
 
+#include "database/oplog.h"
 #include "runtime/runenv.h"
 #include "shell/startup.h"
 
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,10 +36,8 @@ QString GetPass::captionText(const QDateTime &opened, const QString &workstation
 
 QString GetPass::workstation()
 {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
-    return QSysInfo::machineHostName() + u' ' + user;
+    // As the operation log records them.
+    return db::workstationName() + u' ' + db::operatingSystemUser();
 }
 
 GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialog(parent), m_check(check)
