@@ -71,8 +71,7 @@ bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow 
     if (error.isEmpty())
         return true;
     std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    qevra::msgbox(QStringLiteral("S資料庫無法建立或開啟:") + error,
-                  QStringLiteral("SThe database cannot be created or opened: ") + error);
+    qevra::msgbox(QStringLiteral("W資料庫無法建立或開啟:") + error);
     return false;
 }
 
@@ -82,7 +81,7 @@ std::unique_ptr<qevra::db::Database> openDatabase(const qevra::db::ConnectionSet
     QString err;
     std::unique_ptr<qevra::db::Database> db = qevra::db::Database::open(database, &err);
     if (!db)
-        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err);
     return db;
 }
 
@@ -180,7 +179,9 @@ int main(int argc, char **argv)
         main.setWindowTitle(caption);
         main.setPictures(QDir(tools).filePath(QStringLiteral("jpg/korvane.ico")),
                          QDir(tools).filePath(QStringLiteral("jpg/kvbk.jpg")));
-        main.resize(1024, 720);
+        // The whole screen also where no window manager maximises.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
         main.showMaximized();
     };
     steps.installMenu = [&] { menu.install(main.menuBar()); };

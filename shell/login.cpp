@@ -50,14 +50,13 @@ LoginCheck::Result LoginCheck::refuse(Result why)
         delay(ms);
     switch (why) {
     case Result::UnknownUser:
-        msgbox(QStringLiteral("W密碼不符,請重新輸入"), QStringLiteral("WThe password does not match, please enter it again"));
+        msgbox(QStringLiteral("W密碼不符,請重新輸入"));
         break;
     case Result::WrongPassword:
-        msgbox(QStringLiteral("W密碼不符;請重新輸入"), QStringLiteral("WThe password does not match; please enter it again"));
+        msgbox(QStringLiteral("W密碼不符;請重新輸入"));
         break;
     case Result::NoRights:
-        msgbox(QStringLiteral("W使用等級未建立,請洽系統管理員"),
-               QStringLiteral("WNo rights are set up for this user, please ask the system administrator"));
+        msgbox(QStringLiteral("W使用等級未建立,請洽系統管理員"));
         break;
     default:
         break;
@@ -70,8 +69,7 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     const QString code = userCode(typedUser);
     const QString key = cp950::trimRight(code);
     auto failed = [this] {
-        msgbox(QStringLiteral("W使用者資料無法讀取:") + m_db.lastError(),
-               QStringLiteral("WThe users cannot be read: ") + m_db.lastError());
+        msgbox(QStringLiteral("W使用者資料無法讀取:") + m_db.lastError());
         return Result::Failed;
     };
 

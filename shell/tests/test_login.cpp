@@ -118,6 +118,24 @@ TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)
     }
 }
 
+// The login's messages are Chinese in both language modes; only the box titles change.
+TEST_P(LoginTest, MessagesStayChineseInEnglishMode)
+{
+    addUser(QStringLiteral("clerk"), QStringLiteral("pw"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    setEnglishMode(true);
+    check.enter(u"nobody", u"x");
+    check.enter(u"clerk", u"x");
+    check.enter(u"clerk", u"pw");
+    setEnglishMode(false);
+    QStringList shown;
+    for (const auto &m : boxes.shown())
+        shown << m.message;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("密碼不符,請重新輸入"), QStringLiteral("密碼不符;請重新輸入"),
+                                  QStringLiteral("使用等級未建立,請洽系統管理員")}));
+}
+
 TEST_P(LoginTest, AcceptedUserFillsTheRightsByFunctionNumber)
 {
     addUser(QStringLiteral("admin"), QStringLiteral("12345678901234567890"));
