@@ -147,7 +147,7 @@ bool GetPass::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_user && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_password->setFocus();
+            m_password->setFocus(Qt::TabFocusReason);   // as Tab does: typing replaces the text
             return true;
         }
     }

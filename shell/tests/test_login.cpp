@@ -287,9 +287,17 @@ TEST_P(LoginTest, EnterInTheUserBoxMovesToThePassword)
     QTest::keyClick(w.userBox(), Qt::Key_Enter);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
+    QTest::keyClicks(w.passwordBox(), QStringLiteral("wrong"));
+    QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(w.userBox()->hasFocus());
+
+    // Back to the password, which keeps its text but is replaced by what is typed.
+    QTest::keyClick(w.userBox(), Qt::Key_Return);
+    EXPECT_EQ(w.passwordBox()->text(), QStringLiteral("wrong"));
     QTest::keyClicks(w.passwordBox(), QStringLiteral("pw"));
     QTest::keyClick(w.passwordBox(), Qt::Key_Return);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
