@@ -1,19 +1,13 @@
 #include "output/rangechoosers.h"
 
 #include "output/expression.h"
-#include "output/printersetup.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/msgbox.h"
-#include "runtime/runenv.h"
 
-#include <QButtonGroup>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QPageSetupDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QKeyEvent>
 
 namespace qevra::output {
 namespace {
@@ -72,64 +66,6 @@ static void buildRange(QWidget *self, RangeLabel *&l1, QLineEdit *&b, RangeLabel
     lay->addWidget(l2);
     lay->addWidget(e);
 }
-
-PChoiceX::PChoiceX(QWidget *parent) : QWidget(parent), m_dateMode(run().dateMode())
-{
-    setObjectName(QStringLiteral("pchoice_x"));
-    buildRange(this, Slabel1, xbeginno, Slabel2, xendno, QStringLiteral("查詢範圍 從"));
-    for (QObject *o : {static_cast<QObject *>(Slabel1), static_cast<QObject *>(Slabel2)})
-        connect(static_cast<RangeLabel *>(o), &RangeLabel::rightClicked, this, &PChoiceX::copyBeginToEnd);
-    connect(xendno, &RangeEndBox::rightClicked, this, &PChoiceX::copyBeginToEnd);
-}
-
-QString PChoiceX::show(const QVariant &v) const
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return datetext::format(v.toDate(), m_dateMode).trimmed();
-    Decimal d;
-    if (v.typeId() != QMetaType::QString && toDecimal(v, &d))
-        return d.normalized().toString();
-    return v.toString();
-}
-
-QVariant PChoiceX::read(const QString &text) const
-{
-    if (m_type == QMetaType::fromType<QDate>())
-        return datetext::parse(text, m_dateMode);
-    if (m_type == QMetaType::fromType<QString>() || !m_type.isValid())
-        return text;
-    bool ok = false;
-    const Decimal d = Decimal::fromString(text, &ok);
-    return ok ? QVariant::fromValue(d) : QVariant::fromValue(Decimal());
-}
-
-void PChoiceX::setValues(const QVariant &begin, const QVariant &end)
-{
-    m_type = begin.metaType();
-    xbeginno->setText(show(begin));
-    xendno->setText(show(end));
-}
-
-void PChoiceX::fill(const RowSource &rows, const QString &key, int beginDisp, int endDisp)
-{
-    auto apply = [&](QLineEdit *box, int disp) {
-        if (disp != 1 && disp != 2)
-            return;
-        const QVariant v = columnExtreme(rows, key, disp == 2);
-        if (v.isValid() && !m_type.isValid())
-            m_type = v.metaType();
-        // No rows: no value, the box is left empty.
-        box->setText(show(v));
-    };
-    apply(xbeginno, beginDisp);
-    apply(xendno, endDisp);
-}
-
-QVariant PChoiceX::beginValue() const { return read(xbeginno->text()); }
-QVariant PChoiceX::endValue() const { return read(xendno->text()); }
-void PChoiceX::copyBeginToEnd() { xendno->setText(xbeginno->text()); }
 
 PChoiceW::PChoiceW(QWidget *parent) : QWidget(parent)
 {
@@ -198,43 +134,5 @@ bool PChoiceW::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
-
-PChoiceP::PChoiceP(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("pchoice_p"));
-    Label1 = new QLabel(QStringLiteral("輸出方式"), this);
-    printer = new QRadioButton(QStringLiteral("印表機"), this);
-    screen = new QRadioButton(QStringLiteral("螢光幕"), this);
-    file = new QRadioButton(QStringLiteral("檔  案"), this);
-    auto *group = new QButtonGroup(this);
-    group->addButton(printer, 1);
-    group->addButton(screen, 2);
-    group->addButton(file, 3);
-    screen->setChecked(true);
-    goprnbtn = new QPushButton(QStringLiteral("確 定"), this);
-    prnsetbtn = new QPushButton(QStringLiteral("設 定"), this);
-    exitbtn = new QPushButton(QStringLiteral("結 束"), this);
-    auto *lay = new QHBoxLayout(this);
-    for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(printer), static_cast<QWidget *>(screen),
-                       static_cast<QWidget *>(file), static_cast<QWidget *>(goprnbtn),
-                       static_cast<QWidget *>(prnsetbtn), static_cast<QWidget *>(exitbtn)})
-        lay->addWidget(w);
-    connect(prnsetbtn, &QPushButton::clicked, this, [this] {
-        if (m_getmark && m_getmark(85, 1) == u"1") {
-            DeviceSettings rows;
-            setprinter(&rows, window());
-            return;
-        }
-        QPrinter p(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        QPageSetupDialog dlg(&p, window());
-        dlg.exec();
-    });
-    connect(exitbtn, &QPushButton::clicked, this, [this] {
-        if (QWidget *w = window(); w && w != this)
-            w->close();
-    });
-}
-
-int PChoiceP::devset() const { return printer->isChecked() ? 1 : (file->isChecked() ? 3 : 2); }
 
 } // namespace qevra::output

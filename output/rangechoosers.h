@@ -1,14 +1,11 @@
 #pragma once
-// Range choosers of the report and batch windows: pchoice_x (two plain
-// boxes), pchoice_w (two key boxes with lookup and check) and the
-// output-mode panel pchoice_p.
+// The key range chooser pchoice_w of the report and batch windows: two key
+// boxes with lookup and check. The plain range chooser pchoice_x and the
+// output-mode panel pchoice_p are classes of the class library (ui/pchoice.h).
 #include "output/rows.h"
-#include "runtime/datetext.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -41,33 +38,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
-class PChoiceX : public QWidget {
-    Q_OBJECT
-public:
-    explicit PChoiceX(QWidget *parent = nullptr);
-    RangeLabel *Slabel1, *Slabel2;
-    QLineEdit *xbeginno;
-    RangeEndBox *xendno;
-
-    // Initial values; they also give the boxes their type (date, number, text).
-    void setValues(const QVariant &begin, const QVariant &end);
-    // pdispvalue of each box (0 keep, 1 minimum, 2 maximum) over pdispkey of the rows.
-    void fill(const RowSource &pdispselect, const QString &pdispkey, int beginDisp, int endDisp);
-    // The values typed, in the type of the initial values (an invalid QDate for a blank date).
-    QVariant beginValue() const;
-    QVariant endValue() const;
-    void copyBeginToEnd();
-
-    // Date text of the boxes; the run's date mode unless set.
-    void setDateMode(datetext::Mode mode) { m_dateMode = mode; }
-
-private:
-    QMetaType m_type;
-    datetext::Mode m_dateMode;
-    QString show(const QVariant &v) const;
-    QVariant read(const QString &text) const;
-};
-
 class PChoiceW : public QWidget {
     Q_OBJECT
 public:
@@ -98,21 +68,6 @@ private:
     std::function<QString(const QString &)> m_lookup;
     std::function<bool(const QString &)> m_exists;
     std::function<bool()> m_exitcond;
-};
-
-class PChoiceP : public QWidget {
-    Q_OBJECT
-public:
-    explicit PChoiceP(QWidget *parent = nullptr);
-    QLabel *Label1;
-    QRadioButton *printer, *screen, *file;
-    QPushButton *goprnbtn, *prnsetbtn, *exitbtn;
-    // 1 printer, 2 screen, 3 file.
-    int devset() const;
-    void setGetmark(std::function<QString(int, int)> getmark) { m_getmark = std::move(getmark); }
-
-private:
-    std::function<QString(int, int)> m_getmark;
 };
 
 } // namespace qevra::output

@@ -3,6 +3,7 @@
 #include "output/cursorrows.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
+#include "output/printersetup.h"
 #include "output/stopkey.h"
 #include "output/xlsxexport.h"
 #include "runtime/cp950.h"
@@ -115,6 +116,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
     };
     s.askPageRange = [](int total, int *first, int *last) { return getpageno(total, first, last); };
     s.stop = StopKey::check;
+    installPageSetupRoutine();
     return s;
 }
 

@@ -4,6 +4,9 @@
 #include "output/printersetup.h"
 #include "output/rangechoosers.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/keylookup.h"
+#include "ui/pchoice.h"
 
 #include <QContextMenuEvent>
 #include <QPrinter>
@@ -174,34 +177,59 @@ TEST(PageRange, OlderWindowRepairsAReversedRange)
     EXPECT_EQ(boxes.shown().size(), 1);
 }
 
+namespace {
+// The class library's data checks over work-table rows by table name.
+struct RowsLookup : ui::KeyLookup {
+    QHash<QString, const RowSource *> tables;
+    Result find(const Request &, int * = nullptr) override { return Result::Failed; }
+    QVariant extreme(const QString &table, const QString &field, bool max) override
+    {
+        const RowSource *rows = tables.value(table);
+        return rows ? columnExtreme(*rows, field, max) : QVariant();
+    }
+};
+} // namespace
+
 TEST(RangeChoosers, PlainBoxesFillFromAFieldAndCopyOnRightClick)
 {
     RowList pay({QStringLiteral("tradedate")});
     for (const QDate &d : {QDate(2023, 3, 5), QDate(2022, 12, 25), QDate(2023, 7, 1)})
         pay.append({d});
-    PChoiceX x;
-    x.setDateMode(datetext::Mode::TaiwanEra);
-    x.setValues(QDate::currentDate(), QDate::currentDate());
-    x.fill(pay, QStringLiteral("tradedate"), 1, 2);
-    EXPECT_EQ(x.beginValue().toDate(), QDate(2022, 12, 25));
-    EXPECT_EQ(x.endValue().toDate(), QDate(2023, 7, 1));
-    EXPECT_EQ(x.xbeginno->text(), QStringLiteral("0111.12.25"));
+    const RowList none({QStringLiteral("tradedate")});
+    RowsLookup data;
+    data.tables.insert(QStringLiteral("pay"), &pay);
+    data.tables.insert(QStringLiteral("empty"), &none);
+    auto setUp = [](ui::PChoiceX &x, const QString &table, int beginDisp, int endDisp) {
+        x.xbeginno->setValue(QDate(2024, 1, 2));
+        x.xendno->setValue(QDate(2024, 1, 3));
+        for (ui::STextBox *box : {x.xbeginno, x.xendno}) {
+            box->pdispkey = QStringLiteral("tradedate");
+            box->pdispselect = table;
+        }
+        x.xbeginno->pdispvalue = beginDisp;
+        x.xendno->pdispvalue = endDisp;
+    };
+    ui::PChoiceX x;
+    setUp(x, QStringLiteral("pay"), 1, 2);
+    x.applyDefaults(data);
+    EXPECT_EQ(x.xbeginno->text(), run().dateText(QDate(2022, 12, 25)));
+    EXPECT_EQ(x.xendno->text(), run().dateText(QDate(2023, 7, 1)));
     for (QWidget *target : {static_cast<QWidget *>(x.Slabel1), static_cast<QWidget *>(x.Slabel2),
                             static_cast<QWidget *>(x.xendno)}) {
-        x.xendno->setText(QStringLiteral("0112.07.31"));
+        x.xendno->setValue(QDate(2023, 7, 31));
         QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
         QCoreApplication::sendEvent(target, &ev);
-        EXPECT_EQ(x.endValue().toDate(), QDate(2022, 12, 25));
+        EXPECT_EQ(x.xendno->text(), run().dateText(QDate(2022, 12, 25)));
     }
-    PChoiceX keep;
-    keep.setValues(QDate(2024, 1, 2), QDate(2024, 1, 3));
-    keep.fill(pay, QStringLiteral("tradedate"), 0, 0);
-    EXPECT_EQ(keep.beginValue().toDate(), QDate(2024, 1, 2));
-    PChoiceX empty;
-    empty.setValues(QDate(2024, 1, 2), QDate(2024, 1, 3));
-    empty.fill(RowList({QStringLiteral("tradedate")}), QStringLiteral("tradedate"), 1, 2);
+    ui::PChoiceX keep;
+    setUp(keep, QStringLiteral("pay"), 0, 0);
+    keep.applyDefaults(data);
+    EXPECT_EQ(keep.xbeginno->text(), run().dateText(QDate(2024, 1, 2)));
+    ui::PChoiceX empty;
+    setUp(empty, QStringLiteral("empty"), 1, 2);
+    empty.applyDefaults(data);
     EXPECT_EQ(empty.xbeginno->text(), QString());
-    EXPECT_FALSE(empty.beginValue().toDate().isValid());
+    EXPECT_EQ(empty.xendno->text(), QString());
 }
 
 TEST(RangeChoosers, KeyBoxesQuickAndAggregateModes)
@@ -242,8 +270,8 @@ TEST(RangeChoosers, KeyBoxesQuickAndAggregateModes)
     QTest::keyClick(w.xendno, Qt::Key_F2);
     EXPECT_EQ(w.xendno->text(), QStringLiteral("E001"));
 
-    PChoiceP p;
-    EXPECT_EQ(p.devset(), 2);
+    ui::PChoiceP p;
+    EXPECT_EQ(p.value(), 2);
 }
 
 TEST(PrinterSetup, DeviceSettingsRows)
