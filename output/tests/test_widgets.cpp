@@ -3,12 +3,16 @@
 #include "output/printbar.h"
 #include "output/printersetup.h"
 #include "output/rangechoosers.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
+#include "ui/stdforms.h"
 
 #include <QContextMenuEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QTest>
 
@@ -117,6 +121,44 @@ TEST(PrintBar, CaptionsAdjustAndExit)
     bar->exitClicked();
     EXPECT_EQ(logs, QStringList{QStringLiteral("離開列印:exitbtn")});
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(PrintBar, SettingsHideExportAndAdjustWhenCreated)
+{
+    ScopedRunEnv env;
+    setNmark(env, u"", 108, u"!");
+    setNmark(env, u"", 111, u"1");
+    PrintBar bar(QStringLiteral("psalbk"));
+    bar.show();
+    EXPECT_TRUE(bar.button(QStringLiteral("exportbtn"))->isHidden());
+    EXPECT_TRUE(bar.button(QStringLiteral("prgsetbtn"))->isHidden());
+    EXPECT_FALSE(bar.button(QStringLiteral("prgsetbtn"))->isEnabled());
+    for (const char *n : {"prvbtn", "trsbtn", "prtbtn", "exitbtn", "prtsetbtn"})
+        EXPECT_FALSE(bar.button(QLatin1String(n))->isHidden()) << n;
+}
+
+TEST(PrintBar, ExitReleasesTheReportWindowAndWritesTheLeaveLine)
+{
+    ScopedRunEnv env;
+    QList<ui::LogLine> lines;
+    const ui::WindowServices keep = ui::windowServices();
+    auto restore = qScopeGuard([&] { ui::windowServices() = keep; });
+    ui::windowServices().insertlog = [&](const ui::LogLine &l, ui::StdForms &) { lines << l; };
+    ui::windowServices().logTableExists = [](ui::StdForms &) { return true; };
+    QPointer<ui::StdForms> window = new ui::StdForms(QStringLiteral("psalbk"));
+    window->setWindowTitle(QStringLiteral("員工薪資名冊列印"));
+    auto *bar = new PrintBar(QStringLiteral("psalbk"), window);
+    window->show();
+    bar->button(QStringLiteral("exitbtn"))->click();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isReleased());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].sysname, QStringLiteral("員工薪資名冊列印"));
+    EXPECT_EQ(lines[0].tradeno, QStringLiteral("離開列印"));
+    EXPECT_EQ(lines[0].cmdname, QStringLiteral("exitbtn"));
+    EXPECT_EQ(lines[0].backend, QStringLiteral("DBF"));
+    delete window.data();
 }
 
 TEST(PageRange, PanelAnswers)
