@@ -2,12 +2,10 @@
 
 #include "output/expression.h"
 #include "runtime/cp950.h"
-#include "runtime/msgbox.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 namespace qevra::output {
 namespace {
@@ -36,52 +34,32 @@ QVariant columnExtreme(const RowSource &rows, const QString &field, bool max)
     return best;
 }
 
-void RangeLabel::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    emit rightClicked();
-}
-
-void RangeEndBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    emit rightClicked();
-}
-
-static void buildRange(QWidget *self, RangeLabel *&l1, QLineEdit *&b, RangeLabel *&l2, RangeEndBox *&e,
-                       const QString &caption)
-{
-    l1 = new RangeLabel(caption, self);
-    l1->setObjectName(QStringLiteral("Slabel1"));
-    b = new QLineEdit(self);
-    b->setObjectName(QStringLiteral("xbeginno"));
-    l2 = new RangeLabel(QStringLiteral("至"), self);
-    l2->setObjectName(QStringLiteral("Slabel2"));
-    e = new RangeEndBox(self);
-    e->setObjectName(QStringLiteral("xendno"));
-    auto *lay = new QHBoxLayout(self);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(l1);
-    lay->addWidget(b);
-    lay->addWidget(l2);
-    lay->addWidget(e);
-}
-
 PChoiceW::PChoiceW(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pchoice_w"));
-    buildRange(this, Slabel1, xbeginno, Slabel2, xendno, QStringLiteral("查詢代號 從"));
-    connect(Slabel1, &RangeLabel::rightClicked, this, &PChoiceW::copyBeginToEnd);
-    connect(Slabel2, &RangeLabel::rightClicked, this, &PChoiceW::copyBeginToEnd);
-    connect(xendno, &RangeEndBox::rightClicked, this, &PChoiceW::copyBeginToEnd);
-    xbeginno->installEventFilter(this);
-    xendno->installEventFilter(this);
+    Slabel1 = new ui::SLabel(QStringLiteral("查詢代號 從"), this);
+    Slabel1->setObjectName(QStringLiteral("Slabel1"));
+    xbeginno = new ui::BGetKey(this);
+    xbeginno->setObjectName(QStringLiteral("xbeginno"));
+    Slabel2 = new ui::SLabel(QStringLiteral("至"), this);
+    Slabel2->setObjectName(QStringLiteral("Slabel2"));
+    xendno = new ui::BGetKey(this);
+    xendno->setObjectName(QStringLiteral("xendno"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Slabel1);
+    lay->addWidget(xbeginno);
+    lay->addWidget(Slabel2);
+    lay->addWidget(xendno);
+    // The "from" key box has no right-click of its own.
     xbeginno->setContextMenuPolicy(Qt::NoContextMenu);
+    for (QWidget *w : {static_cast<QWidget *>(Slabel1), static_cast<QWidget *>(Slabel2), static_cast<QWidget *>(xendno)})
+        w->installEventFilter(this);
 }
 
 void PChoiceW::fill(const RowSource &table, const QString &key, int beginDisp, int endDisp, bool aggregate)
 {
-    auto apply = [&](QLineEdit *box, int disp) {
+    auto apply = [&](ui::BGetKey *box, int disp) {
         if (disp != 1 && disp != 2)
             return;
         QVariant v;
@@ -97,40 +75,11 @@ void PChoiceW::fill(const RowSource &table, const QString &key, int beginDisp, i
 
 void PChoiceW::copyBeginToEnd() { xendno->setText(xbeginno->text()); }
 
-void PChoiceW::lookupFor(QLineEdit *box)
-{
-    if (!m_lookup)
-        return;
-    const QString picked = m_lookup(box->text());
-    if (!picked.startsWith(u"NOSHOW"))
-        box->setText(picked);
-}
-
-bool PChoiceW::validate(QLineEdit *box)
-{
-    const QString key = box->text().trimmed();
-    if (key.isEmpty() || !m_exists || m_exists(key) || (m_exitcond && m_exitcond()))
-        return true;
-    msgbox(QStringLiteral("W此資料不在檔內"), QStringLiteral("WThis data is not in the file"));
-    return false;
-}
-
 bool PChoiceW::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && (box == xbeginno || box == xendno)) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            lookupFor(box);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-            lookupFor(box);
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && !validate(box)) {
-            box->setFocus();
-            return true;
-        }
+    if (event->type() == QEvent::ContextMenu && (watched == Slabel1 || watched == Slabel2 || watched == xendno)) {
+        copyBeginToEnd();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

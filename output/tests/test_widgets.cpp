@@ -3,12 +3,14 @@
 #include "output/printbar.h"
 #include "output/printersetup.h"
 #include "output/rangechoosers.h"
+#include "output/samples.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
+#include "ui/tests/uifixture.h"
 
 #include <QContextMenuEvent>
 #include <QPointer>
@@ -292,28 +294,53 @@ TEST(RangeChoosers, KeyBoxesQuickAndAggregateModes)
     EXPECT_EQ(e.xbeginno->text(), QStringLiteral(" "));
     EXPECT_EQ(e.xendno->text(), QStringLiteral(" "));
 
-    ScopedScriptedMessages boxes;
-    bool exitcond = false;
-    w.setExists([&](const QString &k) { return k == u"E001"; });
-    w.setExitCondition([&] { return exitcond; });
-    w.xbeginno->setText(QStringLiteral("E999"));
-    EXPECT_FALSE(w.validate(w.xbeginno));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("此資料不在檔內"));
-    exitcond = true;
-    EXPECT_TRUE(w.validate(w.xbeginno));
-    w.xbeginno->setText(QStringLiteral("  "));
-    exitcond = false;
-    EXPECT_TRUE(w.validate(w.xbeginno));
-    w.setLookup([](const QString &) { return QStringLiteral("E001"); });
-    QTest::keyClick(w.xendno, Qt::Key_F2);
-    EXPECT_EQ(w.xendno->text(), QStringLiteral("E001"));
-    w.setLookup([](const QString &) { return QStringLiteral("NOSHOW    "); });
-    QTest::keyClick(w.xendno, Qt::Key_F2);
-    EXPECT_EQ(w.xendno->text(), QStringLiteral("E001"));
+    // Right-click on either caption or on the "to" box copies the "from" key;
+    // on the "from" box it does not.
+    for (QWidget *target : {static_cast<QWidget *>(w.Slabel1), static_cast<QWidget *>(w.Slabel2),
+                            static_cast<QWidget *>(w.xendno), static_cast<QWidget *>(w.xbeginno)}) {
+        w.xendno->setText(QStringLiteral("E010"));
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(target, &ev);
+        EXPECT_EQ(w.xendno->text(), target == w.xbeginno ? QStringLiteral("E010") : QStringLiteral("E001"))
+            << target->objectName().toStdString();
+    }
 
     ui::PChoiceP p;
     EXPECT_EQ(p.value(), 2);
+}
+
+TEST(RangeChoosers, KeyBoxesCheckAndLookUpThroughTheClassLibrary)
+{
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const RowList employees = sampleEmployees(3);
+    ReportDriver driver(ReportServices{});
+    SampleReportWindow window(employees, &driver);
+    PChoiceW *range = window.range();
+    EXPECT_EQ(range->xbeginno->text(), QStringLiteral("E00001"));
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00003"));
+
+    range->xbeginno->setText(QStringLiteral("E00099"));
+    EXPECT_FALSE(range->xbeginno->valid());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("此資料不在檔內"));
+    range->xbeginno->props.pexitcond = [] { return true; };
+    EXPECT_TRUE(range->xbeginno->valid());
+    range->xendno->setText(QStringLiteral("E00002"));
+    EXPECT_TRUE(range->xendno->valid());
+    range->xendno->setText(QStringLiteral("   "));
+    EXPECT_TRUE(range->xendno->valid());
+    EXPECT_EQ(boxes.shown().size(), 1);
+
+    // F2 opens the lookup window pshowform; a cancel keeps the key.
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"), ui::test::answering(QStringLiteral("E00002")));
+    QTest::keyClick(range->xendno, Qt::Key_F2);
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"),
+                                                 ui::test::answering(QStringLiteral("NOSHOW    ")));
+    QTest::keyClick(range->xendno, Qt::Key_F2);
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
+    ui::WindowRegistry::instance().unregisterWindow(QStringLiteral("seeksales"));
 }
 
 TEST(PrinterSetup, DeviceSettingsRows)
