@@ -1,0 +1,68 @@
+#pragma once
+// The maintenance window "系統資料索引管理系統": the warning, the three
+// actions of its gendbc control, the folder box and the progress box with
+// its bar. Modal; closes itself when maintain or the structure update has
+// finished, stays open after a refusal or a typed "@" command.
+//
+//   qevra::db::MaintenanceSetup s;               // folders, database, hooks
+//   s.programDir = installation.home();
+//   s.database = qevra::db::installationDatabase(installation);
+//   ui::Autondx w(s, rightsPair, mainWindow);    // rightsPair: {12, 1} from the menu, nullopt at start-up
+//   w.exec();
+#include "database/maintenance.h"
+
+#include <QDialog>
+#include <optional>
+#include <utility>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qevra::ui {
+
+class Autondx : public QDialog {
+    Q_OBJECT
+public:
+    using RightsPair = std::pair<int, int>; // menu pad, function row
+
+    // Without a rights pair (the start-up version check) the typed command
+    // forms are taken only while the login setting is off.
+    explicit Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights = std::nullopt,
+                     QWidget *parent = nullptr);
+    ~Autondx() override;
+
+    db::Gendbc &gendbc() { return *m_gendbc; }
+    QLineEdit *folderBox() const { return m_folder; }
+    QLineEdit *progressBox() const { return m_progress; }
+    QFrame *progressBar() const { return m_bar; }
+    QPushButton *maintainButton() const { return m_maintain; }
+    QPushButton *updateButton() const { return m_update; }
+    QPushButton *quitButton() const { return m_quit; }
+    QList<QLabel *> warningLabels() const { return m_warning; }
+    QLabel *folderLabel() const { return m_folderLabel; }
+
+    // The actions of the three buttons.
+    db::Gendbc::Outcome maintain();
+    db::Gendbc::Outcome structureUpdate();
+
+private:
+    void showProgress(int n, int count);
+    void setBusy(bool busy);
+    void finish(db::Gendbc::Outcome outcome);
+
+    std::unique_ptr<db::Gendbc> m_gendbc;
+    QList<QLabel *> m_warning;
+    QPushButton *m_maintain = nullptr;
+    QPushButton *m_update = nullptr;
+    QPushButton *m_quit = nullptr;
+    QLineEdit *m_progress = nullptr;
+    QFrame *m_bar = nullptr;
+    QLabel *m_folderLabel = nullptr;
+    QLineEdit *m_folder = nullptr;
+};
+
+} // namespace qevra::ui

@@ -1,0 +1,116 @@
+// The maintenance window offscreen: captions in both languages, the box's
+// start text, maintain closing the window with the bar at full width, and a
+// refusal leaving it open.
+#include "database/generator.h"
+#include "database/session.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+#include "ui/autondx.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::db;
+
+namespace {
+
+class AutondxWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = qevra::test::freshDir(QStringLiteral("autondx"));
+        QDir(home).mkpath(QStringLiteral("data"));
+        settings = ConnectionSettings::sqlite(home + QStringLiteral("/data/zq.db"));
+        ASSERT_TRUE(_index(settings));
+    }
+    MaintenanceSetup setup()
+    {
+        MaintenanceSetup s;
+        s.programDir = home;
+        s.database = settings;
+        s.status = [](const QString &) {};
+        return s;
+    }
+    QString home;
+    ConnectionSettings settings;
+};
+
+QStringList captions(ui::Autondx &w)
+{
+    QStringList out;
+    for (QLabel *l : w.warningLabels())
+        out << l->text();
+    out << w.folderLabel()->text() << w.maintainButton()->text() << w.updateButton()->text() << w.quitButton()->text();
+    return out;
+}
+
+TEST_F(AutondxWindow, CaptionsInBothLanguages)
+{
+    setEnglishMode(false);
+    {
+        ui::Autondx w(setup());
+        EXPECT_EQ(w.windowTitle(), u"系統資料索引管理系統"_qs);
+        EXPECT_EQ(captions(w), (QStringList{u"注   意"_qs, u"執行本功能,系統必需於專用狀況下,"_qs, u"請確認無使用者,進入本系統,否則會"_qs,
+                                            u"造成資料遺失,產生系統程式錯誤."_qs, u"暫存目錄"_qs, u"執行維護"_qs, u"結構更新"_qs,
+                                            u"離     開"_qs}));
+        EXPECT_EQ(w.folderBox()->text(), u"BAK\\"_qs + QString(60, u' '));
+        EXPECT_TRUE(w.progressBox()->isReadOnly());
+        EXPECT_TRUE(w.isModal());
+    }
+    setEnglishMode(true);
+    {
+        ui::Autondx w(setup());
+        EXPECT_EQ(w.windowTitle(), u"系統資料索引管理系統"_qs);
+        EXPECT_EQ(captions(w), (QStringList{u"NOTE"_qs, u"run the function,need for Exclusive"_qs,
+                                            u"please check no user enter the system"_qs,
+                                            u"Cause loss of data,result system errors"_qs, u"Temp path"_qs, u"Maintain"_qs,
+                                            u"Data update"_qs, u"Quit"_qs}));
+    }
+    setEnglishMode(false);
+}
+
+TEST_F(AutondxWindow, MaintainFillsTheBarAndCloses)
+{
+    ScopedScriptedMessages boxes;
+    ui::Autondx w(setup(), ui::Autondx::RightsPair{12, 1});
+    w.show();
+    QSignalSpy accepted(&w, &QDialog::accepted);
+    QTest::mouseClick(w.maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(w.progressBox()->text(), u" 100%"_qs);
+    EXPECT_EQ(w.progressBar()->width(), w.progressBox()->width());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().front().message, u"資料索引完成"_qs);
+}
+
+TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
+{
+    auto other = Database::open(settings);
+    DataSession theirs(*other);
+    ASSERT_TRUE(openfile(theirs, u"PAY"_qs));
+    ScopedScriptedMessages boxes;
+    ui::Autondx w(setup(), ui::Autondx::RightsPair{12, 1});
+    w.show();
+    QSignalSpy accepted(&w, &QDialog::accepted);
+    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
+    w.folderBox()->setText(u"@QUIT"_qs);
+    QTest::mouseClick(w.maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(w.isVisible());
+    QStringList shown;
+    for (const auto &s : boxes.shown())
+        shown << s.message;
+    EXPECT_EQ(shown, (QStringList{u"本系統目前有使用使用中,請使用者離線後,再執行"_qs, u"結束資料維護"_qs}));
+    EXPECT_TRUE(w.maintainButton()->isEnabled());
+    QTest::mouseClick(w.quitButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
