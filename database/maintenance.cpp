@@ -351,6 +351,9 @@ bool Gendbc::makeSqliteBak(Database &db, QString *error)
     const QString bak = bakDir();
     const QString staging = bak + QStringLiteral(".new");
     const QString old = bak + QStringLiteral(".old");
+    // A run stopped between the two renames below left the previous copy in bak.old.
+    if (!QFileInfo::exists(bak) && QFileInfo::exists(old))
+        QDir().rename(old, bak);
     QDir(staging).removeRecursively();
     QDir(old).removeRecursively();
     if (!QDir().mkpath(staging)) {

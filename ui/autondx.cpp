@@ -156,31 +156,20 @@ void Autondx::setBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void Autondx::finish(db::Gendbc::Outcome outcome)
+db::Gendbc::Outcome Autondx::run(db::Gendbc::Outcome (db::Gendbc::*action)(const QString &))
 {
-    if (outcome == db::Gendbc::Outcome::Done) {
+    setBusy(true);
+    const auto outcome = (m_gendbc.get()->*action)(m_folder->text());
+    setBusy(false);
+    if (outcome == db::Gendbc::Outcome::Done)
         accept();
-        return;
-    }
-    m_folder->setFocus();
-}
-
-db::Gendbc::Outcome Autondx::maintain()
-{
-    setBusy(true);
-    const auto outcome = m_gendbc->maintain(m_folder->text());
-    setBusy(false);
-    finish(outcome);
+    else
+        m_folder->setFocus();
     return outcome;
 }
 
-db::Gendbc::Outcome Autondx::structureUpdate()
-{
-    setBusy(true);
-    const auto outcome = m_gendbc->structureUpdate(m_folder->text());
-    setBusy(false);
-    finish(outcome);
-    return outcome;
-}
+db::Gendbc::Outcome Autondx::maintain() { return run(&db::Gendbc::maintain); }
+
+db::Gendbc::Outcome Autondx::structureUpdate() { return run(&db::Gendbc::structureUpdate); }
 
 } // namespace qevra::ui

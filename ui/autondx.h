@@ -52,7 +52,7 @@ public:
 private:
     void showProgress(int n, int count);
     void setBusy(bool busy);
-    void finish(db::Gendbc::Outcome outcome);
+    db::Gendbc::Outcome run(db::Gendbc::Outcome (db::Gendbc::*action)(const QString &));
 
     std::unique_ptr<db::Gendbc> m_gendbc;
     QList<QLabel *> m_warning;

@@ -232,6 +232,29 @@ TEST_P(StructureUpdate, AValueThatDoesNotFitFailsTheWholeUpdate)
     expectOldKeptInBak();
 }
 
+TEST_P(StructureUpdate, AFailedCopyKeepsThePreviousBak)
+{
+    if (postgres())
+        GTEST_SKIP() << "the copy folder is SQLite's";
+    fillOld();
+    QFile previous(home + QStringLiteral("/bak/previous.txt"));
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.close();
+    QFile blocker(home + QStringLiteral("/bak.new")); // the new copy cannot be made
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ScopedScriptedMessages boxes;
+    Gendbc g = gendbc(setup());
+    EXPECT_EQ(g.structureUpdate(Gendbc::initialBoxText()), Gendbc::Outcome::Failed);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().front().message.startsWith(u"資料結構更新失敗,資料未變更:"_qs));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/bak/previous.txt")));
+    auto db = open();
+    EXPECT_EQ(count(*db, u"SALES"_qs), 3);
+    expectExtrasKept(*db);
+}
+
 // The helper run of the kill test: a structure update that stops for good at
 // the 48th table, reporting its progress on stdout.
 TEST(MaintenanceKillHelper, RunStructureUpdate)
