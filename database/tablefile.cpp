@@ -51,8 +51,6 @@ constexpr int kMemoPointerBytes = 10;
 bool isMemoType(FieldType t) { return t == FieldType::Memo || t == FieldType::General; }
 int storedWidth(const TableFileField &f) { return isMemoType(f.type) ? kMemoPointerBytes : f.width; }
 
-QString fieldLabel(const TableFileField &f) { return f.name; }
-
 QString plainNumber(const Decimal &d) { return d.toString(); }
 
 // A value as the messages show it.
@@ -115,36 +113,29 @@ QString tableFilePath(const QString &path)
     return path + QStringLiteral(".dbf");
 }
 
-QString memoFilePath(const QString &tablePath)
+namespace {
+// The file beside a table file with the same base name and another suffix,
+// found without regard to letter case; when there is none, the name in the
+// letter case of the table file's suffix.
+QString besideFile(const QString &tablePath, const QString &suffix)
 {
     const QFileInfo info(tablePath);
     const QString base = info.completeBaseName();
-    const QString suffix = info.suffix();
-    const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
-    const QString wanted = base + (upper ? QStringLiteral(".FPT") : QStringLiteral(".fpt"));
+    const QString own = info.suffix();
+    const bool upper = !own.isEmpty() && own == own.toUpper();
+    const QString wanted = base + u'.' + (upper ? suffix.toUpper() : suffix.toLower());
     const QDir dir = info.absoluteDir();
     if (QFileInfo::exists(dir.filePath(wanted)))
         return dir.filePath(wanted);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString &n : names)
-        if (n.compare(base + QStringLiteral(".fpt"), Qt::CaseInsensitive) == 0)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(n);
     return dir.filePath(wanted);
 }
-
-namespace {
-QString dbtPath(const QString &tablePath)
-{
-    const QFileInfo info(tablePath);
-    const QDir dir = info.absoluteDir();
-    const QString base = info.completeBaseName();
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &n : names)
-        if (n.compare(base + QStringLiteral(".dbt"), Qt::CaseInsensitive) == 0)
-            return dir.filePath(n);
-    return dir.filePath(base + QStringLiteral(".dbt"));
-}
 } // namespace
+
+QString memoFilePath(const QString &tablePath) { return besideFile(tablePath, QStringLiteral("fpt")); }
 
 QVariant emptyTableFileValue(const TableFileField &field)
 {
@@ -195,6 +186,14 @@ bool TableFileReader::open(const QString &path)
 {
     close();
     m_error = {};
+    if (openFile(path))
+        return true;
+    close();
+    return false;
+}
+
+bool TableFileReader::openFile(const QString &path)
+{
     m_path = tableFilePath(path);
     const QString shown = QDir::toNativeSeparators(m_path);
     const auto damaged = [&] {
@@ -304,7 +303,7 @@ bool TableFileReader::open(const QString &path)
     if (anyMemo) {
         auto memo = std::make_unique<Memo>();
         memo->kind = memoKindOf(m_type);
-        const QString memoPath = memo->kind == MemoKind::Fpt ? memoFilePath(m_path) : dbtPath(m_path);
+        const QString memoPath = memo->kind == MemoKind::Fpt ? memoFilePath(m_path) : besideFile(m_path, QStringLiteral("dbt"));
         const QString memoShown = QDir::toNativeSeparators(memoPath);
         memo->file.setFileName(memoPath);
         if (!QFileInfo::exists(memoPath) || !memo->file.open(QIODevice::ReadOnly)) {
@@ -367,9 +366,9 @@ bool TableFileReader::decodeRow(const char *record, qint64 index, TableFileRow *
             const QString shown = QDir::toNativeSeparators(m_path);
             const QString text = QString::fromLatin1(p, width).trimmed();
             return fail(QStringLiteral("資料檔 %1 第 %2 筆欄位 %3 的%4無法辨識: %5")
-                            .arg(shown).arg(index + 1).arg(fieldLabel(f), kindZh, text),
+                            .arg(shown).arg(index + 1).arg(f.name, kindZh, text),
                         QStringLiteral("Row %2 of the table file %1: field %3 is not a valid %4: %5")
-                            .arg(shown).arg(index + 1).arg(fieldLabel(f), kindEn, text));
+                            .arg(shown).arg(index + 1).arg(f.name, kindEn, text));
         };
         switch (f.type) {
         case FieldType::Character:

@@ -98,6 +98,7 @@ public:
 
 private:
     struct Memo;
+    bool openFile(const QString &path);
     bool fail(const QString &chinese, const QString &english);
     bool decodeRow(const char *record, qint64 index, TableFileRow *row);
     bool readMemo(qint64 block, const TableFileField &field, qint64 rowIndex, QVariant *value);

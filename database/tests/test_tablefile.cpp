@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -450,7 +451,8 @@ bool runOffice(const QString &office, const QString &dir, const QStringList &arg
 {
     QProcess p;
     p.setWorkingDirectory(dir);
-    p.start(office, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir + QStringLiteral("/profile"),
+    p.start(office, QStringList{QStringLiteral("-env:UserInstallation=")
+                                    + QUrl::fromLocalFile(dir + QStringLiteral("/profile")).toString(),
                                 QStringLiteral("--headless")}
                         + arguments);
     const bool done = p.waitForFinished(240000);
