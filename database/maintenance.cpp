@@ -267,7 +267,7 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
             if (ok && pg)
                 ok = db->exec(QStringLiteral("VACUUM FULL %1").arg(q));
             if (ok)
-                ok = db->exec(QStringLiteral("REINDEX %1%2").arg(pg ? QStringLiteral("TABLE ") : QString(), q));
+                ok = db->reindex(name);
             if (!ok) {
                 msgbox(QStringLiteral("W資料維護失敗(%1):%2").arg(entry, db->lastError()),
                        QStringLiteral("WData maintenance failed (%1): %2").arg(entry, db->lastError()));

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace qevra::db::test {
@@ -25,7 +26,18 @@ protected:
         if (GetParam() == Backend::Postgres) {
             QEVRA_REQUIRE_POSTGRES();
             m_schema = QStringLiteral("m_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-            live = ConnectionSettings::postgresql(qevra::test::postgresConnection(), m_schema);
+            m_conninfo = qevra::test::postgresConnection();
+            if (ownDatabase) {
+                // What VACUUM may remove depends on the open transactions of
+                // the whole database: other tests' must not hold rows back.
+                auto admin = Database::open(ConnectionSettings::postgresql(m_conninfo));
+                ASSERT_TRUE(admin && admin->exec(QStringLiteral("CREATE DATABASE %1").arg(Database::quote(m_schema))));
+                m_database = m_schema;
+                static const QRegularExpression dbname(QStringLiteral("dbname=\\S+"));
+                m_conninfo.remove(dbname);
+                m_conninfo += QStringLiteral(" dbname=") + m_database;
+            }
+            live = ConnectionSettings::postgresql(m_conninfo, m_schema);
         } else {
             live = ConnectionSettings::sqlite(home + QStringLiteral("/data/zq.db"));
         }
@@ -39,6 +51,10 @@ protected:
         auto admin = Database::open(ConnectionSettings::postgresql(qevra::test::postgresConnection()));
         if (!admin)
             return;
+        if (!m_database.isEmpty()) {
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Database::quote(m_database)));
+            return;
+        }
         for (const QString &s : {m_schema, m_schema + QStringLiteral("_bak"), m_schema + QStringLiteral("_bak_new")})
             admin->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(s)));
     }
@@ -57,7 +73,7 @@ protected:
     // The bak copy of the live database.
     ConnectionSettings bak() const
     {
-        return postgres() ? ConnectionSettings::postgresql(qevra::test::postgresConnection(), m_schema + QStringLiteral("_bak"))
+        return postgres() ? ConnectionSettings::postgresql(m_conninfo, m_schema + QStringLiteral("_bak"))
                           : ConnectionSettings::sqlite(home + QStringLiteral("/bak/zq.db"));
     }
     bool bakExists() const
@@ -112,11 +128,14 @@ protected:
 
     QString home;
     ConnectionSettings live;
+    bool ownDatabase = false; // PostgreSQL: a database of its own, not only a schema
     QStringList progressTexts;
     QStringList statusTexts;
 
 private:
     QString m_schema;
+    QString m_conninfo;
+    QString m_database;
 };
 
 } // namespace qevra::db::test

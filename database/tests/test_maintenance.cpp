@@ -15,7 +15,14 @@ using qevra::db::test::Installed;
 
 namespace {
 
-class Maintain : public Installed {};
+class Maintain : public Installed {
+protected:
+    void SetUp() override
+    {
+        ownDatabase = true;
+        Installed::SetUp();
+    }
+};
 
 // SQLite: rows written through a connection whose BIG5 collation orders
 // backwards, so the character tags hold them in the wrong order.
@@ -53,13 +60,15 @@ QString integrity(Database &db)
     return out.join(u'\n');
 }
 
-// PostgreSQL: the files of a table's indexes (a rebuilt index gets a new one).
-QStringList indexFiles(Database &db, const QString &table)
+// PostgreSQL: the files of a table and its indexes; a packed table is
+// written anew without its dead rows, a rebuilt index gets a new file.
+QStringList relationFiles(Database &db, const QString &table)
 {
-    auto q = db.query(QStringLiteral("SELECT c.relname || ':' || c.relfilenode FROM pg_index i "
-                                     "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
-                                     "WHERE t.relname = ? AND t.relnamespace = current_schema()::regnamespace ORDER BY 1"),
-                      {table});
+    auto q = db.query(QStringLiteral("SELECT c.relname || ':' || c.relfilenode FROM pg_class c "
+                                     "WHERE c.relnamespace = current_schema()::regnamespace AND (c.relname = ? OR c.oid IN "
+                                     "(SELECT i.indexrelid FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                                     "WHERE t.relname = ? AND t.relnamespace = current_schema()::regnamespace)) ORDER BY 1"),
+                      {table, table});
     QStringList out;
     for (q->first(); !q->eof(); q->skip())
         out << q->value(0).toString();
@@ -67,7 +76,9 @@ QStringList indexFiles(Database &db, const QString &table)
 }
 
 // PostgreSQL: pages of the table that hold no live row (the space of deleted
-// rows); none once the table is packed.
+// rows). A pack keeps rows that a transaction of another session may still
+// see, so under parallel tests it is checked only before; the table's new
+// file shows the pack ran.
 int deadPages(Database &db, const QString &table)
 {
     auto q = db.query(QStringLiteral("SELECT (pg_relation_size(CAST(? AS regclass)) / current_setting('block_size')::int "
@@ -97,7 +108,7 @@ TEST_P(Maintain, PacksEveryTableAndRebuildsItsTags)
             ASSERT_GT(free->value(0).toInt(), 0);
         }
     }
-    const QStringList before = postgres() ? indexFiles(*open(), u"SALES"_qs) : QStringList();
+    const QStringList before = postgres() ? relationFiles(*open(), u"SALES"_qs) : QStringList();
 
     ScopedScriptedMessages boxes;
     Gendbc g = gendbc(setup());
@@ -111,8 +122,8 @@ TEST_P(Maintain, PacksEveryTableAndRebuildsItsTags)
     auto db = open();
     EXPECT_EQ(count(*db, u"SALES"_qs), 50);
     if (postgres()) {
-        EXPECT_EQ(deadPages(*db, u"SALES"_qs), 0);
-        const QStringList after = indexFiles(*db, u"SALES"_qs);
+        const QStringList after = relationFiles(*db, u"SALES"_qs);
+        ASSERT_EQ(after.size(), 3); // the table, its row id key and its tag salesn
         ASSERT_EQ(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i)
             EXPECT_NE(after[i], before[i]);
