@@ -2,6 +2,7 @@
 
 #include "database/catalogue.h"
 #include "database/locks.h"
+#include "database/maintenance_script.h"
 #include "database/session.h"
 #include "database/tablefile_transfer.h"
 #include "runtime/flags.h"
@@ -83,7 +84,11 @@ struct Gendbc::Source {
     QHash<QString, QString> files; // Kind::TableFiles: catalogue name -> table file
 };
 
-Gendbc::Gendbc(MaintenanceSetup setup) : m_setup(std::move(setup)) {}
+Gendbc::Gendbc(MaintenanceSetup setup) : m_setup(std::move(setup))
+{
+    if (!m_setup.runCommand)
+        m_setup.runCommand = scriptCommandRunner();
+}
 Gendbc::~Gendbc() = default;
 
 QString Gendbc::progressText(int n, int count)
@@ -194,10 +199,6 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
 
     auto runCommand = [this](const QString &command, DataSession *session) {
         QString error;
-        if (!m_setup.runCommand) {
-            msgbox(QStringLiteral("W無法執行指令:") + command, QStringLiteral("WNo command interpreter: ") + command);
-            return false;
-        }
         if (!m_setup.runCommand(command, session, &error)) {
             msgbox(QStringLiteral("W指令執行失敗:%1 (%2)").arg(command, error),
                    QStringLiteral("WThe command failed: %1 (%2)").arg(command, error));

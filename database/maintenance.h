@@ -69,7 +69,7 @@ struct MaintenanceSetup {
     // Closes the program's own connections to the database (the structure
     // update also needs sole use of the SQLite file); may be empty.
     std::function<void()> closeDatabases;
-    CommandRunner runCommand;
+    CommandRunner runCommand; // default: the site-script host (scriptCommandRunner)
     // After list entry n of count (1-based).
     std::function<void(int n, int count)> progress;
     DisplayStatus status; // transient status texts

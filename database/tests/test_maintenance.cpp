@@ -295,6 +295,28 @@ TEST_P(Commands, BeforeTheLoginTheBoxTextIsPlainText)
     EXPECT_EQ(count(*open(), u"SALES"_qs), 1);
 }
 
+TEST_P(Commands, TheSiteScriptHostRunsTheCommandOnTheCurrentTable)
+{
+    ScopedScriptedMessages boxes;
+    Gendbc g = gendbc(setup()); // the default runner: the script host
+    EXPECT_EQ(g.maintain(u"#SALES@sales.salesname = '維護'; sales.appendBlank(); sales.salesno = 'NEW'"_qs),
+              Gendbc::Outcome::Done);
+    EXPECT_EQ(messages(boxes), QStringList{u"S資料索引完成"_qs});
+    auto db = open();
+    auto sales = db->selectTable(u"SALES");
+    ASSERT_EQ(sales->rowCount(), 2);
+    EXPECT_EQ(sales->text(u"salesname"), u"維護"_qs);
+    sales->goTo(1);
+    EXPECT_EQ(sales->text(u"salesno"), u"NEW"_qs);
+
+    // A command that fails is reported with the engine's text.
+    boxes.clear();
+    EXPECT_EQ(g.maintain(u"@nosuch.call()"_qs), Gendbc::Outcome::StayOpen);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().front().message.startsWith(u"指令執行失敗:nosuch.call() ("_qs))
+        << boxes.shown().front().message.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Commands, ::testing::Values(Backend::Sqlite), qevra::db::test::backendName);
 
 TEST(MaintainProgress, PercentTextAndBar)
