@@ -90,6 +90,31 @@ TEST_F(AutondxWindow, MaintainFillsTheBarAndCloses)
     EXPECT_EQ(boxes.shown().front().message, u"資料索引完成"_qs);
 }
 
+TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
+{
+    {
+        auto db = Database::open(settings);
+        ASSERT_GT(db->insertRow(u"DEPT", {{"deptno", u"D1"_qs}}), 0);
+    }
+    ScopedScriptedMessages boxes;
+    ui::Autondx w(setup());
+    w.show();
+    QSignalSpy accepted(&w, &QDialog::accepted);
+    w.folderBox()->setText(u"nosuch\\"_qs);
+    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 0);
+    w.folderBox()->setText(db::Gendbc::initialBoxText());
+    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 1);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].message, u"來源資料不存在或沒有資料表(nosuch\\),請確認後再執行"_qs);
+    EXPECT_EQ(boxes.shown()[1].message, u"資料結構更新完成"_qs);
+    EXPECT_EQ(w.progressBox()->text(), u" 100%"_qs);
+    auto db = Database::open(settings);
+    EXPECT_EQ(db->selectTable(u"DEPT")->rowCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(home + u"/bak/zq.db"_qs));
+}
+
 TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
 {
     auto other = Database::open(settings);
