@@ -7,6 +7,7 @@
 #include "database/tablefile_transfer.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,8 @@ void Gendbc::closeEverything()
         m_setup.session->closeAll();
     if (m_setup.closeDatabases)
         m_setup.closeDatabases();
+    else if (run().closeData)
+        run().closeData(true);
 }
 
 // The container and every table the action may touch, for this station

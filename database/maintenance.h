@@ -66,8 +66,8 @@ struct MaintenanceSetup {
     // The login rule: true when the window was opened with a rights pair or
     // the login setting is off (see commandsAllowed()).
     bool commandsAllowed = true;
-    // Closes the program's own connections to the database (the structure
-    // update also needs sole use of the SQLite file); may be empty.
+    // Closes every open database of the program before the work starts;
+    // empty: the run's closeData(true) when the run has one.
     std::function<void()> closeDatabases;
     CommandRunner runCommand; // default: the site-script host (scriptCommandRunner)
     // After list entry n of count (1-based).
