@@ -32,13 +32,13 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 } // namespace
 
 Autondx::Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights, QWidget *parent)
-    : QDialog(parent)
+    : StdForms(QStringLiteral("autondx"), parent)
 {
-    setObjectName(QStringLiteral("autondx"));
     setWindowTitle(QStringLiteral("系統資料索引管理系統"));
-    setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    pxytype = 5; // centred
+    setPcondflag(3);
+    setSession(setup.session);
 
     setup.commandsAllowed = db::Gendbc::commandsAllowed(rights.has_value());
     setup.progress = [this](int n, int count) { showProgress(n, count); };
@@ -129,9 +129,11 @@ Autondx::Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights, Q
 
     connect(m_maintain, &QPushButton::clicked, this, [this] { maintain(); });
     connect(m_update, &QPushButton::clicked, this, [this] { structureUpdate(); });
-    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_quit, &QPushButton::clicked, this, &StdForms::release);
 
     setMinimumWidth(420);
+    adjustSize();
+    openWindow(rights ? OpenArgs::pair(rights->first, rights->second) : OpenArgs::other());
     m_folder->setFocus();
 }
 
@@ -162,7 +164,7 @@ db::Gendbc::Outcome Autondx::run(db::Gendbc::Outcome (db::Gendbc::*action)(const
     const auto outcome = (m_gendbc.get()->*action)(m_folder->text());
     setBusy(false);
     if (outcome == db::Gendbc::Outcome::Done)
-        accept();
+        release();
     else
         m_folder->setFocus();
     return outcome;

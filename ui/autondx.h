@@ -1,21 +1,23 @@
 #pragma once
-// The maintenance window "系統資料索引管理系統": the warning, the three
-// actions of its gendbc control, the folder box and the progress box with
-// its bar. Modal; closes itself when maintain or the structure update has
-// finished, stays open after a refusal or a typed "@" command.
+// The maintenance window "系統資料索引管理系統", a window set on the window
+// base: the warning, the three actions of its gendbc control, the folder box
+// and the progress box with its bar. Application-modal, centred, in mode 3;
+// runs in the program's data environment (setup.session). It releases itself
+// when maintain or the structure update has finished, or on quit; a refusal
+// or a typed "@" command leaves it open.
 //
 //   qevra::db::MaintenanceSetup s;               // folders, database, hooks
 //   s.programDir = installation.home();
 //   s.database = qevra::db::installationDatabase(installation);
-//   ui::Autondx w(s, rightsPair, mainWindow);    // rightsPair: {12, 1} from the menu, nullopt at start-up
-//   w.exec();
+//   auto *w = new ui::Autondx(s, rightsPair, mainWindow); // {12, 1} from the menu, nullopt at start-up
+//   // opened and shown by the constructor (site script, entry log, placement);
+//   // it deletes itself when released.
 #include "database/maintenance.h"
-
-#include <QDialog>
-#include <optional>
-#include <utility>
+#include "ui/stdforms.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -24,13 +26,14 @@ class QPushButton;
 
 namespace qevra::ui {
 
-class Autondx : public QDialog {
+class Autondx : public StdForms {
     Q_OBJECT
 public:
     using RightsPair = std::pair<int, int>; // menu pad, function row
 
-    // Without a rights pair (the start-up version check) the typed command
-    // forms are taken only while the login setting is off.
+    // Builds and opens the window. Without a rights pair (the start-up
+    // version check) the typed command forms are taken only while the login
+    // setting is off.
     explicit Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights = std::nullopt,
                      QWidget *parent = nullptr);
     ~Autondx() override;

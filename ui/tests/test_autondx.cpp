@@ -1,6 +1,6 @@
 // The maintenance window offscreen: captions in both languages, the box's
-// start text, maintain closing the window with the bar at full width, and a
-// refusal leaving it open.
+// start text, the window base's opening, maintain releasing the window with
+// the bar at full width, and a refusal leaving it open.
 #include "database/generator.h"
 #include "database/session.h"
 #include "runtime/msgbox.h"
@@ -8,6 +8,7 @@
 #include "ui/autondx.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,20 +56,23 @@ TEST_F(AutondxWindow, CaptionsInBothLanguages)
 {
     setEnglishMode(false);
     {
-        ui::Autondx w(setup());
+        ui::Autondx &w = *new ui::Autondx(setup());
         EXPECT_EQ(w.windowTitle(), u"系統資料索引管理系統"_qs);
         EXPECT_EQ(captions(w), (QStringList{u"注   意"_qs, u"執行本功能,系統必需於專用狀況下,"_qs, u"請確認無使用者,進入本系統,否則會"_qs,
                                             u"造成資料遺失,產生系統程式錯誤."_qs, u"暫存目錄"_qs, u"執行維護"_qs, u"結構更新"_qs,
                                             u"離     開"_qs}));
         EXPECT_EQ(w.folderBox()->text(), u"BAK\\"_qs + QString(60, u' '));
         EXPECT_TRUE(w.progressBox()->isReadOnly());
-        EXPECT_TRUE(w.isModal());
+        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.pcondflag(), 3);
+        delete &w;
     }
     setEnglishMode(true);
     {
-        ui::Autondx w(setup());
-        EXPECT_EQ(w.windowTitle(), u"系統資料索引管理系統"_qs);
-        EXPECT_EQ(captions(w), (QStringList{u"NOTE"_qs, u"run the function,need for Exclusive"_qs,
+        std::unique_ptr<ui::Autondx> w(new ui::Autondx(setup()));
+        EXPECT_EQ(w->windowTitle(), u"系統資料索引管理系統"_qs);
+        EXPECT_EQ(captions(*w), (QStringList{u"NOTE"_qs, u"run the function,need for Exclusive"_qs,
                                             u"please check no user enter the system"_qs,
                                             u"Cause loss of data,result system errors"_qs, u"Temp path"_qs, u"Maintain"_qs,
                                             u"Data update"_qs, u"Quit"_qs}));
@@ -76,18 +80,29 @@ TEST_F(AutondxWindow, CaptionsInBothLanguages)
     setEnglishMode(false);
 }
 
-TEST_F(AutondxWindow, MaintainFillsTheBarAndCloses)
+TEST_F(AutondxWindow, OpensOnTheWindowBaseAndMaintainReleasesIt)
 {
     ScopedScriptedMessages boxes;
-    ui::Autondx w(setup(), ui::Autondx::RightsPair{12, 1});
-    w.show();
-    QSignalSpy accepted(&w, &QDialog::accepted);
-    QTest::mouseClick(w.maintainButton(), Qt::LeftButton);
-    EXPECT_EQ(accepted.count(), 1);
-    EXPECT_EQ(w.progressBox()->text(), u" 100%"_qs);
-    EXPECT_EQ(w.progressBar()->width(), w.progressBox()->width());
+    QStringList opened;
+    ui::windowServices().runScript = [&](const QString &name, ui::StdForms &) {
+        opened << name;
+        return ui::ScriptResult{};
+    };
+    QPointer<ui::Autondx> w = new ui::Autondx(setup(), ui::Autondx::RightsPair{12, 1});
+    ui::windowServices() = {};
+    EXPECT_EQ(opened, QStringList{u"Scr_autondx"_qs});
+    EXPECT_EQ(w->pmenucol.trimmed(), u"12"_qs);
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QLineEdit *box = w->progressBox();
+    QFrame *bar = w->progressBar();
+    QTest::mouseClick(w->maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(box->text(), u" 100%"_qs);
+    EXPECT_EQ(bar->width(), box->width());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().front().message, u"資料索引完成"_qs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
@@ -97,19 +112,20 @@ TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
         ASSERT_GT(db->insertRow(u"DEPT", {{"deptno", u"D1"_qs}}), 0);
     }
     ScopedScriptedMessages boxes;
-    ui::Autondx w(setup());
-    w.show();
-    QSignalSpy accepted(&w, &QDialog::accepted);
-    w.folderBox()->setText(u"nosuch\\"_qs);
-    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
-    EXPECT_EQ(accepted.count(), 0);
-    w.folderBox()->setText(db::Gendbc::initialBoxText());
-    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
-    EXPECT_EQ(accepted.count(), 1);
+    QPointer<ui::Autondx> w = new ui::Autondx(setup());
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QLineEdit *progress = w->progressBox();
+    w->folderBox()->setText(u"nosuch\\"_qs);
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 0);
+    w->folderBox()->setText(db::Gendbc::initialBoxText());
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].message, u"來源資料不存在或沒有資料表(nosuch\\),請確認後再執行"_qs);
     EXPECT_EQ(boxes.shown()[1].message, u"資料結構更新完成"_qs);
-    EXPECT_EQ(w.progressBox()->text(), u" 100%"_qs);
+    EXPECT_EQ(progress->text(), u" 100%"_qs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto db = Database::open(settings);
     EXPECT_EQ(db->selectTable(u"DEPT")->rowCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(home + u"/bak/zq.db"_qs));
@@ -121,21 +137,24 @@ TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
     DataSession theirs(*other);
     ASSERT_TRUE(openfile(theirs, u"PAY"_qs));
     ScopedScriptedMessages boxes;
-    ui::Autondx w(setup(), ui::Autondx::RightsPair{12, 1});
-    w.show();
-    QSignalSpy accepted(&w, &QDialog::accepted);
-    QTest::mouseClick(w.updateButton(), Qt::LeftButton);
-    w.folderBox()->setText(u"@QUIT"_qs);
-    QTest::mouseClick(w.maintainButton(), Qt::LeftButton);
-    EXPECT_EQ(accepted.count(), 0);
-    EXPECT_TRUE(w.isVisible());
+    QPointer<ui::Autondx> w = new ui::Autondx(setup(), ui::Autondx::RightsPair{12, 1});
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    w->folderBox()->setText(u"@QUIT"_qs);
+    QTest::mouseClick(w->maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 0);
+    EXPECT_TRUE(w->isVisible());
     QStringList shown;
     for (const auto &s : boxes.shown())
         shown << s.message;
     EXPECT_EQ(shown, (QStringList{u"本系統目前有使用使用中,請使用者離線後,再執行"_qs, u"結束資料維護"_qs}));
-    EXPECT_TRUE(w.maintainButton()->isEnabled());
-    QTest::mouseClick(w.quitButton(), Qt::LeftButton);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w->maintainButton()->isEnabled());
+    w->close(); // the title-bar close box does nothing
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->quitButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 } // namespace
