@@ -5,7 +5,7 @@
 namespace qevra {
 namespace {
 
-constexpr __int128 pow10i(int n)
+constexpr __int128 pow10slow(int n)
 {
     __int128 r = 1;
     for (int i = 0; i < n; ++i)
@@ -13,9 +13,39 @@ constexpr __int128 pow10i(int n)
     return r;
 }
 
+struct Pow10Table {
+    __int128 v[39];
+    constexpr Pow10Table() : v()
+    {
+        for (int i = 0; i < 39; ++i)
+            v[i] = pow10slow(i);
+    }
+};
+constexpr Pow10Table kPow10;
+
+constexpr __int128 pow10i(int n) { return n >= 0 && n < 39 ? kPow10.v[n] : pow10slow(n); }
+
+constexpr __int128 kInt64Safe = __int128(1) << 62;
+bool fitsInt64(__int128 v) { return v < kInt64Safe && v > -kInt64Safe; }
+
 // Divide rounding half away from zero.
 __int128 divRound(__int128 a, __int128 b)
 {
+    if (fitsInt64(a) && fitsInt64(b)) {
+        // the same in 64 bits, which is far cheaper than a 128-bit division
+        long long x = (long long)a, y = (long long)b;
+        if (y < 0) {
+            x = -x;
+            y = -y;
+        }
+        long long q = x / y;
+        long long r = x % y;
+        if (r < 0)
+            r = -r;
+        if (2 * r >= y)
+            q += (x < 0) ? -1 : 1;
+        return q;
+    }
     if (b < 0) {
         a = -a;
         b = -b;
@@ -193,6 +223,19 @@ Decimal Decimal::ceil() const
 Decimal Decimal::normalized() const
 {
     Decimal r(*this);
+    if (fitsInt64(r.m_units)) {
+        long long u = (long long)r.m_units;
+        while (r.m_scale >= 4 && u % 10000 == 0) {
+            u /= 10000;
+            r.m_scale -= 4;
+        }
+        while (r.m_scale > 0 && u % 10 == 0) {
+            u /= 10;
+            --r.m_scale;
+        }
+        r.m_units = u;
+        return r;
+    }
     while (r.m_scale > 0 && r.m_units % 10 == 0) {
         r.m_units /= 10;
         --r.m_scale;
@@ -254,6 +297,13 @@ Decimal Decimal::operator/(const Decimal &o) const
 {
     if (o.m_units == 0)
         return Decimal();
+    // Unless scaling overflows, the quotient is a/b rounded to kDivScale places
+    // whatever trailing zeros the operands carry, so they need no normalizing.
+    if (const int k0 = kDivScale - m_scale + o.m_scale; k0 >= 0) {
+        __int128 num;
+        if (!__builtin_mul_overflow(m_units, pow10i(k0), &num))
+            return fromUnits(divRound(num, o.m_units), kDivScale).normalized();
+    }
     const Decimal a = normalized(), b = o.normalized();
     // a/b = (a.u * 10^k / b.u) * 10^-(a.s - b.s + k); choose k for kDivScale places
     int k = kDivScale - a.m_scale + b.m_scale;
