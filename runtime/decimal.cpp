@@ -270,7 +270,20 @@ bool Decimal::fitsNumeric(int width, int decimals) const
 Decimal Decimal::operator+(const Decimal &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    return fromUnits(upscale(m_units, m_scale, s) + upscale(o.m_units, o.m_scale, s), s);
+    __int128 x, y, sum;
+    if (!__builtin_mul_overflow(m_units, pow10i(s - m_scale), &x)
+        && !__builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &y)
+        && !__builtin_add_overflow(x, y, &sum))
+        return fromUnits(sum, s);
+    for (int t = s - 1; t >= 0; --t) {
+        // at scale t; when that overflows, both give up their finest decimals
+        const Decimal a = round(t), b = o.round(t);
+        if (!__builtin_mul_overflow(a.m_units, pow10i(t - a.m_scale), &x)
+            && !__builtin_mul_overflow(b.m_units, pow10i(t - b.m_scale), &y)
+            && !__builtin_add_overflow(x, y, &sum))
+            return fromUnits(sum, t);
+    }
+    return Decimal(); // out of range
 }
 
 Decimal Decimal::operator-(const Decimal &o) const { return *this + (-o); }
@@ -340,8 +353,17 @@ Decimal Decimal::mod(const Decimal &o) const
 std::strong_ordering Decimal::operator<=>(const Decimal &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    const __int128 a = upscale(m_units, m_scale, s);
-    const __int128 b = upscale(o.m_units, o.m_scale, s);
+    __int128 a, b;
+    if (__builtin_mul_overflow(m_units, pow10i(s - m_scale), &a)
+        || __builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &b)) {
+        // too large for one scale: whole parts first, then the fractions
+        a = m_units / pow10i(m_scale);
+        b = o.m_units / pow10i(o.m_scale);
+        if (a == b) {
+            a = (m_units % pow10i(m_scale)) * pow10i(kMaxScale - m_scale);
+            b = (o.m_units % pow10i(o.m_scale)) * pow10i(kMaxScale - o.m_scale);
+        }
+    }
     return a < b ? std::strong_ordering::less
                  : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
 }

@@ -142,3 +142,16 @@ TEST(Decimal, NormalizedDropsTrailingZerosOnly)
     for (const auto &c : cases)
         EXPECT_EQ(D(c.value).normalized().toString(), QString::fromLatin1(c.expected)) << c.value;
 }
+
+TEST(Decimal, SumsAndComparisonsOfLargeAndFineValuesStayRight)
+{
+    // Bringing both to the finer scale would overflow: the finer one gives up
+    // decimals instead of the sum wrapping round.
+    const Decimal big = D("300000000000000000000"), fine = D("0.000000000000000001");
+    EXPECT_EQ((big + fine).round(2).toString(), QStringLiteral("300000000000000000000.00"));
+    EXPECT_EQ((fine - big).round(2).toString(), QStringLiteral("-300000000000000000000.00"));
+    EXPECT_EQ((big + D("0.125")).toString(), QStringLiteral("300000000000000000000.125"));
+    EXPECT_GT(big, fine);
+    EXPECT_LT(-big, fine);
+    EXPECT_GT(big + D("0.5"), big);
+}
