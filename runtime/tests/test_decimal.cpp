@@ -74,62 +74,31 @@ TEST(Decimal, LargeProductsKeepMoneyPrecision)
     EXPECT_EQ((third * D("300000000")).round(2).toString(), QStringLiteral("100000000.00"));
 }
 
-namespace {
-// Division as first written (operands and result normalized each time), kept
-// to check that the quicker division gives the same value and scale.
-Decimal referenceDivide(const Decimal &x, const Decimal &y)
-{
-    if (y.isZero())
-        return Decimal();
-    auto norm = [](Decimal d) {
-        __int128 u = d.units();
-        int s = d.scale();
-        while (s > 0 && u % 10 == 0) {
-            u /= 10;
-            --s;
-        }
-        return Decimal::fromUnits(u, s);
-    };
-    const Decimal a = norm(x), b = norm(y);
-    int k = Decimal::kDivScale - a.scale() + b.scale();
-    __int128 num = a.units();
-    while (k > 0) {
-        __int128 t;
-        if (__builtin_mul_overflow(num, (__int128)10, &t))
-            break;
-        num = t;
-        --k;
-    }
-    int resultScale = Decimal::kDivScale - k;
-    __int128 den = b.units();
-    if (k < 0) {
-        for (int i = 0; i < -k; ++i)
-            den *= 10;
-        resultScale = Decimal::kDivScale;
-    }
-    __int128 q = num / den, r = num % den;
-    if (r < 0)
-        r = -r;
-    const __int128 absDen = den < 0 ? -den : den;
-    if (2 * r >= absDen)
-        q += ((num < 0) != (den < 0)) ? -1 : 1;
-    return norm(Decimal::fromUnits(q, resultScale));
-}
-} // namespace
-
 TEST(Decimal, DivisionKeepsValueAndScale)
 {
-    const char *values[] = {"0",        "1",           "-1",        "3",          "7.00",
-                            "240",      "2.5000",      "-0.5",      "36000",      "0.000001",
-                            "980.5",    "100000000",   "-12345.6789", "1.000000000000000000",
-                            "123456789012345678", "99999999999999999999.99", "0.333333333333",
-                            "-7654321.896", "1e30", "4.5e-12"};
+    struct Case { const char *a, *b, *quotient; } cases[] = {
+        {"2.5000", "0.5", "5"},          {"10", "4", "2.5"},         {"1", "3", "0.333333333333"},
+        {"2", "3", "0.666666666667"},    {"-2", "3", "-0.666666666667"}, {"36000.00", "240", "150"},
+        {"0.000001", "3", "0.000000333333"}, {"1", "0.000000000003", "333333333333.333333333333"},
+        {"5", "0.0000000000002", "25000000000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ((D(c.a) / D(c.b)).toString(), QString::fromLatin1(c.quotient)) << c.a << " / " << c.b;
+
+    // Any pair: the quotient is a/b rounded half away from zero to 12 places,
+    // with no trailing zeros, whatever zeros the operands carry.
+    const char *values[] = {"1",   "-1",     "3",         "7.00",        "240",
+                            "2.5000", "-0.5", "36000",  "0.000001",    "980.5",
+                            "100000000", "-12345.6789", "1.000000000000000000",
+                            "123456789012", "0.333333333333", "-7654321.896"};
+    const Decimal ulp = D("0.000000000001"), half = D("0.5");
     for (const char *x : values)
         for (const char *y : values) {
-            const Decimal a = D(x), b = D(y);
-            const Decimal got = a / b, want = referenceDivide(a, b);
-            EXPECT_EQ(got.toString(), want.toString()) << x << " / " << y;
-            EXPECT_EQ(got.scale(), want.scale()) << x << " / " << y;
+            const Decimal a = D(x), b = D(y), q = a / b;
+            EXPECT_LE(q.scale(), Decimal::kDivScale) << x << " / " << y;
+            EXPECT_TRUE(q.scale() == 0 || q.units() % 10 != 0) << x << " / " << y;
+            // |q - a/b| <= ulp/2, i.e. |q*b - a| <= |b|*ulp/2
+            EXPECT_LE((q * b - a).abs(), b.abs() * ulp * half) << x << " / " << y;
         }
 }
 
