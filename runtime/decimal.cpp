@@ -197,6 +197,12 @@ Decimal Decimal::round(int decimals) const
         return *this;
     if (decimals < -30)
         return Decimal();
+    if (m_scale >= kDivScale && decimals < kGuardScale) {
+        // The last places of a quotient are cut-off noise (35000 / 240 * 3 is
+        // 437.499999999999): they are rounded away before the value is.
+        const Decimal g = fromUnits(divRound(m_units, pow10i(m_scale - kGuardScale)), kGuardScale);
+        return fromUnits(divRound(g.m_units, pow10i(kGuardScale - decimals)), decimals);
+    }
     const __int128 q = divRound(m_units, pow10i(m_scale - decimals));
     return fromUnits(q, decimals);
 }

@@ -14,6 +14,10 @@ class Decimal {
 public:
     static constexpr int kMaxScale = 18;
     static constexpr int kDivScale = 12;
+    // A value carrying kDivScale places or more is first rounded to kGuardScale
+    // places when rounded to fewer, so that the cut-off of a quotient does not
+    // turn a half into less than a half.
+    static constexpr int kGuardScale = 10;
 
     constexpr Decimal() = default;
     Decimal(int v) : m_units(v) {}
@@ -33,7 +37,8 @@ public:
     bool isNegative() const { return m_units < 0; }
     int sign() const { return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0); }
 
-    // Rounded half away from zero to `decimals` places (negative: tens, hundreds...).
+    // Rounded half away from zero to `decimals` places (negative: tens, hundreds...);
+    // see kGuardScale.
     Decimal round(int decimals) const;
     // Cut towards zero to `decimals` places.
     Decimal truncate(int decimals) const;

@@ -124,3 +124,26 @@ TEST(Decimal, SumsAndComparisonsOfLargeAndFineValuesStayRight)
     EXPECT_LT(-big, fine);
     EXPECT_GT(big + D("0.5"), big);
 }
+
+TEST(Decimal, QuotientsRoundAsTheirTrueValue)
+{
+    // The quotient is cut off after 12 places; its rounding must not fall
+    // below a half that the true value reaches.
+    struct Case { const char *a, *b, *times; int places; const char *expected; } cases[] = {
+        {"35000", "240", "3", 0, "438"},      // 145.8333... * 3 = 437.5
+        {"-35000", "240", "3", 0, "-438"},
+        {"1", "3", "7.5", 0, "3"},            // 2.5
+        {"1", "3", "3", 0, "1"},
+        {"1", "3", "3", 2, "1.00"},
+        {"10", "3", "0.15", 0, "1"},          // 0.5
+        {"35000", "240", "2", 0, "292"},      // 291.67: no half, unchanged
+        {"1", "3", "1", 5, "0.33333"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ((D(c.a) / D(c.b) * D(c.times)).round(c.places).toString(), QString::fromLatin1(c.expected))
+            << c.a << "/" << c.b << "*" << c.times;
+    // Values with fewer places round exactly as they are.
+    EXPECT_EQ(D("2.4999999999").round(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(D("0.44999").round(1).toString(), QStringLiteral("0.4"));
+    EXPECT_EQ((D("35000") / D("240") * D("3")).toString(2), QStringLiteral("437.50"));
+}
