@@ -198,32 +198,45 @@ Decimal Decimal::round(int decimals) const
     if (decimals < -30)
         return Decimal();
     if (m_scale >= kDivScale && decimals < kGuardScale) {
-        // The last places of a quotient are cut-off noise (35000 / 240 * 3 is
-        // 437.499999999999): they are rounded away before the value is.
-        const Decimal g = fromUnits(divRound(m_units, pow10i(m_scale - kGuardScale)), kGuardScale);
+        const Decimal g = guarded();
         return fromUnits(divRound(g.m_units, pow10i(kGuardScale - decimals)), decimals);
     }
     const __int128 q = divRound(m_units, pow10i(m_scale - decimals));
     return fromUnits(q, decimals);
 }
 
+// The last places of a quotient are cut-off noise (35000 / 240 * 3 is
+// 437.499999999999, 1 / 3 * 3 is 0.999999999999): they are rounded away
+// before the value is rounded or cut to fewer places.
+Decimal Decimal::guarded() const
+{
+    if (m_scale < kDivScale)
+        return *this;
+    return fromUnits(divRound(m_units, pow10i(m_scale - kGuardScale)), kGuardScale);
+}
+
 Decimal Decimal::truncate(int decimals) const
 {
     if (decimals >= m_scale)
         return *this;
-    return fromUnits(m_units / pow10i(m_scale - decimals), decimals);
+    const Decimal v = decimals < kGuardScale ? guarded() : *this;
+    if (decimals >= v.m_scale)
+        return v;
+    return fromUnits(v.m_units / pow10i(v.m_scale - decimals), decimals);
 }
 
 Decimal Decimal::floor() const
 {
-    const Decimal t = truncate(0);
-    return (t > *this) ? t - Decimal(1) : t;
+    const Decimal v = guarded();
+    const Decimal t = v.truncate(0);
+    return (t > v) ? t - Decimal(1) : t;
 }
 
 Decimal Decimal::ceil() const
 {
-    const Decimal t = truncate(0);
-    return (t < *this) ? t + Decimal(1) : t;
+    const Decimal v = guarded();
+    const Decimal t = v.truncate(0);
+    return (t < v) ? t + Decimal(1) : t;
 }
 
 Decimal Decimal::normalized() const

@@ -142,6 +142,11 @@ TEST(Decimal, QuotientsRoundAsTheirTrueValue)
     for (const auto &c : cases)
         EXPECT_EQ((D(c.a) / D(c.b) * D(c.times)).round(c.places).toString(), QString::fromLatin1(c.expected))
             << c.a << "/" << c.b << "*" << c.times;
+    EXPECT_EQ((D("1") / D("3") * D("3")).truncate(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ((D("1") / D("3") * D("3")).floor().toString(), QStringLiteral("1"));
+    EXPECT_EQ((D("-1") / D("3") * D("3")).ceil().toString(), QStringLiteral("-1"));
+    EXPECT_EQ((D("2") / D("3")).truncate(0).toString(), QStringLiteral("0"));
+    EXPECT_EQ((D("-2") / D("3")).floor().toString(), QStringLiteral("-1"));
     // Values with fewer places round exactly as they are.
     EXPECT_EQ(D("2.4999999999").round(0).toString(), QStringLiteral("2"));
     EXPECT_EQ(D("0.44999").round(1).toString(), QStringLiteral("0.4"));
