@@ -1,6 +1,7 @@
-// qevra-report: renders a report layout over a CSV file (or generated sample
-// employees) to a PDF, so that layouts can be checked without the program.
-//   qevra-report LAYOUT (--csv FILE | --sample N) -o OUT.pdf [--var NAME=VALUE]...
+// qevra-report: renders a report layout over a table file, a CSV file or
+// generated sample employees to a PDF, so that layouts can be checked
+// without the program.
+//   qevra-report LAYOUT (--table FILE.dbf | --csv FILE | --sample N) -o OUT.pdf [--var NAME=VALUE]...
 // LAYOUT is a layout file, or a layout name looked up in the rpt folder of --home.
 #include "output/layout.h"
 #include "output/renderer.h"
@@ -18,7 +19,7 @@
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: qevra-report LAYOUT (--csv FILE | --sample N) -o OUT.pdf "
+    std::fprintf(stderr, "usage: qevra-report LAYOUT (--table FILE.dbf | --csv FILE | --sample N) -o OUT.pdf "
                          "[--home DIR] [--var NAME=VALUE]...\n");
     return 2;
 }
@@ -30,13 +31,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    QString layoutArg, csv, out, home;
+    QString layoutArg, csv, table, out, home;
     int sample = -1;
     QVariantHash vars = qevra::output::sampleVariables();
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         auto next = [&]() -> QString { return i + 1 < args.size() ? args.at(++i) : QString(); };
         if (a == u"--csv") csv = next();
+        else if (a == u"--table") table = next();
         else if (a == u"--sample") sample = next().toInt();
         else if (a == u"-o") out = next();
         else if (a == u"--home") home = next();
@@ -49,7 +51,7 @@ int main(int argc, char **argv)
         } else if (a.startsWith(u'-')) return usage();
         else layoutArg = a;
     }
-    if (layoutArg.isEmpty() || out.isEmpty() || (csv.isEmpty() == (sample < 0)))
+    if (layoutArg.isEmpty() || out.isEmpty() || int(!csv.isEmpty()) + int(!table.isEmpty()) + int(sample >= 0) != 1)
         return usage();
 
     QString error;
@@ -75,8 +77,10 @@ int main(int argc, char **argv)
     }
 
     qevra::output::RowList rows;
-    if (!csv.isEmpty()) {
-        if (!qevra::output::readCsv(csv, &rows, &error)) {
+    if (!csv.isEmpty() || !table.isEmpty()) {
+        const bool read = csv.isEmpty() ? qevra::output::readTableFile(table, &rows, &error)
+                                        : qevra::output::readCsv(csv, &rows, &error);
+        if (!read) {
             std::fprintf(stderr, "qevra-report: %s\n", qPrintable(error));
             return 1;
         }

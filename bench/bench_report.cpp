@@ -21,7 +21,7 @@ struct Register {
     Register()
     {
         // Roomier lines than the sample: 1,000 employees fill about 40 pages.
-        layout.detail.height = 9;
+        layout.detail.height = 8.8;
         env.variables = &vars;
     }
 };

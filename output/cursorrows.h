@@ -12,6 +12,7 @@ public:
     int rowCount() const override { return m_cursor.rowCount(); }
     QVariant value(int row, const QString &field) const override;
     bool hasField(const QString &field) const override;
+    QString alias() const override { return m_cursor.alias; }
 
 private:
     const db::Cursor &m_cursor;

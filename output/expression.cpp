@@ -98,12 +98,24 @@ class HashScope : public Scope {
 public:
     const QVariantHash *hash = nullptr;
     QStringList keys;
+    size_t signature = 0;
 
+    static size_t signatureOf(const QVariantHash *h)
+    {
+        size_t sig = h ? size_t(h->size()) : 0;
+        if (h)
+            for (auto it = h->keyBegin(); it != h->keyEnd(); ++it)
+                sig += qHash(*it);
+        return sig;
+    }
+    // Names are resolved again when the set of names changes.
     void bind(const QVariantHash *h)
     {
-        if (h == hash && (!h || h->size() == keys.size()))
+        const size_t sig = signatureOf(h);
+        if (h == hash && sig == signature)
             return;
         hash = h;
+        signature = sig;
         keys = h ? h->keys() : QStringList();
         renewGeneration();
     }

@@ -1,5 +1,6 @@
 #include "output/pagerange.h"
 
+#include "output/fonts.h"
 #include "runtime/msgbox.h"
 
 #include <QButtonGroup>
@@ -146,9 +147,10 @@ bool getpageno(int totalPages, int *first, int *last, QWidget *parent)
     QDialog dlg(parent);
     const bool en = englishMode();
     dlg.setWindowTitle(en ? QStringLiteral("Print pages to select") : QStringLiteral("列印頁數選擇視窗"));
-    QFont f(QStringLiteral("新細明體"));
-    f.setPointSize(12);
-    dlg.setFont(f);
+    FontSpec font;
+    font.family = QStringLiteral("新細明體");
+    font.size = 12;
+    dlg.setFont(toQFont(font));
     auto *from = new QSpinBox(&dlg);
     auto *to = new QSpinBox(&dlg);
     from->setRange(0, 9999);

@@ -2,7 +2,9 @@
 
 #include "output/pagerange.h"
 #include "output/xreport.h"
+#include "database/oplog.h"
 #include "runtime/flags.h"
+#include "runtime/runenv.h"
 #include "runtime/msgbox.h"
 
 #include <QContextMenuEvent>
@@ -11,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStyle>
 
 namespace qevra::output {
 namespace {
@@ -21,17 +24,18 @@ struct ButtonSpec {
     const char16_t *en;
     char key;
     int right;
+    QStyle::StandardPixmap icon;
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {"prvbtn", u"螢幕預視", u"  Preview", 'V', 3},
-    {"trsbtn", u"報表轉檔", u"  Convert", 'T', 4},
-    {"prtbtn", u"印表列印", u"   Print", 'W', 2},
-    {"exitbtn", u" 結束離開", u"   Exit", 'H', 0},
-    {"runbtn", u"執行程序", u"執行程序", 0, 0},
-    {"prtsetbtn", u"印表機設定", u" Print Set", 'X', 5},
-    {"prgsetbtn", u"程式調整", u"  Modify", 'G', 7},
-    {"exportbtn", u"資料匯出", u"DataExprot", 'E', 6},
+    {"prvbtn", u"螢幕預視", u"  Preview", 'V', 3, QStyle::SP_FileDialogContentsView},
+    {"trsbtn", u"報表轉檔", u"  Convert", 'T', 4, QStyle::SP_DialogSaveButton},
+    {"prtbtn", u"印表列印", u"   Print", 'W', 2, QStyle::SP_DialogApplyButton},
+    {"exitbtn", u" 結束離開", u"   Exit", 'H', 0, QStyle::SP_DialogCloseButton},
+    {"runbtn", u"執行程序", u"執行程序", 0, 0, QStyle::SP_CustomBase},
+    {"prtsetbtn", u"印表機設定", u" Print Set", 'X', 5, QStyle::SP_ComputerIcon},
+    {"prgsetbtn", u"程式調整", u"  Modify", 'G', 7, QStyle::SP_FileDialogDetailedView},
+    {"exportbtn", u"資料匯出", u"DataExprot", 'E', 6, QStyle::SP_ArrowRight},
 };
 
 } // namespace
@@ -71,6 +75,8 @@ PrintBar::PrintBar(const QString &windowSetName, QWidget *parent) : QWidget(pare
             caption += QStringLiteral("(&%1)").arg(QLatin1Char(b.key));
         auto *btn = new QPushButton(caption, this);
         btn->setObjectName(QLatin1String(b.name));
+        if (b.icon != QStyle::SP_CustomBase)
+            btn->setIcon(style()->standardIcon(b.icon));
         btn->installEventFilter(this);
         lay->addWidget(btn);
         m_buttons << btn;
@@ -127,6 +133,16 @@ void PrintBar::applyRights(const QString &rights)
             b->hide();
         }
     }
+}
+
+void PrintBar::setLogDatabase(db::Database *database)
+{
+    m_log = [this, database](const QString &text, const QString &command) {
+        const QString backend = qevra::run()._xprgver.trimmed().compare(u"SQL", Qt::CaseInsensitive) == 0
+            ? QStringLiteral("SQL") : QStringLiteral("DBF");
+        db::insertlog(*database, db::LogContext::fromRun(qevra::run()), window()->windowTitle(), text, command, {}, {}, {},
+                      backend);
+    };
 }
 
 void PrintBar::run(int mode, int first, int last, const QString &script)

@@ -10,6 +10,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace qevra::db {
+class Database;
+}
+
 namespace qevra::output {
 
 // Which buttons stay visible, from the rights string and the settings.
@@ -41,6 +45,8 @@ public:
     }
     // Writes the operation-log line of the close button (text 離開列印, command exitbtn).
     void setLogger(std::function<void(const QString &text, const QString &command)> log) { m_log = std::move(log); }
+    // Logs through the operation log of the database (SYSKVLOG, or the server log).
+    void setLogDatabase(db::Database *database);
     // The page-range question of the print button's right-click; default the getppage dialog.
     void setPageScopeAsker(std::function<QString()> ask) { m_askScope = std::move(ask); }
     void setScrPrg(const QString &name) { m_pscrprg = name; }

@@ -277,7 +277,8 @@ private:
         if (b.stretch)
             for (const Element &e : b.elements)
                 if (e.wrap && (e.kind == ElementKind::Label || e.kind == ElementKind::Field))
-                    h = qMax(h, e.y + wrappedHeight(elementText(e, row), e.font, e.w));
+                    // The field grows; what the band had below it stays below it.
+                    h = qMax(h, b.height - e.h + wrappedHeight(elementText(e, row), e.font, e.w));
         return h;
     }
 

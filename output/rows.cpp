@@ -1,5 +1,6 @@
 #include "output/rows.h"
 
+#include "database/tablefile.h"
 #include "runtime/cp950.h"
 
 #include <QDate>
@@ -132,6 +133,30 @@ bool readCsv(const QString &path, RowList *rows, QString *error)
             vals << (d.isValid() ? QVariant(d) : QVariant(v));
         }
         rows->append(vals);
+    }
+    return true;
+}
+
+bool readTableFile(const QString &path, RowList *rows, QString *error)
+{
+    db::TableFileReader reader;
+    if (!reader.open(db::tableFilePath(path))) {
+        if (error)
+            *error = reader.error().text();
+        return false;
+    }
+    QStringList names;
+    for (const db::TableFileField &f : reader.fields())
+        names << f.name;
+    rows->setFields(names);
+    db::TableFileRow row;
+    while (reader.next(&row))
+        if (!row.deleted)
+            rows->append(row.values);
+    if (!reader.error().isEmpty()) {
+        if (error)
+            *error = reader.error().text();
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "output/exportscript.h"
 #include "output/pagerange.h"
 #include "output/stopkey.h"
 #include "output/xlsxexport.h"
@@ -109,6 +110,9 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
                                             QStringLiteral("Excel (*.xlsx)"));
     };
     s.openSpreadsheet = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    s.runScript = [temp = s.tempFolder](const QString &file, const RowSource &rows, QVariantHash &variables) {
+        return runExportScript(file, rows, variables, temp);
+    };
     s.askPageRange = [](int total, int *first, int *last) { return getpageno(total, first, last); };
     s.stop = StopKey::check;
     return s;
@@ -275,7 +279,8 @@ QString ReportDriver::findScript(const QString &scriptName) const
     for (const QString &folder : folders) {
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &fi : files)
-            if (fi.completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
+            if (fi.completeBaseName().compare(name, Qt::CaseInsensitive) == 0
+                && fi.suffix().compare(u"js", Qt::CaseInsensitive) == 0)
                 return fi.filePath();
     }
     return {};
@@ -286,11 +291,9 @@ void ReportDriver::exportMode(const QString &exportScript, const RowSource &rows
     const QString name = exportScript.trimmed();
     const QString script = findScript(name);
     if (!script.isEmpty()) {
-        if (!m_s.runScript)
-            msgbox(QStringLiteral("W匯出程式無法執行:") + script, QStringLiteral("WThe export program cannot run:") + script);
-        else if (!m_s.runScript(script, rows, variables))
-            msgbox(QStringLiteral("W調整程式") + script + QStringLiteral("有誤,請修正"),
-                   QStringLiteral("WAdjust program ") + script + QStringLiteral(" is wrong, please correct it"));
+        // The script host reports a failing script itself.
+        if (m_s.runScript)
+            m_s.runScript(script, rows, variables);
         return;
     }
     if (msgbox(QStringLiteral("Y匯出格式檔未製作,檔名:") + name + QStringLiteral("  !以原始資料匯出EXCEL"),

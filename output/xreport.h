@@ -38,7 +38,8 @@ struct ReportServices {
     std::function<int(const DisplayList &, int first, int last)> print;
     // Modes 2 and 3: shows the report and returns when the preview is closed.
     std::function<void(const DisplayList &, const QString &reportName, bool convertBar)> preview;
-    // Mode 6: runs an export script with the work table and the caller's values; false on failure.
+    // Mode 6: runs an export script with the work table and the caller's values; false on
+    // failure, which the hook reports itself.
     std::function<bool(const QString &scriptFile, const RowSource &rows, QVariantHash &variables)> runScript;
     // Raw export: the spreadsheet file the user picks (empty: cancelled).
     std::function<QString(const QString &suggested)> chooseExportFile;
@@ -87,8 +88,8 @@ public:
     // Returns false when the layout could not be read.
     bool countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables);
 
-    // The export script found along the program folder and the search path
-    // (prg folders included), without regard to case; empty when none.
+    // The export script <name>.js found along the program folder and the search
+    // path (prg folders included), without regard to case; empty when none.
     QString findScript(const QString &scriptName) const;
 
     const ReportServices &services() const { return m_s; }

@@ -157,7 +157,7 @@ TEST(Driver, MissingLayoutAndBadExpressionAreReported)
 TEST(Driver, ExportWithoutScriptAsksThenCopiesTheTemplate)
 {
     DriverFixture f;
-    fx::writeFile(f.prg + QStringLiteral("/stdrptexport.prg"), "* export\n");
+    fx::writeFile(f.prg + QStringLiteral("/stdrptexport.js"), "// export\n");
     fx::writeFile(f.prg + QStringLiteral("/stdrptexport.fxp"), "compiled");
     QVariantHash vars;
     {
@@ -170,7 +170,7 @@ TEST(Driver, ExportWithoutScriptAsksThenCopiesTheTemplate)
                                QStringLiteral("Y自動產生匯出格式檔:ex_psalbk"),
                                QStringLiteral("S自生匯出格式檔:prg\\ex_psalbk.* 已完成,修改格式請至調整功能修改")}));
     }
-    EXPECT_TRUE(QFile::exists(f.prg + QStringLiteral("/ex_psalbk.prg")));
+    EXPECT_TRUE(QFile::exists(f.prg + QStringLiteral("/ex_psalbk.js")));
     EXPECT_TRUE(QFile::exists(f.prg + QStringLiteral("/ex_psalbk.fxp")));
     EXPECT_TRUE(f.chosen.isEmpty());   // nothing exported on that press
     EXPECT_TRUE(f.scriptsRun.isEmpty());
@@ -180,7 +180,7 @@ TEST(Driver, ExportWithoutScriptAsksThenCopiesTheTemplate)
         EXPECT_TRUE(boxes.shown().isEmpty());   // no status text, no questions
     }
     ASSERT_EQ(f.scriptsRun.size(), 1);
-    EXPECT_TRUE(f.scriptsRun[0].startsWith(QStringLiteral("ex_psalbk.")));
+    EXPECT_TRUE(f.scriptsRun[0].startsWith(QStringLiteral("ex_psalbk.js")));
     EXPECT_TRUE(f.scriptsRun[0].endsWith(QStringLiteral(":11")));
     EXPECT_TRUE(f.printed.isEmpty());
 }
@@ -361,4 +361,30 @@ TEST(Driver, WorkTableCursorAndRunGlobals)
     ASSERT_EQ(f.printed.size(), 1);
     EXPECT_EQ(f.printed[0].firstPage, QStringLiteral("範例公司|E00001|12,000|E00002|34,567"));
     EXPECT_EQ(work.position(), 0);
+}
+
+TEST(Driver, ExportScriptRunsInTheScriptHost)
+{
+    DriverFixture f;
+    ReportServices s = f.driver->services();
+    const ReportServices program = defaultReportServices({f.home}, f.prg, f.temp);
+    s.runScript = program.runScript;
+    ReportDriver driver(s);
+    // Sums the work table into a value the window reads afterwards.
+    fx::writeFile(f.prg + QStringLiteral("/EX_Three.JS"),
+                  "var total = 0;\n"
+                  "for (worktable.goTop(); !worktable.eof(); worktable.skip())\n"
+                  "    total += Number(worktable.amount);\n"
+                  "nTotal = total; cSeen = cTitle + '/' + worktable.reccount();\n");
+    QVariantHash vars = {{QStringLiteral("cTitle"), QStringLiteral("薪資")}};
+    ScopedScriptedMessages boxes;
+    driver.xReport2(6, QString(), 0, 0, QStringLiteral("ex_three"), f.rows, vars);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(vars.value(QStringLiteral("nTotal")).value<Decimal>(), Decimal(710));
+    EXPECT_EQ(vars.value(QStringLiteral("cSeen")).toString(), QStringLiteral("薪資/11"));
+    // A failing script is reported by the host with the run's message.
+    fx::writeFile(f.prg + QStringLiteral("/ex_bad.js"), "this is not javascript(\n");
+    driver.xReport2(6, QString(), 0, 0, QStringLiteral("ex_bad"), f.rows, vars);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("調整程式"))) << boxes.shown()[0].message.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "database/tablefile.h"
 #include "output/barcode39.h"
 #include "output/expression.h"
 #include "runtime/cp950.h"
@@ -111,6 +112,9 @@ TEST(Expression, NamesResolveFieldsThenReportThenVariablesThenGlobals)
     report.insert(QStringLiteral("_pageno"), 3);
     vars.insert(QStringLiteral("nExtra"), 5);
     EXPECT_EQ(text("_pageno + nExtra"), QStringLiteral("8"));
+    vars.remove(QStringLiteral("nExtra"));   // same count of names, another name
+    vars.insert(QStringLiteral("nOther"), 1);
+    EXPECT_EQ(text("_pageno + nOther"), QStringLiteral("4"));
     sc.row = 1;   // past the last row a field is empty text
     EXPECT_EQ(text("name"), QString());
     QString error;
@@ -183,4 +187,29 @@ TEST(Rows, CsvWithQuotesDatesAndBom)
     EXPECT_EQ(rows.value(0, QStringLiteral("note")).toString(), QStringLiteral("a, \"b\""));
     EXPECT_EQ(rows.value(1, QStringLiteral("note")).toString(), QStringLiteral("two\nlines"));
     EXPECT_FALSE(readCsv(dir + QStringLiteral("/missing.csv"), &rows, &error));
+}
+
+TEST(Rows, TableFileWithoutDeletedRows)
+{
+    const QString file = qevra::test::freshDir() + QStringLiteral("/work.dbf");
+    db::TableFileWriter w;
+    QList<db::TableFileField> fields(2);
+    fields[0].name = QStringLiteral("salesno");
+    fields[0].width = 10;
+    fields[1].name = QStringLiteral("amount");
+    fields[1].type = db::FieldType::Numeric;
+    fields[1].width = 9;
+    ASSERT_TRUE(w.create(file, fields));
+    ASSERT_TRUE(w.append({QStringLiteral("E00001"), QVariant::fromValue(Decimal(100))}));
+    ASSERT_TRUE(w.append({QStringLiteral("E00002"), QVariant::fromValue(Decimal(200))}, true));
+    ASSERT_TRUE(w.append({QStringLiteral("王小明"), QVariant::fromValue(Decimal(300))}));
+    ASSERT_TRUE(w.finish());
+    RowList rows;
+    QString error;
+    ASSERT_TRUE(readTableFile(file, &rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(1, QStringLiteral("salesno")).toString(), QStringLiteral("王小明"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("amount")).value<Decimal>(), Decimal(300));
+    EXPECT_FALSE(readTableFile(file + QStringLiteral(".missing"), &rows, &error));
+    EXPECT_FALSE(error.isEmpty());
 }

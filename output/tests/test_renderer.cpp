@@ -208,3 +208,4 @@ TEST(Renderer, PrinterGetsOnlyTheRangeAndImagesRender)
             dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 50);
 }
+
