@@ -62,6 +62,12 @@ inline RowList registerRows(int count)
     return rows;
 }
 
+inline QByteArray fx_readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Runs in a fresh folder that is the current folder, then returns to the old one.
 struct InFreshFolder {
     QString dir;
