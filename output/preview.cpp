@@ -145,8 +145,15 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
     setWindowTitle(caption());
     m_session.setAskPageScope([this] { return askPreviewPageScope(this); });
     m_chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Select a report to open"), QString(),
-                                            QStringLiteral("Report: (*.qrd *.QRD)"));
+        QFileDialog dlg(this, QStringLiteral("Select a report to open"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setOption(QFileDialog::DontUseNativeDialog);   // the texts below are ours
+        dlg.setNameFilter(QStringLiteral("QRD (*.qrd *.QRD)"));
+        dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Report:"));
+        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                : QString();
     };
 
     m_toolbar = new QToolBar(caption(), this);

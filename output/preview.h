@@ -22,6 +22,8 @@ namespace qevra::output {
 class PreviewSession {
 public:
     PreviewSession(DisplayList report, QString reportName);
+    PreviewSession(const PreviewSession &) = delete;   // the converter points into it
+    PreviewSession &operator=(const PreviewSession &) = delete;
 
     const QString &preportname() const { return m_name; }
     // The report, or the document opened in its place.
