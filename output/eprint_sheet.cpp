@@ -1,5 +1,6 @@
 #include "output/eprint_sheet.h"
 
+#include "output/export.h"
 #include "runtime/decimal.h"
 
 #include <QFile>
@@ -145,12 +146,7 @@ bool ESheet::save(const QString &file, QString *error) const
         QFile::remove(part);
         return fail(QStringLiteral("cannot write %1").arg(file));
     }
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
-        QFile::remove(part);
-        return fail(QStringLiteral("cannot write %1").arg(file));
-    }
-    return true;
+    return replaceWithPart(part, file, error);
 #else
     Q_UNUSED(file);
     return fail(QStringLiteral("spreadsheet output is not built in"));

@@ -141,6 +141,16 @@ PageSpan resolvePageSpan(const QString &range)
     return span;
 }
 
+bool replaceWithPart(const QString &part, const QString &file, QString *error)
+{
+    QFile::remove(file);
+    if (!QFile::rename(part, file)) {
+        QFile::remove(part);
+        return fail(error, QStringLiteral("cannot write %1").arg(file));
+    }
+    return true;
+}
+
 DisplayList selectPages(const DisplayList &list, int first, int last)
 {
     DisplayList out;
@@ -296,12 +306,7 @@ bool writeReportXlsx(const DisplayList &list, const QString &file, int first, in
         QFile::remove(part);
         return fail(error, QStringLiteral("cannot write %1").arg(file));
     }
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
-        QFile::remove(part);
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
-    }
-    return true;
+    return replaceWithPart(part, file, error);
 #else
     Q_UNUSED(list);
     Q_UNUSED(file);
@@ -455,12 +460,7 @@ bool writeReportPdf(const DisplayList &list, const QString &file, int first, int
         QFile::remove(part);
         return false;
     }
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
-        QFile::remove(part);
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
-    }
-    return true;
+    return replaceWithPart(part, file, error);
 }
 
 QString jpegMainName(const QString &file)

@@ -56,6 +56,10 @@ struct PageSpan {
 };
 PageSpan resolvePageSpan(const QString &range);
 
+// Moves a file written beside its target (`part`) over the target; on
+// failure the part is removed and `error` set.
+bool replaceWithPart(const QString &part, const QString &file, QString *error);
+
 // A copy of the list holding only pages first..last (0, 0: all).
 DisplayList selectPages(const DisplayList &list, int first, int last);
 

@@ -12,28 +12,9 @@
 
 using namespace qevra;
 using namespace qevra::output;
+using fx::ScopedLauncher;
 
 namespace {
-
-class FakeLauncher : public DesktopLauncher {
-public:
-    bool accept = true;
-    QList<QUrl> urls;
-    QString findProgram(const QString &) override { return {}; }
-    int run(const QString &, const QStringList &, int) override { return kNotStarted; }
-    bool openUrl(const QUrl &url) override
-    {
-        urls << url;
-        return accept;
-    }
-};
-
-struct ScopedLauncher {
-    FakeLauncher fake;
-    DesktopLauncher *old = desktopLauncher();
-    ScopedLauncher() { setDesktopLauncher(&fake); }
-    ~ScopedLauncher() { setDesktopLauncher(old); }
-};
 
 // A workbook saved with its grid lines hidden.
 QString hiddenGridWorkbook(const QString &dir)

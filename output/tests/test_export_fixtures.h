@@ -2,6 +2,7 @@
 // Rendered reports for the preview and conversion tests.
 #include "fixtures.h"
 #include "output/renderer.h"
+#include "runtime/mail.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -67,6 +68,27 @@ inline QByteArray fx_readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Opens nothing: records the URLs and answers as told.
+class FakeLauncher : public DesktopLauncher {
+public:
+    bool accept = true;
+    QList<QUrl> urls;
+    QString findProgram(const QString &) override { return {}; }
+    int run(const QString &, const QStringList &, int) override { return kNotStarted; }
+    bool openUrl(const QUrl &url) override
+    {
+        urls << url;
+        return accept;
+    }
+};
+
+struct ScopedLauncher {
+    FakeLauncher fake;
+    DesktopLauncher *old = desktopLauncher();
+    ScopedLauncher() { setDesktopLauncher(&fake); }
+    ~ScopedLauncher() { setDesktopLauncher(old); }
+};
 
 // Runs in a fresh folder that is the current folder, then returns to the old one.
 struct InFreshFolder {

@@ -17,6 +17,7 @@
 
 using namespace qevra;
 using namespace qevra::output;
+using fx::ScopedLauncher;
 
 namespace {
 
@@ -36,26 +37,6 @@ struct PrintFixture {
             return int(pagesInRange(l.pageCount(), first, last).size());
         });
     }
-};
-
-class FakeLauncher : public DesktopLauncher {
-public:
-    bool accept = true;
-    QList<QUrl> urls;
-    QString findProgram(const QString &) override { return {}; }
-    int run(const QString &, const QStringList &, int) override { return kNotStarted; }
-    bool openUrl(const QUrl &url) override
-    {
-        urls << url;
-        return accept;
-    }
-};
-
-struct ScopedLauncher {
-    FakeLauncher fake;
-    DesktopLauncher *old = desktopLauncher();
-    ScopedLauncher() { setDesktopLauncher(&fake); }
-    ~ScopedLauncher() { setDesktopLauncher(old); }
 };
 
 } // namespace
