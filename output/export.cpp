@@ -491,7 +491,10 @@ int writeReportJpegs(const DisplayList &list, const QString &mainName, int first
 
 // --- the toolbar's conversions ----------------------------------------------
 
-ReportConverter::ReportConverter(const DisplayList *report) : m_report(report), m_ask(askExportOptions) {}
+ReportConverter::ReportConverter(const DisplayList *report)
+    : m_report(report), m_ask([](CusOptions &o, const QString &hint) { askExportOptions(o, hint); })
+{
+}
 
 bool ReportConverter::write(const QString &code, const QString &file, const PageSpan &span, QString *error)
 {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace qevra::output {
 
 // Format codes of the options dialog's list, in its row order.
@@ -121,6 +123,6 @@ private:
 };
 
 // The options dialog shown modally (the default AskOptions).
-void askExportOptions(CusOptions &options, const QString &hint);
+void askExportOptions(CusOptions &options, const QString &hint, QWidget *parent = nullptr);
 
 } // namespace qevra::output

@@ -131,9 +131,9 @@ void FrmOptions::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-void askExportOptions(CusOptions &options, const QString &hint)
+void askExportOptions(CusOptions &options, const QString &hint, QWidget *parent)
 {
-    FrmOptions dlg(&options, hint);
+    FrmOptions dlg(&options, hint, parent);
     dlg.exec();
 }
 

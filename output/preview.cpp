@@ -144,6 +144,8 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(caption());
     m_session.setAskPageScope([this] { return askPreviewPageScope(this); });
+    m_session.converter().setAskOptions(
+        [this](CusOptions &o, const QString &hint) { askExportOptions(o, hint, this); });
     m_chooseFile = [this] {
         QFileDialog dlg(this, QStringLiteral("Select a report to open"));
         dlg.setFileMode(QFileDialog::ExistingFile);
