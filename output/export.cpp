@@ -47,6 +47,16 @@ bool saveBytes(const QString &file, const QByteArray &bytes, QString *error)
     return true;
 }
 
+// A font name as a quoted CSS name: the characters that could end it dropped.
+QString cssName(const QString &family)
+{
+    QString out;
+    for (QChar c : family)
+        if (!QStringLiteral("'\";{}<>&\\").contains(c))
+            out += c;
+    return out;
+}
+
 QString textItemText(const DrawItem &it)
 {
     return it.text.trimmed();
@@ -388,7 +398,7 @@ bool writeReportHtml(const DisplayList &list, const QString &file, int first, in
             case DrawItem::Text: {
                 QString style = box + QStringLiteral(";font-size:%1pt").arg(it.font.size);
                 if (!it.font.family.isEmpty())
-                    style += QStringLiteral(";font-family:'%1'").arg(QString(it.font.family).remove(u'\'').remove(u'"').toHtmlEscaped());
+                    style += QStringLiteral(";font-family:'%1'").arg(cssName(it.font.family));
                 if (it.font.bold)
                     style += QStringLiteral(";font-weight:bold");
                 if (it.font.italic)

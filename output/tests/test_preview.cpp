@@ -1,12 +1,15 @@
 #include "output/docformat.h"
 #include "output/preview.h"
 #include "output/samples.h"
+#include "output/xreport.h"
 #include "runtime/mail.h"
 #include "runtime/msgbox.h"
 #include "test_export_fixtures.h"
 #include "testsupport/testenv.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -235,4 +238,22 @@ TEST(PreviewScreenshot, SampleReport)
     w.setZoom(-1);
     QTest::qWait(300);
     EXPECT_TRUE(w.grab().save(shot));
+}
+
+TEST(PreviewDriver, ConvertModeOfTheProgramsDriverOpensThePreview)
+{
+    const ReportServices s = defaultReportServices({test::freshDir()}, QString(), QString());
+    QString shownTitle;
+    int converting = -1;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<KvPreview *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        shownTitle = w->windowTitle();
+        converting = w->button(QStringLiteral("Command5")) != nullptr;
+        w->button(QStringLiteral("quit"))->click();
+    });
+    s.preview(fx::threePages(), QStringLiteral("three"), true);
+    EXPECT_EQ(shownTitle, QStringLiteral("報表預覽器 V1.0"));
+    EXPECT_EQ(converting, 1);
 }
