@@ -33,6 +33,12 @@ QString caption()
     return englishMode() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0");
 }
 
+// Texts of our own controls in the run's language.
+QString tr2(const char *chinese, const char *english)
+{
+    return englishMode() ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+}
+
 bool pageHolds(const DisplayPage &page, const QString &text)
 {
     for (const DrawItem &it : page.items)
@@ -161,22 +167,22 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
     m_toolbar = new QToolBar(caption(), this);
     m_toolbar->setWindowTitle(caption());
     m_toolbar->setIconSize(QSize(24, 24));
-    addButton(QStringLiteral("first"), QStringLiteral("第一頁"), {}, QStringLiteral("|<"), [this] { showPage(0); });
-    addButton(QStringLiteral("prev"), QStringLiteral("上一頁"), {}, QStringLiteral("<"),
+    addButton(QStringLiteral("first"), tr2("第一頁", "First page"), {}, QStringLiteral("|<"), [this] { showPage(0); });
+    addButton(QStringLiteral("prev"), tr2("上一頁", "Previous page"), {}, QStringLiteral("<"),
               [this] { showPage(m_session.page() - 1); });
     m_pageBox = new QSpinBox(this);
     m_pageBox->setMinimum(1);
     m_toolbar->addWidget(m_pageBox);
     m_pageLabel = new QLabel(this);
     m_toolbar->addWidget(m_pageLabel);
-    addButton(QStringLiteral("next"), QStringLiteral("下一頁"), {}, QStringLiteral(">"),
+    addButton(QStringLiteral("next"), tr2("下一頁", "Next page"), {}, QStringLiteral(">"),
               [this] { showPage(m_session.page() + 1); });
-    addButton(QStringLiteral("last"), QStringLiteral("最後頁"), {}, QStringLiteral(">|"),
+    addButton(QStringLiteral("last"), tr2("最後頁", "Last page"), {}, QStringLiteral(">|"),
               [this] { showPage(m_session.pageCount() - 1); });
     m_toolbar->addSeparator();
     m_zoom = new QComboBox(this);
-    m_zoom->addItem(QStringLiteral("整頁"), 0);
-    m_zoom->addItem(QStringLiteral("頁寬"), -1);
+    m_zoom->addItem(tr2("整頁", "Whole page"), 0);
+    m_zoom->addItem(tr2("頁寬", "Page width"), -1);
     for (int z : {50, 75, 100, 125, 150, 200})
         m_zoom->addItem(QStringLiteral("%1%").arg(z), z);
     m_zoom->setCurrentIndex(m_zoom->findData(100));
@@ -185,12 +191,12 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
     m_findBox = new QLineEdit(this);
     m_findBox->setMaximumWidth(160);
     m_toolbar->addWidget(m_findBox);
-    addButton(QStringLiteral("find"), QStringLiteral("Seek string data"), {}, QStringLiteral("尋找"),
+    addButton(QStringLiteral("find"), QStringLiteral("Seek string data"), {}, tr2("尋找", "Find"),
               [this] { findClicked(); });
     m_toolbar->addSeparator();
-    addButton(QStringLiteral("print"), QStringLiteral("列印文件"), QStringLiteral("kvprint.bmp"), QStringLiteral("列印"),
+    addButton(QStringLiteral("print"), QStringLiteral("列印文件"), QStringLiteral("kvprint.bmp"), tr2("列印", "Print"),
               [this] { m_session.printReport(); });
-    addButton(QStringLiteral("Command1"), QString(), QStringLiteral("open.bmp"), QStringLiteral("開啟"),
+    addButton(QStringLiteral("Command1"), QString(), QStringLiteral("open.bmp"), tr2("開啟", "Open"),
               [this] { openClicked(); });
     if (convert) {
         m_toolbar->addSeparator();
@@ -214,7 +220,7 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
     addButton(QStringLiteral("kvmailbtn"), QStringLiteral("E-MAIL電子郵件"), QStringLiteral("kvemail.ico"),
               QStringLiteral("E-MAIL"), [this] { m_session.mail(); });
     m_toolbar->addSeparator();
-    addButton(QStringLiteral("quit"), QStringLiteral("結束"), {}, QStringLiteral("結束"), [this] { accept(); });
+    addButton(QStringLiteral("quit"), QStringLiteral("結束"), {}, tr2("結束", "Quit"), [this] { accept(); });
 
     m_view = new QLabel;
     m_view->setAlignment(Qt::AlignCenter);
