@@ -1,4 +1,5 @@
 #include "output/docformat.h"
+#include "output/exportdialog.h"
 #include "output/preview.h"
 #include "output/samples.h"
 #include "output/xreport.h"
@@ -238,6 +239,11 @@ TEST(PreviewScreenshot, SampleReport)
     w.setZoom(-1);
     QTest::qWait(300);
     EXPECT_TRUE(w.grab().save(shot));
+    CusOptions o{QString(), target::XLS, QStringLiteral("output")};
+    FrmOptions dlg(&o, exportHint(target::XLS), &w);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_TRUE(dlg.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-options.png"))));
 }
 
 TEST(PreviewDriver, ConvertModeOfTheProgramsDriverOpensThePreview)
