@@ -224,7 +224,12 @@ void PrintBar::printerPickRightClicked()
 
 void PrintBar::adjustClicked()
 {
-    const QString name = m_pscrprg.trimmed().isEmpty() ? QStringLiteral("Scr_") + m_window : m_pscrprg.trimmed();
+    QString name = m_pscrprg.trimmed();
+    if (name.isEmpty())
+        if (const ui::StdForms *form = ui::StdForms::of(this))
+            name = form->pscrprg.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Scr_") + m_window;
     if (m_openAdjust)
         m_openAdjust(name, m_window);
     else

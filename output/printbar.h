@@ -55,6 +55,7 @@ public:
     void setLogDatabase(db::Database *database);
     // The page-range question of the print button's right-click; default the getppage dialog.
     void setPageScopeAsker(std::function<QString()> ask) { m_askScope = std::move(ask); }
+    // The adjust window's name; blank: the window base's pscrprg, else Scr_<window set>.
     void setScrPrg(const QString &name) { m_pscrprg = name; }
 
     // Applies the export and adjust settings, then the rights (the window base

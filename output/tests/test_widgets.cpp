@@ -114,6 +114,13 @@ TEST(PrintBar, CaptionsAdjustAndExit)
     f.bar.setScrPrg(QStringLiteral("scr_other"));
     f.bar.adjustClicked();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Scr_psalbk(psalbk)"), QStringLiteral("scr_other(psalbk)")}));
+    // Inside a report window the window base's pscrprg names it.
+    ui::StdForms form(QStringLiteral("psalbk"));
+    form.pscrprg = QStringLiteral("scr_site");
+    auto *inner = new PrintBar(QStringLiteral("psalbk"), &form);
+    inner->setAdjustOpener([&](const QString &w, const QString &arg) { opened << w + u'(' + arg + u')'; });
+    inner->adjustClicked();
+    EXPECT_EQ(opened.last(), QStringLiteral("scr_site(psalbk)"));
 
     QWidget window;
     auto *bar = new PrintBar(QStringLiteral("psalbk"), &window);
