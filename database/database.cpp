@@ -413,6 +413,19 @@ bool Database::tableExists(QStringView name)
     return q.exec() && q.next();
 }
 
+bool Database::isWorkTable(QStringView name)
+{
+    QSqlQuery q(sql());
+    const bool ok = backend() == Backend::Sqlite
+                        ? prepare(q, QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type='table' AND name=?"))
+                        : prepare(q, QStringLiteral("SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema() "
+                                                    "AND relname=?"));
+    if (!ok)
+        return false;
+    q.addBindValue(name.toString());
+    return q.exec() && q.next();
+}
+
 bool Database::createView(const ViewSpec &spec)
 {
     const TableSpec *base = findTable(QString::fromLatin1(spec.baseTable));
