@@ -1,0 +1,401 @@
+#include "ui/cmdmenu.h"
+
+#include "database/cursor.h"
+#include "database/session.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "ui/recordset.h"
+#include "ui/stdforms.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace qevra::ui {
+
+namespace {
+struct ButtonDef {
+    const char *name;
+    const char *zh;
+    const char *en;
+    char key;
+    const char *tipZh;
+    const char *tipEn;
+    int rights;
+};
+const ButtonDef kButtons[] = {
+    {"newbtn", "新增", " New", 'A', "新增", "new data", 2},
+    {"seabtn", "查詢", "Read", 'R', "查詢", "Look for data", 3},
+    {"editbtn", "修改", "Edit", 'E', "修改", "Edit data", 4},
+    {"delbtn", "刪除", " Del", 'D', "刪除", "delete data", 5},
+    {"closebtn", "離開", "Quit", 'C', "離開", "Quit", 0},
+    {"savebtn", "存檔", "Save", 'S', "存檔", "Save data", 0},
+    {"abortbtn", "還原", "Undo", 'U', "放棄", "abort data", 0},
+    {"prnbtn", "列印", "Print", 'P', "列印", "Print", 6},
+    {"showbtn", "調整", "Modi", 'O', "劃面及報表調整功能", "Modify the layout", 7},
+};
+
+// A Yes/No question with No preselected, titled as the class library's boxes.
+int askNoFirst(const QString &chinese, const QString &english)
+{
+    const bool en = englishMode();
+    const QString title = en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗");
+    const QString text = en ? english : chinese;
+    if (!dynamic_cast<DialogMessageBoxes *>(messageBoxes()))
+        return messageBoxes()->show(u'Y', title, text);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? button::Yes : button::No;
+}
+} // namespace
+
+CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cmdmenu1"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    QPushButton **members[] = {&newbtn, &seabtn, &editbtn, &delbtn, &closebtn, &savebtn, &abortbtn, &prnbtn, &showbtn};
+    const bool en = englishMode();
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonDef &d = kButtons[i];
+        auto *b = new QPushButton(QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key), this);
+        b->setObjectName(QLatin1String(d.name));
+        b->setToolTip(QString::fromUtf8(en ? d.tipEn : d.tipZh));
+        b->setProperty("rightsPosition", d.rights);
+        *members[i] = b;
+        lay->addWidget(b);
+    }
+    abortbtn->setProperty("qevraSkipsCheck", true);
+    closebtn->setProperty("qevraSkipsCheck", true);
+    connect(newbtn, &QPushButton::clicked, this, [this] { newClick(); });
+    connect(seabtn, &QPushButton::clicked, this, [this] { seaClick(); });
+    connect(editbtn, &QPushButton::clicked, this, [this] { editClick(); });
+    connect(delbtn, &QPushButton::clicked, this, [this] { delClick(); });
+    connect(closebtn, &QPushButton::clicked, this, [this] { closeClick(); });
+    connect(savebtn, &QPushButton::clicked, this, [this] { saveClick(); });
+    connect(abortbtn, &QPushButton::clicked, this, [this] { abortClick(); });
+    connect(prnbtn, &QPushButton::clicked, this, [this] { prnClick(); });
+    connect(showbtn, &QPushButton::clicked, this, [this] { showClick(); });
+    onoffcmd({QStringLiteral("ALL")});
+    if (getmark(111, 1) == u"1") {
+        showbtn->setEnabled(false);
+        showbtn->hide();
+    }
+}
+
+QStringList CmdMenu::viewState()
+{
+    return {u"N1"_qs, u"S1"_qs, u"E1"_qs, u"D1"_qs, u"C1"_qs, u"I0"_qs, u"A0"_qs, u"P1"_qs};
+}
+QStringList CmdMenu::editState()
+{
+    return {u"N0"_qs, u"S0"_qs, u"E0"_qs, u"D0"_qs, u"C0"_qs, u"I1"_qs, u"A1"_qs, u"P0"_qs};
+}
+QStringList CmdMenu::busyState()
+{
+    return {u"N0"_qs, u"S0"_qs, u"E0"_qs, u"D0"_qs, u"C0"_qs, u"I0"_qs, u"A0"_qs, u"P0"_qs};
+}
+
+QPushButton *CmdMenu::button(QChar code) const
+{
+    switch (code.unicode()) {
+    case u'N': case u'1': return newbtn;
+    case u'S': case u'2': return seabtn;
+    case u'E': case u'3': return editbtn;
+    case u'D': case u'4': return delbtn;
+    case u'I': case u'5': return savebtn;
+    case u'A': case u'6': return abortbtn;
+    case u'P': case u'7': return prnbtn;
+    case u'C': case u'8': return closebtn;
+    default: return nullptr;
+    }
+}
+
+void CmdMenu::onoffcmd(const QStringList &codes)
+{
+    const QStringList list = !codes.isEmpty() && codes.first() == u"ALL" ? viewState() : codes;
+    for (const QString &code : list) {
+        if (code.isEmpty())
+            continue;
+        QPushButton *b = button(code.at(0));
+        if (!b)
+            continue;
+        const bool on = code.size() < 2 || code.at(1) != u'0';
+        b->setEnabled(on);
+        if (b == prnbtn)
+            showbtn->setEnabled(on);
+    }
+}
+
+void CmdMenu::onoffpor(const QStringList &codes)
+{
+    StdForms *f = form();
+    if (!f)
+        return;
+    const QString bar = f->ppointer;
+    if (!f->member(bar))
+        return;
+    const QStringList list = !codes.isEmpty() && codes.first() == u"ALL"
+                                 ? QStringList{u"T1"_qs, u"B1"_qs, u"N1"_qs, u"E1"_qs}
+                                 : codes;
+    for (const QString &code : list) {
+        if (code.isEmpty())
+            continue;
+        const char *name = nullptr;
+        switch (code.at(0).unicode()) {
+        case u'T': case u'1': name = "topbtn"; break;
+        case u'B': case u'2': name = "backbtn"; break;
+        case u'N': case u'3': name = "nextbtn"; break;
+        case u'E': case u'4': name = "endbtn"; break;
+        default: break;
+        }
+        if (!name)
+            continue;
+        const bool on = code.size() < 2 || code.at(1) != u'0';
+        if (QWidget *b = f->member(bar + u'.' + QLatin1String(name)))
+            b->setEnabled(on);
+        if (on)
+            if (QWidget *browse = f->member(bar + QStringLiteral(".browbtn")))
+                browse->setEnabled(true);
+    }
+}
+
+StdForms *CmdMenu::form() const { return StdForms::of(this); }
+
+int CmdMenu::rightsPosition(const QPushButton *b) { return b ? b->property("rightsPosition").toInt() : 0; }
+
+bool CmdMenu::mayRun(int position) const
+{
+    const StdForms *f = form();
+    return !f || f->allowed(position);
+}
+
+void CmdMenu::focusKeyBox()
+{
+    if (StdForms *f = form())
+        if (QWidget *key = f->member(f->pgetkey))
+            key->setFocus(Qt::OtherFocusReason);
+}
+
+void CmdMenu::writeLog(const QString &key, const QString &command)
+{
+    StdForms *f = form();
+    WindowServices &s = windowServices();
+    if (!f || !s.insertlog)
+        return;
+    if (!psqlview && !(s.logTableExists && s.logTableExists(*f)))
+        return;
+    LogLine line;
+    line.sysname = f->windowTitle();
+    line.tradeno = key;
+    line.cmdname = command;
+    line.backend = psqlview ? QStringLiteral("SQL") : QStringLiteral("DBF");
+    s.insertlog(line, *f);
+}
+
+namespace {
+void navigatorEnabled(StdForms *f, bool on)
+{
+    for (const char *name : {"topbtn", "backbtn", "nextbtn", "endbtn", "browbtn"})
+        if (QWidget *b = f->member(f->ppointer + u'.' + QLatin1String(name)))
+            b->setEnabled(on);
+}
+
+QString keyText(StdForms *f)
+{
+    auto *box = qobject_cast<QLineEdit *>(f->member(QStringLiteral("fgetkey1.text1")));
+    return box ? box->text() : QString();
+}
+} // namespace
+
+// ------------------------------------------------------------------ clicks
+
+void CmdMenu::newClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(2))
+        return;
+    f->setPcondflag(1);
+    f->pnewflag = true;
+    f->pupdmode = true;
+    if (m_records) {
+        if (db::Cursor *m = m_records->main())
+            f->pnowpos = m->position() + 1;
+        m_records->appendBlank();
+    }
+    f->refresh();
+    onoffcmd(editState());
+    navigatorEnabled(f, false);
+    focusKeyBox();
+}
+
+void CmdMenu::seaClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(3))
+        return;
+    f->setPcondflag(2);
+    f->pnewflag = false;
+    onoffcmd(busyState());
+    seekprg();
+    onoffcmd(viewState());
+}
+
+void CmdMenu::editClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(4))
+        return;
+    if (f->peoffile.trimmed() != u"@" && m_records && m_records->isEmpty(f->peoffile)) {
+        msgbox(QStringLiteral("S 無資料可修改，請點選新增功能"));
+        return;
+    }
+    f->setPcondflag(3);
+    f->pnewflag = false;
+    f->pupdmode = true;
+    if (m_records)
+        if (db::Cursor *m = m_records->main())
+            f->pnowpos = m->position() + 1;
+    f->refresh();
+    onoffcmd(editState());
+    navigatorEnabled(f, false);
+    focusKeyBox();
+}
+
+void CmdMenu::delClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(5))
+        return;
+    f->setPcondflag(4);
+    f->pnewflag = false;
+    onoffcmd(busyState());
+    db::Cursor *m = m_records ? m_records->main() : nullptr;
+    const bool yes = !pdelask
+                     || askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?")) == button::Yes;
+    if (yes && m && !m->eof()) {
+        const int pos = m->position();
+        if (!m_records->deleteCurrent()) {
+            msgbox(QStringLiteral("S存檔不成功!請重存!"), QStringLiteral("SSave unsuccessful re-deposit!"));
+            m->last();
+            if (m_records->masterDetail())
+                m_records->requeryItems();
+        } else if (pos >= m->rowCount()) {
+            if (m_records->masterDetail())
+                m_records->requeryMain();
+            m->last();
+            onoffpor({u"T1"_qs, u"B1"_qs, u"N0"_qs, u"E0"_qs});
+        } else {
+            m->goTo(pos);
+            const QString next = m_records->currentKey();
+            if (m_records->masterDetail())
+                m_records->requeryMain();
+            if (!m_records->findKey(next))
+                m->last();
+            onoffpor({u"T1"_qs, u"B1"_qs, u"N1"_qs, u"E1"_qs});
+        }
+        if (m_records->masterDetail())
+            m_records->requeryItems();
+        m_records->session().select(m_records->mainAlias());
+    }
+    f->refresh();
+    onoffcmd(viewState());
+}
+
+void CmdMenu::closeClick()
+{
+    StdForms *f = form();
+    if (!f)
+        return;
+    writeLog(keyText(f), QStringLiteral("closebtn"));
+    f->release();
+}
+
+void CmdMenu::saveClick()
+{
+    StdForms *f = form();
+    if (!f || !m_records)
+        return;
+    const QString result = m_records->save();
+    m_records->session().select(m_records->mainAlias());
+    if (!RecordSet::saved(result)) {
+        // Nothing was stored; the entered data stays in the window so that
+        // it can be corrected and saved again.
+        msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
+               QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')');
+        f->refresh();
+        onoffcmd(editState());
+        return;
+    }
+    const bool adding = f->pcondflag() == 1;
+    if (getmark(113, 1) != u"1"
+        && msgbox(QStringLiteral("Y存檔完畢!是否繼續"), QStringLiteral("YSave success! To continue")) == button::Yes) {
+        f->refresh();
+        if (adding)
+            newClick();
+        else
+            editClick();
+        return;
+    }
+    f->setPcondflag(2);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    f->refresh();
+    onoffcmd(viewState());
+    onoffpor({QStringLiteral("ALL")});
+}
+
+void CmdMenu::abortClick()
+{
+    StdForms *f = form();
+    if (!f)
+        return;
+    f->setPcondflag(7);
+    if (m_records) {
+        m_records->revert();
+        if (db::Cursor *m = m_records->main(); m && f->pnewflag)
+            m->last();
+        if (m_records->masterDetail())
+            m_records->requeryItems();
+        m_records->session().select(m_records->mainAlias());
+    }
+    f->refresh();
+    f->setPcondflag(2);
+    f->pupdmode = false;
+    writeLog(keyText(f), QStringLiteral("abortbtn"));
+    onoffcmd(viewState());
+    onoffpor({QStringLiteral("ALL")});
+    focusKeyBox();
+}
+
+void CmdMenu::prnClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(6))
+        return;
+    f->setPcondflag(2);
+    f->pnewflag = false;
+    onoffcmd(busyState());
+    printprg();
+    onoffcmd(viewState());
+}
+
+void CmdMenu::showClick()
+{
+    StdForms *f = form();
+    if (!f || !mayRun(7))
+        return;
+    WindowRegistry &reg = WindowRegistry::instance();
+    const QString name = f->scriptName();
+    if (reg.contains(name))
+        reg.openModal(name, {}, this);
+    else if (reg.contains(QStringLiteral("scr_stdadj")))
+        reg.openModal(QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_") + f->windowSetName().trimmed()}, this);
+    else
+        WindowRegistry::notAvailable(name);
+}
+
+} // namespace qevra::ui

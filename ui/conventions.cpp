@@ -1,0 +1,132 @@
+#include "ui/conventions.h"
+
+#include "ui/stdforms.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+namespace qevra::ui {
+
+InputConventions::InputConventions(QWidget *control, int options)
+    : QObject(control), m_control(control), m_options(options)
+{
+    setObjectName(QStringLiteral("qevraConventions"));
+    control->installEventFilter(this);
+}
+
+InputConventions *InputConventions::install(QWidget *control, int options)
+{
+    if (auto *c = of(control))
+        return c;
+    return new InputConventions(control, options);
+}
+
+InputConventions *InputConventions::of(const QWidget *control)
+{
+    return control ? control->findChild<InputConventions *>(QStringLiteral("qevraConventions"),
+                                                             Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+void InputConventions::watch(QWidget *inner)
+{
+    if (!inner || m_inner.contains(inner))
+        return;
+    m_inner.append(inner);
+    inner->installEventFilter(this);
+}
+
+bool InputConventions::entryAllowed() const
+{
+    if (m_options & NoEntryRule)
+        return true;
+    if (m_rule)
+        return m_rule();
+    const StdForms *form = StdForms::of(m_control);
+    return !form || form->entryAllowed();
+}
+
+bool InputConventions::acceptsFocus(QWidget *w)
+{
+    if (!w || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    const InputConventions *c = of(w);
+    return !c || c->entryAllowed();
+}
+
+void InputConventions::moveFocusOn(bool backwards)
+{
+    // The next control of the tab chain that takes the focus; none: no focus.
+    QWidget *w = m_control;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == m_control)
+            break;
+        if (w->window() == m_control->window() && !m_control->isAncestorOf(w) && acceptsFocus(w)) {
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+    m_control->clearFocus();
+}
+
+bool InputConventions::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inner = watched != m_control;
+    if (inner && !m_inner.contains(watched))
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        if (inner)
+            break;
+        auto *fe = static_cast<QFocusEvent *>(event);
+        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
+            break;
+        if (m_onAttempt)
+            m_onAttempt();
+        if (!entryAllowed()) {
+            moveFocusOn(fe->reason() == Qt::BacktabFocusReason);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (!entryAllowed())
+            return true;
+        break;
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const int key = ke->key();
+        if (m_keys && m_keys(key))
+            return true;
+        if (!(m_options & NoFunctionKeys) && key >= Qt::Key_F3 && key <= Qt::Key_F12
+            && ke->modifiers() == Qt::NoModifier) {
+            if (StdForms *form = StdForms::of(m_control))
+                form->functionKey(key);
+            return true;
+        }
+        if (!entryAllowed() && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return true;
+        break;
+    }
+    case QEvent::ContextMenu:
+        if (m_options & EditMenu) {
+            auto *menu = new QMenu(m_control);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            addEditActions(menu, m_control);
+            menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,34 @@
+#pragma once
+// fpointer, the record navigator: first, previous, next, last and browse.
+// A move goes through the window's RecordSet (Navigator), re-reads the item
+// views and redraws the window.
+#include <QPushButton>
+#include <QWidget>
+
+namespace qevra::ui {
+
+class RecordSet;
+
+class FPointer : public QWidget {
+    Q_OBJECT
+public:
+    explicit FPointer(QWidget *parent = nullptr);
+    QPushButton *topbtn, *backbtn, *nextbtn, *endbtn, *browbtn;
+
+    void setRecords(RecordSet *records) { m_records = records; }
+    // 1 at the first record, 2 at the last, 3 all on; others change nothing.
+    void onoffbtn(int mode);
+
+    virtual void topClick();
+    virtual void backClick();
+    virtual void nextClick();
+    virtual void endClick();
+    // The browse step; each window gives it its own.
+    virtual void browClick() {}
+
+private:
+    void moved(int state);
+    RecordSet *m_records = nullptr;
+};
+
+} // namespace qevra::ui

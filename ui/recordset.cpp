@@ -1,0 +1,370 @@
+#include "ui/recordset.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tablesave.h"
+#include "database/viewdef.h"
+#include "runtime/cp950.h"
+#include "runtime/msgbox.h"
+#include "ui/uitext.h"
+
+#include <QApplication>
+
+namespace qevra::ui {
+
+RecordSet::RecordSet(db::DataSession &session, RecordSetSpec spec) : m_session(session), m_spec(std::move(spec)) {}
+
+db::Database &RecordSet::database() const { return m_session.database(); }
+
+db::Cursor *RecordSet::main() const { return m_session.cursor(mainAlias()); }
+
+db::Cursor *RecordSet::item(int i) const
+{
+    if (i < 0 || i >= kItemViews)
+        return nullptr;
+    const QString name = m_spec.pitemtable[size_t(i)].trimmed();
+    return name.isEmpty() ? nullptr : m_session.cursor(name.toLower());
+}
+
+int RecordSet::keyColumn() const
+{
+    const db::Cursor *m = main();
+    return m ? m->columnIndex(m_spec.pmainfield.trimmed().toLower()) : -1;
+}
+
+QString RecordSet::currentKey() const
+{
+    const db::Cursor *m = main();
+    const int k = keyColumn();
+    return m && k >= 0 && !m->eof() ? m->value(k).toString() : QString();
+}
+
+bool RecordSet::open(QString *error)
+{
+    db::Database &db = database();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::optional<db::Cursor> mainCursor;
+    if (m_spec.pviewdbf || db::findView(m_spec.ptablename)) {
+        const db::ViewSpec *view = db::findView(m_spec.ptablename);
+        if (!view)
+            return fail(QStringLiteral("unknown view ") + m_spec.ptablename);
+        mainCursor = db.openView(*view);
+    } else {
+        mainCursor = db.selectTable(m_spec.ptablename.trimmed().toUpper(), m_spec.porder);
+    }
+    if (!mainCursor)
+        return fail(db.lastError());
+    mainCursor->buffering = db::Buffering::Row;
+    m_session.add(std::move(*mainCursor), mainAlias());
+    for (int i = 0; i < kItemViews; ++i) {
+        const QString name = m_spec.pitemtable[size_t(i)].trimmed();
+        if (name.isEmpty())
+            continue;
+        const db::ViewSpec *view = db::findView(name);
+        if (!view)
+            return fail(QStringLiteral("unknown view ") + name);
+        auto c = db.openView(*view, itemParameter(i));
+        if (!c)
+            return fail(db.lastError());
+        c->buffering = db::Buffering::Table;
+        m_session.add(std::move(*c), name.toLower());
+    }
+    m_session.select(mainAlias());
+    return true;
+}
+
+QVariant RecordSet::itemParameter(int i) const
+{
+    const db::Cursor *c = item(i);
+    const db::ViewSpec *view = c ? c->view : db::findView(m_spec.pitemtable[size_t(i)].trimmed());
+    QString field = m_spec.pmainfield.trimmed();
+    if (view && view->paramSource) {
+        const QString source = QString::fromLatin1(view->paramSource);
+        const int dot = source.lastIndexOf(u'.');
+        if (dot >= 0)
+            field = source.mid(dot + 1);
+    }
+    const db::Cursor *m = main();
+    if (!m || m->eof())
+        return QString();
+    return m->value(field.toLower());
+}
+
+bool RecordSet::requeryMain()
+{
+    db::Cursor *m = main();
+    if (!m)
+        return false;
+    const db::Buffering buffering = m->buffering;
+    const bool ok = database().requery(*m);
+    m->buffering = buffering;
+    return ok;
+}
+
+void RecordSet::requeryItems()
+{
+    for (int i = 0; i < kItemViews; ++i) {
+        if (db::Cursor *c = item(i)) {
+            database().requery(*c, itemParameter(i));
+            c->first();
+        }
+    }
+}
+
+bool RecordSet::findKey(const QString &key)
+{
+    db::Cursor *m = main();
+    const int k = keyColumn();
+    if (!m || k < 0)
+        return false;
+    if (m->locate([&](const db::Cursor &c) { return cp950::exactEquals(c.value(k).toString(), key); }))
+        return true;
+    m->first();
+    return false;
+}
+
+bool RecordSet::refreshCurrent()
+{
+    db::Cursor *m = main();
+    const int k = keyColumn();
+    if (!m || k < 0 || m->eof() || !m->view)
+        return true;
+    const int ri = m->rowIndex(m->position());
+    db::Cursor::Row &row = m->rows()[size_t(ri)];
+    if (row.state != db::Cursor::RowState::Unchanged)
+        return true;
+    const db::Column &kc = m->columns()[k];
+    QStringList cols{QStringLiteral("\"_recno\"")};
+    for (const db::Column &c : m->columns())
+        cols << db::Database::quote(c.name);
+    QVariant bound;
+    database().bindValue(kc, row.values[k], &bound);
+    const auto fresh = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(cols.join(QStringLiteral(", ")),
+                                                 db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
+                                                 db::Database::quote(kc.name)),
+                                        {bound}, m->columns());
+    if (!fresh)
+        return true;   // could not ask: keep what is shown
+    if (fresh->rowCount() == 0) {
+        const int pos = m->position();
+        m->rows().erase(m->rows().begin() + ri);
+        m->invalidate();
+        m->goTo(pos);
+        return false;
+    }
+    row.values = fresh->currentRow()->values;
+    return true;
+}
+
+void RecordSet::appendBlank()
+{
+    if (db::Cursor *m = main())
+        m->appendBlank();
+    if (masterDetail())
+        requeryItems();
+}
+
+QString RecordSet::save()
+{
+    QString result(1 + kItemViews, u'1');
+    std::vector<db::Cursor *> cursors;
+    std::vector<int> positions;
+    if (db::Cursor *m = main()) {
+        cursors.push_back(m);
+        positions.push_back(0);
+    }
+    if (m_spec.potom) {
+        for (int i = 0; i < kItemViews; ++i)
+            if (db::Cursor *c = item(i)) {
+                cursors.push_back(c);
+                positions.push_back(i + 1);
+            }
+    }
+    const int mainPos = main() ? main()->position() : 0;
+    const std::vector<bool> ok = db::saveAll(database(), cursors,
+                                             m_spec.potom ? db::WriteMode::Forced : db::WriteMode::Unforced, false);
+    for (size_t i = 0; i < ok.size(); ++i)
+        if (!ok[i])
+            result[positions[i]] = u'0';
+    if (db::Cursor *m = main(); m && saved(result))
+        m->goTo(std::min(mainPos, m->rowCount() - 1));
+    if (saved(result) && masterDetail())
+        requeryItems();
+    return result;
+}
+
+void RecordSet::revert()
+{
+    if (db::Cursor *m = main())
+        m->revert();
+    if (masterDetail())
+        for (int i = 0; i < kItemViews; ++i)
+            if (db::Cursor *c = item(i))
+                c->revert();
+}
+
+bool RecordSet::deleteCurrent()
+{
+    db::Cursor *m = main();
+    if (!m || m->eof())
+        return false;
+    std::vector<db::Cursor *> cursors{m};
+    m->markDeleted();
+    if (masterDetail()) {
+        for (int i = 0; i < kItemViews; ++i)
+            if (db::Cursor *c = item(i)) {
+                c->first();
+                while (c->rowCount() > 0 && c->markDeleted()) {
+                }
+                cursors.push_back(c);
+            }
+    }
+    const std::vector<bool> ok = db::saveAll(database(), cursors, db::WriteMode::Forced, false);
+    if (std::find(ok.begin(), ok.end(), false) != ok.end()) {
+        for (db::Cursor *c : cursors)
+            c->revert();
+        return false;
+    }
+    return true;
+}
+
+bool RecordSet::isEmpty(const QString &name) const
+{
+    const QString n = name.trimmed();
+    if (const db::Cursor *open = m_session.cursor(n.toLower()))
+        return open->rowCount() == 0;
+    db::Database &db = database();
+    if (const db::ViewSpec *view = db::findView(n)) {
+        if (view->paramColumn)
+            return false;
+        const auto c = db.openView(*view);
+        return !c || c->rowCount() == 0;
+    }
+    const auto c = db.selectTable(n.toUpper());
+    return !c || c->rowCount() == 0;
+}
+
+// ------------------------------------------------------------------ navigator
+
+namespace {
+void noData(bool plainBox)
+{
+    if (plainBox)
+        errorBox(QStringLiteral("檔內無任何資料"), QStringLiteral("File without any data"));
+    else
+        msgbox(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data"));
+}
+} // namespace
+
+// Fetches the landed row; a row deleted elsewhere is dropped and the move
+// goes on in the same direction. False when the view ran out.
+bool Navigator::landOn(int direction)
+{
+    db::Cursor *m = m_records.main();
+    if (!m_records.spec().pviewdbf)
+        return !m->eof() && !m->bof();
+    while (m->rowCount() > 0 && !m->eof() && !m->bof()) {
+        if (m_records.refreshCurrent())
+            return true;
+        // Dropped: the next row is current now.
+        if (direction < 0)
+            m->skip(-1);
+    }
+    return false;
+}
+
+int Navigator::first()
+{
+    db::Cursor *m = m_records.main();
+    if (!m)
+        return 0;
+    if (m_records.spec().pviewdbf)
+        m_records.requeryMain();
+    if (m->rowCount() == 0) {
+        noData(false);
+        return 0;
+    }
+    m->first();
+    landOn(1);
+    if (m_records.spec().potom)
+        m_records.requeryItems();
+    return 1;
+}
+
+int Navigator::last()
+{
+    db::Cursor *m = m_records.main();
+    if (!m)
+        return 0;
+    if (m_records.spec().pviewdbf)
+        m_records.requeryMain();
+    if (m->rowCount() == 0) {
+        noData(false);
+        return 0;
+    }
+    m->last();
+    landOn(-1);
+    if (m->eof() && m->rowCount() > 0)
+        m->last();
+    if (m_records.spec().potom)
+        m_records.requeryItems();
+    return 2;
+}
+
+int Navigator::previous() { return step(-1); }
+int Navigator::next() { return step(1); }
+
+int Navigator::step(int direction)
+{
+    db::Cursor *m = m_records.main();
+    if (!m)
+        return 0;
+    // The current row as stored now: when another station deleted it, the
+    // row after it stands in its place.
+    if (m_records.spec().pviewdbf && !m->eof())
+        m_records.refreshCurrent();
+    if (m->rowCount() == 0) {
+        if (direction > 0)
+            QApplication::beep();
+        noData(true);
+        return 0;
+    }
+    if (m->eof()) {
+        // No row at or after the current key: it had the greatest key and
+        // another station deleted it.
+        if (direction < 0) {
+            noData(true);
+            return 0;
+        }
+        m->last();
+        landOn(-1);
+        if (m_records.spec().potom)
+            m_records.requeryItems();
+        return 2;
+    }
+    int state = 3;
+    m->skip(direction);
+    if (!landOn(direction) || m->eof() || m->bof()) {
+        QApplication::beep();
+        if (direction < 0) {
+            errorBox(QStringLiteral("已最上一筆"), QStringLiteral("The first data"));
+            m->first();
+            landOn(1);
+            state = 1;
+        } else {
+            m->last();
+            errorBox(QStringLiteral("已最後一筆"), QStringLiteral("Has been for the last data"));
+            state = 2;
+        }
+    }
+    if (m_records.spec().potom)
+        m_records.requeryItems();
+    return state;
+}
+
+} // namespace qevra::ui

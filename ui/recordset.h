@@ -1,0 +1,110 @@
+#pragma once
+// The data of a maintenance window: its main view (or table) and up to ten
+// item views whose parameter is the main row's key, open in the window's data
+// environment; the writes of the command bar (save, undo, delete) and the
+// moves of the navigator. No widgets: the command bar and the navigator show
+// the messages and switch the buttons.
+//
+//   RecordSet rs(session, {.ptablename = "deptorg_v", .pmainfield = "orgno",
+//                          .pitemtable = {"dorgitem_v"}, .potom = true, .pviewdbf = true});
+//   rs.open();
+//   rs.appendBlank();  ... edit rs.main() and rs.item(0) ...
+//   QString result = rs.save();   // "11111111111" when every view was written
+#include "database/cursor.h"
+
+#include <QString>
+
+#include <array>
+
+namespace qevra::db {
+class DataSession;
+class Database;
+} // namespace qevra::db
+
+namespace qevra::ui {
+
+struct RecordSetSpec {
+    QString ptablename;                  // main view, or a table (table mode)
+    QString pmainfield;                  // key field of the main view
+    std::array<QString, 10> pitemtable;  // pitemtable, pitemtable2 .. pitemtablea
+    bool potom = false;                  // item views follow the main row
+    bool pviewdbf = false;               // the main object is a view
+    QString porder;                      // table mode: the index tag of the table's order
+};
+
+class RecordSet {
+public:
+    static constexpr int kItemViews = 10;
+
+    RecordSet(db::DataSession &session, RecordSetSpec spec);
+    // Opens the main view (all rows, in key order) and the item views of its
+    // first row. False with the database's reason.
+    bool open(QString *error = nullptr);
+
+    const RecordSetSpec &spec() const { return m_spec; }
+    db::DataSession &session() const { return m_session; }
+    db::Database &database() const;
+    db::Cursor *main() const;
+    // Item view 0..9; nullptr when not used.
+    db::Cursor *item(int i) const;
+    QString mainAlias() const { return m_spec.ptablename.trimmed().toLower(); }
+    bool masterDetail() const { return m_spec.potom && m_spec.pviewdbf; }
+
+    // The key of the main view's current row (empty at the end).
+    QString currentKey() const;
+    int keyColumn() const;
+
+    // Re-reads the main view (a table in table mode is read again too).
+    bool requeryMain();
+    // Re-reads every item view for the current key and puts each on its first line.
+    void requeryItems();
+    // Goes to the first row whose key equals `key`; false (first row) when none.
+    bool findKey(const QString &key);
+    // Re-reads the current row by its key; false when another station deleted
+    // it (the row is then dropped from the view, the next row current).
+    bool refreshCurrent();
+
+    // Add: a blank current row; the item views re-read for the blank key.
+    void appendBlank();
+    // One transaction over the main view and every item view, forced in
+    // master/detail windows, unforced otherwise. The result has one character
+    // per view (main, then the ten item views): "1" written or unused, "0"
+    // failed. On failure nothing is stored and the buffers keep the edits.
+    QString save();
+    static bool saved(const QString &result) { return !result.contains(u'0'); }
+    // Discards the buffered changes of the main view and (master/detail) of
+    // every item view.
+    void revert();
+    // Deletes the current main row and (master/detail) all its item rows in
+    // one transaction, forced. False when nothing was deleted (no current row
+    // or a failed write, which is rolled back and reverted).
+    bool deleteCurrent();
+    // Whether a table or view of the data has no rows (the edit check).
+    bool isEmpty(const QString &name) const;
+
+private:
+    QVariant itemParameter(int i) const;
+    db::DataSession &m_session;
+    RecordSetSpec m_spec;
+};
+
+// The moves of the record navigator over a RecordSet, with their messages.
+// Each returns the navigator's button state: 1 at the first record, 2 at
+// the last, 3 in between, 0 when nothing moved (the message was shown).
+// A move fetches only the row it lands on, by its key, so moving through a
+// long view stays instant; rows that other stations deleted are stepped over.
+class Navigator {
+public:
+    explicit Navigator(RecordSet &records) : m_records(records) {}
+    int first();
+    int last();
+    int previous();
+    int next();
+
+private:
+    int step(int direction);
+    bool landOn(int direction);
+    RecordSet &m_records;
+};
+
+} // namespace qevra::ui

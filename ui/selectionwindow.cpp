@@ -1,0 +1,82 @@
+#include "ui/selectionwindow.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "database/viewdef.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QVBoxLayout>
+
+namespace qevra::ui {
+
+SelectionWindow::SelectionWindow(SelectionSpec spec, db::DataSession *callerSession, QWidget *parent)
+    : StdForms(spec.name, parent), m_spec(std::move(spec))
+{
+    setSession(callerSession);
+    setWindowTitle(tx(m_spec.captionZh, m_spec.captionEn));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = m_spec.centred ? 5 : 0;
+    auto *lay = new QVBoxLayout(this);
+    Showgrid1 = new ShowGrid(this);
+    lay->addWidget(Showgrid1);
+    m_model = new CursorModel(nullptr, m_spec.columns, this);
+    Showgrid1->setModel(m_model);
+    resize(cellX(m_spec.width), cellY(m_spec.height));
+}
+
+void SelectionWindow::initWindowSet(const OpenArgs &args)
+{
+    pkeyvalue = args.values.value(0).toString();
+    if (!m_spec.centred && args.values.size() >= 3)
+        move(cellX(args.values.value(2).toDouble()), cellY(args.values.value(1).toDouble()));
+    const db::ViewSpec *view = db::findView(m_spec.view);
+    if (session() && view) {
+        QVariant param;
+        if (view->paramColumn)
+            param = pkeyvalue;
+        m_cursor = session()->database().openView(*view, param);
+    }
+    m_model->setCursor(cursor());
+    Showgrid1->setModel(m_model);
+    Showgrid1->Grid1->setFocus();
+    refresh();
+}
+
+SelectionSpec seeksalesSpec()
+{
+    return {QStringLiteral("seeksales"),
+            QStringLiteral("員工資料選擇視窗"),
+            QStringLiteral("Employee selection"),
+            QStringLiteral("SALES_SV"),
+            {{QStringLiteral("salesno"), QStringLiteral("員工代號")},
+             {QStringLiteral("salesname"), QStringLiteral("員  工  名  稱")},
+             {QStringLiteral("startdate"), QStringLiteral("到 職 日")},
+             {QStringLiteral("idno"), QStringLiteral("身份證號")}},
+            true};
+}
+
+SelectionSpec seekphraSpec()
+{
+    return {QStringLiteral("seekphra"),
+            QStringLiteral("片語選擇視窗"),
+            QStringLiteral("Phrase selection"),
+            QStringLiteral("PHRASE_SV"),
+            {{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容")},
+             {QStringLiteral("phraseno"), QStringLiteral("代號")}},
+            false};
+}
+
+void registerClassLibraryWindows()
+{
+    WindowRegistry &reg = WindowRegistry::instance();
+    for (SelectionSpec (*spec)() : {&seeksalesSpec, &seekphraSpec}) {
+        reg.registerWindow(spec().name, [spec](const OpenRequest &r) -> StdForms * {
+            const StdForms *caller = r.callerForm();
+            return new SelectionWindow(spec(), caller ? caller->session() : nullptr);
+        });
+    }
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,421 @@
+#include "ui/stdforms.h"
+
+#include "database/session.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/keylookup.h"
+#include "ui/uitext.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScreen>
+
+namespace qevra::ui {
+
+WindowServices &windowServices()
+{
+    static WindowServices services;
+    return services;
+}
+
+void errorBox(const QString &chinese, const QString &english)
+{
+    const bool en = englishMode();
+    messageBoxes()->show(u'W', en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"),
+                         en ? english : chinese);
+}
+
+void infoBox(const QString &chinese, const QString &english)
+{
+    const bool en = englishMode();
+    messageBoxes()->show(u'S', en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"),
+                         en ? english : chinese);
+}
+
+void addEditActions(QMenu *menu, QWidget *target)
+{
+    QPointer<QWidget> box = target;
+    auto add = [&](const QString &zh, const QString &en, const char *slot) {
+        QAction *a = menu->addAction(tx(zh, en));
+        QObject::connect(a, &QAction::triggered, menu, [box, slot] {
+            QWidget *w = box ? box.data() : QApplication::focusWidget();
+            if (w)
+                QMetaObject::invokeMethod(w, slot);
+        });
+    };
+    add(QStringLiteral("剪  下"), QStringLiteral("Cut"), "cut");
+    add(QStringLiteral("複  製"), QStringLiteral("Copy"), "copy");
+    add(QStringLiteral("貼 上"), QStringLiteral("Paste"), "paste");
+    add(QStringLiteral("全 選"), QStringLiteral("Select all"), "selectAll");
+}
+
+StdForms::StdForms(const QString &windowSetName, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
+      m_windowSetName(windowSetName)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    pscromsg = QStringLiteral("歡迎使用本系統");
+}
+
+StdForms::~StdForms() = default;
+
+StdForms *StdForms::of(const QObject *widget)
+{
+    for (const QObject *o = widget; o; o = o->parent()) {
+        if (auto *f = qobject_cast<StdForms *>(const_cast<QObject *>(o)))
+            return f;
+    }
+    return nullptr;
+}
+
+void StdForms::setPcondflag(int mode)
+{
+    if (mode == m_pcondflag)
+        return;
+    m_pcondflag = mode;
+    emit modeChanged(mode);
+}
+
+// ------------------------------------------------------------------ rights
+
+bool StdForms::rightsCheckOn() { return getmark(40, 1) == u"1"; }
+
+bool StdForms::allowed(int pos) const
+{
+    if (!rightsCheckOn() || pos < 1)
+        return true;
+    return puserright.mid(pos - 1, 1).trimmed() != u"0";
+}
+
+void StdForms::Init(int lnColpos, int lnRowpos)
+{
+    const QString all = QStringLiteral("1111111111");
+    if (lnRowpos == 0) {
+        // Function-number form: the function-number rights table of the run
+        // holds no rows, so all rights.
+        pmenucol = QString::number(lnColpos);
+        pmenurow = QStringLiteral("0");
+        if (rightsCheckOn())
+            puserright = all;
+        return;
+    }
+    pmenucol = QStringLiteral("%1").arg(lnColpos, 2, 10, QLatin1Char('0'));
+    pmenurow = QStringLiteral("%1").arg(lnRowpos, 2, 10, QLatin1Char('0'));
+    if (!rightsCheckOn())
+        return;
+    puserright = all;
+    if (const auto element = run()._xur.at(lnColpos, lnRowpos))
+        puserright = *element;
+}
+
+void StdForms::Init() { puserright = QStringLiteral("1111111111"); }
+
+namespace {
+struct RightsButton {
+    const char *bar;
+    const char *button;
+    int position;
+};
+constexpr RightsButton kRightsButtons[] = {
+    {"cmdmenu1", "newbtn", 2},    {"cmdmenu1", "seabtn", 3},      {"cmdmenu1", "editbtn", 4},
+    {"cmdmenu1", "delbtn", 5},    {"cmdmenu1", "prnbtn", 6},      {"cmdmenu1", "showbtn", 7},
+    {"prtseter1", "prtbtn", 2},   {"prtseter1", "prvbtn", 3},     {"prtseter1", "trsbtn", 4},
+    {"prtseter1", "prtsetbtn", 5}, {"prtseter1", "exportbtn", 6}, {"prtseter1", "prgsetbtn", 7},
+    {"prtseter2", "prtbtn", 2},   {"prtseter2", "prvbtn", 3},     {"prtseter2", "trsbtn", 4},
+    {"prtseter2", "prtsetbtn", 5}, {"prtseter2", "exportbtn", 6}, {"prtseter2", "prgsetbtn", 7},
+};
+
+// The single-table command group keeps its buttons under the same bar name;
+// its edit button checks position 4 like the command bar's.
+} // namespace
+
+void StdForms::applyRightsToButtons()
+{
+    if (!rightsCheckOn())
+        return;
+    for (const RightsButton &b : kRightsButtons) {
+        QWidget *w = member(QLatin1String(b.bar) + u'.' + QLatin1String(b.button));
+        if (!w || allowed(b.position))
+            continue;
+        w->setEnabled(false);
+        w->hide();
+        w->setProperty("qevraRightsHidden", true);
+    }
+}
+
+// ------------------------------------------------------------------ members
+
+QWidget *StdForms::member(const QString &path) const
+{
+    if (path.trimmed().isEmpty())
+        return nullptr;
+    const QStringList steps = path.trimmed().split(u'.', Qt::SkipEmptyParts);
+    const QWidget *at = this;
+    for (const QString &step : steps) {
+        if (step.compare(QLatin1String("form1"), Qt::CaseInsensitive) == 0 && at == this)
+            continue;
+        QWidget *found = nullptr;
+        // Breadth first: the nearest member of that name.
+        QList<const QWidget *> level{at};
+        while (!found && !level.isEmpty()) {
+            QList<const QWidget *> next;
+            for (const QWidget *p : level) {
+                for (QObject *c : p->children()) {
+                    auto *cw = qobject_cast<QWidget *>(c);
+                    if (!cw || cw->isWindow())
+                        continue;
+                    if (cw->objectName().compare(step, Qt::CaseInsensitive) == 0) {
+                        found = cw;
+                        break;
+                    }
+                    next.append(cw);
+                }
+                if (found)
+                    break;
+            }
+            level = next;
+        }
+        if (!found)
+            return nullptr;
+        at = found;
+    }
+    return const_cast<QWidget *>(at);
+}
+
+QString StdForms::scriptName() const
+{
+    const QString s = pscrprg.trimmed();
+    return s.isEmpty() ? QStringLiteral("Scr_") + m_windowSetName.trimmed() : s;
+}
+
+// ------------------------------------------------------------------ data
+
+bool StdForms::openPrivateSession()
+{
+    const auto &getDb = windowServices().database;
+    db::Database *database = getDb ? getDb() : nullptr;
+    if (!database)
+        return false;
+    m_ownSession = std::make_unique<db::DataSession>(*database);
+    m_session = m_ownSession.get();
+    return true;
+}
+
+KeyLookup *StdForms::keyLookup() const
+{
+    if (m_lookup)
+        return m_lookup;
+    if (!m_session)
+        return nullptr;
+    if (!m_defaultLookup)
+        m_defaultLookup = std::make_unique<SessionKeyLookup>(*m_session);
+    return m_defaultLookup.get();
+}
+
+// ------------------------------------------------------------------ opening
+
+void StdForms::openWindow(const OpenArgs &args)
+{
+    Load();
+    openDataEnvironment();
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (auto *c = dynamic_cast<OpenAware *>(w))
+            c->windowOpening(*this);
+    }
+    initForm();
+    if (m_released)
+        return;
+    initWindowSet(args);
+    if (m_released)
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void StdForms::initForm()
+{
+    if (psetbackcolor != 0) {
+        const qint64 rgb = run()._xformrgb;
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+    runSiteScript();
+    writeEntryLog();
+    placeForm();
+}
+
+void StdForms::initWindowSet(const OpenArgs &args)
+{
+    if (args.form == OpenArgs::Form::Pair)
+        Init(args.col, args.row);
+    else
+        Init();
+    refresh();
+}
+
+void StdForms::runSiteScript()
+{
+    const auto &runScript = windowServices().runScript;
+    if (!runScript)
+        return;
+    const ScriptResult r = runScript(scriptName(), *this);
+    if (r.status == ScriptResult::Status::Failed)
+        msgbox(QStringLiteral("W調整程式") + r.path + QStringLiteral("有誤,請修正"),
+               QStringLiteral("WAdjustment program ") + r.path + QStringLiteral(" errors,please modify"));
+}
+
+void StdForms::writeEntryLog()
+{
+    WindowServices &s = windowServices();
+    const bool server = run()._xprgver.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
+    const bool prepared = server || (s.logTableExists && s.logTableExists(*this));
+    if (!prepared || getmark(104, 1) != u"1" || !s.insertlog)
+        return;
+    LogLine line;
+    line.sysname = windowTitle();
+    line.tradeno = tx(QStringLiteral("進入處理"), QStringLiteral("Enter ther form"));
+    line.cmdname = objectName();
+    line.backend = server ? QStringLiteral("SQL") : QStringLiteral("DBF");
+    s.insertlog(line, *this);
+}
+
+int StdForms::cellX(double columns) const
+{
+    return qRound(columns * QFontMetrics(font()).averageCharWidth());
+}
+
+int StdForms::cellY(double rows) const { return qRound(rows * QFontMetrics(font()).height()); }
+
+void StdForms::place(QWidget *w, double top, double left, double width, double height) const
+{
+    w->setGeometry(cellX(left), cellY(top), cellX(width), cellY(height));
+}
+
+void StdForms::placeForm()
+{
+    const RunEnv &env = run();
+    const double slotCells[4][2] = {{env._xtop1, env._xleft1},
+                                {env._xtop2, env._xleft2},
+                                {env._xtop3, env._xleft3},
+                                {env._xtop4, env._xleft4}};
+    QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = parentWidget() ? parentWidget()->rect() : (scr ? scr->availableGeometry() : QRect());
+    if (pxytype >= 1 && pxytype <= 4) {
+        const auto &s = slotCells[pxytype - 1];
+        move(area.topLeft() + QPoint(cellX(s[1]), cellY(s[0])));
+    } else if (pxytype == 5) {
+        const QSize frame = frameGeometry().size();
+        move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    }
+}
+
+void StdForms::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    emit released();
+    m_closing = true;
+    if (isVisible())
+        close();
+    else
+        deleteLater();
+}
+
+void StdForms::refresh()
+{
+    emit refreshed();
+    update();
+}
+
+// ------------------------------------------------------------------ events
+
+void StdForms::closeEvent(QCloseEvent *event)
+{
+    // The title-bar close box does nothing: windows close by their buttons.
+    if (!m_closing) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QMenu *StdForms::createContextMenu()
+{
+    auto *menu = new QMenu(this);
+    addEditActions(menu, nullptr);
+    bool first = true;
+    for (const QString &entry : pshortcut) {
+        if (entry.isEmpty())
+            break;
+        if (first)
+            menu->addSeparator();
+        first = false;
+        const int at = entry.indexOf(u'@');
+        const QString caption = at < 0 ? entry : entry.left(at);
+        const QString command = at < 0 ? QString() : entry.mid(at + 1).trimmed();
+        QAction *a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (const auto &runCommand = windowServices().runCommand)
+                runCommand(command, *this);
+        });
+    }
+    return menu;
+}
+
+void StdForms::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void StdForms::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyRightsToButtons();
+}
+
+bool StdForms::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        applyRightsToButtons();
+    return QWidget::event(event);
+}
+
+bool StdForms::functionKey(int qtKey)
+{
+    if (qtKey == Qt::Key_F3 || qtKey == Qt::Key_F4) {
+        QWidget *bar = member(pcmdmenu);
+        if (!bar)
+            return false;
+        // The button's access key: nothing when it is hidden or disabled.
+        auto *b = qobject_cast<QAbstractButton *>(
+            member(pcmdmenu + (qtKey == Qt::Key_F3 ? QStringLiteral(".savebtn") : QStringLiteral(".abortbtn"))));
+        if (!b || b->isHidden() || !b->isEnabled())
+            return false;
+        b->click();
+        return true;
+    }
+    if (qtKey >= Qt::Key_F5 && qtKey <= Qt::Key_F12) {
+        QWidget *target = member(pfocus_f(qtKey - Qt::Key_F5 + 5));
+        if (!target)
+            return false;
+        target->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return false;
+}
+
+} // namespace qevra::ui

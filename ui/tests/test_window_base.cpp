@@ -1,0 +1,300 @@
+#include "ui/cmdmenu.h"
+#include "ui/entryboxes.h"
+#include "ui/stdforms.h"
+#include "ui/tests/uifixture.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::ui;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+// A window with a command bar and two entry boxes.
+class BarWindow : public StdForms {
+public:
+    explicit BarWindow(bool withBar = true) : StdForms(QStringLiteral("testwin"))
+    {
+        setWindowTitle(QStringLiteral("測試視窗"));
+        resize(600, 300);
+        if (withBar) {
+            bar = new CmdMenu(this);
+            place(bar, 0, 0, 70, 2);
+        }
+        key = new GetKey(this);
+        key->setObjectName(QStringLiteral("getkey1"));
+        place(key, 3, 1, 30, 1.5);
+        other = new GetKey(this);
+        other->setObjectName(QStringLiteral("getkey2"));
+        place(other, 5, 1, 30, 1.5);
+    }
+    CmdMenu *bar = nullptr;
+    GetKey *key = nullptr;
+    GetKey *other = nullptr;
+};
+
+struct RightsCase {
+    const char *name;
+    bool check;            // setting 40 "1"
+    int form;              // 0 pad/row 3,5; 1 function number 12 and 0; 2 no parameters
+    const char *element;   // _xur[3,5], nullptr for none
+    const char *menucol, *menurow, *rights;
+    bool addHidden;
+};
+
+class WindowRights : public ::testing::TestWithParam<RightsCase> {};
+
+TEST_P(WindowRights, RightsStringButtonsAndTheActionItself)
+{
+    const RightsCase &c = GetParam();
+    UiEnv ui;
+    ui.flag(40, c.check ? "1" : "0");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    if (c.element)
+        ui.env._xur.set(3, 5, QString::fromLatin1(c.element));
+    auto *w = new BarWindow;
+    const auto args = c.form == 0   ? StdForms::OpenArgs::pair(3, 5)
+                      : c.form == 1 ? StdForms::OpenArgs::pair(12, 0)
+                                    : StdForms::OpenArgs::other();
+    w->openWindow(args);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->pmenucol, QString::fromLatin1(c.menucol));
+    EXPECT_EQ(w->pmenurow, QString::fromLatin1(c.menurow));
+    EXPECT_EQ(w->puserright, QString::fromLatin1(c.rights));
+    EXPECT_EQ(w->bar->newbtn->isHidden(), c.addHidden);
+    for (QPushButton *b : {w->bar->seabtn, w->bar->editbtn, w->bar->delbtn, w->bar->prnbtn, w->bar->showbtn})
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+
+    // Called directly (a script, a hot key), the forbidden add still refuses.
+    w->bar->newClick();
+    EXPECT_EQ(w->pcondflag(), c.addHidden ? 2 : 1);
+    w->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowRights,
+    ::testing::Values(RightsCase{"PadRowWithRow", true, 0, "1011111111", "03", "05", "1011111111", true},
+                      RightsCase{"PadRowNoRow", true, 0, nullptr, "03", "05", "1111111111", false},
+                      RightsCase{"NoParameters", true, 2, nullptr, "", "", "1111111111", false},
+                      RightsCase{"FunctionNumber", true, 1, nullptr, "12", "0", "1111111111", false},
+                      RightsCase{"CheckOff", false, 0, "1011111111", "03", "05", "          ", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
+{
+    UiEnv ui;
+    ui.flag(104, "1");
+    ui.flag(40, "1");
+    QString seenRights;
+    QString ranName;
+    windowServices().runScript = [&](const QString &name, StdForms &form) {
+        ranName = name;
+        seenRights = form.puserright;   // the script runs before the rights step
+        return ScriptResult{ScriptResult::Status::Failed, QStringLiteral("prg\\") + name + QStringLiteral(".js")};
+    };
+    windowServices().logTableExists = [](StdForms &) { return true; };
+    QList<LogLine> lines;
+    windowServices().insertlog = [&](const LogLine &l, StdForms &) { lines << l; };
+
+    auto *w = new BarWindow;
+    w->pxytype = 1;
+    ui.env._xtop1 = 2;
+    ui.env._xleft1 = 4;
+    w->openWindow(StdForms::OpenArgs::pair(3, 5));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+    EXPECT_EQ(ranName, QStringLiteral("Scr_testwin"));
+    EXPECT_EQ(seenRights, QString(10, u' '));
+    ASSERT_EQ(ui.boxes.shown().size(), 1);
+    EXPECT_EQ(ui.boxes.shown()[0].kind, u'W');
+    EXPECT_EQ(ui.boxes.shown()[0].message, QStringLiteral("調整程式prg\\Scr_testwin.js有誤,請修正"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->puserright, QStringLiteral("1111111111"));
+    ASSERT_EQ(lines.size(), 1);   // the entry line is written all the same
+    EXPECT_EQ(lines[0].sysname, QStringLiteral("測試視窗"));
+    EXPECT_EQ(lines[0].tradeno, QStringLiteral("進入處理"));
+    EXPECT_EQ(lines[0].cmdname, QStringLiteral("Form1"));
+    EXPECT_EQ(lines[0].backend, QStringLiteral("DBF"));
+    const QPoint origin = w->screen()->availableGeometry().topLeft();
+    EXPECT_EQ(w->pos(), origin + QPoint(w->cellX(4), w->cellY(2)));
+    w->release();
+}
+
+TEST(WindowBase, ScriptNameAndEnglishFailureText)
+{
+    UiEnv ui;
+    setEnglishMode(true);
+    windowServices().runScript = [](const QString &name, StdForms &) {
+        return ScriptResult{ScriptResult::Status::Failed, QStringLiteral("prg\\") + name + QStringLiteral(".js")};
+    };
+    auto *w = new BarWindow(false);
+    w->pscrprg = QStringLiteral("Scr_shared");
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_EQ(ui.boxes.shown().size(), 1);
+    EXPECT_EQ(ui.boxes.shown()[0].message, QStringLiteral("Adjustment program prg\\Scr_shared.js errors,please modify"));
+    w->release();
+}
+
+TEST(WindowBase, EntryLineOnlyWithALogTableOrTheServer)
+{
+    UiEnv ui;
+    ui.flag(104, "1");
+    QList<LogLine> lines;
+    windowServices().insertlog = [&](const LogLine &l, StdForms &) { lines << l; };
+    windowServices().logTableExists = [](StdForms &) { return false; };
+
+    auto *w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(ui.boxes.shown().isEmpty());
+    w->release();
+
+    ui.env._xprgver = QStringLiteral("SQL");
+    w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].backend, QStringLiteral("SQL"));
+    w->release();
+
+    ui.flag(104, "0");
+    w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    EXPECT_EQ(lines.size(), 1);
+    w->release();
+}
+
+TEST(WindowBase, ColourPlacementAndCloseBox)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 255 + 256 * 200 + 65536 * 100;
+    ui.env._xtop3 = 10;
+    ui.env._xleft3 = 20;
+
+    auto *w = new BarWindow(false);
+    w->pxytype = 5;
+    w->move(7, 9);
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 200, 100));
+    const QRect area = w->screen()->availableGeometry();
+    const QSize frame = w->size();   // placed before the frame was drawn
+    EXPECT_EQ(w->pos(), QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2));
+
+    // The title-bar close box does nothing; the window's own release closes it.
+    QPointer<StdForms> guard = w;
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    QSignalSpy released(w, &StdForms::released);
+    w->release();
+    EXPECT_EQ(released.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+
+    auto *designed = new BarWindow(false);
+    designed->psetbackcolor = 0;
+    const QColor before = designed->palette().color(QPalette::Window);
+    designed->move(30, 40);
+    designed->openWindow(StdForms::OpenArgs::other());
+    EXPECT_EQ(designed->palette().color(QPalette::Window), before);
+    EXPECT_EQ(designed->pos(), QPoint(30, 40));
+    designed->release();
+}
+
+TEST(WindowBase, RightClickMenuStopsAtTheFirstEmptyShortcut)
+{
+    UiEnv ui;
+    StdForms w(QStringLiteral("menus"));
+    w.pshortcut[1] = QStringLiteral("二@cmd2");
+    std::unique_ptr<QMenu> menu(w.createContextMenu());
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, (QStringList{"剪  下", "複  製", "貼 上", "全 選"}));
+
+    QString ran;
+    windowServices().runCommand = [&](const QString &cmd, StdForms &) { ran = cmd; };
+    w.pshortcut[0] = QStringLiteral("計算機@ do_calc ");
+    menu.reset(w.createContextMenu());
+    captions.clear();
+    for (QAction *a : menu->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, (QStringList{"剪  下", "複  製", "貼 上", "全 選", "-", "計算機", "二"}));
+    menu->actions().at(5)->trigger();
+    EXPECT_EQ(ran, QStringLiteral("do_calc"));
+
+    setEnglishMode(true);
+    menu.reset(w.createContextMenu());
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Cut"));
+    EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("Select all"));
+}
+
+TEST(WindowBase, F3AndF4OnlyWithTheCommandBar)
+{
+    UiEnv ui;
+    auto *w = new BarWindow;
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QSignalSpy saves(w->bar->savebtn, &QPushButton::clicked);
+    QSignalSpy undos(w->bar->abortbtn, &QPushButton::clicked);
+    w->setPcondflag(3);
+    w->key->Text1->setFocus();
+    ASSERT_TRUE(w->key->Text1->hasFocus());
+
+    // A disabled save button is not pressed.
+    QTest::keyClick(w->key->Text1, Qt::Key_F3);
+    EXPECT_EQ(saves.count(), 0);
+
+    // A window that names no command bar: nothing.
+    w->bar->onoffcmd(CmdMenu::editState());
+    w->pcmdmenu = QStringLiteral("nobar");
+    QTest::keyClick(w->key->Text1, Qt::Key_F3);
+    EXPECT_EQ(saves.count(), 0);
+
+    w->pcmdmenu = QStringLiteral("cmdmenu1");
+    // The key check of the save must not run the bar's data steps here.
+    QObject::disconnect(w->bar->savebtn, nullptr, w->bar, nullptr);
+    QObject::disconnect(w->bar->abortbtn, nullptr, w->bar, nullptr);
+    QTest::keyClick(w->key->Text1, Qt::Key_F3);
+    EXPECT_EQ(saves.count(), 1);
+    QTest::keyClick(w->key->Text1, Qt::Key_F4);
+    EXPECT_EQ(undos.count(), 1);
+    w->release();
+}
+
+TEST(WindowBase, F5ToF12FocusTheirMembers)
+{
+    UiEnv ui;
+    auto *w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->setPcondflag(3);
+    w->other->Text1->setFocus();
+    QTest::keyClick(w->other->Text1, Qt::Key_F7);   // getkey1 by default
+    EXPECT_TRUE(w->key->Text1->hasFocus());
+    QTest::keyClick(w->key->Text1, Qt::Key_F8);     // names nothing
+    EXPECT_TRUE(w->key->Text1->hasFocus());
+    w->pfocus_f(12) = QStringLiteral("getkey2");
+    QTest::keyClick(w->key->Text1, Qt::Key_F12);
+    EXPECT_TRUE(w->other->Text1->hasFocus());
+    w->pfocus_f(11) = QStringLiteral("nosuchbox");
+    QTest::keyClick(w->other->Text1, Qt::Key_F11);
+    EXPECT_TRUE(w->other->Text1->hasFocus());
+    w->release();
+}
+
+TEST(WindowBase, MembersByPathWithoutRegardToCase)
+{
+    BarWindow w;
+    EXPECT_EQ(w.member(QStringLiteral("CMDMENU1.SaveBtn")), w.bar->savebtn);
+    EXPECT_EQ(w.member(QStringLiteral("form1.getkey1.text1")), w.key->Text1);
+    EXPECT_EQ(w.member(QStringLiteral("cmdmenu1.nothing")), nullptr);
+    EXPECT_EQ(w.member(QString()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "ui/windowregistry.h"
+
+#include "runtime/msgbox.h"
+#include "ui/stdforms.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace qevra::ui {
+
+StdForms *OpenRequest::callerForm() const { return StdForms::of(caller); }
+
+WindowRegistry &WindowRegistry::instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::registerWindow(const QString &name, Factory factory)
+{
+    m_factories[name.trimmed().toLower()] = std::move(factory);
+}
+
+void WindowRegistry::unregisterWindow(const QString &name) { m_factories.erase(name.trimmed().toLower()); }
+
+bool WindowRegistry::contains(const QString &name) const
+{
+    return m_factories.count(name.trimmed().toLower()) > 0;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList out;
+    for (const auto &[name, f] : m_factories)
+        out << name;
+    return out;
+}
+
+void WindowRegistry::notAvailable(const QString &name)
+{
+    msgbox(QStringLiteral("S此功能尚未提供:") + name.trimmed(),
+           QStringLiteral("SThis function is not available yet: ") + name.trimmed());
+}
+
+StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent)
+{
+    const auto it = m_factories.find(name.trimmed().toLower());
+    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, {}, parent});
+    if (!w) {
+        notAvailable(name);
+        return nullptr;
+    }
+    QPointer<StdForms> guard = w;
+    w->openWindow(StdForms::OpenArgs::pair(pad, row));
+    return guard && !guard->isReleased() ? guard.data() : nullptr;
+}
+
+QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    const auto it = m_factories.find(name.trimmed().toLower());
+    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, caller});
+    if (!w) {
+        notAvailable(name);
+        return QStringLiteral("NOSHOW");
+    }
+    QString answer = QStringLiteral("NOSHOW");
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(w, &StdForms::released, &loop, [&] {
+        answer = w->pkeyvalue;
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(w, &QObject::destroyed, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    w->setWindowModality(Qt::ApplicationModal);
+    w->openWindow(StdForms::OpenArgs::other(args));
+    if (!done)
+        loop.exec();
+    return answer;
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,59 @@
+#pragma once
+// Every window of the system by name, and the one way to open one.
+//
+//   WindowRegistry::instance().registerWindow("seeksales", [](const OpenRequest &r) {
+//       return new SeekSales(r);   // builds the window, not yet opened
+//   });
+//   WindowRegistry::instance().open("deptorg", 3, 5);             // from the menu
+//   QString key = WindowRegistry::instance().openModal("seeksales", {"A01", 5, 20}, box);
+//
+// A name without a window (not yet built) shows an information box naming it.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace qevra::ui {
+
+class StdForms;
+
+struct OpenRequest {
+    QString name;
+    QVariantList args;          // the parameters of a modal window
+    QWidget *caller = nullptr;  // the control or window that opens it
+    // The calling window (its data environment is the one a selection,
+    // query or browse window runs in); nullptr from the menu.
+    StdForms *callerForm() const;
+};
+
+class WindowRegistry {
+public:
+    using Factory = std::function<StdForms *(const OpenRequest &request)>;
+
+    static WindowRegistry &instance();
+
+    void registerWindow(const QString &name, Factory factory);
+    void unregisterWindow(const QString &name);
+    bool contains(const QString &name) const;
+    QStringList names() const;
+
+    // Opens a window with its rights coordinates (menu pad and row, or a
+    // function number and 0); nullptr when the name is unknown or the window
+    // closed itself while opening.
+    StdForms *open(const QString &name, int pad, int row, QWidget *parent = nullptr);
+    // Opens a window modally with its parameters and waits until it closes;
+    // its answer is its pick value (pkeyvalue). "NOSHOW" when unknown.
+    QString openModal(const QString &name, const QVariantList &args, QWidget *caller);
+
+    // The information box of a window that is not available.
+    static void notAvailable(const QString &name);
+
+private:
+    std::map<QString, Factory> m_factories;   // lower-case names
+};
+
+} // namespace qevra::ui
