@@ -116,10 +116,10 @@ QString exportHint(const QString &code)
         return swapFirst(QStringLiteral("WORD"));
     if (code == target::HTML)
         return swapFirst(QStringLiteral("HTML"));
+    // Our PDF carries its Chinese fonts, and no separate kit exists: the hint says so.
     if (code == target::PDF)
-        return pick(QStringLiteral("本功能為簡易版,所轉PDF僅支援英文字及英文文件,如需完整功能可另購本公司PDF轉檔套件"),
-                    QStringLiteral("This function is a simple version: its PDF supports English text and English "
-                                   "documents only; a separate PDF conversion kit can be bought from us"));
+        return pick(QStringLiteral("轉成PDF檔,中文字型內嵌於檔內,可直接列印或傳送"),
+                    QStringLiteral("Converts into a PDF file with its Chinese fonts embedded, ready to print or send"));
     if (code == target::TXT)
         return pick(QStringLiteral("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊"),
                     QStringLiteral("Turn text file header description field order, and content information of "
@@ -129,10 +129,8 @@ QString exportHint(const QString &code)
                     QStringLiteral("Converts into a portable report file that the report previewer of this system "
                                    "opens and prints, so that reports are portable and confidential"));
     if (code == target::JPG)
-        return pick(QStringLiteral("本功能為簡易版,因電腦環境雜訊或記憶體不足,轉出之圖檔可能有雜點,可用影像編輯軟體去除,或另購本公司圖檔轉檔套件"),
-                    QStringLiteral("This function is a simple version: noise in the computer environment or a lack "
-                                   "of memory can leave noise in the converted pictures, which a picture editor can "
-                                   "remove; a separate picture conversion kit can be bought from us"));
+        return pick(QStringLiteral("每頁轉成一張JPG圖檔,檔名為主檔名加頁次"),
+                    QStringLiteral("Converts each page into one JPG picture, named after the main name and the page number"));
     return {};
 }
 
