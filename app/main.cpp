@@ -5,6 +5,8 @@
 //   --screenshot FILE              with --quit-after: the screen as PNG just before
 #include "database/database.h"
 #include "database/generator.h"
+#include "database/kvtool.h"
+#include "database/oplog.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -204,6 +206,24 @@ int main(int argc, char **argv)
         station.reset();
         menu.uninstall();
         main.clearAll();
+    };
+
+    // The run environment's calls into the database: the service console of the
+    // marker file, and the operation-log table when logging is on. A database
+    // not yet made is left to the first start's generator.
+    auto existingDatabase = [&]() -> std::unique_ptr<qevra::db::Database> {
+        QString err;
+        if (qevra::db::databaseMissing(database, &err))
+            return nullptr;
+        return openDatabase(database);
+    };
+    env.serviceConsole = [&](qevra::RunEnv &e) {
+        std::unique_ptr<qevra::db::Database> db = existingDatabase();
+        qevra::db::kvtool(e, db.get());
+    };
+    env.logTableCheck = [&](qevra::RunEnv &) {
+        if (std::unique_ptr<qevra::db::Database> db = existingDatabase())
+            qevra::db::Crtkvlog(*db);
     };
 
     qevra::shell::StartupOrder order(env, host, steps);
