@@ -43,7 +43,7 @@ int generateOnly(int argc, char **argv)
     QString error;
     const bool ok = inst.ensureFolders(&error)
                     && qevra::db::_index(
-                        qevra::db::installationDatabase(inst),
+                        qevra::db::installationDatabase(inst, nullptr, &error),
                         [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
     if (!ok)
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
@@ -108,7 +108,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
         return 1;
     }
-    const qevra::db::ConnectionSettings database = qevra::db::installationDatabase(inst);
+    bool serverOk = true;
+    const qevra::db::ConnectionSettings database = qevra::db::installationDatabase(inst, &serverOk, &error);
+    if (!serverOk) {
+        qevra::msgbox(QStringLiteral("W資料庫連線設定有誤:") + error, QStringLiteral("WThe database connection settings are wrong: ") + error);
+        return 1;
+    }
 
     qevra::RunEnv env(inst);
     qevra::setRun(&env);
