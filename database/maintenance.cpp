@@ -531,10 +531,14 @@ Gendbc::Outcome Gendbc::structureUpdate(const QString &boxText)
     if (!makeBakCopy(*db, &error))
         return failed(error);
 
-    status(QStringLiteral("資料回覆中請稍後!"), QStringLiteral("Please wait data reply!"));
     if (!db->transaction())
         return failed(db->lastError());
-    if (!_index(*db, m_setup.status, &error) || !fillFromSource(*db, source, &error)) {
+    bool ok = _index(*db, m_setup.status, &error);
+    if (ok) {
+        status(QStringLiteral("資料回覆中請稍後!"), QStringLiteral("Please wait data reply!"));
+        ok = fillFromSource(*db, source, &error);
+    }
+    if (!ok) {
         db->rollback();
         return failed(error);
     }

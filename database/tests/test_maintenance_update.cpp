@@ -82,9 +82,14 @@ TEST_P(StructureUpdate, FromTheBakCopyCarriesEveryRowAndTheNewFieldStartsEmpty)
     Gendbc g = gendbc(setup());
     ASSERT_EQ(g.structureUpdate(Gendbc::initialBoxText()), Gendbc::Outcome::Done);
     EXPECT_EQ(messages(boxes), QStringList{kDone});
-    EXPECT_TRUE(statusTexts.contains(u"資料整理中,請稍後!"_qs));
-    EXPECT_TRUE(statusTexts.contains(u"資料回覆中請稍後!"_qs));
-    EXPECT_TRUE(statusTexts.contains(u"Creating table SALES..."_qs));
+    // The copy, then the generator's own texts, then the rows coming back.
+    const qsizetype copying = statusTexts.indexOf(u"資料整理中,請稍後!"_qs);
+    const qsizetype replying = statusTexts.indexOf(u"資料回覆中請稍後!"_qs);
+    ASSERT_GE(copying, 0);
+    EXPECT_GT(statusTexts.indexOf(u"Creating database..."_qs), copying);
+    EXPECT_GT(statusTexts.indexOf(u"Creating table SALES..."_qs), copying);
+    EXPECT_GT(replying, statusTexts.indexOf(u"Finished."_qs));
+    EXPECT_EQ(replying, statusTexts.size() - 1);
     ASSERT_EQ(progressTexts.size(), 96);
     EXPECT_EQ(progressTexts.back(), u" 100%"_qs);
 
