@@ -102,6 +102,7 @@ Autondx::Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights, Q
     m_bar = new QFrame(m_progress);
     m_bar->setObjectName(QStringLiteral("Shape2"));
     m_bar->setAutoFillBackground(true);
+    m_bar->setBackgroundRole(QPalette::Window); // not the box's opaque Base, which would hide the text
     QPalette p = m_bar->palette();
     p.setColor(QPalette::Window, QColor(0, 0, 160, 96));
     m_bar->setPalette(p);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,17 @@ TEST_F(AutondxWindow, OpensOnTheWindowBaseAndMaintainReleasesIt)
     EXPECT_EQ(released.count(), 1);
     EXPECT_EQ(box->text(), u" 100%"_qs);
     EXPECT_EQ(bar->width(), box->width());
+    // Drawn over the box, the full bar shows and the percentage stays legible.
+    const QImage shown = box->grab().toImage();
+    int barPixels = 0, textPixels = 0;
+    for (int y = 4; y < shown.height() - 4; ++y)
+        for (int x = 4; x < shown.width() - 4; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            barPixels += c.blue() - c.red() > 40;
+            textPixels += qGray(c.rgb()) < 90;
+        }
+    EXPECT_GT(barPixels, (shown.width() - 8) * (shown.height() - 8) / 2);
+    EXPECT_GT(textPixels, 10);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().front().message, u"資料索引完成"_qs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
