@@ -29,6 +29,26 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
     return b;
 }
 
+// While the window works, a box that waits for the clerk shows the ordinary
+// cursor; the transient status lines keep the busy one.
+class IdleCursorBoxes : public MessageBoxes {
+public:
+    IdleCursorBoxes() : m_inner(messageBoxes()) { setMessageBoxes(this); }
+    ~IdleCursorBoxes() override { setMessageBoxes(m_inner); }
+    int show(QChar kind, const QString &title, const QString &message) override
+    {
+        if (kind == u'C' || !QApplication::overrideCursor())
+            return m_inner->show(kind, title, message);
+        QApplication::restoreOverrideCursor();
+        const int r = m_inner->show(kind, title, message);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return r;
+    }
+
+private:
+    MessageBoxes *m_inner;
+};
+
 } // namespace
 
 Autondx::Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights, QWidget *parent)
@@ -161,9 +181,13 @@ void Autondx::setBusy(bool busy)
 
 db::Gendbc::Outcome Autondx::run(db::Gendbc::Outcome (db::Gendbc::*action)(const QString &))
 {
-    setBusy(true);
-    const auto outcome = (m_gendbc.get()->*action)(m_folder->text());
-    setBusy(false);
+    db::Gendbc::Outcome outcome;
+    {
+        IdleCursorBoxes boxes;
+        setBusy(true);
+        outcome = (m_gendbc.get()->*action)(m_folder->text());
+        setBusy(false);
+    }
     if (outcome == db::Gendbc::Outcome::Done)
         release();
     else

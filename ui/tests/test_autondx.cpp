@@ -7,6 +7,7 @@
 #include "testsupport/testenv.h"
 #include "ui/autondx.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QFrame>
@@ -117,14 +118,27 @@ TEST_F(AutondxWindow, OpensOnTheWindowBaseAndMaintainReleasesIt)
     EXPECT_TRUE(w.isNull());
 }
 
+// Boxes seen with the busy cursor still set.
+struct CursorWatch : ScopedScriptedMessages {
+    int show(QChar kind, const QString &title, const QString &message) override
+    {
+        if (QApplication::overrideCursor())
+            busy << QString(kind) + message;
+        return ScopedScriptedMessages::show(kind, title, message);
+    }
+    QStringList busy;
+};
+
 TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
 {
     {
         auto db = Database::open(settings);
         ASSERT_GT(db->insertRow(u"DEPT", {{"deptno", u"D1"_qs}}), 0);
     }
-    ScopedScriptedMessages boxes;
-    QPointer<ui::Autondx> w = new ui::Autondx(setup());
+    CursorWatch boxes;
+    MaintenanceSetup s = setup();
+    s.status = [](const QString &t) { msgbox(u"C"_qs + t); };
+    QPointer<ui::Autondx> w = new ui::Autondx(s);
     QSignalSpy released(w.data(), &ui::StdForms::released);
     QLineEdit *progress = w->progressBox();
     w->folderBox()->setText(u"nosuch\\"_qs);
@@ -133,9 +147,17 @@ TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
     w->folderBox()->setText(db::Gendbc::initialBoxText());
     QTest::mouseClick(w->updateButton(), Qt::LeftButton);
     EXPECT_EQ(released.count(), 1);
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[0].message, u"來源資料不存在或沒有資料表(nosuch\\),請確認後再執行"_qs);
-    EXPECT_EQ(boxes.shown()[1].message, u"資料結構更新完成"_qs);
+    QStringList waited;
+    for (const auto &b : boxes.shown())
+        if (b.kind != u'C')
+            waited << b.message;
+    EXPECT_EQ(waited, (QStringList{u"來源資料不存在或沒有資料表(nosuch\\),請確認後再執行"_qs, u"資料結構更新完成"_qs}));
+    // The boxes that wait for the clerk come with the ordinary cursor, the
+    // status lines with the busy one; none is left set afterwards.
+    EXPECT_FALSE(boxes.busy.isEmpty());
+    for (const QString &b : std::as_const(boxes.busy))
+        EXPECT_TRUE(b.startsWith(u'C')) << b.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(progress->text(), u" 100%"_qs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto db = Database::open(settings);
