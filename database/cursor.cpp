@@ -1,5 +1,6 @@
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/big5key.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include <algorithm>
@@ -301,7 +302,7 @@ QString Cursor::keyText(int position) const
     QString key;
     for (const KeyPart &p : *parts) {
         const int c = columnIndex(p.field);
-        key += keyPartText(p, m_columns[c], m_rows[i].values[c]);
+        key += keyPartText(p, m_columns[c], m_rows[i].values[c], dateMode);
     }
     return key;
 }
@@ -320,9 +321,9 @@ bool Cursor::setOrder(const TagDef &tag)
         QString key;
         for (const KeyPart &p : *parts) {
             const int c = columnIndex(p.field);
-            key += keyPartText(p, m_columns[c], m_rows[i].values[c]);
+            key += keyPartText(p, m_columns[c], m_rows[i].values[c], dateMode);
         }
-        keys.emplace_back(cp950::encode(key), i);
+        keys.emplace_back(big5Bytes(key), i);
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -343,8 +344,8 @@ bool Cursor::seek(QStringView key, SeekMode mode)
         goTo(rowCount());
         return false;
     }
-    const QByteArray want = cp950::encode(key);
-    auto keyAt = [&](int pos) { return cp950::encode(keyText(pos)); };
+    const QByteArray want = big5Bytes(key);
+    auto keyAt = [&](int pos) { return big5Bytes(keyText(pos)); };
     // Lower bound over the visible rows in key order.
     int lo = 0, hi = rowCount();
     while (lo < hi) {
@@ -365,11 +366,11 @@ bool Cursor::seek(QStringView key, SeekMode mode)
         hit = cp950::exactEquals(found, key);
         break;
     case SeekMode::Prefix:
-        hit = cp950::encode(found).startsWith(want);
+        hit = big5Bytes(found).startsWith(want);
         break;
     case SeekMode::Nearest:
         goTo(lo);
-        return cp950::exactEquals(found, key) || cp950::encode(found).startsWith(want);
+        return cp950::exactEquals(found, key) || big5Bytes(found).startsWith(want);
     }
     if (!hit) {
         goTo(rowCount());

@@ -11,6 +11,7 @@
 // Row and Table keep the changes and the original values until a save
 // (tableUpdate) or a revert.
 #include "database/tabledef.h"
+#include "runtime/datetext.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,7 @@ public:
     QString orderTag;      // tag the rows are in, when any
     Buffering buffering = Buffering::None;
     Database *database = nullptr; // for immediate writes (Buffering::None)
+    datetext::Mode dateMode = datetext::Mode::TaiwanEra; // of DTOC keys
 
     const QList<Column> &columns() const { return m_columns; }
     int columnIndex(QStringView name) const;
@@ -96,7 +98,7 @@ public:
 
     // Tag order in memory and seek in it (the key text of each row:
     // character fields padded to their width, ALLTRIM trimmed, STR right
-    // aligned, dates as YYYYMMDD).
+    // aligned, dates as YYYYMMDD, DTOC in the cursor's date mode).
     bool setOrder(const TagDef &tag);
     bool seek(QStringView key, SeekMode mode = SeekMode::Exact);
     QString keyText(int position) const;

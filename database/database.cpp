@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/big5key.h"
 #include "database/locks.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
@@ -11,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QUuid>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -32,15 +34,8 @@ int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
         ascii = a[i] < 0x80;
     for (int i = 0; i < len2 && ascii; ++i)
         ascii = b[i] < 0x80;
-    QByteArray ea, eb;
-    if (!ascii) {
-        ea = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(a), len1));
-        eb = cp950::encode(QString::fromUtf8(reinterpret_cast<const char *>(b), len2));
-        a = reinterpret_cast<const unsigned char *>(ea.constData());
-        b = reinterpret_cast<const unsigned char *>(eb.constData());
-        len1 = int(ea.size());
-        len2 = int(eb.size());
-    }
+    if (!ascii)
+        return compareBig5Utf8(static_cast<const char *>(p1), len1, static_cast<const char *>(p2), len2);
     const int n = std::min(len1, len2);
     const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
     if (c)
@@ -105,6 +100,20 @@ QString targetOf(const char *target)
     return (dot >= 0 ? t.mid(dot + 1) : t).toLower();
 }
 
+// A view writes its own base table only: "zq!sales.name" or "sales.name" of SALES.
+bool targetsBase(const char *target, const char *baseTable)
+{
+    QString t = QString::fromLatin1(target);
+    const int dot = t.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return true;
+    t = t.left(dot);
+    const int bang = t.indexOf(QLatin1Char('!'));
+    if (bang >= 0)
+        t = t.mid(bang + 1);
+    return t.compare(QLatin1String(baseTable), Qt::CaseInsensitive) == 0;
+}
+
 QList<Column> viewColumns(const ViewSpec &v)
 {
     QList<Column> cols;
@@ -115,7 +124,7 @@ QList<Column> viewColumns(const ViewSpec &v)
         c.width = f.width;
         c.decimals = f.decimals;
         c.key = f.key;
-        c.updatable = f.updatable && v.sendsUpdates && f.target;
+        c.updatable = f.updatable && v.sendsUpdates && f.target && targetsBase(f.target, v.baseTable);
         c.targetField = targetOf(f.target);
         cols.append(c);
     }
@@ -396,10 +405,10 @@ bool Database::tableExists(QStringView name)
         q.addBindValue(name.toString());
         q.addBindValue(name.toString());
     } else {
-        if (!prepare(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name=? "
-                                       "AND (table_schema=current_schema() OR table_schema LIKE 'pg_temp%')")))
+        // Resolved along the search path: this session's work tables, then the schema.
+        if (!prepare(q, QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL")))
             return false;
-        q.addBindValue(name.toString());
+        q.addBindValue(quote(name));
     }
     return q.exec() && q.next();
 }
@@ -410,18 +419,18 @@ bool Database::createView(const ViewSpec &spec)
     const QString baseName = base ? QString::fromLatin1(base->name) : QString::fromLatin1(spec.baseTable).toUpper();
     QStringList sel{QStringLiteral("a.\"_recno\" AS \"_recno\"")};
     for (const ViewFieldSpec &f : spec.fields)
-        sel << quoteSource(QString::fromLatin1(f.source)) + QStringLiteral(" AS ") + quote(QString::fromLatin1(f.name).toLower());
+        sel << quoteSource(QString::fromUtf8(f.source)) + QStringLiteral(" AS ") + quote(QString::fromLatin1(f.name).toLower());
     QString from = quote(baseName) + QStringLiteral(" a");
     for (const ViewJoinSpec &j : spec.joins) {
         const TableSpec *t = findTable(QString::fromLatin1(j.table));
         const QString tn = t ? QString::fromLatin1(t->name) : QString::fromLatin1(j.table).toUpper();
         from += QStringLiteral(" LEFT OUTER JOIN %1 %2 ON (%3)").arg(quote(tn), QString::fromLatin1(j.alias),
-                                                                   QString::fromLatin1(j.on));
+                                                                   QString::fromUtf8(j.on));
     }
     QString sqlText = QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
                           .arg(quote(QString::fromLatin1(spec.name).toUpper()), sel.join(QStringLiteral(", ")), from);
     if (spec.filter && *spec.filter)
-        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromLatin1(spec.filter));
+        sqlText += QStringLiteral(" WHERE (%1)").arg(QString::fromUtf8(spec.filter));
     dropView(QString::fromLatin1(spec.name).toUpper());
     return exec(sqlText);
 }
@@ -459,9 +468,23 @@ bool Database::transaction()
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
-    if (!sql().transaction()) {
-        m_error = sql().lastError().text();
+    // SQLite: take the write lock at the start, so two stations that both
+    // read and then write wait for each other instead of one failing busy.
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : sql().transaction();
+    if (!ok) {
+        if (backend() != Backend::Sqlite)
+            m_error = sql().lastError().text();
         m_txDepth = 0;
+        return false;
+    }
+    return true;
+}
+
+bool Database::rawExec(const QString &statement)
+{
+    QSqlQuery q(sql());
+    if (!q.exec(statement)) {
+        m_error = q.lastError().text();
         return false;
     }
     return true;
@@ -474,12 +497,14 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
         return false;
     }
-    if (!sql().commit()) {
-        m_error = sql().lastError().text();
-        sql().rollback();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : sql().commit();
+    if (!ok) {
+        if (backend() != Backend::Sqlite)
+            m_error = sql().lastError().text();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
         return false;
     }
     return true;
@@ -494,7 +519,13 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return sql().rollback();
+    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+}
+
+bool Database::reindex(QStringView table)
+{
+    return exec(backend() == Backend::Sqlite ? QStringLiteral("REINDEX %1").arg(quote(table))
+                                             : QStringLiteral("REINDEX TABLE %1").arg(quote(table)));
 }
 
 // ---------------------------------------------------------------- values
@@ -520,6 +551,10 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
         if (p.kind == KeyPart::Trim)
             keys << (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
                                                     : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+        else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::MonthDayYear)
+            keys << QStringLiteral("substr(%1, 5, 4) || substr(%1, 1, 4)").arg(q);
+        else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::DayMonthYear)
+            keys << QStringLiteral("substr(%1, 7, 2) || substr(%1, 5, 2) || substr(%1, 1, 4)").arg(q);
         else if (p.kind == KeyPart::Field)
             keys << orderExpression(c, q);
         else
@@ -550,9 +585,12 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     case FieldType::Integer:
         *out = v.toInt();
         break;
-    case FieldType::General:
-        *out = v.toByteArray();
+    case FieldType::General: {
+        // A null QByteArray would bind as NULL; an empty picture is an empty blob.
+        const QByteArray b = v.toByteArray();
+        *out = b.isNull() ? QByteArray("") : b;
         break;
+    }
     default:
         *out = v.toString().isNull() ? QString(u""_qs) : v.toString();
         break;
@@ -570,12 +608,33 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
         const QString t = raw.toString();
         if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
             return cp950::trimRight(cp950::left(t, c.width));
-        return cp950::trimRight(t);
+        return t.endsWith(QLatin1Char(' ')) ? cp950::trimRight(t) : t;
     }
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
-        Decimal d = raw.typeId() == QMetaType::Double ? Decimal::fromDouble(raw.toDouble()) : Decimal::fromVariant(raw);
+        Decimal d;
+        switch (raw.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            d = Decimal(raw.toLongLong());
+            break;
+        case QMetaType::Double: {
+            // SQLite keeps numbers as binary; 15 significant digits bring back
+            // the decimal value that was stored at the field's scale.
+            const double v = raw.toDouble();
+            static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+            const double scaled = c.decimals >= 0 && c.decimals < 10 ? v * kPow10[c.decimals] : 1e300;
+            if (std::abs(scaled) < 1e15)
+                d = Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals);
+            else
+                d = Decimal::fromDouble(v);
+            break;
+        }
+        default:
+            d = Decimal::fromVariant(raw);
+            break;
+        }
         return QVariant::fromValue(d.round(c.decimals).withScale(c.decimals));
     }
     case FieldType::Integer:
@@ -583,8 +642,16 @@ QVariant Database::readValue(const Column &c, const QVariant &raw) const
     case FieldType::Logical:
         return raw.toLongLong() != 0;
     case FieldType::Date: {
-        const QString t = raw.toString().trimmed();
-        return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        const QString t = raw.toString();
+        if (t.size() != 8)
+            return QDate();
+        int v[8];
+        for (int i = 0; i < 8; ++i) {
+            v[i] = t[i].unicode() - '0';
+            if (v[i] < 0 || v[i] > 9)
+                return QDate();
+        }
+        return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
     }
     case FieldType::General:
         return raw.toByteArray();
@@ -663,6 +730,7 @@ std::optional<Cursor> Database::selectTable(QStringView table, QStringView tag, 
     c.alias = def->name.toLower();
     c.baseTable = def->name;
     c.database = this;
+    c.dateMode = m_dateMode;
     fill(c, q, 0);
     if (!order.name.isEmpty())
         c.setOrder(order); // already in order; keeps the tag for seek
@@ -718,7 +786,12 @@ bool Database::requery(Cursor &c, const QVariant &parameter)
         bindValue(pc, normalizeValue(pc, parameter), &bound);
         params << bound;
         const bool text = pc.type == FieldType::Character || pc.type == FieldType::Memo;
-        if (text && op != u"=" && op != u"<>")
+        const bool typedKey = view.paramSource && qstrcmp(view.paramSource, "pKeyvalue") == 0;
+        if (text && typedKey && op == u"=" && !parameter.toString().endsWith(u' ')) {
+            // A typed key compares over its own length: the values that begin with it.
+            params.prepend(int(bound.toString().size()));
+            sqlText += QStringLiteral(" WHERE substr(") + quote(pc.name) + QStringLiteral(", 1, ?) = ?");
+        } else if (text && op != u"=" && op != u"<>")
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
                        + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
         else

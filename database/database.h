@@ -6,9 +6,10 @@
 //   auto db = Database::open(ConnectionSettings::postgresql(conninfo, "site1"), &err);
 //   db->createTable(*findTable(u"SALES"));       // DDL from the catalogue
 //   db->createView(*findView(u"SAITEM_V"));
-//   Cursor c = db->selectTable(u"SALES", u"salesn");            // in tag order
-//   Cursor v = db->openView(*findView(u"SAITEM_V"), QString("A001"));
+//   std::optional<Cursor> c = db->selectTable(u"SALES", u"salesn"); // in tag order
+//   auto v = db->openView(*findView(u"saitem_v"), QString("A001"));  // buffered
 //   db->insertRow(u"SALES", {{"salesno", "A001"}, {"name", "王小明"}});
+// Failures return false, 0 or nullopt with the reason in lastError().
 //
 // Stored values and what cursors hold (QVariant):
 //   character, memo   QString, trailing blanks removed (stored that way too);
@@ -91,11 +92,16 @@ public:
     bool tableExists(QStringView name);
     bool createView(const ViewSpec &spec);
     bool dropView(QStringView name);
-    // Reclaims the space of deleted rows (pack).
+    // Reclaims the space of deleted rows (pack); rebuilds a table's tags.
     bool vacuum();
+    bool reindex(QStringView table);
     // The definition of a table: a work table of this station, else the catalogue's.
     std::optional<TableDef> tableDef(QStringView name) const;
     void registerDef(const TableDef &def);
+
+    // The date mode in which DTOC keys order (as their text does).
+    void setDateMode(datetext::Mode mode) { m_dateMode = mode; }
+    datetext::Mode dateMode() const { return m_dateMode; }
 
     // Transactions, nested by count: only the outermost commits or rolls back.
     bool transaction();
@@ -136,6 +142,7 @@ private:
     Database() = default;
     bool prepare(QSqlQuery &q, const QString &sql);
     bool run(QSqlQuery &q, const QVariantList &params);
+    bool rawExec(const QString &statement);
     bool setupSqlite();
     bool setupPostgres();
 
@@ -143,6 +150,7 @@ private:
     QString m_connection;
     QString m_error;
     int m_txDepth = 0;
+    datetext::Mode m_dateMode = datetext::Mode::TaiwanEra;
     bool m_txFailed = false;
     std::unique_ptr<LockManager> m_locks;
     QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions

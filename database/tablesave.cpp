@@ -121,13 +121,13 @@ private:
         int affected = 0;
         if (!run(sql, params, &affected))
             return false;
-        if (affected != 1 && mode == WriteMode::Unforced) {
-            m_db.setError(QStringLiteral("%1: the row was changed by another user").arg(m_c.alias));
+        if (affected != 1) {
+            // Unforced: changed since it was read. Forced: another user deleted
+            // it; a forced write overrides changes but brings back no row.
+            m_db.setError(mode == WriteMode::Unforced
+                              ? QStringLiteral("%1: the row was changed by another user").arg(m_c.alias)
+                              : QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias));
             return false;
-        }
-        if (affected != 1 && mode == WriteMode::Forced) {
-            // The row is gone: a forced write puts the buffered row back.
-            return insert(index, r, accepted);
         }
         accepted.push_back({index, 0});
         return true;

@@ -37,7 +37,7 @@ std::optional<QList<KeyPart>> parseKey(const QString &expression, const QList<Co
                 p.width = f.captured(3).isEmpty() ? 10 : f.captured(3).toInt();
                 p.decimals = f.captured(4).toInt();
             } else
-                p.kind = KeyPart::Date;
+                p.kind = name == QLatin1String("DTOC") ? KeyPart::DateText : KeyPart::Date;
         } else {
             return std::nullopt;
         }
@@ -55,7 +55,7 @@ std::optional<QList<KeyPart>> parseKey(const QString &expression, const QList<Co
     return parts;
 }
 
-QString keyPartText(const KeyPart &part, const Column &column, const QVariant &value)
+QString keyPartText(const KeyPart &part, const Column &column, const QVariant &value, datetext::Mode mode)
 {
     switch (part.kind) {
     case KeyPart::Trim:
@@ -69,6 +69,8 @@ QString keyPartText(const KeyPart &part, const Column &column, const QVariant &v
         const QDate d = value.toDate();
         return d.isValid() ? datetext::dtos(d) : QString(8, QLatin1Char(' '));
     }
+    case KeyPart::DateText:
+        return datetext::format(value.toDate(), mode);
     case KeyPart::Field:
         break;
     }

@@ -35,6 +35,9 @@ struct ViewSpec {
     // Parameter: a view column compared with a value supplied at query time.
     // Item views: column = header value (paramSource "sales_v.salesno");
     // pick lists: column >= pKeyvalue (paramSource "pKeyvalue").
+    // A typed key compares with the column over the length of the shorter of
+    // the two, so CHECKER_SV's "=" lists the numbers that begin with it; a
+    // header key has the column's width and compares exactly.
     const char *paramColumn; // nullptr when the view has no parameter
     const char *paramOp;     // "=" or ">="
     const char *paramSource;

@@ -2,22 +2,11 @@
 
 #include "runtime/cp950.h"
 
+#include <limits>
+
 namespace qevra {
 
 namespace {
-
-int leadingNumber(QStringView text)
-{
-    int v = 0;
-    bool any = false;
-    for (QChar c : text.trimmed()) {
-        if (!c.isDigit() || c.unicode() > 127)
-            break;
-        v = v * 10 + (c.unicode() - u'0');
-        any = true;
-    }
-    return any ? v : 0;
-}
 
 QString withSeparators(QString digits)
 {
@@ -27,6 +16,17 @@ QString withSeparators(QString digits)
 }
 
 } // namespace
+
+qint64 leadingNumber(QStringView text)
+{
+    qint64 v = 0;
+    for (QChar c : text.trimmed()) {
+        if (c < u'0' || c > u'9' || v > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
 
 int GetMmaxday(datetext::Mode mode, QStringView year, QStringView month)
 {
@@ -53,7 +53,7 @@ QString capdate(const QDate &date)
 
 SeniorityLengths SeniorityLengths::fromFlags(QStringView sysmark)
 {
-    return {leadingNumber(cp950::mid(sysmark, 396, 3)), leadingNumber(cp950::mid(sysmark, 399, 2))};
+    return {int(leadingNumber(cp950::mid(sysmark, 396, 3))), int(leadingNumber(cp950::mid(sysmark, 399, 2)))};
 }
 
 int getcaly(int days, QStringView kind, SeniorityLengths lengths)

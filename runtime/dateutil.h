@@ -55,6 +55,10 @@ QString getpiccomma(int width, int decimals);
 // in width plus the separators it allows: (7654321.896, 12, 2) "  7,654,321.90".
 QString getcomma(const Decimal &value, int width, int decimals);
 
+// The whole number at the start of a text, leading blanks skipped; 0 when
+// it does not begin with a digit (reading stops at the first non-digit).
+qint64 leadingNumber(QStringView text);
+
 // Right-aligned text of a number in `width` characters with `decimals`
 // places; fewer places when the value does not fit, no point when only the
 // whole part fits, and `width` asterisks when not even that fits.

@@ -33,7 +33,8 @@ inline TableDef empTable()
               {QStringLiteral("empname"), QStringLiteral("name")},
               {QStringLiteral("emps"), QStringLiteral("salesno+end")},
               {QStringLiteral("empl"), QStringLiteral("salesno+STR(line_no,5,1)")},
-              {QStringLiteral("empd"), QStringLiteral("birthday")}};
+              {QStringLiteral("empd"), QStringLiteral("birthday")},
+              {QStringLiteral("empdt"), QStringLiteral("salesno+DTOC(birthday)")}};
     return t;
 }
 

@@ -28,6 +28,8 @@ const ViewFieldSpec kEmpFields[] = {
     {"end", "a.end", false, true, "emp.end", FieldType::Character, 4, 0},
     {"remark", "a.remark", false, true, "emp.remark", FieldType::Memo, 4, 0},
     {"kindname", "b.kindname", false, false, nullptr, FieldType::Character, 4, 0}, // held cut for display
+    // Marked updatable but aimed at the joined table: a view writes its own table only.
+    {"kindname2", "b.kindname", false, true, "knd.kindname", FieldType::Character, 8, 0},
 };
 const ViewSpec kEmpV{"EMP_V", ViewKind::Maintenance, "EMP", kJoins, kEmpFields, nullptr, "salesno", nullptr, nullptr, nullptr, true};
 const ViewSpec kEmpItemV{"EMPI_V", ViewKind::Maintenance, "EMP", {}, {kEmpFields, 6}, nullptr, "end", "salesno", "=",
@@ -123,6 +125,9 @@ TEST_P(Buffered, SaveWritesChangedFieldsToTheRowItWasReadFrom)
     t->last();
     EXPECT_EQ(t->text(u"end"), QStringLiteral("x'y"));
     EXPECT_EQ(t->value(u"amount").value<Decimal>(), Decimal(1235));
+    v->first();
+    v->setValue(u"kindname2", "Other");
+    ASSERT_TRUE(tableUpdate(*db, *v)) << db->lastError().toStdString();
     // The display field held cut was never written back, and the join table is untouched.
     auto k = db->selectTable(u"KND");
     EXPECT_EQ(k->text(u"kindname"), QStringLiteral("正式員工"));
@@ -161,6 +166,25 @@ TEST_P(Buffered, UnforcedWriteFailsAfterAnotherStationChangedTheRowForcedWins)
     EXPECT_TRUE(tableUpdate(*db, *mine, WriteMode::Unforced)) << db->lastError().toStdString();
 }
 
+TEST_P(Buffered, ForcedWriteOfARowAnotherStationDeletedFails)
+{
+    Database *other = station();
+    auto mine = db->openView(kEmpV);
+    ASSERT_TRUE(mine);
+    auto theirs = other->openView(kEmpV);
+    theirs->first();
+    theirs->markDeleted();
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced));
+    mine->first();
+    mine->setValue(u"name", "Ghost");
+    mine->last();
+    mine->setValue(u"name", "Kept?");
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Forced));
+    // Nothing came back and nothing else was written.
+    auto t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy2"_qs, u"Ben"_qs, u"Cat"_qs}));
+}
+
 TEST_P(Buffered, FailingSecondViewRollsTheFirstBack)
 {
     auto main = db->openView(kEmpV);
@@ -191,6 +215,28 @@ TEST_P(Buffered, FailingSecondViewRollsTheFirstBack)
     EXPECT_EQ(column(*t, u"name"), (QStringList{u"Header"_qs, u"Line"_qs, u"Ben"_qs, u"Cat"_qs}));
 }
 
+TEST_P(Buffered, RowBufferingWritesAndRevertsTheCurrentRowOnly)
+{
+    auto v = db->openView(kEmpV);
+    ASSERT_TRUE(v);
+    v->buffering = Buffering::Row;
+    v->goTo(0);
+    v->setValue(u"name", "First");
+    v->goTo(2);
+    v->setValue(u"name", "Third");
+    ASSERT_TRUE(tableUpdate(*db, *v, WriteMode::Unforced, WriteScope::CurrentRow));
+    auto t = db->openView(kEmpV);
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Amy"_qs, u"Amy2"_qs, u"Third"_qs, u"Cat"_qs}));
+    EXPECT_TRUE(v->hasChanges()); // the first row still waits
+    v->goTo(0);
+    v->revertRow();
+    EXPECT_FALSE(v->hasChanges());
+    EXPECT_EQ(v->text(u"name"), QStringLiteral("Amy"));
+    v->appendBlank();
+    v->revertRow(); // an added row vanishes
+    EXPECT_EQ(v->rowCount(), 4);
+}
+
 TEST_P(Buffered, NavigationAndLocate)
 {
     auto v = db->openView(kEmpV);
@@ -214,5 +260,31 @@ TEST_P(Buffered, NavigationAndLocate)
 }
 
 QEVRA_BOTH_BACKENDS(Buffered);
+
+} // namespace
+
+#include "database/cursormodel.h"
+
+namespace {
+
+TEST(CursorModel, ShowsTypedValuesAndEditsTheBuffer)
+{
+    TableDef t = qevra::db::test::empTable();
+    Cursor c(t.fields);
+    c.buffering = Buffering::Table;
+    c.addLoadedRow(7, {QStringLiteral("A001"), QStringLiteral("王"), QVariant::fromValue(Decimal(12)),
+                       QVariant::fromValue(Decimal::fromString(u"1.5").withScale(4)), QDate(2023, 5, 1), true, 3,
+                       QString(), QByteArray(), QString(), QVariant::fromValue(Decimal(1).withScale(1))});
+    CursorModel m(&c);
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.columnCount(), t.fields.size());
+    EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("1.5000"));
+    EXPECT_EQ(m.data(m.index(0, 4)).toString(), QStringLiteral("0112.05.01"));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    EXPECT_TRUE(m.setData(m.index(0, 1), QStringLiteral("一二三四五六七")));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("一二三四五六")); // cut to 12 bytes
+    EXPECT_TRUE(c.hasChanges());
+    EXPECT_FALSE(m.setData(m.index(0, 2), QStringLiteral("1234567890"))); // out of numeric(9,0)
+}
 
 } // namespace

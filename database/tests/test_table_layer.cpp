@@ -101,6 +101,19 @@ TEST_P(TableLayer, TypedValuesRoundTrip)
     EXPECT_EQ(c->text(u"remark"), QStringLiteral("第一行\n第二行  ")); // memo kept as written
 }
 
+TEST_P(TableLayer, EmptyValuesWrittenExplicitlyAreNeverNull)
+{
+    // What a blank row of a cursor holds, written back field by field.
+    ASSERT_GT(db->insertRow(u"EMP", {{"salesno", "A002"}, {"photo", QByteArray()}, {"remark", QString()},
+                                     {"birthday", QDate()}, {"name", QString()}}),
+              0)
+        << db->lastError().toStdString();
+    auto c = db->selectTable(u"EMP");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->value(u"photo").toByteArray().isEmpty());
+    EXPECT_FALSE(c->value(u"birthday").toDate().isValid());
+}
+
 TEST_P(TableLayer, TagsOrderInBig5AndSeek)
 {
     const QStringList names{QStringLiteral("陳"), QStringLiteral("張"), QStringLiteral("王"), QStringLiteral("李"),
@@ -122,6 +135,22 @@ TEST_P(TableLayer, TagsOrderInBig5AndSeek)
     // Nearest: the first key not less than the value.
     c->seek(QStringLiteral("林A"), SeekMode::Nearest);
     EXPECT_EQ(c->text(u"name"), QStringLiteral("張"));
+}
+
+TEST_P(TableLayer, TextWithoutABig5FormStillOrders)
+{
+    db->insertRow(u"EMP", {{"salesno", "1"}, {"name", QStringLiteral("B")}});
+    db->insertRow(u"EMP", {{"salesno", "2"}, {"name", QStringLiteral("한국")}}); // no CP950 form: sorts as "??"
+    db->insertRow(u"EMP", {{"salesno", "3"}, {"name", QStringLiteral("@")}});
+    auto c = db->selectTable(u"EMP", u"empname");
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    QStringList got;
+    for (c->first(); !c->eof(); c->skip())
+        got << c->text(u"salesno");
+    EXPECT_EQ(got, (QStringList{u"2"_qs, u"3"_qs, u"1"_qs})); // '?' 3F < '@' 40 < 'B' 42
+    auto from = db->selectTable(u"EMP", u"empname", {{QStringLiteral("name"), QStringLiteral(">="), QStringLiteral("@")}});
+    ASSERT_TRUE(from);
+    EXPECT_EQ(from->rowCount(), 2);
 }
 
 TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
@@ -149,6 +178,30 @@ TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
     EXPECT_TRUE(c->seek(u"AB", SeekMode::Prefix));
     EXPECT_EQ(c->text(u"salesno"), QStringLiteral("AB"));
     EXPECT_FALSE(c->seek(u"AB")); // exact: "AB" is not the whole key
+}
+
+TEST_P(TableLayer, DateTextKeysFollowTheDateMode)
+{
+    for (const QDate &d : {QDate(2023, 12, 1), QDate(2024, 1, 15), QDate(2023, 2, 28)})
+        db->insertRow(u"EMP", {{"salesno", "A"}, {"birthday", d}});
+    db->insertRow(u"EMP", {{"salesno", "A"}});
+    auto dates = [&] {
+        auto c = db->selectTable(u"EMP", u"empdt");
+        EXPECT_TRUE(c) << db->lastError().toStdString();
+        QStringList out;
+        for (c->first(); !c->eof(); c->skip())
+            out << c->value(u"birthday").toDate().toString(Qt::ISODate);
+        return out;
+    };
+    // Taiwan era (0112.12.01): year first with fixed digits, so by calendar date.
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2023-02-28"_qs, u"2023-12-01"_qs, u"2024-01-15"_qs}));
+    db->setDateMode(datetext::Mode::MonthDayYear);
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2024-01-15"_qs, u"2023-02-28"_qs, u"2023-12-01"_qs}));
+    auto c = db->selectTable(u"EMP", u"empdt");
+    EXPECT_TRUE(c->seek(u"A         02/28/2023"));
+    EXPECT_EQ(c->value(u"birthday").toDate(), QDate(2023, 2, 28));
+    db->setDateMode(datetext::Mode::DayMonthYear);
+    EXPECT_EQ(dates(), (QStringList{QString(), u"2023-12-01"_qs, u"2024-01-15"_qs, u"2023-02-28"_qs}));
 }
 
 TEST_P(TableLayer, UnbufferedCursorWritesAtOnce)

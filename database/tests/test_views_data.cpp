@@ -273,3 +273,14 @@ TEST(ViewsData, DeparturesFromTheKindPatternAreDeclared)
         for (const ViewFieldSpec &f : own(name)->fields)
             EXPECT_TRUE(f.updatable) << name << "." << f.name;
 }
+
+TEST(ViewsData, WindowsFindEveryViewByItsLowerCaseName)
+{
+    for (const ViewSpec *v : ownViews()) {
+        const QString name = QString::fromLatin1(v->name);
+        EXPECT_EQ(findView(name.toLower()), v) << v->name;
+        EXPECT_EQ(findView(name), v) << v->name;
+    }
+    EXPECT_EQ(applicationViews().size(), 145u); // the 143 and WKMSG_SV, HELPKV_SV
+    EXPECT_EQ(findView(u"sales_v2"), nullptr);
+}

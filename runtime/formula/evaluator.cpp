@@ -10,14 +10,28 @@ class Evaluator {
 public:
     Evaluator(const Program &p, const Binding &b) : m_p(p), m_b(b) {}
 
+    // Leaves are read in place; other nodes are computed into `tmp`.
+    const Value &ref(int index, Value &tmp)
+    {
+        const Node &n = m_p.nodes[size_t(index)];
+        if (n.op == Op::Literal)
+            return m_p.literals[size_t(n.a)];
+        if (n.op == Op::Name)
+            if (const Value *v = m_b.direct[size_t(n.a)])
+                return *v;
+        tmp = eval(index);
+        return tmp;
+    }
+
     Value eval(int index)
     {
         const Node &n = m_p.nodes[size_t(index)];
+        Value ta, tb;
         switch (n.op) {
         case Op::Literal: return m_p.literals[size_t(n.a)];
         case Op::Name: return name(n);
         case Op::Neg: {
-            const Value v = eval(n.a);
+            const Value &v = ref(n.a, ta);
             if (!v.isNumber())
                 typeError(n, QStringLiteral("\"-\" needs a number, not %1").arg(kind(v)),
                           QStringLiteral("「-」需要數字"));
@@ -32,24 +46,24 @@ public:
             if (logical(n, eval(n.a), QStringLiteral("OR")))
                 return Value::logical(true);
             return Value::logical(logical(n, eval(n.b), QStringLiteral("OR")));
-        case Op::Add: return add(n, eval(n.a), eval(n.b));
-        case Op::Sub: return subtract(n, eval(n.a), eval(n.b));
+        case Op::Add: return add(n, ref(n.a, ta), ref(n.b, tb));
+        case Op::Sub: return subtract(n, ref(n.a, ta), ref(n.b, tb));
         case Op::Mul: {
-            const Value a = eval(n.a), b = eval(n.b);
+            const Value &a = ref(n.a, ta), &b = ref(n.b, tb);
             requireNumbers(n, a, b, QStringLiteral("*"));
             return Value(a.numberRef() * b.numberRef());
         }
         case Op::Div: {
-            const Value a = eval(n.a), b = eval(n.b);
+            const Value &a = ref(n.a, ta), &b = ref(n.b, tb);
             requireNumbers(n, a, b, QStringLiteral("/"));
             return Value(a.numberRef() / b.numberRef()); // a zero divisor gives 0
         }
-        case Op::Eq: return Value::logical(compare(n, eval(n.a), eval(n.b)) == 0);
-        case Op::Ne: return Value::logical(compare(n, eval(n.a), eval(n.b)) != 0);
-        case Op::Lt: return Value::logical(compare(n, eval(n.a), eval(n.b)) < 0);
-        case Op::Le: return Value::logical(compare(n, eval(n.a), eval(n.b)) <= 0);
-        case Op::Gt: return Value::logical(compare(n, eval(n.a), eval(n.b)) > 0);
-        case Op::Ge: return Value::logical(compare(n, eval(n.a), eval(n.b)) >= 0);
+        case Op::Eq: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) == 0);
+        case Op::Ne: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) != 0);
+        case Op::Lt: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) < 0);
+        case Op::Le: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) <= 0);
+        case Op::Gt: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) > 0);
+        case Op::Ge: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) >= 0);
         case Op::Call: return call(n);
         }
         return Value();
@@ -152,7 +166,8 @@ private:
 
     Decimal numberArg(const Node &n, int i, const char *fn)
     {
-        const Value v = arg(n, i);
+        Value tmp;
+        const Value &v = ref(m_p.args[size_t(n.firstArg + i)], tmp);
         if (!v.isNumber())
             typeError(n, QStringLiteral("argument %1 of %2 must be a number, not %3")
                              .arg(i + 1).arg(QLatin1String(fn), kind(v)),

@@ -254,11 +254,16 @@ private:
         return s.mid(end, 1);
     }
 
-    int add(Node n)
+    int add(Node n, int depth = 1)
     {
+        if (depth > kMaxTreeDepth)
+            m_lex.error(n.pos, QStringLiteral("the formula is too long"), QStringLiteral("公式過長"));
         m_p->nodes.push_back(n);
+        m_depths.push_back(depth);
         return int(m_p->nodes.size()) - 1;
     }
+
+    int depthOf(int node) const { return node < 0 ? 0 : m_depths[size_t(node)]; }
 
     int binary(Op op, int pos, int a, int b)
     {
@@ -267,11 +272,12 @@ private:
         n.pos = pos;
         n.a = a;
         n.b = b;
-        return add(n);
+        return add(n, std::max(depthOf(a), depthOf(b)) + 1);
     }
 
     int orExpr()
     {
+        const Depth guard(this);
         int left = andExpr();
         while (m_tok.kind == Tok::Or) {
             const int pos = m_tok.pos;
@@ -294,6 +300,7 @@ private:
 
     int notExpr()
     {
+        const Depth guard(this);
         if (m_tok.kind == Tok::Not) {
             const int pos = m_tok.pos;
             advance();
@@ -348,6 +355,7 @@ private:
 
     int unary()
     {
+        const Depth guard(this);
         if (m_tok.kind == Tok::Minus || m_tok.kind == Tok::Plus) {
             const bool neg = m_tok.kind == Tok::Minus;
             const int pos = m_tok.pos;
@@ -463,12 +471,33 @@ private:
         n.firstArg = int(m_p->args.size());
         n.argc = int(args.size());
         m_p->args.insert(m_p->args.end(), args.begin(), args.end());
-        return add(n);
+        int depth = 0;
+        for (int a : args)
+            depth = std::max(depth, depthOf(a));
+        return add(n, depth + 1);
     }
+
+    // Nesting is bounded so that neither parsing nor evaluation can run out of stack.
+    struct Depth {
+        static constexpr int kMax = 200;
+        Parser *p;
+        explicit Depth(Parser *parser) : p(parser)
+        {
+            if (++p->m_depth > kMax)
+                p->m_lex.error(p->m_tok.pos, QStringLiteral("the formula is nested too deeply"),
+                               QStringLiteral("公式的括號層次過多"));
+        }
+        ~Depth() { --p->m_depth; }
+    };
+
+    // Evaluation recurses along the tree, so its height is bounded as well.
+    static constexpr int kMaxTreeDepth = 1000;
 
     Lexer m_lex;
     std::shared_ptr<Program> m_p;
     Token m_tok;
+    int m_depth = 0;
+    std::vector<int> m_depths;
 };
 
 } // namespace

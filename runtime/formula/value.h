@@ -20,6 +20,7 @@ public:
     Value(int n) : m_v(Decimal(n)) {}
     Value(const QString &t) : m_v(t) {}
     Value(const QDate &d) : m_v(d) {}
+    Value(bool) = delete; // a logical is made with logical(), never from a stray bool or pointer
     static Value logical(bool b) { Value v; v.m_v = b; return v; }
     // The empty value of a type: 0, "", the empty date, false.
     static Value emptyOf(Type t);

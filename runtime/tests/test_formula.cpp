@@ -167,6 +167,20 @@ TEST_F(FormulaTest, ErrorsNameTheFormulaAndPosition)
     }
 }
 
+TEST_F(FormulaTest, OverlongFormulasAreRefusedNotCrashed)
+{
+    const QString deep = QString(300, u'(') + QStringLiteral("1") + QString(300, u')');
+    EXPECT_THROW(eval(deep), FormulaError);
+    QString chain = QStringLiteral("1");
+    for (int i = 0; i < 2000; ++i)
+        chain += QStringLiteral("+1");
+    EXPECT_THROW(eval(chain), FormulaError);
+    QString fine = QStringLiteral("0");
+    for (int i = 0; i < 500; ++i)
+        fine += QStringLiteral("+nA01");
+    EXPECT_EQ(num(fine), QStringLiteral("15000000"));
+}
+
 TEST_F(FormulaTest, ResultTypeChecks)
 {
     const Formula f = Formula::compile(QStringLiteral("_Jobno"));

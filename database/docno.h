@@ -1,0 +1,40 @@
+#pragma once
+// Document numbers from the shared counter tables.
+//
+//   getbotno(db, u"SEQNO", u"payseqno", u"A", u"0")  preview: the next number, nothing stored
+//   getbotno(db, u"SEQNO", u"payseqno", u"A", u"1")  take: stored under the table's file lock
+//   getbotno2(db, u"SEQNO", u"salesseqno", u"E", u"1", {}, 6)   E000124
+//   getbotn(db, u"CIASEQNO", u"seqno", u"A", u"1", {}, u"2305", 4, u"1")   A23050001
+//
+// Table and field names must be in the catalogue. nullopt means no number:
+// another mode than "0" or "1", an unknown name, a database failure, or a
+// counter that has reached its last number (a message says so; nothing is
+// taken and nothing wraps into a number issued before).
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace qevra::db {
+
+class Database;
+
+// Prefix (one character) and five digits.
+std::optional<QString> getbotno(Database &db, QStringView table, QStringView field,
+                                QStringView prefix, QStringView mode, QStringView previous = {});
+// Prefix and `length` digits (1 to 9).
+std::optional<QString> getbotno2(Database &db, QStringView table, QStringView field,
+                                 QStringView prefix, QStringView mode, QStringView previous,
+                                 int length);
+// Prefix + period + serial of `length` digits; the counter table holds one
+// row per period without the prefix. Style "0" and any other style give the
+// same value.
+std::optional<QString> getbotn(Database &db, QStringView table, QStringView field,
+                               QStringView prefix, QStringView mode, QStringView previous,
+                               QStringView period, int length, QStringView style);
+
+// Takes the whole-table lock of a counter, as lockfdb does: a refused lock is
+// waited for a moment, then the "file is locked" box is shown and the lock
+// tried again until it is granted.
+void lockCounterTable(Database &db, const QString &table);
+
+} // namespace qevra::db

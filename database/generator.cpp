@@ -1,0 +1,117 @@
+#include "database/generator.h"
+
+#include "database/catalogue.h"
+#include "database/viewdef.h"
+#include "runtime/installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qevra::db {
+namespace {
+
+void show(const DisplayStatus &status, const QString &text)
+{
+    if (status)
+        status(text);
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// A SQLite container is one file: removed with its journal files, so that
+// nothing of an earlier structure survives.
+bool removeSqliteFile(const QString &path, QString *error)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile f(path + suffix);
+        if (f.exists() && !f.remove())
+            return fail(error, QStringLiteral("cannot replace %1: %2").arg(f.fileName(), f.errorString()));
+    }
+    return true;
+}
+
+// In a PostgreSQL schema the container is what the catalogue names: its
+// views, then its tables with whatever still depends on them.
+bool dropCatalogueObjects(Database &db, QString *error)
+{
+    for (const ViewSpec *v : applicationViews())
+        if (!db.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(Database::quote(QString::fromLatin1(v->name)))))
+            return fail(error, db.lastError());
+    for (const TableSpec *t : applicationTables())
+        if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(Database::quote(QString::fromLatin1(t->name)))))
+            return fail(error, db.lastError());
+    return true;
+}
+
+bool createAll(Database &db, const DisplayStatus &status, QString *error)
+{
+    for (const TableSpec *t : applicationTables()) {
+        show(status, QStringLiteral("Creating table %1...").arg(QLatin1String(t->name)));
+        if (!db.createTable(*t))
+            return fail(error, QStringLiteral("table %1: %2").arg(QLatin1String(t->name), db.lastError()));
+    }
+    for (const ViewSpec *v : applicationViews()) {
+        show(status, QStringLiteral("Creating view %1...").arg(QLatin1String(v->name)));
+        if (!db.createView(*v))
+            return fail(error, QStringLiteral("view %1: %2").arg(QLatin1String(v->name), db.lastError()));
+    }
+    return true;
+}
+
+} // namespace
+
+bool _index(const ConnectionSettings &settings, const DisplayStatus &status, QString *error)
+{
+    show(status, QStringLiteral("Creating database..."));
+    if (settings.backend == Backend::Sqlite) {
+        if (settings.sqlitePath.isEmpty())
+            return fail(error, QStringLiteral("no database file named"));
+        if (!QDir().mkpath(QFileInfo(settings.sqlitePath).absolutePath()))
+            return fail(error, QStringLiteral("cannot create the folder of %1").arg(settings.sqlitePath));
+        if (!removeSqliteFile(settings.sqlitePath, error))
+            return false;
+    }
+    QString openError;
+    const std::unique_ptr<Database> db = Database::open(settings, &openError);
+    if (!db)
+        return fail(error, openError);
+    if (!db->transaction())
+        return fail(error, db->lastError());
+    const bool ok = (settings.backend == Backend::Sqlite || dropCatalogueObjects(*db, error))
+                    && createAll(*db, status, error);
+    if (!ok) {
+        db->rollback();
+        return false;
+    }
+    if (!db->commit())
+        return fail(error, db->lastError());
+    show(status, QStringLiteral("Finished."));
+    return true;
+}
+
+ConnectionSettings installationDatabase(const Installation &installation)
+{
+    return ConnectionSettings::sqlite(installation.dataDir() + QStringLiteral("/zq.db"));
+}
+
+bool databaseMissing(const ConnectionSettings &settings, QString *error)
+{
+    if (settings.backend == Backend::Sqlite && !QFileInfo::exists(settings.sqlitePath))
+        return true;
+    // A file or schema left without tables (an interrupted first run) counts as missing.
+    QString openError;
+    const std::unique_ptr<Database> db = Database::open(settings, &openError);
+    if (!db) {
+        fail(error, openError);
+        return false; // unreachable server: nothing to decide, the caller reports
+    }
+    return !db->tableExists(u"SALES");
+}
+
+} // namespace qevra::db

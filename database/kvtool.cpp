@@ -1,0 +1,402 @@
+#include "database/kvtool.h"
+
+#include "database/database.h"
+#include "database/oplog.h"
+#include "runtime/cp950.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDialog>
+#include <QFont>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace qevra::db {
+
+namespace {
+
+const QString kFlagPrefix = QStringLiteral("_xsysmark");
+
+// Values of the run the console never shows or changes.
+bool isSecret(const QString &name)
+{
+    return name.compare(QLatin1String("_xnowpwd"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ServiceConsole::ServiceConsole(RunEnv &env, Database *log) : m_env(env), m_log(log), m_tester(&testPostgres) {}
+
+const QStringList &ServiceConsole::optionLabels(bool english)
+{
+    static const QStringList chinese = {
+        QStringLiteral("[1].設定參數"),  QStringLiteral("[2].設定參數2"), QStringLiteral("[3].設定參數3"),
+        QStringLiteral("[4].設定參數4"), QStringLiteral("[5].設定參數5"), QStringLiteral("[6].設定參數6"),
+        QStringLiteral("[7].設定參數7"), QStringLiteral("[8].設定參數8"), QStringLiteral("[9].設定參數9"),
+        QStringLiteral("[A].設定參數0"), QStringLiteral("[B].設定變數"),  QStringLiteral("[D].管理端設定"),
+        QStringLiteral("[E].工作站端設定"), QStringLiteral("[G].暫存路徑"), QStringLiteral("[J ].Sql通道測試"),
+        QStringLiteral("[K].選擇頁數"),  QStringLiteral("[0 ].結束作業"),
+    };
+    static const QStringList englishLabels = {
+        QStringLiteral("[1].set param"),  QStringLiteral("[2].set param2"), QStringLiteral("[3].set param3"),
+        QStringLiteral("[4].set param4"), QStringLiteral("[5].set param5"), QStringLiteral("[6].set param6"),
+        QStringLiteral("[7].set param7"), QStringLiteral("[8].set param8"), QStringLiteral("[9].set param9"),
+        QStringLiteral("[A].set param0"), QStringLiteral("[B].set var"),    QStringLiteral("[D].Manage set"),
+        QStringLiteral("[E].clinet set"), QStringLiteral("[G].temp path"),  QStringLiteral("[J].Sql conn test"),
+        QStringLiteral("[K].Select page"), QStringLiteral("[0].quit"),
+    };
+    return english ? englishLabels : chinese;
+}
+
+QString ServiceConsole::title() const
+{
+    return englishMode() ? QStringLiteral("Parameter settings management system")
+                         : QStringLiteral("參數設定管理系統");
+}
+
+QString ServiceConsole::footer() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = now.date().toString(QStringLiteral("yyyyMMdd"));
+    const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    return englishMode() ? QStringLiteral("System date:") + date + QStringLiteral("   time:") + time
+                         : QStringLiteral("系統日期:") + date + QStringLiteral("   時間:") + time;
+}
+
+QString ServiceConsole::flagId(QChar key)
+{
+    const QChar k = key.toUpper();
+    if (k == u'1')
+        return QStringLiteral("");
+    if (k >= u'2' && k <= u'9')
+        return QString(k);
+    if (k == u'A')
+        return QStringLiteral("0");
+    return QStringLiteral("?");
+}
+
+QString ServiceConsole::flagAt(QChar key, int position) const
+{
+    const QString id = flagId(key);
+    if (id == u"?" || position < 1 || position > 400)
+        return {};
+    return getNmark(m_env, id, position, 1);
+}
+
+bool ServiceConsole::setFlag(QChar key, int position, QChar c)
+{
+    const QString id = flagId(key);
+    if (id == u"?" || position < 1 || position > 400)
+        return false;
+    const QString before = getNmark(m_env, id, position, 1);
+    if (!setNmark(m_env, id, position, QString(c)))
+        return false;
+    save();
+    logChange(kFlagPrefix + id + u' ' + QString::number(position), before, QString(c));
+    // this box is Chinese in both modes
+    info(QStringLiteral("參數設定完成"), QStringLiteral("參數設定完成"));
+    return true;
+}
+
+bool ServiceConsole::isEditableValue(const QString &name) const
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || isSecret(n))
+        return false;
+    return m_env.value(n).typeId() == QMetaType::QString;
+}
+
+QString ServiceConsole::valueOf(const QString &name) const
+{
+    return isEditableValue(name) ? m_env.value(name.trimmed()).toString() : QString();
+}
+
+bool ServiceConsole::setValue(const QString &name, const QString &value)
+{
+    if (!isEditableValue(name))
+        return false;
+    const QString n = name.trimmed();
+    const QString before = m_env.value(n).toString();
+    if (!m_env.setValue(n, value.trimmed()))
+        return false;
+    save();
+    logChange(n, before, value.trimmed());
+    info(QStringLiteral("變數設定完成"), QStringLiteral("Completion variable set"));
+    return true;
+}
+
+QString ServiceConsole::tempPath() const { return m_env._xtemppath; }
+
+bool ServiceConsole::setTempPath(const QString &path)
+{
+    QString p = path.trimmed();
+    if (!p.endsWith(u'\\'))
+        p += u'\\';
+    const QString before = m_env._xtemppath;
+    m_env._xtemppath = p;
+    save();
+    logChange(QStringLiteral("_xtemppath"), before, p);
+    info(QStringLiteral("暫存檔路徑設定完成"), QStringLiteral("Temp file path set complete"));
+    return true;
+}
+
+bool ServiceConsole::choosePages()
+{
+    const QString before = getNmark(m_env, u"", 78, 1);
+    setNmark(m_env, u"", 78, u"1");
+    save();
+    logChange(kFlagPrefix + QStringLiteral(" 78"), before, QStringLiteral("1"));
+    info(QStringLiteral("頁數選擇設定完成"), QStringLiteral("Pages to select settings to complete"));
+    return true;
+}
+
+bool ServiceConsole::testConnection(const QString &server, const QString &database,
+                                    const QString &user, const QString &password)
+{
+    msgbox(QStringLiteral("C連結登入SQL SERVER 中..........."),
+           QStringLiteral("CConnect SQL SERVER............"));
+    const bool ok = m_tester && m_tester(server.trimmed(), database.trimmed(), user.trimmed(), password.trimmed());
+    m_env._xconnectionid = ok ? 1 : -1;
+    if (ok)
+        info(QStringLiteral("通道測試成功"), QStringLiteral("Connection test is successful"));
+    else
+        info(QStringLiteral("通道無法建立,測試失敗"),
+             QStringLiteral("connection can not be established,Test fails"));
+    return ok;
+}
+
+bool ServiceConsole::testPostgres(const QString &server, const QString &database,
+                                  const QString &user, const QString &password)
+{
+    const QString name = QStringLiteral("kvtool-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        QString host = server;
+        const qsizetype colon = host.lastIndexOf(u':');
+        if (colon > 0) {
+            db.setPort(host.mid(colon + 1).toInt());
+            host = host.left(colon);
+        }
+        db.setHostName(host);
+        db.setDatabaseName(database);
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        ok = db.open();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool ServiceConsole::save()
+{
+    return m_env.saveStore(RunEnv::Writer::SettingsWindow);
+}
+
+void ServiceConsole::logChange(const QString &what, const QString &before, const QString &after)
+{
+    if (!m_log)
+        return;
+    LogContext who = LogContext::fromRun(m_env);
+    who.enabled = true; // the console's changes are always recorded
+    const QString remark = what + QStringLiteral(": ") + before + QStringLiteral(" -> ") + after;
+    insertlog(*m_log, who, QStringLiteral("參數設定管理系統"), cp950::left(what, 20),
+              QStringLiteral("kvtool"), {}, {}, {}, u"DBF", remark);
+}
+
+void ServiceConsole::info(const QString &chinese, const QString &english)
+{
+    msgbox(u'S' + chinese, u'S' + english);
+}
+
+// --- the window -------------------------------------------------------------
+
+namespace {
+
+class ConsoleWindow : public QDialog {
+public:
+    ConsoleWindow(ServiceConsole &console) : m_console(console)
+    {
+        const bool english = englishMode();
+        setWindowTitle(console.title());
+        setFont(QFont(QStringLiteral("新細明體"), 12));
+        auto *layout = new QVBoxLayout(this);
+        auto *grid = new QGridLayout;
+        const QStringList &labels = ServiceConsole::optionLabels(english);
+        const int rows = int((labels.size() + 2) / 3);
+        for (int i = 0; i < labels.size(); ++i)
+            grid->addWidget(new QLabel(labels.at(i)), i % rows, i / rows);
+        layout->addLayout(grid);
+        const QString dashes(70, u'-');
+        layout->addWidget(new QLabel(dashes));
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(english ? QStringLiteral("function select<0->K>:")
+                                          : QStringLiteral("功能選擇<0->K>:")));
+        m_entry = new QLineEdit(QStringLiteral("0"));
+        m_entry->setObjectName(QStringLiteral("option"));
+        m_entry->setMaxLength(1);
+        m_entry->setFixedWidth(40);
+        row->addWidget(m_entry);
+        row->addStretch();
+        layout->addLayout(row);
+        layout->addWidget(new QLabel(dashes));
+        m_footer = new QLabel(console.footer());
+        layout->addWidget(m_footer);
+        connect(m_entry, &QLineEdit::returnPressed, this, [this] { choose(m_entry->text()); });
+        m_entry->selectAll();
+    }
+
+    void choose(const QString &text)
+    {
+        const QString key = text.trimmed().toUpper();
+        const QChar k = key.isEmpty() ? QChar(u' ') : key.at(0);
+        const bool english = englishMode();
+        if (k == u'0') {
+            accept();
+            return;
+        }
+        if (ServiceConsole::flagId(k) != u"?") {
+            bool ok = false;
+            const int pos = QInputDialog::getInt(this, windowTitle(),
+                                                 english ? QStringLiteral("Input parameters<1-400>:")
+                                                         : QStringLiteral("輸入參數<1-400>:"),
+                                                 1, 1, 400, 1, &ok);
+            if (ok) {
+                const QString now = m_console.flagAt(k, pos);
+                const QString c = QInputDialog::getText(
+                    this, windowTitle(),
+                    now + u' ' + (english ? QStringLiteral("Replaced:") : QStringLiteral("改為:")),
+                    QLineEdit::Normal, now, &ok);
+                if (ok)
+                    m_console.setFlag(k, pos, c.isEmpty() ? QChar(u' ') : c.at(0));
+            }
+        } else if (k == u'B') {
+            bool ok = false;
+            const QString name = QInputDialog::getText(this, windowTitle(),
+                                                       english ? QStringLiteral("Enter variable name:")
+                                                               : QStringLiteral("輸入變數名稱:"),
+                                                       QLineEdit::Normal, {}, &ok)
+                                     .left(30);
+            if (!ok || name.trimmed().isEmpty()) {
+                accept();
+                return;
+            }
+            if (m_console.isEditableValue(name)) {
+                const QString value = QInputDialog::getText(
+                    this, windowTitle(),
+                    cp950::padRight(m_console.valueOf(name), 40) + u' ' + name.trimmed()
+                        + (english ? QStringLiteral("Replaced:") : QStringLiteral("改為:")),
+                    QLineEdit::Normal, m_console.valueOf(name), &ok);
+                if (ok)
+                    m_console.setValue(name, value);
+            }
+        } else if (k == u'G') {
+            bool ok = false;
+            const QString path = QInputDialog::getText(
+                this, windowTitle(),
+                cp950::padRight(m_console.tempPath(), 40) + u' '
+                    + (english ? QStringLiteral("Temp file path to:") : QStringLiteral("暫存檔案路徑改為:")),
+                QLineEdit::Normal, m_console.tempPath(), &ok);
+            if (ok)
+                m_console.setTempPath(path);
+        } else if (k == u'J') {
+            if (!connectionTest())
+                return;
+        } else if (k == u'K') {
+            m_console.choosePages();
+        }
+        m_entry->setText(QStringLiteral("0"));
+        m_entry->selectAll();
+        m_footer->setText(m_console.footer());
+    }
+
+private:
+    // False when the console ends (an empty server name).
+    bool connectionTest()
+    {
+        QDialog ask(this);
+        ask.setWindowTitle(windowTitle());
+        auto *grid = new QGridLayout(&ask);
+        QLineEdit *fields[4];
+        const char *labels[4] = {"Server:", "Dbc:", "Uid:", "Pwd:"};
+        for (int i = 0; i < 4; ++i) {
+            fields[i] = new QLineEdit(&ask);
+            fields[i]->setMaxLength(40);
+            fields[i]->setFixedWidth(fields[i]->fontMetrics().horizontalAdvance(QString(15, u'M')));
+            grid->addWidget(new QLabel(QLatin1String(labels[i])), i, 0);
+            grid->addWidget(fields[i], i, 1);
+        }
+        fields[1]->setText(QStringLiteral("KVERP"));
+        fields[3]->setEchoMode(QLineEdit::Password);
+        connect(fields[3], &QLineEdit::returnPressed, &ask, &QDialog::accept);
+        if (ask.exec() != QDialog::Accepted || fields[0]->text().trimmed().isEmpty()) {
+            accept();
+            return false;
+        }
+        m_console.testConnection(fields[0]->text(), fields[1]->text(), fields[2]->text(),
+                                 fields[3]->text());
+        fields[3]->clear();
+        return true;
+    }
+
+    ServiceConsole &m_console;
+    QLineEdit *m_entry = nullptr;
+    QLabel *m_footer = nullptr;
+};
+
+} // namespace
+
+void kvtool(RunEnv &env, Database *log)
+{
+    ServiceConsole console(env, log);
+    ConsoleWindow window(console);
+    window.resize(640, 420);
+    window.exec();
+}
+
+QMenu *editShortcutMenu(QWidget *control, bool english, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    struct Entry {
+        const char16_t *chinese, *englishText;
+        const char *slot;
+    };
+    static const Entry entries[] = {
+        {u"剪  下", u"Cut", "cut"},
+        {u"覆  製", u"Copy", "copy"},
+        {u"貼 上", u"Paste", "paste"},
+        {u"全 選", u"Select All", "selectAll"},
+    };
+    QPointer<QWidget> target(control);
+    for (const Entry &e : entries) {
+        QAction *a = menu->addAction(QString::fromUtf16(english ? e.englishText : e.chinese));
+        const QByteArray slot(e.slot);
+        QObject::connect(a, &QAction::triggered, menu, [target, slot] {
+            if (target)
+                QMetaObject::invokeMethod(target, slot.constData());
+        });
+    }
+    return menu;
+}
+
+void tool_menu_model()
+{
+    QMenu *menu = editShortcutMenu(QApplication::focusWidget(), englishMode());
+    menu->exec(QCursor::pos());
+    delete menu;
+}
+
+} // namespace qevra::db
