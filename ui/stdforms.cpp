@@ -23,6 +23,12 @@ WindowServices &windowServices()
     return services;
 }
 
+void reportScriptFailure(const QString &path)
+{
+    msgbox(QStringLiteral("W調整程式") + path + QStringLiteral("有誤,請修正"),
+           QStringLiteral("WAdjustment program ") + path + QStringLiteral(" errors,please modify"));
+}
+
 void errorBox(const QString &chinese, const QString &english)
 {
     const bool en = englishMode();
@@ -271,8 +277,7 @@ void StdForms::runSiteScript()
         return;
     const ScriptResult r = runScript(scriptName(), *this);
     if (r.status == ScriptResult::Status::Failed)
-        msgbox(QStringLiteral("W調整程式") + r.path + QStringLiteral("有誤,請修正"),
-               QStringLiteral("WAdjustment program ") + r.path + QStringLiteral(" errors,please modify"));
+        reportScriptFailure(r.path);
 }
 
 void StdForms::writeEntryLog()

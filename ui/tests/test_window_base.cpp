@@ -2,6 +2,10 @@
 #include "ui/entryboxes.h"
 #include "ui/stdforms.h"
 #include "ui/tests/uifixture.h"
+#include "ui/windowservices.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -123,6 +127,36 @@ TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
     EXPECT_EQ(lines[0].backend, QStringLiteral("DBF"));
     const QPoint origin = w->screen()->availableGeometry().topLeft();
     EXPECT_EQ(w->pos(), origin + QPoint(w->cellX(4), w->cellY(2)));
+    w->release();
+}
+
+TEST(WindowBase, SiteScriptsRunThroughTheScriptHost)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("prg"));
+    QDir(home).mkpath(QStringLiteral("prg"));
+    auto write = [&](const char *name, const char *source) {
+        QFile f(home + QStringLiteral("/prg/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(source);
+    };
+    write("Scr_testwin.js", "ooKey.getkey2.visible = false;\n");
+    write("scr_broken.js", "ooKey.getkey2.visible = false;\nthrow new Error('no');\n");
+    installWindowServices(Installation(home), [] { return nullptr; });
+
+    auto *w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    EXPECT_TRUE(ui.boxes.shown().isEmpty());
+    EXPECT_TRUE(w->other->isHidden());
+    w->release();
+
+    w = new BarWindow(false);
+    w->pscrprg = QStringLiteral("Scr_broken");
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0], QStringLiteral("調整程式") + QDir::toNativeSeparators(QStringLiteral("prg/scr_broken.js"))
+                                    + QStringLiteral("有誤,請修正"));
+    EXPECT_TRUE(w->isVisible());
     w->release();
 }
 
