@@ -250,7 +250,7 @@ void KeyLine::focusOutEvent(QFocusEvent *event)
     // Buttons that leave without a check (undo, close) carry this property.
     if (QWidget *next = QApplication::focusWidget(); next && next->property("qevraSkipsCheck").toBool())
         return;
-    if (m_checking)
+    if (m_checking || !checkOnLeave)
         return;
     m_checking = true;
     QTimer::singleShot(0, this, [this] {

@@ -36,6 +36,8 @@ class KeyLine : public QLineEdit {
 public:
     KeyLine(bool bare, QWidget *parent);
     KeyBoxProps props;
+    // Leaving the box runs the check (a grid's cell editor checks on commit instead).
+    bool checkOnLeave = true;
     bool bare() const { return m_bare; }
 
     // The lookup of a double-click or F2.
