@@ -31,16 +31,16 @@ SampleOrgWindow::SampleOrgWindow(QWidget *parent) : StdForms(QStringLiteral("dep
 {
     setWindowTitle(tx(QStringLiteral("組織架構圖建立"), QStringLiteral("Organisation chart")));
     pxytype = 2;
-    resize(cellX(82), cellY(26));
+    resize(cellX(88), cellY(26));
 
     cmdmenu1 = new SampleOrgBar(this);
-    place(cmdmenu1, 0.3, 0.5, 81, 2);
+    place(cmdmenu1, 0.3, 0.5, 87, 2);
     fpointer1 = new FPointer(this);
     place(fpointer1, 2.5, 0.5, 45, 2);
     fhelp1 = new FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = QStringLiteral("DEPTORG");
-    place(fhelp1, 2.5, 50, 31, 2);
+    place(fhelp1, 2.5, 47, 40, 2);
 
     fgetkey1 = new FGetKey(this);
     fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
@@ -72,7 +72,7 @@ SampleOrgWindow::SampleOrgWindow(QWidget *parent) : StdForms(QStringLiteral("dep
 
     xbrowse1 = new XBrowse(this);
     xbrowse1->pbrowmark = QStringLiteral("0101");
-    place(xbrowse1, 9.5, 1, 80, 15.5);
+    place(xbrowse1, 9.5, 1, 86, 15.5);
     for (QLabel *l : {fgetkey1->Label1, getkey1->Label1, getkey2->Label1, getkey3->Label1})
         l->setFixedWidth(cellX(9));
     pfocus_f(8) = QStringLiteral("getkey1");
