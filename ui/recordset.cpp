@@ -143,14 +143,19 @@ bool RecordSet::refreshCurrent()
         cols << db::Database::quote(c.name);
     QVariant bound;
     database().bindValue(kc, row.values[k], &bound);
-    const auto fresh = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+    // Compared in the key's index order, so that the tag's index serves the fetch.
+    const bool text = kc.type == db::FieldType::Character;
+    const bool pg = database().backend() == db::Backend::Postgres;
+    const QString param = text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    auto fresh = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                                             .arg(cols.join(QStringLiteral(", ")),
                                                  db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
-                                                 db::Database::quote(kc.name)),
+                                                 database().orderExpression(kc, db::Database::quote(kc.name)), param),
                                         {bound}, m->columns());
     if (!fresh)
         return true;   // could not ask: keep what is shown
-    if (fresh->rowCount() == 0) {
+    const bool same = fresh->locate([&](const db::Cursor &f) { return db::sameValue(kc, f.value(k), row.values[k]); });
+    if (!same) {
         const int pos = m->position();
         m->rows().erase(m->rows().begin() + ri);
         m->invalidate();
