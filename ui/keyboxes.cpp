@@ -254,6 +254,11 @@ void KeyLine::focusOutEvent(QFocusEvent *event)
         return;
     m_checking = true;
     QTimer::singleShot(0, this, [this] {
+        // A window that closed meanwhile checks nothing.
+        if (const StdForms *f = StdForms::of(this); f && f->isReleased()) {
+            m_checking = false;
+            return;
+        }
         const bool ok = valid();
         m_checking = false;
         if (!ok)

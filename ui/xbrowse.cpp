@@ -322,10 +322,24 @@ void XBrowse::rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &c
     Grid1->setFocus(Qt::OtherFocusReason);
 }
 
-void XBrowse::insertLine()
+db::Cursor *XBrowse::lineCursor() const
 {
     db::Cursor *c = cursor();
-    if (!buttonsAllowed() || !c || c->eof() || c->rowCount() == 0)
+    return buttonsAllowed() && c && !c->eof() && c->rowCount() > 0 ? c : nullptr;
+}
+
+namespace {
+void numberRows(QList<QList<QVariant>> &rows, int column)
+{
+    for (int i = 0; column >= 0 && i < rows.size(); ++i)
+        rows[i][column] = QVariant::fromValue(Decimal(i + 1));
+}
+} // namespace
+
+void XBrowse::insertLine()
+{
+    db::Cursor *c = lineCursor();
+    if (!c)
         return;
     const int k = c->position() + 1;
     rebuild(
@@ -334,34 +348,30 @@ void XBrowse::insertLine()
             for (const db::Column &col : c->columns())
                 blank << db::emptyValue(col);
             rows.insert(k, blank);
-            const int ln = lineNumberColumn(*c);
-            for (int i = 0; ln >= 0 && i < rows.size(); ++i)
-                rows[i][ln] = QVariant::fromValue(Decimal(i + 1));
+            numberRows(rows, lineNumberColumn(*c));
         },
         k);
 }
 
 void XBrowse::deleteLine()
 {
-    db::Cursor *c = cursor();
-    if (!buttonsAllowed() || !c || c->eof() || c->rowCount() == 0)
+    db::Cursor *c = lineCursor();
+    if (!c)
         return;
     const int k = c->position() + 1;
     rebuild(
         [&](QList<QList<QVariant>> &rows) {
             rows.removeAt(k - 1);
-            const int ln = lineNumberColumn(*c);
             if (getmark(26, 1) == u"0")
-                for (int i = 0; ln >= 0 && i < rows.size(); ++i)
-                    rows[i][ln] = QVariant::fromValue(Decimal(i + 1));
+                numberRows(rows, lineNumberColumn(*c));
         },
         std::max(0, k - 2));
 }
 
 void XBrowse::copyLine()
 {
-    db::Cursor *c = cursor();
-    if (!buttonsAllowed() || !c || c->eof() || c->rowCount() == 0)
+    db::Cursor *c = lineCursor();
+    if (!c)
         return;
     const QList<QVariant> values = c->rows()[size_t(c->rowIndex(c->position()))].values;
     c->appendBlank();

@@ -98,6 +98,8 @@ signals:
 private:
     friend class BrowseGrid;
     bool buttonsAllowed() const;
+    // The view when a line operation may run on its current line.
+    db::Cursor *lineCursor() const;
     void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
     void currentMoved(const QModelIndex &now, const QModelIndex &before);
     void syncCursor();
