@@ -1,11 +1,30 @@
 // QEVRA: the personnel and payroll program.
+//   qevra [--home DIR]             a run on the installation folder
+//   qevra --home DIR --generate    builds the database afresh and exits
+//   --quit-after MS                ends the run after MS milliseconds (smoke runs)
+//   --screenshot FILE              with --quit-after: the screen as PNG just before
+#include "database/database.h"
 #include "database/generator.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "shell/getpass.h"
+#include "shell/globals.h"
+#include "shell/login.h"
+#include "shell/mainwindow.h"
+#include "shell/mmenu.h"
+#include "shell/programhost.h"
+#include "shell/startup.h"
+#include "ui/stdforms.h"
+#include "ui/windowregistry.h"
+#if __has_include("ui/autondx.h")
+#include "ui/autondx.h"
+#define QEVRA_HAS_AUTONDX 1
+#endif
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QDir>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -29,6 +48,44 @@ int generateOnly(int argc, char **argv)
     return ok ? 0 : 1;
 }
 
+QString option(const QStringList &args, const QString &name)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+// An empty installation gets its database before anything else.
+bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main)
+{
+    QString error;
+    const bool missing = qevra::db::databaseMissing(database, &error);
+    if (missing && error.isEmpty())
+        qevra::db::_index(
+            database,
+            [&main](const QString &text) {
+                main.statusBar()->showMessage(text);
+                QCoreApplication::processEvents();
+            },
+            &error);
+    main.statusBar()->hide();
+    if (error.isEmpty())
+        return true;
+    std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
+    qevra::msgbox(QStringLiteral("S資料庫無法建立或開啟:") + error,
+                  QStringLiteral("SThe database cannot be created or opened: ") + error);
+    return false;
+}
+
+// The database of the run; nullptr after saying why it cannot be opened.
+std::unique_ptr<qevra::db::Database> openDatabase(const qevra::db::ConnectionSettings &database)
+{
+    QString err;
+    std::unique_ptr<qevra::db::Database> db = qevra::db::Database::open(database, &err);
+    if (!db)
+        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+    return db;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,33 +107,109 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
         return 1;
     }
-
     const qevra::db::ConnectionSettings database = qevra::db::installationDatabase(inst);
-    QMainWindow main;
-    main.setWindowTitle(QStringLiteral("人事薪資管理系統"));
-    main.resize(1024, 720);
-    main.show();
 
-    // An empty installation gets its database before anything else.
-    const bool missing = qevra::db::databaseMissing(database, &error);
-    if (missing && error.isEmpty())
-        qevra::db::_index(
-            database,
-            [&main](const QString &text) {
-                main.statusBar()->showMessage(text);
-                QCoreApplication::processEvents();
-            },
-            &error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-        qevra::msgbox(QStringLiteral("S資料庫無法建立或開啟:") + error,
-                      QStringLiteral("SThe database cannot be created or opened: ") + error);
-        return 1;
+    qevra::RunEnv env(inst);
+    qevra::setRun(&env);
+    qevra::shell::MainWindow main;
+    dialogs.setMainWindow(&main);
+    qevra::shell::ProgramHost host(&main);
+    qevra::shell::MenuBar menu(env, host);
+
+    // The home area stands in for the home window until one is registered.
+    if (!qevra::ui::WindowRegistry::instance().contains(QStringLiteral("fmenuv5")))
+        host.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &, int, int, const QVariantList &) -> QWidget * {
+            auto *home = new qevra::shell::HomeArea(env, qevra::shell::globals()._xlogin_time);
+            main.setCentralWidget(home);
+            return home;
+        });
+
+    // The station's database for the windows, opened when the first one needs it.
+    std::unique_ptr<qevra::db::Database> station;
+    qevra::ui::windowServices().database = [&]() -> qevra::db::Database * {
+        if (!station)
+            station = openDatabase(database);
+        return station.get();
+    };
+
+#ifdef QEVRA_HAS_AUTONDX
+    // The maintenance window: without a rights pair at the version check,
+    // with one from the menu. It needs the program's connections closed.
+    host.registerWindow(QStringLiteral("autondx"), [&](const QString &, int pad, int row, const QVariantList &) -> QWidget * {
+        qevra::db::MaintenanceSetup setup;
+        setup.programDir = inst.home();
+        setup.database = database;
+        const bool withRights = pad != 0 || row != 0;
+        setup.commandsAllowed = qevra::db::Gendbc::commandsAllowed(withRights);
+        setup.closeDatabases = [&] { station.reset(); };
+        std::optional<qevra::ui::Autondx::RightsPair> rights;
+        if (withRights)
+            rights = qevra::ui::Autondx::RightsPair{pad, row};
+        auto *w = new qevra::ui::Autondx(setup, rights, &main);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return w;
+    });
+#endif
+
+    // --quit-after MS: from then on every event loop is left, the outer one
+    // is not entered any more.
+    bool quitRequested = false;
+    QTimer quitter;
+    if (const QString ms = option(args, QStringLiteral("--quit-after")); !ms.isEmpty()) {
+        const QString shot = option(args, QStringLiteral("--screenshot"));
+        QTimer::singleShot(ms.toInt(), &app, [&, shot] {
+            quitRequested = true;
+            if (!shot.isEmpty()) {
+                QPixmap p = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->grabWindow(0) : QPixmap();
+                if (p.isNull() || p.toImage().allGray())
+                    p = main.grab();
+                p.save(shot, "PNG");
+            }
+            QCoreApplication::exit(0);
+            quitter.start(100);
+        });
+        QObject::connect(&quitter, &QTimer::timeout, &app, [] { QCoreApplication::exit(0); });
     }
 
-    // --quit-after MS: leave the event loop after MS milliseconds (smoke runs, screenshots)
-    const qsizetype q = args.indexOf(QStringLiteral("--quit-after"));
-    if (q >= 0 && q + 1 < args.size())
-        QTimer::singleShot(args[q + 1].toInt(), &app, &QApplication::quit);
-    return app.exec();
+    qevra::shell::StartupSteps steps;
+    steps.prepareData = [&] { return prepareDatabase(database, main); };
+    steps.setCaption = [&](const QString &caption) {
+        const QString tools = qevra::shell::StartupOrder::toolsFolder(env);
+        main.setWindowTitle(caption);
+        main.setPictures(QDir(tools).filePath(QStringLiteral("jpg/korvane.ico")),
+                         QDir(tools).filePath(QStringLiteral("jpg/kvbk.jpg")));
+        main.resize(1024, 720);
+        main.showMaximized();
+    };
+    steps.installMenu = [&] { menu.install(main.menuBar()); };
+    steps.login = [&] {
+        // Its own connection, closed again when the login window closes.
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (!db)
+            return false;
+        qevra::shell::LoginCheck check(*db, env);
+        return qevra::shell::GetPass::login(check, env, &main);
+    };
+    steps.openHome = [&] { host.open(QStringLiteral("fmenuv5"), 0, 0); };
+    steps.eventLoop = [&] {
+        if (!quitRequested)
+            app.exec();
+    };
+    steps.releaseAll = [&] {
+        host.closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // windows before their database
+        station.reset();
+        menu.uninstall();
+        main.clearAll();
+    };
+
+    qevra::shell::StartupOrder order(env, host, steps);
+    const auto outcome = order.run();
+    qevra::ui::windowServices().database = nullptr;
+    main.allowClose();
+    qevra::setRun(nullptr);
+    using O = qevra::shell::StartupOrder::Outcome;
+    return outcome == O::Finished || outcome == O::LoginAbandoned || outcome == O::EndedByInit ? 0 : 1;
 }

@@ -36,15 +36,16 @@ bool removeSqliteFile(const QString &path, QString *error)
     return true;
 }
 
-// In a PostgreSQL schema the container is what the catalogue names: its
-// views, then its tables with whatever still depends on them.
+// In an open database the container is what the catalogue names: its
+// views, then its tables (on PostgreSQL with whatever still depends on them).
 bool dropCatalogueObjects(Database &db, QString *error)
 {
+    const QString cascade = db.backend() == Backend::Postgres ? QStringLiteral(" CASCADE") : QString();
     for (const ViewSpec *v : applicationViews())
-        if (!db.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(Database::quote(QString::fromLatin1(v->name)))))
+        if (!db.exec(QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(Database::quote(QString::fromLatin1(v->name)), cascade)))
             return fail(error, db.lastError());
     for (const TableSpec *t : applicationTables())
-        if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(Database::quote(QString::fromLatin1(t->name)))))
+        if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS %1%2").arg(Database::quote(QString::fromLatin1(t->name)), cascade)))
             return fail(error, db.lastError());
     return true;
 }
@@ -91,6 +92,21 @@ bool _index(const ConnectionSettings &settings, const DisplayStatus &status, QSt
     }
     if (!db->commit())
         return fail(error, db->lastError());
+    show(status, QStringLiteral("Finished."));
+    return true;
+}
+
+bool _index(Database &db, const DisplayStatus &status, QString *error)
+{
+    show(status, QStringLiteral("Creating database..."));
+    if (!db.transaction())
+        return fail(error, db.lastError());
+    if (!dropCatalogueObjects(db, error) || !createAll(db, status, error)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit())
+        return fail(error, db.lastError());
     show(status, QStringLiteral("Finished."));
     return true;
 }

@@ -28,6 +28,11 @@ using DisplayStatus = std::function<void(const QString &text)>;
 // object cannot be created; a PostgreSQL database is then left as it was.
 bool _index(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr);
 
+// The same on an open database, inside the caller's transaction when one is
+// open (nothing is committed before it commits): drops the catalogue's views
+// and tables and creates them anew; tables the catalogue does not name stay.
+bool _index(Database &db, const DisplayStatus &status = {}, QString *error = nullptr);
+
 // The installation's database: data/zq.db.
 ConnectionSettings installationDatabase(const Installation &installation);
 

@@ -80,10 +80,22 @@ bool isPasswordHash(QStringView stored)
     return parse(stored.trimmed(), p);
 }
 
-bool passwordNeedsRehash(QStringView stored)
+bool passwordNeedsRehash(QStringView stored, int iterations)
 {
     Parsed p;
-    return !parse(stored.trimmed(), p) || p.iterations < kPasswordIterations;
+    return !parse(stored.trimmed(), p) || p.iterations < iterations;
+}
+
+bool matchesLegacyPassword(QStringView password, QStringView stored)
+{
+    if (isPasswordHash(stored))
+        return false;
+    const QByteArray a = QCryptographicHash::hash(normalisedPassword(password).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(normalisedPassword(stored).toUtf8(), QCryptographicHash::Sha256);
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= uchar(a[i]) ^ uchar(b[i]);
+    return diff == 0;
 }
 
 QString upgradeStoredPassword(QStringView stored)

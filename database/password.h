@@ -30,7 +30,11 @@ bool verifyPassword(QStringView password, QStringView stored);
 bool isPasswordHash(QStringView stored);
 // True when the stored form should be replaced after a successful login: it
 // is not a hash, or it was made with fewer than kPasswordIterations.
-bool passwordNeedsRehash(QStringView stored);
+bool passwordNeedsRehash(QStringView stored, int iterations = kPasswordIterations);
+
+// True when `stored` is a password kept as typed by an earlier version and
+// `password` equals it (compared in constant time over their digests).
+bool matchesLegacyPassword(QStringView password, QStringView stored);
 
 // For rows written by earlier versions, which kept the password as typed:
 // the stored form of that password. A value that already is a stored form is

@@ -5,7 +5,7 @@
 namespace qevra {
 namespace {
 
-constexpr __int128 pow10i(int n)
+constexpr __int128 pow10slow(int n)
 {
     __int128 r = 1;
     for (int i = 0; i < n; ++i)
@@ -13,9 +13,39 @@ constexpr __int128 pow10i(int n)
     return r;
 }
 
+struct Pow10Table {
+    __int128 v[39];
+    constexpr Pow10Table() : v()
+    {
+        for (int i = 0; i < 39; ++i)
+            v[i] = pow10slow(i);
+    }
+};
+constexpr Pow10Table kPow10;
+
+constexpr __int128 pow10i(int n) { return n >= 0 && n < 39 ? kPow10.v[n] : pow10slow(n); }
+
+constexpr __int128 kInt64Safe = __int128(1) << 62;
+bool fitsInt64(__int128 v) { return v < kInt64Safe && v > -kInt64Safe; }
+
 // Divide rounding half away from zero.
 __int128 divRound(__int128 a, __int128 b)
 {
+    if (fitsInt64(a) && fitsInt64(b)) {
+        // the same in 64 bits, which is far cheaper than a 128-bit division
+        long long x = (long long)a, y = (long long)b;
+        if (y < 0) {
+            x = -x;
+            y = -y;
+        }
+        long long q = x / y;
+        long long r = x % y;
+        if (r < 0)
+            r = -r;
+        if (2 * r >= y)
+            q += (x < 0) ? -1 : 1;
+        return q;
+    }
     if (b < 0) {
         a = -a;
         b = -b;
@@ -167,32 +197,64 @@ Decimal Decimal::round(int decimals) const
         return *this;
     if (decimals < -30)
         return Decimal();
+    if (m_scale >= kDivScale && decimals < kGuardScale) {
+        const Decimal g = guarded();
+        return fromUnits(divRound(g.m_units, pow10i(kGuardScale - decimals)), decimals);
+    }
     const __int128 q = divRound(m_units, pow10i(m_scale - decimals));
     return fromUnits(q, decimals);
+}
+
+// The last places of a quotient are cut-off noise (35000 / 240 * 3 is
+// 437.499999999999, 1 / 3 * 3 is 0.999999999999): they are rounded away
+// before the value is rounded or cut to fewer places.
+Decimal Decimal::guarded() const
+{
+    if (m_scale < kDivScale)
+        return *this;
+    return fromUnits(divRound(m_units, pow10i(m_scale - kGuardScale)), kGuardScale);
 }
 
 Decimal Decimal::truncate(int decimals) const
 {
     if (decimals >= m_scale)
         return *this;
-    return fromUnits(m_units / pow10i(m_scale - decimals), decimals);
+    const Decimal v = decimals < kGuardScale ? guarded() : *this;
+    if (decimals >= v.m_scale)
+        return v;
+    return fromUnits(v.m_units / pow10i(v.m_scale - decimals), decimals);
 }
 
 Decimal Decimal::floor() const
 {
-    const Decimal t = truncate(0);
-    return (t > *this) ? t - Decimal(1) : t;
+    const Decimal v = guarded();
+    const Decimal t = v.truncate(0);
+    return (t > v) ? t - Decimal(1) : t;
 }
 
 Decimal Decimal::ceil() const
 {
-    const Decimal t = truncate(0);
-    return (t < *this) ? t + Decimal(1) : t;
+    const Decimal v = guarded();
+    const Decimal t = v.truncate(0);
+    return (t < v) ? t + Decimal(1) : t;
 }
 
 Decimal Decimal::normalized() const
 {
     Decimal r(*this);
+    if (fitsInt64(r.m_units)) {
+        long long u = (long long)r.m_units;
+        while (r.m_scale >= 4 && u % 10000 == 0) {
+            u /= 10000;
+            r.m_scale -= 4;
+        }
+        while (r.m_scale > 0 && u % 10 == 0) {
+            u /= 10;
+            --r.m_scale;
+        }
+        r.m_units = u;
+        return r;
+    }
     while (r.m_scale > 0 && r.m_units % 10 == 0) {
         r.m_units /= 10;
         --r.m_scale;
@@ -227,7 +289,20 @@ bool Decimal::fitsNumeric(int width, int decimals) const
 Decimal Decimal::operator+(const Decimal &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    return fromUnits(upscale(m_units, m_scale, s) + upscale(o.m_units, o.m_scale, s), s);
+    __int128 x, y, sum;
+    if (!__builtin_mul_overflow(m_units, pow10i(s - m_scale), &x)
+        && !__builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &y)
+        && !__builtin_add_overflow(x, y, &sum))
+        return fromUnits(sum, s);
+    for (int t = s - 1; t >= 0; --t) {
+        // at scale t; when that overflows, both give up their finest decimals
+        const Decimal a = round(t), b = o.round(t);
+        if (!__builtin_mul_overflow(a.m_units, pow10i(t - a.m_scale), &x)
+            && !__builtin_mul_overflow(b.m_units, pow10i(t - b.m_scale), &y)
+            && !__builtin_add_overflow(x, y, &sum))
+            return fromUnits(sum, t);
+    }
+    return Decimal(); // out of range
 }
 
 Decimal Decimal::operator-(const Decimal &o) const { return *this + (-o); }
@@ -254,6 +329,13 @@ Decimal Decimal::operator/(const Decimal &o) const
 {
     if (o.m_units == 0)
         return Decimal();
+    // Unless scaling overflows, the quotient is a/b rounded to kDivScale places
+    // whatever trailing zeros the operands carry, so they need no normalizing.
+    if (const int k0 = kDivScale - m_scale + o.m_scale; k0 >= 0) {
+        __int128 num;
+        if (!__builtin_mul_overflow(m_units, pow10i(k0), &num))
+            return fromUnits(divRound(num, o.m_units), kDivScale).normalized();
+    }
     const Decimal a = normalized(), b = o.normalized();
     // a/b = (a.u * 10^k / b.u) * 10^-(a.s - b.s + k); choose k for kDivScale places
     int k = kDivScale - a.m_scale + b.m_scale;
@@ -290,8 +372,17 @@ Decimal Decimal::mod(const Decimal &o) const
 std::strong_ordering Decimal::operator<=>(const Decimal &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    const __int128 a = upscale(m_units, m_scale, s);
-    const __int128 b = upscale(o.m_units, o.m_scale, s);
+    __int128 a, b;
+    if (__builtin_mul_overflow(m_units, pow10i(s - m_scale), &a)
+        || __builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &b)) {
+        // too large for one scale: whole parts first, then the fractions
+        a = m_units / pow10i(m_scale);
+        b = o.m_units / pow10i(o.m_scale);
+        if (a == b) {
+            a = (m_units % pow10i(m_scale)) * pow10i(kMaxScale - m_scale);
+            b = (o.m_units % pow10i(o.m_scale)) * pow10i(kMaxScale - o.m_scale);
+        }
+    }
     return a < b ? std::strong_ordering::less
                  : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
 }

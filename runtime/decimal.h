@@ -14,6 +14,10 @@ class Decimal {
 public:
     static constexpr int kMaxScale = 18;
     static constexpr int kDivScale = 12;
+    // A value carrying kDivScale places or more is first rounded to kGuardScale
+    // places when it is rounded or cut to fewer, so that the cut-off of a
+    // quotient does not turn a half into less than a half, or 1 into 0.99...
+    static constexpr int kGuardScale = 10;
 
     constexpr Decimal() = default;
     Decimal(int v) : m_units(v) {}
@@ -33,9 +37,10 @@ public:
     bool isNegative() const { return m_units < 0; }
     int sign() const { return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0); }
 
-    // Rounded half away from zero to `decimals` places (negative: tens, hundreds...).
+    // Rounded half away from zero to `decimals` places (negative: tens, hundreds...);
+    // see kGuardScale.
     Decimal round(int decimals) const;
-    // Cut towards zero to `decimals` places.
+    // Cut towards zero to `decimals` places; see kGuardScale.
     Decimal truncate(int decimals) const;
     Decimal floor() const;
     Decimal ceil() const;
@@ -72,6 +77,8 @@ public:
     QVariant toVariant() const { return QVariant::fromValue(toString()); }
 
 private:
+    Decimal guarded() const;
+
     __int128 m_units = 0;
     int m_scale = 0;
 };

@@ -73,3 +73,82 @@ TEST(Decimal, LargeProductsKeepMoneyPrecision)
     const Decimal third = D("1") / D("3");
     EXPECT_EQ((third * D("300000000")).round(2).toString(), QStringLiteral("100000000.00"));
 }
+
+TEST(Decimal, DivisionKeepsValueAndScale)
+{
+    struct Case { const char *a, *b, *quotient; } cases[] = {
+        {"2.5000", "0.5", "5"},          {"10", "4", "2.5"},         {"1", "3", "0.333333333333"},
+        {"2", "3", "0.666666666667"},    {"-2", "3", "-0.666666666667"}, {"36000.00", "240", "150"},
+        {"0.000001", "3", "0.000000333333"}, {"1", "0.000000000003", "333333333333.333333333333"},
+        {"5", "0.0000000000002", "25000000000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ((D(c.a) / D(c.b)).toString(), QString::fromLatin1(c.quotient)) << c.a << " / " << c.b;
+
+    // Any pair: the quotient is a/b rounded half away from zero to 12 places,
+    // with no trailing zeros, whatever zeros the operands carry.
+    const char *values[] = {"1",   "-1",     "3",         "7.00",        "240",
+                            "2.5000", "-0.5", "36000",  "0.000001",    "980.5",
+                            "100000000", "-12345.6789", "1.000000000000000000",
+                            "123456789012", "0.333333333333", "-7654321.896"};
+    const Decimal ulp = D("0.000000000001"), half = D("0.5");
+    for (const char *x : values)
+        for (const char *y : values) {
+            const Decimal a = D(x), b = D(y), q = a / b;
+            EXPECT_LE(q.scale(), Decimal::kDivScale) << x << " / " << y;
+            EXPECT_TRUE(q.scale() == 0 || q.units() % 10 != 0) << x << " / " << y;
+            // |q - a/b| <= ulp/2, i.e. |q*b - a| <= |b|*ulp/2
+            EXPECT_LE((q * b - a).abs(), b.abs() * ulp * half) << x << " / " << y;
+        }
+}
+
+TEST(Decimal, NormalizedDropsTrailingZerosOnly)
+{
+    struct Case { const char *value; const char *expected; } cases[] = {
+        {"1.500", "1.5"}, {"-2.000", "-2"}, {"0.000", "0"}, {"120", "120"},
+        {"12345678901234567890.100", "12345678901234567890.1"}, {"-0.010", "-0.01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(D(c.value).normalized().toString(), QString::fromLatin1(c.expected)) << c.value;
+}
+
+TEST(Decimal, SumsAndComparisonsOfLargeAndFineValuesStayRight)
+{
+    // Bringing both to the finer scale would overflow: the finer one gives up
+    // decimals instead of the sum wrapping round.
+    const Decimal big = D("300000000000000000000"), fine = D("0.000000000000000001");
+    EXPECT_EQ((big + fine).round(2).toString(), QStringLiteral("300000000000000000000.00"));
+    EXPECT_EQ((fine - big).round(2).toString(), QStringLiteral("-300000000000000000000.00"));
+    EXPECT_EQ((big + D("0.125")).toString(), QStringLiteral("300000000000000000000.125"));
+    EXPECT_GT(big, fine);
+    EXPECT_LT(-big, fine);
+    EXPECT_GT(big + D("0.5"), big);
+}
+
+TEST(Decimal, QuotientsRoundAsTheirTrueValue)
+{
+    // The quotient is cut off after 12 places; its rounding must not fall
+    // below a half that the true value reaches.
+    struct Case { const char *a, *b, *times; int places; const char *expected; } cases[] = {
+        {"35000", "240", "3", 0, "438"},      // 145.8333... * 3 = 437.5
+        {"-35000", "240", "3", 0, "-438"},
+        {"1", "3", "7.5", 0, "3"},            // 2.5
+        {"1", "3", "3", 0, "1"},
+        {"1", "3", "3", 2, "1.00"},
+        {"10", "3", "0.15", 0, "1"},          // 0.5
+        {"35000", "240", "2", 0, "292"},      // 291.67: no half, unchanged
+        {"1", "3", "1", 5, "0.33333"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ((D(c.a) / D(c.b) * D(c.times)).round(c.places).toString(), QString::fromLatin1(c.expected))
+            << c.a << "/" << c.b << "*" << c.times;
+    EXPECT_EQ((D("1") / D("3") * D("3")).truncate(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ((D("1") / D("3") * D("3")).floor().toString(), QStringLiteral("1"));
+    EXPECT_EQ((D("-1") / D("3") * D("3")).ceil().toString(), QStringLiteral("-1"));
+    EXPECT_EQ((D("2") / D("3")).truncate(0).toString(), QStringLiteral("0"));
+    EXPECT_EQ((D("-2") / D("3")).floor().toString(), QStringLiteral("-1"));
+    // Values with fewer places round exactly as they are.
+    EXPECT_EQ(D("2.4999999999").round(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(D("0.44999").round(1).toString(), QStringLiteral("0.4"));
+    EXPECT_EQ((D("35000") / D("240") * D("3")).toString(2), QStringLiteral("437.50"));
+}

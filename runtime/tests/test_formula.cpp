@@ -59,6 +59,8 @@ TEST_F(FormulaTest, NumericCases)
         {"ROUND(12.5)", "13"},
         {"ROUND(1234.5,-1)", "1230"},
         {"ROUND(nA01/240*8*1.5,0)", "1500"},
+        {"ROUND(35000/240*3,0)", "438"},   // 437.5 although the quotient is cut off
+        {"INT(1/3*3)", "1"},
         {"INT(-7.9)", "-7"},
         {"INT(7.9)", "7"},
         {"CEILING(7.1)", "8"},

@@ -1,0 +1,315 @@
+#include "output/layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qevra::output {
+namespace {
+
+struct Reader {
+    QString error;
+
+    bool fail(const QString &why)
+    {
+        if (error.isEmpty())
+            error = why;
+        return false;
+    }
+
+    // A keyword of a fixed set; an unknown one fails with the key named.
+    template <typename T>
+    bool pick(const QJsonObject &o, QStringView key, const QString &fallback, const QHash<QString, T> &set, T *out,
+              const QString &where)
+    {
+        const QString v = o.value(key).toString(fallback);
+        if (!set.contains(v))
+            return fail(QStringLiteral("%1: unknown %2 \"%3\"").arg(where, key.toString(), v));
+        *out = set.value(v);
+        return true;
+    }
+
+    FontSpec font(const QJsonValue &v, const FontSpec &base)
+    {
+        FontSpec f = base;
+        const QJsonObject o = v.toObject();
+        if (o.contains(u"family"))
+            f.family = o.value(u"family").toString();
+        if (o.contains(u"size"))
+            f.size = o.value(u"size").toDouble(f.size);
+        f.bold = o.value(u"bold").toBool(f.bold);
+        f.italic = o.value(u"italic").toBool(f.italic);
+        f.underline = o.value(u"underline").toBool(f.underline);
+        if (f.size <= 0)
+            fail(QStringLiteral("font size must be positive"));
+        return f;
+    }
+
+    bool element(const QJsonObject &o, const FontSpec &base, Element *e, const QString &where)
+    {
+        static const QHash<QString, ElementKind> kinds = {
+            {QStringLiteral("label"), ElementKind::Label},   {QStringLiteral("field"), ElementKind::Field},
+            {QStringLiteral("line"), ElementKind::Line},     {QStringLiteral("box"), ElementKind::Box},
+            {QStringLiteral("image"), ElementKind::Image},   {QStringLiteral("barcode39"), ElementKind::Barcode39}};
+        const QString type = o.value(u"type").toString();
+        if (!kinds.contains(type))
+            return fail(QStringLiteral("%1: unknown element type \"%2\"").arg(where, type));
+        e->kind = kinds.value(type);
+        e->x = o.value(u"x").toDouble();
+        e->y = o.value(u"y").toDouble();
+        e->w = o.value(u"w").toDouble();
+        e->h = o.value(u"h").toDouble();
+        e->text = o.value(u"text").toString();
+        e->expr = o.value(u"expr").toString();
+        e->path = o.value(u"path").toString();
+        e->printWhen = o.value(u"print_when").toString();
+        e->font = font(o.value(u"font"), base);
+        static const QHash<QString, HAlign> haligns = {{QStringLiteral("left"), HAlign::Left},
+                                                       {QStringLiteral("center"), HAlign::Center},
+                                                       {QStringLiteral("right"), HAlign::Right}};
+        static const QHash<QString, VAlign> valigns = {{QStringLiteral("top"), VAlign::Top},
+                                                       {QStringLiteral("middle"), VAlign::Middle},
+                                                       {QStringLiteral("bottom"), VAlign::Bottom}};
+        if (!pick(o, u"align", QStringLiteral("left"), haligns, &e->align, where)
+            || !pick(o, u"valign", QStringLiteral("top"), valigns, &e->valign, where))
+            return false;
+        e->wrap = o.value(u"wrap").toBool();
+        e->picture = o.value(u"picture").toString();
+        e->decimalsSetting = o.value(u"decimals_setting").toInt();
+        e->blankZero = o.value(u"blank_zero").toBool();
+        static const QHash<QString, DateStyle> dates = {{QStringLiteral("run"), DateStyle::Run},
+                                                        {QStringLiteral("era"), DateStyle::TaiwanEra},
+                                                        {QStringLiteral("gregorian"), DateStyle::Gregorian}};
+        if (!pick(o, u"date", QStringLiteral("run"), dates, &e->date, where))
+            return false;
+        const QString agg = o.value(u"aggregate").toString();
+        if (agg.isEmpty()) e->aggregate = Aggregate::None;
+        else if (agg == u"sum") e->aggregate = Aggregate::Sum;
+        else if (agg == u"count") e->aggregate = Aggregate::Count;
+        else return fail(QStringLiteral("%1: unknown aggregate \"%2\"").arg(where, agg));
+        const QString reset = o.value(u"reset").toString(QStringLiteral("report"));
+        if (reset == u"report") e->scope = AggregateScope::Report;
+        else if (reset == u"page") e->scope = AggregateScope::Page;
+        else if (reset.startsWith(u"group:")) {
+            e->scope = AggregateScope::Group;
+            e->group = reset.mid(6);
+        } else return fail(QStringLiteral("%1: unknown reset \"%2\"").arg(where, reset));
+        e->lineWidth = o.value(u"line_width").toDouble(0.2);
+        e->fill = o.value(u"fill").toBool();
+        e->showText = o.value(u"show_text").toBool(true);
+        if (e->kind == ElementKind::Field && e->expr.isEmpty() && e->aggregate != Aggregate::Count)
+            return fail(QStringLiteral("%1: field without expr").arg(where));
+        if (e->kind == ElementKind::Image && e->expr.isEmpty() && e->path.isEmpty())
+            return fail(QStringLiteral("%1: image without path or expr").arg(where));
+        if (e->kind == ElementKind::Barcode39 && e->expr.isEmpty() && e->text.isEmpty())
+            return fail(QStringLiteral("%1: barcode without expr or text").arg(where));
+        if (e->w < 0 || e->h < 0)
+            return fail(QStringLiteral("%1: negative size").arg(where));
+        return true;
+    }
+
+    bool band(const QJsonValue &v, const FontSpec &base, Band *b, const QString &where)
+    {
+        if (v.isUndefined() || v.isNull())
+            return true;
+        if (!v.isObject())
+            return fail(QStringLiteral("%1: band must be an object").arg(where));
+        const QJsonObject o = v.toObject();
+        b->present = true;
+        b->height = o.value(u"height").toDouble();
+        b->stretch = o.value(u"stretch").toBool();
+        b->printWhen = o.value(u"print_when").toString();
+        if (b->height < 0)
+            return fail(QStringLiteral("%1: negative height").arg(where));
+        const QJsonArray els = o.value(u"elements").toArray();
+        for (qsizetype i = 0; i < els.size(); ++i) {
+            Element e;
+            if (!element(els.at(i).toObject(), base, &e, QStringLiteral("%1.elements[%2]").arg(where).arg(i)))
+                return false;
+            b->elements.append(e);
+        }
+        return true;
+    }
+
+    bool page(const QJsonObject &o, PageSpec *p)
+    {
+        static const QHash<QString, Paper> papers = {
+            {QStringLiteral("A4"), Paper::A4},           {QStringLiteral("A5"), Paper::A5},
+            {QStringLiteral("B4JIS"), Paper::B4Jis},     {QStringLiteral("Letter"), Paper::Letter},
+            {QStringLiteral("custom"), Paper::Custom},   {QStringLiteral("continuous"), Paper::Continuous}};
+        const QString paper = o.value(u"paper").toString(QStringLiteral("A4"));
+        if (!papers.contains(paper))
+            return fail(QStringLiteral("page: unknown paper \"%1\"").arg(paper));
+        p->paper = papers.value(paper);
+        switch (p->paper) {
+        case Paper::A4: p->width = 210; p->height = 297; break;
+        case Paper::A5: p->width = 148; p->height = 210; break;
+        case Paper::B4Jis: p->width = 257; p->height = 364; break;
+        case Paper::Letter: p->width = 215.9; p->height = 279.4; break;
+        case Paper::Custom:
+        case Paper::Continuous:
+            p->width = o.value(u"width").toDouble();
+            p->height = o.value(u"height").toDouble();
+            if (p->width <= 0 || p->height <= 0)
+                return fail(QStringLiteral("page: %1 paper needs width and height").arg(paper));
+            break;
+        }
+        const QString orient = o.value(u"orientation").toString(QStringLiteral("portrait"));
+        if (orient != u"portrait" && orient != u"landscape")
+            return fail(QStringLiteral("page: unknown orientation \"%1\"").arg(orient));
+        p->landscape = orient == u"landscape";
+        const QJsonObject m = o.value(u"margins").toObject();
+        p->marginLeft = m.value(u"left").toDouble(10);
+        p->marginTop = m.value(u"top").toDouble(10);
+        p->marginRight = m.value(u"right").toDouble(10);
+        p->marginBottom = m.value(u"bottom").toDouble(10);
+        p->copies = qMax(1, o.value(u"copies").toInt(1));
+        p->columns = qMax(1, o.value(u"columns").toInt(1));
+        p->columnSpacing = o.value(u"column_spacing").toDouble();
+        if (p->pageWidth() - p->marginLeft - p->marginRight <= 0
+            || p->pageHeight() - p->marginTop - p->marginBottom <= 0)
+            return fail(QStringLiteral("page: margins leave no printable area"));
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
+{
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    auto failed = [&](const QString &why) -> std::optional<Layout> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (pe.error != QJsonParseError::NoError)
+        return failed(QStringLiteral("JSON error at offset %1: %2").arg(pe.offset).arg(pe.errorString()));
+    if (!doc.isObject())
+        return failed(QStringLiteral("a layout is a JSON object"));
+    const QJsonObject root = doc.object();
+    if (root.value(u"format").toString() != u"qevra-report-layout")
+        return failed(QStringLiteral("not a report layout (format must be \"qevra-report-layout\")"));
+    Layout l;
+    l.version = root.value(u"version").toInt(0);
+    if (l.version < 1 || l.version > kLayoutVersion)
+        return failed(QStringLiteral("layout version %1 is not supported (this program reads 1 to %2)")
+                          .arg(l.version).arg(kLayoutVersion));
+    Reader r;
+    l.name = root.value(u"name").toString();
+    l.defaultFont.family = QStringLiteral("新細明體");
+    l.defaultFont = r.font(root.value(u"font"), l.defaultFont);
+    if (!r.page(root.value(u"page").toObject(), &l.page))
+        return failed(r.error);
+    const QJsonObject bands = root.value(u"bands").toObject();
+    l.titleOwnPage = bands.value(u"title").toObject().value(u"own_page").toBool();
+    struct { const char *key; Band *band; } named[] = {
+        {"title", &l.title},           {"page_header", &l.pageHeader}, {"column_header", &l.columnHeader},
+        {"detail", &l.detail},         {"page_footer", &l.pageFooter}, {"summary", &l.summary}};
+    for (auto &n : named)
+        if (!r.band(bands.value(QLatin1String(n.key)), l.defaultFont, n.band, QLatin1String(n.key)))
+            return failed(r.error);
+    const QJsonArray groups = root.value(u"groups").toArray();
+    QStringList names;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QJsonObject g = groups.at(i).toObject();
+        Group grp;
+        grp.name = g.value(u"name").toString();
+        grp.key = g.value(u"key").toString();
+        grp.newPage = g.value(u"new_page").toBool();
+        const QString where = QStringLiteral("groups[%1]").arg(i);
+        if (grp.name.isEmpty() || grp.key.isEmpty())
+            return failed(where + QStringLiteral(": a group needs a name and a key"));
+        if (names.contains(grp.name))
+            return failed(where + QStringLiteral(": duplicate group name \"%1\"").arg(grp.name));
+        names.append(grp.name);
+        if (!r.band(g.value(u"header"), l.defaultFont, &grp.header, where + QStringLiteral(".header"))
+            || !r.band(g.value(u"footer"), l.defaultFont, &grp.footer, where + QStringLiteral(".footer")))
+            return failed(r.error);
+        l.groups.append(grp);
+    }
+    auto checkGroups = [&](const Band &b, const QString &where) -> bool {
+        for (const Element &e : b.elements)
+            if (e.scope == AggregateScope::Group && !names.contains(e.group)) {
+                r.fail(QStringLiteral("%1: aggregate resets on unknown group \"%2\"").arg(where, e.group));
+                return false;
+            }
+        return true;
+    };
+    for (auto &n : named)
+        if (!checkGroups(*n.band, QLatin1String(n.key)))
+            return failed(r.error);
+    for (const Group &g : l.groups)
+        if (!checkGroups(g.header, g.name) || !checkGroups(g.footer, g.name))
+            return failed(r.error);
+    if (!r.error.isEmpty())
+        return failed(r.error);
+    const double printable = l.page.pageHeight() - l.page.marginTop - l.page.marginBottom;
+    if (l.pageHeader.height + l.columnHeader.height + l.pageFooter.height + l.detail.height >= printable)
+        return failed(QStringLiteral("page: headers, footer and one detail band do not fit on a page"));
+    return l;
+}
+
+QString findFileNoCase(const QString &folder, const QString &fileName)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    const QString exact = dir.filePath(fileName);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return {};
+}
+
+QString findLayoutFile(const QString &name, const QStringList &searchPath)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u".."))
+        return {};
+    const QStringList candidates = {trimmed + QStringLiteral(".json"), trimmed + QStringLiteral(".rpt.json")};
+    for (const QString &folder : searchPath) {
+        QStringList dirs;
+        const QString rpt = findFileNoCase(folder, QStringLiteral("rpt"));
+        if (!rpt.isEmpty() && QFileInfo(rpt).isDir())
+            dirs << rpt;
+        dirs << folder;
+        for (const QString &dir : dirs)
+            for (const QString &c : candidates) {
+                const QString f = findFileNoCase(dir, c);
+                if (!f.isEmpty())
+                    return f;
+            }
+    }
+    return {};
+}
+
+std::optional<Layout> loadLayout(const QString &name, const QStringList &searchPath, QString *error)
+{
+    const QString file = findLayoutFile(name, searchPath);
+    if (file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("report layout %1 not found").arg(name.trimmed());
+        return std::nullopt;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(file, f.errorString());
+        return std::nullopt;
+    }
+    QString why;
+    auto l = parseLayout(f.readAll(), &why);
+    if (!l && error)
+        *error = QStringLiteral("%1: %2").arg(file, why);
+    return l;
+}
+
+} // namespace qevra::output

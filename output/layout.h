@@ -1,0 +1,106 @@
+#pragma once
+// Report layouts: the page, the bands, the groups and the elements of a
+// report, read from the JSON files of the installation's rpt folder
+// (format described in docs/report-layouts.md).
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qevra::output {
+
+constexpr int kLayoutVersion = 1;
+
+struct FontSpec {
+    QString family;          // as written in the layout (may be a Windows name)
+    double size = 10;        // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+enum class ElementKind { Label, Field, Line, Box, Image, Barcode39 };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class Aggregate { None, Sum, Count };
+enum class AggregateScope { Group, Page, Report };
+enum class DateStyle { Run, TaiwanEra, Gregorian };
+
+struct Element {
+    ElementKind kind = ElementKind::Label;
+    double x = 0, y = 0, w = 0, h = 0;   // millimetres from the band's top left
+    QString text;                         // label text
+    QString expr;                         // field, image path or barcode data expression
+    QString path;                         // fixed image path
+    QString printWhen;                    // condition; empty prints always
+    FontSpec font;
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    bool wrap = false;
+    // Number picture: "999,999,999.99"; empty prints numbers as they come.
+    QString picture;
+    int decimalsSetting = 0;              // settings position that gives the decimals (0: none)
+    bool blankZero = false;
+    DateStyle date = DateStyle::Run;
+    Aggregate aggregate = Aggregate::None;
+    AggregateScope scope = AggregateScope::Report;
+    QString group;                        // group name for AggregateScope::Group
+    double lineWidth = 0.2;               // mm, lines and boxes
+    bool fill = false;                    // box filled black
+    bool showText = true;                 // barcode: print the data under the bars
+};
+
+struct Band {
+    bool present = false;
+    double height = 0;                    // mm
+    bool stretch = false;                 // grow to fit wrapped fields
+    QString printWhen;
+    QList<Element> elements;
+};
+
+struct Group {
+    QString name;
+    QString key;                          // expression; a change of value starts a group
+    bool newPage = false;
+    Band header;
+    Band footer;
+};
+
+enum class Paper { A4, A5, B4Jis, Letter, Custom, Continuous };
+
+struct PageSpec {
+    Paper paper = Paper::A4;
+    double width = 210, height = 297;     // mm, portrait dimensions
+    bool landscape = false;
+    double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
+    int copies = 1;
+    int columns = 1;                      // multi-across labels
+    double columnSpacing = 0;
+    // Continuous stock: height of one form; pages are cut at this height.
+    double pageWidth() const { return landscape ? height : width; }
+    double pageHeight() const { return landscape ? width : height; }
+};
+
+struct Layout {
+    int version = kLayoutVersion;
+    QString name;
+    PageSpec page;
+    FontSpec defaultFont;
+    Band title, pageHeader, columnHeader, detail, pageFooter, summary;
+    QList<Group> groups;                  // outermost first
+    bool titleOwnPage = false;
+};
+
+// Parses layout JSON; on failure returns nullopt and a reason in `error`.
+std::optional<Layout> parseLayout(const QByteArray &json, QString *error = nullptr);
+
+// Finds "<name>.json" (also "<name>.rpt.json") in the rpt folder of each
+// folder of the search path, without regard to case. Empty when missing.
+QString findLayoutFile(const QString &name, const QStringList &searchPath);
+std::optional<Layout> loadLayout(const QString &name, const QStringList &searchPath,
+                                 QString *error = nullptr);
+
+// A file in `folder` whose name matches `fileName` without regard to case.
+QString findFileNoCase(const QString &folder, const QString &fileName);
+
+} // namespace qevra::output

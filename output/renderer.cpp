@@ -1,0 +1,614 @@
+#include "output/renderer.h"
+
+#include "output/barcode39.h"
+#include "output/fonts.h"
+#include "output/valueformat.h"
+#include "runtime/decimal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace qevra::output {
+namespace {
+
+constexpr double kMeasureDpi = 1200.0;
+
+// A paint device of a known resolution for measuring wrapped text.
+const QImage &measureDevice()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(int(kMeasureDpi / 0.0254));
+        i.setDotsPerMeterY(int(kMeasureDpi / 0.0254));
+        return i;
+    }();
+    return img;
+}
+
+int qtAlign(HAlign h, VAlign v)
+{
+    int f = 0;
+    switch (h) {
+    case HAlign::Left: f |= Qt::AlignLeft; break;
+    case HAlign::Center: f |= Qt::AlignHCenter; break;
+    case HAlign::Right: f |= Qt::AlignRight; break;
+    }
+    switch (v) {
+    case VAlign::Top: f |= Qt::AlignTop; break;
+    case VAlign::Middle: f |= Qt::AlignVCenter; break;
+    case VAlign::Bottom: f |= Qt::AlignBottom; break;
+    }
+    return f;
+}
+
+double wrappedHeight(const QString &text, const FontSpec &font, double widthMm)
+{
+    if (text.isEmpty() || widthMm <= 0)
+        return 0;
+    const QFontMetricsF fm(toQFont(font), &measureDevice());
+    const double px = kMeasureDpi / 25.4;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, widthMm * px, 1e7), Qt::TextWordWrap, text);
+    return r.height() / px;
+}
+
+struct Accumulator {
+    const Element *element = nullptr;
+    Decimal sum;
+    qint64 count = 0;
+};
+
+class Engine {
+public:
+    Engine(const Layout &l, const RowSource &r, const RenderEnv &e) : L(l), rows(r), env(e)
+    {
+        evaluator = env.evaluator ? env.evaluator : &formulas;
+        list.page = L.page;
+        list.name = L.name;
+        top = L.page.marginTop;
+        bottom = L.page.pageHeight() - L.page.marginBottom;
+        footerTop = bottom - (L.pageFooter.present ? L.pageFooter.height : 0);
+        const double printableW = L.page.pageWidth() - L.page.marginLeft - L.page.marginRight;
+        columnWidth = (printableW - L.page.columnSpacing * (L.page.columns - 1)) / L.page.columns;
+        collect(L.title); collect(L.pageHeader); collect(L.columnHeader); collect(L.detail);
+        collect(L.pageFooter); collect(L.summary);
+        for (const Group &g : L.groups) {
+            collect(g.header);
+            collect(g.footer);
+        }
+    }
+
+    DisplayList run()
+    {
+        const int n = rows.rowCount();
+        QVariantList keys(L.groups.size());
+        current = n > 0 ? 0 : -1;
+        startPage();
+        for (int r = 0; r < n && !stopped; ++r) {
+            current = r;
+            // Which group level changes first at this row.
+            int changed = r == 0 ? 0 : int(L.groups.size());
+            QVariantList now(L.groups.size());
+            for (int g = 0; g < L.groups.size(); ++g) {
+                now[g] = eval(L.groups.at(g).key, r);
+                if (r > 0 && changed == L.groups.size() && !sameKey(now[g], keys[g]))
+                    changed = g;
+            }
+            if (r > 0)
+                for (int g = int(L.groups.size()) - 1; g >= changed; --g)
+                    place(L.groups.at(g).footer, r - 1);
+            for (int g = changed; g < L.groups.size() && !stopped; ++g) {
+                resetGroup(L.groups.at(g).name);
+                if (r > 0 && L.groups.at(g).newPage && pageHasBody)
+                    breakPage();
+                place(L.groups.at(g).header, r);
+            }
+            keys = now;
+            placeDetail(r);
+        }
+        const int last = n - 1;
+        if (n > 0 && !stopped)
+            for (int g = int(L.groups.size()) - 1; g >= 0; --g)
+                place(L.groups.at(g).footer, last);
+        if (!stopped)
+            place(L.summary, last);
+        if (!stopped)
+            endPage(last);
+        list.stopped = stopped;
+        return std::move(list);
+    }
+
+private:
+    const Layout &L;
+    const RowSource &rows;
+    const RenderEnv &env;
+    FormulaEvaluator formulas;
+    const ExpressionEvaluator *evaluator;
+    DisplayList list;
+    QVariantHash report;
+    QList<Accumulator> accs;
+    double top, bottom, footerTop, columnWidth;
+    double y = 0;
+    int column = 0;              // next column of a multi-across detail row
+    double rowHeight = 0;        // height of the detail row being filled across
+    int current = -1;
+    int lastPlaced = -1;
+    bool pageHasBody = false;
+    bool stopped = false;
+
+    void collect(const Band &b)
+    {
+        for (const Element &e : b.elements)
+            if (e.aggregate != Aggregate::None)
+                accs.append({&e, Decimal(), 0});
+    }
+
+    QVariant eval(const QString &expr, int row)
+    {
+        EvalScope sc;
+        sc.rows = &rows;
+        sc.row = row;
+        sc.report = &report;
+        sc.variables = env.variables;
+        sc.globals = env.globals;
+        QString err;
+        QVariant v = evaluator->evaluate(expr, sc, &err);
+        if (!err.isEmpty() && list.errors.size() < 20 && !list.errors.contains(err))
+            list.errors << err;
+        return v;
+    }
+
+    static bool sameKey(const QVariant &a, const QVariant &b)
+    {
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+            QString x = a.toString(), y = b.toString();
+            while (x.endsWith(u' ')) x.chop(1);
+            while (y.endsWith(u' ')) y.chop(1);
+            return x == y;
+        }
+        Decimal p, q;
+        if (toDecimal(a, &p) && toDecimal(b, &q))
+            return p == q;
+        return a == b;
+    }
+
+    void resetGroup(const QString &name)
+    {
+        for (Accumulator &a : accs)
+            if (a.element->scope == AggregateScope::Group && a.element->group == name) {
+                a.sum = Decimal();
+                a.count = 0;
+            }
+    }
+
+    void accumulate(int row)
+    {
+        for (Accumulator &a : accs) {
+            if (a.element->aggregate == Aggregate::Count) {
+                ++a.count;
+                continue;
+            }
+            Decimal d;
+            if (toDecimal(eval(a.element->expr, row), &d))
+                a.sum += d;
+            ++a.count;
+        }
+    }
+
+    const Accumulator *accOf(const Element *e) const
+    {
+        for (const Accumulator &a : accs)
+            if (a.element == e)
+                return &a;
+        return nullptr;
+    }
+
+    void startPage()
+    {
+        list.pages.append(DisplayPage());
+        report.insert(QStringLiteral("_pageno"), QVariant::fromValue(Decimal(int(list.pages.size()))));
+        y = top;
+        column = 0;
+        rowHeight = 0;
+        pageHasBody = false;
+        for (Accumulator &a : accs)
+            if (a.element->scope == AggregateScope::Page) {
+                a.sum = Decimal();
+                a.count = 0;
+            }
+        const int row = current;
+        // The title opens the first page, above the page header, or fills it alone.
+        if (list.pages.size() == 1 && bandPrints(L.title, row)) {
+            emitBand(L.title, row, L.page.marginLeft, y, bandHeight(L.title, row));
+            pageHasBody = true;
+            if (L.titleOwnPage) {
+                breakPage();
+                return;
+            }
+        }
+        for (const Band *b : {&L.pageHeader, &L.columnHeader})
+            if (bandPrints(*b, row))
+                emitBand(*b, row, L.page.marginLeft, y, bandHeight(*b, row));
+    }
+
+    void endPage(int row)
+    {
+        flushColumns();
+        if (L.pageFooter.present) {
+            const int r = row < 0 ? lastPlaced : row;
+            double fy = footerTop;
+            if (bandPrints(L.pageFooter, r))
+                emitBand(L.pageFooter, r, L.page.marginLeft, fy, L.pageFooter.height);
+        }
+    }
+
+    void breakPage()
+    {
+        endPage(lastPlaced);
+        if (env.stop && env.stop()) {
+            stopped = true;
+            return;
+        }
+        startPage();
+    }
+
+    void flushColumns()
+    {
+        if (column > 0) {
+            y += rowHeight;
+            column = 0;
+            rowHeight = 0;
+        }
+    }
+
+    bool bandPrints(const Band &b, int row)
+    {
+        return b.present && (b.printWhen.isEmpty() || isTrue(eval(b.printWhen, row)));
+    }
+
+    double bandHeight(const Band &b, int row)
+    {
+        if (!bandPrints(b, row))
+            return 0;
+        double h = b.height;
+        if (b.stretch)
+            for (const Element &e : b.elements)
+                if (e.wrap && (e.kind == ElementKind::Label || e.kind == ElementKind::Field))
+                    // The field grows; what the band had below it stays below it.
+                    h = qMax(h, b.height - e.h + wrappedHeight(elementText(e, row), e.font, e.w));
+        return h;
+    }
+
+    // Places a band across the page, breaking the page first when it does not fit.
+    void place(const Band &b, int row)
+    {
+        if (stopped || !bandPrints(b, row))
+            return;
+        flushColumns();
+        const double h = bandHeight(b, row);
+        if (y + h > footerTop + 1e-9 && pageHasBody) {
+            breakPage();
+            if (stopped)
+                return;
+        }
+        emitBand(b, row, L.page.marginLeft, y, h);
+        pageHasBody = true;
+        lastPlaced = row;
+    }
+
+    void placeDetail(int row)
+    {
+        const Band &b = L.detail;
+        if (!bandPrints(b, row)) {
+            accumulate(row);
+            return;
+        }
+        const double h = bandHeight(b, row);
+        if (column == 0 && y + h > footerTop + 1e-9 && pageHasBody) {
+            breakPage();
+            if (stopped)
+                return;
+        }
+        accumulate(row);
+        const double x = L.page.marginLeft + column * (columnWidth + L.page.columnSpacing);
+        double yy = y;
+        emitBand(b, row, x, yy, h, false);
+        rowHeight = qMax(rowHeight, h);
+        pageHasBody = true;
+        lastPlaced = row;
+        if (++column >= L.page.columns)
+            flushColumns();
+    }
+
+    QString elementText(const Element &e, int row)
+    {
+        if (e.kind == ElementKind::Label)
+            return e.text;
+        QVariant v;
+        if (const Accumulator *a = accOf(&e)) {
+            v = e.aggregate == Aggregate::Count ? QVariant::fromValue(Decimal(a->count)) : QVariant::fromValue(a->sum);
+        } else {
+            v = eval(e.expr, row);
+        }
+        const int decimals = e.decimalsSetting > 0 && env.decimals ? env.decimals(e.decimalsSetting) : -1;
+        return formatValue(v, e, decimals, env.dateMode);
+    }
+
+    QString resolveImage(const QString &path) const
+    {
+        if (path.trimmed().isEmpty())
+            return {};
+        const QString p = path.trimmed();
+        if (QFileInfo(p).isAbsolute())
+            return QFileInfo::exists(p) ? p : QString();
+        for (const QString &folder : env.imageFolders) {
+            const QString f = findFileNoCase(folder, p);
+            if (!f.isEmpty())
+                return f;
+        }
+        return {};
+    }
+
+    void emitBand(const Band &b, int row, double x, double &yy, double h, bool advance = true)
+    {
+        if (h <= 0 && b.elements.isEmpty())
+            return;
+        if (!b.present)
+            return;
+        DisplayPage &page = list.pages.last();
+        for (const Element &e : b.elements) {
+            if (!e.printWhen.isEmpty() && !isTrue(eval(e.printWhen, row)))
+                continue;
+            DrawItem it;
+            it.rect = QRectF(x + e.x, yy + e.y, e.w, e.h);
+            it.font = e.font;
+            it.align = e.align;
+            it.valign = e.valign;
+            it.wrap = e.wrap;
+            it.lineWidth = e.lineWidth;
+            it.fill = e.fill;
+            switch (e.kind) {
+            case ElementKind::Label:
+            case ElementKind::Field:
+                it.kind = DrawItem::Text;
+                it.text = elementText(e, row);
+                if (it.text.isEmpty())
+                    continue;
+                if (b.stretch && e.wrap)
+                    it.rect.setHeight(qMax(e.h, wrappedHeight(it.text, e.font, e.w)));
+                break;
+            case ElementKind::Line:
+                it.kind = DrawItem::Line;
+                break;
+            case ElementKind::Box:
+                it.kind = DrawItem::Rect;
+                break;
+            case ElementKind::Image: {
+                it.kind = DrawItem::Image;
+                if (!e.path.isEmpty()) {
+                    it.imagePath = resolveImage(e.path);
+                } else {
+                    const QVariant v = eval(e.expr, row);
+                    if (v.typeId() == QMetaType::QByteArray)
+                        it.imageData = v.toByteArray();
+                    else
+                        it.imagePath = resolveImage(v.toString());
+                }
+                if (it.imagePath.isEmpty() && it.imageData.isEmpty())
+                    continue;
+                break;
+            }
+            case ElementKind::Barcode39:
+                emitBarcode(page, e, it.rect, e.expr.isEmpty() ? e.text : eval(e.expr, row).toString().trimmed());
+                continue;
+            }
+            page.items.append(it);
+        }
+        if (advance)
+            yy += h;
+    }
+
+    void emitBarcode(DisplayPage &page, const Element &e, const QRectF &box, const QString &data)
+    {
+        const QList<int> pattern = code39Pattern(data);
+        if (pattern.isEmpty()) {
+            if (!data.isEmpty() && list.errors.size() < 20)
+                list.errors << QStringLiteral("Code 39 cannot encode \"%1\"").arg(data);
+            return;
+        }
+        int units = 0;
+        for (int w : pattern)
+            units += w;
+        const double textH = e.showText ? qMin(box.height() * 0.35, e.font.size * 0.3528 * 1.3) : 0;
+        const double barH = box.height() - textH;
+        const double unit = box.width() / units;
+        double x = box.left();
+        for (qsizetype k = 0; k < pattern.size(); ++k) {
+            const double w = pattern.at(k) * unit;
+            if (k % 2 == 0) {
+                DrawItem bar;
+                bar.kind = DrawItem::Rect;
+                bar.fill = true;
+                bar.lineWidth = 0;
+                bar.rect = QRectF(x, box.top(), w, barH);
+                page.items.append(bar);
+            }
+            x += w;
+        }
+        if (e.showText) {
+            DrawItem t;
+            t.kind = DrawItem::Text;
+            t.text = data.toUpper();
+            t.font = e.font;
+            t.align = HAlign::Center;
+            t.valign = VAlign::Top;
+            t.rect = QRectF(box.left(), box.top() + barH, box.width(), textH);
+            page.items.append(t);
+        }
+    }
+};
+
+void setupPdf(QPdfWriter &pdf, const DisplayList &list)
+{
+    pdf.setResolution(600);
+    pdf.setCreator(QStringLiteral("QEVRA"));
+    pdf.setTitle(list.name);
+    pdf.setPageSize(QPageSize(QSizeF(list.page.pageWidth(), list.page.pageHeight()), QPageSize::Millimeter,
+                              QString(), QPageSize::ExactMatch));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Paints `pages` through a painter already begun on a paged device.
+int paintPages(QPainter &p, QPagedPaintDevice &device, const DisplayList &list, const QList<int> &pages,
+               const StopCheck &stop)
+{
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    int done = 0;
+    for (int page : pages) {
+        if (done > 0) {
+            if (stop && stop())
+                break;
+            device.newPage();
+        }
+        paintPage(p, list, page - 1, dotsPerMm);
+        ++done;
+    }
+    return done;
+}
+
+} // namespace
+
+DisplayList layoutReport(const Layout &layout, const RowSource &rows, const RenderEnv &env)
+{
+    Engine e(layout, rows, env);
+    return e.run();
+}
+
+QList<int> pagesInRange(int pageCount, int first, int last)
+{
+    QList<int> out;
+    if (first == 0 || last == 0) {
+        first = 1;
+        last = pageCount;
+    }
+    for (int p = qMax(1, first); p <= qMin(last, pageCount); ++p)
+        out << p;
+    return out;
+}
+
+void paintPage(QPainter &p, const DisplayList &list, int pageIndex, double k)
+{
+    if (pageIndex < 0 || pageIndex >= list.pages.size())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DrawItem &it : list.pages.at(pageIndex).items) {
+        const QRectF r(it.rect.left() * k, it.rect.top() * k, it.rect.width() * k, it.rect.height() * k);
+        switch (it.kind) {
+        case DrawItem::Text: {
+            p.setPen(Qt::black);
+            p.setFont(toQFont(it.font));
+            int flags = qtAlign(it.align, it.valign);
+            if (it.wrap)
+                flags |= Qt::TextWordWrap;
+            // Fields without a width print from their position to the right.
+            const QRectF box = r.width() > 0 ? r : QRectF(r.left(), r.top(), 1e5, qMax(r.height(), 1e3));
+            p.drawText(box, flags | (r.width() > 0 ? 0 : int(Qt::TextDontClip)), it.text);
+            break;
+        }
+        case DrawItem::Line:
+            p.setPen(QPen(Qt::black, qMax(0.05, it.lineWidth) * k));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case DrawItem::Rect:
+            if (it.fill) {
+                p.fillRect(r, Qt::black);
+            } else {
+                p.setPen(QPen(Qt::black, qMax(0.05, it.lineWidth) * k));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            break;
+        case DrawItem::Image: {
+            QImage img;
+            if (!it.imageData.isEmpty())
+                img.loadFromData(it.imageData);
+            else
+                img.load(it.imagePath);
+            if (img.isNull())
+                break;
+            const QSizeF s = img.size().scaled(r.size().toSize(), Qt::KeepAspectRatio).toSizeF();
+            p.drawImage(QRectF(r.topLeft(), s), img);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+int writePdf(const DisplayList &list, const QString &file, int first, int last, const StopCheck &stop,
+             QString *error)
+{
+    const QList<int> pages = pagesInRange(list.pageCount(), first, last);
+    QPdfWriter pdf(file);
+    setupPdf(pdf, list);
+    QPainter p;
+    if (!p.begin(&pdf)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(file);
+        return -1;
+    }
+    const int done = pages.isEmpty() ? 0 : paintPages(p, pdf, list, pages, stop);
+    p.end();
+    if (!QFileInfo::exists(file)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(file);
+        return -1;
+    }
+    return done;
+}
+
+int printList(const DisplayList &list, QPrinter &printer, int first, int last, const StopCheck &stop,
+              QString *error)
+{
+    const QList<int> pages = pagesInRange(list.pageCount(), first, last);
+    if (pages.isEmpty())
+        return 0;
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QSizeF(list.page.pageWidth(), list.page.pageHeight()), QPageSize::Millimeter,
+                                  QString(), QPageSize::FuzzyOrientationMatch));
+    printer.setPageOrientation(list.page.pageWidth() > list.page.pageHeight() ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setCopyCount(list.page.copies);
+    printer.setDocName(list.name);
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("the printer %1 cannot be opened").arg(printer.printerName());
+        return -1;
+    }
+    const int done = paintPages(p, printer, list, pages, stop);
+    p.end();
+    return done;
+}
+
+QImage renderPageImage(const DisplayList &list, int pageIndex, double dpi)
+{
+    const double k = dpi / 25.4;
+    QImage img(qRound(list.page.pageWidth() * k), qRound(list.page.pageHeight() * k), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, list, pageIndex, k);
+    p.end();
+    return img;
+}
+
+} // namespace qevra::output

@@ -1,0 +1,69 @@
+#include "output/stopkey.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace qevra::output {
+
+StopKey *StopKey::instance()
+{
+    static StopKey *k = new StopKey;
+    return k;
+}
+
+void StopKey::arm()
+{
+    StopKey *k = instance();
+    k->m_requested = false;
+    if (!k->m_installed && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(k);
+        k->m_installed = true;
+    }
+}
+
+void StopKey::disarm()
+{
+    StopKey *k = instance();
+    if (k->m_installed && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(k);
+    k->m_installed = false;
+    k->m_requested = false;
+}
+
+bool StopKey::check()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return instance()->m_requested;
+}
+
+void StopKey::armForReport()
+{
+    if (instance()->m_batches == 0)
+        arm();
+}
+
+StopKey::Batch::Batch()
+{
+    arm();
+    ++instance()->m_batches;
+}
+
+StopKey::Batch::~Batch()
+{
+    if (--instance()->m_batches == 0)
+        instance()->m_requested = false;
+}
+
+void StopKey::request() { instance()->m_requested = true; }
+
+bool StopKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4) {
+        m_requested = true;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qevra::output

@@ -1,0 +1,211 @@
+#include "fixtures.h"
+#include "output/samples.h"
+#include "output/stopkey.h"
+#include "testsupport/testenv.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::output;
+
+namespace {
+Layout parsed(const QByteArray &json)
+{
+    QString error;
+    auto l = parseLayout(json, &error);
+    EXPECT_TRUE(l) << error.toStdString();
+    return l.value_or(Layout());
+}
+
+// Lays the rows out with nTotpage set as the driver would leave it.
+DisplayList render(const QByteArray &json, const RowSource &rows, int nTotpage)
+{
+    const QVariantHash vars = {{QStringLiteral("nTotpage"), nTotpage}};
+    RenderEnv env;
+    env.variables = &vars;
+    DisplayList list = layoutReport(parsed(json), rows, env);
+    EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u';').toStdString();
+    return list;
+}
+} // namespace
+
+TEST(Renderer, GroupSumsPageSumsAndPageNofN)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    ASSERT_EQ(list.pageCount(), 3);
+    EXPECT_EQ(fx::pageText(list, 0),
+              QStringLiteral("P1/3|A1|1.00|A2|2.00|A3|3.00|A4|4.00|sum A|10|4|B5|10.00|20|pagesum"));
+    EXPECT_EQ(fx::pageText(list, 1),
+              QStringLiteral("P2/3|B6|20.00|B7|30.00|B8|40.00|sum B|100|4|C9|100.00|C10|200.00|390|pagesum"));
+    EXPECT_EQ(fx::pageText(list, 2),
+              QStringLiteral("P3/3|C11|300.00|sum C|600|3|total|710|11|300|pagesum"));
+}
+
+TEST(Renderer, EmptyWorkTableGivesOnePage)
+{
+    const RowList rows({QStringLiteral("grp"), QStringLiteral("code"), QStringLiteral("amount")});
+    const DisplayList list = render(fx::threePageLayoutJson(), rows, 0);
+    ASSERT_EQ(list.pageCount(), 1);
+    EXPECT_EQ(fx::pageText(list, 0), QStringLiteral("P1/0|total|0|0|0|pagesum"));
+}
+
+TEST(Renderer, NewPagePerGroupTitleAndPrintWhen)
+{
+    QByteArray json = fx::threePageLayoutJson();
+    json.replace(R"("key": "grp",)", R"("key": "grp", "new_page": true,)");
+    json.replace(R"("bands": {)", R"("bands": {"title": {"height": 10, "elements": [
+        {"type": "label", "text": "TITLE", "x": 0, "y": 0, "w": 50, "h": 5},
+        {"type": "label", "text": "never", "print_when": "1 = 2", "x": 0, "y": 5, "w": 50, "h": 5}]},)");
+    const DisplayList list = render(json, fx::threePageRows(), 0);
+    ASSERT_EQ(list.pageCount(), 3);
+    EXPECT_TRUE(fx::pageText(list, 0).startsWith(QStringLiteral("TITLE|P1/0|A1")));
+    EXPECT_FALSE(fx::pageText(list, 0).contains(QStringLiteral("never")));
+    EXPECT_TRUE(fx::pageText(list, 1).startsWith(QStringLiteral("P2/0|B5|")));
+    EXPECT_TRUE(fx::pageText(list, 2).startsWith(QStringLiteral("P3/0|C9|")));
+    EXPECT_FALSE(fx::pageText(list, 1).contains(QStringLiteral("TITLE")));
+}
+
+TEST(Renderer, MultiAcrossLabelsFillRowsLeftToRight)
+{
+    const Layout layout = parsed(R"({"format":"qevra-report-layout","version":1,
+        "page":{"paper":"custom","width":100,"height":60,"columns":3,"column_spacing":5,
+                "margins":{"left":5,"top":5,"right":5,"bottom":5}},
+        "bands":{"detail":{"height":20,"elements":[{"type":"field","expr":"code","x":1,"y":1,"w":20,"h":5}]}}})");
+    RowList rows({QStringLiteral("code")});
+    for (int i = 1; i <= 7; ++i)
+        rows.append({QStringLiteral("L%1").arg(i)});
+    const DisplayList list = layoutReport(layout, rows, RenderEnv());
+    ASSERT_EQ(list.pageCount(), 2);   // two rows of three a page
+    const auto &items = list.pages[0].items;
+    ASSERT_EQ(items.size(), 6);
+    const double col = (90.0 - 10.0) / 3.0;
+    EXPECT_DOUBLE_EQ(items[1].rect.left(), 5 + col + 5 + 1);
+    EXPECT_DOUBLE_EQ(items[1].rect.top(), items[0].rect.top());
+    EXPECT_DOUBLE_EQ(items[3].rect.top(), items[0].rect.top() + 20);
+    EXPECT_EQ(fx::pageText(list, 1), QStringLiteral("L7"));
+}
+
+TEST(Renderer, StretchingDetailGrowsForWrappedText)
+{
+    const Layout layout = parsed(R"({"format":"qevra-report-layout","version":1,
+        "page":{"paper":"A5"},
+        "bands":{"detail":{"height":6,"stretch":true,"elements":[
+          {"type":"field","expr":"note","wrap":true,"x":0,"y":0,"w":30,"h":5},
+          {"type":"label","text":"|","x":40,"y":0,"w":5,"h":5}]}}})");
+    RowList rows({QStringLiteral("note")});
+    rows.append({QStringLiteral("短")});
+    rows.append({QStringLiteral("本月加班時數較多,另依規定核發交通津貼及伙食津貼,請人事部門複核")});
+    rows.append({QStringLiteral("短")});
+    const DisplayList list = layoutReport(layout, rows, RenderEnv());
+    const auto &it = list.pages[0].items;
+    ASSERT_EQ(it.size(), 6);
+    EXPECT_DOUBLE_EQ(it[2].rect.top() - it[0].rect.top(), 6);
+    EXPECT_GT(it[4].rect.top() - it[2].rect.top(), 9);   // the long note takes several lines
+    EXPECT_GT(it[2].rect.height(), 9);
+}
+
+TEST(Renderer, StopCheckEndsBetweenPages)
+{
+    const Layout layout = parsed(sampleLayoutJson());
+    const RowList rows = sampleEmployees(300);
+    const QVariantHash vars = sampleVariables();
+    RenderEnv env;
+    env.variables = &vars;
+    int asked = 0;
+    env.stop = [&] { return ++asked >= 2; };
+    const DisplayList list = layoutReport(layout, rows, env);
+    EXPECT_TRUE(list.stopped);
+    EXPECT_EQ(list.pageCount(), 2);
+
+    // F4 arms the same stop through the key filter.
+    StopKey::arm();
+    EXPECT_FALSE(StopKey::check());
+    QWidget w;
+    w.show();
+    QTest::keyClick(&w, Qt::Key_F4);
+    EXPECT_TRUE(StopKey::check());
+    StopKey::arm();
+    EXPECT_FALSE(StopKey::check());
+    // In a window's series of reports the request outlives the next report's start.
+    {
+        StopKey::Batch batch;
+        StopKey::armForReport();
+        QTest::keyClick(&w, Qt::Key_F4);
+        StopKey::armForReport();
+        EXPECT_TRUE(StopKey::check());
+    }
+    EXPECT_FALSE(StopKey::check());
+    StopKey::request();
+    StopKey::armForReport();   // a single report starts afresh
+    EXPECT_FALSE(StopKey::check());
+    StopKey::disarm();
+}
+
+TEST(Renderer, PagesInRange)
+{
+    EXPECT_EQ(pagesInRange(10, 0, 7), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(pagesInRange(10, 3, 0).size(), 10);
+    EXPECT_EQ(pagesInRange(10, 3, 7), (QList<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(pagesInRange(5, 3, 70), (QList<int>{3, 4, 5}));
+    EXPECT_TRUE(pagesInRange(10, 9, 3).isEmpty());
+}
+
+TEST(Renderer, PdfHoldsEmbeddedFontsAndExtractableChinese)
+{
+    const Layout layout = parsed(sampleLayoutJson());
+    const RowList rows = sampleEmployees(40);
+    QVariantHash vars = sampleVariables();
+    vars.insert(QStringLiteral("nTotpage"), 2);
+    RenderEnv env;
+    env.variables = &vars;
+    const DisplayList list = layoutReport(layout, rows, env);
+    ASSERT_TRUE(list.errors.isEmpty()) << list.errors.join(u';').toStdString();
+    ASSERT_EQ(list.pageCount(), 2);
+    const QString pdf = qevra::test::freshDir() + QStringLiteral("/s.pdf");
+    QString error;
+    ASSERT_EQ(writePdf(list, pdf, 0, 0, {}, &error), 2) << error.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("/FontFile2"));   // fonts embedded
+    EXPECT_TRUE(bytes.contains("UMing"));
+    EXPECT_TRUE(bytes.contains("UKai"));
+    const QString text = fx::pdfText(pdf);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("員工薪資名冊")));
+    EXPECT_TRUE(text.contains(QStringLiteral("部門小計 管理部")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第 2 頁 / 共 2 頁")));
+    EXPECT_TRUE(text.contains(QStringLiteral("0094.01.01")));
+    // Pages 2..2 only.
+    ASSERT_EQ(writePdf(list, pdf, 2, 2), 1);
+    EXPECT_FALSE(fx::pdfText(pdf).contains(QStringLiteral("員工薪資名冊")));
+}
+
+TEST(Renderer, PrinterGetsOnlyTheRangeAndImagesRender)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = qevra::test::freshDir() + QStringLiteral("/p.pdf");
+    printer.setOutputFileName(pdf);
+    EXPECT_EQ(printList(list, printer, 2, 3), 2);
+    const QString text = fx::pdfText(pdf);
+    if (!text.isEmpty()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("P1/3")));
+        EXPECT_TRUE(text.contains(QStringLiteral("P2/3")) && text.contains(QStringLiteral("P3/3")));
+    }
+    const QImage img = renderPageImage(list, 0, 96);
+    EXPECT_EQ(img.width(), qRound(100 * 96 / 25.4));
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
+}
+

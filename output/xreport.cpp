@@ -1,0 +1,468 @@
+#include "output/xreport.h"
+
+#include "output/cursorrows.h"
+#include "output/exportscript.h"
+#include "output/pagerange.h"
+#include "output/stopkey.h"
+#include "output/xlsxexport.h"
+#include "runtime/cp950.h"
+#include "runtime/decimal.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QScopeGuard>
+#include <algorithm>
+#include <climits>
+
+namespace qevra::output {
+namespace {
+
+QString g_reportPrinter;
+
+const QString kTotpage = QStringLiteral("nTotpage");
+
+bool isNumber(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+    case QMetaType::ULongLong: case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+long long numberOf(const QVariant &v)
+{
+    Decimal d;
+    return toDecimal(v, &d) ? d.toLongLong() : 0;
+}
+
+// A plain name: no folder part, nothing that could leave the folder.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+        && name != u"." && name != u"..";
+}
+
+} // namespace
+
+QString currentReportPrinter()
+{
+    return g_reportPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : g_reportPrinter;
+}
+
+void setCurrentReportPrinter(const QString &name) { g_reportPrinter = name; }
+
+ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
+                                     const QString &tempFolder)
+{
+    ReportServices s;
+    s.searchPath = searchPath;
+    s.prgFolder = prgFolder;
+    s.tempFolder = tempFolder;
+    s.getmark = [](int position, int length) { return getmark(position, length); };
+    s.dateMode = run().dateMode();
+    s.decimals = [](int position) {
+        bool ok = false;
+        const int d = getmark(position, 1).toInt(&ok);
+        return ok ? d : -1;
+    };
+    if (s.tempFolder.isEmpty())
+        s.tempFolder = run().tempFolder();
+    s.print = [](const DisplayList &list, int first, int last) {
+        const QString name = currentReportPrinter();
+        if (name.isEmpty()) {
+            msgbox(QStringLiteral("W沒有可用的印表機"), QStringLiteral("WNo printer is available"));
+            return -1;
+        }
+        QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        QString error;
+        const int done = printList(list, printer, first, last, StopKey::check, &error);
+        if (done < 0)
+            msgbox(QStringLiteral("W印表機無法列印:") + error, QStringLiteral("WThe printer cannot print:") + error);
+        return done;
+    };
+    s.preview = [](const DisplayList &list, const QString &name, bool) {
+        QPrinter printer(QPrinter::HighResolution);
+        const QString current = currentReportPrinter();
+        if (!current.isEmpty())
+            printer.setPrinterName(current);
+        QPrintPreviewDialog dlg(&printer);
+        dlg.setWindowTitle(name);
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                         [&list](QPrinter *p) { printList(list, *p, 0, 0); });
+        dlg.exec();
+    };
+    s.chooseExportFile = [](const QString &suggested) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("匯出EXCEL"), suggested,
+                                            QStringLiteral("Excel (*.xlsx)"));
+    };
+    s.openSpreadsheet = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    s.runScript = [temp = s.tempFolder](const QString &file, const RowSource &rows, QVariantHash &variables) {
+        return runExportScript(file, rows, variables, temp);
+    };
+    s.askPageRange = [](int total, int *first, int *last) { return getpageno(total, first, last); };
+    s.stop = StopKey::check;
+    return s;
+}
+
+ReportServices defaultReportServices()
+{
+    const Installation &inst = run().installation();
+    return defaultReportServices({inst.home()}, inst.path(QStringLiteral("prg")), run().tempFolder());
+}
+
+ReportDriver::ReportDriver(ReportServices services) : m_s(std::move(services)) {}
+
+QString ReportDriver::mark(int position) const
+{
+    return m_s.getmark ? m_s.getmark(position, 1) : QStringLiteral("0");
+}
+
+QString ReportDriver::tempName() const
+{
+    const QString dir = m_s.tempFolder.isEmpty() ? QDir::tempPath() : m_s.tempFolder;
+    for (;;) {
+        const QString base = QStringLiteral("qr%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+        if (QDir(dir).entryList({base + QStringLiteral(".*")}, QDir::Files).isEmpty())
+            return QDir(dir).filePath(base);
+    }
+}
+
+std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
+{
+    QString error;
+    auto layout = loadLayout(reportName, m_s.searchPath, &error);
+    if (!layout) {
+        if (findLayoutFile(reportName, m_s.searchPath).isEmpty())
+            msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
+                   QStringLiteral("WReport layout not found:") + reportName.trimmed());
+        else
+            msgbox(QStringLiteral("W報表格式檔有誤:") + error, QStringLiteral("WReport layout error:") + error);
+    }
+    return layout;
+}
+
+DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, const QVariantHash &variables)
+{
+    RenderEnv env;
+    env.evaluator = m_s.evaluator;
+    env.variables = &variables;
+    env.globals = m_s.globals;
+    env.dateMode = m_s.dateMode;
+    env.decimals = m_s.decimals;
+    env.stop = m_s.stop;
+    for (const QString &f : m_s.searchPath) {
+        const QString jpg = findFileNoCase(f, QStringLiteral("jpg"));
+        if (!jpg.isEmpty())
+            env.imageFolders << jpg;
+        env.imageFolders << f;
+    }
+    return layoutReport(layout, rows, env);
+}
+
+bool ReportDriver::reportErrors(const DisplayList &list)
+{
+    if (list.errors.isEmpty())
+        return false;
+    const QString first = list.errors.first();
+    msgbox(QStringLiteral("W報表格式運算式有誤:") + first, QStringLiteral("WReport layout expression error:") + first);
+    return true;
+}
+
+bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables)
+{
+    const QString m112 = mark(112);
+    const long long entry = numberOf(variables.value(kTotpage));
+    enum { Dry, TempFile, None } method;
+    if (m112 == u"1")
+        method = Dry;
+    else if (m112 == u"2")
+        method = TempFile;
+    else if (entry == 0 || entry == -2)
+        method = Dry;
+    else if (entry == -1)
+        method = TempFile;
+    else
+        method = None;
+    if (method == None)
+        return true;
+    const DisplayList list = render(layout, rows, variables);
+    int count = list.pageCount();
+    if (method == TempFile) {
+        const QString base = tempName();
+        const int written = writePdf(list, base + QStringLiteral(".pdf"), 0, 0, m_s.stop);
+        count = written < 0 ? list.pageCount() : written;
+        const QFileInfo fi(base);
+        for (const QString &f : QDir(fi.path()).entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files))
+            QFile::remove(QDir(fi.path()).filePath(f));
+    }
+    variables.insert(kTotpage, count);
+    return true;
+}
+
+void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, int lastPage,
+                            const QString &exportScript, const RowSource &rows, QVariantHash &variables)
+{
+    const bool defined = variables.contains(kTotpage);
+    if (!isNumber(variables.value(kTotpage)))
+        variables.insert(kTotpage, 0);
+    auto done = qScopeGuard([&] {
+        if (!defined)
+            variables.remove(kTotpage);
+    });
+    if (mode == mode::Export) {
+        exportMode(exportScript, rows, variables);
+        return;
+    }
+    if (mode != mode::Print && mode != mode::Preview && mode != mode::Convert)
+        return;
+    msgbox(QStringLiteral("C報表資料整理中,請稍後!...."), QStringLiteral("CReport data compilation, please wait!...."));
+    StopKey::armForReport();
+    const auto layout = layoutOrMessage(reportName);
+    if (!layout)
+        return;
+    countPages(*layout, rows, variables);
+    const DisplayList list = render(*layout, rows, variables);
+    if (reportErrors(list) || list.stopped)
+        return;
+    switch (mode) {
+    case mode::Print:
+        if (m_s.print)
+            m_s.print(list, firstPage == 0 || lastPage == 0 ? 0 : firstPage, firstPage == 0 || lastPage == 0 ? 0 : lastPage);
+        break;
+    case mode::Preview:
+    case mode::Convert:
+        if (m_s.preview)
+            m_s.preview(list, reportName.trimmed(), mode == mode::Convert);
+        break;
+    }
+}
+
+void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, int lastPage,
+                            const QString &exportScript, db::Cursor &workTable, QVariantHash &variables)
+{
+    const CursorRows rows(workTable);
+    if (mode == mode::Print || mode == mode::Preview || mode == mode::Convert)
+        workTable.first();
+    xReport2(mode, reportName, firstPage, lastPage, exportScript, rows, variables);
+    if (mode == mode::Print || mode == mode::Preview || mode == mode::Convert)
+        workTable.first();
+}
+
+QString ReportDriver::findScript(const QString &scriptName) const
+{
+    const QString name = scriptName.trimmed();
+    if (!plainName(name))
+        return {};
+    QStringList folders;
+    for (const QString &f : m_s.searchPath) {
+        folders << f;
+        const QString prg = findFileNoCase(f, QStringLiteral("prg"));
+        if (!prg.isEmpty())
+            folders << prg;
+    }
+    if (!m_s.prgFolder.isEmpty())
+        folders << m_s.prgFolder;
+    for (const QString &folder : folders) {
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo &fi : files)
+            if (fi.completeBaseName().compare(name, Qt::CaseInsensitive) == 0
+                && fi.suffix().compare(u"js", Qt::CaseInsensitive) == 0)
+                return fi.filePath();
+    }
+    return {};
+}
+
+void ReportDriver::exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables)
+{
+    const QString name = exportScript.trimmed();
+    const QString script = findScript(name);
+    if (!script.isEmpty()) {
+        // The script host reports a failing script itself.
+        if (m_s.runScript)
+            m_s.runScript(script, rows, variables);
+        return;
+    }
+    if (msgbox(QStringLiteral("Y匯出格式檔未製作,檔名:") + name + QStringLiteral("  !以原始資料匯出EXCEL"),
+               QStringLiteral("YExport format file is not produced,filename:") + name
+                   + QStringLiteral("  !Export raw excel data"))
+        == button::Yes) {
+        rawExport(name, rows);
+        return;
+    }
+    if (msgbox(QStringLiteral("Y自動產生匯出格式檔:") + name,
+               QStringLiteral("YAutomatically generate the export format file:") + name)
+        != button::Yes)
+        return;
+    const QString pattern = QStringLiteral("prg\\") + name + QStringLiteral(".*");
+    if (!plainName(name) || m_s.prgFolder.isEmpty()) {
+        msgbox(QStringLiteral("W匯出格式檔名稱有誤:") + name, QStringLiteral("WThe export format file name is wrong:") + name);
+        return;
+    }
+    QDir prg(m_s.prgFolder);
+    QStringList templates;
+    for (const QFileInfo &fi : prg.entryInfoList(QDir::Files, QDir::Name))
+        if (fi.completeBaseName().compare(u"stdrptexport", Qt::CaseInsensitive) == 0)
+            templates << fi.fileName();
+    if (templates.isEmpty()) {
+        msgbox(QStringLiteral("W匯出範本檔不存在:prg\\stdrptexport.*"),
+               QStringLiteral("WThe export template is missing: prg\\stdrptexport.*"));
+        return;
+    }
+    for (const QString &t : templates) {
+        const QString target = prg.filePath(name + u'.' + QFileInfo(t).suffix());
+        QFile::remove(target);
+        if (!QFile::copy(prg.filePath(t), target)) {
+            msgbox(QStringLiteral("W無法寫入檔案:") + target, QStringLiteral("WCannot write the file:") + target);
+            return;
+        }
+    }
+    msgbox(QStringLiteral("S自生匯出格式檔:") + pattern + QStringLiteral(" 已完成,修改格式請至調整功能修改"),
+           QStringLiteral("SAutomatically generate the export format file:") + pattern
+               + QStringLiteral(" Completed, modify the format to adjust the function to modify"));
+}
+
+void ReportDriver::rawExport(const QString &scriptName, const RowSource &rows)
+{
+    const QString base = scriptName.startsWith(u"ex_", Qt::CaseInsensitive) ? scriptName.mid(3) : scriptName;
+    const QString suggested = QDir(m_s.tempFolder.isEmpty() ? QDir::homePath() : m_s.tempFolder)
+                                  .filePath((plainName(base) ? base : QStringLiteral("export")) + QStringLiteral(".xlsx"));
+    const QString file = m_s.chooseExportFile ? m_s.chooseExportFile(suggested) : QString();
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!exportRowsXlsx(rows, file, m_s.dateMode, &error)) {
+        msgbox(QStringLiteral("W匯出失敗:") + error, QStringLiteral("WExport failed:") + error);
+        return;
+    }
+    if (m_s.openSpreadsheet)
+        m_s.openSpreadsheet(file);
+}
+
+bool ReportDriver::bz_rpt2pdf(const QString &printerName, const QString &reportName, const QString &outputFile,
+                              const RowSource &rows, QVariantHash &variables)
+{
+    Q_UNUSED(printerName); // the PDF is written directly; no PDF printer is involved
+    StopKey::armForReport();
+    auto restore = qScopeGuard([] { setCurrentReportPrinter(QString()); });
+    const auto layout = layoutOrMessage(reportName);
+    if (!layout)
+        return false;
+    const DisplayList list = render(*layout, rows, variables);
+    if (reportErrors(list) || list.stopped)
+        return false;
+    // Written under a side name and renamed: the file appears only when complete.
+    const QString part = outputFile + QStringLiteral(".part");
+    QFile::remove(part);
+    QString error;
+    if (writePdf(list, part, 0, 0, {}, &error) < 0 || (QFile::exists(outputFile) && !QFile::remove(outputFile))
+        || !QFile::rename(part, outputFile)) {
+        QFile::remove(part);
+        msgbox(QStringLiteral("W無法寫入檔案:") + outputFile, QStringLiteral("WCannot write the file:") + outputFile);
+        return false;
+    }
+    return true;
+}
+
+QString displayListText(const DisplayList &list)
+{
+    QString out;
+    for (int p = 0; p < list.pageCount(); ++p) {
+        QList<const DrawItem *> items;
+        for (const DrawItem &it : list.pages.at(p).items)
+            if (it.kind == DrawItem::Text)
+                items << &it;
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem *a, const DrawItem *b) {
+            const int ya = qRound(a->rect.top()), yb = qRound(b->rect.top());
+            return ya != yb ? ya < yb : a->rect.left() < b->rect.left();
+        });
+        int lineY = INT_MIN;
+        QString line;
+        auto flush = [&] {
+            if (lineY != INT_MIN)
+                out += cp950::trimRight(line) + u'\n';
+            line.clear();
+        };
+        for (const DrawItem *it : items) {
+            const int y = qRound(it->rect.top());
+            if (y != lineY) {
+                flush();
+                lineY = y;
+            }
+            // About 2 mm a character column.
+            const int col = qMax(0, int((it->rect.left() - list.page.marginLeft) / 2.0));
+            const int have = cp950::byteLength(line);
+            if (have < col)
+                line += QString(col - have, u' ');
+            else if (!line.isEmpty())
+                line += u' ';
+            line += it->text;
+        }
+        flush();
+        if (p + 1 < list.pageCount())
+            out += u'\f';
+    }
+    return out;
+}
+
+void ReportDriver::xReport(int mode, const QString &reportName, int kind, const RowSource &rows,
+                           QVariantHash &variables)
+{
+    if (mode != 1 && mode != 2 && mode != 3)
+        return;
+    const auto layout = layoutOrMessage(reportName);
+    if (!layout)
+        return;
+    const DisplayList list = render(*layout, rows, variables);
+    if (reportErrors(list) || list.stopped)
+        return;
+    if (mode == 1) {
+        int first = 0, last = 0;
+        if (mark(78) == u"1" && m_s.askPageRange) {
+            const QVariant t = variables.value(kTotpage);
+            if (!m_s.askPageRange(isNumber(t) ? int(numberOf(t)) : -1, &first, &last))
+                first = last = 0;
+        }
+        if (m_s.print)
+            m_s.print(list, first, last);
+        return;
+    }
+    if (mode == 2) {
+        if (m_s.preview)
+            m_s.preview(list, reportName.trimmed(), false);
+        return;
+    }
+    if (kind == 0) {
+        bool ok = false;
+        kind = mark(58).toInt(&ok);
+        if (!ok || kind == 0)
+            kind = 3;
+    }
+    if (kind != 3)
+        return; // kind 1 belongs to the spreadsheet list engine, kind 2 does nothing
+    const QString file = tempName() + QStringLiteral(".txt");
+    msgbox(QStringLiteral("C檔案名稱:") + file, QStringLiteral("CFilename:") + file);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(cp950::encode(displayListText(list))) < 0) {
+        msgbox(QStringLiteral("W無法寫入檔案:") + file, QStringLiteral("WCannot write the file:") + file);
+        return;
+    }
+    f.close();
+    msgbox(QStringLiteral("S檔案名稱:") + file + QStringLiteral("  轉檔完成"),
+           QStringLiteral("SFilename:") + file + QStringLiteral("  Conversion to complete"));
+}
+
+} // namespace qevra::output

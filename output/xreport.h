@@ -1,0 +1,113 @@
+#pragma once
+// The report driver: every report window hands its work table and layout
+// name to xReport2, which counts the pages as the caller asks (nTotpage and
+// setting 112), then prints, previews or exports.
+#include "output/renderer.h"
+#include "output/rows.h"
+
+namespace qevra::db {
+class Cursor;
+}
+
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <functional>
+
+namespace qevra::output {
+
+namespace mode {
+constexpr int Print = 1, Preview = 2, Convert = 3, Export = 6;
+}
+
+// What the driver needs from the run. The program fills it once; tests
+// replace the output hooks.
+struct ReportServices {
+    QStringList searchPath;                 // installation folders, program folder first
+    QString prgFolder;                      // the installation's prg folder
+    QString tempFolder;                     // the run's temporary folder
+    // Settings flag of the main string: getmark(position, length).
+    // The run's globals (null: those of the run environment) and its date mode.
+    std::function<QString(int position, int length)> getmark;
+    const ExpressionEvaluator *evaluator = nullptr;
+    const QVariantHash *globals = nullptr;
+    datetext::Mode dateMode = datetext::Mode::TaiwanEra;
+    std::function<int(int position)> decimals;
+
+    // Mode 1: prints pages first..last (0: all) without a dialog; returns pages printed.
+    std::function<int(const DisplayList &, int first, int last)> print;
+    // Modes 2 and 3: shows the report and returns when the preview is closed.
+    std::function<void(const DisplayList &, const QString &reportName, bool convertBar)> preview;
+    // Mode 6: runs an export script with the work table and the caller's values; false on
+    // failure, which the hook reports itself.
+    std::function<bool(const QString &scriptFile, const RowSource &rows, QVariantHash &variables)> runScript;
+    // Raw export: the spreadsheet file the user picks (empty: cancelled).
+    std::function<QString(const QString &suggested)> chooseExportFile;
+    std::function<void(const QString &file)> openSpreadsheet;
+    // xReport: the page range asked by getpageno; false when none was given.
+    std::function<bool(int totalPages, int *first, int *last)> askPageRange;
+    StopCheck stop;
+};
+
+// The program's services: dialogs, the current report printer, the desktop.
+ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
+                                     const QString &tempFolder);
+// The same for the run environment's installation (its rpt, prg and temporary folders).
+ReportServices defaultReportServices();
+
+// The printer that mode 1 prints to: the system default, or the one picked
+// with the print bar's right-click for the rest of the run.
+QString currentReportPrinter();
+void setCurrentReportPrinter(const QString &name);   // empty: the system default
+
+class ReportDriver {
+public:
+    explicit ReportDriver(ReportServices services);
+
+    // `rows` is the selected work table, `variables` the calling window's
+    // named values (nTotpage is read and written there).
+    void xReport2(int mode, const QString &reportName, int firstPage, int lastPage, const QString &exportScript,
+                  const RowSource &rows, QVariantHash &variables);
+
+    // The same over a work-table cursor, which is at its first row afterwards
+    // in modes 1 to 3 and otherwise stays where it was.
+    void xReport2(int mode, const QString &reportName, int firstPage, int lastPage, const QString &exportScript,
+                  db::Cursor &workTable, QVariantHash &variables);
+
+    // Renders the report over the rows straight into the PDF file; returns
+    // when the file is complete (false with a message when it could not be
+    // written). nTotpage is left as the caller set it.
+    bool bz_rpt2pdf(const QString &printerName, const QString &reportName, const QString &outputFile,
+                    const RowSource &rows, QVariantHash &variables);
+
+    // The older driver: 1 print (with a page range when setting 78 is "1"),
+    // 2 preview, 3 convert by kind (3: plain text in the temporary folder).
+    void xReport(int mode, const QString &reportName, int kind, const RowSource &rows, QVariantHash &variables);
+
+    // The counting step on its own (modes 1-3): sets nTotpage as the rules say.
+    // Returns false when the layout could not be read.
+    bool countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables);
+
+    // The export script <name>.js found along the program folder and the search
+    // path (prg folders included), without regard to case; empty when none.
+    QString findScript(const QString &scriptName) const;
+
+    const ReportServices &services() const { return m_s; }
+
+private:
+    ReportServices m_s;
+
+    QString mark(int position) const;
+    std::optional<Layout> layoutOrMessage(const QString &reportName);
+    DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables);
+    bool reportErrors(const DisplayList &list);
+    void exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables);
+    void rawExport(const QString &scriptName, const RowSource &rows);
+    QString tempName() const;
+};
+
+// Text lines of a display list (the plain-text conversion): text items of
+// each page ordered top to bottom, left to right, placed by their position.
+QString displayListText(const DisplayList &list);
+
+} // namespace qevra::output

@@ -1,0 +1,37 @@
+#pragma once
+// The main window of the run (its close box does nothing: the run ends from
+// the menu or the home window) and the home area that stands in for the home
+// window fmenuv5.
+#include <QMainWindow>
+
+namespace qevra {
+class RunEnv;
+}
+
+namespace qevra::shell {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    // Icon and background picture from the tools folders, when present.
+    void setPictures(const QString &icon, const QString &background);
+    void clearAll();   // caption, icon and picture
+    // Lets the window close (at the end of the run).
+    void allowClose() { m_mayClose = true; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_mayClose = false;
+};
+
+// The home area: the company, the version, the user and the login time.
+class HomeArea : public QWidget {
+    Q_OBJECT
+public:
+    HomeArea(const RunEnv &env, const QString &loginTime, QWidget *parent = nullptr);
+};
+
+} // namespace qevra::shell

@@ -1,0 +1,196 @@
+#include "shell/startup.h"
+
+#include "runtime/configstore.h"
+#include "runtime/cp950.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "shell/globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace qevra::shell {
+
+StartupOrder::StartupOrder(RunEnv &env, WindowHost &host, StartupSteps steps)
+    : m_env(env), m_host(host), m_steps(std::move(steps))
+{
+}
+
+bool StartupOrder::osRefused(const QString &osText)
+{
+    return osText.trimmed().toUpper().compare(QString::fromUtf16(kOsLimit)) > 0;
+}
+
+QString StartupOrder::osTextOf(const QString &kernelType, const QString &kernelVersion)
+{
+    QString name = kernelType.trimmed().toUpper();
+    if (name == u"WINNT" || name.startsWith(u"WINDOWS"))
+        name = QStringLiteral("WINDOWS");
+    const QStringList parts = kernelVersion.trimmed().split(u'.');
+    const int major = parts.value(0).toInt();
+    // A minor like "1-18-amd64" counts by its leading digits.
+    static const QRegularExpression digits(QStringLiteral("^\\d+"));
+    const int minor = digits.match(parts.value(1)).captured().toInt();
+    return QStringLiteral("%1 %2.%3").arg(name).arg(major).arg(minor, 2, 10, QLatin1Char('0'));
+}
+
+QString StartupOrder::platformOsText()
+{
+    return osTextOf(QSysInfo::kernelType(), QSysInfo::kernelVersion());
+}
+
+QString StartupOrder::companyName(const RunEnv &env)
+{
+    QString company = env._xtitle;
+    return company.remove(u' ');
+}
+
+QString StartupOrder::caption(const RunEnv &env)
+{
+    return QStringLiteral("人事薪資管理系統 公司名稱:") + companyName(env) + QStringLiteral("   軟體版本:")
+           + QStringLiteral("版序_") + env._xverno;
+}
+
+void StartupOrder::fixPathList(RunEnv &env)
+{
+    if (env._xsyspath.trimmed().size() <= 11)
+        env._xsyspath = QString::fromUtf16(kDefaultPathList);
+}
+
+QString StartupOrder::toolsFolder(const RunEnv &env)
+{
+    const QString home = QDir(env.installation().home()).absolutePath();
+    QString root = QDir::rootPath();
+    for (const QFileInfo &drive : QDir::drives())
+        if (home.startsWith(drive.absoluteFilePath(), Qt::CaseInsensitive))
+            root = drive.absoluteFilePath();
+    return QDir(root).filePath(QStringLiteral("kvtools"));
+}
+
+QStringList StartupOrder::searchPath(const RunEnv &env, const QString &toolsFolder)
+{
+    const QDir tools(toolsFolder);
+    QStringList out;
+    for (const char *sub : {"dll", "jpg", "prg", "tools", "classlib", "previewer"})
+        out << QDir::cleanPath(tools.filePath(QString::fromLatin1(sub)));
+    static const QRegularExpression sep(QStringLiteral("[;,]"));
+    const QDir home(env.installation().home());
+    for (QString folder : env._xsyspath.split(sep, Qt::SkipEmptyParts)) {
+        folder = folder.trimmed().replace(u'\\', u'/');
+        if (!folder.isEmpty())
+            out << QDir::cleanPath(home.absoluteFilePath(folder));
+    }
+    return out;
+}
+
+bool StartupOrder::upgradeDue(const RunEnv &env)
+{
+    return !cp950::exactEquals(env._xoldverno, env._xverno);
+}
+
+bool StartupOrder::versionCheck()
+{
+    if (getNmark(m_env, u"", 24, 1) == u"!" || !upgradeDue(m_env))
+        return true;
+    int nchoice = 0;
+    msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"),
+           QStringLiteral("YPlease make sure a backup has been made and every user has left. Continue?"),
+           nchoice);
+    if (nchoice != button::Yes) {
+        msgbox(QStringLiteral("S請重新確認後再執行本系統!"),
+               QStringLiteral("SPlease check again before running the system!"));
+        return false;
+    }
+    m_host.openModal(QStringLiteral("autondx"));
+    const QString previous = m_env._xoldverno;
+    m_env._xoldverno = m_env._xverno;
+    QString error;
+    if (!m_env.saveStore(RunEnv::Writer::Program, &error)) {
+        // Not stored: the question comes again at the next start.
+        m_env._xoldverno = previous;
+        msgbox(QStringLiteral("W版本無法記錄於系統設定檔:") + error,
+               QStringLiteral("WThe version could not be recorded in the configuration store: ") + error);
+        return true;
+    }
+    msgbox(QStringLiteral("S版本已更新為") + m_env._xverno,
+           QStringLiteral("SThe version has been updated to ") + m_env._xverno);
+    return true;
+}
+
+void StartupOrder::clearNonTextWebAddresses()
+{
+    const ConfigStore::ReadResult r = ConfigStore::read(m_env.installation().storeFile());
+    const bool readable = r.status == ConfigStore::Status::Ok;
+    for (const char *name : {"_xwebboss", "_xwebemp", "_xwebtran"}) {
+        const QString n = QString::fromLatin1(name);
+        bool text = false;
+        if (readable)
+            for (const ConfigStore::Entry &e : r.entries)
+                if (e.name.compare(n, Qt::CaseInsensitive) == 0)
+                    text = e.kind == ConfigStore::Kind::Text;
+        if (!text)
+            m_env.setValue(n, QString());
+    }
+}
+
+StartupOrder::Outcome StartupOrder::run()
+{
+    if (m_env.Init(1) == RunEnv::InitOutcome::EndProgram)
+        return Outcome::EndedByInit;
+
+    const bool marker = QFileInfo::exists(m_env.installation().path(QString::fromUtf16(kOsMarker)));
+    if (!marker && osRefused(m_steps.osText ? m_steps.osText() : platformOsText())) {
+        msgbox(QStringLiteral("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!"),
+               QStringLiteral("WThis version is not compatible with the operating system and cannot "
+                              "be used; it must be upgraded!"));
+        return Outcome::RefusedOs;
+    }
+
+    clearNonTextWebAddresses();
+
+    ShellGlobals &g = globals();
+    m_env._xverno = QString::fromUtf16(kVersion);
+    g._xsysidkey = m_env._xsysrunid;
+
+    fixPathList(m_env);
+    g.searchPath = searchPath(m_env, toolsFolder(m_env));
+    QDir::setSearchPaths(QStringLiteral("qevra"), g.searchPath);
+
+    if (m_steps.setCaption)
+        m_steps.setCaption(caption(m_env));
+
+    g._xlogin_time = (m_steps.now ? m_steps.now() : QTime::currentTime()).toString(QStringLiteral("HH:mm:ss"));
+    m_loginResult = true;
+
+    if (m_steps.prepareData && !m_steps.prepareData()) {
+        shutDown();
+        return Outcome::NoData;
+    }
+
+    if (!versionCheck())
+        return Outcome::UpgradeDeclined;
+
+    if (m_steps.installMenu)
+        m_steps.installMenu();
+    if (getNmark(m_env, u"", 40, 1) == u"1" && m_steps.login)
+        m_loginResult = m_steps.login();
+    if (m_steps.openHome)
+        m_steps.openHome();
+    if (m_loginResult && m_steps.eventLoop)
+        m_steps.eventLoop();
+    shutDown();
+    return m_loginResult ? Outcome::Finished : Outcome::LoginAbandoned;
+}
+
+void StartupOrder::shutDown()
+{
+    m_env.Init(0);
+    if (m_steps.releaseAll)
+        m_steps.releaseAll();
+    resetGlobals();
+    QDir::setSearchPaths(QStringLiteral("qevra"), {});
+}
+
+} // namespace qevra::shell

@@ -1,0 +1,260 @@
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/password.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "shell/getpass.h"
+#include "shell/login.h"
+#include "testsupport/testenv.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::shell;
+using db::Backend;
+
+namespace {
+
+constexpr int kTestIterations = 1000;   // a cheap hash; the stored form carries its count
+
+// USERMARK and USERITEM on SQLite in a fresh folder, or in a PostgreSQL
+// schema of their own that is dropped afterwards.
+class LoginTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        db::ConnectionSettings settings;
+        if (GetParam() == Backend::Postgres) {
+            QEVRA_REQUIRE_POSTGRES();
+            m_schema = QStringLiteral("login_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+            settings = db::ConnectionSettings::postgresql(qevra::test::postgresConnection(), m_schema);
+        } else {
+            settings = db::ConnectionSettings::sqlite(qevra::test::freshDir(QStringLiteral("login")) + QStringLiteral("/zq.db"));
+        }
+        QString err;
+        database = db::Database::open(settings, &err);
+        ASSERT_TRUE(database) << err.toStdString();
+        for (const char16_t *t : {u"USERMARK", u"USERITEM"})
+            ASSERT_TRUE(database->createTable(*db::findTable(t))) << database->lastError().toStdString();
+        env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    }
+    void TearDown() override
+    {
+        database.reset();
+        if (m_schema.isEmpty())
+            return;
+        QString err;
+        if (auto admin = db::Database::open(db::ConnectionSettings::postgresql(qevra::test::postgresConnection()), &err))
+            admin->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(m_schema)));
+    }
+
+    void addUser(const QString &logno, const QString &password)
+    {
+        ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), logno},
+                                                    {QStringLiteral("logid"), db::hashPassword(password, kTestIterations)}}),
+                  0)
+            << database->lastError().toStdString();
+    }
+    void addRight(const QString &logno, const QString &funno, const QString &usright, int menucol = 0, int menurow = 0)
+    {
+        ASSERT_NE(database->insertRow(u"USERITEM", {{QStringLiteral("logno"), logno},
+                                                    {QStringLiteral("funno"), funno},
+                                                    {QStringLiteral("usright"), usright},
+                                                    {QStringLiteral("menucol"), menucol},
+                                                    {QStringLiteral("menurow"), menurow}}),
+                  0)
+            << database->lastError().toStdString();
+    }
+    int filledElements() const
+    {
+        int n = 0;
+        for (int p = 1; p <= env._xur.pads(); ++p)
+            for (int r = 1; r <= env._xur.rows(); ++r)
+                n += env._xur.at(p, r).has_value();
+        return n;
+    }
+
+    std::unique_ptr<db::Database> database;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+
+private:
+    QString m_schema;
+};
+
+TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("secret"));
+    addUser(QStringLiteral("clerk"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("02-01"), QStringLiteral("1111111111"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+
+    struct Case {
+        const char *user, *password;
+        LoginCheck::Result result;
+        const char16_t *message;
+    } cases[] = {
+        {"nobody", "secret", LoginCheck::Result::UnknownUser, u"密碼不符,請重新輸入"},
+        {"ADMIN", "secret", LoginCheck::Result::UnknownUser, u"密碼不符,請重新輸入"},   // letter case counts
+        {"admin", "Secret", LoginCheck::Result::WrongPassword, u"密碼不符;請重新輸入"},
+        {"admin", "", LoginCheck::Result::WrongPassword, u"密碼不符;請重新輸入"},
+        {"clerk", "pw", LoginCheck::Result::NoRights, u"使用等級未建立,請洽系統管理員"},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        EXPECT_EQ(check.enter(QString::fromLatin1(c.user), QString::fromLatin1(c.password)), c.result) << c.user;
+        ASSERT_EQ(boxes.shown().size(), 1) << c.user;
+        EXPECT_EQ(boxes.shown()[0].kind, u'W');
+        EXPECT_EQ(boxes.shown()[0].message, QString::fromUtf16(c.message)) << c.user;
+        EXPECT_TRUE(env._xnowuser.isEmpty());
+        EXPECT_EQ(filledElements(), 0);
+    }
+}
+
+TEST_P(LoginTest, AcceptedUserFillsTheRightsByFunctionNumber)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("12345678901234567890"));
+    addRight(QStringLiteral("admin"), QStringLiteral("06?09"), QStringLiteral("1000000000"), 3, 4);
+    addRight(QStringLiteral("admin"), QStringLiteral("02-01"), QStringLiteral("0111111111"));
+    addRight(QStringLiteral("admin"), QStringLiteral("02-01"), QStringLiteral("0000000001"));   // the later one stands
+    addRight(QStringLiteral("admin"), QStringLiteral("ab-01"), QStringLiteral("1111111111"));   // names no element
+    addRight(QStringLiteral("admin"), QStringLiteral("00-05"), QStringLiteral("1111111111"));
+    addRight(QStringLiteral("other"), QStringLiteral("01-01"), QStringLiteral("0000000000"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+
+    // Blanks around the id; a password of more than 20 characters counts by its first 20.
+    EXPECT_EQ(check.enter(u"  admin ", u"12345678901234567890XYZ"), LoginCheck::Result::Accepted);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(env._xnowuser, QStringLiteral("admin") + QString(15, u' '));
+    EXPECT_EQ(env._xur.at(6, 9), QStringLiteral("1000000000"));
+    EXPECT_FALSE(env._xur.at(3, 4).has_value());   // menucol and menurow play no part
+    EXPECT_EQ(env._xur.at(2, 1), QStringLiteral("0000000001"));
+    EXPECT_FALSE(env._xur.at(1, 1).has_value());   // another user's row
+    EXPECT_EQ(filledElements(), 2);
+}
+
+TEST_P(LoginTest, EmptyStoredPasswordTakesAnEmptyBox)
+{
+    addUser(QStringLiteral("guest"), QString());
+    addRight(QStringLiteral("guest"), QStringLiteral("12-01"), QStringLiteral("0"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    EXPECT_EQ(check.enter(u"guest", u"   "), LoginCheck::Result::Accepted);
+    EXPECT_EQ(env._xur.at(12, 1), QStringLiteral("0         "));
+}
+
+TEST_P(LoginTest, OlderStoredFormsAreReplacedByTheSaltedHashAtLogin)
+{
+    auto storedOf = [this](const QString &logno) {
+        auto c = database->selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), logno}});
+        return c && c->rowCount() == 1 ? c->text(u"logid") : QString();
+    };
+    // A row of an earlier version with the password as typed, and a hash of a lower cost.
+    ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("old")},
+                                                {QStringLiteral("logid"), QStringLiteral("pw1")}}),
+              0);
+    addRight(QStringLiteral("old"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    addUser(QStringLiteral("cheap"), QStringLiteral("pw2"));
+    addRight(QStringLiteral("cheap"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    const QString cheapBefore = storedOf(QStringLiteral("cheap"));
+
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations + 1;
+    EXPECT_EQ(check.enter(u"old", u"wrong"), LoginCheck::Result::WrongPassword);
+    EXPECT_EQ(storedOf(QStringLiteral("old")), QStringLiteral("pw1"));   // nothing changes on a refusal
+    EXPECT_EQ(check.enter(u"old", u" pw1 "), LoginCheck::Result::Accepted);
+    const QString hashed = storedOf(QStringLiteral("old"));
+    EXPECT_TRUE(db::isPasswordHash(hashed));
+    EXPECT_FALSE(hashed.contains(QStringLiteral("pw1")));
+    EXPECT_EQ(check.enter(u"old", u"pw1"), LoginCheck::Result::Accepted);   // and the hash now serves
+
+    EXPECT_EQ(check.enter(u"cheap", u"pw2"), LoginCheck::Result::Accepted);
+    const QString cheapAfter = storedOf(QStringLiteral("cheap"));
+    EXPECT_NE(cheapAfter, cheapBefore);
+    EXPECT_FALSE(db::passwordNeedsRehash(cheapAfter, kTestIterations + 1));
+}
+
+TEST_P(LoginTest, RepeatedRefusalsWaitLongerAndASuccessStartsAgain)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    QList<int> waits;
+    check.delay = [&](int ms) { waits << ms; };
+    for (int i = 0; i < 4; ++i)
+        check.enter(u"nobody", u"x");
+    EXPECT_EQ(waits, (QList<int>{1000, 2000}));
+    EXPECT_EQ(check.enter(u"admin", u"pw"), LoginCheck::Result::Accepted);
+    EXPECT_EQ(check.refusals(), 0);
+}
+
+TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    env._xtitle = QStringLiteral("大 明");
+    {
+        GetPass w(check, env);
+        w.show();
+        w.userBox()->setText(QStringLiteral("admin"));
+        w.passwordBox()->setText(QStringLiteral("wrong"));
+        w.enterButton()->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.passwordBox()->text(), QStringLiteral("wrong"));   // the boxes keep their text
+        w.close();                                                        // no close box
+        EXPECT_TRUE(w.isVisible());
+        w.passwordBox()->setText(QStringLiteral("pw"));
+        w.enterButton()->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    {
+        GetPass w(check, env);
+        w.show();
+        w.abandonButton()->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LoginTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+TEST(LoginRules, UserCodeAndRightsPair)
+{
+    EXPECT_EQ(LoginCheck::userCode(u"  ab c  "), QStringLiteral("ab c") + QString(16, u' '));
+    EXPECT_EQ(LoginCheck::userCode(u"123456789012345678901234"), QStringLiteral("12345678901234567890"));
+
+    struct Case {
+        const char16_t *funno;
+        bool ok;
+        int pad, row;
+    } cases[] = {{u"06?09", true, 6, 9}, {u"12-01", true, 12, 1}, {u"60-99", true, 60, 99},
+                 {u"61-01", false, 0, 0}, {u"00-05", false, 0, 0}, {u"01-00", false, 0, 0},
+                 {u"0a-01", false, 0, 0}, {u"01-1", false, 0, 0}, {u"", false, 0, 0}};
+    for (const Case &c : cases) {
+        int pad = 0, row = 0;
+        EXPECT_EQ(LoginCheck::rightsPair(QString::fromUtf16(c.funno), &pad, &row), c.ok) << QString::fromUtf16(c.funno).toStdString();
+        if (c.ok) {
+            EXPECT_EQ(pad, c.pad);
+            EXPECT_EQ(row, c.row);
+        }
+    }
+}
+
+TEST(LoginRules, CaptionOfTheWindow)
+{
+    EXPECT_EQ(GetPass::captionText(QDateTime(QDate(2024, 3, 5), QTime(14, 2, 7)), QStringLiteral("PC01 mary")),
+              QStringLiteral("系統登入處理          [20240305-14:02:07]#PC01 mary"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// The maintenance window offscreen: captions in both languages, the box's
+// start text, the window base's opening, maintain releasing the window with
+// the bar at full width, and a refusal leaving it open.
+#include "database/generator.h"
+#include "database/session.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+#include "ui/autondx.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::db;
+
+namespace {
+
+class AutondxWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = qevra::test::freshDir(QStringLiteral("autondx"));
+        QDir(home).mkpath(QStringLiteral("data"));
+        settings = ConnectionSettings::sqlite(home + QStringLiteral("/data/zq.db"));
+        ASSERT_TRUE(_index(settings));
+    }
+    MaintenanceSetup setup()
+    {
+        MaintenanceSetup s;
+        s.programDir = home;
+        s.database = settings;
+        s.status = [](const QString &) {};
+        return s;
+    }
+    QString home;
+    ConnectionSettings settings;
+};
+
+QStringList captions(ui::Autondx &w)
+{
+    QStringList out;
+    for (QLabel *l : w.warningLabels())
+        out << l->text();
+    out << w.folderLabel()->text() << w.maintainButton()->text() << w.updateButton()->text() << w.quitButton()->text();
+    return out;
+}
+
+TEST_F(AutondxWindow, CaptionsInBothLanguages)
+{
+    setEnglishMode(false);
+    {
+        ui::Autondx &w = *new ui::Autondx(setup());
+        EXPECT_EQ(w.windowTitle(), u"系統資料索引管理系統"_qs);
+        EXPECT_EQ(captions(w), (QStringList{u"注   意"_qs, u"執行本功能,系統必需於專用狀況下,"_qs, u"請確認無使用者,進入本系統,否則會"_qs,
+                                            u"造成資料遺失,產生系統程式錯誤."_qs, u"暫存目錄"_qs, u"執行維護"_qs, u"結構更新"_qs,
+                                            u"離     開"_qs}));
+        EXPECT_EQ(w.folderBox()->text(), u"BAK\\"_qs + QString(60, u' '));
+        EXPECT_TRUE(w.progressBox()->isReadOnly());
+        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.pcondflag(), 3);
+        delete &w;
+    }
+    setEnglishMode(true);
+    {
+        std::unique_ptr<ui::Autondx> w(new ui::Autondx(setup()));
+        EXPECT_EQ(w->windowTitle(), u"系統資料索引管理系統"_qs);
+        EXPECT_EQ(captions(*w), (QStringList{u"NOTE"_qs, u"run the function,need for Exclusive"_qs,
+                                            u"please check no user enter the system"_qs,
+                                            u"Cause loss of data,result system errors"_qs, u"Temp path"_qs, u"Maintain"_qs,
+                                            u"Data update"_qs, u"Quit"_qs}));
+    }
+    setEnglishMode(false);
+}
+
+TEST_F(AutondxWindow, OpensOnTheWindowBaseAndMaintainReleasesIt)
+{
+    ScopedScriptedMessages boxes;
+    QStringList opened;
+    ui::windowServices().runScript = [&](const QString &name, ui::StdForms &) {
+        opened << name;
+        return ui::ScriptResult{};
+    };
+    QPointer<ui::Autondx> w = new ui::Autondx(setup(), ui::Autondx::RightsPair{12, 1});
+    ui::windowServices() = {};
+    EXPECT_EQ(opened, QStringList{u"Scr_autondx"_qs});
+    EXPECT_EQ(w->pmenucol.trimmed(), u"12"_qs);
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QLineEdit *box = w->progressBox();
+    QFrame *bar = w->progressBar();
+    QTest::mouseClick(w->maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(box->text(), u" 100%"_qs);
+    EXPECT_EQ(bar->width(), box->width());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().front().message, u"資料索引完成"_qs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(AutondxWindow, StructureUpdateFromTheBoxAndAWrongFolder)
+{
+    {
+        auto db = Database::open(settings);
+        ASSERT_GT(db->insertRow(u"DEPT", {{"deptno", u"D1"_qs}}), 0);
+    }
+    ScopedScriptedMessages boxes;
+    QPointer<ui::Autondx> w = new ui::Autondx(setup());
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QLineEdit *progress = w->progressBox();
+    w->folderBox()->setText(u"nosuch\\"_qs);
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 0);
+    w->folderBox()->setText(db::Gendbc::initialBoxText());
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].message, u"來源資料不存在或沒有資料表(nosuch\\),請確認後再執行"_qs);
+    EXPECT_EQ(boxes.shown()[1].message, u"資料結構更新完成"_qs);
+    EXPECT_EQ(progress->text(), u" 100%"_qs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto db = Database::open(settings);
+    EXPECT_EQ(db->selectTable(u"DEPT")->rowCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(home + u"/bak/zq.db"_qs));
+}
+
+TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
+{
+    auto other = Database::open(settings);
+    DataSession theirs(*other);
+    ASSERT_TRUE(openfile(theirs, u"PAY"_qs));
+    ScopedScriptedMessages boxes;
+    QPointer<ui::Autondx> w = new ui::Autondx(setup(), ui::Autondx::RightsPair{12, 1});
+    QSignalSpy released(w.data(), &ui::StdForms::released);
+    QTest::mouseClick(w->updateButton(), Qt::LeftButton);
+    w->folderBox()->setText(u"@QUIT"_qs);
+    QTest::mouseClick(w->maintainButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 0);
+    EXPECT_TRUE(w->isVisible());
+    QStringList shown;
+    for (const auto &s : boxes.shown())
+        shown << s.message;
+    EXPECT_EQ(shown, (QStringList{u"本系統目前有使用使用中,請使用者離線後,再執行"_qs, u"結束資料維護"_qs}));
+    EXPECT_TRUE(w->maintainButton()->isEnabled());
+    w->close(); // the title-bar close box does nothing
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->quitButton(), Qt::LeftButton);
+    EXPECT_EQ(released.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+} // namespace
