@@ -1,6 +1,8 @@
 #include "ui/families.h"
 
+#include "database/database.h"
 #include "database/session.h"
+#include "database/tempnames.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/installation.h"
@@ -33,6 +35,41 @@ bool applyQueryResult(RecordSet &records, const QString &answer)
     if (!keep.isEmpty())
         records.session().select(keep);
     return true;
+}
+
+bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller)
+{
+    db::Cursor *m = records.main();
+    if (!m)
+        return false;
+    db::Database &database = records.database();
+    std::optional<db::Cursor> rows = m->view ? database.openView(*m->view) : database.selectTable(m->baseTable, m->orderTag);
+    if (!rows)
+        return false;
+    const QString cTfileBrs = db::uniqueTempName().toLower();
+    rows->first();
+    records.session().add(std::move(*rows), cTfileBrs);
+    const QString answer = WindowRegistry::instance().openModal(browseWindow, {cTfileBrs}, caller);
+    records.session().close(cTfileBrs);
+    records.session().select(records.mainAlias());
+    if (answer.trimmed().isEmpty() || isNoShow(answer))
+        return false;
+    records.requeryMain();
+    records.findKey(answer.trimmed());
+    records.requeryItems();
+    return true;
+}
+
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable)
+{
+    WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
+        const StdForms *caller = r.callerForm();
+        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
+        auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
+        w->setSession(session);
+        return w;
+    });
 }
 
 // ------------------------------------------------------------------ query

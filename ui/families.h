@@ -22,6 +22,14 @@ class RecordSet;
 // row when there is none) and re-read the item views. True when it moved.
 bool applyQueryResult(RecordSet &records, const QString &answer);
 
+// The browse step of a maintenance window: every row of its main view in a
+// cursor under a unique name (cTfileBrs), the sorted browse window
+// `browseWindow` opened modally with that name; a picked key moves the
+// window to its record (the first row when it is gone). True when it moved.
+bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
+// A sorted browse window over the caller's cursor named by its parameter.
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable);
+
 // A query window <x>fmt: key boxes and criteria; OK hands back the typed key
 // padded to its width, or the key picked from the browse of the criteria;
 // cancel hands back "NOSHOW".

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace qevra::ui {
 
 class RecordSet;
@@ -23,8 +25,13 @@ public:
     virtual void backClick();
     virtual void nextClick();
     virtual void endClick();
-    // The browse step; each window gives it its own.
-    virtual void browClick() {}
+    // The browse step; each window gives it its own (see browseStep).
+    virtual void browClick()
+    {
+        if (browse)
+            browse();
+    }
+    std::function<void()> browse;
 
 private:
     void moved(int state);

@@ -3,6 +3,7 @@
 #include "database/session.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -108,6 +109,10 @@ void SampleOrgWindow::openDataEnvironment()
     }
     cmdmenu1->setRecords(m_records.get());
     fpointer1->setRecords(m_records.get());
+    fpointer1->browse = [this] {
+        if (browseStep(*m_records, QStringLiteral("lookdeptorgbrs"), fpointer1))
+            refresh();
+    };
     m_binder = new FieldBinder(*this, [this] { return m_records ? m_records->main() : nullptr; });
     m_binder->bind(fgetkey1->Text1, QStringLiteral("orgno"));
     m_binder->bind(getkey1->Text1, QStringLiteral("orgname"));
@@ -170,6 +175,10 @@ void registerSampleWindows()
          {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
          false},
     };
+    registerSortedBrowse(QStringLiteral("lookdeptorgbrs"),
+                         {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
+                          {QStringLiteral("orgname"), QStringLiteral("組織名稱")}},
+                         {0, 1});
     for (const SelectionSpec &spec : pickers)
         reg.registerWindow(spec.name, [spec](const OpenRequest &r) -> StdForms * {
             const StdForms *caller = r.callerForm();

@@ -179,8 +179,16 @@ void XBrowse::setSource(db::DataSession *session, const QString &alias, QList<Gr
     pbrowselect = alias;
     m_model->setColumns(std::move(columns));
     refresh();
-    if (StdForms *f = StdForms::of(this))
-        connect(f, &StdForms::refreshed, this, &XBrowse::refresh, Qt::UniqueConnection);
+    StdForms *f = StdForms::of(this);
+    if (f && f != m_watched) {
+        m_watched = f;
+        connect(f, &StdForms::refreshed, this, &XBrowse::refresh);
+        // Leaving the adding or editing mode ends the typing at once.
+        connect(f, &StdForms::modeChanged, this, [this](int mode) {
+            m_model->setMask(pbrowmark);
+            m_model->setEditable(mode == 1 || mode == 3);
+        });
+    }
 }
 
 void XBrowse::setCursor(db::Cursor *cursor)

@@ -22,6 +22,7 @@ class DataSession;
 
 namespace qevra::ui {
 
+class StdForms;
 class XBrowse;
 
 // What a column offers beyond a plain text cell.
@@ -105,6 +106,7 @@ private:
     void syncCursor();
 
     db::DataSession *m_session = nullptr;
+    const StdForms *m_watched = nullptr;
     db::Cursor *m_direct = nullptr;
     GridModel *m_model;
     std::map<int, CellEditor> m_editors;

@@ -3,12 +3,15 @@
 #include "ui/cmdmenu.h"
 #include "ui/cmdmenu2.h"
 #include "ui/families.h"
+#include "ui/keyboxes.h"
 #include "ui/recordset.h"
 #include "ui/samplewindow.h"
 #include "ui/tests/uifixture.h"
 #include "ui/xbrowse.h"
 
+#include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace qevra;
 using namespace qevra::ui;
@@ -454,6 +457,108 @@ TEST_P(Maintenance, SortedBrowseQuickSearchGoesToTheNearestKey)
     // Cancel leaves the answer as the caller set it; a pick writes the key.
     w.Showgrid1->Command2->click();
     EXPECT_EQ(w.pkeyvalue, QString(10, u' '));
+}
+
+TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
+{
+    UiEnv ui;
+    registerSampleWindows();
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTimer::singleShot(0, [] {
+        auto *browse = qobject_cast<SortedBrowseWindow *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(browse);
+        EXPECT_EQ(browse->Showgrid1->Grid1->model()->rowCount(), 3);
+        browse->quickSearch(QStringLiteral("O2"));
+        browse->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O2"));
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 5);
+    EXPECT_EQ(w->session()->aliases().size(), 2);   // the browse cursor is closed again
+
+    QTimer::singleShot(0, [] {
+        auto *browse = qobject_cast<SortedBrowseWindow *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(browse);
+        browse->Showgrid1->Command2->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    for (const char *n : {"deptorg_sample", "seekdeptorg", "seekdept", "lookdeptorgbrs"})
+        WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
+    w->release();
+}
+
+TEST_P(Maintenance, SaveQuestionAndTheEditCheck)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    w->cmdmenu1->editbtn->click();
+    w->getkey1->setValue(QStringLiteral("再改"));
+    ui.boxes.answer(button::Yes);   // go on editing the same record
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 3);
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O1"));
+    EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O1"), QStringLiteral("再改"));
+    EXPECT_TRUE(w->cmdmenu1->savebtn->isEnabled());
+
+    ui.flag(113, "1");   // no question
+    const int shown = int(ui.boxes.shown().size());
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.boxes.shown().size(), shown);
+    EXPECT_EQ(w->pcondflag(), 2);
+
+    w->peoffile = QStringLiteral("SACOM");   // an empty table: nothing to edit
+    setEnglishMode(true);
+    w->cmdmenu1->editbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("無資料可修改，請點選新增功能"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    w->release();
+}
+
+TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    CellEditor list;
+    list.kind = CellEditor::Kind::Combo;
+    list.items = {QStringLiteral("甲"), QStringLiteral("乙")};
+    w->xbrowse1->setCellEditor(4, list);
+    QStringList checked;
+    w->xbrowse1->cellValid = [&](int row, int col, const QVariant &v) {
+        checked << QStringLiteral("%1,%2=%3").arg(row).arg(col).arg(v.toString());
+        return v.toString() != u"不行";
+    };
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    const QModelIndex cell = grid->model()->index(0, 3);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), option, cell));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_TRUE(combo);
+    EXPECT_TRUE(combo->isEditable());
+    combo->setCurrentText(QStringLiteral("X9"));   // a code that is not in the list
+    grid->itemDelegate()->setModelData(combo, grid->model(), cell);
+    EXPECT_EQ(w->records()->item(0)->text(u"remark"), QStringLiteral("X9"));
+    combo->setCurrentText(QStringLiteral("不行"));
+    grid->itemDelegate()->setModelData(combo, grid->model(), cell);
+    EXPECT_EQ(w->records()->item(0)->text(u"remark"), QStringLiteral("X9"));
+    EXPECT_EQ(checked, (QStringList{"1,4=X9", "1,4=不行"}));
+
+    // A key column checks its code against its table.
+    const QModelIndex key = grid->model()->index(0, 1);
+    std::unique_ptr<QWidget> keyEditor(grid->itemDelegate()->createEditor(grid->viewport(), option, key));
+    auto *box = qobject_cast<BGetKey *>(keyEditor.get());
+    ASSERT_TRUE(box);
+    box->setText(QStringLiteral("Z99"));
+    grid->itemDelegate()->setModelData(box, grid->model(), key);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("此資料不在檔內"));
+    EXPECT_EQ(w->records()->item(0)->text(u"deptno"), QStringLiteral("D01"));
+    box->setText(QStringLiteral("D05"));
+    grid->itemDelegate()->setModelData(box, grid->model(), key);
+    EXPECT_EQ(w->records()->item(0)->text(u"deptno"), QStringLiteral("D05"));
+    w->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(Maintenance);
