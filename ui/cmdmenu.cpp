@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "ui/keyboxes.h"
 #include "ui/recordset.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
@@ -325,7 +326,7 @@ void CmdMenu::closeClick()
 void CmdMenu::saveClick()
 {
     StdForms *f = form();
-    if (!f || !m_records)
+    if (!f || !m_records || !KeyLine::runPendingChecks(f))
         return;
     const QString result = m_records->save();
     m_records->session().select(m_records->mainAlias());

@@ -6,6 +6,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "ui/cmdmenu.h"
+#include "ui/keyboxes.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 
@@ -116,7 +117,7 @@ void CmdMenu2::saveClick()
 {
     StdForms *f = form();
     db::Cursor *v = view();
-    if (!f || !v)
+    if (!f || !v || !KeyLine::runPendingChecks(f))
         return;
     const QString keep = m_session->selected();
     if (pdelkey) {

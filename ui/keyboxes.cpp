@@ -253,17 +253,31 @@ void KeyLine::focusOutEvent(QFocusEvent *event)
     if (m_checking || !checkOnLeave)
         return;
     m_checking = true;
-    QTimer::singleShot(0, this, [this] {
-        // A window that closed meanwhile checks nothing.
-        if (const StdForms *f = StdForms::of(this); f && f->isReleased()) {
-            m_checking = false;
-            return;
-        }
-        const bool ok = valid();
+    QTimer::singleShot(0, this, [this] { runPendingCheck(); });
+}
+
+bool KeyLine::runPendingCheck()
+{
+    if (!m_checking)
+        return true;
+    // A window that closed meanwhile checks nothing.
+    if (const StdForms *f = StdForms::of(this); f && f->isReleased()) {
         m_checking = false;
-        if (!ok)
-            setFocus(Qt::OtherFocusReason);
-    });
+        return true;
+    }
+    const bool ok = valid();
+    m_checking = false;
+    if (!ok)
+        setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+bool KeyLine::runPendingChecks(QWidget *window)
+{
+    bool ok = true;
+    for (KeyLine *k : window->findChildren<KeyLine *>())
+        ok = k->runPendingCheck() && ok;
+    return ok;
 }
 
 // ------------------------------------------------------------------ classes

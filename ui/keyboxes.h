@@ -44,6 +44,11 @@ public:
     void lookup();
     // The check of leaving the box; false when refused (the message shown).
     bool valid();
+    // Runs at once the check that leaving the box left pending (a button
+    // pressed with the mouse acts before it); true when there was none or it passed.
+    bool runPendingCheck();
+    // The pending checks of every key box of a window.
+    static bool runPendingChecks(QWidget *window);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

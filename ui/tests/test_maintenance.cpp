@@ -561,6 +561,25 @@ TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
     w->release();
 }
 
+TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
+    QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
+    EXPECT_EQ(count("DEPTORG"), 3);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+    w->cmdmenu1->abortbtn->click();   // undo needs no valid key
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    w->release();
+}
+
 QEVRA_UI_BOTH_BACKENDS(Maintenance);
 
 } // namespace

@@ -90,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RightsCase{"CheckOff", false, 0, "1011111111", "03", "05", "          ", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(WindowBase, PrintBarButtonsFollowTheRightsOnActivation)
+{
+    UiEnv ui;
+    ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(9, 3, QStringLiteral("1011101111"));   // print (2) and export (6) refused
+    auto *w = new BarWindow(false);
+    auto *bar = new QWidget(w);
+    bar->setObjectName(QStringLiteral("prtseter1"));
+    QMap<QString, QPushButton *> buttons;
+    for (const char *n : {"prtbtn", "prvbtn", "trsbtn", "prtsetbtn", "exportbtn", "prgsetbtn"}) {
+        auto *b = new QPushButton(QString::fromLatin1(n), bar);
+        b->setObjectName(QString::fromLatin1(n));
+        buttons[QString::fromLatin1(n)] = b;
+    }
+    w->openWindow(StdForms::OpenArgs::pair(9, 3));
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
+        const bool refused = it.key() == u"prtbtn" || it.key() == u"exportbtn";
+        EXPECT_EQ(it.value()->isHidden(), refused) << it.key().toStdString();
+        EXPECT_EQ(it.value()->isEnabled(), !refused) << it.key().toStdString();
+    }
+    w->release();
+}
+
 TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
 {
     UiEnv ui;
