@@ -3,6 +3,7 @@
 #include "output/cursorrows.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
+#include "output/preview.h"
 #include "output/stopkey.h"
 #include "output/xlsxexport.h"
 #include "runtime/cp950.h"
@@ -94,7 +95,11 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
             msgbox(QStringLiteral("W印表機無法列印:") + error, QStringLiteral("WThe printer cannot print:") + error);
         return done;
     };
-    s.preview = [](const DisplayList &list, const QString &name, bool) {
+    s.preview = [](const DisplayList &list, const QString &name, bool convertBar) {
+        if (convertBar) {
+            kvpreview(list, name);
+            return;
+        }
         QPrinter printer(QPrinter::HighResolution);
         const QString current = currentReportPrinter();
         if (!current.isEmpty())
