@@ -5,11 +5,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "ui/recordset.h"
+
 #include <functional>
+#include <optional>
 
 namespace qevra::ui {
-
-class RecordSet;
 
 class FPointer : public QWidget {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     QPushButton *topbtn, *backbtn, *nextbtn, *endbtn, *browbtn;
 
     void setRecords(RecordSet *records) { m_records = records; }
+    // The server or local-query mode (psqlview, pcsview): keys read by queries.
+    std::optional<Navigator::KeyQueries> keyQueries;
     // 1 at the first record, 2 at the last, 3 all on; others change nothing.
     void onoffbtn(int mode);
 
@@ -34,7 +37,7 @@ public:
     std::function<void()> browse;
 
 private:
-    void moved(int state);
+    void go(int (Navigator::*step)());
     RecordSet *m_records = nullptr;
 };
 

@@ -580,6 +580,45 @@ TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
     w->release();
 }
 
+TEST_P(Maintenance, KeyedModeReadsKeysUnderTheWindowsCondition)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    Navigator::KeyQueries q;
+    q.table = QStringLiteral("DEPTORG");
+    q.where = QStringLiteral("orgno <> 'O2'");   // the window's own condition
+    w->fpointer1->keyQueries = q;
+    w->fpointer1->endbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O3"));
+    EXPECT_EQ(w->records()->main()->rowCount(), 1);   // the view holds the record of pdispkey
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O3"));
+    w->fpointer1->backbtn->click();                   // O2 does not count
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O1"));
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    w->fpointer1->backbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料或已是最上筆資料"));
+    EXPECT_FALSE(w->fpointer1->backbtn->isEnabled());
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O1"));
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O3"));
+
+    // A department-group filter with no groups lets no row through.
+    q.filterField = QStringLiteral("orgno");
+    q.filterValues = {QStringLiteral("O2")};
+    q.where.clear();
+    q.server = false;
+    w->fpointer1->keyQueries = q;
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O2"));
+    w->fpointer1->keyQueries->filterValues.clear();
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料"));
+    EXPECT_EQ(ui.boxes.shown().last().kind, u'W');
+    w->release();
+}
+
 QEVRA_UI_BOTH_BACKENDS(Maintenance);
 
 } // namespace
