@@ -127,6 +127,43 @@ bool RecordSet::findKey(const QString &key)
     return false;
 }
 
+// The main view's rows whose key equals `key`, compared in the key's index
+// order so that the tag's index serves the fetch, then exactly.
+std::optional<db::Cursor> RecordSet::fetchKey(const QVariant &key) const
+{
+    const db::Cursor *m = main();
+    const int k = keyColumn();
+    if (!m || k < 0 || !m->view)
+        return std::nullopt;
+    const db::Column &kc = m->columns()[k];
+    QStringList cols{QStringLiteral("\"_recno\"")};
+    for (const db::Column &c : m->columns())
+        cols << db::Database::quote(c.name);
+    const QVariant wanted = db::normalizeValue(kc, key);
+    QVariant bound;
+    database().bindValue(kc, wanted, &bound);
+    const bool text = kc.type == db::FieldType::Character;
+    const bool pg = database().backend() == db::Backend::Postgres;
+    const QString param = text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    auto rows = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                     .arg(cols.join(QStringLiteral(", ")),
+                                          db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
+                                          database().orderExpression(kc, db::Database::quote(kc.name)), param),
+                                 {bound}, m->columns());
+    if (!rows)
+        return std::nullopt;
+    for (rows->first(); !rows->eof();) {
+        if (db::sameValue(kc, rows->value(k), wanted)) {
+            rows->skip(1);
+            continue;
+        }
+        rows->rows().erase(rows->rows().begin() + rows->rowIndex(rows->position()));
+        rows->invalidate();
+    }
+    rows->first();
+    return rows;
+}
+
 bool RecordSet::refreshCurrent()
 {
     db::Cursor *m = main();
@@ -137,25 +174,10 @@ bool RecordSet::refreshCurrent()
     db::Cursor::Row &row = m->rows()[size_t(ri)];
     if (row.state != db::Cursor::RowState::Unchanged)
         return true;
-    const db::Column &kc = m->columns()[k];
-    QStringList cols{QStringLiteral("\"_recno\"")};
-    for (const db::Column &c : m->columns())
-        cols << db::Database::quote(c.name);
-    QVariant bound;
-    database().bindValue(kc, row.values[k], &bound);
-    // Compared in the key's index order, so that the tag's index serves the fetch.
-    const bool text = kc.type == db::FieldType::Character;
-    const bool pg = database().backend() == db::Backend::Postgres;
-    const QString param = text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
-    auto fresh = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                            .arg(cols.join(QStringLiteral(", ")),
-                                                 db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
-                                                 database().orderExpression(kc, db::Database::quote(kc.name)), param),
-                                        {bound}, m->columns());
+    const auto fresh = fetchKey(row.values[k]);
     if (!fresh)
         return true;   // could not ask: keep what is shown
-    const bool same = fresh->locate([&](const db::Cursor &f) { return db::sameValue(kc, f.value(k), row.values[k]); });
-    if (!same) {
+    if (fresh->rowCount() == 0) {
         const int pos = m->position();
         m->rows().erase(m->rows().begin() + ri);
         m->invalidate();
@@ -169,20 +191,7 @@ bool RecordSet::refreshCurrent()
 bool RecordSet::loadKey(const QString &key)
 {
     db::Cursor *m = main();
-    const int k = keyColumn();
-    if (!m || k < 0 || !m->view)
-        return false;
-    const db::Column &kc = m->columns()[k];
-    QStringList cols{QStringLiteral("\"_recno\"")};
-    for (const db::Column &c : m->columns())
-        cols << db::Database::quote(c.name);
-    QVariant bound;
-    database().bindValue(kc, db::normalizeValue(kc, key), &bound);
-    auto one = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                    .arg(cols.join(QStringLiteral(", ")),
-                                         db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
-                                         db::Database::quote(kc.name)),
-                                {bound}, m->columns());
+    auto one = fetchKey(key);
     if (!one)
         return false;
     one->alias = m->alias;
@@ -191,7 +200,6 @@ bool RecordSet::loadKey(const QString &key)
     one->parameter = m->parameter;
     one->buffering = m->buffering;
     one->database = m->database;
-    one->first();
     *m = std::move(*one);
     return m->rowCount() > 0;
 }

@@ -89,6 +89,7 @@ public:
 
 private:
     QVariant itemParameter(int i) const;
+    std::optional<db::Cursor> fetchKey(const QVariant &key) const;
     db::DataSession &m_session;
     RecordSetSpec m_spec;
 };
