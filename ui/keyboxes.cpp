@@ -114,8 +114,10 @@ const QString kWindows = QStringLiteral("WINDOWS");
 KeyLine::KeyLine(bool bare, QWidget *parent) : QLineEdit(parent), m_bare(bare)
 {
     setToolTip(tx(QStringLiteral("按滑鼠二下可瀏覽資料"), QStringLiteral("Browsable data under the mouse two")));
-    if (bare)
+    if (bare) {
         props.pshowcol = 5;
+        setContextMenuPolicy(Qt::PreventContextMenu);   // no edit menu on the bare box
+    }
     InputConventions *c = InputConventions::install(this, bare ? InputConventions::None : InputConventions::EditMenu);
     c->setEntryRule([this] {
         const StdForms *form = StdForms::of(this);
