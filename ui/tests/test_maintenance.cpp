@@ -580,6 +580,35 @@ TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
     w->release();
 }
 
+TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    auto *page2 = new XBrowse(w);
+    page2->setObjectName(QStringLiteral("xbrowse2"));
+    page2->setSource(w->session(), QStringLiteral("dorgitem_v"),
+                     {{QStringLiteral("remark"), QStringLiteral("備註")}, {QStringLiteral("deptno"), QStringLiteral("部門")}});
+    w->fpointer1->nextbtn->click();   // O2 with five lines
+    EXPECT_EQ(page2->model()->rowCount(), 5);
+    w->cmdmenu1->editbtn->click();
+    EXPECT_TRUE(page2->model()->setData(page2->model()->index(0, 0), QStringLiteral("第一頁改")));
+    w->refresh();
+    EXPECT_EQ(w->xbrowse1->model()->index(0, 3).data().toString(), QStringLiteral("第一頁改"));
+
+    QStringList events;
+    QObject::connect(w->xbrowse1, &XBrowse::cellEntered, [&](int r, int c) { events << QStringLiteral("in %1,%2").arg(r).arg(c); });
+    QObject::connect(w->xbrowse1, &XBrowse::cellLeft, [&](int r, int c) { events << QStringLiteral("out %1,%2").arg(r).arg(c); });
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    grid->setCurrentIndex(grid->model()->index(2, 3));
+    EXPECT_EQ(events.mid(events.size() - 3), (QStringList{"in 2,2", "out 2,2", "in 3,4"}));
+    EXPECT_EQ(w->xbrowse1->pactivecol, 4);
+    EXPECT_EQ(w->records()->item(0)->position(), 2);   // the cursor follows the grid
+    w->xbrowse1->setColumnVisible(3, false);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    w->release();
+}
+
 TEST_P(Maintenance, KeyedModeReadsKeysUnderTheWindowsCondition)
 {
     UiEnv ui;
