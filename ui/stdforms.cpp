@@ -243,7 +243,8 @@ void StdForms::openWindow(const OpenArgs &args)
     if (m_released)
         return;
     show();
-    raise();
+    if (QGuiApplication::platformName() != u"offscreen")
+        raise();
     activateWindow();
 }
 
