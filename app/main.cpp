@@ -5,6 +5,8 @@
 //   --screenshot FILE              with --quit-after: the screen as PNG just before
 #include "database/database.h"
 #include "database/generator.h"
+#include "database/kvtool.h"
+#include "database/oplog.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -41,7 +43,7 @@ int generateOnly(int argc, char **argv)
     QString error;
     const bool ok = inst.ensureFolders(&error)
                     && qevra::db::_index(
-                        qevra::db::installationDatabase(inst),
+                        qevra::db::installationDatabase(inst, nullptr, &error),
                         [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
     if (!ok)
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
@@ -71,8 +73,7 @@ bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow 
     if (error.isEmpty())
         return true;
     std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    qevra::msgbox(QStringLiteral("S資料庫無法建立或開啟:") + error,
-                  QStringLiteral("SThe database cannot be created or opened: ") + error);
+    qevra::msgbox(QStringLiteral("W資料庫無法建立或開啟:") + error);
     return false;
 }
 
@@ -82,7 +83,7 @@ std::unique_ptr<qevra::db::Database> openDatabase(const qevra::db::ConnectionSet
     QString err;
     std::unique_ptr<qevra::db::Database> db = qevra::db::Database::open(database, &err);
     if (!db)
-        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err, QStringLiteral("WThe database cannot be opened: ") + err);
+        qevra::msgbox(QStringLiteral("W資料庫無法開啟:") + err);
     return db;
 }
 
@@ -107,7 +108,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
         return 1;
     }
-    const qevra::db::ConnectionSettings database = qevra::db::installationDatabase(inst);
+    bool serverOk = true;
+    const qevra::db::ConnectionSettings database = qevra::db::installationDatabase(inst, &serverOk, &error);
+    if (!serverOk) {
+        qevra::msgbox(QStringLiteral("W資料庫連線設定有誤:") + error, QStringLiteral("WThe database connection settings are wrong: ") + error);
+        return 1;
+    }
 
     qevra::RunEnv env(inst);
     qevra::setRun(&env);
@@ -180,7 +186,9 @@ int main(int argc, char **argv)
         main.setWindowTitle(caption);
         main.setPictures(QDir(tools).filePath(QStringLiteral("jpg/korvane.ico")),
                          QDir(tools).filePath(QStringLiteral("jpg/kvbk.jpg")));
-        main.resize(1024, 720);
+        // The whole screen also where no window manager maximises.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
         main.showMaximized();
     };
     steps.installMenu = [&] { menu.install(main.menuBar()); };
@@ -203,6 +211,24 @@ int main(int argc, char **argv)
         station.reset();
         menu.uninstall();
         main.clearAll();
+    };
+
+    // The run environment's calls into the database: the service console of the
+    // marker file, and the operation-log table when logging is on. A database
+    // not yet made is left to the first start's generator.
+    auto existingDatabase = [&]() -> std::unique_ptr<qevra::db::Database> {
+        QString err;
+        if (qevra::db::databaseMissing(database, &err))
+            return nullptr;
+        return openDatabase(database);
+    };
+    env.serviceConsole = [&](qevra::RunEnv &e) {
+        std::unique_ptr<qevra::db::Database> db = existingDatabase();
+        qevra::db::kvtool(e, db.get());
+    };
+    env.logTableCheck = [&](qevra::RunEnv &) {
+        if (std::unique_ptr<qevra::db::Database> db = existingDatabase())
+            qevra::db::Crtkvlog(*db);
     };
 
     qevra::shell::StartupOrder order(env, host, steps);

@@ -40,5 +40,3 @@ static void BM_PadRight(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_PadRight);
-
-BENCHMARK_MAIN();

@@ -54,5 +54,3 @@ void BM_FormulaCompile(benchmark::State &state)
 BENCHMARK(BM_FormulaCompile);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -95,12 +95,3 @@ static void BM_StructureUpdateFromBak(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * (kEmployees + 2 * kLines));
 }
 BENCHMARK(BM_StructureUpdateFromBak)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -62,14 +62,3 @@ static void BM_RegisterToPdf1000(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(file).size());
 }
 BENCHMARK(BM_RegisterToPdf1000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

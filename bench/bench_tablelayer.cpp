@@ -163,11 +163,3 @@ BENCHMARK(BM_LoadInTagOrder)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Qt SQL wants an application object.
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

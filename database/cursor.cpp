@@ -190,6 +190,16 @@ bool Cursor::markDeleted()
     return true;
 }
 
+// A buffered row back to the values it was read with.
+static void restoreOriginal(Cursor::Row &r)
+{
+    if (!r.original.isEmpty())
+        r.values = r.original;
+    r.original.clear();
+    r.changed.clear();
+    r.state = Cursor::RowState::Unchanged;
+}
+
 void Cursor::revert()
 {
     std::vector<Row> kept;
@@ -197,11 +207,7 @@ void Cursor::revert()
     for (Row &r : m_rows) {
         if (r.state == RowState::Appended || r.state == RowState::AppendedDeleted)
             continue;
-        if (!r.original.isEmpty())
-            r.values = r.original;
-        r.original.clear();
-        r.changed.clear();
-        r.state = RowState::Unchanged;
+        restoreOriginal(r);
         kept.push_back(std::move(r));
     }
     m_rows = std::move(kept);
@@ -221,11 +227,7 @@ void Cursor::revertRow()
         goTo(std::min(m_pos, std::max(0, rowCount() - 1)));
         return;
     }
-    if (!r.original.isEmpty())
-        r.values = r.original;
-    r.original.clear();
-    r.changed.clear();
-    r.state = RowState::Unchanged;
+    restoreOriginal(r);
 }
 
 bool Cursor::hasChanges() const

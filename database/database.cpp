@@ -24,6 +24,72 @@ QAtomicInteger<quint64> g_connectionSerial;
 
 const char *kRecno = "_recno";
 
+// The release of qevra_big5 that this program creates; an older one is replaced.
+const char *const kBig5FunctionVersion = "qevra_big5 2";
+
+// PostgreSQL's BIG5 conversion differs from CP950 in a few places: it lacks
+// the user-defined characters (U+E000 to U+F848, bytes FA40-FEFE, 8E40-A0FE,
+// 8140-8DFE and C6A1-C8FE, 157 to a lead byte) and some symbols, maps a few
+// symbols to other bytes, and gives bytes to kana, Cyrillic and others that
+// CP950 has no form for. Texts holding any of them are keyed character by
+// character.
+QString postgresBig5Function(const QString &schema)
+{
+    static const char16_t withoutCp950[][2] = {
+        {0x00A2, 0x00A3}, {0x00A5, 0x00A5}, {0x0401, 0x0401}, {0x0414, 0x041C}, {0x0423, 0x044F},
+        {0x0451, 0x0451}, {0x2022, 0x2022}, {0x203E, 0x203E}, {0x223C, 0x223C}, {0x2460, 0x2469},
+        {0x2474, 0x247D}, {0x2609, 0x2609}, {0x2641, 0x2641}, {0x3005, 0x3005}, {0x3041, 0x3093},
+        {0x309D, 0x309E}, {0x30A1, 0x30F6}, {0x30FE, 0x30FE}, {0xFF64, 0xFF64}, {0xFFFD, 0xFFFD}};
+    QString unknown;
+    for (const auto &range : withoutCp950)
+        unknown += QChar(range[0]) + QLatin1Char('-') + QChar(range[1]);
+    static const char16_t symbols[] = {
+        0x00AF, 0x02CD, 0x2027, 0x20AC, 0x2215, 0x2295, 0x2299, 0x2550, 0x2551, 0x2552, 0x2553, 0x2554,
+        0x2555, 0x2556, 0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E, 0x255F, 0x2560,
+        0x2561, 0x2562, 0x2563, 0x2564, 0x2565, 0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C,
+        0x2574, 0x2593, 0xFE51, 0xFE68, 0xFF0F, 0xFF3C, 0xFF5E, 0xFFE0, 0xFFE1, 0xFFE3, 0xFFE5};
+    QString chars;
+    QStringList bytes;
+    for (const char16_t u : symbols) {
+        const QChar c(u);
+        chars += c;
+        bytes << QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(big5Bytes(QStringView(&c, 1)).toHex()));
+    }
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$\n"
+               "-- %2\n"
+               "DECLARE r bytea := ''::bytea; c text; u int; i int; k int; lead int; trail int;\n"
+               "  m bytea[] := ARRAY[%3];\n"
+               "BEGIN\n"
+               "  IF t !~ '[\\uE000-\\uF848%4%5]' THEN\n"
+               "    BEGIN RETURN convert_to(t, 'BIG5');\n"
+               "    EXCEPTION WHEN others THEN NULL; END;\n"
+               "  END IF;\n"
+               "  FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP\n"
+               "    u := ascii(c);\n"
+               "    k := strpos('%4', c);\n"
+               "    IF k > 0 THEN r := r || m[k];\n"
+               "    ELSIF u BETWEEN 57344 AND 63560 THEN\n"
+               "      i := u - 57344;\n"
+               "      IF i < 785 THEN lead := 250 + i / 157; i := i % 157;\n"
+               "      ELSIF i < 3768 THEN i := i - 785; lead := 142 + i / 157; i := i % 157;\n"
+               "      ELSIF i < 5809 THEN i := i - 3768; lead := 129 + i / 157; i := i % 157;\n"
+               "      ELSIF i < 5903 THEN lead := 198; i := i - 5809 + 63;\n"
+               "      ELSE i := i - 5903; lead := 199 + i / 157; i := i % 157;\n"
+               "      END IF;\n"
+               "      trail := CASE WHEN i < 63 THEN 64 + i ELSE 161 + i - 63 END;\n"
+               "      r := r || set_byte(set_byte('\\x0000'::bytea, 0, lead), 1, trail);\n"
+               "    ELSIF c ~ '[%5]' THEN r := r || '\\x3f'::bytea;\n"
+               "    ELSE\n"
+               "      BEGIN r := r || convert_to(c, 'BIG5');\n"
+               "      EXCEPTION WHEN others THEN r := r || '\\x3f'::bytea; END;\n"
+               "    END IF;\n"
+               "  END LOOP;\n"
+               "  RETURN r;\n"
+               "END $f$")
+        .arg(schema, QLatin1String(kBig5FunctionVersion), bytes.join(QStringLiteral(", ")), chars, unknown);
+}
+
 // CP950 byte order of two UTF-8 texts; ASCII texts compare as they are.
 int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
 {
@@ -274,21 +340,12 @@ bool Database::setupPostgres()
         m_error = q.lastError().text();
         return false;
     }
-    // The Big5 sort key; characters without a Big5 form sort as '?'.
-    const QString fn = QStringLiteral(
-        "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$\n"
-        "DECLARE r bytea := ''::bytea; c text;\n"
-        "BEGIN\n"
-        "  RETURN convert_to(t, 'BIG5');\n"
-        "EXCEPTION WHEN others THEN\n"
-        "  FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP\n"
-        "    BEGIN r := r || convert_to(c, 'BIG5');\n"
-        "    EXCEPTION WHEN others THEN r := r || '\\x3f'::bytea; END;\n"
-        "  END LOOP;\n"
-        "  RETURN r;\n"
-        "END $f$").arg(quote(schema));
+    // The Big5 sort key: the CP950 bytes of the text, as big5Bytes gives them;
+    // characters without a CP950 form sort as '?'.
+    const QString fn = postgresBig5Function(quote(schema));
     const QString has = QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                       "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema()");
+                                       "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
+                                       "AND p.prosrc LIKE '%%%1%%'").arg(QLatin1String(kBig5FunctionVersion));
     bool haveFn = q.exec(has) && q.next();
     for (int attempt = 0; !haveFn && attempt < 3; ++attempt) {
         haveFn = q.exec(fn) || (q.exec(has) && q.next());
@@ -410,6 +467,19 @@ bool Database::tableExists(QStringView name)
             return false;
         q.addBindValue(quote(name));
     }
+    return q.exec() && q.next();
+}
+
+bool Database::isWorkTable(QStringView name)
+{
+    QSqlQuery q(sql());
+    const bool ok = backend() == Backend::Sqlite
+                        ? prepare(q, QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type='table' AND name=?"))
+                        : prepare(q, QStringLiteral("SELECT 1 FROM pg_class WHERE relnamespace = pg_my_temp_schema() "
+                                                    "AND relname=?"));
+    if (!ok)
+        return false;
+    q.addBindValue(name.toString());
     return q.exec() && q.next();
 }
 

@@ -90,6 +90,8 @@ public:
     bool createTable(const TableDef &def, bool temporary = false);
     bool dropTable(QStringView name);
     bool tableExists(QStringView name);
+    // A work table of this station (created with temporary=true).
+    bool isWorkTable(QStringView name);
     bool createView(const ViewSpec &spec);
     bool dropView(QStringView name);
     // Reclaims the space of deleted rows (pack); rebuilds a table's tags.

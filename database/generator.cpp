@@ -1,5 +1,7 @@
 #include "database/generator.h"
 
+#include <QRegularExpression>
+
 #include "database/catalogue.h"
 #include "database/viewdef.h"
 #include "runtime/installation.h"
@@ -111,9 +113,50 @@ bool _index(Database &db, const DisplayStatus &status, QString *error)
     return true;
 }
 
-ConnectionSettings installationDatabase(const Installation &installation)
+ConnectionSettings installationDatabase(const Installation &installation, bool *ok, QString *error)
 {
-    return ConnectionSettings::sqlite(installation.dataDir() + QStringLiteral("/zq.db"));
+    if (ok)
+        *ok = true;
+    const QString conf = installation.dataDir() + QStringLiteral("/server.conf");
+    if (!QFileInfo::exists(conf))
+        return ConnectionSettings::sqlite(installation.dataDir() + QStringLiteral("/zq.db"));
+
+    auto refuse = [&](const QString &why) {
+        if (ok)
+            *ok = false;
+        fail(error, conf + QStringLiteral(": ") + why);
+        ConnectionSettings none = ConnectionSettings::postgresql(QString());
+        return none;
+    };
+    QFile f(conf);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return refuse(f.errorString());
+    QString conninfo, schema;
+    for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype sp = line.indexOf(u' ');
+        const QString key = sp < 0 ? line : line.left(sp);
+        const QString value = sp < 0 ? QString() : line.mid(sp + 1).trimmed();
+        if (key == QLatin1String("conninfo"))
+            conninfo = value;
+        else if (key == QLatin1String("schema"))
+            schema = value;
+        else
+            return refuse(QStringLiteral("unknown setting \"%1\"").arg(key));
+    }
+    if (conninfo.isEmpty())
+        return refuse(QStringLiteral("no conninfo line"));
+    // A password kept in this shared file would be readable by every workstation.
+    static const QRegularExpression password(QStringLiteral("(^|\\s)password\\s*="),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (password.match(conninfo).hasMatch())
+        return refuse(QStringLiteral("a password belongs in the libpq password or service file, not here"));
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!schema.isEmpty() && !name.match(schema).hasMatch())
+        return refuse(QStringLiteral("the schema name may hold letters, digits and \"_\" only"));
+    return ConnectionSettings::postgresql(conninfo, schema);
 }
 
 bool databaseMissing(const ConnectionSettings &settings, QString *error)

@@ -33,8 +33,14 @@ bool _index(const ConnectionSettings &settings, const DisplayStatus &status = {}
 // and tables and creates them anew; tables the catalogue does not name stay.
 bool _index(Database &db, const DisplayStatus &status = {}, QString *error = nullptr);
 
-// The installation's database: data/zq.db.
-ConnectionSettings installationDatabase(const Installation &installation);
+// The installation's database: data/zq.db, or the PostgreSQL server named in
+// data/server.conf, a text file of two lines shared by the workstations:
+//   conninfo service=payroll        (libpq form; no password: use the libpq
+//   schema zq                        password or service file)
+// False in *ok with the reason in *error when that file cannot be used (the
+// settings returned then open nothing).
+ConnectionSettings installationDatabase(const Installation &installation, bool *ok = nullptr,
+                                        QString *error = nullptr);
 
 // True when the settings name no database yet (no SQLite file, or no SALES
 // table in it or in the PostgreSQL schema): the first start then runs the

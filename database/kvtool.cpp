@@ -104,8 +104,8 @@ bool ServiceConsole::setFlag(QChar key, int position, QChar c)
         return false;
     save();
     logChange(kFlagPrefix + id + u' ' + QString::number(position), before, QString(c));
-    // this box is Chinese in both modes
-    info(QStringLiteral("參數設定完成"), QStringLiteral("參數設定完成"));
+    // this box is Chinese in both modes, its title included
+    messageBoxes()->show(u'S', QStringLiteral("訊息視窗"), QStringLiteral("參數設定完成"));
     return true;
 }
 

@@ -328,7 +328,11 @@ QVariant getbfldname(Database &db, QStringView key, QStringView table, QStringVi
     QString text;
     int read = 0;
     for (rows->first(); !rows->eof() && read < count; rows->skip()) {
-        if (!asText(rows->value(keyCol)).startsWith(keyText))
+        // the stored text at its full width, as the table holds it
+        QString stored = asText(rows->value(keyCol));
+        if (kf->type == FieldType::Character)
+            stored = cp950::padRight(stored, kf->width);
+        if (!stored.startsWith(keyText))
             continue;
         ++read;
         if (numberKind)

@@ -1,6 +1,7 @@
 #include "database/tempnames.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "database/viewdef.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
 #include <QDateTime>
@@ -63,7 +64,7 @@ void erasetemp(DataSession &session, const QString &name)
         return;
     Database &db = session.database();
     const QString table = base.toUpper();
-    if (db.tableDef(table) && !findTable(table))
+    if (db.isWorkTable(table))
         db.dropTable(table);
     if (isPath(name)) {
         QString native = name;
@@ -131,6 +132,11 @@ bool createdbf(DataSession &session, const QString &path, const QStringList &fie
     }
     if (def.fields.isEmpty()) {
         db.setError(QStringLiteral("a work table needs at least one field"));
+        return false;
+    }
+    // The name of a stored table or view is never taken by a work table.
+    if (findTable(def.name) || findView(def.name) || (db.tableExists(def.name) && !db.isWorkTable(def.name))) {
+        db.setError(QStringLiteral("%1 is a table of the database, not a work table").arg(def.name));
         return false;
     }
     const QString previous = session.selected();

@@ -6,6 +6,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "runtime/msgbox.h"
+#include "ui/stdforms.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -102,6 +103,17 @@ PrintBar::PrintBar(const QString &windowSetName, QWidget *parent) : QWidget(pare
     connect(button(QStringLiteral("prtsetbtn")), &QPushButton::clicked, this, &PrintBar::printerSetupClicked);
     connect(button(QStringLiteral("prgsetbtn")), &QPushButton::clicked, this, &PrintBar::adjustClicked);
     connect(button(QStringLiteral("exitbtn")), &QPushButton::clicked, this, &PrintBar::exitClicked);
+    applySettings();
+}
+
+void PrintBar::applySettings()
+{
+    if (mark(108) == u"!")
+        button(QStringLiteral("exportbtn"))->hide();
+    if (mark(111) == u"1") {
+        button(QStringLiteral("prgsetbtn"))->setEnabled(false);
+        button(QStringLiteral("prgsetbtn"))->hide();
+    }
 }
 
 QPushButton *PrintBar::button(const QString &name) const
@@ -212,18 +224,47 @@ void PrintBar::printerPickRightClicked()
 
 void PrintBar::adjustClicked()
 {
-    const QString name = m_pscrprg.trimmed().isEmpty() ? QStringLiteral("Scr_") + m_window : m_pscrprg.trimmed();
+    QString name = m_pscrprg.trimmed();
+    if (name.isEmpty())
+        if (const ui::StdForms *form = ui::StdForms::of(this))
+            name = form->pscrprg.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Scr_") + m_window;
     if (m_openAdjust)
         m_openAdjust(name, m_window);
     else
         msgbox(QStringLiteral("S此報表沒有調整程式:") + name, QStringLiteral("SThis report has no adjust program:") + name);
 }
 
+void PrintBar::writeLeaveLog(const QString &text)
+{
+    const QString command = QStringLiteral("exitbtn");
+    if (m_log) {
+        m_log(text, command);
+        return;
+    }
+    ui::StdForms *form = ui::StdForms::of(this);
+    ui::WindowServices &s = ui::windowServices();
+    if (!form || !s.insertlog)
+        return;
+    const bool server = qevra::run()._xprgver.trimmed().compare(u"SQL", Qt::CaseInsensitive) == 0;
+    if (!server && !(s.logTableExists && s.logTableExists(*form)))
+        return;
+    ui::LogLine line;
+    line.sysname = form->windowTitle();
+    line.tradeno = text;
+    line.cmdname = command;
+    line.backend = server ? QStringLiteral("SQL") : QStringLiteral("DBF");
+    s.insertlog(line, *form);
+}
+
 void PrintBar::exitClicked()
 {
-    if (m_log)
-        m_log(englishMode() ? QStringLiteral("Quit print") : QStringLiteral("離開列印"), QStringLiteral("exitbtn"));
-    if (QWidget *w = window(); w && w != this)
+    writeLeaveLog(englishMode() ? QStringLiteral("Quit print") : QStringLiteral("離開列印"));
+    // A window set closes only by release; a plain form closes.
+    if (ui::StdForms *form = ui::StdForms::of(this))
+        form->release();
+    else if (QWidget *w = window(); w && w != this)
         w->close();
 }
 

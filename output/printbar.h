@@ -37,18 +37,25 @@ public:
 
     void setRunFunction(RunFunction run) { m_run = std::move(run); }
     // Settings accessor getmark(position, length); default the run's getmark.
-    void setGetmark(std::function<QString(int, int)> getmark) { m_getmark = std::move(getmark); }
+    // The export and adjust settings apply again with it.
+    void setGetmark(std::function<QString(int, int)> getmark)
+    {
+        m_getmark = std::move(getmark);
+        applySettings();
+    }
     // Opens the adjust window by name with the report window's name as its argument.
     void setAdjustOpener(std::function<void(const QString &window, const QString &argument)> open)
     {
         m_openAdjust = std::move(open);
     }
-    // Writes the operation-log line of the close button (text 離開列印, command exitbtn).
+    // Writes the operation-log line of the close button (text 離開列印, command exitbtn);
+    // by default the window base's log services write it.
     void setLogger(std::function<void(const QString &text, const QString &command)> log) { m_log = std::move(log); }
     // Logs through the operation log of the database (SYSKVLOG, or the server log).
     void setLogDatabase(db::Database *database);
     // The page-range question of the print button's right-click; default the getppage dialog.
     void setPageScopeAsker(std::function<QString()> ask) { m_askScope = std::move(ask); }
+    // The adjust window's name; blank: the window base's pscrprg, else Scr_<window set>.
     void setScrPrg(const QString &name) { m_pscrprg = name; }
 
     // Applies the export and adjust settings, then the rights (the window base
@@ -84,6 +91,9 @@ private:
     DeviceSettings m_csResult;
 
     QString mark(int position) const;
+    // Settings 108 and 111: the export and adjust buttons hidden from the start.
+    void applySettings();
+    void writeLeaveLog(const QString &text);
     void run(int mode, int first, int last, const QString &script);
 };
 

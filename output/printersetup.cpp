@@ -3,6 +3,7 @@
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
+#include "ui/pchoice.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -186,6 +187,14 @@ bool setprinter(DeviceSettings *csResult, QWidget *parent)
         return false;
     *csResult = deviceSettings(printerState(printer), englishMode());
     return true;
+}
+
+void installPageSetupRoutine()
+{
+    ui::PChoiceP::setprinter() = [](QWidget *parent) {
+        DeviceSettings csResult;
+        setprinter(&csResult, parent);
+    };
 }
 
 } // namespace qevra::output

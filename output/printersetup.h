@@ -55,5 +55,8 @@ QString settingValue(const QString &name, long long number, bool english);
 // setprinter: shows the page set-up dialog; on confirmation replaces
 // `csResult` with the rows and returns true; a cancel leaves it untouched.
 bool setprinter(DeviceSettings *csResult, QWidget *parent = nullptr);
+// Makes setprinter the page set-up routine of the class library's output-mode
+// panel pchoice_p (its set-up button with setting 85 "1").
+void installPageSetupRoutine();
 
 } // namespace qevra::output

@@ -100,6 +100,7 @@ public:
             if (r > 0)
                 for (int g = int(L.groups.size()) - 1; g >= changed; --g)
                     place(L.groups.at(g).footer, r - 1);
+            keepHeadersWithRow(changed, r);
             for (int g = changed; g < L.groups.size() && !stopped; ++g) {
                 resetGroup(L.groups.at(g).name);
                 if (r > 0 && L.groups.at(g).newPage && pageHasBody)
@@ -297,6 +298,25 @@ private:
         emitBand(b, row, L.page.marginLeft, y, h);
         pageHasBody = true;
         lastPlaced = row;
+    }
+
+    // Group headers that start at `row` go to the next page with the row
+    // when the page has no room for both.
+    void keepHeadersWithRow(int firstGroup, int row)
+    {
+        if (stopped || !pageHasBody || firstGroup >= L.groups.size())
+            return;
+        double need = 0;
+        for (int g = firstGroup; g < L.groups.size(); ++g) {
+            if (row > 0 && L.groups.at(g).newPage)
+                return;   // the group starts its own page anyway
+            need += bandHeight(L.groups.at(g).header, row);
+        }
+        if (need <= 0)
+            return;
+        flushColumns();
+        if (y + need + bandHeight(L.detail, row) > footerTop + 1e-9)
+            breakPage();
     }
 
     void placeDetail(int row)

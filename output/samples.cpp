@@ -2,6 +2,7 @@
 
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "ui/keylookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,21 +74,65 @@ QVariantHash sampleVariables()
     return v;
 }
 
+namespace {
+// Key checks of the sample window over its employee rows (table "sales").
+class EmployeeLookup : public ui::KeyLookup {
+public:
+    explicit EmployeeLookup(const RowList &rows) : m_rows(rows) {}
+    Result find(const Request &r, int *recno) override
+    {
+        if (r.table.trimmed().compare(u"sales", Qt::CaseInsensitive) != 0)
+            return Result::Failed;
+        const QString want = cp950::trimRight(r.match == Match::Trimmed ? r.value.trimmed() : r.value);
+        for (int i = 0; i < m_rows.rowCount(); ++i)
+            if (cp950::trimRight(m_rows.value(i, r.field.trimmed()).toString()) == want) {
+                if (recno)
+                    *recno = 0;
+                return Result::Found;
+            }
+        return Result::NotFound;
+    }
+    QVariant extreme(const QString &table, const QString &field, bool max) override
+    {
+        if (table.trimmed().compare(u"sales", Qt::CaseInsensitive) != 0)
+            return {};
+        return columnExtreme(m_rows, field.trimmed(), max);
+    }
+
+private:
+    const RowList &m_rows;
+};
+} // namespace
+
 SampleReportWindow::SampleReportWindow(const RowList &employees, ReportDriver *driver, QWidget *parent)
-    : QWidget(parent), m_employees(employees), m_driver(driver)
+    : ui::StdForms(QStringLiteral("psample"), parent), m_employees(employees), m_driver(driver),
+      m_lookup(std::make_unique<EmployeeLookup>(employees))
 {
-    setObjectName(QStringLiteral("psample"));
     setWindowTitle(QStringLiteral("員工薪資名冊"));
+    setKeyLookup(m_lookup.get());
+    setPcondflag(3);
     m_range = new PChoiceW(this);
+    m_range->setObjectName(QStringLiteral("pchoice_w1"));
     m_range->Slabel1->setText(QStringLiteral("員工代號 從"));
+    for (ui::BGetKey *box : {m_range->xbeginno, m_range->xendno}) {
+        box->props.pshowform = QStringLiteral("seeksales");
+        box->props.pshowselect = QStringLiteral("sales");
+        box->props.pshoworder = QStringLiteral("salesn");
+        box->props.pshowkey = QStringLiteral("salesno");
+        box->props.pshowrow = 2;
+    }
+    m_range->xbeginno->props.pshowcol = 30;
+    m_range->xendno->props.pshowcol = 2;
     m_range->fill(employees, QStringLiteral("salesno"), 1, 2, false);
-    m_bar = new PrintBar(objectName(), this);
+    m_bar = new PrintBar(windowSetName(), this);
     m_bar->setRunFunction([this](int p, int b, int e, const QString &s) { run(p, b, e, s); });
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_range);
     lay->addStretch();
     lay->addWidget(m_bar);
 }
+
+SampleReportWindow::~SampleReportWindow() = default;
 
 void SampleReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString &lcXr2exp_prg)
 {

@@ -6,9 +6,11 @@
 #include "output/rangechoosers.h"
 #include "output/rows.h"
 #include "output/xreport.h"
+#include "ui/stdforms.h"
 
 #include <QByteArray>
 #include <QWidget>
+#include <memory>
 
 namespace qevra::output {
 
@@ -23,12 +25,15 @@ RowList sampleEmployees(int count);
 // The named values the sample layout reads besides the fields.
 QVariantHash sampleVariables();
 
-// The sample report window: an employee range and the print bar; its run
-// function selects the employees in the range and calls xReport2.
-class SampleReportWindow : public QWidget {
+// The sample report window: a report window of the window base (mode 3)
+// with an employee range and the print bar; its run function selects the
+// employees in the range and calls xReport2. Its key boxes look the
+// employees up in the rows it was given.
+class SampleReportWindow : public ui::StdForms {
     Q_OBJECT
 public:
     SampleReportWindow(const RowList &employees, ReportDriver *driver, QWidget *parent = nullptr);
+    ~SampleReportWindow() override;
     PChoiceW *range() const { return m_range; }
     PrintBar *printBar() const { return m_bar; }
     // The run button's Click.
@@ -38,6 +43,7 @@ public:
 private:
     const RowList &m_employees;
     ReportDriver *m_driver;
+    std::unique_ptr<ui::KeyLookup> m_lookup;
     PChoiceW *m_range;
     PrintBar *m_bar;
     int m_lastRows = -1;

@@ -4,6 +4,7 @@
 #include "output/exportscript.h"
 #include "output/pagerange.h"
 #include "output/preview.h"
+#include "output/printersetup.h"
 #include "output/stopkey.h"
 #include "output/xlsxexport.h"
 #include "runtime/cp950.h"
@@ -120,6 +121,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
     };
     s.askPageRange = [](int total, int *first, int *last) { return getpageno(total, first, last); };
     s.stop = StopKey::check;
+    installPageSetupRoutine();
     return s;
 }
 

@@ -49,7 +49,8 @@ struct ReportServices {
     StopCheck stop;
 };
 
-// The program's services: dialogs, the current report printer, the desktop.
+// The program's services: dialogs, the current report printer, the desktop;
+// also makes setprinter the page set-up routine of pchoice_p.
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder);
 // The same for the run environment's installation (its rpt, prg and temporary folders).

@@ -1,5 +1,6 @@
 #include "shell/getpass.h"
 
+#include "database/oplog.h"
 #include "runtime/runenv.h"
 #include "shell/startup.h"
 
@@ -9,9 +10,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,10 +36,8 @@ QString GetPass::captionText(const QDateTime &opened, const QString &workstation
 
 QString GetPass::workstation()
 {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
-    return QSysInfo::machineHostName() + u' ' + user;
+    // As the operation log records them.
+    return db::workstationName() + u' ' + db::operatingSystemUser();
 }
 
 GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialog(parent), m_check(check)
@@ -97,7 +96,8 @@ GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialo
 
     connect(m_enter, &QPushButton::clicked, this, &GetPass::enter);
     connect(m_abandon, &QPushButton::clicked, this, &GetPass::abandon);
-    connect(m_user, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    // Enter in the user-id box goes on to the password, not to the default button.
+    m_user->installEventFilter(this);
 
     m_check.delay = [this](int ms) { wait(ms); };
     m_user->setFocus();
@@ -140,6 +140,18 @@ void GetPass::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool GetPass::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_user && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_password->setFocus(Qt::TabFocusReason);   // as Tab does: typing replaces the text
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool GetPass::login(LoginCheck &check, const RunEnv &env, QWidget *parent)

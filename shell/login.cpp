@@ -50,14 +50,13 @@ LoginCheck::Result LoginCheck::refuse(Result why)
         delay(ms);
     switch (why) {
     case Result::UnknownUser:
-        msgbox(QStringLiteral("W密碼不符,請重新輸入"), QStringLiteral("WThe password does not match, please enter it again"));
+        msgbox(QStringLiteral("W密碼不符,請重新輸入"));
         break;
     case Result::WrongPassword:
-        msgbox(QStringLiteral("W密碼不符;請重新輸入"), QStringLiteral("WThe password does not match; please enter it again"));
+        msgbox(QStringLiteral("W密碼不符;請重新輸入"));
         break;
     case Result::NoRights:
-        msgbox(QStringLiteral("W使用等級未建立,請洽系統管理員"),
-               QStringLiteral("WNo rights are set up for this user, please ask the system administrator"));
+        msgbox(QStringLiteral("W使用等級未建立,請洽系統管理員"));
         break;
     default:
         break;
@@ -70,8 +69,7 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     const QString code = userCode(typedUser);
     const QString key = cp950::trimRight(code);
     auto failed = [this] {
-        msgbox(QStringLiteral("W使用者資料無法讀取:") + m_db.lastError(),
-               QStringLiteral("WThe users cannot be read: ") + m_db.lastError());
+        msgbox(QStringLiteral("W使用者資料無法讀取:") + m_db.lastError());
         return Result::Failed;
     };
 
@@ -99,16 +97,17 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     if (!any)
         return refuse(Result::NoRights);
 
+    // Before any right is loaded, so that a failure leaves the rights as they were.
+    if (legacy || db::passwordNeedsRehash(stored, hashIterations)) {
+        if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
+            return failed();
+    }
     for (items->first(); !items->eof(); items->skip()) {
         if (items->text(u"logno") != key)
             continue;
         int pad = 0, row = 0;
         if (rightsPair(items->text(u"funno"), &pad, &row))
             m_env._xur.set(pad, row, cp950::padRight(items->text(u"usright"), 10));
-    }
-    if (legacy || db::passwordNeedsRehash(stored, hashIterations)) {
-        if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
-            return failed();
     }
     m_env._xnowuser = code;
     m_refusals = 0;

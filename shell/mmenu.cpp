@@ -66,7 +66,7 @@ void chooseEntry(const RunEnv &env, WindowHost &host, const MenuEntry &e)
         if (getNmark(env, u"2", 121, 1) == u"1")
             host.open(window, e.pad, e.row);
         else
-            msgbox(QStringLiteral("S 此功能不支援"), QStringLiteral("S This function is not supported"));
+            msgbox(QStringLiteral("S 此功能不支援"));
         break;
     case K::Maintenance:
         if (host.isOpen(QStringLiteral("fmenuv5")))

@@ -95,12 +95,9 @@ bool StartupOrder::versionCheck()
     if (getNmark(m_env, u"", 24, 1) == u"!" || !upgradeDue(m_env))
         return true;
     int nchoice = 0;
-    msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"),
-           QStringLiteral("YPlease make sure a backup has been made and every user has left. Continue?"),
-           nchoice);
+    msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"), nchoice);
     if (nchoice != button::Yes) {
-        msgbox(QStringLiteral("S請重新確認後再執行本系統!"),
-               QStringLiteral("SPlease check again before running the system!"));
+        msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
         return false;
     }
     m_host.openModal(QStringLiteral("autondx"));
@@ -110,12 +107,10 @@ bool StartupOrder::versionCheck()
     if (!m_env.saveStore(RunEnv::Writer::Program, &error)) {
         // Not stored: the question comes again at the next start.
         m_env._xoldverno = previous;
-        msgbox(QStringLiteral("W版本無法記錄於系統設定檔:") + error,
-               QStringLiteral("WThe version could not be recorded in the configuration store: ") + error);
+        msgbox(QStringLiteral("W版本無法記錄於系統設定檔:") + error);
         return true;
     }
-    msgbox(QStringLiteral("S版本已更新為") + m_env._xverno,
-           QStringLiteral("SThe version has been updated to ") + m_env._xverno);
+    msgbox(QStringLiteral("S版本已更新為") + m_env._xverno);
     return true;
 }
 
@@ -142,9 +137,7 @@ StartupOrder::Outcome StartupOrder::run()
 
     const bool marker = QFileInfo::exists(m_env.installation().path(QString::fromUtf16(kOsMarker)));
     if (!marker && osRefused(m_steps.osText ? m_steps.osText() : platformOsText())) {
-        msgbox(QStringLiteral("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!"),
-               QStringLiteral("WThis version is not compatible with the operating system and cannot "
-                              "be used; it must be upgraded!"));
+        msgbox(QStringLiteral("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!"));
         return Outcome::RefusedOs;
     }
 

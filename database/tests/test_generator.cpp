@@ -441,3 +441,37 @@ TEST(GeneratorInstallation, FirstStartFindsNoDatabase)
     ASSERT_TRUE(_index(s));
     EXPECT_FALSE(databaseMissing(s));
 }
+
+TEST(GeneratorInstallation, ServerSettingsFileChoosesPostgresql)
+{
+    qevra::Installation inst(qevra::test::freshDir(QStringLiteral("inst")));
+    ASSERT_TRUE(inst.ensureFolders());
+    auto writeConf = [&](const QByteArray &text) {
+        QFile f(inst.dataDir() + QStringLiteral("/server.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    struct Case { const char *text; bool ok; const char *conninfo; const char *schema; } cases[] = {
+        {"# shared by the workstations\nconninfo service=payroll\nschema zq\n", true, "service=payroll", "zq"},
+        {"conninfo host=db.local dbname=hr user=clerk\n", true, "host=db.local dbname=hr user=clerk", ""},
+        {"conninfo host=db.local password=secret\n", false, "", ""},
+        {"schema zq\n", false, "", ""},
+        {"conninfo service=payroll\nschema zq;drop\n", false, "", ""},
+        {"conninfo service=payroll\nport 5432\n", false, "", ""},
+    };
+    for (const auto &c : cases) {
+        writeConf(c.text);
+        bool ok = false;
+        QString error;
+        const ConnectionSettings s = installationDatabase(inst, &ok, &error);
+        EXPECT_EQ(ok, c.ok) << c.text << error.toStdString();
+        EXPECT_EQ(s.backend, Backend::Postgres) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(s.postgres, QString::fromLatin1(c.conninfo));
+            EXPECT_EQ(s.schema, QString::fromLatin1(c.schema));
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(error.contains(QStringLiteral("secret")));
+        }
+    }
+}

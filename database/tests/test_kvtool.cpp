@@ -59,6 +59,10 @@ TEST_F(Console, FlagPositionsOfEachString)
     EXPECT_EQ(getNmark(env, u"0", 97, 1), QStringLiteral("!"));
     ASSERT_TRUE(console.setFlag(u'5', 400, u' '));
     EXPECT_EQ(getNmark(env, u"5", 400, 1), QStringLiteral(" "));
+    // in English mode too this box is Chinese, its title included
+    ASSERT_TRUE(englishMode());
+    EXPECT_EQ(boxes.shown().last().title, QStringLiteral("訊息視窗"));
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("參數設定完成"));
     EXPECT_EQ(console.flagAt(u'5', 400), QStringLiteral(" "));
     EXPECT_FALSE(console.setFlag(u'1', 0, u'1'));
     EXPECT_FALSE(console.setFlag(u'1', 401, u'1'));

@@ -107,6 +107,10 @@ TEST_P(Lookups, ValuesOfSeveralRows)
     EXPECT_EQ(getbfldname(*db, u"B", u"SITEM", u"sitemno", u"itemname", u"C", 1).toString(), QStringLiteral("勞保費"));
     EXPECT_EQ(getbfldname(*db, u"A", u"SITEM", u"sitemno", u"sitemno+itemname", u"C", 1).toString(),
               QStringLiteral("A01   本薪"));
+    // a key padded with blanks to the field's width still begins the stored code
+    EXPECT_EQ(getbfldname(*db, u"A01   ", u"SITEM", u"sitemno", u"itemname", u"C", 1).toString(),
+              QStringLiteral("本薪"));
+    EXPECT_EQ(getbfldname(*db, u"A01    ", u"SITEM", u"sitemno", u"itemname", u"C", 1).toString(), QString());
     EXPECT_EQ(getbfldname(*db, u"B", u"SITEM", u"sitemno", u"itemname", u"N", 2).toInt(), 2);
     EXPECT_EQ(getbfldname(*db, u"B", u"SITEM", u"sitemno", u"itemname", u"N", 9).toInt(), 3);
     EXPECT_EQ(getbfldname(*db, u"E0", u"SALES", u"salesno", u"startdate", u"D", 1, datetext::Mode::TaiwanEra).toString(),

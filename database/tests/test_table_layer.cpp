@@ -1,3 +1,4 @@
+#include "database/big5key.h"
 #include "database/tests/tablefixture.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -151,6 +152,38 @@ TEST_P(TableLayer, TextWithoutABig5FormStillOrders)
     auto from = db->selectTable(u"EMP", u"empname", {{QStringLiteral("name"), QStringLiteral(">="), QStringLiteral("@")}});
     ASSERT_TRUE(from);
     EXPECT_EQ(from->rowCount(), 2);
+}
+
+// Characters whose code-page bytes a plain Big5 conversion does not give
+// (user-defined characters of rare names, the middle dot of transliterated
+// names, the euro, box drawing, full-width symbols) order by their CP950
+// bytes on every back end, in tags and in comparisons alike.
+TEST_P(TableLayer, CodePageOnlyCharactersOrderByTheirCp950Bytes)
+{
+    const QList<char16_t> chars{0xE000, 0xE09D, 0xE310, 0xE311, 0xEEB8, 0xF6B1, 0xF6EF, 0xF848, 0x2027,
+                                0x20AC, 0x2550, 0x2554, 0x256C, 0xFF0F, 0xFF3C, 0xFF5E, 0x5341, 0x00AF,
+                                0x738B /* 王 */, u'B'};
+    QStringList names;
+    for (int i = 0; i < chars.size(); ++i) {
+        const QString name = QStringLiteral("x") + QChar(chars[i]) + QStringLiteral("y");
+        names << name;
+        db->insertRow(u"EMP", {{"salesno", QString::number(i)}, {"name", name}});
+    }
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return big5Bytes(a) < big5Bytes(b); });
+    auto c = db->selectTable(u"EMP", u"empname");
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    QStringList got;
+    for (c->first(); !c->eof(); c->skip())
+        got << c->text(u"name");
+    EXPECT_EQ(got, expected);
+    const QString from = QStringLiteral("x") + QChar(char16_t(0xE311));
+    auto tail = db->selectTable(u"EMP", u"empname", {{QStringLiteral("name"), QStringLiteral(">="), from}});
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->rowCount(), int(std::count_if(names.begin(), names.end(), [&](const QString &n) {
+                  return big5Bytes(n) >= big5Bytes(from);
+              })));
 }
 
 TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)

@@ -106,6 +106,34 @@ TEST_P(WorkTables, BadDefinitionFailsAndCursorIsClosedByErasetemp)
     EXPECT_FALSE(s.isOpen(cur));
 }
 
+// A work table never takes the place of a stored table: a path whose base
+// name is that of a table of the database is refused and the table keeps its
+// rows; erasetemp of such a name leaves the table alone.
+TEST_P(WorkTables, StoredTablesAreNeverReplacedOrErased)
+{
+    ASSERT_TRUE(db->createTable(*findTable(u"SALES")));
+    TableDef log;
+    log.name = QStringLiteral("SYSKVLOG");
+    log.fields.append(Column::fromField({"sysname", FieldType::Character, 20, 0}));
+    makeTable(log);
+    ASSERT_GT(db->insertRow(u"SALES", {{QStringLiteral("salesno"), QStringLiteral("E001")}}), 0);
+    ASSERT_GT(db->insertRow(u"SYSKVLOG", {{QStringLiteral("sysname"), QStringLiteral("x")}}), 0);
+
+    DataSession s(*db);
+    const QString dir = qevra::test::freshDir(QStringLiteral("tmp")) + QLatin1Char('/');
+    for (const QString &name : {QStringLiteral("sales"), QStringLiteral("SYSKVLOG")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(createdbf(s, dir + name, {QStringLiteral("a C(3)")}));
+        EXPECT_FALSE(db->lastError().isEmpty());
+        EXPECT_FALSE(s.isOpen(name));
+        erasetemp(s, name);
+        erasetemp(s, dir + name);
+    }
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
+    EXPECT_EQ(station()->selectTable(u"SALES")->rowCount(), 1);
+    EXPECT_EQ(station()->selectTable(u"SYSKVLOG")->rowCount(), 1);
+}
+
 TEST_P(WorkTables, WorkTablesBelongToTheirStation)
 {
     DataSession s(*db);

@@ -46,6 +46,29 @@ TEST(Renderer, GroupSumsPageSumsAndPageNofN)
               QStringLiteral("P3/3|C11|300.00|sum C|600|3|total|710|11|300|pagesum"));
 }
 
+TEST(Renderer, GroupHeaderKeepsWithItsFirstRow)
+{
+    // 80 mm a page: group A's header and six rows fill 70 mm; B's header would
+    // fit alone below them but not with its first row.
+    const QByteArray json = R"json({
+  "format": "qevra-report-layout", "version": 1,
+  "page": {"paper": "custom", "width": 100, "height": 100,
+           "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+  "bands": {"detail": {"height": 10, "elements": [{"type": "field", "expr": "code", "w": 20, "h": 5}]}},
+  "groups": [{"name": "grp", "key": "grp",
+    "header": {"height": 10, "elements": [{"type": "field", "expr": "'head ' + grp", "w": 20, "h": 5}]}}]
+})json";
+    RowList rows({QStringLiteral("grp"), QStringLiteral("code")});
+    for (int i = 1; i <= 6; ++i)
+        rows.append({QStringLiteral("A"), QStringLiteral("A%1").arg(i)});
+    rows.append({QStringLiteral("B"), QStringLiteral("B7")});
+    rows.append({QStringLiteral("B"), QStringLiteral("B8")});
+    const DisplayList list = render(json, rows, 2);
+    ASSERT_EQ(list.pageCount(), 2);
+    EXPECT_EQ(fx::pageText(list, 0), QStringLiteral("head A|A1|A2|A3|A4|A5|A6"));
+    EXPECT_EQ(fx::pageText(list, 1), QStringLiteral("head B|B7|B8"));
+}
+
 TEST(Renderer, EmptyWorkTableGivesOnePage)
 {
     const RowList rows({QStringLiteral("grp"), QStringLiteral("code"), QStringLiteral("amount")});

@@ -3,9 +3,18 @@
 #include "output/printbar.h"
 #include "output/printersetup.h"
 #include "output/rangechoosers.h"
+#include "output/samples.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/keylookup.h"
+#include "ui/pchoice.h"
+#include "ui/stdforms.h"
+#include "ui/tests/uifixture.h"
 
 #include <QContextMenuEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QTest>
 
@@ -105,6 +114,13 @@ TEST(PrintBar, CaptionsAdjustAndExit)
     f.bar.setScrPrg(QStringLiteral("scr_other"));
     f.bar.adjustClicked();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Scr_psalbk(psalbk)"), QStringLiteral("scr_other(psalbk)")}));
+    // Inside a report window the window base's pscrprg names it.
+    ui::StdForms form(QStringLiteral("psalbk"));
+    form.pscrprg = QStringLiteral("scr_site");
+    auto *inner = new PrintBar(QStringLiteral("psalbk"), &form);
+    inner->setAdjustOpener([&](const QString &w, const QString &arg) { opened << w + u'(' + arg + u')'; });
+    inner->adjustClicked();
+    EXPECT_EQ(opened.last(), QStringLiteral("scr_site(psalbk)"));
 
     QWidget window;
     auto *bar = new PrintBar(QStringLiteral("psalbk"), &window);
@@ -114,6 +130,44 @@ TEST(PrintBar, CaptionsAdjustAndExit)
     bar->exitClicked();
     EXPECT_EQ(logs, QStringList{QStringLiteral("離開列印:exitbtn")});
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(PrintBar, SettingsHideExportAndAdjustWhenCreated)
+{
+    ScopedRunEnv env;
+    setNmark(env, u"", 108, u"!");
+    setNmark(env, u"", 111, u"1");
+    PrintBar bar(QStringLiteral("psalbk"));
+    bar.show();
+    EXPECT_TRUE(bar.button(QStringLiteral("exportbtn"))->isHidden());
+    EXPECT_TRUE(bar.button(QStringLiteral("prgsetbtn"))->isHidden());
+    EXPECT_FALSE(bar.button(QStringLiteral("prgsetbtn"))->isEnabled());
+    for (const char *n : {"prvbtn", "trsbtn", "prtbtn", "exitbtn", "prtsetbtn"})
+        EXPECT_FALSE(bar.button(QLatin1String(n))->isHidden()) << n;
+}
+
+TEST(PrintBar, ExitReleasesTheReportWindowAndWritesTheLeaveLine)
+{
+    ScopedRunEnv env;
+    QList<ui::LogLine> lines;
+    const ui::WindowServices keep = ui::windowServices();
+    auto restore = qScopeGuard([&] { ui::windowServices() = keep; });
+    ui::windowServices().insertlog = [&](const ui::LogLine &l, ui::StdForms &) { lines << l; };
+    ui::windowServices().logTableExists = [](ui::StdForms &) { return true; };
+    QPointer<ui::StdForms> window = new ui::StdForms(QStringLiteral("psalbk"));
+    window->setWindowTitle(QStringLiteral("員工薪資名冊列印"));
+    auto *bar = new PrintBar(QStringLiteral("psalbk"), window);
+    window->show();
+    bar->button(QStringLiteral("exitbtn"))->click();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isReleased());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].sysname, QStringLiteral("員工薪資名冊列印"));
+    EXPECT_EQ(lines[0].tradeno, QStringLiteral("離開列印"));
+    EXPECT_EQ(lines[0].cmdname, QStringLiteral("exitbtn"));
+    EXPECT_EQ(lines[0].backend, QStringLiteral("DBF"));
+    delete window.data();
 }
 
 TEST(PageRange, PanelAnswers)
@@ -174,34 +228,59 @@ TEST(PageRange, OlderWindowRepairsAReversedRange)
     EXPECT_EQ(boxes.shown().size(), 1);
 }
 
+namespace {
+// The class library's data checks over work-table rows by table name.
+struct RowsLookup : ui::KeyLookup {
+    QHash<QString, const RowSource *> tables;
+    Result find(const Request &, int * = nullptr) override { return Result::Failed; }
+    QVariant extreme(const QString &table, const QString &field, bool max) override
+    {
+        const RowSource *rows = tables.value(table);
+        return rows ? columnExtreme(*rows, field, max) : QVariant();
+    }
+};
+} // namespace
+
 TEST(RangeChoosers, PlainBoxesFillFromAFieldAndCopyOnRightClick)
 {
     RowList pay({QStringLiteral("tradedate")});
     for (const QDate &d : {QDate(2023, 3, 5), QDate(2022, 12, 25), QDate(2023, 7, 1)})
         pay.append({d});
-    PChoiceX x;
-    x.setDateMode(datetext::Mode::TaiwanEra);
-    x.setValues(QDate::currentDate(), QDate::currentDate());
-    x.fill(pay, QStringLiteral("tradedate"), 1, 2);
-    EXPECT_EQ(x.beginValue().toDate(), QDate(2022, 12, 25));
-    EXPECT_EQ(x.endValue().toDate(), QDate(2023, 7, 1));
-    EXPECT_EQ(x.xbeginno->text(), QStringLiteral("0111.12.25"));
+    const RowList none({QStringLiteral("tradedate")});
+    RowsLookup data;
+    data.tables.insert(QStringLiteral("pay"), &pay);
+    data.tables.insert(QStringLiteral("empty"), &none);
+    auto setUp = [](ui::PChoiceX &x, const QString &table, int beginDisp, int endDisp) {
+        x.xbeginno->setValue(QDate(2024, 1, 2));
+        x.xendno->setValue(QDate(2024, 1, 3));
+        for (ui::STextBox *box : {x.xbeginno, x.xendno}) {
+            box->pdispkey = QStringLiteral("tradedate");
+            box->pdispselect = table;
+        }
+        x.xbeginno->pdispvalue = beginDisp;
+        x.xendno->pdispvalue = endDisp;
+    };
+    ui::PChoiceX x;
+    setUp(x, QStringLiteral("pay"), 1, 2);
+    x.applyDefaults(data);
+    EXPECT_EQ(x.xbeginno->text(), run().dateText(QDate(2022, 12, 25)));
+    EXPECT_EQ(x.xendno->text(), run().dateText(QDate(2023, 7, 1)));
     for (QWidget *target : {static_cast<QWidget *>(x.Slabel1), static_cast<QWidget *>(x.Slabel2),
                             static_cast<QWidget *>(x.xendno)}) {
-        x.xendno->setText(QStringLiteral("0112.07.31"));
+        x.xendno->setValue(QDate(2023, 7, 31));
         QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
         QCoreApplication::sendEvent(target, &ev);
-        EXPECT_EQ(x.endValue().toDate(), QDate(2022, 12, 25));
+        EXPECT_EQ(x.xendno->text(), run().dateText(QDate(2022, 12, 25)));
     }
-    PChoiceX keep;
-    keep.setValues(QDate(2024, 1, 2), QDate(2024, 1, 3));
-    keep.fill(pay, QStringLiteral("tradedate"), 0, 0);
-    EXPECT_EQ(keep.beginValue().toDate(), QDate(2024, 1, 2));
-    PChoiceX empty;
-    empty.setValues(QDate(2024, 1, 2), QDate(2024, 1, 3));
-    empty.fill(RowList({QStringLiteral("tradedate")}), QStringLiteral("tradedate"), 1, 2);
+    ui::PChoiceX keep;
+    setUp(keep, QStringLiteral("pay"), 0, 0);
+    keep.applyDefaults(data);
+    EXPECT_EQ(keep.xbeginno->text(), run().dateText(QDate(2024, 1, 2)));
+    ui::PChoiceX empty;
+    setUp(empty, QStringLiteral("empty"), 1, 2);
+    empty.applyDefaults(data);
     EXPECT_EQ(empty.xbeginno->text(), QString());
-    EXPECT_FALSE(empty.beginValue().toDate().isValid());
+    EXPECT_EQ(empty.xendno->text(), QString());
 }
 
 TEST(RangeChoosers, KeyBoxesQuickAndAggregateModes)
@@ -222,28 +301,53 @@ TEST(RangeChoosers, KeyBoxesQuickAndAggregateModes)
     EXPECT_EQ(e.xbeginno->text(), QStringLiteral(" "));
     EXPECT_EQ(e.xendno->text(), QStringLiteral(" "));
 
+    // Right-click on either caption or on the "to" box copies the "from" key;
+    // on the "from" box it does not.
+    for (QWidget *target : {static_cast<QWidget *>(w.Slabel1), static_cast<QWidget *>(w.Slabel2),
+                            static_cast<QWidget *>(w.xendno), static_cast<QWidget *>(w.xbeginno)}) {
+        w.xendno->setText(QStringLiteral("E010"));
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(target, &ev);
+        EXPECT_EQ(w.xendno->text(), target == w.xbeginno ? QStringLiteral("E010") : QStringLiteral("E001"))
+            << target->objectName().toStdString();
+    }
+
+    ui::PChoiceP p;
+    EXPECT_EQ(p.value(), 2);
+}
+
+TEST(RangeChoosers, KeyBoxesCheckAndLookUpThroughTheClassLibrary)
+{
+    ScopedRunEnv env;
     ScopedScriptedMessages boxes;
-    bool exitcond = false;
-    w.setExists([&](const QString &k) { return k == u"E001"; });
-    w.setExitCondition([&] { return exitcond; });
-    w.xbeginno->setText(QStringLiteral("E999"));
-    EXPECT_FALSE(w.validate(w.xbeginno));
+    const RowList employees = sampleEmployees(3);
+    ReportDriver driver(ReportServices{});
+    SampleReportWindow window(employees, &driver);
+    PChoiceW *range = window.range();
+    EXPECT_EQ(range->xbeginno->text(), QStringLiteral("E00001"));
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00003"));
+
+    range->xbeginno->setText(QStringLiteral("E00099"));
+    EXPECT_FALSE(range->xbeginno->valid());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("此資料不在檔內"));
-    exitcond = true;
-    EXPECT_TRUE(w.validate(w.xbeginno));
-    w.xbeginno->setText(QStringLiteral("  "));
-    exitcond = false;
-    EXPECT_TRUE(w.validate(w.xbeginno));
-    w.setLookup([](const QString &) { return QStringLiteral("E001"); });
-    QTest::keyClick(w.xendno, Qt::Key_F2);
-    EXPECT_EQ(w.xendno->text(), QStringLiteral("E001"));
-    w.setLookup([](const QString &) { return QStringLiteral("NOSHOW    "); });
-    QTest::keyClick(w.xendno, Qt::Key_F2);
-    EXPECT_EQ(w.xendno->text(), QStringLiteral("E001"));
+    range->xbeginno->props.pexitcond = [] { return true; };
+    EXPECT_TRUE(range->xbeginno->valid());
+    range->xendno->setText(QStringLiteral("E00002"));
+    EXPECT_TRUE(range->xendno->valid());
+    range->xendno->setText(QStringLiteral("   "));
+    EXPECT_TRUE(range->xendno->valid());
+    EXPECT_EQ(boxes.shown().size(), 1);
 
-    PChoiceP p;
-    EXPECT_EQ(p.devset(), 2);
+    // F2 opens the lookup window pshowform; a cancel keeps the key.
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"), ui::test::answering(QStringLiteral("E00002")));
+    QTest::keyClick(range->xendno, Qt::Key_F2);
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"),
+                                                 ui::test::answering(QStringLiteral("NOSHOW    ")));
+    QTest::keyClick(range->xendno, Qt::Key_F2);
+    EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
+    ui::WindowRegistry::instance().unregisterWindow(QStringLiteral("seeksales"));
 }
 
 TEST(PrinterSetup, DeviceSettingsRows)

@@ -7,8 +7,10 @@
 #include "shell/login.h"
 #include "testsupport/testenv.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,24 @@ TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)
     }
 }
 
+// The login's messages are Chinese in both language modes; only the box titles change.
+TEST_P(LoginTest, MessagesStayChineseInEnglishMode)
+{
+    addUser(QStringLiteral("clerk"), QStringLiteral("pw"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    setEnglishMode(true);
+    check.enter(u"nobody", u"x");
+    check.enter(u"clerk", u"x");
+    check.enter(u"clerk", u"pw");
+    setEnglishMode(false);
+    QStringList shown;
+    for (const auto &m : boxes.shown())
+        shown << m.message;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("密碼不符,請重新輸入"), QStringLiteral("密碼不符;請重新輸入"),
+                                  QStringLiteral("使用等級未建立,請洽系統管理員")}));
+}
+
 TEST_P(LoginTest, AcceptedUserFillsTheRightsByFunctionNumber)
 {
     addUser(QStringLiteral("admin"), QStringLiteral("12345678901234567890"));
@@ -180,6 +200,26 @@ TEST_P(LoginTest, OlderStoredFormsAreReplacedByTheSaltedHashAtLogin)
     EXPECT_FALSE(db::passwordNeedsRehash(cheapAfter, kTestIterations + 1));
 }
 
+// A stored form that cannot be replaced fails the login and leaves the
+// rights and the user as they were.
+TEST_P(LoginTest, FailedRehashLeavesTheRightsUnchanged)
+{
+    if (GetParam() != Backend::Sqlite)
+        GTEST_SKIP() << "the refusing trigger is written for SQLite";
+    ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("old")},
+                                                {QStringLiteral("logid"), QStringLiteral("pw1")}}),
+              0);
+    addRight(QStringLiteral("old"), QStringLiteral("02-01"), QStringLiteral("0111111111"));
+    ASSERT_TRUE(database->exec(QStringLiteral(
+        "CREATE TRIGGER usermark_frozen BEFORE UPDATE ON USERMARK BEGIN SELECT RAISE(ABORT, 'read only'); END")))
+        << database->lastError().toStdString();
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    EXPECT_EQ(check.enter(u"old", u"pw1"), LoginCheck::Result::Failed);
+    EXPECT_EQ(filledElements(), 0);
+    EXPECT_TRUE(env._xnowuser.isEmpty());
+}
+
 TEST_P(LoginTest, RepeatedRefusalsWaitLongerAndASuccessStartsAgain)
 {
     addUser(QStringLiteral("admin"), QStringLiteral("pw"));
@@ -224,6 +264,42 @@ TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Rejected);
     }
+}
+
+// Enter in the user-id box goes on to the password; only Enter in the
+// password box (or the button) tries the login.
+TEST_P(LoginTest, EnterInTheUserBoxMovesToThePassword)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("1111111111"));
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    ScopedScriptedMessages boxes;
+    GetPass w(check, env);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.userBox()->setFocus();
+    QTest::keyClicks(w.userBox(), QStringLiteral("admin"));
+    QTest::keyClick(w.userBox(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.passwordBox()->hasFocus());
+    QTest::keyClick(w.userBox(), Qt::Key_Enter);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    QTest::keyClicks(w.passwordBox(), QStringLiteral("wrong"));
+    QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(w.userBox()->hasFocus());
+
+    // Back to the password, which keeps its text but is replaced by what is typed.
+    QTest::keyClick(w.userBox(), Qt::Key_Return);
+    EXPECT_EQ(w.passwordBox()->text(), QStringLiteral("wrong"));
+    QTest::keyClicks(w.passwordBox(), QStringLiteral("pw"));
+    QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -171,6 +171,16 @@ TEST_F(MenuTest, ChoosingEntries)
     EXPECT_EQ(host.calls, (QStringList{u"close fmenuv5"_qs, u"modal autondx 10 1"_qs, u"end"_qs}));
 }
 
+TEST_F(MenuTest, NotSupportedStaysChineseInEnglishMode)
+{
+    setEnglishMode(true);
+    choose(u"職等科目金額調整");
+    setEnglishMode(false);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("此功能不支援"));
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
 TEST_F(MenuTest, MenuBarBuildsThePadsAndReworksTheEnablingWhenShown)
 {
     QMenuBar bar;

@@ -124,6 +124,26 @@ TEST_F(StartupTest, NoEndsTheRunWithoutStoringTheVersion)
     EXPECT_EQ(storedVersion(), QStringLiteral("06.00.0100"));
 }
 
+// The version question and its answers are Chinese in the English mode too.
+TEST_F(StartupTest, VersionMessagesStayChineseInEnglishMode)
+{
+    QString string0 = QString(400, u'0') + QString(100, u' ');
+    string0[96] = u'!';
+    writeStore({{QStringLiteral("_xoldverno"), Kind::Text, QStringLiteral("06.00.0100")},
+                {QStringLiteral("_xsysmark0"), Kind::Text, string0}});
+    boxes.answer(button::Yes);
+    EXPECT_EQ(run(), StartupOrder::Outcome::Finished);
+    boxes.answer(button::No);
+    writeStore({{QStringLiteral("_xoldverno"), Kind::Text, QStringLiteral("06.00.0100")},
+                {QStringLiteral("_xsysmark0"), Kind::Text, string0}});
+    EXPECT_EQ(run(), StartupOrder::Outcome::UpgradeDeclined);
+    setEnglishMode(false);
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"),
+                                       QStringLiteral("S版本已更新為06.00.0237"),
+                                       QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"),
+                                       QStringLiteral("S請重新確認後再執行本系統!")}));
+}
+
 TEST_F(StartupTest, BangAtPosition24SkipsTheVersionCheck)
 {
     writeStore({{QStringLiteral("_xoldverno"), Kind::Text, QStringLiteral("05.00.0001")},
