@@ -18,7 +18,9 @@
 #include "shell/programhost.h"
 #include "shell/startup.h"
 #include "ui/stdforms.h"
+#include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
+#include "ui/windowservices.h"
 #if __has_include("ui/autondx.h")
 #include "ui/autondx.h"
 #define QEVRA_HAS_AUTONDX 1
@@ -132,11 +134,13 @@ int main(int argc, char **argv)
 
     // The station's database for the windows, opened when the first one needs it.
     std::unique_ptr<qevra::db::Database> station;
-    qevra::ui::windowServices().database = [&]() -> qevra::db::Database * {
+    // Windows run their site scripts from prg and write their entry lines to the log.
+    qevra::ui::installWindowServices(inst, [&]() -> qevra::db::Database * {
         if (!station)
             station = openDatabase(database);
         return station.get();
-    };
+    });
+    qevra::ui::registerClassLibraryWindows();
 
 #ifdef QEVRA_HAS_AUTONDX
     // The maintenance window: without a rights pair at the version check,

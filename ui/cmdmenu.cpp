@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "ui/keyboxes.h"
 #include "ui/recordset.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
@@ -36,8 +37,8 @@ const ButtonDef kButtons[] = {
     {"prnbtn", "列印", "Print", 'P', "列印", "Print", 6},
     {"showbtn", "調整", "Modi", 'O', "劃面及報表調整功能", "Modify the layout", 7},
 };
+} // namespace
 
-// A Yes/No question with No preselected, titled as the class library's boxes.
 int askNoFirst(const QString &chinese, const QString &english)
 {
     const bool en = englishMode();
@@ -49,7 +50,6 @@ int askNoFirst(const QString &chinese, const QString &english)
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? button::Yes : button::No;
 }
-} // namespace
 
 CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
 {
@@ -180,20 +180,29 @@ void CmdMenu::focusKeyBox()
             key->setFocus(Qt::OtherFocusReason);
 }
 
-void CmdMenu::writeLog(const QString &key, const QString &command)
+void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server)
 {
-    StdForms *f = form();
     WindowServices &s = windowServices();
-    if (!f || !s.insertlog)
-        return;
-    if (!psqlview && !(s.logTableExists && s.logTableExists(*f)))
+    if (!s.insertlog || (!server && !(s.logTableExists && s.logTableExists(form))))
         return;
     LogLine line;
-    line.sysname = f->windowTitle();
+    line.sysname = form.windowTitle();
     line.tradeno = key;
     line.cmdname = command;
-    line.backend = psqlview ? QStringLiteral("SQL") : QStringLiteral("DBF");
-    s.insertlog(line, *f);
+    line.backend = server ? QStringLiteral("SQL") : QStringLiteral("DBF");
+    s.insertlog(line, form);
+}
+
+void openAdjustWindow(StdForms &form, QWidget *caller)
+{
+    WindowRegistry &reg = WindowRegistry::instance();
+    const QString name = form.scriptName();
+    if (reg.contains(name))
+        reg.openModal(name, {}, caller);
+    else if (reg.contains(QStringLiteral("scr_stdadj")))
+        reg.openModal(QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_") + form.windowSetName().trimmed()}, caller);
+    else
+        WindowRegistry::notAvailable(name);
 }
 
 namespace {
@@ -310,14 +319,14 @@ void CmdMenu::closeClick()
     StdForms *f = form();
     if (!f)
         return;
-    writeLog(keyText(f), QStringLiteral("closebtn"));
+    writeCommandLog(*f, keyText(f), QStringLiteral("closebtn"), psqlview);
     f->release();
 }
 
 void CmdMenu::saveClick()
 {
     StdForms *f = form();
-    if (!f || !m_records)
+    if (!f || !m_records || !KeyLine::runPendingChecks(f))
         return;
     const QString result = m_records->save();
     m_records->session().select(m_records->mainAlias());
@@ -365,7 +374,7 @@ void CmdMenu::abortClick()
     f->refresh();
     f->setPcondflag(2);
     f->pupdmode = false;
-    writeLog(keyText(f), QStringLiteral("abortbtn"));
+    writeCommandLog(*f, keyText(f), QStringLiteral("abortbtn"), psqlview);
     onoffcmd(viewState());
     onoffpor({QStringLiteral("ALL")});
     focusKeyBox();
@@ -385,17 +394,8 @@ void CmdMenu::prnClick()
 
 void CmdMenu::showClick()
 {
-    StdForms *f = form();
-    if (!f || !mayRun(7))
-        return;
-    WindowRegistry &reg = WindowRegistry::instance();
-    const QString name = f->scriptName();
-    if (reg.contains(name))
-        reg.openModal(name, {}, this);
-    else if (reg.contains(QStringLiteral("scr_stdadj")))
-        reg.openModal(QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_") + f->windowSetName().trimmed()}, this);
-    else
-        WindowRegistry::notAvailable(name);
+    if (StdForms *f = form(); f && mayRun(7))
+        openAdjustWindow(*f, this);
 }
 
 } // namespace qevra::ui

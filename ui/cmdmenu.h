@@ -16,6 +16,15 @@ namespace qevra::ui {
 class RecordSet;
 class StdForms;
 
+// The adjust button of both command bars: the window's customisation window
+// (pscrprg, or Scr_ + the window set's name), else the standard one.
+void openAdjustWindow(StdForms &form, QWidget *caller);
+// An operation-log line of a command bar button: with server views always,
+// otherwise only when the log table exists.
+void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server);
+// A Yes/No question with No preselected, titled "訊息視窗".
+int askNoFirst(const QString &chinese, const QString &english);
+
 class CmdMenu : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +70,6 @@ protected:
     static int rightsPosition(const QPushButton *b);
     bool mayRun(int position) const;
     void focusKeyBox();
-    void writeLog(const QString &key, const QString &command);
 
 private:
     QPushButton *button(QChar code) const;

@@ -83,9 +83,11 @@ bool InputConventions::eventFilter(QObject *watched, QEvent *event)
         if (inner)
             break;
         auto *fe = static_cast<QFocusEvent *>(event);
-        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
+        if (fe->reason() == Qt::PopupFocusReason)
             break;
-        if (m_onAttempt)
+        // Coming back to the window is no new entry attempt, but a control
+        // that may not be entered now still hands the focus on.
+        if (m_onAttempt && fe->reason() != Qt::ActiveWindowFocusReason)
             m_onAttempt();
         if (!entryAllowed()) {
             moveFocusOn(fe->reason() == Qt::BacktabFocusReason);

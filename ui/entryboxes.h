@@ -82,7 +82,7 @@ public:
     QString value() const { return Text1->text(); }
     void setValue(const QVariant &v) { Text1->setValue(v); }
     void setCaption(const QString &c) { Label1->setText(c); }
-    // Label width in character cells of the form (the rest is the box).
+    // Label width in pixels (the rest is the box).
     void setLabelWidth(int pixels);
 };
 

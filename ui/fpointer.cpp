@@ -53,39 +53,28 @@ void FPointer::onoffbtn(int mode)
     endbtn->setEnabled(mode != 2);
 }
 
-void FPointer::moved(int state)
+void FPointer::go(int (Navigator::*step)())
 {
+    if (!m_records)
+        return;
+    Navigator nav(*m_records);
+    if (keyQueries)
+        nav.setKeyQueries(*keyQueries);
+    const int state = (nav.*step)();
+    StdForms *f = StdForms::of(this);
+    if (f && keyQueries && !nav.pdispkey().isEmpty())
+        f->pdispkey = nav.pdispkey();
     if (state == 0)
         return;
     onoffbtn(state);
-    if (m_records)
-        m_records->session().select(m_records->mainAlias());
-    if (StdForms *f = StdForms::of(this))
+    m_records->session().select(m_records->mainAlias());
+    if (f)
         f->refresh();
 }
 
-void FPointer::topClick()
-{
-    if (m_records)
-        moved(Navigator(*m_records).first());
-}
-
-void FPointer::backClick()
-{
-    if (m_records)
-        moved(Navigator(*m_records).previous());
-}
-
-void FPointer::nextClick()
-{
-    if (m_records)
-        moved(Navigator(*m_records).next());
-}
-
-void FPointer::endClick()
-{
-    if (m_records)
-        moved(Navigator(*m_records).last());
-}
+void FPointer::topClick() { go(&Navigator::first); }
+void FPointer::backClick() { go(&Navigator::previous); }
+void FPointer::nextClick() { go(&Navigator::next); }
+void FPointer::endClick() { go(&Navigator::last); }
 
 } // namespace qevra::ui

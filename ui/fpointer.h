@@ -5,9 +5,12 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace qevra::ui {
+#include "ui/recordset.h"
 
-class RecordSet;
+#include <functional>
+#include <optional>
+
+namespace qevra::ui {
 
 class FPointer : public QWidget {
     Q_OBJECT
@@ -16,6 +19,8 @@ public:
     QPushButton *topbtn, *backbtn, *nextbtn, *endbtn, *browbtn;
 
     void setRecords(RecordSet *records) { m_records = records; }
+    // The server or local-query mode (psqlview, pcsview): keys read by queries.
+    std::optional<Navigator::KeyQueries> keyQueries;
     // 1 at the first record, 2 at the last, 3 all on; others change nothing.
     void onoffbtn(int mode);
 
@@ -23,11 +28,16 @@ public:
     virtual void backClick();
     virtual void nextClick();
     virtual void endClick();
-    // The browse step; each window gives it its own.
-    virtual void browClick() {}
+    // The browse step; each window gives it its own (see browseStep).
+    virtual void browClick()
+    {
+        if (browse)
+            browse();
+    }
+    std::function<void()> browse;
 
 private:
-    void moved(int state);
+    void go(int (Navigator::*step)());
     RecordSet *m_records = nullptr;
 };
 

@@ -114,8 +114,10 @@ const QString kWindows = QStringLiteral("WINDOWS");
 KeyLine::KeyLine(bool bare, QWidget *parent) : QLineEdit(parent), m_bare(bare)
 {
     setToolTip(tx(QStringLiteral("按滑鼠二下可瀏覽資料"), QStringLiteral("Browsable data under the mouse two")));
-    if (bare)
+    if (bare) {
         props.pshowcol = 5;
+        setContextMenuPolicy(Qt::PreventContextMenu);   // no edit menu on the bare box
+    }
     InputConventions *c = InputConventions::install(this, bare ? InputConventions::None : InputConventions::EditMenu);
     c->setEntryRule([this] {
         const StdForms *form = StdForms::of(this);
@@ -250,15 +252,34 @@ void KeyLine::focusOutEvent(QFocusEvent *event)
     // Buttons that leave without a check (undo, close) carry this property.
     if (QWidget *next = QApplication::focusWidget(); next && next->property("qevraSkipsCheck").toBool())
         return;
-    if (m_checking)
+    if (m_checking || !checkOnLeave)
         return;
     m_checking = true;
-    QTimer::singleShot(0, this, [this] {
-        const bool ok = valid();
+    QTimer::singleShot(0, this, [this] { runPendingCheck(); });
+}
+
+bool KeyLine::runPendingCheck()
+{
+    if (!m_checking)
+        return true;
+    // A window that closed meanwhile checks nothing.
+    if (const StdForms *f = StdForms::of(this); f && f->isReleased()) {
         m_checking = false;
-        if (!ok)
-            setFocus(Qt::OtherFocusReason);
-    });
+        return true;
+    }
+    const bool ok = valid();
+    m_checking = false;
+    if (!ok)
+        setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
+bool KeyLine::runPendingChecks(QWidget *window)
+{
+    bool ok = true;
+    for (KeyLine *k : window->findChildren<KeyLine *>())
+        ok = k->runPendingCheck() && ok;
+    return ok;
 }
 
 // ------------------------------------------------------------------ classes

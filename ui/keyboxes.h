@@ -36,12 +36,19 @@ class KeyLine : public QLineEdit {
 public:
     KeyLine(bool bare, QWidget *parent);
     KeyBoxProps props;
+    // Leaving the box runs the check (a grid's cell editor checks on commit instead).
+    bool checkOnLeave = true;
     bool bare() const { return m_bare; }
 
     // The lookup of a double-click or F2.
     void lookup();
     // The check of leaving the box; false when refused (the message shown).
     bool valid();
+    // Runs at once the check that leaving the box left pending (a button
+    // pressed with the mouse acts before it); true when there was none or it passed.
+    bool runPendingCheck();
+    // The pending checks of every key box of a window.
+    static bool runPendingChecks(QWidget *window);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

@@ -1,7 +1,7 @@
 #include "ui/pchoice.h"
 
 #include "runtime/flags.h"
-#include "ui/cursormodel.h"
+#include "ui/gridmodel.h"
 #include "ui/keylookup.h"
 
 #include <QContextMenuEvent>
@@ -51,7 +51,7 @@ void PChoiceX::applyDefaults(KeyLookup &data)
         if (box->pdispvalue != 1 && box->pdispvalue != 2)
             continue;
         const QVariant v = data.extreme(box->pdispselect, box->pdispkey, box->pdispvalue == 2);
-        box->setText(v.isValid() ? CursorModel::displayText(v) : QString());
+        box->setText(v.isValid() ? displayText(v) : QString());
     }
 }
 

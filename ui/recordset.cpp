@@ -127,6 +127,43 @@ bool RecordSet::findKey(const QString &key)
     return false;
 }
 
+// The main view's rows whose key equals `key`, compared in the key's index
+// order so that the tag's index serves the fetch, then exactly.
+std::optional<db::Cursor> RecordSet::fetchKey(const QVariant &key) const
+{
+    const db::Cursor *m = main();
+    const int k = keyColumn();
+    if (!m || k < 0 || !m->view)
+        return std::nullopt;
+    const db::Column &kc = m->columns()[k];
+    QStringList cols{QStringLiteral("\"_recno\"")};
+    for (const db::Column &c : m->columns())
+        cols << db::Database::quote(c.name);
+    const QVariant wanted = db::normalizeValue(kc, key);
+    QVariant bound;
+    database().bindValue(kc, wanted, &bound);
+    const bool text = kc.type == db::FieldType::Character;
+    const bool pg = database().backend() == db::Backend::Postgres;
+    const QString param = text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    auto rows = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                     .arg(cols.join(QStringLiteral(", ")),
+                                          db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
+                                          database().orderExpression(kc, db::Database::quote(kc.name)), param),
+                                 {bound}, m->columns());
+    if (!rows)
+        return std::nullopt;
+    for (rows->first(); !rows->eof();) {
+        if (db::sameValue(kc, rows->value(k), wanted)) {
+            rows->skip(1);
+            continue;
+        }
+        rows->rows().erase(rows->rows().begin() + rows->rowIndex(rows->position()));
+        rows->invalidate();
+    }
+    rows->first();
+    return rows;
+}
+
 bool RecordSet::refreshCurrent()
 {
     db::Cursor *m = main();
@@ -137,17 +174,7 @@ bool RecordSet::refreshCurrent()
     db::Cursor::Row &row = m->rows()[size_t(ri)];
     if (row.state != db::Cursor::RowState::Unchanged)
         return true;
-    const db::Column &kc = m->columns()[k];
-    QStringList cols{QStringLiteral("\"_recno\"")};
-    for (const db::Column &c : m->columns())
-        cols << db::Database::quote(c.name);
-    QVariant bound;
-    database().bindValue(kc, row.values[k], &bound);
-    const auto fresh = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                            .arg(cols.join(QStringLiteral(", ")),
-                                                 db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
-                                                 db::Database::quote(kc.name)),
-                                        {bound}, m->columns());
+    const auto fresh = fetchKey(row.values[k]);
     if (!fresh)
         return true;   // could not ask: keep what is shown
     if (fresh->rowCount() == 0) {
@@ -159,6 +186,22 @@ bool RecordSet::refreshCurrent()
     }
     row.values = fresh->currentRow()->values;
     return true;
+}
+
+bool RecordSet::loadKey(const QString &key)
+{
+    db::Cursor *m = main();
+    auto one = fetchKey(key);
+    if (!one)
+        return false;
+    one->alias = m->alias;
+    one->baseTable = m->baseTable;
+    one->view = m->view;
+    one->parameter = m->parameter;
+    one->buffering = m->buffering;
+    one->database = m->database;
+    *m = std::move(*one);
+    return m->rowCount() > 0;
 }
 
 void RecordSet::appendBlank()
@@ -278,8 +321,86 @@ bool Navigator::landOn(int direction)
     return false;
 }
 
+// One key from the key table: the smallest or greatest, or the nearest
+// before or after the current one.
+int Navigator::keyed(int which)
+{
+    const KeyQueries &q = *m_keys;
+    db::Database &database = m_records.database();
+    const auto def = database.tableDef(q.table.trimmed());
+    const int ki = def ? def->indexOf(m_records.spec().pmainfield.trimmed().toLower()) : -1;
+    auto unreachable = [&] {
+        msgbox(QStringLiteral("W通道無法建立,請重新進入"), QStringLiteral("WThe connection can not be established, please re-enter"));
+        return 0;
+    };
+    if (ki < 0)
+        return unreachable();
+    const db::Column &kc = def->fields[ki];
+    const QString key = database.orderExpression(kc, db::Database::quote(kc.name));
+    const bool pg = database.backend() == db::Backend::Postgres;
+    const bool text = kc.type == db::FieldType::Character;
+    QStringList conds;
+    QVariantList params;
+    if (!q.where.trimmed().isEmpty())
+        conds << u'(' + q.where + u')';   // the window's own clause, never user input
+    if (!q.filterField.isEmpty()) {
+        const int fi = def->indexOf(q.filterField.toLower());
+        if (fi < 0)
+            return unreachable();
+        QStringList marks;
+        for (const QString &v : q.filterValues) {
+            QVariant b;
+            database.bindValue(def->fields[fi], db::normalizeValue(def->fields[fi], v), &b);
+            params << b;
+            marks << QStringLiteral("?");
+        }
+        conds << (marks.isEmpty() ? QStringLiteral("1 = 0")
+                                  : db::Database::quote(def->fields[fi].name) + QStringLiteral(" IN (") + marks.join(u',') + u')');
+    }
+    if (which == -1 || which == 1) {
+        QVariant b;
+        database.bindValue(kc, db::normalizeValue(kc, m_records.currentKey()), &b);
+        params << b;
+        conds << key + (which < 0 ? QStringLiteral(" < ") : QStringLiteral(" > "))
+                     + (text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
+    }
+    const bool descending = which == 2 || which == -1;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 %5 LIMIT 1")
+                            .arg(db::Database::quote(kc.name), db::Database::quote(def->name),
+                                 conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")),
+                                 key, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const auto rows = database.query(sql, params, {kc});
+    if (!rows)
+        return unreachable();
+    if (rows->rowCount() == 0) {
+        if (which == 0 || which == 2) {
+            if (q.server)
+                msgbox(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data"));
+            else
+                msgbox(QStringLiteral("W檔內無任何資料"), QStringLiteral("WFile without any data"));
+            return 0;
+        }
+        if (which < 0)
+            msgbox(QStringLiteral("W檔內無任何資料或已是最上筆資料"), QStringLiteral("WFile without any data or top data"));
+        else
+            msgbox(QStringLiteral("W檔內無任何資料或已是最後筆資料"),
+                   QStringLiteral("WFile without any data or Has been for the last data"));
+        m_records.loadKey(m_records.currentKey());
+        if (m_records.spec().potom)
+            m_records.requeryItems();
+        return which < 0 ? 1 : 2;
+    }
+    m_dispkey = rows->value(0).toString();
+    m_records.loadKey(m_dispkey);
+    if (m_records.spec().potom)
+        m_records.requeryItems();
+    return which == 0 ? 1 : which == 2 ? 2 : 3;
+}
+
 int Navigator::first()
 {
+    if (m_keys)
+        return keyed(0);
     db::Cursor *m = m_records.main();
     if (!m)
         return 0;
@@ -298,6 +419,8 @@ int Navigator::first()
 
 int Navigator::last()
 {
+    if (m_keys)
+        return keyed(2);
     db::Cursor *m = m_records.main();
     if (!m)
         return 0;
@@ -316,8 +439,8 @@ int Navigator::last()
     return 2;
 }
 
-int Navigator::previous() { return step(-1); }
-int Navigator::next() { return step(1); }
+int Navigator::previous() { return m_keys ? keyed(-1) : step(-1); }
+int Navigator::next() { return m_keys ? keyed(1) : step(1); }
 
 int Navigator::step(int direction)
 {

@@ -13,8 +13,10 @@
 #include "database/cursor.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace qevra::db {
 class DataSession;
@@ -63,6 +65,9 @@ public:
     // Re-reads the current row by its key; false when another station deleted
     // it (the row is then dropped from the view, the next row current).
     bool refreshCurrent();
+    // The main view holding only the record of `key` (pdispkey of the server
+    // and local-query modes); empty when there is no such record.
+    bool loadKey(const QString &key);
 
     // Add: a blank current row; the item views re-read for the blank key.
     void appendBlank();
@@ -84,6 +89,7 @@ public:
 
 private:
     QVariant itemParameter(int i) const;
+    std::optional<db::Cursor> fetchKey(const QVariant &key) const;
     db::DataSession &m_session;
     RecordSetSpec m_spec;
 };
@@ -95,16 +101,34 @@ private:
 // long view stays instant; rows that other stations deleted are stepped over.
 class Navigator {
 public:
+    // The server and local-query modes: the keys are read from a table of
+    // the database (psqlmaindbf) under the window's condition (psqlwhere)
+    // and a company or department-group filter; the main view then holds the
+    // record of the key read (pdispkey).
+    struct KeyQueries {
+        QString table;               // psqlmaindbf
+        QString where;               // psqlwhere: the window's own clause
+        QString filterField;         // titleno (server, _xcpymk 1) or dtgno (_xdtgmark 1)
+        QStringList filterValues;    // the company code, or the user's groups
+        bool server = true;          // server mode (else local-query mode): its messages
+    };
+
     explicit Navigator(RecordSet &records) : m_records(records) {}
+    void setKeyQueries(KeyQueries q) { m_keys = std::move(q); }
     int first();
     int last();
     int previous();
     int next();
+    // The key the last keyed move read (pdispkey).
+    const QString &pdispkey() const { return m_dispkey; }
 
 private:
     int step(int direction);
     bool landOn(int direction);
+    int keyed(int which);   // 0 first, 2 last, -1 previous, +1 next
     RecordSet &m_records;
+    std::optional<KeyQueries> m_keys;
+    QString m_dispkey;
 };
 
 } // namespace qevra::ui

@@ -21,7 +21,7 @@ SelectionWindow::SelectionWindow(SelectionSpec spec, db::DataSession *callerSess
     auto *lay = new QVBoxLayout(this);
     Showgrid1 = new ShowGrid(this);
     lay->addWidget(Showgrid1);
-    m_model = new CursorModel(nullptr, m_spec.columns, this);
+    m_model = new GridModel(nullptr, m_spec.columns, this);
     Showgrid1->setModel(m_model);
     resize(cellX(m_spec.width), cellY(m_spec.height));
 }

@@ -3,7 +3,7 @@
 // view, opened modally with the value typed so far, a screen row and a
 // column; the view lists the keys at or after that value. The answer is the
 // picked key or "NOSHOW".
-#include "ui/cursormodel.h"
+#include "ui/gridmodel.h"
 #include "ui/showgrid.h"
 #include "ui/stdforms.h"
 
@@ -35,7 +35,7 @@ protected:
 private:
     SelectionSpec m_spec;
     std::optional<db::Cursor> m_cursor;
-    CursorModel *m_model;
+    GridModel *m_model;
 };
 
 // The employee picker (員工資料選擇視窗) and the phrase picker (片語選擇視窗).

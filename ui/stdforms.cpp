@@ -23,6 +23,12 @@ WindowServices &windowServices()
     return services;
 }
 
+void reportScriptFailure(const QString &path)
+{
+    msgbox(QStringLiteral("W調整程式") + path + QStringLiteral("有誤,請修正"),
+           QStringLiteral("WAdjustment program ") + path + QStringLiteral(" errors,please modify"));
+}
+
 void errorBox(const QString &chinese, const QString &english)
 {
     const bool en = englishMode();
@@ -237,7 +243,8 @@ void StdForms::openWindow(const OpenArgs &args)
     if (m_released)
         return;
     show();
-    raise();
+    if (QGuiApplication::platformName() != u"offscreen")
+        raise();
     activateWindow();
 }
 
@@ -271,8 +278,7 @@ void StdForms::runSiteScript()
         return;
     const ScriptResult r = runScript(scriptName(), *this);
     if (r.status == ScriptResult::Status::Failed)
-        msgbox(QStringLiteral("W調整程式") + r.path + QStringLiteral("有誤,請修正"),
-               QStringLiteral("WAdjustment program ") + r.path + QStringLiteral(" errors,please modify"));
+        reportScriptFailure(r.path);
 }
 
 void StdForms::writeEntryLog()

@@ -76,6 +76,9 @@ struct WindowServices {
 };
 WindowServices &windowServices();
 
+// "W調整程式" + path + "有誤,請修正": a site script that failed.
+void reportScriptFailure(const QString &path);
+
 class StdForms : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int pcondflag READ pcondflag WRITE setPcondflag)

@@ -1,8 +1,10 @@
 #include "ui/entryboxes.h"
+#include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/tests/uifixture.h"
 
+#include <QMenu>
 #include <QTest>
 
 using namespace qevra;
@@ -174,6 +176,34 @@ TEST(EntryBoxes, QtLayoutsAskTheInputMethodThroughHints)
     EXPECT_TRUE(box.inputMethodHints() & Qt::ImhPreferLatin);
     layouts.activate(KeyboardLayouts::Layout::Chinese, &box);
     EXPECT_FALSE(box.inputMethodHints() & (Qt::ImhPreferLatin | Qt::ImhLatinOnly));
+}
+
+TEST(EntryBoxes, RightClickOpensTheEditMenuExceptOnTheBareKeyBox)
+{
+    UiEnv ui;
+    BoxWindow w;
+    auto *key = new FGetKey(&w);
+    auto *bare = new BGetKey(&w);
+    for (QWidget *box : {static_cast<QWidget *>(w.getkey->Text1), static_cast<QWidget *>(w.stext),
+                         static_cast<QWidget *>(w.text), static_cast<QWidget *>(key->Text1)}) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(box, &click);
+        auto *menu = box->findChild<QMenu *>();
+        ASSERT_TRUE(menu) << box->metaObject()->className();
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions << a->text();
+        EXPECT_EQ(captions, (QStringList{"剪  下", "複  製", "貼 上", "全 選"}));
+        delete menu;
+    }
+    EXPECT_EQ(bare->contextMenuPolicy(), Qt::PreventContextMenu);
+
+    // The menu acts on its box.
+    w.stext->setText(QStringLiteral("abc"));
+    QMenu menu;
+    addEditActions(&menu, w.stext);
+    menu.actions().at(3)->trigger();
+    EXPECT_EQ(w.stext->selectedText(), QStringLiteral("abc"));
 }
 
 TEST(RangeChoosers, RightClickCopiesTheLowerBoundAndPanelStartsOnScreen)

@@ -2,6 +2,10 @@
 #include "ui/entryboxes.h"
 #include "ui/stdforms.h"
 #include "ui/tests/uifixture.h"
+#include "ui/windowservices.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -86,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RightsCase{"CheckOff", false, 0, "1011111111", "03", "05", "          ", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(WindowBase, PrintBarButtonsFollowTheRightsOnActivation)
+{
+    UiEnv ui;
+    ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(9, 3, QStringLiteral("1011101111"));   // print (2) and export (6) refused
+    auto *w = new BarWindow(false);
+    auto *bar = new QWidget(w);
+    bar->setObjectName(QStringLiteral("prtseter1"));
+    QMap<QString, QPushButton *> buttons;
+    for (const char *n : {"prtbtn", "prvbtn", "trsbtn", "prtsetbtn", "exportbtn", "prgsetbtn"}) {
+        auto *b = new QPushButton(QString::fromLatin1(n), bar);
+        b->setObjectName(QString::fromLatin1(n));
+        buttons[QString::fromLatin1(n)] = b;
+    }
+    w->openWindow(StdForms::OpenArgs::pair(9, 3));
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
+        const bool refused = it.key() == u"prtbtn" || it.key() == u"exportbtn";
+        EXPECT_EQ(it.value()->isHidden(), refused) << it.key().toStdString();
+        EXPECT_EQ(it.value()->isEnabled(), !refused) << it.key().toStdString();
+    }
+    w->release();
+}
+
 TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
 {
     UiEnv ui;
@@ -123,6 +151,36 @@ TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
     EXPECT_EQ(lines[0].backend, QStringLiteral("DBF"));
     const QPoint origin = w->screen()->availableGeometry().topLeft();
     EXPECT_EQ(w->pos(), origin + QPoint(w->cellX(4), w->cellY(2)));
+    w->release();
+}
+
+TEST(WindowBase, SiteScriptsRunThroughTheScriptHost)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("prg"));
+    QDir(home).mkpath(QStringLiteral("prg"));
+    auto write = [&](const char *name, const char *source) {
+        QFile f(home + QStringLiteral("/prg/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(source);
+    };
+    write("Scr_testwin.js", "ooKey.getkey2.visible = false;\n");
+    write("scr_broken.js", "ooKey.getkey2.visible = false;\nthrow new Error('no');\n");
+    installWindowServices(Installation(home), [] { return nullptr; });
+
+    auto *w = new BarWindow(false);
+    w->openWindow(StdForms::OpenArgs::other());
+    EXPECT_TRUE(ui.boxes.shown().isEmpty());
+    EXPECT_TRUE(w->other->isHidden());
+    w->release();
+
+    w = new BarWindow(false);
+    w->pscrprg = QStringLiteral("Scr_broken");
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0], QStringLiteral("調整程式") + QDir::toNativeSeparators(QStringLiteral("prg/scr_broken.js"))
+                                    + QStringLiteral("有誤,請修正"));
+    EXPECT_TRUE(w->isVisible());
     w->release();
 }
 

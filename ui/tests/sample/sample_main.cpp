@@ -1,1 +1,75 @@
-int main() { return 0; }
+// The sample organisation window over a small throw-away database, saved as
+// a picture:  ui_sample [picture.png] [--show]
+// With --show the window stays open until it is closed by its own buttons.
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/viewdef.h"
+#include "runtime/decimal.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/samplewindow.h"
+#include "ui/windowregistry.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace qevra;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool show = args.contains(QStringLiteral("--show"));
+    QString picture = QStringLiteral("qevra-sample.png");
+    for (const QString &a : args.mid(1))
+        if (!a.startsWith(u'-'))
+            picture = a;
+
+    QTemporaryDir home;
+    ScopedRunEnv env{Installation(home.path())};
+    env.engine.dateMode = datetext::Mode::TaiwanEra;
+    env._xformrgb = 200 + 256 * 230 + 65536 * 250;   // a light blue window colour
+    env._xtop2 = 3.25;
+    env._xleft2 = 2;
+    DialogMessageBoxes boxes;
+    if (show)
+        setMessageBoxes(&boxes);
+
+    QString error;
+    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
+    if (!db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    for (const char *t : {"DEPT", "DEPTORG", "DORGITEM"})
+        db->createTable(*db::findTable(QString::fromLatin1(t)));
+    for (const char *v : {"DEPT_SV", "DEPTORG_V", "DEPTORG_SV", "DORGITEM_V"})
+        db->createView(*db::findView(QString::fromLatin1(v)));
+    const char *depts[][2] = {{"A100", "總經理室"}, {"B200", "人事部"}, {"B210", "薪資課"}, {"C300", "業務部"}};
+    for (const auto &d : depts)
+        db->insertRow(u"DEPT", {{"deptno", d[0]}, {"deptname", QString::fromUtf8(d[1])}});
+    db->insertRow(u"DEPTORG", {{"orgno", "ORG01"}, {"orgname", QStringLiteral("台北總公司")},
+                               {"datadate", QDate(2026, 1, 5)}, {"deptleve", QVariant::fromValue(Decimal(3))}});
+    int line = 0;
+    for (const auto &d : depts)
+        db->insertRow(u"DORGITEM", {{"orgno", "ORG01"}, {"line_no", QVariant::fromValue(Decimal(++line))},
+                                    {"deptno", d[0]}, {"remark", QStringLiteral("第%1層").arg(line)}});
+    ui::windowServices().database = [&] { return db.get(); };
+    ui::registerSampleWindows();
+
+    auto *w = new ui::SampleOrgWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 5));
+    w->fpointer1->topClick();
+    if (show)
+        return app.exec();
+    QTimer::singleShot(300, [&] {
+        const bool saved = w->grab().save(picture);
+        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+        w->release();
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}

@@ -1,0 +1,91 @@
+#include "ui/binding.h"
+
+#include "database/cursor.h"
+#include "runtime/datetext.h"
+#include "runtime/decimal.h"
+#include "runtime/runenv.h"
+#include "ui/entryboxes.h"
+#include "ui/gridmodel.h"
+#include "ui/uitext.h"
+#include "ui/stdforms.h"
+
+#include <QLineEdit>
+
+namespace qevra::ui {
+
+FieldBinder::FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor)
+    : QObject(&form), m_cursor(std::move(cursor))
+{
+    connect(&form, &StdForms::refreshed, this, &FieldBinder::load);
+}
+
+void FieldBinder::bind(QLineEdit *box, const QString &field)
+{
+    m_bindings.append({box, field.toLower()});
+    const Binding b = m_bindings.last();
+    connect(box, &QLineEdit::editingFinished, this, [this, b] { storeOne(b); });
+}
+
+void FieldBinder::load()
+{
+    const db::Cursor *c = m_cursor ? m_cursor() : nullptr;
+    for (const Binding &b : m_bindings)
+        b.box->setText(c && !c->eof() ? displayText(c->value(b.field)) : QString());
+}
+
+void FieldBinder::store()
+{
+    for (const Binding &b : m_bindings)
+        storeOne(b);
+}
+
+void FieldBinder::storeOne(const Binding &b)
+{
+    db::Cursor *c = m_cursor ? m_cursor() : nullptr;
+    const StdForms *form = StdForms::of(b.box);
+    if (!c || c->eof() || (form && !form->entryAllowed()))
+        return;
+    const int i = c->columnIndex(b.field);
+    if (i < 0)
+        return;
+    const QVariant v = fromText(c->columns()[i], b.box->text());
+    if (!v.isValid()) {
+        errorBox(QStringLiteral("輸入的資料格式不正確:") + b.box->text().trimmed(),
+                 QStringLiteral("The value is not valid: ") + b.box->text().trimmed());
+        return;
+    }
+    if (!db::sameValue(c->columns()[i], db::normalizeValue(c->columns()[i], v), c->value(i)))
+        c->setValue(i, v);
+}
+
+QVariant FieldBinder::fromText(const db::Column &column, const QString &text)
+{
+    switch (column.type) {
+    case db::FieldType::Numeric: {
+        if (text.trimmed().isEmpty())
+            return QVariant::fromValue(Decimal());
+        bool ok = false;
+        const Decimal d = Decimal::fromString(text.trimmed(), &ok);
+        return ok ? QVariant::fromValue(d) : QVariant();
+    }
+    case db::FieldType::Integer: {
+        bool ok = false;
+        const int n = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
+        return ok || text.trimmed().isEmpty() ? QVariant(n) : QVariant();
+    }
+    case db::FieldType::Date: {
+        if (isEmptyValue(text))
+            return QDate();
+        bool ok = false;
+        const QDate d = datetext::parse(text.trimmed(), run().dateMode(), &ok);
+        return ok && d.isValid() ? QVariant(d) : QVariant();
+    }
+    case db::FieldType::Logical: {
+        const QString t = text.trimmed().toUpper();
+        return t == u"T" || t == u".T." || t == u"Y" || t == u"1";
+    }
+    default: return text;
+    }
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Boxes bound to fields of a cursor's current row: a window's refresh shows
+// the row, and leaving a box (or store()) writes the typed value back into
+// the buffered row, converted to the field's type.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace qevra::db {
+class Cursor;
+struct Column;
+} // namespace qevra::db
+
+namespace qevra::ui {
+
+class StdForms;
+
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor);
+    void bind(QLineEdit *box, const QString &field);
+    void load();
+    void store();
+    // A typed text as a value of the column (dates in the run's date mode);
+    // an invalid QVariant when the text is no such value.
+    static QVariant fromText(const db::Column &column, const QString &text);
+
+private:
+    struct Binding {
+        QLineEdit *box;
+        QString field;
+    };
+    void storeOne(const Binding &b);
+    std::function<db::Cursor *()> m_cursor;
+    QList<Binding> m_bindings;
+};
+
+} // namespace qevra::ui

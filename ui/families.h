@@ -1,0 +1,147 @@
+#pragma once
+// The window families besides the maintenance windows: query windows
+// (<x>fmt), plain and sorted browse windows (look<x>, look<x>brs) and the
+// customisation windows (scr_<window>), with the result protocol: a key, or
+// "NOSHOW" (compared on its first six characters) when cancelled.
+#include "ui/controls.h"
+#include "ui/entryboxes.h"
+#include "ui/gridmodel.h"
+#include "ui/showgrid.h"
+#include "ui/stdforms.h"
+
+#include <QSortFilterProxyModel>
+
+#include <functional>
+
+namespace qevra::ui {
+
+class RecordSet;
+
+// The query protocol of a maintenance window: unless the answer is
+// "NOSHOW", re-read the main view, go to the row with that key (the first
+// row when there is none) and re-read the item views. True when it moved.
+bool applyQueryResult(RecordSet &records, const QString &answer);
+
+// The browse step of a maintenance window: every row of its main view in a
+// cursor under a unique name (cTfileBrs), the sorted browse window
+// `browseWindow` opened modally with that name; a picked key moves the
+// window to its record (the first row when it is gone). True when it moved.
+bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
+// A sorted browse window over the caller's cursor named by its parameter.
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable);
+
+// A query window <x>fmt: key boxes and criteria; OK hands back the typed key
+// padded to its width, or the key picked from the browse of the criteria;
+// cancel hands back "NOSHOW".
+class QueryWindow : public StdForms {
+    Q_OBJECT
+public:
+    QueryWindow(const QString &windowSetName, int keyWidth = 10, QWidget *parent = nullptr);
+    SCmdBtn *okbtn, *cancelbtn;
+    int keyWidth;
+    // The typed key (empty: the criteria are used).
+    std::function<QString()> typedKey;
+    // The key chosen through the criteria (a browse), empty when none.
+    std::function<QString()> criteria;
+    void okClick();
+    void cancelClick();
+};
+
+// A plain browse window look<x>: the caller's current cursor in a pick
+// grid; a pick hands back the key cut to its width; cancel leaves the answer
+// as the caller set it (the start value).
+class BrowseWindow : public StdForms {
+    Q_OBJECT
+public:
+    BrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns, int keyWidth = 10,
+                 QWidget *parent = nullptr);
+    ShowGrid *Showgrid1;
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+
+private:
+    GridModel *m_model;
+    int m_keyWidth;
+};
+
+// The sort order of a sorted browse: one column, values compared by kind
+// (dates by their text in the run's date mode, numbers by value, texts in
+// Big5 order).
+class SortProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // <0, 0, >0 between a cell and a typed text (the quick search).
+    int compareText(const QModelIndex &sourceCell, const QString &typed) const;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+};
+
+// A sorted browse window look<x>brs over a prepared cursor: a sort list
+// "排序欄位", a quick search "速        查" to the nearest key, no highlight
+// of the active row.
+class SortedBrowseWindow : public StdForms {
+    Q_OBJECT
+public:
+    SortedBrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns,
+                       QList<int> sortable, QWidget *parent = nullptr);
+    ShowGrid *Showgrid1;
+    Combo *sortlist;
+    GetKey *quick;
+    SortProxy *proxy() const { return m_proxy; }
+
+    // Sorts by the n-th sortable column (0-based entry of the list).
+    void sortBy(int entry);
+    // The quick search: the first row whose sort key equals the text, else
+    // the next one in the sort order; past the last row no row is current.
+    void quickSearch(const QString &text);
+    int sortColumn() const { return m_sortColumn; }
+
+private:
+    GridModel *m_model;
+    SortProxy *m_proxy;
+    QList<int> m_sortable;
+    int m_sortColumn = 0;
+};
+
+// A customisation window scr_<window>: edits and checks the window's site
+// script, and in the report variant the report's layout and export script.
+class CustomisationWindow : public StdForms {
+    Q_OBJECT
+public:
+    // `reportWindow` empty: the screen variant.
+    CustomisationWindow(const QString &windowSetName, const QString &reportWindow = {}, QWidget *parent = nullptr);
+    OpKey *options;
+    SCmdBtn *okbtn, *closebtn;
+    bool reportVariant() const { return !pfuture2.toString().isEmpty(); }
+
+    // Opens a file in the editor and waits until it is closed; the default
+    // is the editor dialog of the class library.
+    static std::function<void(const QString &path, QWidget *parent)> &editFile();
+    void okClick();
+
+private:
+    void adjustScript(const QString &name, const QString &missingZh, const QString &missingEn);
+    void adjustLayout();
+};
+
+// A small editor of a script or layout file, saved as UTF-8.
+class ScriptEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ScriptEditorDialog(const QString &path, QWidget *parent = nullptr);
+    bool save();
+
+private:
+    QString m_path;
+    class QPlainTextEdit *m_text;
+};
+
+// Registers the standard adjust window scr_stdadj (the script named by its parameter).
+void registerFamilyWindows();
+
+} // namespace qevra::ui

@@ -1,0 +1,118 @@
+#include "ui/gridmodel.h"
+
+#include "runtime/decimal.h"
+#include "runtime/runenv.h"
+
+namespace qevra::ui {
+
+GridModel::GridModel(db::Cursor *cursor, QList<GridColumn> columns, QObject *parent)
+    : db::CursorModel(cursor, parent), m_columns(std::move(columns))
+{
+    setDateMode(run().dateMode());
+    mapFields(cursor);
+}
+
+void GridModel::mapFields(const db::Cursor *c)
+{
+    m_fields.clear();
+    for (const GridColumn &col : m_columns)
+        m_fields << (c ? c->columnIndex(col.field.toLower()) : -1);
+}
+
+void GridModel::setCursor(db::Cursor *c)
+{
+    mapFields(c);
+    db::CursorModel::setCursor(c);
+}
+
+void GridModel::setColumns(QList<GridColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    mapFields(cursor());
+    endResetModel();
+}
+
+void GridModel::setHeading(int column, const QString &heading)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].heading = heading;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void GridModel::setEditable(bool on)
+{
+    if (on == m_editable)
+        return;
+    m_editable = on;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int GridModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < m_fields.size() ? m_fields[column] : -1;
+}
+
+bool GridModel::columnEditable(int column) const
+{
+    return m_editable && fieldIndex(column) >= 0 && (column >= m_mask.size() || m_mask.at(column) != u'0');
+}
+
+QModelIndex GridModel::source(const QModelIndex &index) const
+{
+    const int f = fieldIndex(index.column());
+    return f < 0 ? QModelIndex() : createIndex(index.row(), f);
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    const QModelIndex s = source(index);
+    return s.isValid() ? db::CursorModel::data(s, role) : QVariant();
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!columnEditable(index.column()))
+        return false;
+    const QModelIndex s = source(index);
+    if (!s.isValid() || !db::CursorModel::setData(s, value, role))
+        return false;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section].heading) : QVariant();
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QString();
+    return db::CursorModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (columnEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QString displayText(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QDate>()) {
+        const QDate d = v.toDate();
+        return d.isValid() ? run().dateText(d) : QString();
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    return v.toString();
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,653 @@
+#include "database/session.h"
+#include "runtime/decimal.h"
+#include "ui/cmdmenu.h"
+#include "ui/cmdmenu2.h"
+#include "ui/families.h"
+#include "ui/keyboxes.h"
+#include "ui/recordset.h"
+#include "ui/samplewindow.h"
+#include "ui/tests/uifixture.h"
+#include "ui/xbrowse.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace qevra;
+using namespace qevra::ui;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class Maintenance : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"DEPT", "DEPTORG", "DORGITEM", "SACOM"});
+        views({"DEPT_V", "DEPT_SV", "DEPTORG_V", "DEPTORG_SV", "DORGITEM_V", "SACOM_V"});
+        for (const char *d : {"D01", "D02", "D03", "D04", "D05"})
+            insert("DEPT", {{"deptno", d}, {"deptname", QStringLiteral("部門") + QLatin1String(d)}});
+        for (const char *o : {"O1", "O2", "O3"})
+            insert("DEPTORG", {{"orgno", o}, {"orgname", QStringLiteral("組織") + QLatin1String(o)}});
+        for (int i = 1; i <= 5; ++i)
+            insert("DORGITEM", {{"orgno", "O2"}, {"line_no", QVariant::fromValue(Decimal(i))},
+                                {"deptno", QStringLiteral("D0%1").arg(i)}});
+        insert("DORGITEM", {{"orgno", "O1"}, {"line_no", QVariant::fromValue(Decimal(1))}, {"deptno", "D01"}});
+    }
+
+    SampleOrgWindow *openSample(UiEnv &)
+    {
+        windowServices().database = [this] { return db; };
+        auto *w = new SampleOrgWindow;
+        w->openWindow(StdForms::OpenArgs::pair(3, 5));
+        return w;
+    }
+    int count(const char *table, const char *where = nullptr, const QVariantList &params = {})
+    {
+        const auto c = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM %1%2")
+                                     .arg(db::Database::quote(QString::fromLatin1(table)), where ? QStringLiteral(" WHERE ") + QLatin1String(where) : QString()),
+                                 params);
+        return c ? c->value(0).toInt() : -1;
+    }
+    QString field(const char *table, const char *field, const char *key, const char *value)
+    {
+        const auto c = db->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(QLatin1String(field), db::Database::quote(QString::fromLatin1(table)), QLatin1String(key)),
+                                 {QString::fromLatin1(value)});
+        return c && c->rowCount() ? c->value(0).toString().trimmed() : QString();
+    }
+    static bool enabled(StdForms *w, const char *path) { return w->member(QLatin1String(path))->isEnabled(); }
+};
+
+TEST_P(Maintenance, AddGivesOneBlankRowWithOnlySaveAndUndoThenSavesTheLines)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    db::Cursor *m = w->records()->main();
+    ASSERT_EQ(m->rowCount(), 3);
+    w->cmdmenu1->newbtn->click();
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_TRUE(m->text(u"orgno").isEmpty());
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 0);
+    for (const char *b : {"newbtn", "seabtn", "editbtn", "delbtn", "closebtn", "prnbtn", "showbtn"})
+        EXPECT_FALSE(enabled(w, (QByteArray("cmdmenu1.") + b).constData())) << b;
+    EXPECT_TRUE(w->cmdmenu1->savebtn->isEnabled());
+    EXPECT_TRUE(w->cmdmenu1->abortbtn->isEnabled());
+    for (QPushButton *b : {w->fpointer1->topbtn, w->fpointer1->backbtn, w->fpointer1->nextbtn, w->fpointer1->endbtn,
+                           w->fpointer1->browbtn})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O9"));
+    w->getkey1->setValue(QStringLiteral("新組織"));
+    w->binder()->store();
+    w->xbrowse1->Grid1->setFocus();            // entering an empty grid adds a blank line
+    db::Cursor *lines = w->records()->item(0);
+    ASSERT_EQ(lines->rowCount(), 1);
+    lines->setValue(u"deptno", QStringLiteral("D03"));
+    w->xbrowse1->appendLine();                 // a blank line, dropped on save
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(m->text(u"orgno"), QStringLiteral("O9"));
+    EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O9"), QStringLiteral("新組織"));
+    EXPECT_EQ(count("DORGITEM", "orgno = ?", {QStringLiteral("O9")}), 1);
+    EXPECT_EQ(lines->rowCount(), 1);           // read back as stored
+    EXPECT_TRUE(w->fpointer1->topbtn->isEnabled());
+    w->release();
+}
+
+TEST_P(Maintenance, FailingSecondItemViewStoresNothingAndKeepsTheEdits)
+{
+    UiEnv ui;
+    db::DataSession session(*db);
+    RecordSetSpec spec;
+    spec.ptablename = QStringLiteral("deptorg_v");
+    spec.pmainfield = QStringLiteral("orgno");
+    spec.pitemtable[0] = QStringLiteral("dorgitem_v");
+    spec.pitemtable[1] = QStringLiteral("sacom_v");
+    spec.potom = spec.pviewdbf = true;
+    RecordSet records(session, spec);
+    ASSERT_TRUE(records.open());
+    StdForms w(QStringLiteral("twoitems"));
+    auto *bar = new CmdMenu(&w);
+    bar->setRecords(&records);
+    w.openWindow(StdForms::OpenArgs::other());
+    ASSERT_TRUE(records.findKey(QStringLiteral("O2")));
+    records.requeryItems();
+    bar->editbtn->click();
+    records.main()->setValue(u"orgname", QStringLiteral("改名"));
+    records.item(0)->appendBlank();
+    records.item(0)->setValue(u"orgno", QStringLiteral("O2"));
+    records.item(0)->setValue(u"deptno", QStringLiteral("D09"));
+    records.item(1)->appendBlank();
+    records.item(1)->setValue(u"salesno", QStringLiteral("O2"));
+    // The second item view cannot be written: another station dropped its table.
+    station()->exec(GetParam() == db::Backend::Postgres ? QStringLiteral("DROP TABLE \"SACOM\" CASCADE")
+                                                        : QStringLiteral("DROP TABLE \"SACOM\""));
+
+    bar->savebtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(11011111111)")});
+    EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O2"), QStringLiteral("組織O2"));
+    EXPECT_EQ(count("DORGITEM", "orgno = ?", {QStringLiteral("O2")}), 5);
+    // Still editing, with what was typed.
+    EXPECT_EQ(w.pcondflag(), 3);
+    EXPECT_TRUE(bar->savebtn->isEnabled());
+    EXPECT_EQ(records.main()->text(u"orgname"), QStringLiteral("改名"));
+    EXPECT_EQ(records.item(0)->rowCount(), 6);
+    w.release();
+}
+
+TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    w->fpointer1->nextbtn->click();
+    ASSERT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("是否確定刪除?"));
+    EXPECT_EQ(w->pcondflag(), 4);
+    EXPECT_EQ(count("DEPTORG"), 3);
+    EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
+
+    ui.boxes.answer(button::Yes);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O3"));
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O3"));
+    EXPECT_EQ(count("DEPTORG"), 2);
+    EXPECT_EQ(count("DORGITEM", "orgno = ?", {QStringLiteral("O2")}), 0);
+    EXPECT_TRUE(w->fpointer1->nextbtn->isEnabled());
+    EXPECT_EQ(w->pcondflag(), 4);
+
+    // The last record: the new last one is shown, next and end off.
+    ui.boxes.answer(button::Yes);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
+    EXPECT_FALSE(w->fpointer1->endbtn->isEnabled());
+    EXPECT_TRUE(w->fpointer1->backbtn->isEnabled());
+    w->release();
+}
+
+TEST_P(Maintenance, NavigatorAtBothEndsAndOverRowsDeletedElsewhere)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    w->fpointer1->endbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O3"));
+    EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("已最後一筆")});
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O3"));
+    EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
+    EXPECT_FALSE(w->fpointer1->endbtn->isEnabled());
+    EXPECT_TRUE(w->fpointer1->topbtn->isEnabled());
+
+    w->fpointer1->topbtn->click();
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->backbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("已最上一筆"));
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    EXPECT_FALSE(w->fpointer1->backbtn->isEnabled());
+
+    // Next fetches the row it lands on: a name changed elsewhere shows, and
+    // a row deleted elsewhere is stepped over.
+    db::Database *other = station();
+    other->exec(QStringLiteral("UPDATE \"DEPTORG\" SET orgname = ? WHERE orgno = ?"), {QStringLiteral("別站改"), QStringLiteral("O2")});
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(w->getkey1->value(), QStringLiteral("別站改"));
+    EXPECT_EQ(rs->item(0)->rowCount(), 5);
+    other->exec(QStringLiteral("DELETE FROM \"DEPTORG\" WHERE orgno = ?"), {QStringLiteral("O2")});
+    w->fpointer1->backbtn->click();   // from the deleted O2: the record before it
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    other->exec(QStringLiteral("DELETE FROM \"DEPTORG\" WHERE orgno = ?"), {QStringLiteral("O3")});
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("已最後一筆"));
+
+    other->exec(QStringLiteral("DELETE FROM \"DEPTORG\""));
+    const int shown = int(ui.boxes.shown().size());
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(ui.boxes.shown().size(), shown + 1);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料"));
+    EXPECT_EQ(ui.boxes.shown().last().kind, u'S');
+    w->release();
+}
+
+TEST_P(Maintenance, LineOperationsKeepTheNumbers)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    rs->findKey(QStringLiteral("O2"));
+    rs->requeryItems();
+    db::Cursor *lines = rs->item(0);
+    auto numbers = [&] {
+        QStringList out;
+        for (int i = 0; i < lines->rowCount(); ++i)
+            out << Decimal::fromVariant(lines->rows()[size_t(lines->rowIndex(i))].values[lines->columnIndex(u"line_no")])
+                       .toString(0)
+                       + u':' + lines->rows()[size_t(lines->rowIndex(i))].values[lines->columnIndex(u"deptno")].toString();
+        return out;
+    };
+    // Viewing: the buttons refuse.
+    lines->goTo(2);
+    w->xbrowse1->insertLine();
+    EXPECT_EQ(lines->rowCount(), 5);
+
+    w->cmdmenu1->editbtn->click();
+    lines->goTo(2);
+    w->xbrowse1->insertLine();
+    EXPECT_EQ(numbers(), (QStringList{"1:D01", "2:D02", "3:D03", "4:", "5:D04", "6:D05"}));
+    EXPECT_EQ(lines->position(), 3);
+
+    ui.flag(26, "1");   // delete keeps the numbers
+    lines->goTo(1);
+    w->xbrowse1->deleteLine();
+    EXPECT_EQ(numbers(), (QStringList{"1:D01", "3:D03", "4:", "5:D04", "6:D05"}));
+    EXPECT_EQ(lines->position(), 0);
+    ui.flag(26, "0");
+    lines->goTo(3);
+    w->xbrowse1->deleteLine();
+    EXPECT_EQ(numbers(), (QStringList{"1:D01", "2:D03", "3:", "4:D05"}));
+    EXPECT_EQ(lines->position(), 2);
+
+    lines->goTo(1);
+    w->xbrowse1->copyLine();
+    EXPECT_EQ(numbers(), (QStringList{"1:D01", "2:D03", "3:", "4:D05", "5:D03"}));
+
+    // Save replaces the lines as a whole; the blank one is dropped.
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(count("DORGITEM", "orgno = ?", {QStringLiteral("O2")}), 4);
+    EXPECT_EQ(numbers(), (QStringList{"1:D01", "2:D03", "3:D05", "4:D03"}));
+
+    // Undo after an edit brings the stored lines back.
+    w->cmdmenu1->editbtn->click();
+    lines->goTo(0);
+    w->xbrowse1->deleteLine();
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(lines->rowCount(), 4);
+    EXPECT_EQ(w->pcondflag(), 2);
+    w->release();
+}
+
+TEST_P(Maintenance, GridEditableOnlyWhileEditingAndByItsMask)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->records()->findKey(QStringLiteral("O3"));
+    w->records()->requeryItems();
+    w->refresh();
+    w->xbrowse1->Grid1->setFocus();
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 0);   // viewing: no blank line
+    GridModel *model = w->xbrowse1->model();
+    EXPECT_FALSE(model->columnEditable(1));
+    w->fgetkey1->setFocus();
+    w->cmdmenu1->editbtn->click();
+    w->xbrowse1->Grid1->setFocus();
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    EXPECT_FALSE(model->columnEditable(0));   // mask "0101"
+    EXPECT_TRUE(model->columnEditable(1));
+    EXPECT_FALSE(model->columnEditable(2));
+    EXPECT_TRUE(model->columnEditable(3));
+    EXPECT_TRUE(model->setData(model->index(0, 3), QStringLiteral("備")));
+    EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("x")));
+    w->xbrowse1->setColumnHeading(4, QStringLiteral("說明"));
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("說明"));
+    w->release();
+}
+
+TEST_P(Maintenance, UndoAfterAddShowsTheLastRecord)
+{
+    UiEnv ui;
+    QList<LogLine> lines;
+    windowServices().logTableExists = [](StdForms &) { return true; };
+    windowServices().insertlog = [&](const LogLine &l, StdForms &) { lines << l; };
+    SampleOrgWindow *w = openSample(ui);
+    windowServices().database = [this] { return db; };
+    windowServices().logTableExists = [](StdForms &) { return true; };
+    windowServices().insertlog = [&](const LogLine &l, StdForms &) { lines << l; };
+    w->records()->findKey(QStringLiteral("O1"));
+    w->cmdmenu1->newbtn->click();
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O3"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last().cmdname, QStringLiteral("abortbtn"));
+    EXPECT_EQ(lines.last().tradeno, QStringLiteral("O3"));
+
+    // Edit, change, undo: the stored values again.
+    w->cmdmenu1->editbtn->click();
+    w->getkey1->setValue(QStringLiteral("亂改"));
+    w->binder()->store();
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(w->getkey1->value(), QStringLiteral("組織O3"));
+    w->cmdmenu1->closebtn->click();
+    EXPECT_EQ(lines.last().cmdname, QStringLiteral("closebtn"));
+}
+
+TEST_P(Maintenance, QueryResultMovesTheWindowUnlessCancelled)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    EXPECT_FALSE(applyQueryResult(*rs, QStringLiteral("NOSHOW    ")));
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    EXPECT_TRUE(applyQueryResult(*rs, QStringLiteral("O2        ")));
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(rs->item(0)->rowCount(), 5);
+    EXPECT_TRUE(applyQueryResult(*rs, QStringLiteral("GONE")));
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O1"));
+    w->release();
+}
+
+TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
+{
+    UiEnv ui;
+    db::Database *other = station();
+    // Master/detail: forced, the last save wins.
+    {
+        db::DataSession session(*db);
+        RecordSet rs(session, {QStringLiteral("deptorg_v"), QStringLiteral("orgno"), {QStringLiteral("dorgitem_v")}, true, true, {}});
+        ASSERT_TRUE(rs.open());
+        rs.findKey(QStringLiteral("O1"));
+        rs.requeryItems();
+        rs.main()->setValue(u"orgname", QStringLiteral("甲站"));
+        rs.item(0)->setValue(u"remark", QStringLiteral("甲"));
+        other->exec(QStringLiteral("UPDATE \"DEPTORG\" SET orgname = ? WHERE orgno = ?"), {QStringLiteral("乙站"), QStringLiteral("O1")});
+        EXPECT_EQ(rs.save(), QStringLiteral("11111111111"));
+        EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O1"), QStringLiteral("甲站"));
+    }
+    // Single record (table mode): unforced, the other station's change stands.
+    StdForms w(QStringLiteral("dept"));
+    db::DataSession session(*db);
+    RecordSet rs(session, {QStringLiteral("DEPT"), QStringLiteral("deptno"), {}, false, false, QStringLiteral("deptn")});
+    ASSERT_TRUE(rs.open());
+    auto *bar = new CmdMenu(&w);
+    bar->setRecords(&rs);
+    w.openWindow(StdForms::OpenArgs::other());
+    bar->editbtn->click();
+    rs.main()->setValue(u"deptname", QStringLiteral("甲站"));
+    other->exec(QStringLiteral("UPDATE \"DEPT\" SET deptname = ? WHERE deptno = ?"), {QStringLiteral("乙站"), QStringLiteral("D01")});
+    bar->savebtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)")});
+    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D01"), QStringLiteral("乙站"));
+    EXPECT_EQ(w.pcondflag(), 3);
+    w.release();
+}
+
+TEST_P(Maintenance, SingleTableGroupDropsBlankKeysAndSaves)
+{
+    UiEnv ui;
+    StdForms w(QStringLiteral("dept"));
+    db::DataSession session(*db);
+    w.setSession(&session);
+    auto view = db->openView(*db::findView(u"DEPT_V"));
+    ASSERT_TRUE(view);
+    session.add(std::move(*view), QStringLiteral("dept_v"));
+    auto *group = new CmdMenu2(&w);
+    group->setView(&session, QStringLiteral("dept_v"));
+    group->pdelkey = CmdMenu2::blankField(QStringLiteral("deptno"));
+    auto *grid = new XBrowse(&w);
+    grid->setSource(&session, QStringLiteral("dept_v"),
+                    {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), QStringLiteral("部門名稱")}});
+    w.openWindow(StdForms::OpenArgs::other());
+    EXPECT_FALSE(group->savebtn->isEnabled());
+    group->editbtn->click();
+    EXPECT_EQ(w.pcondflag(), 3);
+    EXPECT_TRUE(group->savebtn->isEnabled());
+    EXPECT_FALSE(group->closebtn->isEnabled());
+    db::Cursor *v = group->view();
+    grid->appendLine();                         // left without a key
+    v->goTo(1);
+    v->setValue(u"deptno", QString());          // a stored row whose key was blanked
+    grid->appendLine();
+    v->setValue(u"deptno", QStringLiteral("D06"));
+    group->savebtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔完畢!")});
+    EXPECT_EQ(count("DEPT"), 5);
+    EXPECT_EQ(field("DEPT", "deptno", "deptno", "D02"), QString());
+    EXPECT_EQ(field("DEPT", "deptno", "deptno", "D06"), QStringLiteral("D06"));
+    EXPECT_EQ(w.pcondflag(), 2);
+    EXPECT_FALSE(group->savebtn->isEnabled());
+    EXPECT_EQ(v->rowCount(), 5);
+    w.release();
+}
+
+TEST_P(Maintenance, SortedBrowseQuickSearchGoesToTheNearestKey)
+{
+    UiEnv ui;
+    auto depts = db->selectTable(u"DEPT", u"deptn");
+    ASSERT_TRUE(depts);
+    depts->first();
+    depts->setValue(u"deptname", QStringLiteral("乙"));
+    SortedBrowseWindow w(QStringLiteral("lookdeptbrs"), &*depts,
+                         {{QStringLiteral("deptno"), QStringLiteral("部門代號")},
+                          {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
+                         {0, 1});
+    w.openWindow(StdForms::OpenArgs::other());
+    QTableView *grid = w.Showgrid1->Grid1;
+    auto keyAt = [&] { return grid->currentIndex().isValid() ? grid->model()->index(grid->currentIndex().row(), 0).data().toString() : QStringLiteral("-"); };
+    EXPECT_EQ(w.sortlist->count(), 2);
+    w.quickSearch(QStringLiteral("D03"));
+    EXPECT_EQ(keyAt(), QStringLiteral("D03"));
+    w.quickSearch(QStringLiteral("D035"));   // nearest: the next key
+    EXPECT_EQ(keyAt(), QStringLiteral("D04"));
+    w.quickSearch(QStringLiteral("E"));      // past the last key
+    EXPECT_EQ(keyAt(), QStringLiteral("-"));
+    w.sortlist->setCurrentIndex(1);
+    EXPECT_EQ(w.sortColumn(), 1);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("乙"));   // Big5 order puts 乙 before 部
+    EXPECT_EQ(grid->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(128, 255, 128));
+
+    // Cancel leaves the answer as the caller set it; a pick writes the key.
+    w.Showgrid1->Command2->click();
+    EXPECT_EQ(w.pkeyvalue, QString(10, u' '));
+}
+
+TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
+{
+    UiEnv ui;
+    registerSampleWindows();
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTimer::singleShot(0, [] {
+        auto *browse = qobject_cast<SortedBrowseWindow *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(browse);
+        EXPECT_EQ(browse->Showgrid1->Grid1->model()->rowCount(), 3);
+        browse->quickSearch(QStringLiteral("O2"));
+        browse->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O2"));
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 5);
+    EXPECT_EQ(w->session()->aliases().size(), 2);   // the browse cursor is closed again
+
+    QTimer::singleShot(0, [] {
+        auto *browse = qobject_cast<SortedBrowseWindow *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(browse);
+        browse->Showgrid1->Command2->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    for (const char *n : {"deptorg_sample", "seekdeptorg", "seekdept", "lookdeptorgbrs"})
+        WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
+    w->release();
+}
+
+TEST_P(Maintenance, SaveQuestionAndTheEditCheck)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    w->cmdmenu1->editbtn->click();
+    w->getkey1->setValue(QStringLiteral("再改"));
+    ui.boxes.answer(button::Yes);   // go on editing the same record
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 3);
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O1"));
+    EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O1"), QStringLiteral("再改"));
+    EXPECT_TRUE(w->cmdmenu1->savebtn->isEnabled());
+
+    ui.flag(113, "1");   // no question
+    const int shown = int(ui.boxes.shown().size());
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.boxes.shown().size(), shown);
+    EXPECT_EQ(w->pcondflag(), 2);
+
+    w->peoffile = QStringLiteral("SACOM");   // an empty table: nothing to edit
+    setEnglishMode(true);
+    w->cmdmenu1->editbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("無資料可修改，請點選新增功能"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    w->release();
+}
+
+TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    CellEditor list;
+    list.kind = CellEditor::Kind::Combo;
+    list.items = {QStringLiteral("甲"), QStringLiteral("乙")};
+    w->xbrowse1->setCellEditor(4, list);
+    QStringList checked;
+    w->xbrowse1->cellValid = [&](int row, int col, const QVariant &v) {
+        checked << QStringLiteral("%1,%2=%3").arg(row).arg(col).arg(v.toString());
+        return v.toString() != u"不行";
+    };
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    const QModelIndex cell = grid->model()->index(0, 3);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), option, cell));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_TRUE(combo);
+    EXPECT_TRUE(combo->isEditable());
+    combo->setCurrentText(QStringLiteral("X9"));   // a code that is not in the list
+    grid->itemDelegate()->setModelData(combo, grid->model(), cell);
+    EXPECT_EQ(w->records()->item(0)->text(u"remark"), QStringLiteral("X9"));
+    combo->setCurrentText(QStringLiteral("不行"));
+    grid->itemDelegate()->setModelData(combo, grid->model(), cell);
+    EXPECT_EQ(w->records()->item(0)->text(u"remark"), QStringLiteral("X9"));
+    EXPECT_EQ(checked, (QStringList{"1,4=X9", "1,4=不行"}));
+
+    // A key column checks its code against its table.
+    const QModelIndex key = grid->model()->index(0, 1);
+    std::unique_ptr<QWidget> keyEditor(grid->itemDelegate()->createEditor(grid->viewport(), option, key));
+    auto *box = qobject_cast<BGetKey *>(keyEditor.get());
+    ASSERT_TRUE(box);
+    box->setText(QStringLiteral("Z99"));
+    grid->itemDelegate()->setModelData(box, grid->model(), key);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("此資料不在檔內"));
+    EXPECT_EQ(w->records()->item(0)->text(u"deptno"), QStringLiteral("D01"));
+    box->setText(QStringLiteral("D05"));
+    grid->itemDelegate()->setModelData(box, grid->model(), key);
+    EXPECT_EQ(w->records()->item(0)->text(u"deptno"), QStringLiteral("D05"));
+    w->release();
+}
+
+TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
+    QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
+    EXPECT_EQ(count("DEPTORG"), 3);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+    w->cmdmenu1->abortbtn->click();   // undo needs no valid key
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    w->release();
+}
+
+TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    auto *page2 = new XBrowse(w);
+    page2->setObjectName(QStringLiteral("xbrowse2"));
+    page2->setSource(w->session(), QStringLiteral("dorgitem_v"),
+                     {{QStringLiteral("remark"), QStringLiteral("備註")}, {QStringLiteral("deptno"), QStringLiteral("部門")}});
+    w->fpointer1->nextbtn->click();   // O2 with five lines
+    EXPECT_EQ(page2->model()->rowCount(), 5);
+    w->cmdmenu1->editbtn->click();
+    EXPECT_TRUE(page2->model()->setData(page2->model()->index(0, 0), QStringLiteral("第一頁改")));
+    w->refresh();
+    EXPECT_EQ(w->xbrowse1->model()->index(0, 3).data().toString(), QStringLiteral("第一頁改"));
+
+    QStringList events;
+    QObject::connect(w->xbrowse1, &XBrowse::cellEntered, [&](int r, int c) { events << QStringLiteral("in %1,%2").arg(r).arg(c); });
+    QObject::connect(w->xbrowse1, &XBrowse::cellLeft, [&](int r, int c) { events << QStringLiteral("out %1,%2").arg(r).arg(c); });
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    grid->setCurrentIndex(grid->model()->index(2, 3));
+    EXPECT_EQ(events.mid(events.size() - 3), (QStringList{"in 2,2", "out 2,2", "in 3,4"}));
+    EXPECT_EQ(w->xbrowse1->pactivecol, 4);
+    EXPECT_EQ(w->records()->item(0)->position(), 2);   // the cursor follows the grid
+    w->xbrowse1->setColumnVisible(3, false);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    w->release();
+}
+
+TEST_P(Maintenance, KeyedModeReadsKeysUnderTheWindowsCondition)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    Navigator::KeyQueries q;
+    q.table = QStringLiteral("DEPTORG");
+    q.where = QStringLiteral("orgno <> 'O2'");   // the window's own condition
+    w->fpointer1->keyQueries = q;
+    w->fpointer1->endbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O3"));
+    EXPECT_EQ(w->records()->main()->rowCount(), 1);   // the view holds the record of pdispkey
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O3"));
+    w->fpointer1->backbtn->click();                   // O2 does not count
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O1"));
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    w->fpointer1->backbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料或已是最上筆資料"));
+    EXPECT_FALSE(w->fpointer1->backbtn->isEnabled());
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O1"));
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O3"));
+
+    // A department-group filter with no groups lets no row through.
+    q.filterField = QStringLiteral("orgno");
+    q.filterValues = {QStringLiteral("O2")};
+    q.where.clear();
+    q.server = false;
+    w->fpointer1->keyQueries = q;
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(w->pdispkey, QStringLiteral("O2"));
+    w->fpointer1->keyQueries->filterValues.clear();
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料"));
+    EXPECT_EQ(ui.boxes.shown().last().kind, u'W');
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(Maintenance);
+
+} // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// xbrowse, the detail-lines grid: the rows of a buffered view in an editable
+// grid, with buttons that insert, delete and copy a line. The lines can be
+// typed into only while the window adds or edits, each column as the edit
+// mask pbrowmark allows; line numbers (line_no, else no) are kept in order.
+// The grid changes only the view's buffer: the command bar writes it.
+//
+// Several grids may show one cursor (the pages of one slip): each has its
+// own columns; all redraw when the window refreshes.
+#include "ui/controls.h"
+#include "ui/gridmodel.h"
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+#include <map>
+
+namespace qevra::db {
+class DataSession;
+}
+
+namespace qevra::ui {
+
+class StdForms;
+class XBrowse;
+
+// What a column offers beyond a plain text cell.
+struct CellEditor {
+    enum class Kind { Text, Combo, Key };
+    Kind kind = Kind::Text;
+    QStringList items;        // Combo: the list; a typed code is taken as well
+    QString pshowform, pshowselect, pshowkey;   // Key: lookup and check
+};
+
+class BrowseGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit BrowseGrid(XBrowse *owner);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    XBrowse *m_owner;
+};
+
+class XBrowse : public QWidget {
+    Q_OBJECT
+public:
+    explicit XBrowse(QWidget *parent = nullptr);
+    BrowseGrid *Grid1;
+    SCmdBtn *Scmdbtn1, *Scmdbtn2, *Scmdbtn3;
+
+    QString pbrowselect;                       // alias of the view in the window's data environment
+    QString pbrowmark = QStringLiteral("1111111");
+    int pactivecol = 1, pactiverow = 1;
+    qint64 pnowrecno = 0;
+
+    // The view and its columns (Column1 .. ColumnN in this order).
+    void setSource(db::DataSession *session, const QString &alias, QList<GridColumn> columns);
+    // A cursor handed over directly (a batch window's work cursor).
+    void setCursor(db::Cursor *cursor);
+    db::Cursor *cursor() const;
+    GridModel *model() const { return m_model; }
+
+    void setColumnHeading(int column, const QString &caption);   // 1-based
+    void setColumnVisible(int column, bool visible);              // 1-based
+    void setCellEditor(int column, CellEditor editor);            // 1-based
+    const CellEditor *cellEditor(int column) const;
+
+    // Entering the grid: editable (with a blank line when empty) in modes 1
+    // and 3, read-only otherwise; back to the cell last visited.
+    void enterGrid();
+    // The line operations of the three buttons; nothing outside modes 1 and 3.
+    void insertLine();
+    void deleteLine();
+    void copyLine();
+    // A blank line at the end (moving below the last line while editing).
+    void appendLine();
+    // Redraws from the cursor.
+    void refresh();
+    // Numbers line_no (else a numeric no) 1, 2, 3 ... in the view's order.
+    static void renumber(db::Cursor &cursor);
+    static int lineNumberColumn(const db::Cursor &cursor);
+
+    // Per-cell checks and events (rows and columns 1-based).
+    std::function<bool(int row, int column, const QVariant &value)> cellValid;
+signals:
+    void cellEntered(int row, int column);
+    void cellLeft(int row, int column);
+    void cellRightClicked(int row, int column);
+    void cellDoubleClicked(int row, int column);
+    void rowColChanged(int row, int column);
+
+private:
+    friend class BrowseGrid;
+    bool buttonsAllowed() const;
+    // The view when a line operation may run on its current line.
+    db::Cursor *lineCursor() const;
+    void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
+    void currentMoved(const QModelIndex &now, const QModelIndex &before);
+    void syncCursor();
+
+    db::DataSession *m_session = nullptr;
+    const StdForms *m_watched = nullptr;
+    db::Cursor *m_direct = nullptr;
+    GridModel *m_model;
+    std::map<int, CellEditor> m_editors;
+};
+
+} // namespace qevra::ui
