@@ -194,19 +194,46 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
     constexpr double kTolerance = 1.0;   // mm: edges this close share a column or a row
     const QList<int> pages = pagesInRange(list.pageCount(), first, last);
 
-    QList<double> lefts;
+    // Left edges and right edges cluster apart: an amount ending where a
+    // mark begins keeps a cell of its own.
+    auto rightAnchored = [](const DrawItem &it) { return it.align == HAlign::Right; };
+    auto anchorOf = [&](const DrawItem &it) {
+        const QRectF r = it.rect.normalized();
+        return rightAnchored(it) ? r.right() : r.left();
+    };
+    QList<double> edges[2];
     for (int p : pages)
         for (const DrawItem &it : list.pages.at(p - 1).items)
             if (it.kind == DrawItem::Text && !textItemText(it).isEmpty())
-                lefts << it.rect.left();
-    std::sort(lefts.begin(), lefts.end());
-    QList<double> columns;   // the first left edge of each column
-    for (double x : lefts)
-        if (columns.isEmpty() || x - columns.last() > kTolerance)
-            columns << x;
-    auto columnOf = [&](double x) {
-        int c = int(std::upper_bound(columns.begin(), columns.end(), x + 1e-9) - columns.begin()) - 1;
-        return qMax(0, c);
+                edges[rightAnchored(it)] << anchorOf(it);
+    QList<double> starts[2];   // the first edge of each cluster
+    for (int k = 0; k < 2; ++k) {
+        std::sort(edges[k].begin(), edges[k].end());
+        for (double x : edges[k])
+            if (starts[k].isEmpty() || x - starts[k].last() > kTolerance)
+                starts[k] << x;
+    }
+    struct Column {
+        double x;
+        bool right;
+    };
+    QList<Column> columns;
+    for (int k = 0; k < 2; ++k)
+        for (double x : starts[k])
+            columns << Column{x, k == 1};
+    std::stable_sort(columns.begin(), columns.end(), [](const Column &a, const Column &b) { return a.x < b.x; });
+    QList<int> columnIndex[2];   // cluster -> column
+    for (int k = 0; k < 2; ++k)
+        columnIndex[k].resize(starts[k].size());
+    for (int c = 0, seen[2] = {0, 0}; c < columns.size(); ++c) {
+        const int k = columns.at(c).right;
+        columnIndex[k][seen[k]++] = c;
+    }
+    auto columnOf = [&](const DrawItem &it) {
+        const int k = rightAnchored(it);
+        const QList<double> &s = starts[k];
+        const int i = int(std::upper_bound(s.begin(), s.end(), anchorOf(it) + 1e-9) - s.begin()) - 1;
+        return columnIndex[k].value(qMax(0, i));
     };
 
     SheetGrid grid;
@@ -227,7 +254,7 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
                 ++row;
                 rowTop = it->rect.top();
             }
-            const int col = columnOf(it->rect.left());
+            const int col = columnOf(*it);
             const QString text = textItemText(*it);
             auto found = at.find({row, col});
             if (found != at.end()) {
@@ -248,12 +275,32 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
         rowBase = row + 1;
     }
     grid.rowCount = rowBase;
-    grid.columnWidths.resize(columns.size());
+    // Column widths, about 2 mm a character: the room between two columns
+    // goes to the one whose text runs into it (half each when both do).
+    QList<double> room(columns.size(), 0.0);
     for (int c = 0; c < columns.size(); ++c) {
-        // Room to the next column, about 2 mm a character.
-        const double room = c + 1 < columns.size() ? (columns.at(c + 1) - columns.at(c)) / 2.0 : 10;
-        grid.columnWidths[c] = qBound(2.0, room, 60.0);
+        const bool right = columns.at(c).right;
+        if (c + 1 == columns.size()) {
+            if (!right)
+                room[c] += 20;
+            break;
+        }
+        const double gap = columns.at(c + 1).x - columns.at(c).x;
+        const bool nextRight = columns.at(c + 1).right;
+        if (!right && nextRight) {
+            room[c] += gap / 2;
+            room[c + 1] += gap / 2;
+        } else if (!right) {
+            room[c] += gap;
+        } else if (nextRight) {
+            room[c + 1] += gap;
+        }
     }
+    if (!columns.isEmpty() && columns.first().right)
+        room[0] += qMax(0.0, columns.first().x - list.page.marginLeft);
+    grid.columnWidths.resize(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        grid.columnWidths[c] = qBound(2.0, room.at(c) / 2.0, 60.0);
     for (const SheetCell &cell : grid.cells)
         if (cell.isNumber)
             grid.columnWidths[cell.column] =

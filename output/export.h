@@ -79,8 +79,10 @@ int writeReportJpegs(const DisplayList &list, const QString &mainName, int first
 QString jpegMainName(const QString &file);
 
 // The placement of a page's texts in spreadsheet cells: the columns are the
-// distinct left edges of the texts over all pages, so a field keeps its
-// column on every page; numbers are recognised for numeric cells.
+// distinct edges the texts line up on over all pages (the right edge of a
+// right-aligned text, so a total stands under its amounts; else the left),
+// so a field keeps its column on every page; numbers are recognised for
+// numeric cells.
 struct SheetCell {
     int row = 0;            // 0-based
     int column = 0;         // 0-based

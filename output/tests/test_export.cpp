@@ -250,6 +250,45 @@ TEST(ExportXlsx, TwoPageRegisterKeepsNumbersInTheSameColumns)
     EXPECT_EQ(headings, 2);
 }
 
+TEST(ExportXlsx, RightAlignedTotalsShareTheColumnOfTheirAmounts)
+{
+    // Amounts right-aligned in a 30 mm box, their total in a wider box that
+    // ends at the same edge, a mark starting just beside that edge.
+    auto text = [](double left, double right, double top, const char *t, HAlign align) {
+        DrawItem it;
+        it.rect = QRectF(QPointF(left, top), QPointF(right, top + 5));
+        it.text = QString::fromUtf8(t);
+        it.align = align;
+        return it;
+    };
+    DisplayList list;
+    DisplayPage page;
+    page.items << text(10, 30, 10, "姓名", HAlign::Left) << text(60, 90, 10, "本薪", HAlign::Right);
+    page.items << text(10, 30, 15, "王小明", HAlign::Left) << text(60, 90, 15, "28,000", HAlign::Right)
+               << text(90.5, 93, 15, "*", HAlign::Left);
+    page.items << text(10, 30, 20, "李大同", HAlign::Left) << text(60, 90, 20, "1,500", HAlign::Right);
+    page.items << text(30, 55, 25, "合計", HAlign::Left) << text(40, 90, 25, "29,500", HAlign::Right);
+    list.pages << page;
+
+    const SheetGrid grid = reportGrid(list, 0, 0);
+    QHash<QString, SheetCell> at;
+    for (const SheetCell &c : grid.cells)
+        at.insert(c.text, c);
+    for (const char *t : {"姓名", "本薪", "王小明", "28,000", "*", "李大同", "1,500", "合計", "29,500"})
+        ASSERT_TRUE(at.contains(QString::fromUtf8(t))) << t << " has a cell of its own";
+    const int amounts = at.value(QStringLiteral("28,000")).column;
+    EXPECT_EQ(at.value(QStringLiteral("1,500")).column, amounts);
+    EXPECT_EQ(at.value(QStringLiteral("29,500")).column, amounts) << "the total stands under its amounts";
+    EXPECT_EQ(at.value(QStringLiteral("本薪")).column, amounts);
+    EXPECT_LT(at.value(QStringLiteral("合計")).column, amounts);
+    EXPECT_GT(at.value(QStringLiteral("*")).column, amounts);
+    EXPECT_LT(at.value(QStringLiteral("王小明")).column, at.value(QStringLiteral("合計")).column);
+    EXPECT_TRUE(at.value(QStringLiteral("29,500")).isNumber);
+    ASSERT_EQ(grid.columnWidths.size(), 4);
+    for (double w : grid.columnWidths)
+        EXPECT_GE(w, 2.0);
+}
+
 TEST(ExportXlsx, NumbersAsReportsPrintThem)
 {
     const struct { const char *text; bool number; int decimals; bool grouped; } cases[] = {
