@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #ifdef QEVRA_HAVE_XLSXWRITER
@@ -149,10 +150,19 @@ PageSpan resolvePageSpan(const QString &range)
     return span;
 }
 
-bool replaceWithPart(const QString &part, const QString &file, QString *error)
+bool writeBeside(const QString &file, const WritePart &write, QString *error)
 {
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    QString why;
+    if (!write(part, &why)) {
+        QFile::remove(part);
+        return fail(error, why.isEmpty() ? QStringLiteral("cannot write %1").arg(file) : why);
+    }
+    // One step that replaces the target, so a failure keeps the old file.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(file).toStdString(), ec);
+    if (ec) {
         QFile::remove(part);
         return fail(error, QStringLiteral("cannot write %1").arg(file));
     }
@@ -312,56 +322,54 @@ bool writeReportXlsx(const DisplayList &list, const QString &file, int first, in
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
     const SheetGrid grid = reportGrid(list, first, last);
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-    if (!wb)
-        return fail(error, QStringLiteral("cannot create %1").arg(file));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    std::map<QString, lxw_format *> formats;
-    auto format = [&](const SheetCell &c) {
-        QString key = c.bold ? QStringLiteral("b") : QString();
-        QString num;
-        if (c.isNumber) {
-            num = c.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
-            if (c.decimals > 0)
-                num += u'.' + QString(c.decimals, u'0');
-        } else {
-            num = QStringLiteral("@");
+    return writeBeside(file, [&](const QString &part, QString *why) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
+        if (!wb)
+            return fail(why, QStringLiteral("cannot create %1").arg(file));
+        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+        std::map<QString, lxw_format *> formats;
+        auto format = [&](const SheetCell &c) {
+            QString key = c.bold ? QStringLiteral("b") : QString();
+            QString num;
+            if (c.isNumber) {
+                num = c.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (c.decimals > 0)
+                    num += u'.' + QString(c.decimals, u'0');
+            } else {
+                num = QStringLiteral("@");
+            }
+            key += num;
+            auto f = formats.find(key);
+            if (f != formats.end())
+                return f->second;
+            lxw_format *fmt = workbook_add_format(wb);
+            format_set_num_format(fmt, num.toUtf8().constData());
+            if (c.bold)
+                format_set_bold(fmt);
+            formats[key] = fmt;
+            return fmt;
+        };
+        bool ok = true;
+        for (int c = 0; c < grid.columnWidths.size() && ok; ++c)
+            ok = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), grid.columnWidths.at(c), nullptr)
+                == LXW_NO_ERROR;
+        for (const SheetCell &c : grid.cells) {
+            if (!ok)
+                break;
+            if (c.isNumber) {
+                QString digits = c.text;
+                digits.remove(u',');
+                const double v = Decimal::fromString(digits).toDouble();
+                ok = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v, format(c))
+                    == LXW_NO_ERROR;
+            } else {
+                ok = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8().constData(),
+                                            format(c))
+                    == LXW_NO_ERROR;
+            }
         }
-        key += num;
-        auto f = formats.find(key);
-        if (f != formats.end())
-            return f->second;
-        lxw_format *fmt = workbook_add_format(wb);
-        format_set_num_format(fmt, num.toUtf8().constData());
-        if (c.bold)
-            format_set_bold(fmt);
-        formats[key] = fmt;
-        return fmt;
-    };
-    bool ok = true;
-    for (int c = 0; c < grid.columnWidths.size() && ok; ++c)
-        ok = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), grid.columnWidths.at(c), nullptr) == LXW_NO_ERROR;
-    for (const SheetCell &c : grid.cells) {
-        if (!ok)
-            break;
-        if (c.isNumber) {
-            QString digits = c.text;
-            digits.remove(u',');
-            const double v = Decimal::fromString(digits).toDouble();
-            ok = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v, format(c)) == LXW_NO_ERROR;
-        } else {
-            ok = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8().constData(),
-                                        format(c)) == LXW_NO_ERROR;
-        }
-    }
-    const lxw_error closed = workbook_close(wb);
-    if (!ok || closed != LXW_NO_ERROR) {
-        QFile::remove(part);
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
-    }
-    return replaceWithPart(part, file, error);
+        return workbook_close(wb) == LXW_NO_ERROR && ok;
+    }, error);
 #else
     Q_UNUSED(list);
     Q_UNUSED(file);
@@ -509,13 +517,9 @@ bool writeReportText(const DisplayList &list, const QString &file, int first, in
 bool writeReportPdf(const DisplayList &list, const QString &file, int first, int last, QString *error)
 {
     // Written beside the target, so a failure leaves the old file alone.
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    if (writePdf(list, part, first, last, {}, error) < 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return replaceWithPart(part, file, error);
+    return writeBeside(file, [&](const QString &part, QString *why) {
+        return writePdf(list, part, first, last, {}, why) >= 0;
+    }, error);
 }
 
 QString jpegMainName(const QString &file)

@@ -58,9 +58,11 @@ struct PageSpan {
 };
 PageSpan resolvePageSpan(const QString &range);
 
-// Moves a file written beside its target (`part`) over the target; on
-// failure the part is removed and `error` set.
-bool replaceWithPart(const QString &part, const QString &file, QString *error);
+// Writes `file` through `write`, which is handed a name beside it: the file
+// is replaced only when the write succeeds, and a failed write leaves
+// neither a part file nor a changed target. `error` tells why it failed.
+using WritePart = std::function<bool(const QString &part, QString *error)>;
+bool writeBeside(const QString &file, const WritePart &write, QString *error);
 
 // A copy of the list holding only pages first..last (0, 0: all).
 DisplayList selectPages(const DisplayList &list, int first, int last);

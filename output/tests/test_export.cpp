@@ -361,6 +361,26 @@ TEST(ExportHtml, EveryPageWithItsTextsEscaped)
     EXPECT_TRUE(html.contains(QStringLiteral("1,234.50")));
 }
 
+TEST(ExportFiles, AFileWrittenBesideReplacesTheTargetOnlyWhenComplete)
+{
+    const QString dir = test::freshDir();
+    const QString file = dir + QStringLiteral("/out.xlsx");
+    ASSERT_TRUE(fx::writeFile(file, "old"));
+    QString error;
+    EXPECT_FALSE(writeBeside(file, [](const QString &part, QString *why) {
+        fx::writeFile(part, "half");
+        *why = QStringLiteral("disk full");
+        return false;
+    }, &error));
+    EXPECT_EQ(error, QStringLiteral("disk full"));
+    EXPECT_EQ(readAll(file), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+
+    EXPECT_TRUE(writeBeside(file, [](const QString &part, QString *) { return fx::writeFile(part, "new"); }, &error));
+    EXPECT_EQ(readAll(file), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+}
+
 TEST(ExportPdf, ARangeWritesItsPages)
 {
     const QString dir = test::freshDir();
