@@ -53,14 +53,7 @@ void ESheet::merge(int row, int firstColumn, int lastColumn)
 bool ESheet::save(const QString &file, QString *error) const
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
-    return writeBeside(file, [&](const QString &part, QString *why) {
-        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-        if (!wb) {
-            if (why)
-                *why = QStringLiteral("cannot create %1").arg(file);
-            return false;
-        }
-        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    return writeWorkbook(file, [&](lxw_workbook *wb, lxw_worksheet *ws) {
         if (!m_gridLines)
             worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
         std::map<QString, lxw_format *> formats;
@@ -139,7 +132,7 @@ bool ESheet::save(const QString &file, QString *error) const
                                        text.toUtf8().constData(), formatOf(f))
                 == LXW_NO_ERROR;
         }
-        return workbook_close(wb) == LXW_NO_ERROR && ok;
+        return ok;
     }, error);
 #else
     Q_UNUSED(file);

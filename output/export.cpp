@@ -169,6 +169,23 @@ bool writeBeside(const QString &file, const WritePart &write, QString *error)
     return true;
 }
 
+bool writeWorkbook(const QString &file, const FillSheet &fill, QString *error)
+{
+#ifdef QEVRA_HAVE_XLSXWRITER
+    return writeBeside(file, [&](const QString &part, QString *why) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
+        if (!wb)
+            return fail(why, QStringLiteral("cannot create %1").arg(file));
+        const bool filled = fill(wb, workbook_add_worksheet(wb, nullptr));
+        return workbook_close(wb) == LXW_NO_ERROR && filled;
+    }, error);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(fill);
+    return fail(error, QStringLiteral("spreadsheet output is not built in"));
+#endif
+}
+
 DisplayList selectPages(const DisplayList &list, int first, int last)
 {
     DisplayList out;
@@ -322,11 +339,7 @@ bool writeReportXlsx(const DisplayList &list, const QString &file, int first, in
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
     const SheetGrid grid = reportGrid(list, first, last);
-    return writeBeside(file, [&](const QString &part, QString *why) {
-        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-        if (!wb)
-            return fail(why, QStringLiteral("cannot create %1").arg(file));
-        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    return writeWorkbook(file, [&](lxw_workbook *wb, lxw_worksheet *ws) {
         std::map<QString, lxw_format *> formats;
         auto format = [&](const SheetCell &c) {
             QString key = c.bold ? QStringLiteral("b") : QString();
@@ -368,7 +381,7 @@ bool writeReportXlsx(const DisplayList &list, const QString &file, int first, in
                     == LXW_NO_ERROR;
             }
         }
-        return workbook_close(wb) == LXW_NO_ERROR && ok;
+        return ok;
     }, error);
 #else
     Q_UNUSED(list);

@@ -10,6 +10,8 @@
 #include <functional>
 
 class QWidget;
+struct lxw_workbook;
+struct lxw_worksheet;
 
 namespace qevra::output {
 
@@ -63,6 +65,10 @@ PageSpan resolvePageSpan(const QString &range);
 // neither a part file nor a changed target. `error` tells why it failed.
 using WritePart = std::function<bool(const QString &part, QString *error)>;
 bool writeBeside(const QString &file, const WritePart &write, QString *error);
+// A workbook of one sheet written beside `file` and moved over it: `fill`
+// writes the sheet and returns false when a write failed.
+using FillSheet = std::function<bool(lxw_workbook *workbook, lxw_worksheet *sheet)>;
+bool writeWorkbook(const QString &file, const FillSheet &fill, QString *error);
 
 // A copy of the list holding only pages first..last (0, 0: all).
 DisplayList selectPages(const DisplayList &list, int first, int last);

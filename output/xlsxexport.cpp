@@ -45,14 +45,7 @@ bool exportRowsXlsx(const RowSource &rows, const QString &file, datetext::Mode m
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
     // Written beside the target and renamed, so a failure leaves no half file.
-    return writeBeside(file, [&](const QString &part, QString *why) {
-        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-        if (!wb) {
-            if (why)
-                *why = QStringLiteral("cannot create %1").arg(file);
-            return false;
-        }
-        lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    return writeWorkbook(file, [&](lxw_workbook *wb, lxw_worksheet *ws) {
         lxw_format *text = workbook_add_format(wb);
         format_set_num_format(text, "@");
         const QStringList fields = rows.fieldNames();
@@ -65,7 +58,7 @@ bool exportRowsXlsx(const RowSource &rows, const QString &file, datetext::Mode m
                 const QByteArray t = cellText(rows.value(r, fields.at(c)), mode).toUtf8();
                 ok = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), t.constData(), text) == LXW_NO_ERROR;
             }
-        return workbook_close(wb) == LXW_NO_ERROR && ok;
+        return ok;
     }, error);
 #else
     Q_UNUSED(rows);
