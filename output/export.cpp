@@ -598,6 +598,13 @@ bool ReportConverter::convert(const QString &code)
     if (file.isEmpty())
         return false;
     const PageSpan span = resolvePageSpan(options.cPagescope);
+    if (!span.all() && pagesInRange(m_report->pageCount(), span.first, span.last).isEmpty()) {
+        const QString n = QString::number(m_report->pageCount());
+        msgbox(QStringLiteral("W頁次範圍內沒有報表頁,本報表共") + n + QStringLiteral("頁"),
+               QStringLiteral("WThe page range holds no page of the report, which has ") + n
+                   + QStringLiteral(" pages"));
+        return false;
+    }
 
     if (code == target::JPG) {
         const QString main = jpegMainName(file);

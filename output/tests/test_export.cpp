@@ -148,6 +148,27 @@ TEST(ExportDialogs, ARangeIsShownInAWaitWindowExceptBeforeHtml)
     EXPECT_EQ(here.files().size(), 6);
 }
 
+TEST(ExportDialogs, ARangeBeyondTheLastPageWritesNothingAndSaysSo)
+{
+    fx::InFreshFolder here(test::freshDir());
+    const DisplayList list = fx::threePages();
+    for (const QString &code : {target::JPG, target::TXT, target::XLS, target::QRD}) {
+        ScopedScriptedMessages boxes;
+        ReportConverter conv(&list);
+        conv.setAskOptions(answer(QStringLiteral("far.") + fileExtension(code), QStringLiteral("9-5")));
+        EXPECT_FALSE(conv.convert(code)) << code.toStdString();
+        ASSERT_EQ(boxes.shown().size(), 1) << code.toStdString();
+        EXPECT_EQ(boxes.shown().at(0).kind, u'W') << code.toStdString();
+    }
+    EXPECT_TRUE(here.files().isEmpty());
+    // A range that reaches past the end keeps the pages it holds.
+    ScopedScriptedMessages boxes;
+    ReportConverter conv(&list);
+    conv.setAskOptions(answer(QStringLiteral("tail.JPG"), QStringLiteral("2-9")));
+    ASSERT_TRUE(conv.convert(target::JPG));
+    EXPECT_EQ(here.files(), (QStringList{QStringLiteral("tail2.JPG"), QStringLiteral("tail3.JPG")}));
+}
+
 TEST(ExportDialogs, AnExistingFileIsOverwrittenOnlyAfterYes)
 {
     fx::InFreshFolder here(test::freshDir());
