@@ -248,7 +248,10 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
     for (int k = 0; k < 2; ++k)
         for (double x : starts[k])
             columns << Column{x, k == 1};
-    std::stable_sort(columns.begin(), columns.end(), [](const Column &a, const Column &b) { return a.x < b.x; });
+    // A right edge stands left of a left edge that begins at about the same place.
+    auto order = [&](const Column &c) { return c.right ? c.x - kTolerance : c.x; };
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&](const Column &a, const Column &b) { return order(a) < order(b); });
     QList<int> columnIndex[2];   // cluster -> column
     for (int k = 0; k < 2; ++k)
         columnIndex[k].resize(starts[k].size());

@@ -274,7 +274,7 @@ TEST(ExportXlsx, TwoPageRegisterKeepsNumbersInTheSameColumns)
 TEST(ExportXlsx, RightAlignedTotalsShareTheColumnOfTheirAmounts)
 {
     // Amounts right-aligned in a 30 mm box, their total in a wider box that
-    // ends at the same edge, a mark starting just beside that edge.
+    // ends at the same edge, a mark starting just inside that edge.
     auto text = [](double left, double right, double top, const char *t, HAlign align) {
         DrawItem it;
         it.rect = QRectF(QPointF(left, top), QPointF(right, top + 5));
@@ -286,7 +286,7 @@ TEST(ExportXlsx, RightAlignedTotalsShareTheColumnOfTheirAmounts)
     DisplayPage page;
     page.items << text(10, 30, 10, "姓名", HAlign::Left) << text(60, 90, 10, "本薪", HAlign::Right);
     page.items << text(10, 30, 15, "王小明", HAlign::Left) << text(60, 90, 15, "28,000", HAlign::Right)
-               << text(90.5, 93, 15, "*", HAlign::Left);
+               << text(89.5, 93, 15, "*", HAlign::Left);
     page.items << text(10, 30, 20, "李大同", HAlign::Left) << text(60, 90, 20, "1,500", HAlign::Right);
     page.items << text(30, 55, 25, "合計", HAlign::Left) << text(40, 90, 25, "29,500", HAlign::Right);
     list.pages << page;
