@@ -161,7 +161,8 @@ bool writeBeside(const QString &file, const WritePart &write, QString *error)
     }
     // One step that replaces the target, so a failure keeps the old file.
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(file).toStdString(), ec);
+    const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
+    std::filesystem::rename(path(part), path(file), ec);
     if (ec) {
         QFile::remove(part);
         return fail(error, QStringLiteral("cannot write %1").arg(file));

@@ -385,7 +385,7 @@ TEST(ExportHtml, EveryPageWithItsTextsEscaped)
 TEST(ExportFiles, AFileWrittenBesideReplacesTheTargetOnlyWhenComplete)
 {
     const QString dir = test::freshDir();
-    const QString file = dir + QStringLiteral("/out.xlsx");
+    const QString file = dir + QStringLiteral("/薪資清冊.xlsx");   // a Chinese name survives the move
     ASSERT_TRUE(fx::writeFile(file, "old"));
     QString error;
     EXPECT_FALSE(writeBeside(file, [](const QString &part, QString *why) {
