@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #ifdef QEVRA_HAVE_XLSXWRITER
@@ -149,14 +150,41 @@ PageSpan resolvePageSpan(const QString &range)
     return span;
 }
 
-bool replaceWithPart(const QString &part, const QString &file, QString *error)
+bool writeBeside(const QString &file, const WritePart &write, QString *error)
 {
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    QString why;
+    if (!write(part, &why)) {
+        QFile::remove(part);
+        return fail(error, why.isEmpty() ? QStringLiteral("cannot write %1").arg(file) : why);
+    }
+    // One step that replaces the target, so a failure keeps the old file.
+    std::error_code ec;
+    const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
+    std::filesystem::rename(path(part), path(file), ec);
+    if (ec) {
         QFile::remove(part);
         return fail(error, QStringLiteral("cannot write %1").arg(file));
     }
     return true;
+}
+
+bool writeWorkbook(const QString &file, const FillSheet &fill, QString *error)
+{
+#ifdef QEVRA_HAVE_XLSXWRITER
+    return writeBeside(file, [&](const QString &part, QString *why) {
+        lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
+        if (!wb)
+            return fail(why, QStringLiteral("cannot create %1").arg(file));
+        const bool filled = fill(wb, workbook_add_worksheet(wb, nullptr));
+        return workbook_close(wb) == LXW_NO_ERROR && filled;
+    }, error);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(fill);
+    return fail(error, QStringLiteral("spreadsheet output is not built in"));
+#endif
 }
 
 DisplayList selectPages(const DisplayList &list, int first, int last)
@@ -194,19 +222,49 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
     constexpr double kTolerance = 1.0;   // mm: edges this close share a column or a row
     const QList<int> pages = pagesInRange(list.pageCount(), first, last);
 
-    QList<double> lefts;
+    // Left edges and right edges cluster apart: an amount ending where a
+    // mark begins keeps a cell of its own.
+    auto rightAnchored = [](const DrawItem &it) { return it.align == HAlign::Right; };
+    auto anchorOf = [&](const DrawItem &it) {
+        const QRectF r = it.rect.normalized();
+        return rightAnchored(it) ? r.right() : r.left();
+    };
+    QList<double> edges[2];
     for (int p : pages)
         for (const DrawItem &it : list.pages.at(p - 1).items)
             if (it.kind == DrawItem::Text && !textItemText(it).isEmpty())
-                lefts << it.rect.left();
-    std::sort(lefts.begin(), lefts.end());
-    QList<double> columns;   // the first left edge of each column
-    for (double x : lefts)
-        if (columns.isEmpty() || x - columns.last() > kTolerance)
-            columns << x;
-    auto columnOf = [&](double x) {
-        int c = int(std::upper_bound(columns.begin(), columns.end(), x + 1e-9) - columns.begin()) - 1;
-        return qMax(0, c);
+                edges[rightAnchored(it)] << anchorOf(it);
+    QList<double> starts[2];   // the first edge of each cluster
+    for (int k = 0; k < 2; ++k) {
+        std::sort(edges[k].begin(), edges[k].end());
+        for (double x : edges[k])
+            if (starts[k].isEmpty() || x - starts[k].last() > kTolerance)
+                starts[k] << x;
+    }
+    struct Column {
+        double x;
+        bool right;
+    };
+    QList<Column> columns;
+    for (int k = 0; k < 2; ++k)
+        for (double x : starts[k])
+            columns << Column{x, k == 1};
+    // A right edge stands left of a left edge that begins at about the same place.
+    auto order = [&](const Column &c) { return c.right ? c.x - kTolerance : c.x; };
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&](const Column &a, const Column &b) { return order(a) < order(b); });
+    QList<int> columnIndex[2];   // cluster -> column
+    for (int k = 0; k < 2; ++k)
+        columnIndex[k].resize(starts[k].size());
+    for (int c = 0, seen[2] = {0, 0}; c < columns.size(); ++c) {
+        const int k = columns.at(c).right;
+        columnIndex[k][seen[k]++] = c;
+    }
+    auto columnOf = [&](const DrawItem &it) {
+        const int k = rightAnchored(it);
+        const QList<double> &s = starts[k];
+        const int i = int(std::upper_bound(s.begin(), s.end(), anchorOf(it) + 1e-9) - s.begin()) - 1;
+        return columnIndex[k].value(qMax(0, i));
     };
 
     SheetGrid grid;
@@ -227,7 +285,7 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
                 ++row;
                 rowTop = it->rect.top();
             }
-            const int col = columnOf(it->rect.left());
+            const int col = columnOf(*it);
             const QString text = textItemText(*it);
             auto found = at.find({row, col});
             if (found != at.end()) {
@@ -248,12 +306,32 @@ SheetGrid reportGrid(const DisplayList &list, int first, int last)
         rowBase = row + 1;
     }
     grid.rowCount = rowBase;
-    grid.columnWidths.resize(columns.size());
+    // Column widths, about 2 mm a character: the room between two columns
+    // goes to the one whose text runs into it (half each when both do).
+    QList<double> room(columns.size(), 0.0);
     for (int c = 0; c < columns.size(); ++c) {
-        // Room to the next column, about 2 mm a character.
-        const double room = c + 1 < columns.size() ? (columns.at(c + 1) - columns.at(c)) / 2.0 : 10;
-        grid.columnWidths[c] = qBound(2.0, room, 60.0);
+        const bool right = columns.at(c).right;
+        if (c + 1 == columns.size()) {
+            if (!right)
+                room[c] += 20;
+            break;
+        }
+        const double gap = columns.at(c + 1).x - columns.at(c).x;
+        const bool nextRight = columns.at(c + 1).right;
+        if (!right && nextRight) {
+            room[c] += gap / 2;
+            room[c + 1] += gap / 2;
+        } else if (!right) {
+            room[c] += gap;
+        } else if (nextRight) {
+            room[c + 1] += gap;
+        }
     }
+    if (!columns.isEmpty() && columns.first().right)
+        room[0] += qMax(0.0, columns.first().x - list.page.marginLeft);
+    grid.columnWidths.resize(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        grid.columnWidths[c] = qBound(2.0, room.at(c) / 2.0, 60.0);
     for (const SheetCell &cell : grid.cells)
         if (cell.isNumber)
             grid.columnWidths[cell.column] =
@@ -265,56 +343,50 @@ bool writeReportXlsx(const DisplayList &list, const QString &file, int first, in
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
     const SheetGrid grid = reportGrid(list, first, last);
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-    if (!wb)
-        return fail(error, QStringLiteral("cannot create %1").arg(file));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    std::map<QString, lxw_format *> formats;
-    auto format = [&](const SheetCell &c) {
-        QString key = c.bold ? QStringLiteral("b") : QString();
-        QString num;
-        if (c.isNumber) {
-            num = c.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
-            if (c.decimals > 0)
-                num += u'.' + QString(c.decimals, u'0');
-        } else {
-            num = QStringLiteral("@");
+    return writeWorkbook(file, [&](lxw_workbook *wb, lxw_worksheet *ws) {
+        std::map<QString, lxw_format *> formats;
+        auto format = [&](const SheetCell &c) {
+            QString key = c.bold ? QStringLiteral("b") : QString();
+            QString num;
+            if (c.isNumber) {
+                num = c.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (c.decimals > 0)
+                    num += u'.' + QString(c.decimals, u'0');
+            } else {
+                num = QStringLiteral("@");
+            }
+            key += num;
+            auto f = formats.find(key);
+            if (f != formats.end())
+                return f->second;
+            lxw_format *fmt = workbook_add_format(wb);
+            format_set_num_format(fmt, num.toUtf8().constData());
+            if (c.bold)
+                format_set_bold(fmt);
+            formats[key] = fmt;
+            return fmt;
+        };
+        bool ok = true;
+        for (int c = 0; c < grid.columnWidths.size() && ok; ++c)
+            ok = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), grid.columnWidths.at(c), nullptr)
+                == LXW_NO_ERROR;
+        for (const SheetCell &c : grid.cells) {
+            if (!ok)
+                break;
+            if (c.isNumber) {
+                QString digits = c.text;
+                digits.remove(u',');
+                const double v = Decimal::fromString(digits).toDouble();
+                ok = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v, format(c))
+                    == LXW_NO_ERROR;
+            } else {
+                ok = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8().constData(),
+                                            format(c))
+                    == LXW_NO_ERROR;
+            }
         }
-        key += num;
-        auto f = formats.find(key);
-        if (f != formats.end())
-            return f->second;
-        lxw_format *fmt = workbook_add_format(wb);
-        format_set_num_format(fmt, num.toUtf8().constData());
-        if (c.bold)
-            format_set_bold(fmt);
-        formats[key] = fmt;
-        return fmt;
-    };
-    bool ok = true;
-    for (int c = 0; c < grid.columnWidths.size() && ok; ++c)
-        ok = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), grid.columnWidths.at(c), nullptr) == LXW_NO_ERROR;
-    for (const SheetCell &c : grid.cells) {
-        if (!ok)
-            break;
-        if (c.isNumber) {
-            QString digits = c.text;
-            digits.remove(u',');
-            const double v = Decimal::fromString(digits).toDouble();
-            ok = worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v, format(c)) == LXW_NO_ERROR;
-        } else {
-            ok = worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), c.text.toUtf8().constData(),
-                                        format(c)) == LXW_NO_ERROR;
-        }
-    }
-    const lxw_error closed = workbook_close(wb);
-    if (!ok || closed != LXW_NO_ERROR) {
-        QFile::remove(part);
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
-    }
-    return replaceWithPart(part, file, error);
+        return ok;
+    }, error);
 #else
     Q_UNUSED(list);
     Q_UNUSED(file);
@@ -462,13 +534,9 @@ bool writeReportText(const DisplayList &list, const QString &file, int first, in
 bool writeReportPdf(const DisplayList &list, const QString &file, int first, int last, QString *error)
 {
     // Written beside the target, so a failure leaves the old file alone.
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    if (writePdf(list, part, first, last, {}, error) < 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return replaceWithPart(part, file, error);
+    return writeBeside(file, [&](const QString &part, QString *why) {
+        return writePdf(list, part, first, last, {}, why) >= 0;
+    }, error);
 }
 
 QString jpegMainName(const QString &file)
@@ -534,6 +602,13 @@ bool ReportConverter::convert(const QString &code)
     if (file.isEmpty())
         return false;
     const PageSpan span = resolvePageSpan(options.cPagescope);
+    if (!span.all() && pagesInRange(m_report->pageCount(), span.first, span.last).isEmpty()) {
+        const QString n = QString::number(m_report->pageCount());
+        msgbox(QStringLiteral("W頁次範圍內沒有報表頁,本報表共") + n + QStringLiteral("頁"),
+               QStringLiteral("WThe page range holds no page of the report, which has ") + n
+                   + QStringLiteral(" pages"));
+        return false;
+    }
 
     if (code == target::JPG) {
         const QString main = jpegMainName(file);

@@ -10,6 +10,8 @@
 #include <functional>
 
 class QWidget;
+struct lxw_workbook;
+struct lxw_worksheet;
 
 namespace qevra::output {
 
@@ -58,9 +60,15 @@ struct PageSpan {
 };
 PageSpan resolvePageSpan(const QString &range);
 
-// Moves a file written beside its target (`part`) over the target; on
-// failure the part is removed and `error` set.
-bool replaceWithPart(const QString &part, const QString &file, QString *error);
+// Writes `file` through `write`, which is handed a name beside it: the file
+// is replaced only when the write succeeds, and a failed write leaves
+// neither a part file nor a changed target. `error` tells why it failed.
+using WritePart = std::function<bool(const QString &part, QString *error)>;
+bool writeBeside(const QString &file, const WritePart &write, QString *error);
+// A workbook of one sheet written beside `file` and moved over it: `fill`
+// writes the sheet and returns false when a write failed.
+using FillSheet = std::function<bool(lxw_workbook *workbook, lxw_worksheet *sheet)>;
+bool writeWorkbook(const QString &file, const FillSheet &fill, QString *error);
 
 // A copy of the list holding only pages first..last (0, 0: all).
 DisplayList selectPages(const DisplayList &list, int first, int last);
@@ -79,8 +87,10 @@ int writeReportJpegs(const DisplayList &list, const QString &mainName, int first
 QString jpegMainName(const QString &file);
 
 // The placement of a page's texts in spreadsheet cells: the columns are the
-// distinct left edges of the texts over all pages, so a field keeps its
-// column on every page; numbers are recognised for numeric cells.
+// distinct edges the texts line up on over all pages (the right edge of a
+// right-aligned text, so a total stands under its amounts; else the left),
+// so a field keeps its column on every page; numbers are recognised for
+// numeric cells.
 struct SheetCell {
     int row = 0;            // 0-based
     int column = 0;         // 0-based

@@ -1,5 +1,6 @@
 #include "output/xlsxexport.h"
 
+#include "output/export.h"
 #include "runtime/decimal.h"
 
 #include <QDate>
@@ -44,42 +45,21 @@ bool exportRowsXlsx(const RowSource &rows, const QString &file, datetext::Mode m
 {
 #ifdef QEVRA_HAVE_XLSXWRITER
     // Written beside the target and renamed, so a failure leaves no half file.
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    lxw_workbook *wb = workbook_new(QFile::encodeName(part).constData());
-    if (!wb) {
-        if (error)
-            *error = QStringLiteral("cannot create %1").arg(file);
-        return false;
-    }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format *text = workbook_add_format(wb);
-    format_set_num_format(text, "@");
-    const QStringList fields = rows.fieldNames();
-    bool ok = true;
-    for (int c = 0; c < fields.size() && ok; ++c)
-        ok = worksheet_write_string(ws, 0, lxw_col_t(c), fields.at(c).trimmed().toUtf8().constData(), text)
-            == LXW_NO_ERROR;
-    for (int r = 0; r < rows.rowCount() && ok; ++r)
-        for (int c = 0; c < fields.size() && ok; ++c) {
-            const QByteArray t = cellText(rows.value(r, fields.at(c)), mode).toUtf8();
-            ok = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), t.constData(), text) == LXW_NO_ERROR;
-        }
-    const lxw_error closed = workbook_close(wb);
-    if (!ok || closed != LXW_NO_ERROR) {
-        QFile::remove(part);
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(file);
-        return false;
-    }
-    QFile::remove(file);
-    if (!QFile::rename(part, file)) {
-        QFile::remove(part);
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(file);
-        return false;
-    }
-    return true;
+    return writeWorkbook(file, [&](lxw_workbook *wb, lxw_worksheet *ws) {
+        lxw_format *text = workbook_add_format(wb);
+        format_set_num_format(text, "@");
+        const QStringList fields = rows.fieldNames();
+        bool ok = true;
+        for (int c = 0; c < fields.size() && ok; ++c)
+            ok = worksheet_write_string(ws, 0, lxw_col_t(c), fields.at(c).trimmed().toUtf8().constData(), text)
+                == LXW_NO_ERROR;
+        for (int r = 0; r < rows.rowCount() && ok; ++r)
+            for (int c = 0; c < fields.size() && ok; ++c) {
+                const QByteArray t = cellText(rows.value(r, fields.at(c)), mode).toUtf8();
+                ok = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), t.constData(), text) == LXW_NO_ERROR;
+            }
+        return ok;
+    }, error);
 #else
     Q_UNUSED(rows);
     Q_UNUSED(file);

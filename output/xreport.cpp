@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "output/export.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
 #include "output/preview.h"
@@ -372,12 +373,11 @@ bool ReportDriver::bz_rpt2pdf(const QString &printerName, const QString &reportN
     if (reportErrors(list) || list.stopped)
         return false;
     // Written under a side name and renamed: the file appears only when complete.
-    const QString part = outputFile + QStringLiteral(".part");
-    QFile::remove(part);
     QString error;
-    if (writePdf(list, part, 0, 0, {}, &error) < 0 || (QFile::exists(outputFile) && !QFile::remove(outputFile))
-        || !QFile::rename(part, outputFile)) {
-        QFile::remove(part);
+    const bool written = writeBeside(outputFile, [&](const QString &part, QString *why) {
+        return writePdf(list, part, 0, 0, {}, why) >= 0;
+    }, &error);
+    if (!written) {
         msgbox(QStringLiteral("W無法寫入檔案:") + outputFile, QStringLiteral("WCannot write the file:") + outputFile);
         return false;
     }

@@ -148,6 +148,27 @@ TEST(ExportDialogs, ARangeIsShownInAWaitWindowExceptBeforeHtml)
     EXPECT_EQ(here.files().size(), 6);
 }
 
+TEST(ExportDialogs, ARangeBeyondTheLastPageWritesNothingAndSaysSo)
+{
+    fx::InFreshFolder here(test::freshDir());
+    const DisplayList list = fx::threePages();
+    for (const QString &code : {target::JPG, target::TXT, target::XLS, target::QRD}) {
+        ScopedScriptedMessages boxes;
+        ReportConverter conv(&list);
+        conv.setAskOptions(answer(QStringLiteral("far.") + fileExtension(code), QStringLiteral("9-5")));
+        EXPECT_FALSE(conv.convert(code)) << code.toStdString();
+        ASSERT_EQ(boxes.shown().size(), 1) << code.toStdString();
+        EXPECT_EQ(boxes.shown().at(0).kind, u'W') << code.toStdString();
+    }
+    EXPECT_TRUE(here.files().isEmpty());
+    // A range that reaches past the end keeps the pages it holds.
+    ScopedScriptedMessages boxes;
+    ReportConverter conv(&list);
+    conv.setAskOptions(answer(QStringLiteral("tail.JPG"), QStringLiteral("2-9")));
+    ASSERT_TRUE(conv.convert(target::JPG));
+    EXPECT_EQ(here.files(), (QStringList{QStringLiteral("tail2.JPG"), QStringLiteral("tail3.JPG")}));
+}
+
 TEST(ExportDialogs, AnExistingFileIsOverwrittenOnlyAfterYes)
 {
     fx::InFreshFolder here(test::freshDir());
@@ -250,6 +271,45 @@ TEST(ExportXlsx, TwoPageRegisterKeepsNumbersInTheSameColumns)
     EXPECT_EQ(headings, 2);
 }
 
+TEST(ExportXlsx, RightAlignedTotalsShareTheColumnOfTheirAmounts)
+{
+    // Amounts right-aligned in a 30 mm box, their total in a wider box that
+    // ends at the same edge, a mark starting just inside that edge.
+    auto text = [](double left, double right, double top, const char *t, HAlign align) {
+        DrawItem it;
+        it.rect = QRectF(QPointF(left, top), QPointF(right, top + 5));
+        it.text = QString::fromUtf8(t);
+        it.align = align;
+        return it;
+    };
+    DisplayList list;
+    DisplayPage page;
+    page.items << text(10, 30, 10, "姓名", HAlign::Left) << text(60, 90, 10, "本薪", HAlign::Right);
+    page.items << text(10, 30, 15, "王小明", HAlign::Left) << text(60, 90, 15, "28,000", HAlign::Right)
+               << text(89.5, 93, 15, "*", HAlign::Left);
+    page.items << text(10, 30, 20, "李大同", HAlign::Left) << text(60, 90, 20, "1,500", HAlign::Right);
+    page.items << text(30, 55, 25, "合計", HAlign::Left) << text(40, 90, 25, "29,500", HAlign::Right);
+    list.pages << page;
+
+    const SheetGrid grid = reportGrid(list, 0, 0);
+    QHash<QString, SheetCell> at;
+    for (const SheetCell &c : grid.cells)
+        at.insert(c.text, c);
+    for (const char *t : {"姓名", "本薪", "王小明", "28,000", "*", "李大同", "1,500", "合計", "29,500"})
+        ASSERT_TRUE(at.contains(QString::fromUtf8(t))) << t << " has a cell of its own";
+    const int amounts = at.value(QStringLiteral("28,000")).column;
+    EXPECT_EQ(at.value(QStringLiteral("1,500")).column, amounts);
+    EXPECT_EQ(at.value(QStringLiteral("29,500")).column, amounts) << "the total stands under its amounts";
+    EXPECT_EQ(at.value(QStringLiteral("本薪")).column, amounts);
+    EXPECT_LT(at.value(QStringLiteral("合計")).column, amounts);
+    EXPECT_GT(at.value(QStringLiteral("*")).column, amounts);
+    EXPECT_LT(at.value(QStringLiteral("王小明")).column, at.value(QStringLiteral("合計")).column);
+    EXPECT_TRUE(at.value(QStringLiteral("29,500")).isNumber);
+    ASSERT_EQ(grid.columnWidths.size(), 4);
+    for (double w : grid.columnWidths)
+        EXPECT_GE(w, 2.0);
+}
+
 TEST(ExportXlsx, NumbersAsReportsPrintThem)
 {
     const struct { const char *text; bool number; int decimals; bool grouped; } cases[] = {
@@ -320,6 +380,26 @@ TEST(ExportHtml, EveryPageWithItsTextsEscaped)
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
     EXPECT_TRUE(html.contains(QStringLiteral("1,234.50")));
+}
+
+TEST(ExportFiles, AFileWrittenBesideReplacesTheTargetOnlyWhenComplete)
+{
+    const QString dir = test::freshDir();
+    const QString file = dir + QStringLiteral("/薪資清冊.xlsx");   // a Chinese name survives the move
+    ASSERT_TRUE(fx::writeFile(file, "old"));
+    QString error;
+    EXPECT_FALSE(writeBeside(file, [](const QString &part, QString *why) {
+        fx::writeFile(part, "half");
+        *why = QStringLiteral("disk full");
+        return false;
+    }, &error));
+    EXPECT_EQ(error, QStringLiteral("disk full"));
+    EXPECT_EQ(readAll(file), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+
+    EXPECT_TRUE(writeBeside(file, [](const QString &part, QString *) { return fx::writeFile(part, "new"); }, &error));
+    EXPECT_EQ(readAll(file), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
 }
 
 TEST(ExportPdf, ARangeWritesItsPages)

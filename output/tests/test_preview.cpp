@@ -1,5 +1,6 @@
 #include "output/docformat.h"
 #include "output/exportdialog.h"
+#include "output/pagerange.h"
 #include "output/preview.h"
 #include "output/samples.h"
 #include "output/xreport.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +171,31 @@ TEST(PreviewWindow, CaptionsButtonsAndTheConvertRight)
         KvPreview w(fx::threePages(), QStringLiteral("three"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Preview V1.0"));
         EXPECT_EQ(w.button(QStringLiteral("print"))->toolTip(), QStringLiteral("列印文件")) << "tooltips stay";
+    }
+    setEnglishMode(false);
+}
+
+TEST(PreviewWindow, ThePrintButtonAsksThePagesInItsOwnWindow)
+{
+    for (const bool english : {false, true}) {
+        setEnglishMode(english);
+        KvPreview w(fx::threePages(), QStringLiteral("three"));
+        int printed = 0;
+        w.session().setPrint([&](const DisplayList &, int, int) { return ++printed; });
+        QString title;
+        QSize size;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<PageScopeDialog *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            title = dlg->windowTitle();
+            size = dlg->size();
+            dlg->panel()->command2()->click();
+        });
+        w.button(QStringLiteral("print"))->click();
+        EXPECT_EQ(title, english ? QStringLiteral("Print Pages Select window") : QStringLiteral("列印頁數選擇視窗"));
+        EXPECT_EQ(size, QSize(240, 180));
+        EXPECT_EQ(printed, 0) << "cancel prints nothing";
     }
     setEnglishMode(false);
 }
