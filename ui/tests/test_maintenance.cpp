@@ -225,6 +225,24 @@ TEST_P(Maintenance, NavigatorAtBothEndsAndOverRowsDeletedElsewhere)
     w->release();
 }
 
+TEST_P(Maintenance, NextFromALastRecordDeletedElsewhereSaysItIsTheLast)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    w->fpointer1->endbtn->click();
+    ASSERT_EQ(rs->currentKey(), QStringLiteral("O3"));
+    station()->exec(QStringLiteral("DELETE FROM \"DEPTORG\" WHERE orgno = ?"), {QStringLiteral("O3")});
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("已最後一筆"));
+    EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
+    EXPECT_FALSE(w->fpointer1->endbtn->isEnabled());
+    w->release();
+}
+
 TEST_P(Maintenance, LineOperationsKeepTheNumbers)
 {
     UiEnv ui;
