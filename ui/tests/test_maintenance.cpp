@@ -155,6 +155,7 @@ TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("是否確定刪除?"));
     EXPECT_EQ(w->pcondflag(), 4);
+    EXPECT_EQ(w->pnowpos, 2);
     EXPECT_EQ(count("DEPTORG"), 3);
     EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
 
