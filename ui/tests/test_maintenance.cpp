@@ -599,6 +599,31 @@ TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
     w->release();
 }
 
+TEST_P(Maintenance, F3InTheKeyBoxChecksTheKeyBeforeSaving)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
+    QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
+    EXPECT_EQ(count("DEPTORG"), 3);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+
+    // A new number: the check passes and F3 saves.
+    w->fgetkey1->Text1->clear();
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O8"));
+    ui.boxes.answer(button::No);
+    QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(count("DEPTORG"), 4);
+    EXPECT_EQ(w->pcondflag(), 2);
+    w->release();
+}
+
 TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
 {
     UiEnv ui;
