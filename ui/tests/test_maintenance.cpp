@@ -624,6 +624,27 @@ TEST_P(Maintenance, F3InTheKeyBoxChecksTheKeyBeforeSaving)
     w->release();
 }
 
+TEST_P(Maintenance, F3InAGridCellSavesWhatWasTyped)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setFocus();
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid);
+    QTest::keyClicks(editor, QStringLiteral("note 9"));
+    ui.boxes.answer(button::No);
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(field("DORGITEM", "remark", "orgno", "O1"), QStringLiteral("note 9"));
+    w->release();
+}
+
 TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
 {
     UiEnv ui;
