@@ -288,9 +288,12 @@ void CmdMenu::delClick()
     notePosition();
     onoffcmd(busyState());
     db::Cursor *m = m_records ? m_records->main() : nullptr;
-    const bool yes = !pdelask
-                     || askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?")) == button::Yes;
-    if (yes && m && !m->eof()) {
+    // Without a current row there is nothing to delete and nothing to ask.
+    const bool yes = m && !m->eof()
+                     && (!pdelask
+                         || askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?"))
+                                == button::Yes);
+    if (yes) {
         const int pos = m->position();
         if (!m_records->deleteCurrent()) {
             msgbox(QStringLiteral("S存檔不成功!請重存!"), QStringLiteral("SSave unsuccessful re-deposit!"));

@@ -178,6 +178,19 @@ TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
     w->release();
 }
 
+TEST_P(Maintenance, DeleteOnAnEmptyViewAsksNothing)
+{
+    UiEnv ui;
+    db->exec(QStringLiteral("DELETE FROM \"DEPTORG\""));
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_EQ(w->records()->main()->rowCount(), 0);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(count("DORGITEM"), 6);
+    EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
+    w->release();
+}
+
 TEST_P(Maintenance, NavigatorAtBothEndsAndOverRowsDeletedElsewhere)
 {
     UiEnv ui;
