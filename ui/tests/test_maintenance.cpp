@@ -593,41 +593,32 @@ TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
     w->release();
 }
 
-TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
+TEST_P(Maintenance, SaveByMouseOrF3ChecksTheKeyFirst)
 {
     UiEnv ui;
     SampleOrgWindow *w = openSample(ui);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->cmdmenu1->newbtn->click();
-    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
-    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
-    QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
-    EXPECT_EQ(count("DEPTORG"), 3);
-    EXPECT_EQ(w->pcondflag(), 1);
-    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
-    w->cmdmenu1->abortbtn->click();   // undo needs no valid key
-    EXPECT_EQ(w->pcondflag(), 2);
-    EXPECT_EQ(w->records()->main()->rowCount(), 3);
-    w->release();
-}
-
-TEST_P(Maintenance, F3InTheKeyBoxChecksTheKeyBeforeSaving)
-{
-    UiEnv ui;
-    SampleOrgWindow *w = openSample(ui);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->cmdmenu1->newbtn->click();
-    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
-    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
-    QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
-    EXPECT_EQ(count("DEPTORG"), 3);
-    EXPECT_EQ(w->pcondflag(), 1);
-    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+    for (const bool byF3 : {false, true}) {
+        SCOPED_TRACE(byF3 ? "F3" : "mouse");
+        ui.boxes.clear();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
+        QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
+        if (byF3)
+            QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
+        else
+            QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
+        EXPECT_EQ(count("DEPTORG"), 3);
+        EXPECT_EQ(w->pcondflag(), 1);
+        EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+        w->cmdmenu1->abortbtn->click();   // undo needs no valid key
+        EXPECT_EQ(w->pcondflag(), 2);
+        EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    }
 
     // A new number: the check passes and F3 saves.
-    w->fgetkey1->Text1->clear();
+    w->cmdmenu1->newbtn->click();
     QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O8"));
     ui.boxes.answer(button::No);
     QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
