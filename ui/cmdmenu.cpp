@@ -173,6 +173,13 @@ bool CmdMenu::mayRun(int position) const
     return !f || f->allowed(position);
 }
 
+void CmdMenu::notePosition()
+{
+    if (StdForms *f = form(); f && m_records)
+        if (db::Cursor *m = m_records->main())
+            f->pnowpos = m->position() + 1;
+}
+
 void CmdMenu::focusKeyBox()
 {
     if (StdForms *f = form())
@@ -230,11 +237,9 @@ void CmdMenu::newClick()
     f->setPcondflag(1);
     f->pnewflag = true;
     f->pupdmode = true;
-    if (m_records) {
-        if (db::Cursor *m = m_records->main())
-            f->pnowpos = m->position() + 1;
+    notePosition();
+    if (m_records)
         m_records->appendBlank();
-    }
     f->refresh();
     onoffcmd(editState());
     navigatorEnabled(f, false);
@@ -248,6 +253,7 @@ void CmdMenu::seaClick()
         return;
     f->setPcondflag(2);
     f->pnewflag = false;
+    notePosition();
     onoffcmd(busyState());
     seekprg();
     onoffcmd(viewState());
@@ -265,9 +271,7 @@ void CmdMenu::editClick()
     f->setPcondflag(3);
     f->pnewflag = false;
     f->pupdmode = true;
-    if (m_records)
-        if (db::Cursor *m = m_records->main())
-            f->pnowpos = m->position() + 1;
+    notePosition();
     f->refresh();
     onoffcmd(editState());
     navigatorEnabled(f, false);
@@ -281,11 +285,15 @@ void CmdMenu::delClick()
         return;
     f->setPcondflag(4);
     f->pnewflag = false;
+    notePosition();
     onoffcmd(busyState());
     db::Cursor *m = m_records ? m_records->main() : nullptr;
-    const bool yes = !pdelask
-                     || askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?")) == button::Yes;
-    if (yes && m && !m->eof()) {
+    // Without a current row there is nothing to delete and nothing to ask.
+    const bool yes = m && !m->eof()
+                     && (!pdelask
+                         || askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?"))
+                                == button::Yes);
+    if (yes) {
         const int pos = m->position();
         if (!m_records->deleteCurrent()) {
             msgbox(QStringLiteral("S存檔不成功!請重存!"), QStringLiteral("SSave unsuccessful re-deposit!"));
@@ -387,6 +395,7 @@ void CmdMenu::prnClick()
         return;
     f->setPcondflag(2);
     f->pnewflag = false;
+    notePosition();
     onoffcmd(busyState());
     printprg();
     onoffcmd(viewState());

@@ -70,6 +70,8 @@ protected:
     static int rightsPosition(const QPushButton *b);
     bool mayRun(int position) const;
     void focusKeyBox();
+    // pnowpos: the main view's row number when the mode began.
+    void notePosition();
 
 private:
     QPushButton *button(QChar code) const;

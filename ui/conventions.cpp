@@ -2,10 +2,14 @@
 
 #include "ui/stdforms.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace qevra::ui {
@@ -73,6 +77,20 @@ void InputConventions::moveFocusOn(bool backwards)
     m_control->clearFocus();
 }
 
+// Enter moves on to the next control, except in a memo box (a new line) and
+// in a grid's cell editor (the grid takes the value).
+bool InputConventions::entersMoveOn(QObject *watched) const
+{
+    if (watched != m_control && !qobject_cast<QLineEdit *>(watched))
+        return false;
+    if (qobject_cast<QPlainTextEdit *>(m_control) || qobject_cast<QTextEdit *>(m_control))
+        return false;
+    for (QWidget *p = m_control->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return false;
+    return true;
+}
+
 bool InputConventions::eventFilter(QObject *watched, QEvent *event)
 {
     const bool inner = watched != m_control;
@@ -111,6 +129,11 @@ bool InputConventions::eventFilter(QObject *watched, QEvent *event)
             && ke->modifiers() == Qt::NoModifier) {
             if (StdForms *form = StdForms::of(m_control))
                 form->functionKey(key);
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && entersMoveOn(watched)
+            && !(ke->modifiers() & ~Qt::KeypadModifier)) {
+            moveFocusOn(false);
             return true;
         }
         if (!entryAllowed() && key != Qt::Key_Tab && key != Qt::Key_Backtab)

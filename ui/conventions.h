@@ -5,6 +5,7 @@
 //    otherwise the focus moves on to the next control;
 //  - function keys: F3/F4 press save/undo of the command bar, F5..F12 focus
 //    the window's pfocus_f5..pfocus_f12 members;
+//  - Enter moves on to the next control (not in memo boxes or grid cells);
 //  - edit menu: right click opens cut, copy, paste, select all.
 //
 //   InputConventions::install(box, InputConventions::EditMenu);
@@ -47,6 +48,7 @@ protected:
 private:
     InputConventions(QWidget *control, int options);
     void moveFocusOn(bool backwards);
+    bool entersMoveOn(QObject *watched) const;
 
     QWidget *m_control;
     QList<QObject *> m_inner;

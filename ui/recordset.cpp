@@ -397,30 +397,12 @@ int Navigator::keyed(int which)
     return which == 0 ? 1 : which == 2 ? 2 : 3;
 }
 
-int Navigator::first()
-{
-    if (m_keys)
-        return keyed(0);
-    db::Cursor *m = m_records.main();
-    if (!m)
-        return 0;
-    if (m_records.spec().pviewdbf)
-        m_records.requeryMain();
-    if (m->rowCount() == 0) {
-        noData(false);
-        return 0;
-    }
-    m->first();
-    landOn(1);
-    if (m_records.spec().potom)
-        m_records.requeryItems();
-    return 1;
-}
+int Navigator::first() { return m_keys ? keyed(0) : end(1); }
+int Navigator::last() { return m_keys ? keyed(2) : end(-1); }
 
-int Navigator::last()
+// First (+1) or last (-1) row of the main view, re-read first.
+int Navigator::end(int direction)
 {
-    if (m_keys)
-        return keyed(2);
     db::Cursor *m = m_records.main();
     if (!m)
         return 0;
@@ -430,13 +412,16 @@ int Navigator::last()
         noData(false);
         return 0;
     }
-    m->last();
-    landOn(-1);
+    if (direction > 0)
+        m->first();
+    else
+        m->last();
+    landOn(direction);
     if (m->eof() && m->rowCount() > 0)
         m->last();
     if (m_records.spec().potom)
         m_records.requeryItems();
-    return 2;
+    return direction > 0 ? 1 : 2;
 }
 
 int Navigator::previous() { return m_keys ? keyed(-1) : step(-1); }
@@ -464,8 +449,10 @@ int Navigator::step(int direction)
             noData(true);
             return 0;
         }
+        QApplication::beep();
         m->last();
         landOn(-1);
+        errorBox(QStringLiteral("已最後一筆"), QStringLiteral("Has been for the last data"));
         if (m_records.spec().potom)
             m_records.requeryItems();
         return 2;

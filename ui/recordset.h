@@ -124,6 +124,7 @@ public:
 
 private:
     int step(int direction);
+    int end(int direction);
     bool landOn(int direction);
     int keyed(int which);   // 0 first, 2 last, -1 previous, +1 next
     RecordSet &m_records;

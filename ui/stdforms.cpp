@@ -411,6 +411,10 @@ bool StdForms::functionKey(int qtKey)
             member(pcmdmenu + (qtKey == Qt::Key_F3 ? QStringLiteral(".savebtn") : QStringLiteral(".abortbtn"))));
         if (!b || b->isHidden() || !b->isEnabled())
             return false;
+        // As with the access key, the button takes the focus first, so the
+        // box being left runs its check before the save.
+        if (b->focusPolicy() & Qt::TabFocus)
+            b->setFocus(Qt::ShortcutFocusReason);
         b->click();
         return true;
     }

@@ -155,6 +155,7 @@ TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("是否確定刪除?"));
     EXPECT_EQ(w->pcondflag(), 4);
+    EXPECT_EQ(w->pnowpos, 2);
     EXPECT_EQ(count("DEPTORG"), 3);
     EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
 
@@ -174,6 +175,19 @@ TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
     EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
     EXPECT_FALSE(w->fpointer1->endbtn->isEnabled());
     EXPECT_TRUE(w->fpointer1->backbtn->isEnabled());
+    w->release();
+}
+
+TEST_P(Maintenance, DeleteOnAnEmptyViewAsksNothing)
+{
+    UiEnv ui;
+    db->exec(QStringLiteral("DELETE FROM \"DEPTORG\""));
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_EQ(w->records()->main()->rowCount(), 0);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(count("DORGITEM"), 6);
+    EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
     w->release();
 }
 
@@ -222,6 +236,24 @@ TEST_P(Maintenance, NavigatorAtBothEndsAndOverRowsDeletedElsewhere)
     EXPECT_EQ(ui.boxes.shown().size(), shown + 1);
     EXPECT_EQ(ui.messages().last(), QStringLiteral("檔內無任何資料"));
     EXPECT_EQ(ui.boxes.shown().last().kind, u'S');
+    w->release();
+}
+
+TEST_P(Maintenance, NextFromALastRecordDeletedElsewhereSaysItIsTheLast)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    w->fpointer1->endbtn->click();
+    ASSERT_EQ(rs->currentKey(), QStringLiteral("O3"));
+    station()->exec(QStringLiteral("DELETE FROM \"DEPTORG\" WHERE orgno = ?"), {QStringLiteral("O3")});
+    w->fpointer1->onoffbtn(3);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("已最後一筆"));
+    EXPECT_FALSE(w->fpointer1->nextbtn->isEnabled());
+    EXPECT_FALSE(w->fpointer1->endbtn->isEnabled());
     w->release();
 }
 
@@ -561,22 +593,59 @@ TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
     w->release();
 }
 
-TEST_P(Maintenance, SaveClickedWithTheMouseChecksTheKeyFirst)
+TEST_P(Maintenance, SaveByMouseOrF3ChecksTheKeyFirst)
 {
     UiEnv ui;
     SampleOrgWindow *w = openSample(ui);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const bool byF3 : {false, true}) {
+        SCOPED_TRACE(byF3 ? "F3" : "mouse");
+        ui.boxes.clear();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
+        QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
+        if (byF3)
+            QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
+        else
+            QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
+        EXPECT_EQ(count("DEPTORG"), 3);
+        EXPECT_EQ(w->pcondflag(), 1);
+        EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
+        w->cmdmenu1->abortbtn->click();   // undo needs no valid key
+        EXPECT_EQ(w->pcondflag(), 2);
+        EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    }
+
+    // A new number: the check passes and F3 saves.
     w->cmdmenu1->newbtn->click();
-    ASSERT_TRUE(w->fgetkey1->Text1->hasFocus());
-    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O1"));
-    QTest::mouseClick(w->cmdmenu1->savebtn, Qt::LeftButton);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("此編號已存在檔內")});
-    EXPECT_EQ(count("DEPTORG"), 3);
-    EXPECT_EQ(w->pcondflag(), 1);
-    EXPECT_TRUE(w->fgetkey1->Text1->hasFocus());
-    w->cmdmenu1->abortbtn->click();   // undo needs no valid key
+    QTest::keyClicks(w->fgetkey1->Text1, QStringLiteral("O8"));
+    ui.boxes.answer(button::No);
+    QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F3);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(count("DEPTORG"), 4);
     EXPECT_EQ(w->pcondflag(), 2);
-    EXPECT_EQ(w->records()->main()->rowCount(), 3);
+    w->release();
+}
+
+TEST_P(Maintenance, F3InAGridCellSavesWhatWasTyped)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setFocus();
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid);
+    QTest::keyClicks(editor, QStringLiteral("note 9"));
+    ui.boxes.answer(button::No);
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(field("DORGITEM", "remark", "orgno", "O1"), QStringLiteral("note 9"));
     w->release();
 }
 

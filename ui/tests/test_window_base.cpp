@@ -325,6 +325,31 @@ TEST(WindowBase, F3AndF4OnlyWithTheCommandBar)
     w->release();
 }
 
+TEST(WindowBase, EnterMovesOnToTheNextControl)
+{
+    UiEnv ui;
+    auto *w = new BarWindow;
+    auto *memo = new TextGet(w);
+    memo->setObjectName(QStringLiteral("memo"));
+    w->place(memo, 7, 1, 30, 3);
+    w->openWindow(StdForms::OpenArgs::other());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->setPcondflag(3);
+    w->key->Text1->setFocus();
+    ASSERT_TRUE(w->key->Text1->hasFocus());
+    QTest::keyClick(w->key->Text1, Qt::Key_Return);
+    EXPECT_TRUE(w->other->Text1->hasFocus());
+    QTest::keyClick(w->other->Text1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(memo->hasFocus());
+    // A memo box takes Enter as a new line.
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("b"));
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a\nb"));
+    w->release();
+}
+
 TEST(WindowBase, F5ToF12FocusTheirMembers)
 {
     UiEnv ui;
