@@ -49,7 +49,7 @@ QWidget *ProgramHost::build(const QString &name, int pad, int row, const QVarian
     if (it != m_openers.constEnd())
         w = (*it)(name, pad, row, extra);
     else
-        w = ui::WindowRegistry::instance().open(name, pad, row, m_main);
+        w = ui::WindowRegistry::instance().open(name, pad, row, m_main, extra);
     if (w)
         m_open.insert(key, w);
     return w;

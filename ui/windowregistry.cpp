@@ -42,10 +42,10 @@ void WindowRegistry::notAvailable(const QString &name)
            QStringLiteral("SThis function is not available yet: ") + name.trimmed());
 }
 
-StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent)
+StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
 {
     const auto it = m_factories.find(name.trimmed().toLower());
-    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, {}, parent});
+    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, parent});
     if (!w) {
         notAvailable(name);
         return nullptr;

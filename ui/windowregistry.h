@@ -43,8 +43,10 @@ public:
 
     // Opens a window with its rights coordinates (menu pad and row, or a
     // function number and 0); nullptr when the name is unknown or the window
-    // closed itself while opening.
-    StdForms *open(const QString &name, int pad, int row, QWidget *parent = nullptr);
+    // closed itself while opening. `args` reach the factory (a settings page
+    // chosen in a sub-menu).
+    StdForms *open(const QString &name, int pad, int row, QWidget *parent = nullptr,
+                   const QVariantList &args = {});
     // Opens a window modally with its parameters and waits until it closes;
     // its answer is its pick value (pkeyvalue). "NOSHOW" when unknown.
     QString openModal(const QString &name, const QVariantList &args, QWidget *caller);

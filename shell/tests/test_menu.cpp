@@ -236,6 +236,18 @@ TEST_F(MenuTest, RegistryOpensTheWindowWithItsPairAndTheHostTracksIt)
     EXPECT_TRUE(entryEnabled(*env, programHost, entry(u"公司部門建立")));
     registry.unregisterWindow(QStringLiteral("dept"));
 
+    // A settings page chosen in a sub-menu reaches the window's factory.
+    QVariantList advmarkArgs;
+    registry.registerWindow(QStringLiteral("advmark"), [&](const ui::OpenRequest &r) {
+        advmarkArgs = r.args;
+        return new ui::StdForms(r.name);
+    });
+    setNmark(*env, u"7", 1, u"1");
+    chooseEntry(*env, programHost, entry(u"教育訓練精靈參數設定"));
+    EXPECT_EQ(advmarkArgs, QVariantList{1});
+    delete programHost.window(QStringLiteral("advmark"));
+    registry.unregisterWindow(QStringLiteral("advmark"));
+
     // A window that is not built yet: an information box naming it, nothing else.
     chooseEntry(*env, programHost, entry(u"銀行資料建立"));
     ASSERT_EQ(boxes.shown().size(), 1);
