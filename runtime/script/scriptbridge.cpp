@@ -78,6 +78,9 @@ void ScriptBridge::push(const ScriptCall &call)
     for (ScriptCursor *c : call.cursors)
         if (c)
             f.cursors.insert(NamedValues::fold(c->alias()), c);
+    for (auto it = call.routines.cbegin(); it != call.routines.cend(); ++it)
+        if (it.value())
+            f.routines.insert(NamedValues::fold(it.key()), &it.value());
     f.controls.emplace_back(call.window);
     if (call.window)
         for (QObject *c : call.window->findChildren<QObject *>())
@@ -151,13 +154,53 @@ QStringList ScriptBridge::cursorKeys() const
     return f ? f->cursors.keys() : QStringList();
 }
 
-void ScriptBridge::setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods)
+QStringList ScriptBridge::routineKeys() const
+{
+    const Frame *f = frame();
+    return f ? f->routines.keys() : QStringList();
+}
+
+void ScriptBridge::setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods,
+                              const QJSValue &routines)
 {
     if (Frame *f = frame()) {
         f->controlProxies = controls;
         f->cursorProxies = cursors;
         f->cursorMethods = methods;
+        f->routineFunctions = routines;
     }
+}
+
+bool ScriptBridge::hasRoutine(const QString &name) const
+{
+    const Frame *f = frame();
+    return f && f->routines.contains(NamedValues::fold(name));
+}
+
+QJSValue ScriptBridge::routineCall(const QString &name, const QJSValue &args)
+{
+    const Frame *f = frame();
+    const ScriptRoutine *routine = f ? f->routines.value(name) : nullptr;
+    if (!routine) {
+        m_engine->throwError(QJSValue::ReferenceError, QStringLiteral("%1 is not defined").arg(name));
+        return QJSValue();
+    }
+    QList<Value> values;
+    const int n = args.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < n; ++i) {
+        Value v;
+        if (!fromJs(args.property(quint32(i)), &v)) {
+            throwError(QStringLiteral("%1: argument %2 cannot be passed").arg(name).arg(i + 1));
+            return QJSValue();
+        }
+        values << v;
+    }
+    // the routine's own time (dialogs, files) does not count against the script
+    const int left = m_dog->disarm();
+    const Value result = (*routine)(values);
+    if (left >= 0)
+        m_dog->arm(left);
+    return toJs(m_engine, result);
 }
 
 QJSValue ScriptBridge::cursorProxy(const QString &alias)
@@ -172,7 +215,8 @@ QJSValue ScriptBridge::cursorProxy(const QString &alias)
 
 bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
 {
-    return key.isString() && (hasValue(key.toString()) || hasCursor(key.toString()));
+    return key.isString()
+        && (hasRoutine(key.toString()) || hasValue(key.toString()) || hasCursor(key.toString()));
 }
 
 QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSValue &)
@@ -180,6 +224,8 @@ QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSV
     if (!key.isString())
         return QJSValue();
     const QString k = key.toString();
+    if (hasRoutine(k))
+        return frame()->routineFunctions.property(NamedValues::fold(k));
     if (hasValue(k))
         return getValue(k);
     return cursorProxy(k);
@@ -187,7 +233,11 @@ QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSV
 
 bool ScriptBridge::varsSet(const QJSValue &, const QJSValue &key, const QJSValue &value, const QJSValue &)
 {
-    if (key.isString())
+    if (!key.isString())
+        return true;
+    if (hasRoutine(key.toString()))
+        throwError(QStringLiteral("%1 cannot be changed").arg(key.toString()));
+    else
         setValue(key.toString(), value);
     return true;
 }

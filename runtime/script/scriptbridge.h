@@ -45,13 +45,18 @@ public:
                                    const QJSValue &value, const QJSValue &receiver);
 
     // The proxies made for this run, before it starts.
-    Q_INVOKABLE void setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods);
+    Q_INVOKABLE void setProxies(const QJSValue &controls, const QJSValue &cursors, const QJSValue &methods,
+                                const QJSValue &routines);
     Q_INVOKABLE QJSValue cursorProxy(const QString &alias);
     Q_INVOKABLE QJSValue cursorCall(const QString &alias, const QString &method, const QJSValue &a,
                                     const QJSValue &b);
 
+    // A routine of the run, by folded name, with the script's arguments.
+    Q_INVOKABLE QJSValue routineCall(const QString &name, const QJSValue &args);
+
     int controlCount() const;
     QStringList cursorKeys() const;
+    QStringList routineKeys() const;
 
     Q_INVOKABLE int msgbox(const QJSValue &first, const QJSValue &second);
     Q_INVOKABLE QString getmark(int pos, int len);
@@ -64,8 +69,9 @@ private:
     struct Frame {
         const ScriptCall *call = nullptr;
         QHash<QString, ScriptCursor *> cursors; // folded alias
+        QHash<QString, const ScriptRoutine *> routines; // folded name
         std::vector<QPointer<QObject>> controls; // 0 is the window, then its named descendants
-        QJSValue controlProxies, cursorProxies, cursorMethods;
+        QJSValue controlProxies, cursorProxies, cursorMethods, routineFunctions;
     };
     const Frame *frame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
     Frame *frame() { return m_frames.empty() ? nullptr : &m_frames.back(); }
@@ -76,6 +82,7 @@ private:
     QJSValue getValue(const QString &name) const;
     void setValue(const QString &name, const QJSValue &v);
     bool hasCursor(const QString &alias) const;
+    bool hasRoutine(const QString &name) const;
     bool cursorHasField(const QString &alias, const QString &field) const;
     bool hasProp(int control, const QString &name) const;
     QJSValue getProp(int control, const QString &name) const;

@@ -32,7 +32,7 @@ const char *const kGlue = R"JS(
   var api = Object.create(null);
   ["varsHas", "varsGet", "varsSet", "controlHas", "controlGet", "controlSet",
    "cursorHas", "cursorTrapGet", "cursorTrapSet", "cursorProxy", "cursorCall", "setProxies",
-   "msgbox", "getmark", "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) {
+   "routineCall", "msgbox", "getmark", "get2mark", "getNmark", "tempfile", "params"].forEach(function (n) {
     api[n] = B[n].bind(B);
   });
   Object.freeze(api);
@@ -77,12 +77,15 @@ const char *const kGlue = R"JS(
     invoke: function (fn, args) {
       try { rapply(fn, undefined, args); return null; } catch (e) { return [e]; }
     },
-    // Before the clock starts: a proxy for every control and cursor of the run.
-    enter: function (controls, aliases, hasWindow) {
+    // Before the clock starts: a proxy for every control and cursor of the run,
+    // a function for every routine.
+    enter: function (controls, aliases, hasWindow, routines) {
       var cp = [], cursors = Object.create(null), methods = Object.create(null);
+      var fns = Object.create(null);
       for (var i = 0; i < controls; ++i) cp[i] = control(i);
       each(aliases, function (a) { cursors[a] = cursor(a); methods[a] = cursorMethods(a); });
-      api.setProxies(cp, cursors, methods);
+      each(routines, function (r) { fns[r] = function () { return api.routineCall(r, arguments); }; });
+      api.setProxies(cp, cursors, methods, fns);
       G.ooKey = hasWindow ? cp[0] : undefined;
       G.params = api.params();
     },
@@ -336,12 +339,15 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     }
 
     e.bridge.push(call);
-    QJSValue aliases = e.js.newArray();
-    const QStringList keys = e.bridge.cursorKeys();
-    for (int i = 0; i < keys.size(); ++i)
-        aliases.setProperty(quint32(i), keys[i]);
+    auto array = [&e](const QStringList &keys) {
+        QJSValue a = e.js.newArray(uint(keys.size()));
+        for (int i = 0; i < keys.size(); ++i)
+            a.setProperty(quint32(i), keys[i]);
+        return a;
+    };
     e.glue.property(QStringLiteral("enter"))
-        .call({QJSValue(e.bridge.controlCount()), aliases, QJSValue(call.window != nullptr)});
+        .call({QJSValue(e.bridge.controlCount()), array(e.bridge.cursorKeys()),
+               QJSValue(call.window != nullptr), array(e.bridge.routineKeys())});
     QJSValue args = e.js.newArray(uint(call.params.size()));
     for (int i = 0; i < call.params.size(); ++i)
         args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));

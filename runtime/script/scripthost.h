@@ -15,7 +15,8 @@
 //     deleteRow replace fieldValue fields;
 //   - `params`, the parameters of the call (also `arguments`);
 //   - msgbox(text) or msgbox(chinese, english), getmark(pos,len),
-//     get2mark(pos,len), getNmark(string,pos,len) and tempfile().
+//     get2mark(pos,len), getNmark(string,pos,len) and tempfile();
+//   - the routines the caller passes for the run, as functions by name, in any case.
 // Nothing else: no file, process or network access.
 //
 //     ScriptHost host(installation.path("prg"), hooks);
@@ -26,6 +27,7 @@
 #include "runtime/namedvalues.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -44,12 +46,17 @@ struct ScriptHooks {
     std::function<QString()> tempfile;
 };
 
+// A routine of the caller: the script's arguments in, its result out. The
+// clock stops while it runs. An argument that is no value is a script error.
+using ScriptRoutine = std::function<Value(const QList<Value> &args)>;
+
 // What one run of a script may reach.
 struct ScriptCall {
     Scopes *values = nullptr;       // named values; new names go to its first store
     QObject *window = nullptr;      // ooKey
     QList<ScriptCursor *> cursors;  // by alias
     QList<Value> params;
+    QMap<QString, ScriptRoutine> routines; // by name, compared without case
 };
 
 struct ScriptCheck {

@@ -324,6 +324,47 @@ TEST_F(ScriptTest, RoutinesOfTheRuntime)
     EXPECT_EQ(run(QStringLiteral("ex_x")).status, ScriptOutcome::Status::Failed);
 }
 
+TEST_F(ScriptTest, RoutinesOfTheCallerAreReachableForTheirRunOnly)
+{
+    QList<QList<Value>> calls;
+    ScriptCall call;
+    call.values = &scopes;
+    call.routines.insert(QStringLiteral("exportWorkTable"), [&calls](const QList<Value> &args) {
+        calls << args;
+        return Value(args.value(0).number() * Decimal(2));
+    });
+    write(QStringLiteral("ex_pemp.js"),
+          QStringLiteral("nGot = EXPORTWORKTABLE(21, cDept) + 1;\n"
+                         "cKind = typeof exportworktable;\n"));
+    ScriptOutcome r = host->run(QStringLiteral("ex_pemp"), call);
+    ASSERT_EQ(r.status, ScriptOutcome::Status::Ok) << r.message.toStdString();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], (QList<Value>{Value(D("21")), Value(QStringLiteral("D01"))}));
+    EXPECT_EQ(values.number(u"nGot"), D("43"));
+    EXPECT_EQ(values.text(u"cKind"), QStringLiteral("function"));
+    EXPECT_FALSE(values.contains(u"exportWorkTable"));
+
+    // a routine cannot be replaced, nor handed what is no value
+    write(QStringLiteral("ex_pemp.js"), QStringLiteral("exportWorkTable = 5;\n"));
+    EXPECT_EQ(host->run(QStringLiteral("ex_pemp"), call).status, ScriptOutcome::Status::Failed);
+    write(QStringLiteral("ex_pemp.js"), QStringLiteral("exportWorkTable({});\n"));
+    EXPECT_EQ(host->run(QStringLiteral("ex_pemp"), call).status, ScriptOutcome::Status::Failed);
+    EXPECT_EQ(calls.size(), 1);
+
+    // a run that was not given it cannot reach it
+    write(QStringLiteral("ex_pemp.js"), QStringLiteral("cKind = typeof exportWorkTable;\n"));
+    ASSERT_TRUE(run(QStringLiteral("ex_pemp")).ok());
+    EXPECT_EQ(values.text(u"cKind"), QStringLiteral("undefined"));
+    boxes.clear();
+    write(QStringLiteral("ex_pemp.js"), QStringLiteral("exportWorkTable();\n"));
+    r = run(QStringLiteral("ex_pemp"));
+    EXPECT_EQ(r.status, ScriptOutcome::Status::Failed);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(calls.size(), 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, failure(QStringLiteral("ex_pemp.js")));
+}
+
 TEST_F(ScriptTest, NothingElseIsReachable)
 {
     write(QStringLiteral("Scr_probe.js"),
