@@ -24,8 +24,15 @@ Value RowSourceCursor::field(int index) const
     return v.isValid() ? Value::fromVariant(v) : Value(QString());
 }
 
+QByteArray defaultExportScript()
+{
+    return QByteArrayLiteral("// 預設匯出:工作表原始資料匯出EXCEL並開啟\n"
+                             "// Default export: the work table's raw data to Excel, then opened\n"
+                             "exportWorkTable();\n");
+}
+
 bool runExportScript(const QString &scriptFile, const RowSource &rows, QVariantHash &variables,
-                     const QString &tempFolder)
+                     const QString &tempFolder, const ScriptRoutines &routines)
 {
     const QFileInfo fi(scriptFile);
     script::ScriptHooks hooks;
@@ -39,6 +46,7 @@ bool runExportScript(const QString &scriptFile, const RowSource &rows, QVariantH
     script::ScriptCall call;
     call.values = &scopes;
     call.cursors = {&cursor};
+    call.routines = routines;
     const script::ScriptOutcome outcome = host.run(fi.completeBaseName(), call);
     for (const QString &name : values.names()) {
         QString key = name;

@@ -4,6 +4,7 @@
 // may read, change and add to.
 #include "output/rows.h"
 #include "runtime/script/scriptcursor.h"
+#include "runtime/script/scripthost.h"
 
 #include <QVariantHash>
 
@@ -29,10 +30,16 @@ private:
     int m_pos = 0;
 };
 
+using ScriptRoutines = QMap<QString, script::ScriptRoutine>;
+
 // Runs the script file through the script host (which reports a failure
-// itself); the values the script left are written back to `variables`.
-// True when the script ran to its end.
+// itself), with the caller's routines; the values the script left are
+// written back to `variables`. True when the script ran to its end.
 bool runExportScript(const QString &scriptFile, const RowSource &rows, QVariantHash &variables,
-                     const QString &tempFolder);
+                     const QString &tempFolder, const ScriptRoutines &routines = {});
+
+// The default export script (stdrptexport.js) the program ships: it calls
+// exportWorkTable(), the driver's raw export of the work table.
+QByteArray defaultExportScript();
 
 } // namespace qevra::output

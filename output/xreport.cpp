@@ -22,6 +22,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QScopeGuard>
@@ -117,8 +118,9 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
                                             QStringLiteral("Excel (*.xlsx)"));
     };
     s.openSpreadsheet = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
-    s.runScript = [temp = s.tempFolder](const QString &file, const RowSource &rows, QVariantHash &variables) {
-        return runExportScript(file, rows, variables, temp);
+    s.runScript = [temp = s.tempFolder](const QString &file, const RowSource &rows, QVariantHash &variables,
+                                        const ScriptRoutines &routines) {
+        return runExportScript(file, rows, variables, temp, routines);
     };
     s.askPageRange = [](int total, int *first, int *last) { return getpageno(total, first, last); };
     s.stop = StopKey::check;
@@ -300,8 +302,12 @@ void ReportDriver::exportMode(const QString &exportScript, const RowSource &rows
     const QString script = findScript(name);
     if (!script.isEmpty()) {
         // The script host reports a failing script itself.
+        ScriptRoutines routines;
+        routines.insert(QStringLiteral("exportWorkTable"), [this, name, &rows](const QList<Value> &) {
+            return Value::logical(rawExport(name, rows));
+        });
         if (m_s.runScript)
-            m_s.runScript(script, rows, variables);
+            m_s.runScript(script, rows, variables, routines);
         return;
     }
     if (msgbox(QStringLiteral("Y匯出格式檔未製作,檔名:") + name + QStringLiteral("  !以原始資料匯出EXCEL"),
@@ -315,49 +321,70 @@ void ReportDriver::exportMode(const QString &exportScript, const RowSource &rows
                QStringLiteral("YAutomatically generate the export format file:") + name)
         != button::Yes)
         return;
-    const QString pattern = QStringLiteral("prg\\") + name + QStringLiteral(".*");
     if (!plainName(name) || m_s.prgFolder.isEmpty()) {
         msgbox(QStringLiteral("W匯出格式檔名稱有誤:") + name, QStringLiteral("WThe export format file name is wrong:") + name);
         return;
     }
+    copyDefaultScript(name);
+}
+
+// Copies prg/stdrptexport.* to prg/<name>.*; the built-in default script is
+// written first when the folder has no stdrptexport.js.
+bool ReportDriver::copyDefaultScript(const QString &name)
+{
+    const QString pattern = QStringLiteral("prg\\") + name + QStringLiteral(".*");
     QDir prg(m_s.prgFolder);
-    QStringList templates;
-    for (const QFileInfo &fi : prg.entryInfoList(QDir::Files, QDir::Name))
-        if (fi.completeBaseName().compare(u"stdrptexport", Qt::CaseInsensitive) == 0)
-            templates << fi.fileName();
-    if (templates.isEmpty()) {
-        msgbox(QStringLiteral("W匯出範本檔不存在:prg\\stdrptexport.*"),
-               QStringLiteral("WThe export template is missing: prg\\stdrptexport.*"));
-        return;
+    auto templates = [&prg] {
+        QStringList files;
+        for (const QFileInfo &fi : prg.entryInfoList(QDir::Files, QDir::Name))
+            if (fi.completeBaseName().compare(u"stdrptexport", Qt::CaseInsensitive) == 0)
+                files << fi.fileName();
+        return files;
+    };
+    auto cannotWrite = [](const QString &file) {
+        msgbox(QStringLiteral("W無法寫入檔案:") + file, QStringLiteral("WCannot write the file:") + file);
+        return false;
+    };
+    QStringList files = templates();
+    const bool haveSource = std::any_of(files.cbegin(), files.cend(), [](const QString &f) {
+        return QFileInfo(f).suffix().compare(u"js", Qt::CaseInsensitive) == 0;
+    });
+    if (!haveSource) {
+        const QString file = prg.filePath(QStringLiteral("stdrptexport.js"));
+        QSaveFile out(file);
+        const QByteArray text = defaultExportScript();
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+            return cannotWrite(file);
+        files = templates();
     }
-    for (const QString &t : templates) {
+    for (const QString &t : files) {
         const QString target = prg.filePath(name + u'.' + QFileInfo(t).suffix());
         QFile::remove(target);
-        if (!QFile::copy(prg.filePath(t), target)) {
-            msgbox(QStringLiteral("W無法寫入檔案:") + target, QStringLiteral("WCannot write the file:") + target);
-            return;
-        }
+        if (!QFile::copy(prg.filePath(t), target))
+            return cannotWrite(target);
     }
     msgbox(QStringLiteral("S自生匯出格式檔:") + pattern + QStringLiteral(" 已完成,修改格式請至調整功能修改"),
            QStringLiteral("SAutomatically generate the export format file:") + pattern
                + QStringLiteral(" Completed, modify the format to adjust the function to modify"));
+    return true;
 }
 
-void ReportDriver::rawExport(const QString &scriptName, const RowSource &rows)
+bool ReportDriver::rawExport(const QString &scriptName, const RowSource &rows)
 {
     const QString base = scriptName.startsWith(u"ex_", Qt::CaseInsensitive) ? scriptName.mid(3) : scriptName;
     const QString suggested = QDir(m_s.tempFolder.isEmpty() ? QDir::homePath() : m_s.tempFolder)
                                   .filePath((plainName(base) ? base : QStringLiteral("export")) + QStringLiteral(".xlsx"));
     const QString file = m_s.chooseExportFile ? m_s.chooseExportFile(suggested) : QString();
     if (file.isEmpty())
-        return;
+        return false;
     QString error;
     if (!exportRowsXlsx(rows, file, m_s.dateMode, &error)) {
         msgbox(QStringLiteral("W匯出失敗:") + error, QStringLiteral("WExport failed:") + error);
-        return;
+        return false;
     }
     if (m_s.openSpreadsheet)
         m_s.openSpreadsheet(file);
+    return true;
 }
 
 bool ReportDriver::bz_rpt2pdf(const QString &printerName, const QString &reportName, const QString &outputFile,

@@ -2,6 +2,7 @@
 // The report driver: every report window hands its work table and layout
 // name to xReport2, which counts the pages as the caller asks (nTotpage and
 // setting 112), then prints, previews or exports.
+#include "output/exportscript.h"
 #include "output/renderer.h"
 #include "output/rows.h"
 
@@ -38,9 +39,11 @@ struct ReportServices {
     std::function<int(const DisplayList &, int first, int last)> print;
     // Modes 2 and 3: shows the report and returns when the preview is closed.
     std::function<void(const DisplayList &, const QString &reportName, bool convertBar)> preview;
-    // Mode 6: runs an export script with the work table and the caller's values; false on
-    // failure, which the hook reports itself.
-    std::function<bool(const QString &scriptFile, const RowSource &rows, QVariantHash &variables)> runScript;
+    // Mode 6: runs an export script with the work table, the caller's values and the
+    // driver's routines (exportWorkTable); false on failure, which the hook reports itself.
+    std::function<bool(const QString &scriptFile, const RowSource &rows, QVariantHash &variables,
+                       const ScriptRoutines &routines)>
+        runScript;
     // Raw export: the spreadsheet file the user picks (empty: cancelled).
     std::function<QString(const QString &suggested)> chooseExportFile;
     std::function<void(const QString &file)> openSpreadsheet;
@@ -103,7 +106,8 @@ private:
     DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables);
     bool reportErrors(const DisplayList &list);
     void exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables);
-    void rawExport(const QString &scriptName, const RowSource &rows);
+    bool rawExport(const QString &scriptName, const RowSource &rows);
+    bool copyDefaultScript(const QString &name);
     QString tempName() const;
 };
 

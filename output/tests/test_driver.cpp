@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "output/samples.h"
 #include "output/xlsxexport.h"
+#include "test_xlsxread.h"
 #include "output/xreport.h"
 #include "runtime/cp950.h"
 #include "database/cursor.h"
@@ -53,7 +54,7 @@ struct DriverFixture {
         s.preview = [this](const DisplayList &l, const QString &name, bool convert) {
             previewed << QStringLiteral("%1:%2:%3").arg(name).arg(convert).arg(l.pageCount());
         };
-        s.runScript = [this](const QString &file, const RowSource &r, QVariantHash &) {
+        s.runScript = [this](const QString &file, const RowSource &r, QVariantHash &, const ScriptRoutines &) {
             scriptsRun << QStringLiteral("%1:%2").arg(QFileInfo(file).fileName()).arg(r.rowCount());
             return true;
         };
@@ -170,8 +171,11 @@ TEST(Driver, ExportWithoutScriptAsksThenCopiesTheTemplate)
                                QStringLiteral("Y自動產生匯出格式檔:ex_psalbk"),
                                QStringLiteral("S自生匯出格式檔:prg\\ex_psalbk.* 已完成,修改格式請至調整功能修改")}));
     }
-    EXPECT_TRUE(QFile::exists(f.prg + QStringLiteral("/ex_psalbk.js")));
-    EXPECT_TRUE(QFile::exists(f.prg + QStringLiteral("/ex_psalbk.fxp")));
+    // the site's own template is kept and copied as it is
+    EXPECT_EQ(fx::readFile(f.prg + QStringLiteral("/stdrptexport.js")), QByteArray("// export\n"));
+    EXPECT_EQ(fx::readFile(f.prg + QStringLiteral("/ex_psalbk.js")), QByteArray("// export\n"));
+    EXPECT_EQ(fx::readFile(f.prg + QStringLiteral("/ex_psalbk.fxp")), QByteArray("compiled"));
+    EXPECT_EQ(QDir(f.prg).entryList(QDir::Files).size(), 4);
     EXPECT_TRUE(f.chosen.isEmpty());   // nothing exported on that press
     EXPECT_TRUE(f.scriptsRun.isEmpty());
     {
@@ -185,7 +189,7 @@ TEST(Driver, ExportWithoutScriptAsksThenCopiesTheTemplate)
     EXPECT_TRUE(f.printed.isEmpty());
 }
 
-TEST(Driver, ExportQuestionsNoNoAndMissingTemplate)
+TEST(Driver, ExportQuestionsNoNoAndAnUnwritablePrgFolder)
 {
     DriverFixture f;
     QVariantHash vars;
@@ -196,15 +200,66 @@ TEST(Driver, ExportQuestionsNoNoAndMissingTemplate)
         f.driver->xReport2(6, QString(), 0, 0, QStringLiteral("ex_pdept"), f.rows, vars);
         EXPECT_EQ(boxes.shown().size(), 2);
     }
+    EXPECT_TRUE(QDir(f.prg).entryList(QDir::Files).isEmpty());
+    ReportServices s = f.driver->services();
+    s.prgFolder = f.home + QStringLiteral("/noprg");
+    ReportDriver driver(s);
     {
         ScopedScriptedMessages boxes;
         boxes.answer(button::No);
         boxes.answer(button::Yes);
-        f.driver->xReport2(6, QString(), 0, 0, QStringLiteral("ex_pdept"), f.rows, vars);
+        driver.xReport2(6, QString(), 0, 0, QStringLiteral("ex_pdept"), f.rows, vars);
         ASSERT_EQ(boxes.shown().size(), 3);
         EXPECT_EQ(boxes.shown()[2].kind, u'W');
+        EXPECT_TRUE(boxes.shown()[2].message.startsWith(QStringLiteral("無法寫入檔案:")));
     }
-    EXPECT_TRUE(QDir(f.prg).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.home + QStringLiteral("/noprg")));
+}
+
+TEST(Driver, DefaultExportScriptOnAFreshInstallationExportsTheWorkTable)
+{
+    DriverFixture f;
+    ReportServices s = f.driver->services();
+    s.runScript = defaultReportServices({f.home}, f.prg, f.temp).runScript;
+    ReportDriver driver(s);
+    QVariantHash vars;
+    {
+        ScopedScriptedMessages boxes;
+        boxes.answer(button::No);
+        boxes.answer(button::Yes);
+        driver.xReport2(6, QString(), 0, 0, QStringLiteral("ex_pdept"), f.rows, vars);
+        EXPECT_EQ(messages(boxes),
+                  (QStringList{QStringLiteral("Y匯出格式檔未製作,檔名:ex_pdept  !以原始資料匯出EXCEL"),
+                               QStringLiteral("Y自動產生匯出格式檔:ex_pdept"),
+                               QStringLiteral("S自生匯出格式檔:prg\\ex_pdept.* 已完成,修改格式請至調整功能修改")}));
+    }
+    EXPECT_EQ(QDir(f.prg).entryList(QDir::Files),
+              (QStringList{QStringLiteral("ex_pdept.js"), QStringLiteral("stdrptexport.js")}));
+    EXPECT_EQ(fx::readFile(f.prg + QStringLiteral("/stdrptexport.js")), defaultExportScript());
+    EXPECT_EQ(fx::readFile(f.prg + QStringLiteral("/ex_pdept.js")), defaultExportScript());
+    EXPECT_TRUE(f.chosen.isEmpty());
+
+    // The next press runs the copy, which exports the work table once.
+    if (!xlsxAvailable())
+        GTEST_SKIP() << "built without libxlsxwriter";
+    f.exportTarget = f.home + QStringLiteral("/out/pdept.xlsx");
+    QDir().mkpath(f.home + QStringLiteral("/out"));
+    ScopedScriptedMessages boxes;
+    driver.xReport2(6, QString(), 0, 0, QStringLiteral("ex_pdept"), f.rows, vars);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << messages(boxes).join(u'|').toStdString();
+    ASSERT_EQ(f.chosen.size(), 1);
+    EXPECT_TRUE(f.chosen[0].endsWith(QStringLiteral("pdept.xlsx")));
+    ASSERT_EQ(f.opened, QStringList{f.exportTarget});
+    const xr::XSheet sheet = xr::readXlsx(f.exportTarget);
+    ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("grp"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C1")), QStringLiteral("amount"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B2")), QStringLiteral("A1"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B12")), QStringLiteral("C11"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C12")), QStringLiteral("300"));
+    EXPECT_FALSE(sheet.cells.contains(QStringLiteral("A13")));
+    EXPECT_FALSE(sheet.cells.value(QStringLiteral("C12")).isNumber());
+    EXPECT_TRUE(sheet.gridLines);
 }
 
 TEST(Driver, RawExportWritesTextCellsWhereTheUserChooses)
