@@ -92,7 +92,10 @@ CommandRunner scriptCommandRunner(script::ScriptHooks hooks)
         Scopes scopes{&values};
         script::ScriptHost host(dir.path(), hooks);
         host.setReportFailures(false);
-        const script::ScriptOutcome r = host.run(QStringLiteral("command"), {&scopes, nullptr, cursors, {}});
+        script::ScriptCall call;
+        call.values = &scopes;
+        call.cursors = cursors;
+        const script::ScriptOutcome r = host.run(QStringLiteral("command"), call);
         if (r.status == script::ScriptOutcome::Status::Ok)
             return true;
         *error = r.status == script::ScriptOutcome::Status::Interrupted ? QStringLiteral("time limit") : r.message;
