@@ -170,23 +170,21 @@ QString mid(QStringView text, int pos, int bytes)
     return left(text.mid(i), remaining);
 }
 
-QString padRight(QStringView text, int bytes)
+// Cut to `bytes`, then blanks on the chosen side up to exactly `bytes`.
+static QString pad(QStringView text, int bytes, bool onLeft)
 {
     QString s = left(text, bytes);
     const int n = byteLength(s);
-    if (n < bytes)
-        s.append(QString(bytes - n, QLatin1Char(' ')));
+    if (n < bytes) {
+        const QString blanks(bytes - n, QLatin1Char(' '));
+        onLeft ? s.prepend(blanks) : s.append(blanks);
+    }
     return s;
 }
 
-QString padLeft(QStringView text, int bytes)
-{
-    QString s = left(text, bytes);
-    const int n = byteLength(s);
-    if (n < bytes)
-        s.prepend(QString(bytes - n, QLatin1Char(' ')));
-    return s;
-}
+QString padRight(QStringView text, int bytes) { return pad(text, bytes, false); }
+
+QString padLeft(QStringView text, int bytes) { return pad(text, bytes, true); }
 
 QString trimRight(QStringView text)
 {

@@ -11,6 +11,8 @@
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
+#include "ui/controls.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -61,12 +63,10 @@ CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
     const bool en = englishMode();
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonDef &d = kButtons[i];
-        auto *b = new QPushButton(QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key), this);
-        b->setObjectName(QLatin1String(d.name));
-        b->setToolTip(QString::fromUtf8(en ? d.tipEn : d.tipZh));
+        QPushButton *b = addBarButton(this, d.name, QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key),
+                                      QString::fromUtf8(en ? d.tipEn : d.tipZh));
         b->setProperty("rightsPosition", d.rights);
         *members[i] = b;
-        lay->addWidget(b);
     }
     abortbtn->setProperty("qevraSkipsCheck", true);
     closebtn->setProperty("qevraSkipsCheck", true);

@@ -10,6 +10,8 @@
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 
+#include "ui/controls.h"
+
 #include <QHBoxLayout>
 
 namespace qevra::ui {
@@ -34,11 +36,9 @@ CmdMenu2::CmdMenu2(QWidget *parent) : QWidget(parent)
     };
     const bool en = englishMode();
     for (const Def &d : defs) {
-        auto *b = new QPushButton(QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key), this);
-        b->setObjectName(QLatin1String(d.name));
+        QPushButton *b = addBarButton(this, d.name, QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key));
         b->setProperty("rightsPosition", d.rights);
         *d.member = b;
-        lay->addWidget(b);
     }
     abortbtn->setProperty("qevraSkipsCheck", true);
     closebtn->setProperty("qevraSkipsCheck", true);

@@ -17,6 +17,17 @@
 
 namespace qevra::ui {
 
+QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip)
+{
+    auto *b = new QPushButton(caption, bar);
+    b->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    if (bar->layout())
+        bar->layout()->addWidget(b);
+    return b;
+}
+
 namespace {
 QColor formColour()
 {
@@ -213,11 +224,7 @@ FHelp::FHelp(QWidget *parent) : QWidget(parent)
     lay->setContentsMargins(0, 0, 0, 0);
     auto button = [&](const char *name, const QString &zh, const QString &en, QChar key, const QString &tipZh,
                       const QString &tipEn) {
-        auto *b = new QPushButton(tx(zh, en) + QStringLiteral("(&") + key + u')', this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tx(tipZh, tipEn));
-        lay->addWidget(b);
-        return b;
+        return addBarButton(this, name, tx(zh, en) + QStringLiteral("(&") + key + u')', tx(tipZh, tipEn));
     };
     cacul = button("cacul", QStringLiteral("計算"), QStringLiteral("Calc"), u'X', QStringLiteral("計算機"),
                    QStringLiteral("Calculator"));

@@ -20,6 +20,10 @@ class QLineEdit;
 
 namespace qevra::ui {
 
+// A button of a command bar: its caption (with the access key already
+// marked), object name and tooltip, added at the end of the bar's layout.
+QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip = {});
+
 class SLabel : public QLabel {
     Q_OBJECT
 public:

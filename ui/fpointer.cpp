@@ -6,6 +6,8 @@
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 
+#include "ui/controls.h"
+
 #include <QHBoxLayout>
 
 namespace qevra::ui {
@@ -17,13 +19,7 @@ FPointer::FPointer(QWidget *parent) : QWidget(parent)
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
     auto make = [&](const char *name, const QString &zh, const QString &en, QChar key, const QString &tipZh,
-                    const QString &tipEn) {
-        auto *b = new QPushButton(tx(zh, en) + u'&' + key, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tx(tipZh, tipEn));
-        lay->addWidget(b);
-        return b;
-    };
+                    const QString &tipEn) { return addBarButton(this, name, tx(zh, en) + u'&' + key, tx(tipZh, tipEn)); };
     topbtn = make("topbtn", QStringLiteral("首筆"), QStringLiteral(" Top"), u'I', QStringLiteral("最前一筆"),
                   QStringLiteral("Top data"));
     backbtn = make("backbtn", QStringLiteral("上筆"), QStringLiteral("Back"), u'J', QStringLiteral("上筆"),
