@@ -117,8 +117,6 @@ public:
             }
             QVariant bound;
             m_db.bindValue(c, v, &bound);
-            if (c.type == FieldType::General && !c.nullable && bound.toByteArray().isNull())
-                bound = QByteArray(""); // an empty picture, not a null one
             m_insert.bindValue(int(i), bound);
         }
         if (!m_insert.exec())
