@@ -6,8 +6,6 @@
 #include "runtime/dateutil.h"
 #include "runtime/msgbox.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace qevra::db {
 
@@ -124,17 +122,8 @@ std::optional<QString> nextInRow(Database &db, QStringView table, QStringView fi
 
 void lockCounterTable(Database &db, const QString &table)
 {
-    for (;;) {
-        // a short wait covers another station's read-increment-write
-        QDeadlineTimer patience(2000);
-        do {
-            if (db.locks().tryLockFile(table))
-                return;
-            QThread::msleep(2);
-        } while (!patience.hasExpired());
-        msgbox(QStringLiteral("S目前檔案被鎖定,請重試"),
-               QStringLiteral("SThe current file is locked, please try again"));
-    }
+    lockWithRetry([&] { return db.locks().tryLockFile(table); }, QStringLiteral("S目前檔案被鎖定,請重試"),
+                  QStringLiteral("SThe current file is locked, please try again"));
 }
 
 std::optional<QString> getbotno(Database &db, QStringView table, QStringView field,

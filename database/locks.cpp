@@ -1,6 +1,9 @@
 #include "database/locks.h"
+#include "runtime/msgbox.h"
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace qevra::db {
 
@@ -211,6 +214,20 @@ bool LockManager::holdsRow(const QString &table, qint64 recno) const
 {
     const auto it = m_held.constFind(table.toUpper());
     return it != m_held.constEnd() && (it->file || it->rows.contains(recno));
+}
+
+void lockWithRetry(const std::function<bool()> &tryOnce, const QString &chinese, const QString &english,
+                   int patienceMs)
+{
+    for (;;) {
+        QDeadlineTimer patience(patienceMs);
+        do {
+            if (tryOnce())
+                return;
+            QThread::msleep(2);
+        } while (!patience.hasExpired());
+        msgbox(chinese, english);
+    }
 }
 
 } // namespace qevra::db

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -78,5 +79,13 @@ private:
     std::unique_ptr<LockBackend> m_backend;
     QHash<QString, Held> m_held; // upper-case table name
 };
+
+// Tries a lock until it is granted. Each try waits up to `patienceMs` for
+// another station's short hold (a counter's read-increment-write); a try that
+// ends refused shows the information box (chinese or english), and after OK
+// the next try begins.
+inline constexpr int kLockPatienceMs = 2000;
+void lockWithRetry(const std::function<bool()> &tryOnce, const QString &chinese, const QString &english,
+                   int patienceMs = kLockPatienceMs);
 
 } // namespace qevra::db

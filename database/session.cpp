@@ -118,13 +118,6 @@ Cursor *openTable(DataSession &s, const QString &ctablename, bool exclusive)
     return s.add(std::move(*c), alias, table, exclusive);
 }
 
-// Tries until granted, with the information box after every refusal.
-void retry(const std::function<bool()> &attempt, const QString &chinese, const QString &english)
-{
-    while (!attempt())
-        msgbox(chinese, english);
-}
-
 } // namespace
 
 QString aliasFor(const QString &ctablename) { return baseName(ctablename).toLower(); }
@@ -154,7 +147,7 @@ bool lockfdb(DataSession &session)
     if (table.isEmpty())
         return false;
     LockManager &locks = session.database().locks();
-    retry([&] { return locks.tryLockFile(table); }, QStringLiteral("S目前檔案被鎖定,請重試"),
+    lockWithRetry([&] { return locks.tryLockFile(table); }, QStringLiteral("S目前檔案被鎖定,請重試"),
           QStringLiteral("SThe current file is locked, please try again"));
     return true;
 }
@@ -167,7 +160,7 @@ bool lockrdb(DataSession &session)
         return false;
     const qint64 recno = c->recno();
     LockManager &locks = session.database().locks();
-    retry([&] { return locks.tryLockRow(table, recno); }, QStringLiteral("S目前記錄被鎖定,請重試"),
+    lockWithRetry([&] { return locks.tryLockRow(table, recno); }, QStringLiteral("S目前記錄被鎖定,請重試"),
           QStringLiteral("SThe current record is locked, please try again"));
     return true;
 }
