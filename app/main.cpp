@@ -18,13 +18,10 @@
 #include "shell/programhost.h"
 #include "shell/startup.h"
 #include "ui/stdforms.h"
-#include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
-#if __has_include("ui/autondx.h")
 #include "ui/autondx.h"
-#define QEVRA_HAS_AUTONDX 1
-#endif
+#include "app/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,9 +137,8 @@ int main(int argc, char **argv)
             station = openDatabase(database);
         return station.get();
     });
-    qevra::ui::registerClassLibraryWindows();
+    qevra::app::registerWindows();
 
-#ifdef QEVRA_HAS_AUTONDX
     // The maintenance window: without a rights pair at the version check,
     // with one from the menu. It needs the program's connections closed.
     host.registerWindow(QStringLiteral("autondx"), [&](const QString &, int pad, int row, const QVariantList &) -> QWidget * {
@@ -161,7 +157,9 @@ int main(int argc, char **argv)
         w->show();
         return w;
     });
-#endif
+    for (const QString &name : qevra::app::hostWindows())
+        if (!host.hasOpener(name) && !qevra::ui::WindowRegistry::instance().contains(name))
+            std::fprintf(stderr, "qevra: no window %s\n", qPrintable(name));
 
     // --quit-after MS: from then on every event loop is left, the outer one
     // is not entered any more.

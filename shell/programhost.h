@@ -23,6 +23,7 @@ public:
 
     // A window the host opens itself instead of the registry.
     void registerWindow(const QString &name, Opener opener);
+    bool hasOpener(const QString &name) const { return m_openers.contains(name.trimmed().toLower()); }
 
     bool isOpen(const QString &name) const override;
     void open(const QString &name, int pad, int row, const QVariantList &extra = {}) override;

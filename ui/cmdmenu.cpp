@@ -204,12 +204,13 @@ void openAdjustWindow(StdForms &form, QWidget *caller)
 {
     WindowRegistry &reg = WindowRegistry::instance();
     const QString name = form.scriptName();
-    if (reg.contains(name))
-        reg.openModal(name, {}, caller);
-    else if (reg.contains(QStringLiteral("scr_stdadj")))
-        reg.openModal(QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_") + form.windowSetName().trimmed()}, caller);
-    else
+    const QString window = reg.adjustWindow(name);
+    if (window.isEmpty())
         WindowRegistry::notAvailable(name);
+    else if (window.compare(name, Qt::CaseInsensitive) == 0)
+        reg.openModal(name, {}, caller);
+    else
+        reg.openModal(window, {QStringLiteral("Scr_") + form.windowSetName().trimmed()}, caller);
 }
 
 namespace {

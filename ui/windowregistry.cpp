@@ -16,9 +16,46 @@ WindowRegistry &WindowRegistry::instance()
     return registry;
 }
 
-void WindowRegistry::registerWindow(const QString &name, Factory factory)
+bool WindowRegistry::registerWindow(const QString &name, Factory factory)
 {
-    m_factories[name.trimmed().toLower()] = std::move(factory);
+    const QString key = name.trimmed().toLower();
+    if (m_factories.count(key)) {
+        if (m_duplicate)
+            m_duplicate(key);
+        else
+            qCritical("qevra: window %s registered twice; the first one stays", qPrintable(key));
+        return false;
+    }
+    m_factories.emplace(key, std::move(factory));
+    return true;
+}
+
+WindowRegistry::Factory WindowRegistry::replaceWindow(const QString &name, Factory factory)
+{
+    const QString key = name.trimmed().toLower();
+    Factory previous;
+    if (const auto it = m_factories.find(key); it != m_factories.end()) {
+        previous = std::move(it->second);
+        m_factories.erase(it);
+    }
+    if (factory)
+        m_factories.emplace(key, std::move(factory));
+    return previous;
+}
+
+WindowRegistry::DuplicateHandler WindowRegistry::setDuplicateHandler(DuplicateHandler handler)
+{
+    std::swap(m_duplicate, handler);
+    return handler;
+}
+
+QString WindowRegistry::adjustWindow(const QString &scriptName) const
+{
+    if (!scriptName.trimmed().isEmpty() && contains(scriptName))
+        return scriptName.trimmed();
+    if (contains(QStringLiteral("scr_stdadj")))
+        return QStringLiteral("scr_stdadj");
+    return {};
 }
 
 void WindowRegistry::unregisterWindow(const QString &name) { m_factories.erase(name.trimmed().toLower()); }

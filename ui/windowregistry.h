@@ -8,6 +8,10 @@
 //   QString key = WindowRegistry::instance().openModal("seeksales", {"A01", 5, 20}, box);
 //
 // A name without a window (not yet built) shows an information box naming it.
+// Each folder registers its windows in one routine `registerWindows()`
+// (ui/windows.h, output/windows.h, shell/windows.h ...), which the program
+// calls from its one list (app/windows.cpp). A name is registered once: a
+// second registration is refused and reported.
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -33,13 +37,27 @@ struct OpenRequest {
 class WindowRegistry {
 public:
     using Factory = std::function<StdForms *(const OpenRequest &request)>;
+    using DuplicateHandler = std::function<void(const QString &name)>;
 
     static WindowRegistry &instance();
 
-    void registerWindow(const QString &name, Factory factory);
+    // False when the name is already registered: the first window stays and
+    // the duplicate handler hears of it (the program logs it).
+    bool registerWindow(const QString &name, Factory factory);
+    // Tests: puts a stand-in in the place of a window; gives back the
+    // factory it replaced (empty when there was none) for restoring; an
+    // empty factory removes the name.
+    Factory replaceWindow(const QString &name, Factory factory);
     void unregisterWindow(const QString &name);
     bool contains(const QString &name) const;
     QStringList names() const;
+    // Returns the previous handler; an empty handler restores the log line.
+    DuplicateHandler setDuplicateHandler(DuplicateHandler handler);
+
+    // The window an adjust button opens for the site script `scriptName`
+    // (Scr_<window>): a window of that name, else the standard adjust window
+    // scr_stdadj; "" when neither is registered.
+    QString adjustWindow(const QString &scriptName) const;
 
     // Opens a window with its rights coordinates (menu pad and row, or a
     // function number and 0); nullptr when the name is unknown or the window
@@ -56,6 +74,7 @@ public:
 
 private:
     std::map<QString, Factory> m_factories;   // lower-case names
+    DuplicateHandler m_duplicate;
 };
 
 } // namespace qevra::ui

@@ -340,14 +340,14 @@ TEST(RangeChoosers, KeyBoxesCheckAndLookUpThroughTheClassLibrary)
     EXPECT_EQ(boxes.shown().size(), 1);
 
     // F2 opens the lookup window pshowform; a cancel keeps the key.
-    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"), ui::test::answering(QStringLiteral("E00002")));
+    const auto seeksales = ui::WindowRegistry::instance().replaceWindow(QStringLiteral("seeksales"), ui::test::answering(QStringLiteral("E00002")));
     QTest::keyClick(range->xendno, Qt::Key_F2);
     EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
-    ui::WindowRegistry::instance().registerWindow(QStringLiteral("seeksales"),
-                                                 ui::test::answering(QStringLiteral("NOSHOW    ")));
+    ui::WindowRegistry::instance().replaceWindow(QStringLiteral("seeksales"),
+                                                ui::test::answering(QStringLiteral("NOSHOW    ")));
     QTest::keyClick(range->xendno, Qt::Key_F2);
     EXPECT_EQ(range->xendno->text(), QStringLiteral("E00002"));
-    ui::WindowRegistry::instance().unregisterWindow(QStringLiteral("seeksales"));
+    ui::WindowRegistry::instance().replaceWindow(QStringLiteral("seeksales"), seeksales);
 }
 
 TEST(PrinterSetup, DeviceSettingsRows)

@@ -184,6 +184,38 @@ TEST(Registry, UnknownWindowSaysItIsNotAvailableYet)
     w->release();
 }
 
+TEST(Registry, ANameRegisteredTwiceIsRefusedAndReported)
+{
+    UiEnv ui;
+    WindowRegistry &reg = WindowRegistry::instance();
+    QStringList reported;
+    auto previous = reg.setDuplicateHandler([&](const QString &n) { reported << n; });
+    bool first = false, second = false;
+    EXPECT_TRUE(reg.registerWindow(QStringLiteral("twicewin"), [&](const OpenRequest &) {
+        first = true;
+        return new qevra::ui::test::AnsweringWindow(QString(), nullptr);
+    }));
+    EXPECT_FALSE(reg.registerWindow(QStringLiteral("TwiceWin "), [&](const OpenRequest &) {
+        second = true;
+        return new qevra::ui::test::AnsweringWindow(QString(), nullptr);
+    }));
+    reg.setDuplicateHandler(previous);
+    reg.openModal(QStringLiteral("twicewin"), {}, nullptr);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("twicewin")});
+
+    // A test's stand-in replaces the window and gives it back.
+    auto real = reg.replaceWindow(QStringLiteral("twicewin"), answering(QStringLiteral("X")));
+    EXPECT_EQ(reg.openModal(QStringLiteral("twicewin"), {}, nullptr), QStringLiteral("X"));
+    reg.replaceWindow(QStringLiteral("twicewin"), real);
+    first = false;
+    reg.openModal(QStringLiteral("twicewin"), {}, nullptr);
+    EXPECT_TRUE(first);
+    reg.unregisterWindow(QStringLiteral("twicewin"));
+    EXPECT_FALSE(reg.contains(QStringLiteral("twicewin")));
+}
+
 TEST(Families, QueryWindowPadsTheKeyOrSaysNoshow)
 {
     UiEnv ui;

@@ -30,15 +30,15 @@ public:
 };
 
 // Settings, boxes and layouts for one test; windows registered by the test
-// are removed at its end.
+// stand in for the registered ones until its end.
 class UiEnv {
 public:
     UiEnv() { setKeyboardLayouts(&layouts); }
     ~UiEnv()
     {
         setKeyboardLayouts(nullptr);
-        for (const QString &n : registered)
-            WindowRegistry::instance().unregisterWindow(n);
+        for (auto it = registered.rbegin(); it != registered.rend(); ++it)
+            WindowRegistry::instance().replaceWindow(it->first, std::move(it->second));
         windowServices() = {};
         setEnglishMode(false);
     }
@@ -46,8 +46,7 @@ public:
     void flag0(int pos, const char *text) { setNmark(env, u"0", pos, QString::fromLatin1(text)); }
     void registerWindow(const QString &name, WindowRegistry::Factory f)
     {
-        WindowRegistry::instance().registerWindow(name, std::move(f));
-        registered << name;
+        registered.emplace_back(name, WindowRegistry::instance().replaceWindow(name, std::move(f)));
     }
     QStringList messages() const
     {
@@ -60,7 +59,8 @@ public:
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;
     RecordingLayouts layouts;
-    QStringList registered;
+    // Stand-ins of the test and the windows they replaced, restored at the end.
+    std::vector<std::pair<QString, WindowRegistry::Factory>> registered;
 };
 
 // A fake modal window: answers `answer` as soon as it opens and records the

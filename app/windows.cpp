@@ -1,0 +1,18 @@
+#include "app/windows.h"
+
+#include "output/windows.h"
+#include "shell/windows.h"
+#include "ui/windows.h"
+
+namespace qevra::app {
+
+void registerWindows()
+{
+    ui::registerWindows();
+    output::registerWindows();
+    shell::registerWindows();
+}
+
+QStringList hostWindows() { return {QStringLiteral("fmenuv5"), QStringLiteral("autondx")}; }
+
+} // namespace qevra::app

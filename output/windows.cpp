@@ -1,0 +1,7 @@
+#include "output/windows.h"
+
+namespace qevra::output {
+
+void registerWindows() {}
+
+} // namespace qevra::output

@@ -1,0 +1,8 @@
+#pragma once
+// The output folder's windows in the window registry (none yet: the print
+// bar, preview and range choosers are parts of other windows).
+namespace qevra::output {
+
+void registerWindows();
+
+} // namespace qevra::output

@@ -1,0 +1,7 @@
+#include "shell/windows.h"
+
+namespace qevra::shell {
+
+void registerWindows() {}
+
+} // namespace qevra::shell
