@@ -5,7 +5,7 @@
 //   --screenshot FILE              with --quit-after: the screen as PNG just before
 #include "database/database.h"
 #include "database/generator.h"
-#include "database/kvtool.h"
+#include "ui/kvtoolwindow.h"
 #include "database/oplog.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
@@ -21,6 +21,7 @@
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 #include "ui/autondx.h"
+#include "ui/dialogboxes.h"
 #include "app/windows.h"
 
 #include <QApplication>
@@ -98,8 +99,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();
-    qevra::DialogMessageBoxes dialogs;
+    qevra::ui::DialogMessageBoxes dialogs;
     qevra::setMessageBoxes(&dialogs);
+    qevra::ui::BeepPlayer beep;
+    qevra::setSoundPlayer(&beep);
 
     qevra::Installation inst(qevra::Installation::chooseHome(args));
     QString error;
@@ -226,7 +229,7 @@ int main(int argc, char **argv)
     };
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
-        qevra::db::kvtool(e, db.get());
+        qevra::ui::kvtool(e, db.get());
     };
     env.logTableCheck = [&](qevra::RunEnv &) {
         if (std::unique_ptr<qevra::db::Database> db = existingDatabase())

@@ -2,17 +2,14 @@
 // The service console: single flag positions, named text values, the
 // temporary folder, the page-range choice of printing and a connection test
 // to the server back end. Run by the start instead of the application when
-// the marker file sysinit.exe exists:
+// the marker file sysinit.exe exists; its window is ui/kvtoolwindow.h:
 //
-//   env.serviceConsole = [](RunEnv &e) { kvtool(e); };
+//   env.serviceConsole = [](RunEnv &e) { ui::kvtool(e); };
 //
 // Typed commands of the old platform's interpreter are not offered.
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QMenu;
-class QWidget;
 
 namespace qevra {
 class RunEnv;
@@ -71,13 +68,5 @@ private:
     Database *m_log;
     ConnectionTester m_tester;
 };
-
-// The console window; returns when the user quits it.
-void kvtool(RunEnv &env, Database *log = nullptr);
-
-// The edit shortcut menu for a control (cut, copy, paste, select all).
-QMenu *editShortcutMenu(QWidget *control, bool english, QWidget *parent = nullptr);
-// Opens it at the mouse for the control that has the focus.
-void tool_menu_model();
 
 } // namespace qevra::db

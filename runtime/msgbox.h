@@ -9,7 +9,6 @@
 #include <memory>
 
 class QObject;
-class QWidget;
 
 namespace qevra {
 
@@ -17,13 +16,19 @@ namespace button {
 constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }
 
-// Where boxes appear: real dialogs in the program, a scripted answerer in tests.
+// Where boxes appear: real dialogs in the program (ui/dialogboxes.h), a
+// scripted answerer in tests.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // kind is upper case; message already trimmed; title chosen by the language.
-    virtual int show(QChar kind, const QString &title, const QString &message) = 0;
+    // kind is upper case; message without its leading and trailing blanks;
+    // title chosen by the language; defaultButton is the one preselected
+    // (None for the status lines D and C).
+    virtual int show(QChar kind, const QString &title, const QString &message, int defaultButton) = 0;
 };
+
+// The preselected button of a kind: OK, Yes, Retry or Abort; None for D, C.
+int defaultButtonOf(QChar kind);
 
 // Shows the box of the text's kind; returns the button pressed.
 int msgbox(const QString &kindAndText);
@@ -32,6 +37,9 @@ int msgbox(const QString &chinese, const QString &english);
 // The same, also leaving the result in the caller's nchoice.
 int msgbox(const QString &kindAndText, int &nchoice);
 int msgbox(const QString &chinese, const QString &english, int &nchoice);
+// A Yes/No question with No preselected under the title of an information
+// box ("訊息視窗"): the question before a delete.
+int askNoFirst(const QString &chinese, const QString &english);
 
 // English mode: once the run environment is started (RunEnv::Init 1), position
 // 97 of the settings string "0" being "!"; before that the value set here.
@@ -44,30 +52,8 @@ void setEnglishMode(bool on);
 MessageBoxes *messageBoxes();
 void setMessageBoxes(MessageBoxes *boxes);
 
-// Real dialogs: a modal QMessageBox for S W X Y Z R I (buttons, icon, default
-// button and title of the kind), a small window without buttons for the
-// status lines D and C, at row 12, column 30 of the main window in character
-// cells. D waits for a key press or click and stays shown; C returns at once
-// and goes at the next key press or click. A new status line replaces the old.
-class DialogMessageBoxes : public MessageBoxes {
-public:
-    DialogMessageBoxes();
-    ~DialogMessageBoxes() override;
-    int show(QChar kind, const QString &title, const QString &message) override;
-    // The window status lines are placed over; the active window when unset.
-    void setMainWindow(QWidget *w);
-    // The status line window while one is shown, else nullptr.
-    QWidget *statusLine() const;
-
-private:
-    int showBox(QChar kind, const QString &title, const QString &message);
-    void showStatus(QChar kind, const QString &message);
-    struct State;
-    std::unique_ptr<State> d;
-};
-
-// bellbox plays a sound file and returns at once. Without an audio library the
-// default player beeps when the file exists and does nothing otherwise.
+// bellbox plays a sound file and returns at once. The default player does
+// nothing; the program installs ui's, which beeps when the file exists.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
@@ -88,12 +74,14 @@ public:
         QChar kind;
         QString title;
         QString message;
+        int defaultButton = 0;
     };
-    int show(QChar kind, const QString &title, const QString &message) override;
+    // The queued answer, else the preselected button.
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override;
     void answer(int button) { m_answers.append(button); }
     const QList<Shown> &shown() const { return m_shown; }
     void clear() { m_shown.clear(); m_answers.clear(); }
-    static int defaultButton(QChar kind);
+    static int defaultButton(QChar kind) { return defaultButtonOf(kind); }
 
 private:
     QList<int> m_answers;

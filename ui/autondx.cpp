@@ -35,12 +35,12 @@ class IdleCursorBoxes : public MessageBoxes {
 public:
     IdleCursorBoxes() : m_inner(messageBoxes()) { setMessageBoxes(this); }
     ~IdleCursorBoxes() override { setMessageBoxes(m_inner); }
-    int show(QChar kind, const QString &title, const QString &message) override
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
     {
         if (kind == u'C' || !QApplication::overrideCursor())
-            return m_inner->show(kind, title, message);
+            return m_inner->show(kind, title, message, defaultButton);
         QApplication::restoreOverrideCursor();
-        const int r = m_inner->show(kind, title, message);
+        const int r = m_inner->show(kind, title, message, defaultButton);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return r;
     }

@@ -14,7 +14,6 @@
 #include "ui/controls.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 
 namespace qevra::ui {
 
@@ -40,18 +39,6 @@ const ButtonDef kButtons[] = {
     {"showbtn", "調整", "Modi", 'O', "劃面及報表調整功能", "Modify the layout", 7},
 };
 } // namespace
-
-int askNoFirst(const QString &chinese, const QString &english)
-{
-    const bool en = englishMode();
-    const QString title = en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗");
-    const QString text = en ? english : chinese;
-    if (!dynamic_cast<DialogMessageBoxes *>(messageBoxes()))
-        return messageBoxes()->show(u'Y', title, text);
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? button::Yes : button::No;
-}
 
 CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
 {

@@ -22,8 +22,6 @@ void openAdjustWindow(StdForms &form, QWidget *caller);
 // An operation-log line of a command bar button: with server views always,
 // otherwise only when the log table exists.
 void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server);
-// A Yes/No question with No preselected, titled "訊息視窗".
-int askNoFirst(const QString &chinese, const QString &english);
 
 class CmdMenu : public QWidget {
     Q_OBJECT

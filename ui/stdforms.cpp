@@ -33,14 +33,14 @@ void errorBox(const QString &chinese, const QString &english)
 {
     const bool en = englishMode();
     messageBoxes()->show(u'W', en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"),
-                         en ? english : chinese);
+                         en ? english : chinese, button::Ok);
 }
 
 void infoBox(const QString &chinese, const QString &english)
 {
     const bool en = englishMode();
     messageBoxes()->show(u'S', en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"),
-                         en ? english : chinese);
+                         en ? english : chinese, button::Ok);
 }
 
 void addEditActions(QMenu *menu, QWidget *target)

@@ -16,9 +16,9 @@ namespace {
 // Answers every box with OK and runs a step after the n-th one.
 class AnswerAndAct : public ScopedScriptedMessages {
 public:
-    int show(QChar kind, const QString &title, const QString &message) override
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
     {
-        const int r = ScopedScriptedMessages::show(kind, title, message);
+        const int r = ScopedScriptedMessages::show(kind, title, message, defaultButton);
         if (int(shown().size()) == after && act)
             act();
         if (shown().size() > 50) // a wait that never ends fails the test instead of hanging it

@@ -217,7 +217,7 @@ TEST_F(ScriptTest, CompileForTheCustomisationWindows)
 class NestingBoxes : public MessageBoxes {
 public:
     std::function<void()> onShow;
-    int show(QChar, const QString &, const QString &) override
+    int show(QChar, const QString &, const QString &, int) override
     {
         if (onShow)
             onShow();

@@ -120,11 +120,11 @@ TEST_F(AutondxWindow, OpensOnTheWindowBaseAndMaintainReleasesIt)
 
 // Boxes seen with the busy cursor still set.
 struct CursorWatch : ScopedScriptedMessages {
-    int show(QChar kind, const QString &title, const QString &message) override
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
     {
         if (QApplication::overrideCursor())
             busy << QString(kind) + message;
-        return ScopedScriptedMessages::show(kind, title, message);
+        return ScopedScriptedMessages::show(kind, title, message, defaultButton);
     }
     QStringList busy;
 };

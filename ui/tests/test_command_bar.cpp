@@ -125,29 +125,6 @@ TEST(CommandBar, RightsHideOnlyTheForbiddenButtons)
     w->release();
 }
 
-TEST(CommandBar, DeleteQuestionPreselectsNo)
-{
-    UiEnv ui;
-    DialogMessageBoxes dialogs;
-    setMessageBoxes(&dialogs);
-    QString title;
-    bool question = false, noFirst = false;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        title = box->windowTitle();
-        question = box->icon() == QMessageBox::Question;
-        noFirst = box->defaultButton() == box->button(QMessageBox::No);
-        QTest::keyClick(box, Qt::Key_Return);   // the preselected answer
-    });
-    const int answer = askNoFirst(QStringLiteral("是否確定刪除?"), QStringLiteral("Are you sure you deleted?"));
-    setMessageBoxes(&ui.boxes);
-    EXPECT_EQ(answer, button::No);
-    EXPECT_EQ(title, QStringLiteral("訊息視窗"));
-    EXPECT_TRUE(question);
-    EXPECT_TRUE(noFirst);
-}
-
 TEST(CommandBar, AdjustOpensTheWindowsOwnOrTheStandardAdjustWindow)
 {
     UiEnv ui;

@@ -158,6 +158,9 @@ TEST_P(Maintenance, DeleteOfAMiddleRecordShowsTheNextOne)
     EXPECT_EQ(w->pnowpos, 2);
     EXPECT_EQ(count("DEPTORG"), 3);
     EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
+    w->cmdmenu1->delbtn->click();   // no answer given: the preselected No
+    EXPECT_EQ(ui.boxes.shown().last().defaultButton, button::No);
+    EXPECT_EQ(count("DEPTORG"), 3);
 
     ui.boxes.answer(button::Yes);
     w->cmdmenu1->delbtn->click();

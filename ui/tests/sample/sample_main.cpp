@@ -7,6 +7,7 @@
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/dialogboxes.h"
 #include "ui/samplewindow.h"
 #include "ui/windowregistry.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     env._xformrgb = 200 + 256 * 230 + 65536 * 250;   // a light blue window colour
     env._xtop2 = 3.25;
     env._xleft2 = 2;
-    DialogMessageBoxes boxes;
+    ui::DialogMessageBoxes boxes;
     if (show)
         setMessageBoxes(&boxes);
 

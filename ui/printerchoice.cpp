@@ -1,9 +1,9 @@
-#include "database/printerchoice.h"
+#include "ui/printerchoice.h"
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace qevra::db {
+namespace qevra::ui {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool getPrn(QChar flag60, QPrinter &runPrinter, PrinterDialogs &dialogs)
     return dialogs.choosePrinter(runPrinter);
 }
 
-} // namespace qevra::db
+} // namespace qevra::ui

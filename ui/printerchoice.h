@@ -7,7 +7,7 @@
 
 class QPrinter;
 
-namespace qevra::db {
+namespace qevra::ui {
 
 class PrinterDialogs {
 public:
@@ -23,4 +23,4 @@ PrinterDialogs &standardPrinterDialogs();
 // Returns true when the user confirmed a dialog.
 bool getPrn(QChar flag60, QPrinter &runPrinter, PrinterDialogs &dialogs = standardPrinterDialogs());
 
-} // namespace qevra::db
+} // namespace qevra::ui

@@ -1,8 +1,8 @@
-#include "database/printerchoice.h"
+#include "ui/printerchoice.h"
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-using namespace qevra::db;
+using namespace qevra::ui;
 
 namespace {
 

@@ -1,0 +1,222 @@
+#include "ui/dialogboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+namespace qevra::ui {
+
+namespace {
+
+// Watches the application for the next key press or click. While `consume`
+// is set (a D line waits) that press does not reach its target, nor does
+// the release of a consumed click, nor a shortcut of the key.
+class NextInput : public QObject {
+public:
+    std::function<void()> onInput;
+    bool consume = false;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            if (onInput && consume) {
+                e->accept();   // no shortcut: the key press itself ends the wait
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (onInput) {
+                const bool swallow = consume;
+                auto f = onInput;   // the handler may replace itself
+                f();
+                if (swallow) {
+                    m_swallowRelease = e->type() != QEvent::KeyPress;
+                    return true;
+                }
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_swallowRelease) {
+                m_swallowRelease = false;
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool m_swallowRelease = false;
+};
+
+QString lineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+struct BoxKind {
+    QMessageBox::Icon icon;
+    QList<QPair<QMessageBox::StandardButton, int>> buttons;   // first is the default
+    int escape;                                                // result when closed otherwise
+};
+
+BoxKind boxKind(QChar kind)
+{
+    using B = QMessageBox;
+    switch (kind.unicode()) {
+    case u'S': return {B::Information, {{B::Ok, button::Ok}}, button::Ok};
+    case u'W': return {B::Critical, {{B::Ok, button::Ok}}, button::Ok};
+    case u'X': return {B::Critical, {{B::Ok, button::Ok}, {B::Cancel, button::Cancel}}, button::Cancel};
+    case u'Y': return {B::Question, {{B::Yes, button::Yes}, {B::No, button::No}}, button::No};
+    case u'Z':
+        return {B::Question,
+                {{B::Yes, button::Yes}, {B::No, button::No}, {B::Cancel, button::Cancel}},
+                button::Cancel};
+    case u'R': return {B::Question, {{B::Retry, button::Retry}, {B::Cancel, button::Cancel}}, button::Cancel};
+    case u'I':
+        return {B::Question,
+                {{B::Abort, button::Abort}, {B::Retry, button::Retry}, {B::Ignore, button::Ignore}},
+                button::Abort};
+    default: return {B::NoIcon, {}, button::None};
+    }
+}
+
+QString chineseCaption(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return QStringLiteral("確定");
+    case QMessageBox::Cancel: return QStringLiteral("取消");
+    case QMessageBox::Yes: return QStringLiteral("是(&Y)");
+    case QMessageBox::No: return QStringLiteral("否(&N)");
+    case QMessageBox::Retry: return QStringLiteral("重試(&R)");
+    case QMessageBox::Abort: return QStringLiteral("中止(&A)");
+    case QMessageBox::Ignore: return QStringLiteral("略過(&I)");
+    default: return {};
+    }
+}
+
+} // namespace
+
+struct DialogMessageBoxes::State {
+    QPointer<QWidget> main;
+    QPointer<QLabel> status;
+    std::unique_ptr<NextInput> watcher;
+};
+
+DialogMessageBoxes::DialogMessageBoxes() : d(std::make_unique<State>()) {}
+
+DialogMessageBoxes::~DialogMessageBoxes()
+{
+    if (d->watcher && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(d->watcher.get());
+    delete d->status.data();
+}
+
+void DialogMessageBoxes::setMainWindow(QWidget *w) { d->main = w; }
+
+QWidget *DialogMessageBoxes::statusLine() const
+{
+    return d->status && d->status->isVisible() ? d->status.data() : nullptr;
+}
+
+int DialogMessageBoxes::show(QChar kind, const QString &title, const QString &message, int defaultButton)
+{
+    if (kind == u'D' || kind == u'C') {
+        showStatus(kind, message);
+        return button::None;
+    }
+    return showBox(kind, title, message, defaultButton);
+}
+
+int DialogMessageBoxes::showBox(QChar kind, const QString &title, const QString &message, int defaultButton)
+{
+    const BoxKind k = boxKind(kind);
+    if (k.buttons.isEmpty())
+        return button::None;
+    QMessageBox box(k.icon, title, lineBreaks(message), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QMap<QAbstractButton *, int> results;
+    const bool chinese = !englishMode();
+    QMessageBox::StandardButton preselected = k.buttons.first().first;
+    for (const auto &[standard, result] : k.buttons) {
+        QAbstractButton *b = box.addButton(standard);
+        if (chinese)
+            b->setText(chineseCaption(standard));
+        results.insert(b, result);
+        if (result == defaultButton)
+            preselected = standard;
+    }
+    box.setDefaultButton(preselected);
+    box.exec();
+    return results.value(box.clickedButton(), k.escape);
+}
+
+void DialogMessageBoxes::showStatus(QChar kind, const QString &message)
+{
+    QPointer<QLabel> &m_status = d->status;
+    if (!m_status) {
+        m_status = new QLabel;
+        m_status->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        m_status->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_status->setMargin(6);
+        m_status->setObjectName(QStringLiteral("msgbox_status"));
+    }
+    if (!d->watcher) {
+        d->watcher = std::make_unique<NextInput>();
+        qApp->installEventFilter(d->watcher.get());
+    }
+    NextInput *watcher = d->watcher.get();
+    watcher->onInput = nullptr;
+    watcher->consume = kind == u'D';
+
+    m_status->setText(lineBreaks(message));
+    m_status->adjustSize();
+    QWidget *main = d->main ? d->main.data() : QApplication::activeWindow();
+    if (main == m_status)
+        main = nullptr;
+    const QFontMetrics fm(main ? main->font() : QApplication::font());
+    const QPoint cell(fm.averageCharWidth() * 30, fm.height() * 12);
+    m_status->move(main ? main->mapToGlobal(cell) : cell);
+    m_status->show();
+    m_status->raise();
+
+    QPointer<QLabel> label = m_status;
+    if (kind == u'C') {
+        watcher->onInput = [label, watcher] {
+            watcher->onInput = nullptr;
+            if (label)
+                label->hide();
+        };
+        return;
+    }
+    QEventLoop loop;
+    watcher->onInput = [&loop, watcher] {
+        watcher->onInput = nullptr;
+        loop.quit();
+    };
+    loop.exec();
+}
+
+
+void BeepPlayer::play(const QString &path)
+{
+    if (QFileInfo(path).isFile() && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+} // namespace qevra::ui

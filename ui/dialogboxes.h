@@ -1,0 +1,46 @@
+#pragma once
+// The real side of msgbox (runtime/msgbox.h), installed by the program:
+//
+//   qevra::ui::DialogMessageBoxes dialogs;
+//   qevra::setMessageBoxes(&dialogs);
+//   dialogs.setMainWindow(&main);
+//
+// A modal QMessageBox for S W X Y Z R I (buttons, icon, preselected button
+// and title of the kind; Chinese captions 是(&Y)/否(&N) … unless English), a
+// small window without buttons for the status lines D and C, at row 12,
+// column 30 of the main window in character cells. D waits for a key press
+// or click, which it consumes, and stays shown; C returns at once and goes
+// at the next key press or click, which goes on to its target. A new status
+// line replaces the old.
+#include "runtime/msgbox.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace qevra::ui {
+
+class DialogMessageBoxes : public MessageBoxes {
+public:
+    DialogMessageBoxes();
+    ~DialogMessageBoxes() override;
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override;
+    // The window status lines are placed over; the active window when unset.
+    void setMainWindow(QWidget *w);
+    // The status line window while one is shown, else nullptr.
+    QWidget *statusLine() const;
+
+private:
+    int showBox(QChar kind, const QString &title, const QString &message, int defaultButton);
+    void showStatus(QChar kind, const QString &message);
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// bellbox's player in the program: a beep when the sound file exists.
+class BeepPlayer : public SoundPlayer {
+public:
+    void play(const QString &path) override;
+};
+
+} // namespace qevra::ui
