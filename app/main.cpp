@@ -22,6 +22,7 @@
 #include "ui/windowservices.h"
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
+#include "ui/widgetaccess.h"
 #include "app/windows.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
             return generateOnly(argc, argv);
 
     QApplication app(argc, argv);
+    qevra::ui::installWidgetAccess();
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();

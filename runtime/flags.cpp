@@ -4,8 +4,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "runtime/widgetaccess.h"
 
 namespace qevra {
 
@@ -64,7 +63,8 @@ bool isgetright(int pad, int row) { return isgetright(run(), pad, row); }
 
 bool isnullobj(QStringView object)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    const WidgetAccess *widgets = widgetAccess();
+    if (!widgets)
         return false;
     const qsizetype dot = object.indexOf(u'.');
     const QString name = (dot < 0 ? object : object.left(dot)).trimmed().toString();
@@ -72,12 +72,12 @@ bool isnullobj(QStringView object)
         return false;
     // A window set is a window of its own or the widget of a sub-window of
     // the main window; controls inside windows do not count.
-    const QWidgetList all = QApplication::allWidgets();
-    for (const QWidget *w : all) {
+    const QList<QObject *> all = widgets->allWidgets();
+    for (const QObject *w : all) {
         if (w->objectName().compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QWidget *p = w->parentWidget();
-        if (w->isWindow() || (p && p->inherits("QMdiSubWindow")))
+        const QObject *p = w->parent();
+        if (widgets->isWindow(w) || (p && p->inherits("QMdiSubWindow")))
             return true;
     }
     return false;
@@ -96,9 +96,7 @@ QObject *child(QObject *parent, const QString &name)
 
 QVariant isSenabled(QStringView path)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-    QWidget *form = QApplication::activeWindow();
+    QObject *form = widgetAccess() ? widgetAccess()->activeWindow() : nullptr;
     if (!form)
         return false;
     const QStringList parts = path.toString().split(u'.');

@@ -1,4 +1,5 @@
 #include "testsupport/testenv.h"
+#include "ui/widgetaccess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qevra::ui::installWidgetAccess();   // header-only: no link to ui/
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

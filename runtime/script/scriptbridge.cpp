@@ -3,11 +3,13 @@
 #include "runtime/msgbox.h"
 #include "runtime/script/watchdog.h"
 
-#include <QAbstractButton>
+#include "runtime/widgetaccess.h"
+
 #include <QDateTime>
 #include <QJSEngine>
 #include <QMetaProperty>
-#include <QWidget>
+#include <QPoint>
+#include <QSize>
 #include <cmath>
 
 namespace qevra::script {
@@ -19,9 +21,8 @@ QByteArray qtProperty(const QObject *o, const QString &name)
     const QString n = name.toLower();
     const QMetaObject *mo = o->metaObject();
     auto has = [mo](const char *p) { return mo->indexOfProperty(p) >= 0; };
-    const auto *w = qobject_cast<const QWidget *>(o);
     if (n == u"caption") {
-        if (w && w->isWindow())
+        if (widgetAccess() && widgetAccess()->isWindow(o))
             return "windowTitle";
         if (has("text"))
             return "text";
@@ -32,7 +33,7 @@ QByteArray qtProperty(const QObject *o, const QString &name)
     if (n == u"value") {
         if (has("value"))
             return "value";
-        if (auto *b = qobject_cast<const QAbstractButton *>(o); b && b->isCheckable())
+        if (o->inherits("QAbstractButton") && o->property("checkable").toBool())
             return "checked";
         if (has("text"))
             return "text";
@@ -361,13 +362,13 @@ QJSValue ScriptBridge::getProp(int id, const QString &name) const
         return QJSValue();
     if (name.compare(u"name", Qt::CaseInsensitive) == 0)
         return QJSValue(o->objectName());
-    if (const auto *w = qobject_cast<const QWidget *>(o)) {
+    if (o->isWidgetType()) {
         switch (geometryName(name)) {
-        case Geometry::Left: return QJSValue(w->x());
-        case Geometry::Top: return QJSValue(w->y());
-        case Geometry::Width: return QJSValue(w->width());
-        case Geometry::Height: return QJSValue(w->height());
-        case Geometry::Visible: return QJSValue(!w->isHidden());
+        case Geometry::Left: return QJSValue(o->property("x").toInt());
+        case Geometry::Top: return QJSValue(o->property("y").toInt());
+        case Geometry::Width: return QJSValue(o->property("width").toInt());
+        case Geometry::Height: return QJSValue(o->property("height").toInt());
+        case Geometry::Visible: return QJSValue(!(widgetAccess() && widgetAccess()->isHidden(o)));
         case Geometry::None: break;
         }
     }
@@ -382,14 +383,16 @@ bool ScriptBridge::setProp(int id, const QString &name, const QJSValue &v)
     QObject *o = control(id);
     if (!o)
         return false;
-    if (auto *w = qobject_cast<QWidget *>(o)) {
+    if (o->isWidgetType()) {
         const int n = v.toInt();
+        const QPoint pos = o->property("pos").toPoint();
+        const QSize size = o->property("size").toSize();
         switch (geometryName(name)) {
-        case Geometry::Left: w->move(n, w->y()); return true;
-        case Geometry::Top: w->move(w->x(), n); return true;
-        case Geometry::Width: w->resize(n, w->height()); return true;
-        case Geometry::Height: w->resize(w->width(), n); return true;
-        case Geometry::Visible: w->setVisible(v.toBool()); return true;
+        case Geometry::Left: return o->setProperty("pos", QPoint(n, pos.y()));
+        case Geometry::Top: return o->setProperty("pos", QPoint(pos.x(), n));
+        case Geometry::Width: return o->setProperty("size", QSize(n, size.height()));
+        case Geometry::Height: return o->setProperty("size", QSize(size.width(), n));
+        case Geometry::Visible: return o->setProperty("visible", v.toBool());
         case Geometry::None: break;
         }
     }

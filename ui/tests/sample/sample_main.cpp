@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/dialogboxes.h"
 #include "ui/samplewindow.h"
+#include "ui/widgetaccess.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ using namespace qevra;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::installWidgetAccess();
     const QStringList args = app.arguments();
     const bool show = args.contains(QStringLiteral("--show"));
     QString picture = QStringLiteral("qevra-sample.png");
