@@ -26,17 +26,18 @@ struct ButtonDef {
     const char *tipZh;
     const char *tipEn;
     int rights;
+    const char *picture;
 };
 const ButtonDef kButtons[] = {
-    {"newbtn", "新增", " New", 'A', "新增", "new data", 2},
-    {"seabtn", "查詢", "Read", 'R', "查詢", "Look for data", 3},
-    {"editbtn", "修改", "Edit", 'E', "修改", "Edit data", 4},
-    {"delbtn", "刪除", " Del", 'D', "刪除", "delete data", 5},
-    {"closebtn", "離開", "Quit", 'C', "離開", "Quit", 0},
-    {"savebtn", "存檔", "Save", 'S', "存檔", "Save data", 0},
-    {"abortbtn", "還原", "Undo", 'U', "放棄", "abort data", 0},
-    {"prnbtn", "列印", "Print", 'P', "列印", "Print", 6},
-    {"showbtn", "調整", "Modi", 'O', "劃面及報表調整功能", "Modify the layout", 7},
+    {"newbtn", "新增", " New", 'A', "新增", "new data", 2, "kvadd.bmp"},
+    {"seabtn", "查詢", "Read", 'R', "查詢", "Look for data", 3, "kvlocate.bmp"},
+    {"editbtn", "修改", "Edit", 'E', "修改", "Edit data", 4, "kvedit.bmp"},
+    {"delbtn", "刪除", " Del", 'D', "刪除", "delete data", 5, "kvdelete.bmp"},
+    {"closebtn", "離開", "Quit", 'C', "離開", "Quit", 0, "kvclose.bmp"},
+    {"savebtn", "存檔", "Save", 'S', "存檔", "Save data", 0, "kvsave.bmp"},
+    {"abortbtn", "還原", "Undo", 'U', "放棄", "abort data", 0, "kvundo.bmp"},
+    {"prnbtn", "列印", "Print", 'P', "列印", "Print", 6, "kvprint.bmp"},
+    {"showbtn", "調整", "Modi", 'O', "劃面及報表調整功能", "Modify the layout", 7, "kvsource.bmp"},
 };
 } // namespace
 
@@ -51,7 +52,7 @@ CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonDef &d = kButtons[i];
         QPushButton *b = addBarButton(this, d.name, QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key),
-                                      QString::fromUtf8(en ? d.tipEn : d.tipZh));
+                                      QString::fromUtf8(en ? d.tipEn : d.tipZh), QLatin1String(d.picture));
         b->setProperty("rightsPosition", d.rights);
         *members[i] = b;
     }

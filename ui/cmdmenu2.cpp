@@ -27,16 +27,18 @@ CmdMenu2::CmdMenu2(QWidget *parent) : QWidget(parent)
         const char *name, *zh, *en;
         char key;
         int rights;
+        const char *picture;
     };
     const Def defs[] = {
-        {&savebtn, "savebtn", "存檔", "Save", 'S', 0}, {&abortbtn, "abortbtn", "還原", "Undo", 'U', 0},
-        {&prnbtn, "prnbtn", "列印", "Print", 'P', 6},  {&closebtn, "closebtn", "離開", "Quit", 'C', 0},
-        {&editbtn, "editbtn", "修改", "Edit", 'E', 4}, {&seabtn, "seabtn", "查詢", "Read", 'R', 3},
-        {&showbtn, "showbtn", "調整", "Modi", 'O', 7},
+        {&savebtn, "savebtn", "存檔", "Save", 'S', 0, "kvsave.bmp"},  {&abortbtn, "abortbtn", "還原", "Undo", 'U', 0, "kvundo.bmp"},
+        {&prnbtn, "prnbtn", "列印", "Print", 'P', 6, "kvprint.bmp"},  {&closebtn, "closebtn", "離開", "Quit", 'C', 0, "kvclose.bmp"},
+        {&editbtn, "editbtn", "修改", "Edit", 'E', 4, "kvedit.bmp"},  {&seabtn, "seabtn", "查詢", "Read", 'R', 3, "kvlocate.bmp"},
+        {&showbtn, "showbtn", "調整", "Modi", 'O', 7, "kvsource.bmp"},
     };
     const bool en = englishMode();
     for (const Def &d : defs) {
-        QPushButton *b = addBarButton(this, d.name, QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key));
+        QPushButton *b = addBarButton(this, d.name, QString::fromUtf8(en ? d.en : d.zh) + u'&' + QLatin1Char(d.key), {},
+                                      QLatin1String(d.picture));
         b->setProperty("rightsPosition", d.rights);
         *d.member = b;
     }

@@ -2,6 +2,7 @@
 
 #include "runtime/formula/formula.h"
 #include "runtime/runenv.h"
+#include "ui/buttonpictures.h"
 #include "ui/conventions.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
@@ -17,12 +18,17 @@
 
 namespace qevra::ui {
 
-QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip)
+QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip,
+                          const QString &picture)
 {
     auto *b = new QPushButton(caption, bar);
     b->setObjectName(QLatin1String(name));
     if (!tip.isEmpty())
         b->setToolTip(tip);
+    if (!picture.isEmpty()) {
+        b->setIcon(buttonPicture(picture));
+        b->setIconSize(QSize(20, 20));
+    }
     if (bar->layout())
         bar->layout()->addWidget(b);
     return b;

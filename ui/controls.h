@@ -22,7 +22,8 @@ namespace qevra::ui {
 
 // A button of a command bar: its caption (with the access key already
 // marked), object name and tooltip, added at the end of the bar's layout.
-QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip = {});
+QPushButton *addBarButton(QWidget *bar, const char *name, const QString &caption, const QString &tip = {},
+                          const QString &picture = {});
 
 class SLabel : public QLabel {
     Q_OBJECT

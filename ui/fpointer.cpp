@@ -19,17 +19,19 @@ FPointer::FPointer(QWidget *parent) : QWidget(parent)
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
     auto make = [&](const char *name, const QString &zh, const QString &en, QChar key, const QString &tipZh,
-                    const QString &tipEn) { return addBarButton(this, name, tx(zh, en) + u'&' + key, tx(tipZh, tipEn)); };
+                    const QString &tipEn, const char *picture) {
+        return addBarButton(this, name, tx(zh, en) + u'&' + key, tx(tipZh, tipEn), QLatin1String(picture));
+    };
     topbtn = make("topbtn", QStringLiteral("首筆"), QStringLiteral(" Top"), u'I', QStringLiteral("最前一筆"),
-                  QStringLiteral("Top data"));
+                  QStringLiteral("Top data"), "kvtop.bmp");
     backbtn = make("backbtn", QStringLiteral("上筆"), QStringLiteral("Back"), u'J', QStringLiteral("上筆"),
-                   QStringLiteral("Back data"));
+                   QStringLiteral("Back data"), "kvback.bmp");
     nextbtn = make("nextbtn", QStringLiteral("下筆"), QStringLiteral("Next"), u'K', QStringLiteral("下筆"),
-                   QStringLiteral("Next data"));
+                   QStringLiteral("Next data"), "kvnext.bmp");
     endbtn = make("endbtn", QStringLiteral("尾筆"), QStringLiteral(" End"), u'L', QStringLiteral("最後一筆"),
-                  QStringLiteral(" End data"));
+                  QStringLiteral(" End data"), "kvend.bmp");
     browbtn = make("browbtn", QStringLiteral("瀏灠"), QStringLiteral("Brow"), u'M', QStringLiteral("瀏灠"),
-                   QStringLiteral("Brower data"));
+                   QStringLiteral("Brower data"), "kvbrowse.bmp");
     if (getmark(29, 1) == u"!")
         browbtn->hide();
     connect(topbtn, &QPushButton::clicked, this, [this] { topClick(); });

@@ -1,5 +1,6 @@
 #include "ui/showgrid.h"
 
+#include "ui/buttonpictures.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 
@@ -35,11 +36,13 @@ ShowGrid::ShowGrid(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Command1->setIcon(buttonPicture(QStringLiteral("kvsure.bmp")));
+    Command1->setIconSize(QSize(20, 20));
     Command1->setToolTip(tx(QStringLiteral("確定"), QStringLiteral("OK")));
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Command2->setIcon(buttonPicture(QStringLiteral("kvquit.bmp")));
+    Command2->setIconSize(QSize(20, 20));
     Command2->setToolTip(tx(QStringLiteral("放棄"), QStringLiteral("Cancel")));
     Command2->setProperty("qevraSkipsCheck", true);
     buttons->addStretch(1);

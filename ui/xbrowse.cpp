@@ -3,6 +3,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
+#include "ui/buttonpictures.h"
 #include "ui/conventions.h"
 #include "ui/keyboxes.h"
 #include "ui/stdforms.h"
@@ -153,17 +154,18 @@ XBrowse::XBrowse(QWidget *parent) : QWidget(parent)
     lay->addWidget(Grid1, 1);
 
     auto *buttons = new QVBoxLayout;
-    auto make = [&](const char *name, QStyle::StandardPixmap pm, const QString &zh, const QString &en) {
+    auto make = [&](const char *name, const char *picture, const QString &zh, const QString &en) {
         auto *b = new SCmdBtn(QString(), this);
         b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(pm));
+        b->setIcon(buttonPicture(QLatin1String(picture)));
+        b->setIconSize(QSize(20, 20));
         b->setToolTip(tx(zh, en));
         buttons->addWidget(b);
         return b;
     };
-    Scmdbtn1 = make("Scmdbtn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("插入一行"), QStringLiteral("Insert a row"));
-    Scmdbtn2 = make("Scmdbtn2", QStyle::SP_TrashIcon, QStringLiteral("刪除一行"), QStringLiteral("Delete a row"));
-    Scmdbtn3 = make("Scmdbtn3", QStyle::SP_FileDialogDetailedView, QStringLiteral("覆製一行"), QStringLiteral("Copy a row"));
+    Scmdbtn1 = make("Scmdbtn1", "kvinst.bmp", QStringLiteral("插入一行"), QStringLiteral("Insert a row"));
+    Scmdbtn2 = make("Scmdbtn2", "kvcutter.bmp", QStringLiteral("刪除一行"), QStringLiteral("Delete a row"));
+    Scmdbtn3 = make("Scmdbtn3", "kvcopy.bmp", QStringLiteral("覆製一行"), QStringLiteral("Copy a row"));
     buttons->addStretch(1);
     lay->addLayout(buttons);
     connect(Scmdbtn1, &QPushButton::clicked, this, &XBrowse::insertLine);
