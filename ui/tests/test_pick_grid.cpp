@@ -15,6 +15,13 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
+// The program's selection windows, registered once for the whole test program.
+void classLibraryWindows()
+{
+    static const bool once = (registerClassLibraryWindows(), true);
+    (void)once;
+}
+
 class PickWindow : public StdForms {
 public:
     PickWindow() : StdForms(QStringLiteral("seektest"))
@@ -125,7 +132,7 @@ TEST_P(Pickers, SeeksalesStartsAtTheTypedKeyAndHidesThoseWhoLeft)
 TEST_P(Pickers, KeyBoxOpensSeeksalesModallyAndTakesThePick)
 {
     UiEnv ui;
-    registerClassLibraryWindows();
+    classLibraryWindows();
     StdForms w(QStringLiteral("caller"));
     w.setSession(session.get());
     auto *key = new FGetKey(&w);
@@ -156,7 +163,7 @@ TEST_P(Pickers, PhrasePickerAppendsTheChosenPhrase)
 {
     UiEnv ui;
     ui.flag(106, "0");
-    registerClassLibraryWindows();
+    classLibraryWindows();
     StdForms w(QStringLiteral("caller"));
     w.setSession(session.get());
     auto *box = new GetKey(&w);

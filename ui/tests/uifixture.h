@@ -30,12 +30,19 @@ public:
 };
 
 // Settings, boxes and layouts for one test; windows registered by the test
-// stand in for the registered ones until its end.
+// stand in for the registered ones until its end; a window registered twice
+// fails the test.
 class UiEnv {
 public:
-    UiEnv() { setKeyboardLayouts(&layouts); }
+    UiEnv() : previousDuplicateHandler(WindowRegistry::instance().setDuplicateHandler([](const QString &name) {
+                  ADD_FAILURE() << "window " << name.toStdString() << " registered twice";
+              }))
+    {
+        setKeyboardLayouts(&layouts);
+    }
     ~UiEnv()
     {
+        WindowRegistry::instance().setDuplicateHandler(previousDuplicateHandler);
         setKeyboardLayouts(nullptr);
         for (auto it = registered.rbegin(); it != registered.rend(); ++it)
             WindowRegistry::instance().replaceWindow(it->first, std::move(it->second));
@@ -56,6 +63,7 @@ public:
         return out;
     }
 
+    WindowRegistry::DuplicateHandler previousDuplicateHandler;
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;
     RecordingLayouts layouts;
