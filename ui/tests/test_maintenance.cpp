@@ -649,6 +649,65 @@ TEST_P(Maintenance, F3InAGridCellSavesWhatWasTyped)
     w->release();
 }
 
+// 40 lines scrolled to the bottom: leaving and re-entering the grid, a click
+// from another field and an insert all act on the line the clerk sees.
+TEST_P(Maintenance, GridKeepsTheCurrentLineOfAScrolledGrid)
+{
+    UiEnv ui;
+    for (int i = 1; i <= 40; ++i)
+        insert("DORGITEM", {{"orgno", "O3"}, {"line_no", QVariant::fromValue(Decimal(i))},
+                            {"deptno", QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0'))}});
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->fpointer1->endbtn->click();
+    ASSERT_EQ(w->records()->currentKey(), QStringLiteral("O3"));
+    w->cmdmenu1->editbtn->click();
+    db::Cursor *lines = w->records()->item(0);
+    ASSERT_EQ(lines->rowCount(), 40);
+    QTableView *grid = w->xbrowse1->Grid1;
+    auto deptAt = [&](int row) { return grid->model()->index(row, 1).data().toString(); };
+    grid->setFocus(Qt::TabFocusReason);
+    grid->scrollToBottom();
+    grid->setCurrentIndex(grid->model()->index(30, 1));   // line 31
+    const int top = grid->rowAt(0);
+    ASSERT_GT(top, 0);
+    ASSERT_LE(top, 30);
+
+    w->getkey1->setFocus(Qt::TabFocusReason);
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid->currentIndex().row(), 30);
+    EXPECT_EQ(lines->position(), 30);
+    EXPECT_EQ(w->xbrowse1->pactiverow, 30 - top + 1);   // relative to the visible part
+
+    // Leaving for another field, coming back by a click on the fifth visible line.
+    grid->setCurrentIndex(grid->model()->index(39, 1));
+    grid->setCurrentIndex(grid->model()->index(30, 1));
+    ASSERT_EQ(grid->rowAt(0), top);
+    w->getkey1->setFocus(Qt::TabFocusReason);
+    const QRect fifth = grid->visualRect(grid->model()->index(top + 4, 1));
+    grid->setFocus(Qt::MouseFocusReason);   // what the press does first
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fifth.center());
+    EXPECT_EQ(grid->currentIndex().row(), top + 4);
+    EXPECT_EQ(lines->position(), top + 4);
+
+    // Insert after line 31 from the button: the blank line 32 is current.
+    grid->setCurrentIndex(grid->model()->index(30, 1));
+    QTest::mouseClick(w->xbrowse1->Scmdbtn1, Qt::LeftButton);
+    ASSERT_EQ(lines->rowCount(), 41);
+    EXPECT_EQ(lines->position(), 31);
+    EXPECT_EQ(grid->currentIndex().row(), 31);
+    EXPECT_EQ(deptAt(30), QStringLiteral("L31"));
+    EXPECT_EQ(deptAt(31), QString());
+    EXPECT_EQ(deptAt(32), QStringLiteral("L32"));
+    // The next delete takes the blank line, not another one.
+    w->xbrowse1->deleteLine();
+    EXPECT_EQ(lines->rowCount(), 40);
+    EXPECT_EQ(deptAt(31), QStringLiteral("L32"));
+    EXPECT_EQ(lines->position(), 30);
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
 {
     UiEnv ui;
