@@ -144,8 +144,14 @@ int compareValues(const QVariant &a, const QVariant &b)
         const Decimal x = Decimal::fromVariant(a), y = Decimal::fromVariant(b);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    if (a.metaType() == QMetaType::fromType<QDate>())
-        return cp950::compare(displayText(a), displayText(b));
+    // Dates by their value (the text of the month-day-year mode is out of
+    // order); the empty date comes first.
+    if (a.metaType() == QMetaType::fromType<QDate>() || b.metaType() == QMetaType::fromType<QDate>()) {
+        const QDate x = a.toDate(), y = b.toDate();
+        if (!x.isValid() || !y.isValid())
+            return int(x.isValid()) - int(y.isValid());
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     return cp950::compare(a.toString(), b.toString());
 }
 } // namespace
@@ -164,8 +170,13 @@ int SortProxy::compareText(const QModelIndex &cell, const QString &typed) const
         if (ok)
             return compareValues(v, QVariant::fromValue(t));
     }
-    if (v.metaType() == QMetaType::fromType<QDate>())
-        return cp950::compare(displayText(v), typed);
+    if (v.metaType() == QMetaType::fromType<QDate>()) {
+        bool ok = false;
+        const QDate t = datetext::parse(typed.trimmed(), run().dateMode(), &ok);
+        if (ok && t.isValid())
+            return compareValues(v, t);
+        return cp950::compare(displayText(v), typed);   // a part of a date: by its text
+    }
     return cp950::compare(v.toString(), typed);
 }
 

@@ -66,8 +66,8 @@ private:
 };
 
 // The sort order of a sorted browse: one column, values compared by kind
-// (dates by their text in the run's date mode, numbers by value, texts in
-// Big5 order).
+// (dates and numbers by value, texts in Big5 order). The quick search reads
+// a typed date in the run's date mode.
 class SortProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:

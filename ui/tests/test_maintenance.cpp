@@ -491,6 +491,40 @@ TEST_P(Maintenance, SortedBrowseQuickSearchGoesToTheNearestKey)
     EXPECT_EQ(w.pkeyvalue, QString(10, u' '));
 }
 
+// Month-day-year text puts 01/15/2026 before 12/01/2025: a date column sorts
+// and searches by its date.
+TEST_P(Maintenance, SortedBrowseOrdersDatesByTheirValue)
+{
+    UiEnv ui;
+    ui.env.engine.dateMode = datetext::Mode::MonthDayYear;
+    db->exec(QStringLiteral("DELETE FROM \"DEPTORG\""));
+    insert("DEPTORG", {{"orgno", "A"}, {"datadate", QDate(2026, 1, 15)}});
+    insert("DEPTORG", {{"orgno", "B"}, {"datadate", QDate(2025, 12, 1)}});
+    insert("DEPTORG", {{"orgno", "C"}});   // no date: first
+    insert("DEPTORG", {{"orgno", "D"}, {"datadate", QDate(2025, 3, 9)}});
+    auto orgs = db->selectTable(u"DEPTORG", u"deptorgn");
+    ASSERT_TRUE(orgs);
+    SortedBrowseWindow w(QStringLiteral("lookdeptorgbrs"), &*orgs,
+                         {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
+                          {QStringLiteral("datadate"), QStringLiteral("建立日期")}},
+                         {0, 1});
+    w.openWindow(StdForms::OpenArgs::other());
+    QTableView *grid = w.Showgrid1->Grid1;
+    w.sortlist->setCurrentIndex(1);
+    QStringList order;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        order << grid->model()->index(r, 0).data().toString();
+    EXPECT_EQ(order, (QStringList{"C", "D", "B", "A"}));
+    auto keyAt = [&] { return grid->currentIndex().isValid() ? grid->model()->index(grid->currentIndex().row(), 0).data().toString() : QStringLiteral("-"); };
+    w.quickSearch(QStringLiteral("12/01/2025"));
+    EXPECT_EQ(keyAt(), QStringLiteral("B"));
+    w.quickSearch(QStringLiteral("06/30/2025"));   // nearest: the next date
+    EXPECT_EQ(keyAt(), QStringLiteral("B"));
+    w.quickSearch(QStringLiteral("01/01/2027"));   // past the last date
+    EXPECT_EQ(keyAt(), QStringLiteral("-"));
+    w.release();
+}
+
 TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
 {
     UiEnv ui;
