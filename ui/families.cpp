@@ -29,12 +29,14 @@ bool applyQueryResult(RecordSet &records, const QString &answer)
     if (isNoShow(answer))
         return false;
     const QString keep = records.session().selected();
-    records.requeryMain();
-    records.findKey(answer.trimmed());
-    records.requeryItems();
+    const bool read = records.requeryMain();
+    if (read) {
+        records.findKey(answer.trimmed());
+        records.requeryItems();
+    }
     if (!keep.isEmpty())
         records.session().select(keep);
-    return true;
+    return read;
 }
 
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller)
@@ -44,8 +46,10 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
         return false;
     db::Database &database = records.database();
     std::optional<db::Cursor> rows = m->view ? database.openView(*m->view) : database.selectTable(m->baseTable, m->orderTag);
-    if (!rows)
+    if (!rows) {
+        reportReadFailure(database.lastError());
         return false;
+    }
     const QString cTfileBrs = db::uniqueTempName().toLower();
     rows->first();
     records.session().add(std::move(*rows), cTfileBrs);
@@ -54,7 +58,8 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
     records.session().select(records.mainAlias());
     if (answer.trimmed().isEmpty() || isNoShow(answer))
         return false;
-    records.requeryMain();
+    if (!records.requeryMain())
+        return false;
     records.findKey(answer.trimmed());
     records.requeryItems();
     return true;

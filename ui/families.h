@@ -19,13 +19,15 @@ class RecordSet;
 
 // The query protocol of a maintenance window: unless the answer is
 // "NOSHOW", re-read the main view, go to the row with that key (the first
-// row when there is none) and re-read the item views. True when it moved.
+// row when there is none) and re-read the item views. True when it moved;
+// a view that cannot be read again is reported and the window stays.
 bool applyQueryResult(RecordSet &records, const QString &answer);
 
 // The browse step of a maintenance window: every row of its main view in a
 // cursor under a unique name (cTfileBrs), the sorted browse window
 // `browseWindow` opened modally with that name; a picked key moves the
-// window to its record (the first row when it is gone). True when it moved.
+// window to its record (the first row when it is gone). True when it moved;
+// a failed read is reported.
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
 // A sorted browse window over the caller's cursor named by its parameter.
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable);

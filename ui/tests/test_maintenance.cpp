@@ -387,6 +387,32 @@ TEST_P(Maintenance, QueryResultMovesTheWindowUnlessCancelled)
     w->release();
 }
 
+TEST_P(Maintenance, ReadFailuresAreShownAndNoLinesOfAnotherRecordStay)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    ASSERT_EQ(rs->item(0)->rowCount(), 1);   // O1's line
+    const QString cascade = GetParam() == db::Backend::Postgres ? QStringLiteral(" CASCADE") : QString();
+    station()->exec(QStringLiteral("DROP TABLE \"DORGITEM\"") + cascade);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("資料無法重新讀取:"))) << ui.messages().last().toStdString();
+    EXPECT_EQ(ui.boxes.shown().last().kind, u'W');
+    EXPECT_EQ(rs->item(0)->rowCount(), 0);
+
+    station()->exec(QStringLiteral("DROP TABLE \"DEPTORG\"") + cascade);
+    setEnglishMode(true);
+    EXPECT_FALSE(applyQueryResult(*rs, QStringLiteral("O3")));
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("The data cannot be read again: "))) << ui.messages().last().toStdString();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));   // stays
+    const int shown = int(ui.boxes.shown().size());
+    EXPECT_FALSE(browseStep(*rs, QStringLiteral("lookdeptorgbrs"), w));
+    EXPECT_EQ(ui.boxes.shown().size(), shown + 1);
+    w->release();
+}
+
 TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
 {
     UiEnv ui;
