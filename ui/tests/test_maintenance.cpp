@@ -577,7 +577,7 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
     });
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
-    for (const char *n : {"deptorg_sample", "seekdeptorg", "seekdept", "lookdeptorgbrs"})
+    for (const char *n : {"deptorg_sample", "hlt_sample", "seekdeptorg", "seekdept", "seekhlt", "lookdeptorgbrs", "lookhltbrs"})
         WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
     w->release();
 }
