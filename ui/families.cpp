@@ -65,7 +65,8 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
     return true;
 }
 
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable)
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+                          const QString &resultVariable)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
         const StdForms *caller = r.callerForm();
@@ -73,8 +74,15 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
         w->setSession(session);
+        w->presultvar = resultVariable;
         return w;
     });
+}
+
+void writeResultVariable(const QString &variable, const QString &value)
+{
+    if (!variable.trimmed().isEmpty())
+        run().setPublic(variable.trimmed(), value);
 }
 
 // ------------------------------------------------------------------ query
@@ -99,12 +107,14 @@ void QueryWindow::okClick()
         pkeyvalue = cp950::padRight(key, keyWidth);
     else
         pkeyvalue = cp950::padRight(criteria ? criteria() : QString(), keyWidth);
+    writeResultVariable(presultvar, pkeyvalue);
     release();
 }
 
 void QueryWindow::cancelClick()
 {
     pkeyvalue = QStringLiteral("NOSHOW");
+    writeResultVariable(presultvar, pkeyvalue);
     release();
 }
 
@@ -131,8 +141,10 @@ void BrowseWindow::initWindowSet(const OpenArgs &args)
 {
     pkeyvalue = args.values.value(0).toString();
     connect(this, &StdForms::released, this, [this] {
-        if (pshowmark)
-            pkeyvalue = cp950::left(pkeyvalue, m_keyWidth);
+        if (!pshowmark)
+            return;
+        pkeyvalue = cp950::left(pkeyvalue, m_keyWidth);
+        writeResultVariable(presultvar, pkeyvalue);
     });
     refresh();
 }
@@ -237,6 +249,10 @@ SortedBrowseWindow::SortedBrowseWindow(const QString &windowSetName, db::Cursor 
     // Cancel leaves the answer as the caller set it.
     disconnect(Showgrid1->Command2, nullptr, Showgrid1, nullptr);
     connect(Showgrid1->Command2, &QPushButton::clicked, this, &StdForms::release);
+    connect(this, &StdForms::released, this, [this] {
+        if (pshowmark)
+            writeResultVariable(presultvar, pkeyvalue);
+    });
     if (!m_sortable.isEmpty())
         sortBy(0);
     resize(cellX(70), cellY(22));

@@ -29,8 +29,15 @@ bool applyQueryResult(RecordSet &records, const QString &answer);
 // window to its record (the first row when it is gone). True when it moved;
 // a failed read is reported.
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
-// A sorted browse window over the caller's cursor named by its parameter.
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable);
+// A sorted browse window over the caller's cursor named by its parameter;
+// a pick is also written into the run's `resultVariable` (cOrgno ...).
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+                          const QString &resultVariable = {});
+
+// The result variable of a query or browse window (cTradeno, cSalesno,
+// cLogno ...): a public variable of the run, read by the caller and by site
+// scripts besides the window's pkeyvalue. Nothing when `variable` is empty.
+void writeResultVariable(const QString &variable, const QString &value);
 
 // A query window <x>fmt: key boxes and criteria; OK hands back the typed key
 // padded to its width, or the key picked from the browse of the criteria;
@@ -41,6 +48,8 @@ public:
     QueryWindow(const QString &windowSetName, int keyWidth = 10, QWidget *parent = nullptr);
     SCmdBtn *okbtn, *cancelbtn;
     int keyWidth;
+    // The run's variable the answer is also written into (cTradeno ...).
+    QString presultvar;
     // The typed key (empty: the criteria are used).
     std::function<QString()> typedKey;
     // The key chosen through the criteria (a browse), empty when none.
@@ -58,6 +67,8 @@ public:
     BrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns, int keyWidth = 10,
                  QWidget *parent = nullptr);
     ShowGrid *Showgrid1;
+    // The run's variable a pick is also written into; cancel leaves it.
+    QString presultvar;
 
 protected:
     void initWindowSet(const OpenArgs &args) override;
@@ -94,6 +105,8 @@ public:
     ShowGrid *Showgrid1;
     Combo *sortlist;
     GetKey *quick;
+    // The run's variable a pick is also written into; cancel leaves it.
+    QString presultvar;
     SortProxy *proxy() const { return m_proxy; }
 
     // Sorts by the n-th sortable column (0-based entry of the list).

@@ -106,12 +106,12 @@ void registerSampleWindows()
     registerSortedBrowse(QStringLiteral("lookdeptorgbrs"),
                          {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
                           {QStringLiteral("orgname"), QStringLiteral("組織名稱")}},
-                         {0, 1});
+                         {0, 1}, QStringLiteral("cOrgno"));
     registerSortedBrowse(QStringLiteral("lookhltbrs"),
                          {{QStringLiteral("tradeno"), QStringLiteral("單據號碼")},
                           {QStringLiteral("datadate"), QStringLiteral("日期")},
                           {QStringLiteral("salesno"), QStringLiteral("員工編號")}},
-                         {0, 1, 2});
+                         {0, 1, 2}, QStringLiteral("cTradeno"));
 }
 
 } // namespace qevra::ui

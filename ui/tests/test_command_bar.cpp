@@ -199,6 +199,19 @@ TEST(Families, QueryWindowPadsTheKeyOrSaysNoshow)
     QueryWindow n(QStringLiteral("deptfmt"));
     n.cancelClick();
     EXPECT_TRUE(isNoShow(n.pkeyvalue));
+    // The result variable of the run, for callers and site scripts.
+    QueryWindow t(QStringLiteral("payfmt"));
+    t.presultvar = QStringLiteral("cTradeno");
+    t.typedKey = [] { return QStringLiteral("P0001"); };
+    t.okClick();
+    EXPECT_EQ(run().value(u"ctradeno").toString(), QStringLiteral("P0001     "));
+    EXPECT_TRUE(run().setValue(u"CTRADENO", QStringLiteral("x")));
+    QueryWindow tc(QStringLiteral("payfmt"));
+    tc.presultvar = QStringLiteral("cTradeno");
+    tc.cancelClick();
+    EXPECT_EQ(run().publicValue(u"cTradeno").toString(), QStringLiteral("NOSHOW"));
+    run().Init(0);   // shut-down releases it
+    EXPECT_FALSE(run().value(u"cTradeno").isValid());
     EXPECT_TRUE(isNoShow(QStringLiteral("NOSHOW    ")));
     EXPECT_FALSE(isNoShow(QStringLiteral("NOSHO")));
 }

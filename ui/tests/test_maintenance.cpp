@@ -551,6 +551,24 @@ TEST_P(Maintenance, SortedBrowseOrdersDatesByTheirValue)
     w.release();
 }
 
+TEST_P(Maintenance, PlainBrowseWritesItsPickIntoTheResultVariable)
+{
+    UiEnv ui;
+    auto depts = db->selectTable(u"DEPT", u"deptn");
+    ASSERT_TRUE(depts);
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "pick" : "cancel");
+        run().setPublic(QStringLiteral("cDeptno"), QString(10, u' '));
+        auto *w = new BrowseWindow(QStringLiteral("lookdept"), &*depts,
+                                   {{QStringLiteral("deptno"), QStringLiteral("部門代號")}}, 3);
+        w->presultvar = QStringLiteral("cDeptno");
+        w->openWindow(StdForms::OpenArgs::other({QString(10, u' ')}));
+        w->Showgrid1->Grid1->setCurrentIndex(w->Showgrid1->Grid1->model()->index(2, 0));
+        (pick ? w->Showgrid1->Command1 : w->Showgrid1->Command2)->click();
+        EXPECT_EQ(run().value(u"cDeptno").toString(), pick ? QStringLiteral("D03") : QString(10, u' '));
+    }
+}
+
 TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
 {
     UiEnv ui;
@@ -566,6 +584,7 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
     });
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(run().value(u"cOrgno").toString().trimmed(), QStringLiteral("O2"));
     EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O2"));
     EXPECT_EQ(w->records()->item(0)->rowCount(), 5);
     EXPECT_EQ(w->session()->aliases().size(), 2);   // the browse cursor is closed again
@@ -575,8 +594,10 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
         ASSERT_TRUE(browse);
         browse->Showgrid1->Command2->click();
     });
+    run().setPublic(QStringLiteral("cOrgno"), QStringLiteral("set"));
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(run().value(u"cOrgno").toString(), QStringLiteral("set"));   // cancel leaves it
     for (const char *n : {"deptorg_sample", "hlt_sample", "seekdeptorg", "seekdept", "seekhlt", "lookdeptorgbrs", "lookhltbrs"})
         WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
     w->release();
