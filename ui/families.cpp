@@ -362,16 +362,63 @@ void CustomisationWindow::adjustScript(const QString &name, const QString &missi
     host.compileAndReport(name);
 }
 
+namespace {
+// A file of `folder` named `fileName` without regard to case.
+QString fileNoCase(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    if (QFileInfo::exists(dir.filePath(fileName)))
+        return dir.filePath(fileName);
+    for (const QString &e : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return {};
+}
+} // namespace
+
+QString CustomisationWindow::findLayout(const QString &layoutName, const QStringList &searchPath)
+{
+    const QString name = layoutName.trimmed();
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u".."))
+        return {};
+    const QStringList candidates = {name + QStringLiteral(".json"), name + QStringLiteral(".rpt.json")};
+    for (const QString &folder : searchPath) {
+        QStringList dirs;
+        const QString rpt = fileNoCase(folder, QStringLiteral("rpt"));
+        if (!rpt.isEmpty() && QFileInfo(rpt).isDir())
+            dirs << rpt;
+        dirs << folder;
+        for (const QString &dir : dirs)
+            for (const QString &c : candidates)
+                if (const QString f = fileNoCase(dir, c); !f.isEmpty() && QFileInfo(f).isFile())
+                    return f;
+    }
+    return {};
+}
+
+std::function<QString(const QString &)> &CustomisationWindow::layoutLocator()
+{
+    static std::function<QString(const QString &)> f = [](const QString &name) {
+        return findLayout(name, {run().installation().home()});
+    };
+    return f;
+}
+
+QString CustomisationWindow::layoutName() const
+{
+    return chooseLayout ? chooseLayout(*this).trimmed() : pfuture2.toString().trimmed();
+}
+
 void CustomisationWindow::adjustLayout()
 {
-    const QString report = pfuture2.toString().trimmed();
-    QDir rpt(run().installation().path(QStringLiteral("rpt")));
-    QString path;
-    for (const QString &f : rpt.entryList(QDir::Files))
-        if (QFileInfo(f).completeBaseName().compare(report, Qt::CaseInsensitive) == 0)
-            path = rpt.filePath(f);
+    const QString report = layoutName();
+    if (report.isEmpty())
+        return;
+    const QString path = layoutLocator() ? layoutLocator()(report) : QString();
     if (path.isEmpty()) {
-        const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/") + report);
+        const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/") + report + QStringLiteral(".json"));
         msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在"),
                QStringLiteral("SReport layout file (") + shown + QStringLiteral(") does not exist"));
         return;

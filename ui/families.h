@@ -139,6 +139,21 @@ public:
     static std::function<void(const QString &path, QWidget *parent)> &editFile();
     void okClick();
 
+    // The report variant's layout, for a report window with several: it
+    // returns the layout name from the window's options and the settings
+    // (a payslip window picks by a setting); empty when there is none, after
+    // its own message. Unset: the report window's name (pfuture2).
+    std::function<QString(const CustomisationWindow &window)> chooseLayout;
+    QString layoutName() const;
+    // The file the report driver prints for a layout name: "<name>.json" or
+    // "<name>.rpt.json" in the rpt folder of each folder of the search path,
+    // then in the folder itself, names without regard to case; empty when
+    // missing. The default locator searches the run's installation, as the
+    // driver's default services do; a report window whose driver has another
+    // search path sets its own.
+    static std::function<QString(const QString &layoutName)> &layoutLocator();
+    static QString findLayout(const QString &layoutName, const QStringList &searchPath);
+
 private:
     void adjustScript(const QString &name, const QString &missingZh, const QString &missingEn);
     void adjustLayout();
