@@ -145,6 +145,37 @@ TEST_P(SampleSlip, ARefusedSaveTakesNoNumberAndATypedNumberStands)
     w->release();
 }
 
+TEST_P(SampleSlip, AFailedSaveKeepsItsNumberForTheRetry)
+{
+    UiEnv ui;
+    SampleSlipWindow *w = openSlip();
+    w->cmdmenu1->newbtn->click();
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->binder()->store();
+    w->records()->item(0)->appendBlank();
+    w->records()->item(0)->setValue(u"famname", QStringLiteral("甲"));
+    // The lines cannot be written: another station dropped their table.
+    const bool pg = GetParam() == db::Backend::Postgres;
+    station()->exec(QStringLiteral("DROP TABLE \"HLTITEM\"") + (pg ? QStringLiteral(" CASCADE") : QString()));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("存檔不成功!"))) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("H00001"));
+    EXPECT_EQ(counter(), QStringLiteral("H00001"));
+    EXPECT_EQ(count("HLT", "H00001"), 0);
+    EXPECT_EQ(w->pcondflag(), 1);
+
+    tables({"HLTITEM"});
+    if (pg)
+        views({"HLTITEM_V"});
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    EXPECT_EQ(count("HLT", "H00001"), 1);
+    EXPECT_EQ(count("HLTITEM", "H00001"), 1);
+    EXPECT_EQ(counter(), QStringLiteral("H00001"));   // no second number drawn
+    w->release();
+}
+
 TEST(SampleRules, LinePreparationDropsBlankLinesStampsTheHeaderAndRenumbers)
 {
     UiEnv ui;
