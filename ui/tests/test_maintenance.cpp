@@ -773,6 +773,7 @@ TEST_P(Maintenance, GridKeepsTheCurrentLineOfAScrolledGrid)
 
     // Insert after line 31 from the button: the blank line 32 is current.
     grid->setCurrentIndex(grid->model()->index(30, 1));
+    w->xbrowse1->Scmdbtn1->setFocus(Qt::MouseFocusReason);   // the press takes the focus first
     QTest::mouseClick(w->xbrowse1->Scmdbtn1, Qt::LeftButton);
     ASSERT_EQ(lines->rowCount(), 41);
     EXPECT_EQ(lines->position(), 31);
