@@ -9,15 +9,15 @@
 // counter it proposes the next number at add (getbotno "0", nothing taken)
 // and takes it at save (getbotno "1").
 //
-// A window gives its spec, its boxes and its rules; the rules live in a
-// UI-free class (see samplerules.h):
+// A window gives its spec, its boxes and the calls into its rules, which
+// live in a UI-free class (samplerules.h); sampleslip.cpp is the model:
 //
-//   SlipWindow::SlipWindow() : MaintenanceWindow(spec()) {
+//   SampleSlipWindow::SampleSlipWindow() : MaintenanceWindow(slipSpec()) {
 //       salesno = addCode(u"員工編號"_qs, u"salesno"_qs, u"seeksales"_qs, u"SALES"_qs, 7, 1, 30);
 //       addLines({{u"famname"_qs, u"眷屬姓名"_qs}, ...}, u"0111"_qs, 9.5, 15.5);
 //   }
-//   bool SlipWindow::checkSave() { return SlipRules::check(*records()->main()); }
-//   void SlipWindow::prepareSave() { SlipRules::prepareLines(*records()->main(), *records()->item(0)); }
+//   bool SampleSlipWindow::checkSave() { return InsuranceSlipRules::check(*records()->main()); }
+//   void SampleSlipWindow::prepareSave() { InsuranceSlipRules::prepare(*records()->main(), *records()->item(0)); }
 #include "ui/binding.h"
 #include "ui/cmdmenu.h"
 #include "ui/controls.h"
