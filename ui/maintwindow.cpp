@@ -78,6 +78,10 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceSpec spec, QWidget *parent)
     fgetkey1->Label1->setFixedWidth(cellX(m_spec.labelWidth));
     place(fgetkey1, 5, 1, 30, 1.6);
     m_binder->bind(fgetkey1->Text1, m_spec.records.pmainfield);
+    connect(this, &StdForms::modeChanged, this, [this](int mode) {
+        if (mode != 1)
+            fgetkey1->setEnabled(true);
+    });
 }
 
 MaintenanceWindow::~MaintenanceWindow() = default;
@@ -163,6 +167,8 @@ void MaintenanceWindow::added()
             m_proposed = *next;
             m->setValue(m_spec.records.pmainfield, m_proposed);
         }
+    if (m_spec.counter.used() && m_spec.counter.gapless && m_spec.counter.gapless())
+        fgetkey1->setEnabled(false);
     afterAdd();
     m_binder->load();
 }

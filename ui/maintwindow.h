@@ -28,6 +28,7 @@
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ struct DocumentCounter {
     QString field;        // payseqno, hltseqno ...
     QString prefix;
     int length = 5;       // 5: getbotno, otherwise getbotno2
+    // True when the window's numbering setting makes the numbers run on
+    // without gaps: the key box is then closed while adding.
+    std::function<bool()> gapless;
 
     bool used() const { return !field.isEmpty(); }
     // The next number, shown and not taken (mode "0"); nullopt when none.

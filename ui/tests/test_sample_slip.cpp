@@ -176,6 +176,36 @@ TEST_P(SampleSlip, AFailedSaveKeepsItsNumberForTheRetry)
     w->release();
 }
 
+// The base alone, from a spec: numbers without gaps close the key box while
+// adding, so the number is always the one taken at save.
+TEST_P(SampleSlip, GaplessNumbersCloseTheKeyBoxWhileAdding)
+{
+    UiEnv ui;
+    windowServices().database = [this] { return db; };
+    MaintenanceSpec spec;
+    spec.name = QStringLiteral("hlt");
+    spec.titleZh = QStringLiteral("投保");
+    spec.records = {QStringLiteral("hlt_v"), QStringLiteral("tradeno"), {}, false, true, {}};
+    spec.keyCaption = QStringLiteral("單據號碼");
+    spec.counter.field = QStringLiteral("hltseqno");
+    spec.counter.prefix = QStringLiteral("G");
+    spec.counter.length = 7;
+    spec.counter.gapless = [] { return true; };
+    auto *w = new MaintenanceWindow(spec);
+    w->openWindow(StdForms::OpenArgs::pair(9, 3));
+    ASSERT_TRUE(w->records());
+    w->cmdmenu1->newbtn->click();
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("G0000001"));
+    w->records()->main()->setValue(u"salesno", QStringLiteral("E001"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(count("HLT", "G0000001"), 1);
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_TRUE(w->fgetkey1->isEnabled());
+    w->release();
+}
+
 TEST(SampleRules, LinePreparationDropsBlankLinesStampsTheHeaderAndRenumbers)
 {
     UiEnv ui;
