@@ -206,6 +206,32 @@ TEST_P(SampleSlip, GaplessNumbersCloseTheKeyBoxWhileAdding)
     w->release();
 }
 
+TEST_P(SampleSlip, QueryAndPrintButtonsOpenTheWindowsOfTheSpec)
+{
+    UiEnv ui;
+    insert("HLT", {{"tradeno", "H00009"}, {"salesno", "E002"}, {"pmonth", "202602"}});
+    QVariantList printed;
+    ui.registerWindow(QStringLiteral("hltfmt"), qevra::ui::test::answering(QStringLiteral("H00009    ")));
+    ui.registerWindow(QStringLiteral("phlt"), qevra::ui::test::answering(QString(), &printed));
+    windowServices().database = [this] { return db; };
+    MaintenanceSpec spec;
+    spec.name = QStringLiteral("hlt");
+    spec.titleZh = QStringLiteral("投保");
+    spec.records = {QStringLiteral("hlt_v"), QStringLiteral("tradeno"), {}, false, true, {}};
+    spec.queryWindow = QStringLiteral("hltfmt");
+    spec.printWindow = QStringLiteral("phlt");
+    auto *w = new MaintenanceWindow(spec);
+    w->openWindow(StdForms::OpenArgs::pair(9, 3));
+    ASSERT_EQ(w->records()->currentKey(), QStringLiteral("H00000"));
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->records()->currentKey(), QStringLiteral("H00009"));
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("H00009"));
+    w->cmdmenu1->prnbtn->click();
+    EXPECT_EQ(printed, QVariantList{QStringLiteral("H00009")});
+    EXPECT_EQ(w->session()->selected(), QStringLiteral("hlt_v"));
+    w->release();
+}
+
 TEST(SampleRules, LinePreparationDropsBlankLinesStampsTheHeaderAndRenumbers)
 {
     UiEnv ui;
