@@ -194,19 +194,32 @@ const QStringList &RunEnv::storedNames()
     return names;
 }
 
+void RunEnv::setPublic(const QString &name, const QVariant &v) { m_publics.insert(name.trimmed().toCaseFolded(), v); }
+
+bool RunEnv::hasPublic(QStringView name) const { return m_publics.contains(name.trimmed().toString().toCaseFolded()); }
+
+QVariant RunEnv::publicValue(QStringView name) const
+{
+    return m_publics.value(name.trimmed().toString().toCaseFolded());
+}
+
 QVariant RunEnv::value(QStringView name) const
 {
     const Global *g = findGlobal(name);
     if (!g)
-        return {};
+        return publicValue(name);
     return std::visit([this](auto m) { return QVariant::fromValue(this->*m); }, g->member);
 }
 
 bool RunEnv::setValue(QStringView name, const QVariant &v)
 {
     const Global *g = findGlobal(name);
-    if (!g)
-        return false;
+    if (!g) {
+        if (!hasPublic(name))
+            return false;
+        setPublic(name.toString(), v);
+        return true;
+    }
     return std::visit(
         [this, &v](auto m) {
             using T = std::remove_reference_t<decltype(this->*m)>;
@@ -410,6 +423,7 @@ void RunEnv::releaseGlobals()
     _xnowdtgno.clear();
     m_unknownStored.clear();
     m_heldBack.clear();
+    m_publics.clear();
     m_keyboardLayouts = false;
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/installation.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -125,10 +126,19 @@ public:
     QString *snapshot(QStringView id);
     static const QStringList &flagIds();      // "", "2".."9", "0", "a".."j"
 
-    // Named access to the globals (names as above, case-insensitive). value()
-    // gives an invalid QVariant for an unknown name; setValue() false.
+    // Named access to the globals (names as above, case-insensitive), then to
+    // the public variables. value() gives an invalid QVariant for an unknown
+    // name; setValue() false.
     QVariant value(QStringView name) const;
     bool setValue(QStringView name, const QVariant &v);
+
+    // Public variables of the run beside the globals, by name (any case): the
+    // pick results cTradeno, cSalesno, cLogno ... that query and browse
+    // windows write for their callers and the site scripts. setPublic
+    // declares a missing name; shut-down (Init 0) releases them all.
+    void setPublic(const QString &name, const QVariant &v);
+    bool hasPublic(QStringView name) const;
+    QVariant publicValue(QStringView name) const;   // invalid when not declared
     // The names the configuration store holds, in the order they are written.
     static const QStringList &storedNames();
 
@@ -189,6 +199,7 @@ private:
     QString m_storeError;
     QList<ConfigStore::Entry> m_unknownStored;   // names of a newer version, kept for the next save
     QList<ConfigStore::Entry> m_heldBack;        // values a reduced start (mode 3) does not take
+    QHash<QString, QVariant> m_publics;           // case-folded names
 };
 
 // The environment of the process. Never null: a default environment (not

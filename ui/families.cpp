@@ -29,12 +29,14 @@ bool applyQueryResult(RecordSet &records, const QString &answer)
     if (isNoShow(answer))
         return false;
     const QString keep = records.session().selected();
-    records.requeryMain();
-    records.findKey(answer.trimmed());
-    records.requeryItems();
+    const bool read = records.requeryMain();
+    if (read) {
+        records.findKey(answer.trimmed());
+        records.requeryItems();
+    }
     if (!keep.isEmpty())
         records.session().select(keep);
-    return true;
+    return read;
 }
 
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller)
@@ -44,8 +46,10 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
         return false;
     db::Database &database = records.database();
     std::optional<db::Cursor> rows = m->view ? database.openView(*m->view) : database.selectTable(m->baseTable, m->orderTag);
-    if (!rows)
+    if (!rows) {
+        reportReadFailure(database.lastError());
         return false;
+    }
     const QString cTfileBrs = db::uniqueTempName().toLower();
     rows->first();
     records.session().add(std::move(*rows), cTfileBrs);
@@ -54,13 +58,15 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
     records.session().select(records.mainAlias());
     if (answer.trimmed().isEmpty() || isNoShow(answer))
         return false;
-    records.requeryMain();
+    if (!records.requeryMain())
+        return false;
     records.findKey(answer.trimmed());
     records.requeryItems();
     return true;
 }
 
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable)
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+                          const QString &resultVariable)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
         const StdForms *caller = r.callerForm();
@@ -68,8 +74,15 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
         w->setSession(session);
+        w->presultvar = resultVariable;
         return w;
     });
+}
+
+void writeResultVariable(const QString &variable, const QString &value)
+{
+    if (!variable.trimmed().isEmpty())
+        run().setPublic(variable.trimmed(), value);
 }
 
 // ------------------------------------------------------------------ query
@@ -94,12 +107,14 @@ void QueryWindow::okClick()
         pkeyvalue = cp950::padRight(key, keyWidth);
     else
         pkeyvalue = cp950::padRight(criteria ? criteria() : QString(), keyWidth);
+    writeResultVariable(presultvar, pkeyvalue);
     release();
 }
 
 void QueryWindow::cancelClick()
 {
     pkeyvalue = QStringLiteral("NOSHOW");
+    writeResultVariable(presultvar, pkeyvalue);
     release();
 }
 
@@ -126,8 +141,10 @@ void BrowseWindow::initWindowSet(const OpenArgs &args)
 {
     pkeyvalue = args.values.value(0).toString();
     connect(this, &StdForms::released, this, [this] {
-        if (pshowmark)
-            pkeyvalue = cp950::left(pkeyvalue, m_keyWidth);
+        if (!pshowmark)
+            return;
+        pkeyvalue = cp950::left(pkeyvalue, m_keyWidth);
+        writeResultVariable(presultvar, pkeyvalue);
     });
     refresh();
 }
@@ -144,8 +161,14 @@ int compareValues(const QVariant &a, const QVariant &b)
         const Decimal x = Decimal::fromVariant(a), y = Decimal::fromVariant(b);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    if (a.metaType() == QMetaType::fromType<QDate>())
-        return cp950::compare(displayText(a), displayText(b));
+    // Dates by their value (the text of the month-day-year mode is out of
+    // order); the empty date comes first.
+    if (a.metaType() == QMetaType::fromType<QDate>() || b.metaType() == QMetaType::fromType<QDate>()) {
+        const QDate x = a.toDate(), y = b.toDate();
+        if (!x.isValid() || !y.isValid())
+            return int(x.isValid()) - int(y.isValid());
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     return cp950::compare(a.toString(), b.toString());
 }
 } // namespace
@@ -164,8 +187,13 @@ int SortProxy::compareText(const QModelIndex &cell, const QString &typed) const
         if (ok)
             return compareValues(v, QVariant::fromValue(t));
     }
-    if (v.metaType() == QMetaType::fromType<QDate>())
-        return cp950::compare(displayText(v), typed);
+    if (v.metaType() == QMetaType::fromType<QDate>()) {
+        bool ok = false;
+        const QDate t = datetext::parse(typed.trimmed(), run().dateMode(), &ok);
+        if (ok && t.isValid())
+            return compareValues(v, t);
+        return cp950::compare(displayText(v), typed);   // a part of a date: by its text
+    }
     return cp950::compare(v.toString(), typed);
 }
 
@@ -221,6 +249,10 @@ SortedBrowseWindow::SortedBrowseWindow(const QString &windowSetName, db::Cursor 
     // Cancel leaves the answer as the caller set it.
     disconnect(Showgrid1->Command2, nullptr, Showgrid1, nullptr);
     connect(Showgrid1->Command2, &QPushButton::clicked, this, &StdForms::release);
+    connect(this, &StdForms::released, this, [this] {
+        if (pshowmark)
+            writeResultVariable(presultvar, pkeyvalue);
+    });
     if (!m_sortable.isEmpty())
         sortBy(0);
     resize(cellX(70), cellY(22));
@@ -330,16 +362,63 @@ void CustomisationWindow::adjustScript(const QString &name, const QString &missi
     host.compileAndReport(name);
 }
 
+namespace {
+// A file of `folder` named `fileName` without regard to case.
+QString fileNoCase(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    if (QFileInfo::exists(dir.filePath(fileName)))
+        return dir.filePath(fileName);
+    for (const QString &e : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return {};
+}
+} // namespace
+
+QString CustomisationWindow::findLayout(const QString &layoutName, const QStringList &searchPath)
+{
+    const QString name = layoutName.trimmed();
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u".."))
+        return {};
+    const QStringList candidates = {name + QStringLiteral(".json"), name + QStringLiteral(".rpt.json")};
+    for (const QString &folder : searchPath) {
+        QStringList dirs;
+        const QString rpt = fileNoCase(folder, QStringLiteral("rpt"));
+        if (!rpt.isEmpty() && QFileInfo(rpt).isDir())
+            dirs << rpt;
+        dirs << folder;
+        for (const QString &dir : dirs)
+            for (const QString &c : candidates)
+                if (const QString f = fileNoCase(dir, c); !f.isEmpty() && QFileInfo(f).isFile())
+                    return f;
+    }
+    return {};
+}
+
+std::function<QString(const QString &)> &CustomisationWindow::layoutLocator()
+{
+    static std::function<QString(const QString &)> f = [](const QString &name) {
+        return findLayout(name, {run().installation().home()});
+    };
+    return f;
+}
+
+QString CustomisationWindow::layoutName() const
+{
+    return chooseLayout ? chooseLayout(*this).trimmed() : pfuture2.toString().trimmed();
+}
+
 void CustomisationWindow::adjustLayout()
 {
-    const QString report = pfuture2.toString().trimmed();
-    QDir rpt(run().installation().path(QStringLiteral("rpt")));
-    QString path;
-    for (const QString &f : rpt.entryList(QDir::Files))
-        if (QFileInfo(f).completeBaseName().compare(report, Qt::CaseInsensitive) == 0)
-            path = rpt.filePath(f);
+    const QString report = layoutName();
+    if (report.isEmpty())
+        return;
+    const QString path = layoutLocator() ? layoutLocator()(report) : QString();
     if (path.isEmpty()) {
-        const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/") + report);
+        const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/") + report + QStringLiteral(".json"));
         msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在"),
                QStringLiteral("SReport layout file (") + shown + QStringLiteral(") does not exist"));
         return;

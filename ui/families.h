@@ -19,16 +19,25 @@ class RecordSet;
 
 // The query protocol of a maintenance window: unless the answer is
 // "NOSHOW", re-read the main view, go to the row with that key (the first
-// row when there is none) and re-read the item views. True when it moved.
+// row when there is none) and re-read the item views. True when it moved;
+// a view that cannot be read again is reported and the window stays.
 bool applyQueryResult(RecordSet &records, const QString &answer);
 
 // The browse step of a maintenance window: every row of its main view in a
 // cursor under a unique name (cTfileBrs), the sorted browse window
 // `browseWindow` opened modally with that name; a picked key moves the
-// window to its record (the first row when it is gone). True when it moved.
+// window to its record (the first row when it is gone). True when it moved;
+// a failed read is reported.
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
-// A sorted browse window over the caller's cursor named by its parameter.
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable);
+// A sorted browse window over the caller's cursor named by its parameter;
+// a pick is also written into the run's `resultVariable` (cOrgno ...).
+void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+                          const QString &resultVariable = {});
+
+// The result variable of a query or browse window (cTradeno, cSalesno,
+// cLogno ...): a public variable of the run, read by the caller and by site
+// scripts besides the window's pkeyvalue. Nothing when `variable` is empty.
+void writeResultVariable(const QString &variable, const QString &value);
 
 // A query window <x>fmt: key boxes and criteria; OK hands back the typed key
 // padded to its width, or the key picked from the browse of the criteria;
@@ -39,6 +48,8 @@ public:
     QueryWindow(const QString &windowSetName, int keyWidth = 10, QWidget *parent = nullptr);
     SCmdBtn *okbtn, *cancelbtn;
     int keyWidth;
+    // The run's variable the answer is also written into (cTradeno ...).
+    QString presultvar;
     // The typed key (empty: the criteria are used).
     std::function<QString()> typedKey;
     // The key chosen through the criteria (a browse), empty when none.
@@ -56,6 +67,8 @@ public:
     BrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns, int keyWidth = 10,
                  QWidget *parent = nullptr);
     ShowGrid *Showgrid1;
+    // The run's variable a pick is also written into; cancel leaves it.
+    QString presultvar;
 
 protected:
     void initWindowSet(const OpenArgs &args) override;
@@ -66,8 +79,8 @@ private:
 };
 
 // The sort order of a sorted browse: one column, values compared by kind
-// (dates by their text in the run's date mode, numbers by value, texts in
-// Big5 order).
+// (dates and numbers by value, texts in Big5 order). The quick search reads
+// a typed date in the run's date mode.
 class SortProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -92,6 +105,8 @@ public:
     ShowGrid *Showgrid1;
     Combo *sortlist;
     GetKey *quick;
+    // The run's variable a pick is also written into; cancel leaves it.
+    QString presultvar;
     SortProxy *proxy() const { return m_proxy; }
 
     // Sorts by the n-th sortable column (0-based entry of the list).
@@ -123,6 +138,21 @@ public:
     // is the editor dialog of the class library.
     static std::function<void(const QString &path, QWidget *parent)> &editFile();
     void okClick();
+
+    // The report variant's layout, for a report window with several: it
+    // returns the layout name from the window's options and the settings
+    // (a payslip window picks by a setting); empty when there is none, after
+    // its own message. Unset: the report window's name (pfuture2).
+    std::function<QString(const CustomisationWindow &window)> chooseLayout;
+    QString layoutName() const;
+    // The file the report driver prints for a layout name: "<name>.json" or
+    // "<name>.rpt.json" in the rpt folder of each folder of the search path,
+    // then in the folder itself, names without regard to case; empty when
+    // missing. The default locator searches the run's installation, as the
+    // driver's default services do; a report window whose driver has another
+    // search path sets its own.
+    static std::function<QString(const QString &layoutName)> &layoutLocator();
+    static QString findLayout(const QString &layoutName, const QStringList &searchPath);
 
 private:
     void adjustScript(const QString &name, const QString &missingZh, const QString &missingEn);

@@ -102,17 +102,33 @@ bool RecordSet::requeryMain()
     const db::Buffering buffering = m->buffering;
     const bool ok = database().requery(*m);
     m->buffering = buffering;
+    if (!ok)
+        reportReadFailure(database().lastError());
     return ok;
 }
 
-void RecordSet::requeryItems()
+bool RecordSet::requeryItems()
 {
+    QString error;
     for (int i = 0; i < kItemViews; ++i) {
         if (db::Cursor *c = item(i)) {
-            database().requery(*c, itemParameter(i));
+            if (!database().requery(*c, itemParameter(i))) {
+                // The lines of the record before must not stand under this one.
+                if (error.isEmpty())
+                    error = database().lastError();
+                c->clearRows();
+            }
             c->first();
         }
     }
+    if (!error.isEmpty())
+        reportReadFailure(error);
+    return error.isEmpty();
+}
+
+void reportReadFailure(const QString &error)
+{
+    msgbox(QStringLiteral("W資料無法重新讀取:") + error, QStringLiteral("WThe data cannot be read again: ") + error);
 }
 
 bool RecordSet::findKey(const QString &key)

@@ -56,10 +56,12 @@ public:
     QString currentKey() const;
     int keyColumn() const;
 
-    // Re-reads the main view (a table in table mode is read again too).
+    // Re-reads the main view (a table in table mode is read again too). A
+    // failure is shown (reportReadFailure); the view keeps the rows it had.
     bool requeryMain();
-    // Re-reads every item view for the current key and puts each on its first line.
-    void requeryItems();
+    // Re-reads every item view for the current key and puts each on its first
+    // line. A failure is shown once; a view that could not be read is empty.
+    bool requeryItems();
     // Goes to the first row whose key equals `key`; false (first row) when none.
     bool findKey(const QString &key);
     // Re-reads the current row by its key; false when another station deleted
@@ -93,6 +95,9 @@ private:
     db::DataSession &m_session;
     RecordSetSpec m_spec;
 };
+
+// "W資料無法重新讀取:" with the database's reason.
+void reportReadFailure(const QString &error);
 
 // The moves of the record navigator over a RecordSet, with their messages.
 // Each returns the navigator's button state: 1 at the first record, 2 at

@@ -100,8 +100,9 @@ BrowseGrid::BrowseGrid(XBrowse *owner) : QTableView(owner), m_owner(owner)
 void BrowseGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    // A click chooses the line itself: the mode and mask apply, the current line stays.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_owner->enterGrid();
+        m_owner->enterGrid(event->reason() != Qt::MouseFocusReason);
 }
 
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
@@ -233,7 +234,7 @@ bool XBrowse::buttonsAllowed() const
     return !f || f->entryAllowed();
 }
 
-void XBrowse::enterGrid()
+void XBrowse::enterGrid(bool restoreCell)
 {
     db::Cursor *c = cursor();
     const StdForms *f = StdForms::of(this);
@@ -244,10 +245,33 @@ void XBrowse::enterGrid()
         c->appendBlank();
         refresh();
     }
-    const int row = std::clamp(pactiverow - 1, 0, std::max(0, m_model->rowCount() - 1));
+    if (!restoreCell || m_model->rowCount() == 0)
+        return;
+    // Back to the cell last visited: pactiverow and pactivecol count from the
+    // visible part of the grid. A current line in view is the one last
+    // visited (the grid may have scrolled since), so it stays.
+    const QModelIndex now = Grid1->currentIndex();
+    const int top = topVisibleRow();
+    const int visible = visibleRowCount();
+    int row = top + std::clamp(pactiverow - 1, 0, std::max(0, visible - 1));
+    if (now.isValid() && now.row() >= top && now.row() < top + visible)
+        row = now.row();
+    row = std::clamp(row, 0, m_model->rowCount() - 1);
     const int col = std::clamp(pactivecol - 1, 0, std::max(0, m_model->columnCount() - 1));
-    if (m_model->rowCount() > 0)
-        Grid1->setCurrentIndex(m_model->index(row, col));
+    Grid1->setCurrentIndex(m_model->index(row, col));
+}
+
+int XBrowse::topVisibleRow() const
+{
+    const int top = Grid1->rowAt(0);
+    return top < 0 ? 0 : top;
+}
+
+int XBrowse::visibleRowCount() const
+{
+    const int top = topVisibleRow();
+    const int bottom = Grid1->rowAt(Grid1->viewport()->height() - 1);
+    return (bottom < 0 ? m_model->rowCount() - 1 : bottom) - top + 1;
 }
 
 void XBrowse::appendLine()
@@ -265,8 +289,7 @@ void XBrowse::currentMoved(const QModelIndex &now, const QModelIndex &before)
         emit cellLeft(before.row() + 1, before.column() + 1);
     if (!now.isValid())
         return;
-    const QModelIndex top = Grid1->indexAt(QPoint(0, 0));
-    pactiverow = now.row() - (top.isValid() ? top.row() : 0) + 1;
+    pactiverow = now.row() - topVisibleRow() + 1;
     pactivecol = now.column() + 1;
     syncCursor();
     emit cellEntered(now.row() + 1, now.column() + 1);
@@ -327,9 +350,16 @@ void XBrowse::rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &c
     if (c->rowCount() > 0)
         c->goTo(std::clamp(current, 0, c->rowCount() - 1));
     refresh();
-    if (c->rowCount() > 0)
-        Grid1->setCurrentIndex(m_model->index(c->position(), 0));
+    focusLine(c->rowCount() > 0 ? c->position() : -1);
+}
+
+// The focus to the first column of a line; entering the grid must not pick
+// another line on the way.
+void XBrowse::focusLine(int row)
+{
     Grid1->setFocus(Qt::OtherFocusReason);
+    if (row >= 0 && row < m_model->rowCount())
+        Grid1->setCurrentIndex(m_model->index(row, 0));
 }
 
 db::Cursor *XBrowse::lineCursor() const
@@ -390,8 +420,7 @@ void XBrowse::copyLine()
             c->setValue(f, values[f]);
     renumber(*c);
     refresh();
-    Grid1->setCurrentIndex(m_model->index(c->position(), 0));
-    Grid1->setFocus(Qt::OtherFocusReason);
+    focusLine(c->position());
 }
 
 } // namespace qevra::ui

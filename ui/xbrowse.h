@@ -57,7 +57,7 @@ public:
 
     QString pbrowselect;                       // alias of the view in the window's data environment
     QString pbrowmark = QStringLiteral("1111111");
-    int pactivecol = 1, pactiverow = 1;
+    int pactivecol = 1, pactiverow = 1;        // relative to the visible part of the grid
     qint64 pnowrecno = 0;
 
     // The view and its columns (Column1 .. ColumnN in this order).
@@ -73,8 +73,9 @@ public:
     const CellEditor *cellEditor(int column) const;
 
     // Entering the grid: editable (with a blank line when empty) in modes 1
-    // and 3, read-only otherwise; back to the cell last visited.
-    void enterGrid();
+    // and 3, read-only otherwise; back to the cell last visited, by its place
+    // in the visible part (not when a click enters: the click picks the line).
+    void enterGrid(bool restoreCell = true);
     // The line operations of the three buttons; nothing outside modes 1 and 3.
     void insertLine();
     void deleteLine();
@@ -103,6 +104,9 @@ private:
     db::Cursor *lineCursor() const;
     void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
     void currentMoved(const QModelIndex &now, const QModelIndex &before);
+    void focusLine(int row);
+    int topVisibleRow() const;
+    int visibleRowCount() const;
     void syncCursor();
 
     db::DataSession *m_session = nullptr;

@@ -208,6 +208,19 @@ TEST(Families, QueryWindowPadsTheKeyOrSaysNoshow)
     QueryWindow n(QStringLiteral("deptfmt"));
     n.cancelClick();
     EXPECT_TRUE(isNoShow(n.pkeyvalue));
+    // The result variable of the run, for callers and site scripts.
+    QueryWindow t(QStringLiteral("payfmt"));
+    t.presultvar = QStringLiteral("cTradeno");
+    t.typedKey = [] { return QStringLiteral("P0001"); };
+    t.okClick();
+    EXPECT_EQ(run().value(u"ctradeno").toString(), QStringLiteral("P0001     "));
+    EXPECT_TRUE(run().setValue(u"CTRADENO", QStringLiteral("x")));
+    QueryWindow tc(QStringLiteral("payfmt"));
+    tc.presultvar = QStringLiteral("cTradeno");
+    tc.cancelClick();
+    EXPECT_EQ(run().publicValue(u"cTradeno").toString(), QStringLiteral("NOSHOW"));
+    run().Init(0);   // shut-down releases it
+    EXPECT_FALSE(run().value(u"cTradeno").isValid());
     EXPECT_TRUE(isNoShow(QStringLiteral("NOSHOW    ")));
     EXPECT_FALSE(isNoShow(QStringLiteral("NOSHO")));
 }
@@ -254,6 +267,56 @@ TEST(Families, CustomisationWindowEditsAndChecksTheScript)
     report.okClick();
     EXPECT_EQ(ui.messages().last(),
               QStringLiteral("匯出檔(") + QDir::toNativeSeparators(QStringLiteral("prg/ex_plabel.js")) + QStringLiteral("),不存在"));
+    CustomisationWindow::editFile() = keep;
+}
+
+// The layout edited is the one the report driver prints: <name>.json or
+// <name>.rpt.json in rpt (any case), then the installation folder, not any
+// file of that base name; a report window may choose the layout.
+TEST(Families, CustomisationWindowOpensTheLayoutTheDriverPrints)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("adjrpt"));
+    ScopedRunEnv env{Installation(home)};
+    QDir(home).mkpath(QStringLiteral("RPT"));
+    auto touch = [&](const QString &path) {
+        QFile f(home + u'/' + path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+    };
+    touch(QStringLiteral("RPT/plabel.txt"));        // same base name, no layout
+    touch(QStringLiteral("RPT/PLabel.rpt.json"));
+    touch(QStringLiteral("payslip2.json"));         // beside rpt: found after it
+    touch(QStringLiteral("RPT/payslip.json"));
+    QStringList edited;
+    auto keep = CustomisationWindow::editFile();
+    CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << QDir(home).relativeFilePath(path); };
+
+    CustomisationWindow report(QStringLiteral("scr_plabel"), QStringLiteral("plabel"));
+    report.options->setValue(1);
+    report.okClick();
+    EXPECT_EQ(edited, QStringList{QStringLiteral("RPT/PLabel.rpt.json")});
+
+    // A payslip window picks its layout by a setting.
+    CustomisationWindow payslip(QStringLiteral("scr_payslip"), QStringLiteral("payslip"));
+    payslip.chooseLayout = [](const CustomisationWindow &w) {
+        return getmark(120, 1) == u"1" ? w.pfuture2.toString() + u'2' : w.pfuture2.toString();
+    };
+    payslip.options->setValue(1);
+    edited.clear();
+    payslip.okClick();
+    setNmark(env, u"", 120, QStringLiteral("1"));
+    payslip.okClick();
+    EXPECT_EQ(edited, (QStringList{QStringLiteral("RPT/payslip.json"), QStringLiteral("payslip2.json")}));
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    CustomisationWindow missing(QStringLiteral("scr_pnone"), QStringLiteral("pnone"));
+    missing.options->setValue(1);
+    missing.okClick();
+    EXPECT_EQ(ui.messages().last(),
+              QStringLiteral("報表格式檔(") + QDir::toNativeSeparators(QStringLiteral("rpt/pnone.json")) + QStringLiteral("),不存在"));
+    EXPECT_EQ(edited.size(), 2);
+    EXPECT_TRUE(CustomisationWindow::findLayout(QStringLiteral("../payslip"), {home + QStringLiteral("/RPT")}).isEmpty());
     CustomisationWindow::editFile() = keep;
 }
 

@@ -390,6 +390,32 @@ TEST_P(Maintenance, QueryResultMovesTheWindowUnlessCancelled)
     w->release();
 }
 
+TEST_P(Maintenance, ReadFailuresAreShownAndNoLinesOfAnotherRecordStay)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    RecordSet *rs = w->records();
+    ASSERT_EQ(rs->item(0)->rowCount(), 1);   // O1's line
+    const QString cascade = GetParam() == db::Backend::Postgres ? QStringLiteral(" CASCADE") : QString();
+    station()->exec(QStringLiteral("DROP TABLE \"DORGITEM\"") + cascade);
+    w->fpointer1->nextbtn->click();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("資料無法重新讀取:"))) << ui.messages().last().toStdString();
+    EXPECT_EQ(ui.boxes.shown().last().kind, u'W');
+    EXPECT_EQ(rs->item(0)->rowCount(), 0);
+
+    station()->exec(QStringLiteral("DROP TABLE \"DEPTORG\"") + cascade);
+    setEnglishMode(true);
+    EXPECT_FALSE(applyQueryResult(*rs, QStringLiteral("O3")));
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("The data cannot be read again: "))) << ui.messages().last().toStdString();
+    EXPECT_EQ(rs->currentKey(), QStringLiteral("O2"));   // stays
+    const int shown = int(ui.boxes.shown().size());
+    EXPECT_FALSE(browseStep(*rs, QStringLiteral("lookdeptorgbrs"), w));
+    EXPECT_EQ(ui.boxes.shown().size(), shown + 1);
+    w->release();
+}
+
 TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
 {
     UiEnv ui;
@@ -494,6 +520,58 @@ TEST_P(Maintenance, SortedBrowseQuickSearchGoesToTheNearestKey)
     EXPECT_EQ(w.pkeyvalue, QString(10, u' '));
 }
 
+// Month-day-year text puts 01/15/2026 before 12/01/2025: a date column sorts
+// and searches by its date.
+TEST_P(Maintenance, SortedBrowseOrdersDatesByTheirValue)
+{
+    UiEnv ui;
+    ui.env.engine.dateMode = datetext::Mode::MonthDayYear;
+    db->exec(QStringLiteral("DELETE FROM \"DEPTORG\""));
+    insert("DEPTORG", {{"orgno", "A"}, {"datadate", QDate(2026, 1, 15)}});
+    insert("DEPTORG", {{"orgno", "B"}, {"datadate", QDate(2025, 12, 1)}});
+    insert("DEPTORG", {{"orgno", "C"}});   // no date: first
+    insert("DEPTORG", {{"orgno", "D"}, {"datadate", QDate(2025, 3, 9)}});
+    auto orgs = db->selectTable(u"DEPTORG", u"deptorgn");
+    ASSERT_TRUE(orgs);
+    SortedBrowseWindow w(QStringLiteral("lookdeptorgbrs"), &*orgs,
+                         {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
+                          {QStringLiteral("datadate"), QStringLiteral("建立日期")}},
+                         {0, 1});
+    w.openWindow(StdForms::OpenArgs::other());
+    QTableView *grid = w.Showgrid1->Grid1;
+    w.sortlist->setCurrentIndex(1);
+    QStringList order;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        order << grid->model()->index(r, 0).data().toString();
+    EXPECT_EQ(order, (QStringList{"C", "D", "B", "A"}));
+    auto keyAt = [&] { return grid->currentIndex().isValid() ? grid->model()->index(grid->currentIndex().row(), 0).data().toString() : QStringLiteral("-"); };
+    w.quickSearch(QStringLiteral("12/01/2025"));
+    EXPECT_EQ(keyAt(), QStringLiteral("B"));
+    w.quickSearch(QStringLiteral("06/30/2025"));   // nearest: the next date
+    EXPECT_EQ(keyAt(), QStringLiteral("B"));
+    w.quickSearch(QStringLiteral("01/01/2027"));   // past the last date
+    EXPECT_EQ(keyAt(), QStringLiteral("-"));
+    w.release();
+}
+
+TEST_P(Maintenance, PlainBrowseWritesItsPickIntoTheResultVariable)
+{
+    UiEnv ui;
+    auto depts = db->selectTable(u"DEPT", u"deptn");
+    ASSERT_TRUE(depts);
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "pick" : "cancel");
+        run().setPublic(QStringLiteral("cDeptno"), QString(10, u' '));
+        auto *w = new BrowseWindow(QStringLiteral("lookdept"), &*depts,
+                                   {{QStringLiteral("deptno"), QStringLiteral("部門代號")}}, 3);
+        w->presultvar = QStringLiteral("cDeptno");
+        w->openWindow(StdForms::OpenArgs::other({QString(10, u' ')}));
+        w->Showgrid1->Grid1->setCurrentIndex(w->Showgrid1->Grid1->model()->index(2, 0));
+        (pick ? w->Showgrid1->Command1 : w->Showgrid1->Command2)->click();
+        EXPECT_EQ(run().value(u"cDeptno").toString(), pick ? QStringLiteral("D03") : QString(10, u' '));
+    }
+}
+
 TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
 {
     UiEnv ui;
@@ -509,6 +587,7 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
     });
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    EXPECT_EQ(run().value(u"cOrgno").toString().trimmed(), QStringLiteral("O2"));
     EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("O2"));
     EXPECT_EQ(w->records()->item(0)->rowCount(), 5);
     EXPECT_EQ(w->session()->aliases().size(), 2);   // the browse cursor is closed again
@@ -518,9 +597,11 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
         ASSERT_TRUE(browse);
         browse->Showgrid1->Command2->click();
     });
+    run().setPublic(QStringLiteral("cOrgno"), QStringLiteral("set"));
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
-    for (const char *n : {"deptorg_sample", "seekdeptorg", "seekdept", "lookdeptorgbrs"})
+    EXPECT_EQ(run().value(u"cOrgno").toString(), QStringLiteral("set"));   // cancel leaves it
+    for (const char *n : {"deptorg_sample", "hlt_sample", "seekdeptorg", "seekdept", "seekhlt", "lookdeptorgbrs", "lookhltbrs"})
         WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
     w->release();
 }
@@ -649,6 +730,66 @@ TEST_P(Maintenance, F3InAGridCellSavesWhatWasTyped)
     QTest::keyClick(editor, Qt::Key_F3);
     EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
     EXPECT_EQ(field("DORGITEM", "remark", "orgno", "O1"), QStringLiteral("note 9"));
+    w->release();
+}
+
+// 40 lines scrolled to the bottom: leaving and re-entering the grid, a click
+// from another field and an insert all act on the line the clerk sees.
+TEST_P(Maintenance, GridKeepsTheCurrentLineOfAScrolledGrid)
+{
+    UiEnv ui;
+    for (int i = 1; i <= 40; ++i)
+        insert("DORGITEM", {{"orgno", "O3"}, {"line_no", QVariant::fromValue(Decimal(i))},
+                            {"deptno", QStringLiteral("L%1").arg(i, 2, 10, QChar(u'0'))}});
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->fpointer1->endbtn->click();
+    ASSERT_EQ(w->records()->currentKey(), QStringLiteral("O3"));
+    w->cmdmenu1->editbtn->click();
+    db::Cursor *lines = w->records()->item(0);
+    ASSERT_EQ(lines->rowCount(), 40);
+    QTableView *grid = w->xbrowse1->Grid1;
+    auto deptAt = [&](int row) { return grid->model()->index(row, 1).data().toString(); };
+    grid->setFocus(Qt::TabFocusReason);
+    grid->scrollToBottom();
+    grid->setCurrentIndex(grid->model()->index(30, 1));   // line 31
+    const int top = grid->rowAt(0);
+    ASSERT_GT(top, 0);
+    ASSERT_LE(top, 30);
+
+    w->getkey1->setFocus(Qt::TabFocusReason);
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid->currentIndex().row(), 30);
+    EXPECT_EQ(lines->position(), 30);
+    EXPECT_EQ(w->xbrowse1->pactiverow, 30 - top + 1);   // relative to the visible part
+
+    // Leaving for another field, coming back by a click on the fifth visible line.
+    grid->setCurrentIndex(grid->model()->index(39, 1));
+    grid->setCurrentIndex(grid->model()->index(30, 1));
+    ASSERT_EQ(grid->rowAt(0), top);
+    w->getkey1->setFocus(Qt::TabFocusReason);
+    const QRect fifth = grid->visualRect(grid->model()->index(top + 4, 1));
+    grid->setFocus(Qt::MouseFocusReason);   // what the press does first
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fifth.center());
+    EXPECT_EQ(grid->currentIndex().row(), top + 4);
+    EXPECT_EQ(lines->position(), top + 4);
+
+    // Insert after line 31 from the button: the blank line 32 is current.
+    grid->setCurrentIndex(grid->model()->index(30, 1));
+    w->xbrowse1->Scmdbtn1->setFocus(Qt::MouseFocusReason);   // the press takes the focus first
+    QTest::mouseClick(w->xbrowse1->Scmdbtn1, Qt::LeftButton);
+    ASSERT_EQ(lines->rowCount(), 41);
+    EXPECT_EQ(lines->position(), 31);
+    EXPECT_EQ(grid->currentIndex().row(), 31);
+    EXPECT_EQ(deptAt(30), QStringLiteral("L31"));
+    EXPECT_EQ(deptAt(31), QString());
+    EXPECT_EQ(deptAt(32), QStringLiteral("L32"));
+    // The next delete takes the blank line, not another one.
+    w->xbrowse1->deleteLine();
+    EXPECT_EQ(lines->rowCount(), 40);
+    EXPECT_EQ(deptAt(31), QStringLiteral("L32"));
+    EXPECT_EQ(lines->position(), 30);
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 

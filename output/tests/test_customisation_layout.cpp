@@ -1,0 +1,45 @@
+// The customisation window edits the layout the driver prints: both find the
+// same file for the same name over the driver's default search path.
+#include "output/layout.h"
+#include "output/xreport.h"
+#include "runtime/runenv.h"
+#include "testsupport/testenv.h"
+#include "ui/families.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qevra;
+
+TEST(CustomisationLayout, FindsTheFileTheDriverPrints)
+{
+    struct Case {
+        const char *name;
+        QStringList files;   // relative to the installation
+        bool found;
+    };
+    const Case cases[] = {
+        {"plabel", {"rpt/plabel.txt", "rpt/PLabel.rpt.json"}, true},
+        {"plabel", {"rpt/plabel.json", "rpt/plabel.rpt.json"}, true},
+        {"payslip", {"RPT/PAYSLIP.JSON"}, true},
+        {"payslip", {"payslip.json", "rpt/other.json"}, true},
+        {"payslip", {"rpt/payslip.json", "payslip.json"}, true},
+        {"none", {"rpt/none.txt"}, false},
+        {"../payslip", {"payslip.json"}, false},
+    };
+    for (const Case &c : cases) {
+        const QString home = test::freshDir(QStringLiteral("custlayout"));
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        for (const QString &f : c.files) {
+            QDir(home).mkpath(QFileInfo(f).path());
+            QFile file(QDir(home).filePath(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ScopedRunEnv env{Installation(home)};
+        const QString name = QString::fromLatin1(c.name);
+        const QString driver = output::findLayoutFile(name, output::defaultReportServices().searchPath);
+        EXPECT_EQ(ui::CustomisationWindow::layoutLocator()(name), driver);
+        EXPECT_EQ(!driver.isEmpty(), c.found);
+    }
+}
