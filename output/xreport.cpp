@@ -153,15 +153,34 @@ QString ReportDriver::tempName() const
 
 std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
 {
-    QString error;
-    auto layout = loadLayout(reportName, m_s.searchPath, &error);
-    if (!layout) {
-        if (findLayoutFile(reportName, m_s.searchPath).isEmpty())
-            msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
-                   QStringLiteral("WReport layout not found:") + reportName.trimmed());
-        else
-            msgbox(QStringLiteral("W報表格式檔有誤:") + error, QStringLiteral("WReport layout error:") + error);
+    const QString file = findLayoutFile(reportName, m_s.searchPath);
+    if (file.isEmpty()) {
+        msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
+               QStringLiteral("WReport layout not found:") + reportName.trimmed());
+        return std::nullopt;
     }
+    const QFileInfo fi(file);
+    const auto hit = m_layouts.constFind(file);
+    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size())
+        return hit->layout;
+    QString error;
+    QFile f(file);
+    std::optional<Layout> layout;
+    ++m_layoutReads;
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(file, f.errorString());
+    } else {
+        QString why;
+        layout = parseLayout(f.readAll(), &why);
+        if (!layout)
+            error = QStringLiteral("%1: %2").arg(file, why);
+    }
+    if (!layout) {
+        m_layouts.remove(file);
+        msgbox(QStringLiteral("W報表格式檔有誤:") + error, QStringLiteral("WReport layout error:") + error);
+        return std::nullopt;
+    }
+    m_layouts.insert(file, {fi.lastModified(), fi.size(), *layout});
     return layout;
 }
 
