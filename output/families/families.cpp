@@ -492,11 +492,12 @@ private:
             els->append(labelAt(caption, x, y, capW, g.lh));
             Column c;
             QJsonObject co = o;
-            co.insert(QStringLiteral("width"), (colW - capW - g.cw) / g.cw);
+            // Three cells between a value and the next caption.
+            co.insert(QStringLiteral("width"), qMax(1.0, (colW - capW - 3 * g.cw) / g.cw));
             if (!readColumn(co, where, &c))
                 return 0;
             if (!o.contains(u"align"))
-                c.align = c.number ? QStringLiteral("right") : QString();
+                c.align = QString();
             c.format.insert(QStringLiteral("fit"), o.value(u"fit").toString(QStringLiteral("shrink")));
             els->append(valueField(c, c.expr, x + capW, y, g.lh));
         }
