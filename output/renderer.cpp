@@ -144,7 +144,6 @@ private:
     bool pageHasBody = false;
     bool stopped = false;
     QList<bool> open;            // groups whose header has printed and whose footer has not
-    QHash<QString, QFontMetricsF> metrics;
 
     void collect(const Band &b)
     {
@@ -248,9 +247,11 @@ private:
                              bandHeight(L.groups.at(g).header, lastPlaced));
     }
 
-    const QFontMetricsF &metricsOf(const FontSpec &f)
+    static const QFontMetricsF &metricsOf(const FontSpec &f)
     {
-        const QString key = QStringLiteral("%1|%2|%3%4").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic);
+        // Kept for the thread's later reports (a report per employee).
+        thread_local QHash<QString, QFontMetricsF> metrics;
+        const QString key = f.family + u'|' + QString::number(f.size) + (f.bold ? u'b' : u'-') + (f.italic ? u'i' : u'-');
         auto it = metrics.find(key);
         if (it == metrics.end())
             it = metrics.insert(key, QFontMetricsF(toQFont(f), &measureDevice()));

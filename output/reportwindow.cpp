@@ -111,6 +111,7 @@ ReportWindow::ReportWindow(const QString &windowSetName, const QString &caption,
     setPcondflag(3);
     auto *lay = new QVBoxLayout(this);
     m_grid = new QGridLayout;
+    m_grid->setColumnStretch(2, 1);
     lay->addLayout(m_grid);
     auto *f4 = new ui::SLabel(QStringLiteral("按F4中斷列印"), this);
     f4->setObjectName(QStringLiteral("f4label"));
@@ -200,7 +201,14 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
         }
         }
         e.widget->setObjectName(in.name);
-        m_grid->addWidget(e.widget, row, 1);
+        // Range choosers and checks carry their captions; the others have theirs in column 0.
+        const bool captioned = in.kind == ReportInput::Kind::KeyRange || in.kind == ReportInput::Kind::DateRange
+            || in.kind == ReportInput::Kind::MonthRange || in.kind == ReportInput::Kind::TextRange
+            || in.kind == ReportInput::Kind::Check;
+        if (captioned)
+            m_grid->addWidget(e.widget, row, 0, 1, 2);
+        else
+            m_grid->addWidget(e.widget, row, 1, Qt::AlignLeft);
         m_inputs << e;
     }
     fillDefaults();

@@ -228,17 +228,11 @@ bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVari
         method = None;
     if (method == None)
         return true;
+    // Both methods count the pages of the display list: the pages a
+    // temporary file would get are the pages laid out, and writing one (a
+    // PDF with its fonts a report) made a run per employee ten times slower.
     const DisplayList list = render(layout, rows, variables);
-    int count = list.pageCount();
-    if (method == TempFile) {
-        const QString base = tempName();
-        const int written = writePdf(list, base + QStringLiteral(".pdf"), 0, 0, m_s.stop);
-        count = written < 0 ? list.pageCount() : written;
-        const QFileInfo fi(base);
-        for (const QString &f : QDir(fi.path()).entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files))
-            QFile::remove(QDir(fi.path()).filePath(f));
-    }
-    variables.insert(kTotpage, count);
+    variables.insert(kTotpage, list.pageCount());
     return true;
 }
 

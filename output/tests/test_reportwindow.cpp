@@ -123,6 +123,11 @@ TEST(ReportFrame, InputsStartAtTheirDefaults)
     EXPECT_EQ(s.option(QStringLiteral("order")), 1);
     EXPECT_FALSE(s.checked(QStringLiteral("nozero")));
     EXPECT_EQ(w->layoutName(), QStringLiteral("pslips"));
+    const QString shots = qEnvironmentVariable("QEVRA_SAMPLE_PDF");
+    if (!shots.isEmpty()) {
+        w->resize(760, 260);
+        w->grab().save(QDir(shots).filePath(QStringLiteral("reportwindow.png")));
+    }
     w->chooseLayout = [](const ReportSelection &sel) {
         return sel.option(QStringLiteral("order")) == 2 ? QStringLiteral("rpaylt20") : QStringLiteral("rpaylt10");
     };
