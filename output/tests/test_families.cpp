@@ -36,10 +36,13 @@ Rendered renderSample(const FamilySample &s, int decimals266 = 2)
     if (!l)
         return {};
     const QVariantHash globals = sampleGlobals();
+    // Counted first, as the driver does.
+    QVariantHash values = s.values;
     RenderEnv env;
-    env.variables = &s.values;
+    env.variables = &values;
     env.globals = &globals;
     env.decimals = [decimals266](int pos) { return pos == 266 ? decimals266 : -1; };
+    values.insert(QStringLiteral("nTotpage"), layoutReport(*l, s.rows, env).pageCount());
     DisplayList list = layoutReport(*l, s.rows, env);
     EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u'\n').toStdString();
     return {*l, list};
