@@ -291,13 +291,13 @@ private:
             // "共 n 筆" after the caption, where the key columns are.
             const double x = capW + g.cw;
             els.append(labelAt(QStringLiteral("共"), x, 0.8, 2 * g.cw, g.lh));
-            QJsonObject n = rect("field", x + 2 * g.cw, 0.8, 7 * g.cw, g.lh);
+            QJsonObject n = rect("field", x + 1.5 * g.cw, 0.8, 6 * g.cw, g.lh);
             n.insert(QStringLiteral("aggregate"), QStringLiteral("count"));
             n.insert(QStringLiteral("reset"), reset);
             n.insert(QStringLiteral("picture"), QStringLiteral("999,999"));
             n.insert(QStringLiteral("align"), QStringLiteral("right"));
             els.append(n);
-            els.append(labelAt(QStringLiteral("筆"), x + 9.5 * g.cw, 0.8, 2 * g.cw, g.lh));
+            els.append(labelAt(QStringLiteral("筆"), x + 8 * g.cw, 0.8, 2 * g.cw, g.lh));
         }
         for (int i = 0; i < cols.size(); ++i) {
             const Column &c = cols.at(i);
