@@ -144,6 +144,7 @@ private:
     bool pageHasBody = false;
     bool stopped = false;
     QList<bool> open;            // groups whose header has printed and whose footer has not
+    bool evaluatedOnce = false;
 
     void collect(const Band &b)
     {
@@ -160,6 +161,10 @@ private:
         sc.report = &report;
         sc.variables = env.variables;
         sc.globals = env.globals;
+        // The names of a render's value sets stay as they are once the first
+        // page has its number; only the values change.
+        sc.sameNames = evaluatedOnce && evaluator == &formulas;
+        evaluatedOnce = true;
         QString err;
         QVariant v = evaluator->evaluate(expr, sc, &err);
         if (!err.isEmpty() && list.errors.size() < 20 && !list.errors.contains(err))

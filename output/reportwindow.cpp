@@ -363,7 +363,7 @@ void ReportWindow::initWindowSet(const OpenArgs &args)
 bool ReportWindow::runOne(ReportRun &r, int lnPrint, int first, int last, const QString &script,
                           QStringList *checked, QHash<QString, int> *blocks)
 {
-    const QString layout = r.layout.isEmpty() ? windowSetName() : r.layout;
+    const QString layout = r.layout.isEmpty() ? layoutName() : r.layout;
     if (lnPrint != mode::Export && !checked->contains(layout, Qt::CaseInsensitive)) {
         // A layout that cannot be read stops the whole series with one message.
         const auto l = m_driver->layoutOrMessage(layout);
