@@ -71,7 +71,7 @@ struct ReportSelection {
 };
 
 struct ReportRun {
-    QString layout;
+    QString layout;                       // empty: the window's layoutName()
     std::shared_ptr<RowList> rows;        // the rows, or
     db::Cursor *workTable = nullptr;      // a work-table cursor
     QVariantHash values;                  // named values of the layout
