@@ -1,14 +1,14 @@
-// The main of every benchmark program: a Qt application (offscreen where no
-// display is chosen) around Google Benchmark's runner.
+// The main of every benchmark program: a Qt application with widgets (the
+// print-window frame is measured too; offscreen where no display is chosen) around Google Benchmark's runner.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

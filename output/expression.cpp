@@ -109,8 +109,10 @@ public:
         return sig;
     }
     // Names are resolved again when the set of names changes.
-    void bind(const QVariantHash *h)
+    void bind(const QVariantHash *h, bool sameNames = false)
     {
+        if (sameNames && h == hash)
+            return;
         const size_t sig = signatureOf(h);
         if (h == hash && sig == signature)
             return;
@@ -168,9 +170,9 @@ QVariant FormulaEvaluator::evaluate(const QString &expression, const EvalScope &
     Scopes &s = *m_scopes;
     s.row.bind(scope.rows);
     s.row.row = scope.row;
-    s.report.bind(scope.report);
-    s.variables.bind(scope.variables);
-    s.globals.bind(scope.globals);
+    s.report.bind(scope.report, scope.sameNames);
+    s.variables.bind(scope.variables, scope.sameNames);
+    s.globals.bind(scope.globals, scope.sameNames);
     try {
         const formula::Formula f = formula::Formula::compile(expression);
         const qevra::Scopes chain = scope.globals ? qevra::Scopes{&s.row, &s.report, &s.variables, &s.globals}

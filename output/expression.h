@@ -20,6 +20,10 @@ struct EvalScope {
     const QVariantHash *report = nullptr;      // _pageno and other values of the render
     const QVariantHash *variables = nullptr;   // the calling window's named values
     const QVariantHash *globals = nullptr;     // the run's globals; null: the run environment's
+    // The caller's promise that the value sets hold the same names as at its
+    // previous evaluate through this evaluator (values may differ): the names
+    // are then not looked at again (a render, where only values change).
+    bool sameNames = false;
 };
 
 class ExpressionEvaluator {

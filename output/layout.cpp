@@ -1,5 +1,7 @@
 #include "output/layout.h"
 
+#include "output/families/families.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,10 @@ struct Reader {
         e->lineWidth = o.value(u"line_width").toDouble(0.2);
         e->fill = o.value(u"fill").toBool();
         e->showText = o.value(u"show_text").toBool(true);
+        const QString fit = o.value(u"fit").toString();
+        if (!fit.isEmpty() && fit != u"shrink")
+            return fail(QStringLiteral("%1: unknown fit \"%2\"").arg(where, fit));
+        e->fitShrink = fit == u"shrink";
         if (e->kind == ElementKind::Field && e->expr.isEmpty() && e->aggregate != Aggregate::Count)
             return fail(QStringLiteral("%1: field without expr").arg(where));
         if (e->kind == ElementKind::Image && e->expr.isEmpty() && e->path.isEmpty())
@@ -178,27 +184,17 @@ struct Reader {
 
 } // namespace
 
-std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
+namespace {
+
+std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
 {
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
     auto failed = [&](const QString &why) -> std::optional<Layout> {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    if (pe.error != QJsonParseError::NoError)
-        return failed(QStringLiteral("JSON error at offset %1: %2").arg(pe.offset).arg(pe.errorString()));
-    if (!doc.isObject())
-        return failed(QStringLiteral("a layout is a JSON object"));
-    const QJsonObject root = doc.object();
-    if (root.value(u"format").toString() != u"qevra-report-layout")
-        return failed(QStringLiteral("not a report layout (format must be \"qevra-report-layout\")"));
     Layout l;
     l.version = root.value(u"version").toInt(0);
-    if (l.version < 1 || l.version > kLayoutVersion)
-        return failed(QStringLiteral("layout version %1 is not supported (this program reads 1 to %2)")
-                          .arg(l.version).arg(kLayoutVersion));
     Reader r;
     l.name = root.value(u"name").toString();
     l.defaultFont.family = QStringLiteral("新細明體");
@@ -221,6 +217,7 @@ std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
         grp.name = g.value(u"name").toString();
         grp.key = g.value(u"key").toString();
         grp.newPage = g.value(u"new_page").toBool();
+        grp.repeatHeader = g.value(u"repeat_header").toBool();
         const QString where = QStringLiteral("groups[%1]").arg(i);
         if (grp.name.isEmpty() || grp.key.isEmpty())
             return failed(where + QStringLiteral(": a group needs a name and a key"));
@@ -254,6 +251,44 @@ std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
     return l;
 }
 
+} // namespace
+
+std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
+{
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    auto failed = [&](const QString &why) -> std::optional<Layout> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (pe.error != QJsonParseError::NoError)
+        return failed(QStringLiteral("JSON error at offset %1: %2").arg(pe.offset).arg(pe.errorString()));
+    if (!doc.isObject())
+        return failed(QStringLiteral("a layout is a JSON object"));
+    const QJsonObject root = doc.object();
+    if (root.value(u"format").toString() != u"qevra-report-layout")
+        return failed(QStringLiteral("not a report layout (format must be \"qevra-report-layout\")"));
+    const int version = root.value(u"version").toInt(0);
+    if (version < 1 || version > kLayoutVersion)
+        return failed(QStringLiteral("layout version %1 is not supported (this program reads 1 to %2)")
+                          .arg(version).arg(kLayoutVersion));
+    if (!root.contains(u"family"))
+        return parseFull(root, error);
+    if (version < 2)
+        return failed(QStringLiteral("a family declaration needs version 2"));
+    const families::Expansion ex = families::expand(root);
+    if (!ex.error.isEmpty())
+        return failed(ex.error);
+    auto l = parseFull(ex.layout, error);
+    if (l) {
+        l->version = version;
+        l->family = root.value(u"family").toString();
+        l->block = ex.block;
+    }
+    return l;
+}
+
 QString findFileNoCase(const QString &folder, const QString &fileName)
 {
     QDir dir(folder);
@@ -267,6 +302,16 @@ QString findFileNoCase(const QString &folder, const QString &fileName)
         if (e.compare(fileName, Qt::CaseInsensitive) == 0)
             return dir.filePath(e);
     return {};
+}
+
+QString builtinLayoutFolder()
+{
+    static const bool once = [] {
+        families::initBuiltinResources();
+        return true;
+    }();
+    Q_UNUSED(once);
+    return QStringLiteral(":/qevra/rpt");
 }
 
 QString findLayoutFile(const QString &name, const QStringList &searchPath)
@@ -287,6 +332,11 @@ QString findLayoutFile(const QString &name, const QStringList &searchPath)
                 if (!f.isEmpty())
                     return f;
             }
+    }
+    for (const QString &c : candidates) {
+        const QString f = findFileNoCase(builtinLayoutFolder(), c);
+        if (!f.isEmpty())
+            return f;
     }
     return {};
 }

@@ -9,7 +9,9 @@
 
 namespace qevra::output {
 
-constexpr int kLayoutVersion = 1;
+// Version 2 adds the short declarations of the report families (a layout with
+// "family", expanded by output/families/ into the ordinary layout).
+constexpr int kLayoutVersion = 2;
 
 struct FontSpec {
     QString family;          // as written in the layout (may be a Windows name)
@@ -48,6 +50,9 @@ struct Element {
     double lineWidth = 0.2;               // mm, lines and boxes
     bool fill = false;                    // box filled black
     bool showText = true;                 // barcode: print the data under the bars
+    // "fit": "shrink": a text too wide for its box is printed in a smaller
+    // font, down to a floor, then cut at a character boundary.
+    bool fitShrink = false;
 };
 
 struct Band {
@@ -62,6 +67,7 @@ struct Group {
     QString name;
     QString key;                          // expression; a change of value starts a group
     bool newPage = false;
+    bool repeatHeader = false;            // the header again atop a continuation page
     Band header;
     Band footer;
 };
@@ -89,16 +95,22 @@ struct Layout {
     Band title, pageHeader, columnHeader, detail, pageFooter, summary;
     QList<Group> groups;                  // outermost first
     bool titleOwnPage = false;
+    QString family;                       // the family a declaration was expanded from
+    int block = 0;                        // slips: lines per block (the work table is padded to it)
 };
 
 // Parses layout JSON; on failure returns nullopt and a reason in `error`.
 std::optional<Layout> parseLayout(const QByteArray &json, QString *error = nullptr);
 
 // Finds "<name>.json" (also "<name>.rpt.json") in the rpt folder of each
-// folder of the search path, without regard to case. Empty when missing.
+// folder of the search path, without regard to case, then among the built-in
+// layouts (:/qevra/rpt/). Empty when missing.
 QString findLayoutFile(const QString &name, const QStringList &searchPath);
 std::optional<Layout> loadLayout(const QString &name, const QStringList &searchPath,
                                  QString *error = nullptr);
+
+// The folder of the built-in layouts (Qt resources).
+QString builtinLayoutFolder();
 
 // A file in `folder` whose name matches `fileName` without regard to case.
 QString findFileNoCase(const QString &folder, const QString &fileName);

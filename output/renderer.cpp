@@ -86,6 +86,7 @@ public:
         const int n = rows.rowCount();
         QVariantList keys(L.groups.size());
         current = n > 0 ? 0 : -1;
+        open = QList<bool>(L.groups.size(), false);
         startPage();
         for (int r = 0; r < n && !stopped; ++r) {
             current = r;
@@ -98,14 +99,17 @@ public:
                     changed = g;
             }
             if (r > 0)
-                for (int g = int(L.groups.size()) - 1; g >= changed; --g)
+                for (int g = int(L.groups.size()) - 1; g >= changed; --g) {
                     place(L.groups.at(g).footer, r - 1);
+                    open[g] = false;
+                }
             keepHeadersWithRow(changed, r);
             for (int g = changed; g < L.groups.size() && !stopped; ++g) {
                 resetGroup(L.groups.at(g).name);
                 if (r > 0 && L.groups.at(g).newPage && pageHasBody)
                     breakPage();
                 place(L.groups.at(g).header, r);
+                open[g] = true;
             }
             keys = now;
             placeDetail(r);
@@ -139,6 +143,8 @@ private:
     int lastPlaced = -1;
     bool pageHasBody = false;
     bool stopped = false;
+    QList<bool> open;            // groups whose header has printed and whose footer has not
+    bool evaluatedOnce = false;
 
     void collect(const Band &b)
     {
@@ -155,6 +161,10 @@ private:
         sc.report = &report;
         sc.variables = env.variables;
         sc.globals = env.globals;
+        // The names of a render's value sets stay as they are once the first
+        // page has its number; only the values change.
+        sc.sameNames = evaluatedOnce && evaluator == &formulas;
+        evaluatedOnce = true;
         QString err;
         QVariant v = evaluator->evaluate(expr, sc, &err);
         if (!err.isEmpty() && list.errors.size() < 20 && !list.errors.contains(err))
@@ -233,6 +243,53 @@ private:
         for (const Band *b : {&L.pageHeader, &L.columnHeader})
             if (bandPrints(*b, row))
                 emitBand(*b, row, L.page.marginLeft, y, bandHeight(*b, row));
+        // A continuation page: the headers of the groups still open, with the
+        // last row placed (a row of those groups).
+        if (list.pages.size() > 1 && lastPlaced >= 0)
+            for (int g = 0; g < L.groups.size(); ++g)
+                if (open.value(g) && L.groups.at(g).repeatHeader && bandPrints(L.groups.at(g).header, lastPlaced))
+                    emitBand(L.groups.at(g).header, lastPlaced, L.page.marginLeft, y,
+                             bandHeight(L.groups.at(g).header, lastPlaced));
+    }
+
+    static const QFontMetricsF &metricsOf(const FontSpec &f)
+    {
+        // Kept for the thread's later reports (a report per employee).
+        thread_local QHash<QString, QFontMetricsF> metrics;
+        const QString key = f.family + u'|' + QString::number(f.size) + (f.bold ? u'b' : u'-') + (f.italic ? u'i' : u'-');
+        auto it = metrics.find(key);
+        if (it == metrics.end())
+            it = metrics.insert(key, QFontMetricsF(toQFont(f), &measureDevice()));
+        return *it;
+    }
+
+    // fit shrink: a smaller font down to the floor, then the text cut at a
+    // character boundary, so that the text fits the element's width.
+    void shrinkToFit(DrawItem &it, double widthMm)
+    {
+        const double px = kMeasureDpi / 25.4;
+        const double room = widthMm * px;
+        if (metricsOf(it.font).horizontalAdvance(it.text) <= room)
+            return;
+        const double floor = qMax(5.0, it.font.size * 0.6);
+        FontSpec f = it.font;
+        while (f.size - 0.5 >= floor - 1e-9) {
+            f.size -= 0.5;
+            if (metricsOf(f).horizontalAdvance(it.text) <= room) {
+                it.font = f;
+                return;
+            }
+        }
+        f.size = floor;
+        it.font = f;
+        const QFontMetricsF &fm = metricsOf(f);
+        QString t = it.text;
+        while (!t.isEmpty() && fm.horizontalAdvance(t) > room) {
+            t.chop(1);
+            if (!t.isEmpty() && t.back().isLowSurrogate())
+                t.chop(1);
+        }
+        it.text = t;
     }
 
     void endPage(int row)
@@ -399,6 +456,8 @@ private:
                     continue;
                 if (b.stretch && e.wrap)
                     it.rect.setHeight(qMax(e.h, wrappedHeight(it.text, e.font, e.w)));
+                if (e.fitShrink && !e.wrap && e.w > 0)
+                    shrinkToFit(it, e.w);
                 break;
             case ElementKind::Line:
                 it.kind = DrawItem::Line;

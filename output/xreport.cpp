@@ -153,15 +153,34 @@ QString ReportDriver::tempName() const
 
 std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
 {
-    QString error;
-    auto layout = loadLayout(reportName, m_s.searchPath, &error);
-    if (!layout) {
-        if (findLayoutFile(reportName, m_s.searchPath).isEmpty())
-            msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
-                   QStringLiteral("WReport layout not found:") + reportName.trimmed());
-        else
-            msgbox(QStringLiteral("W報表格式檔有誤:") + error, QStringLiteral("WReport layout error:") + error);
+    const QString file = findLayoutFile(reportName, m_s.searchPath);
+    if (file.isEmpty()) {
+        msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
+               QStringLiteral("WReport layout not found:") + reportName.trimmed());
+        return std::nullopt;
     }
+    const QFileInfo fi(file);
+    const auto hit = m_layouts.constFind(file);
+    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size())
+        return hit->layout;
+    QString error;
+    QFile f(file);
+    std::optional<Layout> layout;
+    ++m_layoutReads;
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(file, f.errorString());
+    } else {
+        QString why;
+        layout = parseLayout(f.readAll(), &why);
+        if (!layout)
+            error = QStringLiteral("%1: %2").arg(file, why);
+    }
+    if (!layout) {
+        m_layouts.remove(file);
+        msgbox(QStringLiteral("W報表格式檔有誤:") + error, QStringLiteral("WReport layout error:") + error);
+        return std::nullopt;
+    }
+    m_layouts.insert(file, {fi.lastModified(), fi.size(), *layout});
     return layout;
 }
 
@@ -209,17 +228,11 @@ bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVari
         method = None;
     if (method == None)
         return true;
+    // Both methods count the pages of the display list: the pages a
+    // temporary file would get are the pages laid out, and writing one (a
+    // PDF with its fonts a report) made a run per employee ten times slower.
     const DisplayList list = render(layout, rows, variables);
-    int count = list.pageCount();
-    if (method == TempFile) {
-        const QString base = tempName();
-        const int written = writePdf(list, base + QStringLiteral(".pdf"), 0, 0, m_s.stop);
-        count = written < 0 ? list.pageCount() : written;
-        const QFileInfo fi(base);
-        for (const QString &f : QDir(fi.path()).entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files))
-            QFile::remove(QDir(fi.path()).filePath(f));
-    }
-    variables.insert(kTotpage, count);
+    variables.insert(kTotpage, list.pageCount());
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace qevra::db {
 class Cursor;
 }
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -98,15 +100,32 @@ public:
 
     const ReportServices &services() const { return m_s; }
 
+    // The layout by name along the search path (built-in layouts last), read
+    // once per file and modification time: a run per employee reads it once.
+    // Shows "W報表格式檔不存在:" or "W報表格式檔有誤:" when it cannot be used.
+    std::optional<Layout> layoutOrMessage(const QString &reportName);
+    // Files read by the layout cache so far (tests and benchmarks).
+    int layoutReads() const { return m_layoutReads; }
+
+    // Mode 6 pieces for windows that run many reports: the raw spreadsheet
+    // export of the rows, and the export script made from the template.
+    bool rawExport(const QString &scriptName, const RowSource &rows);
+    bool generateExportScript(const QString &name) { return copyDefaultScript(name); }
+
 private:
+    struct CachedLayout {
+        QDateTime modified;
+        qint64 size = 0;
+        Layout layout;
+    };
     ReportServices m_s;
+    QHash<QString, CachedLayout> m_layouts;   // by file
+    int m_layoutReads = 0;
 
     QString mark(int position) const;
-    std::optional<Layout> layoutOrMessage(const QString &reportName);
     DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables);
     bool reportErrors(const DisplayList &list);
     void exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables);
-    bool rawExport(const QString &scriptName, const RowSource &rows);
     bool copyDefaultScript(const QString &name);
     QString tempName() const;
 };

@@ -46,7 +46,7 @@ TEST(Layout, BadLayoutsAreRefusedWithAReason)
     const struct { const char *json; const char *reason; } cases[] = {
         {"not json", "JSON error"},
         {R"({"format":"other","version":1})", "not a report layout"},
-        {R"({"format":"qevra-report-layout","version":2})", "version 2"},
+        {R"({"format":"qevra-report-layout","version":3})", "version 3"},
         {R"({"format":"qevra-report-layout","version":1,"bands":{"detail":{"height":5,"elements":[{"type":"chart"}]}}})",
          "unknown element type"},
         {R"({"format":"qevra-report-layout","version":1,"bands":{"summary":{"height":5,"elements":[

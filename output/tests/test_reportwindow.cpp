@@ -1,0 +1,266 @@
+#include "fixtures.h"
+#include "output/reportwindow.h"
+#include "output/samplereports.h"
+#include "output/stopkey.h"
+#include "runtime/datetext.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "testsupport/testenv.h"
+#include "ui/keylookup.h"
+#include "ui/pchoice.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::output;
+
+namespace {
+
+// Employee keys E00001..E00050 for the key ranges.
+class Keys : public ui::KeyLookup {
+public:
+    Result find(const Request &, int *) override { return Result::Found; }
+    QVariant extreme(const QString &table, const QString &field, bool max) override
+    {
+        if (table != u"sales" || field != u"salesno")
+            return {};
+        return max ? QStringLiteral("E00050") : QStringLiteral("E00001");
+    }
+};
+
+struct Frame {
+    QString home = test::freshDir();
+    QString prg = home + QStringLiteral("/prg");
+    QStringList previewed, scriptsRun, chosen;
+    QList<int> printedPages;
+    std::unique_ptr<ReportDriver> driver;
+    Keys keys;
+    int made = 0, erased = 0;
+
+    Frame()
+    {
+        QDir().mkpath(prg);
+        ReportServices s;
+        s.searchPath = {home};
+        s.prgFolder = prg;
+        s.tempFolder = home;
+        s.getmark = [](int, int len) { return QString(len, u'0'); };
+        s.print = [this](const DisplayList &l, int, int) {
+            printedPages << l.pageCount();
+            return l.pageCount();
+        };
+        s.preview = [this](const DisplayList &l, const QString &name, bool) {
+            previewed << QStringLiteral("%1:%2").arg(name).arg(l.pageCount());
+        };
+        s.runScript = [this](const QString &file, const RowSource &r, QVariantHash &, const ScriptRoutines &) {
+            scriptsRun << QStringLiteral("%1:%2").arg(QFileInfo(file).fileName()).arg(r.rowCount());
+            return true;
+        };
+        s.chooseExportFile = [this](const QString &suggested) {
+            chosen << suggested;
+            return QString();
+        };
+        driver = std::make_unique<ReportDriver>(s);
+    }
+
+    std::unique_ptr<ReportWindow> window(int runs, std::function<void(int)> during = {})
+    {
+        auto w = std::make_unique<ReportWindow>(QStringLiteral("pslips"), QStringLiteral("員工薪資單列印"), driver.get());
+        w->setKeyLookup(&keys);
+        w->addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("sales"),
+                                            QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                      ReportInput::dateRange(QStringLiteral("paid"), QStringLiteral("發薪日期")),
+                      ReportInput::month(QStringLiteral("month"), QStringLiteral("發薪月份")),
+                      ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                          {QStringLiteral("依員工代號"), QStringLiteral("依部門代號")}),
+                      ReportInput::check(QStringLiteral("nozero"), QStringLiteral("金額0不印"))});
+        w->setBuilder([this, runs, during](const ReportSelection &) {
+            if (runs == 0)
+                return ReportPlan::none(QStringLiteral("S無此薪資資料"), QStringLiteral("SNo such salary data"));
+            const ReportPlan sample = samplePayslipPlan(runs);
+            return ReportPlan::lazy(runs, [this, sample, during](int i) {
+                ++made;
+                if (during)
+                    during(i);
+                ReportRun r = sample.make(i);
+                r.erase = [this] { ++erased; };
+                return r;
+            });
+        });
+        return w;
+    }
+};
+
+QStringList shownOf(const ScriptedMessages &m, QChar kind)
+{
+    QStringList out;
+    for (const auto &s : m.shown())
+        if (s.kind == kind)
+            out << s.message;
+    return out;
+}
+
+} // namespace
+
+TEST(ReportFrame, InputsStartAtTheirDefaults)
+{
+    Frame f;
+    auto w = f.window(1);
+    auto *emp = qobject_cast<PChoiceW *>(w->input(QStringLiteral("emp")));
+    ASSERT_TRUE(emp);
+    EXPECT_EQ(emp->xbeginno->text(), QStringLiteral("E00001"));
+    EXPECT_EQ(emp->xendno->text(), QStringLiteral("E00050"));
+    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const ReportSelection s = w->selection();
+    EXPECT_EQ(s.text(QStringLiteral("emp_from")), QStringLiteral("E00001    "));
+    EXPECT_EQ(s.date(QStringLiteral("paid_from")), first);
+    EXPECT_EQ(s.date(QStringLiteral("paid_to")), first.addMonths(1).addDays(-1));
+    EXPECT_EQ(s.text(QStringLiteral("month")), datetext::monthKey(today, run().dateMode()));
+    EXPECT_EQ(s.option(QStringLiteral("order")), 1);
+    EXPECT_FALSE(s.checked(QStringLiteral("nozero")));
+    EXPECT_EQ(w->layoutName(), QStringLiteral("pslips"));
+    const QString shots = qEnvironmentVariable("QEVRA_SAMPLE_PDF");
+    if (!shots.isEmpty()) {
+        w->resize(760, 260);
+        w->grab().save(QDir(shots).filePath(QStringLiteral("reportwindow.png")));
+    }
+    w->chooseLayout = [](const ReportSelection &sel) {
+        return sel.option(QStringLiteral("order")) == 2 ? QStringLiteral("rpaylt20") : QStringLiteral("rpaylt10");
+    };
+    qobject_cast<ui::OpKey *>(w->input(QStringLiteral("order")))->setValue(2);
+    EXPECT_EQ(w->layoutName(), QStringLiteral("rpaylt20"));
+}
+
+TEST(ReportFrame, EmptySelectionShowsTheBuildersMessageAndRunsNothing)
+{
+    Frame f;
+    auto w = f.window(0);
+    ScopedScriptedMessages boxes;
+    w->printBar()->printClicked();
+    EXPECT_EQ(shownOf(boxes, u'S'), QStringList{QStringLiteral("無此薪資資料")});
+    EXPECT_TRUE(f.printedPages.isEmpty());
+    EXPECT_EQ(w->lastRunCount(), 0);
+}
+
+TEST(ReportFrame, RunsInOrderPaddedErasedAndTheLayoutReadOnce)
+{
+    Frame f;
+    auto w = f.window(5);
+    ScopedScriptedMessages boxes;
+    w->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages, (QList<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(f.erased, 5);
+    EXPECT_EQ(f.driver->layoutReads(), 1);
+    w->printBar()->previewClicked();
+    EXPECT_EQ(f.previewed.size(), 5);
+    EXPECT_EQ(f.driver->layoutReads(), 1);
+}
+
+TEST(ReportFrame, F4DuringTheSecondOfFiveRunsStopsAfterIt)
+{
+    Frame f;
+    auto w = f.window(5, [](int i) {
+        if (i == 1)
+            StopKey::request();
+    });
+    ScopedScriptedMessages boxes;
+    w->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages.size(), 2);
+    EXPECT_EQ(f.made, 2);
+    EXPECT_EQ(f.erased, 2);
+    // The next click starts afresh.
+    f.made = 0;
+    auto again = f.window(3);
+    again->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages.size(), 5);
+}
+
+TEST(ReportFrame, AMissingExportScriptIsAskedAboutOnceForAllRuns)
+{
+    Frame f;
+    auto w = f.window(5);
+    {
+        // Raw export: one question, one spreadsheet of the rows of the five runs.
+        ScopedScriptedMessages boxes;
+        boxes.answer(button::Yes);
+        w->printBar()->exportClicked();
+        EXPECT_EQ(shownOf(boxes, u'Y').size(), 1);
+        EXPECT_EQ(f.chosen.size(), 1);
+        EXPECT_EQ(f.made, 5);
+        EXPECT_TRUE(f.scriptsRun.isEmpty());
+    }
+    {
+        // No, then no: two questions and nothing else.
+        ScopedScriptedMessages boxes;
+        boxes.answer(button::No);
+        boxes.answer(button::No);
+        f.made = 0;
+        w->printBar()->exportClicked();
+        EXPECT_EQ(shownOf(boxes, u'Y').size(), 2);
+        EXPECT_EQ(f.made, 0);
+    }
+    {
+        // No, then make the script: made once, then run for every document.
+        ScopedScriptedMessages boxes;
+        boxes.answer(button::No);
+        boxes.answer(button::Yes);
+        w->printBar()->exportClicked();
+        EXPECT_EQ(shownOf(boxes, u'Y').size(), 2);
+        EXPECT_EQ(f.scriptsRun.size(), 5);
+        EXPECT_TRUE(QFileInfo::exists(f.prg + QStringLiteral("/ex_pslips.js")));
+    }
+    {
+        ScopedScriptedMessages boxes;
+        w->printBar()->exportClicked();
+        EXPECT_TRUE(shownOf(boxes, u'Y').isEmpty());
+        EXPECT_EQ(f.scriptsRun.size(), 10);
+    }
+}
+
+TEST(ReportFrame, OpenedByAnotherWindowItTakesTheCallersRights)
+{
+    const QString saved = run()._xsysmark;
+    setNmark(run(), u"", 40, u"1");
+    {
+        Frame f;
+        ui::StdForms caller(QStringLiteral("ppay"));
+        caller.puserright = QStringLiteral("1111101111");
+        auto w = f.window(1);
+        w->setOpener(&caller);
+        w->openWindow(ui::StdForms::OpenArgs::other());
+        EXPECT_EQ(w->puserright, QStringLiteral("1111101111"));
+        EXPECT_TRUE(w->printBar()->button(QStringLiteral("exportbtn"))->isHidden());
+        EXPECT_FALSE(w->printBar()->button(QStringLiteral("prtbtn"))->isHidden());
+        EXPECT_FALSE(w->printBar()->button(QStringLiteral("prgsetbtn"))->isHidden());
+        w->release();
+        w.release();
+    }
+    run()._xsysmark = saved;
+}
+
+TEST(ReportFrame, ABrokenEditedLayoutShowsItsMessageOnceAndPrintsNothing)
+{
+    Frame f;
+    const QString copy = f.home + QStringLiteral("/rpt/qslip.json");
+    QByteArray broken = fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json"));
+    broken.replace("\"width\": 20", "\"width\": 70");
+    ASSERT_TRUE(fx::writeFile(copy, broken));
+    auto w = f.window(5);
+    ScopedScriptedMessages boxes;
+    w->printBar()->printClicked();
+    const QStringList warnings = shownOf(boxes, u'W');
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("報表格式檔有誤:"))) << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains(QStringLiteral("column \"項目\""))) << warnings.at(0).toStdString();
+    EXPECT_TRUE(f.printedPages.isEmpty());
+    EXPECT_EQ(f.erased, 1);
+
+    // Mended: the next click prints, the file read again.
+    ASSERT_TRUE(fx::writeFile(copy, fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json"))));
+    w->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages.size(), 5);
+}
