@@ -1,0 +1,95 @@
+#include "output/files/values.h"
+
+#include "runtime/cp950.h"
+
+#include <QDateTime>
+
+namespace qevra::files {
+
+bool isNumberValue(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Decimal>();
+    }
+}
+
+QString valueText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    if (v.metaType().id() == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+    }
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Decimal::fromDouble(v.toDouble()).normalized().toString();
+    return v.toString();
+}
+
+Decimal valueNumber(const QVariant &v, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (!v.isValid() || v.isNull())
+        return Decimal();
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    if (isNumberValue(v)) {
+        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            return Decimal::fromDouble(v.toDouble());
+        return Decimal(v.toLongLong());
+    }
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return Decimal();
+    bool good = false;
+    const Decimal d = Decimal::fromString(t, &good);
+    if (ok)
+        *ok = good;
+    return good ? d : Decimal();
+}
+
+QDate valueDate(const QVariant &v, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (!v.isValid() || v.isNull())
+        return QDate();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || t.count(u'0') == t.size())
+        return QDate();
+    QDate d;
+    if (t.size() == 8)
+        d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    else if (t.size() == 10 && t.at(4) == u'-')
+        d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    else if (t.size() == 10 && t.at(4) == u'/')
+        d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid() && ok)
+        *ok = false;
+    return d;
+}
+
+Reason unencodableReason(QStringView text)
+{
+    const QString bad = cp950::unencodable(text);
+    return {QStringLiteral("含有 Big5 無法表示的字:%1").arg(bad),
+            QStringLiteral("holds characters code page 950 cannot encode: %1").arg(bad)};
+}
+
+} // namespace qevra::files
