@@ -6,6 +6,7 @@
 #include "runtime/datetext.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace qevra::files {
 
@@ -467,13 +468,65 @@ const Reason kSplit{QStringLiteral("欄位界線切斷了中文字"), QStringLit
 
 inline bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
+// CP950 text of a field's bytes; ASCII without the codec, one decoder per thread.
+QString fieldText(QByteArrayView raw)
+{
+    bool ascii = true;
+    for (char c : raw)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(raw);
+    thread_local QStringDecoder dec("windows-950", QStringConverter::Flag::Stateless);
+    return dec.decode(raw);
+}
+
+// Blanks, an optional sign, digits and an optional point: the common case, read
+// without making text. False for anything else (left to Decimal::fromString).
+bool plainNumber(QByteArrayView raw, Decimal *out)
+{
+    qsizetype i = 0, n = raw.size();
+    while (i < n && raw[i] == ' ')
+        ++i;
+    while (n > i && raw[n - 1] == ' ')
+        --n;
+    if (i == n) {
+        *out = Decimal();
+        return true;
+    }
+    bool negative = false;
+    if (raw[i] == '-' || raw[i] == '+') {
+        negative = raw[i] == '-';
+        ++i;
+    }
+    __int128 units = 0;
+    int scale = -1, digits = 0;
+    for (; i < n; ++i) {
+        const char c = raw[i];
+        if (c == '.' && scale < 0) {
+            scale = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 30)
+                return false;
+            units = units * 10 + (c - '0');
+            if (scale >= 0)
+                ++scale;
+        } else {
+            return false;
+        }
+    }
+    if (!digits || scale > Decimal::kMaxScale)
+        return false;
+    *out = Decimal::fromUnits(negative ? -units : units, scale < 0 ? 0 : scale);
+    return true;
+}
+
 QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
 {
     *bad = false;
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Constant: {
-        QString s = cp950::decode(raw);
+        QString s = fieldText(raw);
         if (f.align == Align::Right) {
             s = trimBlanks(s);
         } else {
@@ -485,7 +538,7 @@ QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
         return s;
     }
     case FieldKind::FullWidth: {
-        QString s = cp950::decode(raw);
+        QString s = fieldText(raw);
         qsizetype e = s.size();
         while (e > 0 && (s.at(e - 1) == u' ' || s.at(e - 1) == QChar(0x3000)))
             --e;
@@ -496,11 +549,10 @@ QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
     case FieldKind::Cents:
     case FieldKind::Point:
     case FieldKind::Count: {
-        const QString t = QString::fromLatin1(raw).trimmed();
         Decimal d;
-        if (!t.isEmpty()) {
+        if (!plainNumber(raw, &d)) {
             bool ok = false;
-            d = Decimal::fromString(t, &ok);
+            d = Decimal::fromString(QString::fromLatin1(raw).trimmed(), &ok);
             if (!ok) {
                 *bad = true;
                 d = Decimal();
@@ -508,7 +560,7 @@ QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
         }
         if (f.kind == FieldKind::Cents)
             d = d * Decimal::fromUnits(1, 2);
-        if (f.readScale >= 0)
+        if (f.readScale >= 0 && d.scale() > f.readScale)
             d = d.round(f.readScale);
         return QVariant::fromValue(d);
     }
