@@ -194,7 +194,7 @@ bool formatText(const FixedField &f, const QVariant &value, QByteArray *out, Rea
         out->append(encoded);
     } else {
         out->append(encoded);
-        out->append(QByteArray(pad, ' '));
+        out->append(QByteArray(pad, f.fill));
     }
     return true;
 }

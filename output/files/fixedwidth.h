@@ -56,7 +56,7 @@ struct FixedField {
     int start = 0;                 // stated 1-based start position; 0: not stated
     QString constant;              // Constant
     Align align = Align::Left;     // Text
-    char fill = ' ';               // Text and Point: ' ' or '0'
+    char fill = ' ';               // Text (either side) and Point: ' ' or '0'
     bool trim = false;             // Text: leading and trailing blanks removed first
     bool squeeze = false;          // Text, FullWidth: every blank removed
     bool refuseLonger = false;     // Text: a longer value is refused, not cut
@@ -71,6 +71,7 @@ struct FixedField {
 
     FixedField &at(int pos) { start = pos; return *this; }
     FixedField &right(char with = ' ') { align = Align::Right; fill = with; return *this; }
+    FixedField &filledWith(char with) { fill = with; return *this; }
     FixedField &trimmed() { trim = true; return *this; }
     FixedField &squeezed() { squeeze = true; return *this; }
     FixedField &refuseLongerValues() { refuseLonger = true; return *this; }
