@@ -151,7 +151,10 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
     };
     WriteResult result;
     writeFixedWidth(out.path, file, context, records, &result, check);
-    out.problems = result.problems;
+    // A row whose employee is gone is named for that alone, not for the blanks it left.
+    for (const Problem &p : result.problems)
+        if (p.row < 1 || !rows.at(p.row - 1).employeeMissing || p.reason.english == kMissing.english)
+            out.problems.add(p);
     out.error = result.error;
     if (!out.ok())
         return out;

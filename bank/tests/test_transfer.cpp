@@ -252,7 +252,13 @@ TEST(TransferFiles, ARefusalListsRowAndFieldAndWritesNothing)
          "account", "longer than its 16"},
         {"post account of 13 digits", Writer::bank5, "!!!", [](TransferRow &r) { r.account = QStringLiteral("0001234-012345"); },
          "account", "14 digits"},
-        {"missing employee", Writer::bank7, "007", [](TransferRow &r) { r.employeeMissing = true; }, "", "no longer exists"},
+        {"missing employee", Writer::bank7, "007",
+         [](TransferRow &r) {
+             r.employeeMissing = true;
+             r.account.clear();
+             r.idno.clear();
+         },
+         "", "no longer exists"},
         {"short ID", Writer::bank9, "808", [](TransferRow &r) { r.idno = QStringLiteral("A12345678"); }, "idno", "ten letters"},
         {"negative amount", Writer::bank1, "006", [](TransferRow &r) { r.amount = Decimal(-200); }, "amount", "negative"},
         {"too wide amount", Writer::bank5, "!!!", [](TransferRow &r) { r.amount = Decimal(100000000); }, "amount", "does not fit"},

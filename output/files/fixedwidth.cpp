@@ -319,7 +319,8 @@ struct Builder {
             Reason why;
             if (sums && f.sum) {
                 Decimal r;
-                if (!roundedNumber(f, v, &r, &why) || !formatNumber(f, r, out, &why)) {
+                if ((f.check && !(why = f.check(v)).isEmpty()) || !roundedNumber(f, v, &r, &why)
+                    || !formatNumber(f, r, out, &why)) {
                     addProblem(row, rec, f, v, why);
                     ok = false;
                     continue;
