@@ -96,6 +96,15 @@ TEST(XlsReader, AForeignOrMissingFileIsRefusedNamingIt)
     EXPECT_TRUE(error.chinese.contains(QStringLiteral("notes.xls")));
     EXPECT_FALSE(readXlsFile(dir + QStringLiteral("/missing.xls"), &sheet, &error));
     EXPECT_TRUE(error.english.contains(QStringLiteral("missing.xls")));
+    // an encrypted workbook: its file-password record follows the BOF record
+    QByteArray sheetBytes;
+    ProblemList none;
+    ASSERT_TRUE(buildExcel2(kHeading, sampleRows(), &sheetBytes, &none));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/secret.xls"),
+                          sheetBytes.left(8) + QByteArray::fromHex("2F00040012345678") + sheetBytes.mid(8)));
+    EXPECT_FALSE(readXlsFile(dir + QStringLiteral("/secret.xls"), &sheet, &error));
+    EXPECT_TRUE(error.english.contains(QStringLiteral("secret.xls (the workbook is encrypted)")))
+        << error.english.toStdString();
     // a truncated spreadsheet
     QByteArray bytes;
     ProblemList problems;
