@@ -85,6 +85,26 @@ QDate valueDate(const QVariant &v, bool *ok)
     return d;
 }
 
+Decimal readNumber(const QVariant &v, int row, const QString &field, ProblemList *problems, int scale)
+{
+    bool ok = true;
+    const Decimal d = valueNumber(v, &ok);
+    if (!ok) {
+        problems->add(row, field, valueText(v), {QStringLiteral("不是數值"), QStringLiteral("not a number")});
+        return Decimal();
+    }
+    return scale >= 0 && d.scale() > scale ? d.round(scale) : d;
+}
+
+QDate readDate(const QVariant &v, int row, const QString &field, ProblemList *problems)
+{
+    bool ok = true;
+    const QDate d = valueDate(v, &ok);
+    if (!ok)
+        problems->add(row, field, valueText(v), {QStringLiteral("日期不正確"), QStringLiteral("not a valid date")});
+    return d;
+}
+
 Reason unencodableReason(QStringView text)
 {
     const QString bad = cp950::unencodable(text);

@@ -22,6 +22,12 @@ Decimal valueNumber(const QVariant &v, bool *ok = nullptr);
 // including an impossible one (20240230).
 QDate valueDate(const QVariant &v, bool *ok = nullptr);
 
+// The same for imports: a value that cannot be read adds a problem of its row
+// and field and gives 0 or the empty date, so every problem of a file shows at
+// once. Numbers are rounded half away from zero to `scale` (-1: as read).
+Decimal readNumber(const QVariant &v, int row, const QString &field, ProblemList *problems, int scale = -1);
+QDate readDate(const QVariant &v, int row, const QString &field, ProblemList *problems);
+
 // "含有 Big5 無法表示的字:堃" and its English.
 Reason unencodableReason(QStringView text);
 

@@ -149,3 +149,22 @@ TEST(CsvWriter, ARefusedOrFailedWriteLeavesTheEarlierFile)
     ASSERT_TRUE(writeCsvFile(path, {QStringLiteral("a")}, {{1}}, CsvWriteOptions(), &problems, &error));
     EXPECT_EQ(readAll(path), QByteArray("a\r\n1\r\n"));
 }
+
+TEST(CsvReader, ValuesThatCannotBeReadAreProblemsOfTheirRowAndField)
+{
+    CsvTable t;
+    ProblemList problems;
+    parseCsv(QStringLiteral("tradedate,ot1h\n20261221,3.125\n20240230,x\n,\n"), CsvReadOptions(), &t, &problems);
+    ASSERT_EQ(t.rowCount(), 3);
+    QList<Decimal> hours;
+    QList<QDate> dates;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        dates << readDate(t.value(r, 0), t.lines[r], t.heading[0], &problems);
+        hours << readNumber(t.value(r, 1), t.lines[r], t.heading[1], &problems, 2);
+    }
+    EXPECT_EQ(hours, (QList<Decimal>{Decimal::fromString(u"3.13"), Decimal(), Decimal()}));
+    EXPECT_EQ(dates, (QList<QDate>{QDate(2026, 12, 21), QDate(), QDate()}));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.at(0).text(true), QStringLiteral("row 3, tradedate \"20240230\": not a valid date"));
+    EXPECT_EQ(problems.at(1).text(true), QStringLiteral("row 3, ot1h \"x\": not a number"));
+}
