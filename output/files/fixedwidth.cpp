@@ -127,7 +127,8 @@ bool isNumberKind(FieldKind k)
 // The digits of a non-negative rounded number in the field's form.
 bool formatNumber(const FixedField &f, const Decimal &rounded, QByteArray *out, Reason *why)
 {
-    if (rounded.isNegative()) {
+    const bool sign = rounded.isNegative() && f.allowSign && f.kind == FieldKind::Point && f.fill == ' ';
+    if (rounded.isNegative() && !sign) {
         *why = kNegative;
         return false;
     }

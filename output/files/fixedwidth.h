@@ -66,6 +66,7 @@ struct FixedField {
     bool zeroDate = false;         // dates: the empty date as zeros (else blanks)
     bool sum = false;              // detail number whose total a header or trailer carries
     QString totalOf;               // header or trailer number: the total of this detail field
+    bool allowSign = false;        // Point filled with blanks: a negative number keeps its sign inside
     int readScale = -1;            // reader: numbers rounded to this scale (-1: as read)
     FieldCheck check;              // caller's check, run on the value before formatting
 
@@ -79,6 +80,7 @@ struct FixedField {
     FixedField &blankIfEmpty() { blankWhenEmpty = true; return *this; }
     FixedField &zerosForEmptyDate() { zeroDate = true; return *this; }
     FixedField &summed() { sum = true; return *this; }
+    FixedField &signedInBlanks() { allowSign = true; return *this; }
     FixedField &scale(int decimalsRead) { readScale = decimalsRead; return *this; }
     FixedField &checkedBy(FieldCheck c) { check = std::move(c); return *this; }
 };

@@ -74,6 +74,8 @@ TEST(FixedWidthFields, EachKindWritesItsBytes)
         {"point zero filled", fw::point("a", 14, 2, '0'), 450, "00000000450.00"},
         {"point rounds", fw::point("a", 13, 3, ' '), dec("3.1255"), "        3.126"},
         {"number from text", fw::whole("a", 5), QStringLiteral("1,234"), "01234"},
+        {"sign inside blanks", fw::point("a", 10, 0, ' ').signedInBlanks(), dec("-20.4"), "       -20"},
+        {"sign allowed, positive", fw::point("a", 10, 0, ' ').signedInBlanks(), dec("812.5"), "       813"},
         {"no value is zero", fw::whole("a", 3), QVariant(), "000"},
         {"constant", fw::literal(QStringLiteral("51CUST  1")), QVariant(), "51CUST  1"},
     };
@@ -90,6 +92,8 @@ TEST(FixedWidthFields, RefusalsNameTheirReason)
         const char *english;
     } cases[] = {
         {"negative", fw::whole("a", 11), -1, "negative"},
+        {"no sign in zeros", fw::point("a", 10, 0, '0').signedInBlanks(), -1, "negative"},
+        {"signed too wide", fw::point("a", 3, 0, ' ').signedInBlanks(), -100, "does not fit"},
         {"negative rounding to zero is zero", fw::whole("a", 11), dec("-0.4"), nullptr},
         {"too wide", fw::whole("a", 11), QVariant::fromValue(Decimal(1000000000000LL)), "does not fit its 11"},
         {"cents too wide", fw::cents("a", 6), 10000, "does not fit"},
