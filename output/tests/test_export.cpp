@@ -348,7 +348,7 @@ TEST(ExportOdt, TheDocumentHoldsThePagesAndOpensInTheWordProcessor)
     auto toPdf = [&](const QString &source) {
         QString log;
         test::runOffice(dir, {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, source},
-                        &log, 180000);
+                        &log);
         return log;
     };
     // An office suite without its word processor converts nothing at all.
