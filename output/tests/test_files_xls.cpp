@@ -6,6 +6,7 @@
 #include "testsupport/office.h"
 #include "testsupport/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -171,3 +172,27 @@ TEST(Excel2, OpensInLibreOfficeWithTheSameValues)
 }
 
 #endif
+
+// An office run past its time is killed with the processes it started, so a
+// hanging office cannot hold up the suite.
+TEST(OfficeRuns, AnOverrunIsKilledWithItsChildren)
+{
+    if (test::officeProgram().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString dir = test::freshDir(QStringLiteral("lohang"));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/a.csv"), "a,b\n1,2\n"));
+    QString log;
+    EXPECT_FALSE(test::runOffice(dir, {QStringLiteral("--convert-to"), QStringLiteral("xls"), QStringLiteral("--outdir"),
+                                       dir, dir + QStringLiteral("/a.csv")},
+                                 &log, 200));
+    EXPECT_TRUE(log.contains(QStringLiteral("did not finish"))) << log.toStdString();
+#ifdef Q_OS_LINUX
+    // no process still runs with this test's profile
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid.toInt() > 0 && cmd.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(cmd.readAll().contains(QFile::encodeName(dir))) << "process " << pid.toStdString();
+        }
+    }
+#endif
+}
