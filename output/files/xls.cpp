@@ -179,6 +179,7 @@ bool XlsReader::readSheet(int index, XlsSheet *sheet)
     return true;
 #else
     Q_UNUSED(index);
+    m_error = refused(m_path, QStringLiteral("本程式未含 .xls 讀取"), QStringLiteral("built without the .xls reader"));
     return false;
 #endif
 }
