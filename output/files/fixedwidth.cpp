@@ -1,6 +1,5 @@
 #include "output/files/fixedwidth.h"
 
-#include "output/export.h"
 #include "output/files/values.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -407,28 +406,6 @@ bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<F
     *bytes = head + body + tail;
     result->lines = result->details + (file.header ? 1 : 0) + (file.trailer ? 1 : 0);
     return true;
-}
-
-bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error)
-{
-    QString why;
-    const bool ok = output::writeBeside(path, [&](const QString &part, QString *err) {
-        QFile f(part);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            *err = f.errorString();
-            return false;
-        }
-        f.close();
-        if (f.error() != QFileDevice::NoError) {
-            *err = f.errorString();
-            return false;
-        }
-        return true;
-    }, &why);
-    if (!ok)
-        *error = {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, why),
-                  QStringLiteral("The file cannot be written: %1 (%2)").arg(path, why)};
-    return ok;
 }
 
 bool writeFixedWidth(const QString &path, const FixedFile &file, const Values &context,

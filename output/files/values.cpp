@@ -1,8 +1,10 @@
 #include "output/files/values.h"
 
+#include "output/export.h"
 #include "runtime/cp950.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace qevra::files {
 
@@ -110,6 +112,28 @@ Reason unencodableReason(QStringView text)
     const QString bad = cp950::unencodable(text);
     return {QStringLiteral("含有 Big5 無法表示的字:%1").arg(bad),
             QStringLiteral("holds characters code page 950 cannot encode: %1").arg(bad)};
+}
+
+bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error)
+{
+    QString why;
+    const bool ok = output::writeBeside(path, [&](const QString &part, QString *err) {
+        QFile f(part);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+            *err = f.errorString();
+            return false;
+        }
+        f.close();
+        if (f.error() != QFileDevice::NoError) {
+            *err = f.errorString();
+            return false;
+        }
+        return true;
+    }, &why);
+    if (!ok)
+        *error = {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, why),
+                  QStringLiteral("The file cannot be written: %1 (%2)").arg(path, why)};
+    return ok;
 }
 
 } // namespace qevra::files
