@@ -1,11 +1,11 @@
 #include "output/rows.h"
 
 #include "database/tablefile.h"
-#include "runtime/cp950.h"
+#include "output/files/csv.h"
+#include "runtime/msgbox.h"
 
 #include <QDate>
 #include <QFile>
-#include <QStringDecoder>
 
 namespace qevra::output {
 
@@ -46,87 +46,28 @@ QVariant RowList::value(int row, const QString &field) const
 
 bool RowList::hasField(const QString &field) const { return fieldIndex(field) >= 0; }
 
-namespace {
-// RFC 4180 fields: quotes around a field, doubled quotes inside.
-QList<QStringList> parseCsv(const QString &text)
-{
-    QList<QStringList> out;
-    QStringList rec;
-    QString cur;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    cur += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cur += c;
-            }
-            continue;
-        }
-        if (c == u'"') {
-            quoted = true;
-            any = true;
-        } else if (c == u',') {
-            rec << cur;
-            cur.clear();
-            any = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            if (any || !cur.isEmpty()) {
-                rec << cur;
-                out << rec;
-            }
-            rec.clear();
-            cur.clear();
-            any = false;
-        } else {
-            cur += c;
-            any = true;
-        }
-    }
-    if (any || !cur.isEmpty()) {
-        rec << cur;
-        out << rec;
-    }
-    return out;
-}
-} // namespace
-
 bool readCsv(const QString &path, RowList *rows, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    files::CsvTable table;
+    files::ProblemList problems;
+    files::Reason why;
+    if (!files::readCsvFile(path, files::CsvReadOptions(), &table, &problems, &why)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+            *error = why.text(englishMode());
         return false;
     }
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = cp950::decode(bytes);
-    const QList<QStringList> recs = parseCsv(text);
-    if (recs.isEmpty()) {
+    if (table.heading.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1: no field-name line").arg(path);
         return false;
     }
     QStringList names;
-    for (const QString &n : recs.first())
+    for (const QString &n : table.heading)
         names << n.trimmed();
     rows->setFields(names);
-    for (qsizetype i = 1; i < recs.size(); ++i) {
+    for (const QStringList &rec : table.rows) {
         QVariantList vals;
-        for (const QString &v : recs.at(i)) {
+        for (const QString &v : rec) {
             // ISO dates become dates; everything else stays text.
             const QDate d = v.size() == 10 && v.at(4) == u'-' && v.at(7) == u'-'
                 ? QDate::fromString(v, Qt::ISODate) : QDate();

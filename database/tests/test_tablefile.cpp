@@ -3,6 +3,7 @@
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
+#include "testsupport/office.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -446,18 +447,10 @@ TEST(TableFile, ReaderStreamsAndSeeksRows)
 }
 
 namespace {
-// Runs LibreOffice headless in `dir` with a profile of its own; false when it fails.
-bool runOffice(const QString &office, const QString &dir, const QStringList &arguments, QString *log)
+// Runs LibreOffice headless in `dir` with a profile of its own and a time limit.
+bool runOffice(const QString &, const QString &dir, const QStringList &arguments, QString *log)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(office, QStringList{QStringLiteral("-env:UserInstallation=")
-                                    + QUrl::fromLocalFile(dir + QStringLiteral("/profile")).toString(),
-                                QStringLiteral("--headless")}
-                        + arguments);
-    const bool done = p.waitForFinished(240000);
-    *log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    return done && p.exitCode() == 0;
+    return test::runOffice(dir, arguments, log);
 }
 } // namespace
 

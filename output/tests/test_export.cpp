@@ -6,6 +6,7 @@
 #include "runtime/msgbox.h"
 #include "test_export_fixtures.h"
 #include "test_xlsxread.h"
+#include "testsupport/office.h"
 #include "testsupport/testenv.h"
 
 #include <QComboBox>
@@ -345,13 +346,10 @@ TEST(ExportOdt, TheDocumentHoldsThePagesAndOpensInTheWordProcessor)
     if (office.isEmpty())
         GTEST_SKIP() << "no word processor installed";
     auto toPdf = [&](const QString &source) {
-        QProcess p;
-        p.setWorkingDirectory(dir);
-        p.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir + QStringLiteral("/lo-profile"),
-                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                         QStringLiteral("--outdir"), dir, source});
-        p.waitForFinished(180000);
-        return QString::fromLocal8Bit(p.readAllStandardError());
+        QString log;
+        test::runOffice(dir, {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, source},
+                        &log);
+        return log;
     };
     // An office suite without its word processor converts nothing at all.
     ASSERT_TRUE(fx::writeFile(dir + QStringLiteral("/probe.txt"), "probe"));
