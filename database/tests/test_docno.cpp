@@ -1,16 +1,10 @@
 #include "database/catalogue.h"
 #include "database/docno.h"
 #include "runtime/msgbox.h"
-#include "tablefixture.h"
+#include "testsupport/stations.h"
+#include "testsupport/tablefixture.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
-#include <QThread>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -154,41 +148,14 @@ TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
 {
     constexpr int perStation = 500;
     ASSERT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"0"), QStringLiteral("A00001"));
-    const QString dir = qevra::test::freshDir(QStringLiteral("docno"));
-    QList<QProcess *> stations;
-    for (int i = 0; i < 2; ++i) {
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QEVRA_DOCNO_BACKEND"), settings().backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg"));
-        env.insert(QStringLiteral("QEVRA_DOCNO_TARGET"),
-                   settings().backend == Backend::Sqlite ? settings().sqlitePath : settings().schema);
-        env.insert(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
-        env.insert(QStringLiteral("QEVRA_DOCNO_OUT"), dir + QStringLiteral("/station%1.txt").arg(i));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DocNoStation.Draw")});
-        stations << p;
-    }
-    // both stations start drawing together
-    QDeadlineTimer ready(120000);
-    while (!(QFile::exists(dir + QStringLiteral("/station0.txt.ready")) && QFile::exists(dir + QStringLiteral("/station1.txt.ready")))
-           && !ready.hasExpired())
-        QThread::msleep(5);
-    QFile go(dir + QStringLiteral("/go"));
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
-    for (QProcess *p : stations) {
-        EXPECT_TRUE(p->waitForFinished(240000));
-        EXPECT_EQ(p->exitCode(), 0);
-        delete p;
-    }
+    qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
+    run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
+    ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
     QSet<QString> numbers;
     QStringList first[2];
     int drawn = 0;
     for (int i = 0; i < 2; ++i) {
-        QFile f(dir + QStringLiteral("/station%1.txt").arg(i));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = run.lines(i);
         EXPECT_EQ(lines.size(), perStation);
         drawn += int(lines.size());
         first[i] = lines;
@@ -208,30 +175,18 @@ QEVRA_BOTH_BACKENDS(DocNo);
 // One station of TwoStationsDrawDistinctNumbers, run as a child process.
 TEST(DocNoStation, Draw)
 {
-    const QString out = qEnvironmentVariable("QEVRA_DOCNO_OUT");
-    if (out.isEmpty())
+    const auto me = qevra::test::StationChild::current();
+    if (!me)
         GTEST_SKIP() << "runs only as a station of TwoStationsDrawDistinctNumbers";
-    const QString target = qEnvironmentVariable("QEVRA_DOCNO_TARGET");
-    const ConnectionSettings s = qEnvironmentVariable("QEVRA_DOCNO_BACKEND") == u"sqlite"
-                                     ? ConnectionSettings::sqlite(target)
-                                     : ConnectionSettings::postgresql(qevra::test::postgresConnection(), target);
     QString err;
-    auto db = Database::open(s, &err);
+    auto db = me->open(&err);
     ASSERT_TRUE(db) << err.toStdString();
     ScopedScriptedMessages boxes;
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QFile ready(out + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    const QString go = QFileInfo(out).absolutePath() + QStringLiteral("/go");
-    QDeadlineTimer wait(120000);
-    while (!QFile::exists(go) && !wait.hasExpired())
-        QThread::msleep(2);
-    const int count = qEnvironmentVariableIntValue("QEVRA_DOCNO_COUNT");
+    ASSERT_TRUE(me->waitForGo());
+    const int count = me->env(QStringLiteral("QEVRA_DOCNO_COUNT")).toInt();
     for (int i = 0; i < count; ++i) {
         const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
         ASSERT_TRUE(no.has_value()) << db->lastError().toStdString();
-        f.write(no->toUtf8() + '\n');
+        me->write(*no);
     }
 }
