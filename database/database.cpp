@@ -360,6 +360,25 @@ bool Database::setupPostgres()
     return true;
 }
 
+void Database::countStatement(QStringView statement)
+{
+    qsizetype i = 0;
+    while (i < statement.size() && (statement[i].isSpace() || statement[i] == u'('))
+        ++i;
+    const QStringView word = statement.mid(i, 6);
+    auto is = [&](QStringView w) { return word.startsWith(w, Qt::CaseInsensitive); };
+    if (is(u"select") || is(u"with"))
+        ++m_statements.select;
+    else if (is(u"insert"))
+        ++m_statements.insert;
+    else if (is(u"update"))
+        ++m_statements.update;
+    else if (is(u"delete"))
+        ++m_statements.del;
+    else
+        ++m_statements.other;
+}
+
 bool Database::prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
@@ -373,6 +392,7 @@ bool Database::run(QSqlQuery &q, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
+    countStatement(q.lastQuery());
     if (!q.exec()) {
         m_error = q.lastError().text();
         if (m_txDepth > 0)
@@ -386,6 +406,7 @@ bool Database::exec(const QString &statement, const QVariantList &params)
 {
     QSqlQuery q(sql());
     if (params.isEmpty()) {
+        countStatement(statement);
         if (!q.exec(statement)) {
             m_error = q.lastError().text();
             if (m_txDepth > 0)
@@ -467,6 +488,7 @@ bool Database::tableExists(QStringView name)
             return false;
         q.addBindValue(quote(name));
     }
+    ++m_statements.select;
     return q.exec() && q.next();
 }
 
@@ -480,6 +502,7 @@ bool Database::isWorkTable(QStringView name)
     if (!ok)
         return false;
     q.addBindValue(name.toString());
+    ++m_statements.select;
     return q.exec() && q.next();
 }
 
@@ -540,7 +563,7 @@ bool Database::transaction()
     m_txFailed = false;
     // SQLite: take the write lock at the start, so two stations that both
     // read and then write wait for each other instead of one failing busy.
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : sql().transaction();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : driverTransaction(0);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
@@ -550,9 +573,18 @@ bool Database::transaction()
     return true;
 }
 
+// Begin (0), commit (1) or roll back (2) through the driver.
+bool Database::driverTransaction(int step)
+{
+    ++m_statements.other;
+    QSqlDatabase d = sql();
+    return step == 0 ? d.transaction() : step == 1 ? d.commit() : d.rollback();
+}
+
 bool Database::rawExec(const QString &statement)
 {
     QSqlQuery q(sql());
+    countStatement(statement);
     if (!q.exec(statement)) {
         m_error = q.lastError().text();
         return false;
@@ -567,14 +599,14 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
         return false;
     }
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : sql().commit();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(1);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
         return false;
     }
     return true;
@@ -589,7 +621,7 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
 }
 
 bool Database::reindex(QStringView table)

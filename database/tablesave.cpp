@@ -60,6 +60,7 @@ private:
             return false;
         for (int i = 0; i < params.size(); ++i)
             q->bindValue(i, params[i]);
+        m_db.countStatement(sql);
         if (!q->exec()) {
             m_db.setError(q->lastError().text());
             return false;
