@@ -261,6 +261,14 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings &settings, QSt
 Database::~Database()
 {
     m_locks.reset();
+    if (!m_sideConnection.isEmpty()) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+            if (d.isOpen())
+                d.close();
+        }
+        QSqlDatabase::removeDatabase(m_sideConnection);
+    }
     {
         QSqlDatabase d = QSqlDatabase::database(m_connection, false);
         if (d.isOpen())
@@ -270,6 +278,39 @@ Database::~Database()
 }
 
 QSqlDatabase Database::sql() const { return QSqlDatabase::database(m_connection, false); }
+
+QSqlDatabase Database::sideConnection()
+{
+    if (backend() != Backend::Postgres) {
+        m_error = QStringLiteral("no side connection on SQLite");
+        return {};
+    }
+    if (!m_sideConnection.isEmpty()) {
+        QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+        if (d.isOpen())
+            return d;
+    } else {
+        m_sideConnection = m_connection + QStringLiteral("-side");
+        QSqlDatabase::cloneDatabase(m_connection, m_sideConnection);
+    }
+    QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+    if (!d.open()) {
+        m_error = d.lastError().text();
+        return {};
+    }
+    QSqlQuery q(d);
+    const QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A row this station's own open transaction holds would be waited for
+    // for ever: give up instead.
+    q.exec(QStringLiteral("SET lock_timeout TO '30s'"));
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(quote(schema)))) {
+        m_error = q.lastError().text();
+        d.close();
+        return {};
+    }
+    return d;
+}
 
 bool Database::setupSqlite()
 {

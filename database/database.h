@@ -164,6 +164,14 @@ public:
     QString bindValue(const Column &c, const QVariant &normalized, QVariant *out) const;
     QVariant readValue(const Column &c, const QVariant &raw) const;
 
+    // PostgreSQL: a second connection of this station to the same schema,
+    // opened on first use: what it commits stays committed whatever this
+    // connection's open transaction does later (document numbers). Waits
+    // for a row lock at most 30 s. An invalid QSqlDatabase on SQLite (one
+    // writer at a time: it would wait for this connection's transaction)
+    // or when it cannot connect. Count its statements with countStatement.
+    QSqlDatabase sideConnection();
+
     // Statements issued since open or the last reset.
     const StatementCounts &statements() const { return m_statements; }
     void resetStatements() { m_statements = {}; }
@@ -185,6 +193,7 @@ private:
 
     ConnectionSettings m_settings;
     QString m_connection;
+    QString m_sideConnection; // empty until first used
     QString m_error;
     int m_txDepth = 0;
     datetext::Mode m_dateMode = datetext::Mode::TaiwanEra;

@@ -5,6 +5,7 @@
 #include "testsupport/tablefixture.h"
 
 #include <QSet>
+#include <QThread>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -143,36 +144,115 @@ TEST_P(DocNo, PerPeriodNumbers)
     EXPECT_EQ(getbotn(*db, u"OTTSEQNO", u"seqno", {}, u"1", {}, u"20230521", 3, u"1"), std::nullopt);
 }
 
-// Two stations drawing at once from one counter never get the same number.
+TEST_P(DocNo, BlockDrawsTakeTheirNumbersInOneUpdate)
+{
+    setCounter(QStringLiteral("A00041"));
+    db->resetStatements();
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"B", 3),
+              (QStringList{QStringLiteral("B00042"), QStringLiteral("B00043"), QStringLiteral("B00044")}));
+    EXPECT_EQ(db->statements().update, 1);
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("B00044")});
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"B", u"1"), QStringLiteral("B00045"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"salesseqno", u"E", 2, 6),
+              (QStringList{QStringLiteral("E000001"), QStringLiteral("E000002")}));
+
+    // A block the counter cannot give whole takes nothing.
+    setCounter(QStringLiteral("A99997"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 3), std::nullopt);
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A99997")});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().first().message.startsWith(QStringLiteral("單據編號已達上限")));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 2),
+              (QStringList{QStringLiteral("A99998"), QStringLiteral("A99999")}));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 0), std::nullopt);
+
+    ASSERT_NE(db->insertRow(u"CIASEQNO", {{QStringLiteral("seqno"), QStringLiteral("23050007")}}), 0);
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", u"A", u"2305", 4, 3),
+              (QStringList{QStringLiteral("A23050008"), QStringLiteral("A23050009"), QStringLiteral("A23050010")}));
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", {}, u"2306", 4, 2),
+              (QStringList{QStringLiteral("23060001"), QStringLiteral("23060002")}));
+    EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", {}, u"2305", 4, 9990), std::nullopt);
+    EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
+}
+
+// A number taken inside a save that rolls back is never given to another
+// document: on SQLite the counter rolls back with the save, on PostgreSQL
+// the number stays taken (a gap).
+TEST_P(DocNo, NumberOfARolledBackSave)
+{
+    ASSERT_TRUE(db->transaction());
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00001"));
+    ASSERT_NE(db->insertRow(u"OTTSEQNO", {{QStringLiteral("seqno"), QStringLiteral("A00001")}}), 0);
+    ASSERT_TRUE(db->rollback());
+    EXPECT_TRUE(column("OTTSEQNO", "seqno").isEmpty());
+    const bool pg = GetParam() == Backend::Postgres;
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), pg ? QStringLiteral("A00002") : QStringLiteral("A00001"));
+}
+
+// PostgreSQL: another station draws at once while a save that took a number
+// is still open, and the save can still draw and commit.
+TEST_P(DocNo, PostgresNoLockOutlivesTheDraw)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite: one writer at a time; the other station waits for the commit";
+    Database *other = station();
+    ASSERT_TRUE(db->transaction());
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00001"));
+    EXPECT_EQ(getbotno(*other, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00002"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 2),
+              (QStringList{QStringLiteral("A00003"), QStringLiteral("A00004")}));
+    ASSERT_TRUE(other->transaction());
+    EXPECT_EQ(getbotno(*other, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00005"));
+    ASSERT_TRUE(db->commit());
+    ASSERT_TRUE(other->commit());
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A00005")});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Two stations drawing at once from one counter never get the same number:
+// by themselves, inside a save's transaction each, or in blocks for a batch.
 TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
 {
     constexpr int perStation = 500;
-    ASSERT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"0"), QStringLiteral("A00001"));
-    qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
-    run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
-    ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
-    QSet<QString> numbers;
-    QStringList first[2];
-    int drawn = 0;
-    for (int i = 0; i < 2; ++i) {
-        const QStringList lines = run.lines(i);
-        EXPECT_EQ(lines.size(), perStation);
-        drawn += int(lines.size());
-        first[i] = lines;
-        for (const QString &l : lines)
-            numbers.insert(l);
+    struct Case {
+        const char *name;
+        const char *inTransaction; // which stations draw inside a transaction
+        int block;
+    } cases[] = {{"alone", "none", 1},
+                 {"inside a transaction", "all", 1},
+                 {"one inside a transaction, one alone", "first", 1},
+                 {"blocks inside a transaction", "all", 10},
+                 {"blocks, one inside a transaction", "first", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setCounter(QString());
+        qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_TRANSACTION"), QString::fromLatin1(c.inTransaction));
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_BLOCK"), QString::number(c.block));
+        ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
+        QSet<QString> numbers;
+        QStringList drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            drawn[i] = run.lines(i);
+            EXPECT_EQ(drawn[i].size(), perStation);
+            for (const QString &l : std::as_const(drawn[i]))
+                numbers.insert(l);
+        }
+        EXPECT_EQ(numbers.size(), 2 * perStation);
+        EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
+        // the draws really overlapped: each station got numbers inside the other's run
+        ASSERT_FALSE(drawn[0].isEmpty() || drawn[1].isEmpty());
+        EXPECT_TRUE(drawn[0].first() < drawn[1].last() && drawn[1].first() < drawn[0].last());
     }
-    EXPECT_EQ(drawn, 2 * perStation);
-    EXPECT_EQ(numbers.size(), 2 * perStation);
-    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
-    // the draws really overlapped: each station got numbers inside the other's run
-    ASSERT_FALSE(first[0].isEmpty() || first[1].isEmpty());
-    EXPECT_TRUE(first[0].first() < first[1].last() && first[1].first() < first[0].last());
 }
 
 QEVRA_BOTH_BACKENDS(DocNo);
 
-// One station of TwoStationsDrawDistinctNumbers, run as a child process.
+// One station of TwoStationsDrawDistinctNumbers, run as a child process:
+// each draw (or block) inside a transaction of its own that also writes a
+// document row, as a save does, when asked.
 TEST(DocNoStation, Draw)
 {
     const auto me = qevra::test::StationChild::current();
@@ -182,11 +262,32 @@ TEST(DocNoStation, Draw)
     auto db = me->open(&err);
     ASSERT_TRUE(db) << err.toStdString();
     ScopedScriptedMessages boxes;
-    ASSERT_TRUE(me->waitForGo());
     const int count = me->env(QStringLiteral("QEVRA_DOCNO_COUNT")).toInt();
-    for (int i = 0; i < count; ++i) {
-        const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
-        ASSERT_TRUE(no.has_value()) << db->lastError().toStdString();
-        me->write(*no);
+    const QString which = me->env(QStringLiteral("QEVRA_DOCNO_TRANSACTION"));
+    const bool inTransaction = which == u"all" || (which == u"first" && me->index() == 0);
+    const int block = qMax(1, me->env(QStringLiteral("QEVRA_DOCNO_BLOCK")).toInt());
+    ASSERT_TRUE(me->waitForGo());
+    for (int i = 0; i < count; i += block) {
+        if (inTransaction) {
+            ASSERT_TRUE(db->transaction()) << db->lastError().toStdString();
+        }
+        QStringList numbers;
+        if (block == 1) {
+            const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
+            ASSERT_TRUE(no.has_value()) << db->lastError().toStdString();
+            numbers << *no;
+        } else {
+            const auto nos = takeNumbers(*db, u"SEQNO", u"payseqno", u"A", qMin(block, count - i));
+            ASSERT_TRUE(nos.has_value()) << db->lastError().toStdString();
+            numbers = *nos;
+        }
+        if (inTransaction) {
+            // the document the number is for, written in the same transaction
+            ASSERT_NE(db->insertRow(u"OTTSEQNO", {{QStringLiteral("seqno"), numbers.first()}}), 0);
+            ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        }
+        for (const QString &n : std::as_const(numbers))
+            me->write(n);
+        QThread::usleep(300); // other work between two documents: the other station gets its turn
     }
 }
