@@ -403,21 +403,32 @@ bool Database::setupPostgres()
 
 void Database::countStatement(QStringView statement)
 {
-    qsizetype i = 0;
-    while (i < statement.size() && (statement[i].isSpace() || statement[i] == u'('))
-        ++i;
-    const QStringView word = statement.mid(i, 6);
-    auto is = [&](QStringView w) { return word.startsWith(w, Qt::CaseInsensitive); };
-    if (is(u"select") || is(u"with"))
+    const char16_t *p = statement.utf16();
+    const char16_t *end = p + statement.size();
+    while (p < end && (*p == u' ' || *p == u'\n' || *p == u'\t' || *p == u'\r' || *p == u'('))
+        ++p;
+    // The first three letters tell the kind (SELECT, SET and SAVEPOINT differ by then).
+    char32_t w = 0;
+    for (int i = 0; i < 3; ++i, ++p)
+        w = (w << 8) | (p < end && *p < 0x80 ? char32_t(*p | 0x20) : 0);
+    switch (w) {
+    case ('s' << 16) | ('e' << 8) | 'l':
+    case ('w' << 16) | ('i' << 8) | 't':
         ++m_statements.select;
-    else if (is(u"insert"))
+        break;
+    case ('i' << 16) | ('n' << 8) | 's':
         ++m_statements.insert;
-    else if (is(u"update"))
+        break;
+    case ('u' << 16) | ('p' << 8) | 'd':
         ++m_statements.update;
-    else if (is(u"delete"))
+        break;
+    case ('d' << 16) | ('e' << 8) | 'l':
         ++m_statements.del;
-    else
+        break;
+    default:
         ++m_statements.other;
+        break;
+    }
 }
 
 bool Database::prepare(QSqlQuery &q, const QString &sql)
