@@ -9,6 +9,7 @@
 #include "database/locks.h"
 #include "testsupport/store.h"
 #include "testsupport/testenv.h"
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace qevra::db::test {

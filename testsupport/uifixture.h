@@ -30,6 +30,7 @@
 #include "ui/windowregistry.h"
 
 #include <QApplication>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <memory>
