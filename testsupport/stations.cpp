@@ -55,29 +55,50 @@ bool StationProcesses::run(int count, int timeoutMs)
         children.push_back(std::move(p));
     }
     QDeadlineTimer deadline(timeoutMs);
+    // What the stations print is read as it comes, so that none blocks on a full pipe.
+    std::vector<QByteArray> output(static_cast<size_t>(count));
+    auto drain = [&] {
+        for (int i = 0; i < count; ++i)
+            output[size_t(i)] += children[size_t(i)]->readAll();
+    };
     auto allReady = [&] {
         for (int i = 0; i < count; ++i)
             if (!QFile::exists(readyFile(m_dir, i)))
                 return false;
         return true;
     };
-    while (!allReady() && !deadline.hasExpired())
+    while (!allReady() && !deadline.hasExpired()) {
+        drain();
         QThread::msleep(5);
+    }
     if (!allReady())
-        m_failure = QStringLiteral("a station did not get ready");
+        m_failure = QStringLiteral("a station did not get ready\n");
     touch(goFile(m_dir)); // released even when one is missing, so that the others end
+    auto running = [&] {
+        for (const auto &p : children)
+            if (p->state() != QProcess::NotRunning)
+                return true;
+        return false;
+    };
+    while (running() && !deadline.hasExpired()) {
+        for (const auto &p : children)
+            if (p->state() != QProcess::NotRunning)
+                p->waitForFinished(5);
+        drain();
+    }
     for (int i = 0; i < count; ++i) {
         QProcess &p = *children[size_t(i)];
         QString failed;
-        if (!p.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished();
             failed = QStringLiteral("station %1 ran out of time").arg(i);
         } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             failed = QStringLiteral("station %1 failed (exit code %2)").arg(i).arg(p.exitCode());
         }
+        output[size_t(i)] += p.readAll();
         if (!failed.isEmpty())
-            m_failure += failed + QStringLiteral(":\n") + QString::fromUtf8(p.readAll()).right(4000) + u'\n';
+            m_failure += failed + QStringLiteral(":\n") + QString::fromUtf8(output[size_t(i)]).right(4000) + u'\n';
     }
     return m_failure.isEmpty();
 }
