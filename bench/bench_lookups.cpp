@@ -59,3 +59,16 @@ static void BM_GetbotnoTake(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetbotnoTake)->Iterations(2000);
+
+// A batch's numbers in one draw, against one draw each (BM_GetbotnoTake).
+static void BM_TakeNumbersBlock(benchmark::State &state)
+{
+    qevra::ScopedScriptedMessages boxes;
+    Store store(0);
+    const int block = int(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(takeNumbers(*store.db, u"SEQNO", u"payseqno", u"A", block, 9));
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+}
+BENCHMARK(BM_TakeNumbersBlock)->Arg(250)->Iterations(200);

@@ -163,3 +163,26 @@ BENCHMARK(BM_LoadInTagOrder)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Qt SQL wants an application object.
+
+// What counting a statement costs, against the cheapest statement there is.
+static void BM_StatementCounter(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto db = Database::open(ConnectionSettings::sqlite(dir.filePath(QStringLiteral("zq.db"))));
+    const QString sql = QStringLiteral("  UPDATE \"WIDE\" SET \"c1\"=? WHERE \"_recno\"=?");
+    for (auto _ : state)
+        db->countStatement(sql);
+    benchmark::DoNotOptimize(db->statements().update);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatementCounter);
+
+static void BM_SelectOne(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto db = Database::open(ConnectionSettings::sqlite(dir.filePath(QStringLiteral("zq.db"))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db->query(QStringLiteral("SELECT 1 AS n")));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SelectOne);

@@ -1,6 +1,7 @@
 # qevra_module(<name> [DEPS <modules or targets>...])
 # One static library per folder: every .cpp below the folder except tests/.
-# Tests: every tests/*.cpp of the folder in one GoogleTest executable <name>_tests.
+# Tests: every tests/*.cpp of the folder in one GoogleTest executable <name>_tests,
+# linked with the fixtures of testsupport/.
 function(qevra_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -25,7 +26,16 @@ function(qevra_module name)
   if(test_srcs)
     file(GLOB test_hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
     add_executable(${name}_tests ${test_srcs} ${test_hdrs})
-    target_link_libraries(${name}_tests PRIVATE ${target} qevra_testsupport GTest::gtest Qt6::Test)
+    # The shared fixtures of testsupport/ the folder can use: stores and
+    # stations from the table layer up, window driving from the class library up.
+    if(name STREQUAL "runtime")
+      set(support qevra_testsupport)
+    elseif(name STREQUAL "database")
+      set(support qevra_testsupport_db)
+    else()
+      set(support qevra_testsupport_ui)
+    endif()
+    target_link_libraries(${name}_tests PRIVATE ${target} ${support} GTest::gtest Qt6::Test)
     target_precompile_headers(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/testsupport/printers.h)
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60

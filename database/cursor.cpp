@@ -257,6 +257,32 @@ void Cursor::acceptRow(int rowIndex, qint64 newRecno)
         r.state = RowState::Unchanged;
 }
 
+void Cursor::refreshOriginal(int rowIndex, const QList<QVariant> &stored, const std::vector<bool> &known)
+{
+    Row &r = m_rows[size_t(rowIndex)];
+    if (r.original.isEmpty()) {
+        r.original = r.values;
+        r.changed.assign(m_columns.size(), false);
+    }
+    r.changed.resize(m_columns.size(), false);
+    bool anyChanged = false;
+    for (int i = 0; i < m_columns.size() && i < stored.size(); ++i) {
+        if (i < int(known.size()) && known[i]) {
+            r.original[i] = stored[i];
+            if (r.changed[i])
+                r.changed[i] = !sameValue(m_columns[i], stored[i], r.values[i]);
+            else
+                r.values[i] = stored[i];
+        }
+        anyChanged = anyChanged || r.changed[i];
+    }
+    if (r.state == RowState::Modified && !anyChanged) {
+        r.original.clear();
+        r.changed.clear();
+        r.state = RowState::Unchanged;
+    }
+}
+
 void Cursor::acceptChanges()
 {
     std::vector<Row> kept;

@@ -95,6 +95,11 @@ public:
     // After a successful write: the buffered state becomes the stored state.
     void acceptChanges();
     void acceptRow(int rowIndex, qint64 newRecno);
+    // After a write that found the row changed elsewhere: `stored` (one
+    // value a column, used where `known`) becomes the row's original
+    // values; fields not changed here take them, changed fields keep the
+    // edit (no longer changed when they equal the stored value).
+    void refreshOriginal(int rowIndex, const QList<QVariant> &stored, const std::vector<bool> &known);
 
     // Tag order in memory and seek in it (the key text of each row:
     // character fields padded to their width, ALLTRIM trimmed, STR right

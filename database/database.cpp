@@ -261,6 +261,14 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings &settings, QSt
 Database::~Database()
 {
     m_locks.reset();
+    if (!m_sideConnection.isEmpty()) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+            if (d.isOpen())
+                d.close();
+        }
+        QSqlDatabase::removeDatabase(m_sideConnection);
+    }
     {
         QSqlDatabase d = QSqlDatabase::database(m_connection, false);
         if (d.isOpen())
@@ -270,6 +278,39 @@ Database::~Database()
 }
 
 QSqlDatabase Database::sql() const { return QSqlDatabase::database(m_connection, false); }
+
+QSqlDatabase Database::sideConnection()
+{
+    if (backend() != Backend::Postgres) {
+        m_error = QStringLiteral("no side connection on SQLite");
+        return {};
+    }
+    if (!m_sideConnection.isEmpty()) {
+        QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+        if (d.isOpen())
+            return d;
+    } else {
+        m_sideConnection = m_connection + QStringLiteral("-side");
+        QSqlDatabase::cloneDatabase(m_connection, m_sideConnection);
+    }
+    QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
+    if (!d.open()) {
+        m_error = d.lastError().text();
+        return {};
+    }
+    QSqlQuery q(d);
+    const QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    // A row this station's own open transaction holds would be waited for
+    // for ever: give up instead.
+    q.exec(QStringLiteral("SET lock_timeout TO '30s'"));
+    if (!q.exec(QStringLiteral("SET search_path TO %1").arg(quote(schema)))) {
+        m_error = q.lastError().text();
+        d.close();
+        return {};
+    }
+    return d;
+}
 
 bool Database::setupSqlite()
 {
@@ -360,6 +401,36 @@ bool Database::setupPostgres()
     return true;
 }
 
+void Database::countStatement(QStringView statement)
+{
+    const char16_t *p = statement.utf16();
+    const char16_t *end = p + statement.size();
+    while (p < end && (*p == u' ' || *p == u'\n' || *p == u'\t' || *p == u'\r' || *p == u'('))
+        ++p;
+    // The first three letters tell the kind (SELECT, SET and SAVEPOINT differ by then).
+    char32_t w = 0;
+    for (int i = 0; i < 3; ++i, ++p)
+        w = (w << 8) | (p < end && *p < 0x80 ? char32_t(*p | 0x20) : 0);
+    switch (w) {
+    case ('s' << 16) | ('e' << 8) | 'l':
+    case ('w' << 16) | ('i' << 8) | 't':
+        ++m_statements.select;
+        break;
+    case ('i' << 16) | ('n' << 8) | 's':
+        ++m_statements.insert;
+        break;
+    case ('u' << 16) | ('p' << 8) | 'd':
+        ++m_statements.update;
+        break;
+    case ('d' << 16) | ('e' << 8) | 'l':
+        ++m_statements.del;
+        break;
+    default:
+        ++m_statements.other;
+        break;
+    }
+}
+
 bool Database::prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
@@ -373,6 +444,7 @@ bool Database::run(QSqlQuery &q, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
+    countStatement(q.lastQuery());
     if (!q.exec()) {
         m_error = q.lastError().text();
         if (m_txDepth > 0)
@@ -386,6 +458,7 @@ bool Database::exec(const QString &statement, const QVariantList &params)
 {
     QSqlQuery q(sql());
     if (params.isEmpty()) {
+        countStatement(statement);
         if (!q.exec(statement)) {
             m_error = q.lastError().text();
             if (m_txDepth > 0)
@@ -467,6 +540,7 @@ bool Database::tableExists(QStringView name)
             return false;
         q.addBindValue(quote(name));
     }
+    ++m_statements.select;
     return q.exec() && q.next();
 }
 
@@ -480,6 +554,7 @@ bool Database::isWorkTable(QStringView name)
     if (!ok)
         return false;
     q.addBindValue(name.toString());
+    ++m_statements.select;
     return q.exec() && q.next();
 }
 
@@ -540,7 +615,7 @@ bool Database::transaction()
     m_txFailed = false;
     // SQLite: take the write lock at the start, so two stations that both
     // read and then write wait for each other instead of one failing busy.
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : sql().transaction();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : driverTransaction(0);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
@@ -550,9 +625,18 @@ bool Database::transaction()
     return true;
 }
 
+// Begin (0), commit (1) or roll back (2) through the driver.
+bool Database::driverTransaction(int step)
+{
+    ++m_statements.other;
+    QSqlDatabase d = sql();
+    return step == 0 ? d.transaction() : step == 1 ? d.commit() : d.rollback();
+}
+
 bool Database::rawExec(const QString &statement)
 {
     QSqlQuery q(sql());
+    countStatement(statement);
     if (!q.exec(statement)) {
         m_error = q.lastError().text();
         return false;
@@ -567,14 +651,14 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
         return false;
     }
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : sql().commit();
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(1);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
         return false;
     }
     return true;
@@ -589,7 +673,7 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : sql().rollback();
+    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
 }
 
 bool Database::reindex(QStringView table)

@@ -29,6 +29,22 @@
 // keys in CP950 byte order (Big5): the collation BIG5 on SQLite, the
 // function qevra_big5(text) on PostgreSQL.
 //
+// Statements: every station counts the statements it issues after open,
+// by kind, so that tests and benchmarks can show that a batch issues a flat
+// number of statements however many employees it covers:
+//
+//   db->resetStatements();
+//   runBatch(*db, tenEmployees);
+//   const StatementCounts ten = db->statements();
+//   db->resetStatements();
+//   runBatch(*db, thousandEmployees);
+//   EXPECT_EQ(db->statements(), ten);          // as many reads and writes as for ten
+//   EXPECT_LE(ten.select, 4);                  // one read per source
+//
+// Counted are the statements of this class's calls, of code in the table
+// layer that runs its own prepared statements (countStatement), and
+// transaction control; a query run directly on sql() elsewhere is not.
+//
 // Views: createView composes the SQL view from a ViewSpec (base table alias
 // "a", left joins, fields, filter; the hidden a._recno as "_recno"). The
 // parameter is applied at query time by openView; its order is applied then
@@ -58,6 +74,18 @@ struct ConnectionSettings {
 
     static ConnectionSettings sqlite(const QString &path);
     static ConnectionSettings postgresql(const QString &conninfo, const QString &schema = {});
+};
+
+// Statements issued by one station, by the first word of their text
+// (WITH counts as select; DDL, transaction control and settings as other).
+struct StatementCounts {
+    qint64 select = 0;
+    qint64 insert = 0;
+    qint64 update = 0;
+    qint64 del = 0;
+    qint64 other = 0;
+    qint64 total() const { return select + insert + update + del + other; }
+    bool operator==(const StatementCounts &) const = default;
 };
 
 // A condition of a select: field op value, op one of = <> < <= > >=.
@@ -136,6 +164,20 @@ public:
     QString bindValue(const Column &c, const QVariant &normalized, QVariant *out) const;
     QVariant readValue(const Column &c, const QVariant &raw) const;
 
+    // PostgreSQL: a second connection of this station to the same schema,
+    // opened on first use: what it commits stays committed whatever this
+    // connection's open transaction does later (document numbers). Waits
+    // for a row lock at most 30 s. An invalid QSqlDatabase on SQLite (one
+    // writer at a time: it would wait for this connection's transaction)
+    // or when it cannot connect. Count its statements with countStatement.
+    QSqlDatabase sideConnection();
+
+    // Statements issued since open or the last reset.
+    const StatementCounts &statements() const { return m_statements; }
+    void resetStatements() { m_statements = {}; }
+    // Counts a statement that table-layer code runs on sql() itself.
+    void countStatement(QStringView statement);
+
     // Loads the rows of an executed query into cursor rows.
     void fill(Cursor &cursor, QSqlQuery &q, int recnoColumn);
     void setError(const QString &e) { m_error = e; }
@@ -145,15 +187,18 @@ private:
     bool prepare(QSqlQuery &q, const QString &sql);
     bool run(QSqlQuery &q, const QVariantList &params);
     bool rawExec(const QString &statement);
+    bool driverTransaction(int step);
     bool setupSqlite();
     bool setupPostgres();
 
     ConnectionSettings m_settings;
     QString m_connection;
+    QString m_sideConnection; // empty until first used
     QString m_error;
     int m_txDepth = 0;
     datetext::Mode m_dateMode = datetext::Mode::TaiwanEra;
     bool m_txFailed = false;
+    StatementCounts m_statements;
     std::unique_ptr<LockManager> m_locks;
     QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions
 };

@@ -6,6 +6,10 @@
 #include "runtime/dateutil.h"
 #include "runtime/msgbox.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+
 
 namespace qevra::db {
 
@@ -63,14 +67,195 @@ public:
         m_db.locks().unlockAll(m_table);
         m_db.locks().closeTable(m_table);
     }
-    void unlock() { m_db.locks().unlockAll(m_table); }
 
 private:
     Database &m_db;
     QString m_table;
 };
 
-// getbotno and getbotno2: the one row of the counter table.
+struct StoredRow {
+    qint64 recno = 0;
+    QString value;
+};
+
+// What a draw writes: the new value of a row (recno 0: a new row).
+struct CounterWrite {
+    qint64 recno = 0;
+    QString value;
+};
+
+// The counter's reads and writes, on the connection and in the transaction
+// that keep a drawn number unique (see drawLocked).
+class CounterTx {
+public:
+    CounterTx(Database &db, const Counter &counter) : m_db(db), m_counter(counter) {}
+    ~CounterTx()
+    {
+        if (m_open)
+            finish(false);
+    }
+
+    bool begin()
+    {
+        if (m_db.backend() == Backend::Sqlite) {
+            m_open = m_db.transaction();
+            return m_open;
+        }
+        m_conn = m_db.sideConnection();
+        if (!m_conn.isValid())
+            return false;
+        m_db.countStatement(u"BEGIN");
+        m_open = m_conn.transaction();
+        if (!m_open)
+            m_db.setError(m_conn.lastError().text());
+        return m_open;
+    }
+    // Commits (or rolls back); on SQLite inside the caller's transaction
+    // only the count of the nesting changes.
+    bool finish(bool commit)
+    {
+        m_open = false;
+        if (m_db.backend() == Backend::Sqlite)
+            return commit ? m_db.commit() : m_db.rollback();
+        m_db.countStatement(commit ? u"COMMIT" : u"ROLLBACK");
+        if (commit && m_conn.commit())
+            return true;
+        if (commit)
+            m_db.setError(m_conn.lastError().text());
+        m_conn.rollback();
+        return false;
+    }
+
+    std::optional<QList<StoredRow>> rows()
+    {
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT \"_recno\", %1 FROM %2 ORDER BY \"_recno\"")
+                                .arg(Database::quote(m_counter.field), Database::quote(m_counter.table));
+        if (!run(q, sql, {}))
+            return std::nullopt;
+        QList<StoredRow> out;
+        while (q.next())
+            out.append({q.value(0).toLongLong(), m_db.readValue(column(), q.value(1)).toString()});
+        return out;
+    }
+    bool write(const CounterWrite &w)
+    {
+        QVariant bound;
+        m_db.bindValue(column(), normalizeValue(column(), w.value), &bound);
+        QSqlQuery q(connection());
+        if (w.recno == 0)
+            return run(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(Database::quote(m_counter.table), Database::quote(m_counter.field)),
+                       {bound});
+        return run(q, QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"_recno\" = ?").arg(Database::quote(m_counter.table), Database::quote(m_counter.field)),
+                   {bound, w.recno})
+            && q.numRowsAffected() == 1;
+    }
+
+private:
+    QSqlDatabase connection() const { return m_db.backend() == Backend::Sqlite ? m_db.sql() : m_conn; }
+    const Column &column()
+    {
+        if (m_column.name.isEmpty()) {
+            const auto def = m_db.tableDef(m_counter.table);
+            const int i = def ? def->indexOf(m_counter.field) : -1;
+            if (i >= 0)
+                m_column = def->fields[i];
+            else
+                m_column.name = m_counter.field, m_column.type = FieldType::Character, m_column.width = m_counter.width;
+        }
+        return m_column;
+    }
+    bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+    {
+        m_db.countStatement(sql);
+        if (!q.prepare(sql)) {
+            m_db.setError(q.lastError().text());
+            return false;
+        }
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        if (!q.exec()) {
+            m_db.setError(q.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
+    Database &m_db;
+    const Counter &m_counter;
+    QSqlDatabase m_conn;
+    Column m_column;
+    bool m_open = false;
+};
+
+// Reads the counter's rows under its lock, lets `decide` choose the write,
+// and makes the write last before another station can read the counter:
+//  - SQLite: inside a write transaction of the station's connection, the
+//    caller's own when one is open, begun before the counter's lock is
+//    taken. The database's write lock keeps every other station from the
+//    counter until the outermost commit or rollback; a rolled-back number
+//    is given again, never twice.
+//  - PostgreSQL: in a short transaction of the station's side connection,
+//    committed before the counter's lock is released, whatever the caller's
+//    open transaction does afterwards; a number of a save that then rolls
+//    back is a gap, never a duplicate. No lock outlives the draw, so a
+//    station's long save cannot hold up another's numbers, and two saves
+//    cannot wait for each other through the counter.
+// `decide` returns nullopt when nothing is to be written.
+std::optional<bool> drawLocked(Database &db, const Counter &counter,
+                               const std::function<std::optional<CounterWrite>(const QList<StoredRow> &)> &decide)
+{
+    OpenCounter open(db, counter.table);
+    CounterTx tx(db, counter);
+    const bool sqlite = db.backend() == Backend::Sqlite;
+    if (sqlite && !tx.begin())
+        return std::nullopt;
+    lockCounterTable(db, counter.table);
+    if (!sqlite && !tx.begin())
+        return std::nullopt;
+    const auto rows = tx.rows();
+    if (!rows) {
+        tx.finish(false);
+        return std::nullopt;
+    }
+    const auto w = decide(*rows);
+    if (!w)
+        return tx.finish(true) ? std::optional<bool>(false) : std::nullopt;
+    if (!tx.write(*w)) {
+        tx.finish(false);
+        return std::nullopt;
+    }
+    if (!tx.finish(true))
+        return std::nullopt;
+    return true;
+}
+
+QString prefixOf(QStringView prefix) { return prefix.left(1).toString().leftJustified(1, u' '); }
+
+// getbotno and getbotno2: `count` numbers from the one row of the counter table.
+std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStringView prefix, int count, int length)
+{
+    QStringList numbers;
+    bool full = false;
+    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+        const QString last = rows.isEmpty() ? QString() : rows.first().value;
+        const qint64 next = leadingNumber(last.mid(1, length)) + 1;
+        if (digits(next + count - 1, length).size() > length) {
+            full = true;
+            return std::nullopt;
+        }
+        for (int i = 0; i < count; ++i)
+            numbers << prefixOf(prefix) + digits(next + i, length);
+        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, numbers.last()};
+    });
+    if (full)
+        counterFull(counter.table, counter.field);
+    if (!done || !*done)
+        return std::nullopt;
+    return numbers;
+}
+
 std::optional<QString> nextInRow(Database &db, QStringView table, QStringView field,
                                  QStringView prefix, QStringView mode, int length)
 {
@@ -78,44 +263,51 @@ std::optional<QString> nextInRow(Database &db, QStringView table, QStringView fi
     const auto counter = counterOf(table, field);
     if (m == Mode::Other || !counter || length < 1 || length > 9)
         return std::nullopt;
-    OpenCounter open(db, counter->table);
-
-    auto firstRow = [&]() -> std::optional<Cursor> { return db.selectTable(counter->table); };
-    std::optional<Cursor> rows = firstRow();
+    if (m == Mode::Take) {
+        const auto one = takeInRow(db, *counter, prefix, 1, length);
+        return one ? std::optional<QString>(one->first()) : std::nullopt;
+    }
+    std::optional<Cursor> rows = db.selectTable(counter->table);
     if (!rows)
         return std::nullopt;
     if (rows->rowCount() == 0) {
-        lockCounterTable(db, counter->table);
-        rows = firstRow();
-        if (!rows)
+        // The counter's one row, made under the lock so that only one station makes it.
+        const auto made = drawLocked(db, *counter, [](const QList<StoredRow> &stored) -> std::optional<CounterWrite> {
+            return stored.isEmpty() ? std::optional<CounterWrite>(CounterWrite{}) : std::nullopt;
+        });
+        if (!made)
             return std::nullopt;
-        if (rows->rowCount() == 0) {
-            if (db.insertRow(counter->table, {{counter->field, QString()}}) == 0)
-                return std::nullopt;
-            rows = firstRow();
-            if (!rows || rows->rowCount() == 0)
-                return std::nullopt;
-        }
-        open.unlock();
-    }
-    if (m == Mode::Take) {
-        lockCounterTable(db, counter->table);
-        rows = firstRow(); // read only under the lock
+        rows = db.selectTable(counter->table);
         if (!rows || rows->rowCount() == 0)
             return std::nullopt;
     }
     rows->first();
-    const QString last = rows->text(counter->field);
-    const qint64 next = leadingNumber(last.mid(1, length)) + 1;
+    const qint64 next = leadingNumber(rows->text(counter->field).mid(1, length)) + 1;
     const QString number = digits(next, length);
     if (number.size() > length) {
         counterFull(counter->table, counter->field);
         return std::nullopt;
     }
-    const QString result = prefix.left(1).toString().leftJustified(1, u' ') + number;
-    if (m == Mode::Take && !db.updateRow(counter->table, rows->recno(), {{counter->field, result}}))
-        return std::nullopt;
-    return result;
+    return prefixOf(prefix) + number;
+}
+
+// getbotn: the per-period counter's last serial of `period` (without prefix).
+struct PeriodLast {
+    QString value;
+    qint64 recno = 0;
+};
+
+PeriodLast lastOfPeriod(const QList<StoredRow> &rows, const QString &per, int length)
+{
+    PeriodLast last;
+    for (const StoredRow &r : rows) {
+        const QString v = r.value.trimmed();
+        if (v.startsWith(per) && v > per && v > last.value)
+            last = {v, r.recno};
+    }
+    if (last.value.isEmpty())
+        last.value = per + QString(length, u'0');
+    return last;
 }
 
 } // namespace
@@ -152,36 +344,63 @@ std::optional<QString> getbotn(Database &db, QStringView table, QStringView fiel
         if (c < u'0' || c > u'9')
             return std::nullopt;
 
-    OpenCounter open(db, counter->table);
-    if (m == Mode::Take)
-        lockCounterTable(db, counter->table);
+    if (m == Mode::Take) {
+        const auto one = takePeriodNumbers(db, table, field, prefix, period, length, 1);
+        return one ? std::optional<QString>(one->first()) : std::nullopt;
+    }
     std::optional<Cursor> rows = db.selectTable(counter->table);
     if (!rows)
         return std::nullopt;
-
-    QString last;
-    qint64 keptRecno = 0;
-    for (rows->first(); !rows->eof(); rows->skip()) {
-        const QString v = rows->text(counter->field).trimmed();
-        if (v.startsWith(per) && v > per && v > last) {
-            last = v;
-            keptRecno = rows->recno();
-        }
-    }
-    if (last.isEmpty())
-        last = per + QString(length, u'0');
-    const QString next = digits(leadingNumber(last) + 1, width);
+    QList<StoredRow> stored;
+    for (rows->first(); !rows->eof(); rows->skip())
+        stored.append({rows->recno(), rows->text(counter->field)});
+    const QString next = digits(leadingNumber(lastOfPeriod(stored, per, length).value) + 1, width);
     if (next.size() != width || !next.startsWith(per)) {
         counterFull(counter->table, counter->field);
         return std::nullopt;
     }
-    if (m == Mode::Take) {
-        const bool ok = keptRecno ? db.updateRow(counter->table, keptRecno, {{counter->field, next}})
-                                  : db.insertRow(counter->table, {{counter->field, next}}) != 0;
-        if (!ok)
-            return std::nullopt;
-    }
     return prefix.toString() + next;
+}
+
+std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                       int count, int length)
+{
+    const auto counter = counterOf(table, field);
+    if (!counter || count < 1 || length < 1 || length > 9)
+        return std::nullopt;
+    return takeInRow(db, *counter, prefix, count, length);
+}
+
+std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                             QStringView period, int length, int count)
+{
+    const auto counter = counterOf(table, field);
+    const QString per = period.toString();
+    const int width = int(per.size()) + length;
+    if (!counter || count < 1 || length < 1 || width > qMin(counter->width, 18))
+        return std::nullopt;
+    for (QChar c : per)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    QStringList numbers;
+    bool full = false;
+    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+        const PeriodLast last = lastOfPeriod(rows, per, length);
+        const qint64 next = leadingNumber(last.value) + 1;
+        const QString final = digits(next + count - 1, width);
+        if (final.size() != width || !final.startsWith(per)) {
+            full = true;
+            return std::nullopt;
+        }
+        for (int i = 0; i < count; ++i)
+            numbers << prefix.toString() + digits(next + i, width);
+        return CounterWrite{last.recno, final};
+    });
+    if (full)
+        counterFull(counter->table, counter->field);
+    if (!done || !*done)
+        return std::nullopt;
+    return numbers;
 }
 
 } // namespace qevra::db

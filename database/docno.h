@@ -6,11 +6,24 @@
 //   getbotno2(db, u"SEQNO", u"salesseqno", u"E", u"1", {}, 6)   E000124
 //   getbotn(db, u"CIASEQNO", u"seqno", u"A", u"1", {}, u"2305", 4, u"1")   A23050001
 //
+// Batches take a block of numbers in one counter update:
+//   takeNumbers(db, u"SEQNO", u"payseqno", u"A", 250)   A00125 .. A00374
+//   takePeriodNumbers(db, u"CIASEQNO", u"seqno", u"A", u"2305", 4, 12)
+//
+// A number taken is unique among stations, also when it is taken inside the
+// caller's open transaction (a save's): on SQLite the station's write
+// transaction keeps the counter from every other station until the
+// outermost commit or rollback (a rolled-back number is given again); on
+// PostgreSQL the number is committed at once on the station's side
+// connection, before the counter's lock is released, so a save that then
+// rolls back leaves a gap in the numbers, never a duplicate.
+//
 // Table and field names must be in the catalogue. nullopt means no number:
 // another mode than "0" or "1", an unknown name, a database failure, or a
 // counter that has reached its last number (a message says so; nothing is
 // taken and nothing wraps into a number issued before).
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -31,6 +44,15 @@ std::optional<QString> getbotno2(Database &db, QStringView table, QStringView fi
 std::optional<QString> getbotn(Database &db, QStringView table, QStringView field,
                                QStringView prefix, QStringView mode, QStringView previous,
                                QStringView period, int length, QStringView style);
+
+// `count` numbers in one draw, in order: prefix and `length` digits (as
+// getbotno2 takes them), or nullopt, nothing taken, when the counter cannot
+// give them all.
+std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field,
+                                       QStringView prefix, int count, int length = 5);
+// `count` per-period numbers in one draw (as getbotn takes them).
+std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field,
+                                             QStringView prefix, QStringView period, int length, int count);
 
 // Takes the whole-table lock of a counter, as lockfdb does: a refused lock is
 // waited for a moment, then the "file is locked" box is shown and the lock

@@ -119,6 +119,7 @@ public:
             m_db.bindValue(c, v, &bound);
             m_insert.bindValue(int(i), bound);
         }
+        m_db.countStatement(u"INSERT");
         if (!m_insert.exec())
             return failSql(m_insert.lastError().text());
         ++m_result.rows;
@@ -362,6 +363,7 @@ TransferResult appendFromTable(Database &db, QStringView table, Database &source
     QSqlQuery q(source.sql());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    source.countStatement(sql);
     if (!q.exec(sql)) {
         appender.fail(QStringLiteral("資料表 %1 無法讀取: %2").arg(name, q.lastError().text()),
                       QStringLiteral("Cannot read the table %1: %2").arg(name, q.lastError().text()));

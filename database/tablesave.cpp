@@ -60,6 +60,7 @@ private:
             return false;
         for (int i = 0; i < params.size(); ++i)
             q->bindValue(i, params[i]);
+        m_db.countStatement(sql);
         if (!q->exec()) {
             m_db.setError(q->lastError().text());
             return false;
@@ -235,6 +236,69 @@ bool tableUpdate(Database &db, Cursor &cursor, WriteMode mode, WriteScope scope)
     if (own && !db.commit())
         return false;
     accept(cursor, accepted, scope);
+    return true;
+}
+
+bool refreshOriginals(Database &db, Cursor &c)
+{
+    if (c.baseTable.isEmpty())
+        return false;
+    QList<Column> read;
+    QStringList select{QStringLiteral("\"_recno\"")};
+    std::vector<int> readColumn; // cursor column of each read column
+    for (int i = 0; i < c.fieldCount(); ++i) {
+        const Column &col = c.columns()[i];
+        if (!col.updatable || col.targetField.isEmpty())
+            continue;
+        Column r = col;
+        r.name = QStringLiteral("c%1").arg(i);
+        read << r;
+        readColumn.push_back(i);
+        select << Database::quote(col.targetField) + QStringLiteral(" AS ") + r.name;
+    }
+    std::vector<int> pending;
+    for (const int i : c.pendingRows()) {
+        const Cursor::Row &r = c.rows()[size_t(i)];
+        if (r.recno > 0 && (r.state == Cursor::RowState::Modified || r.state == Cursor::RowState::Deleted))
+            pending.push_back(i);
+    }
+    QHash<qint64, QList<QVariant>> stored;
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < pending.size(); from += kChunk) {
+        QVariantList params;
+        QStringList marks;
+        for (size_t k = from; k < std::min(pending.size(), from + kChunk); ++k) {
+            params << c.rows()[size_t(pending[k])].recno;
+            marks << QStringLiteral("?");
+        }
+        auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" IN (%3)")
+                                 .arg(select.join(QStringLiteral(", ")), Database::quote(c.baseTable), marks.join(u',')),
+                             params, read);
+        if (!rows)
+            return false;
+        for (const Cursor::Row &r : rows->rows())
+            stored.insert(r.recno, r.values);
+    }
+    std::vector<bool> known(size_t(c.fieldCount()), false);
+    for (const int i : readColumn)
+        known[size_t(i)] = true;
+    std::vector<int> gone;
+    for (const int i : pending) {
+        const Cursor::Row &r = c.rows()[size_t(i)];
+        const auto it = stored.constFind(r.recno);
+        if (it == stored.constEnd()) {
+            if (r.state == Cursor::RowState::Deleted)
+                gone.push_back(i);
+            continue;
+        }
+        QList<QVariant> values(c.fieldCount());
+        for (size_t k = 0; k < readColumn.size(); ++k)
+            values[readColumn[k]] = it->value(qsizetype(k));
+        c.refreshOriginal(i, values, known);
+    }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        c.rows().erase(c.rows().begin() + *it);
+    c.invalidate();
     return true;
 }
 

@@ -28,6 +28,21 @@ enum class WriteScope { AllRows, CurrentRow };
 bool tableUpdate(Database &db, Cursor &cursor, WriteMode mode = WriteMode::Unforced,
                  WriteScope scope = WriteScope::AllRows);
 
+// After an unforced write failed because another station changed rows
+// since they were read: reads the stored rows of the cursor's changed and
+// deleted rows again. Their stored values become the originals, fields not
+// changed here take the other station's values and the edits stay, so the
+// next unforced write succeeds and writes this station's fields. A row this
+// station deleted that is gone already is dropped; a changed row that
+// another station deleted stays (the next write fails again). False when
+// the stored rows cannot be read.
+//
+//   if (!tableUpdate(db, view, WriteMode::Unforced)) {
+//       refreshOriginals(db, view);      // message, then the clerk saves again
+//       tableUpdate(db, view, WriteMode::Unforced);
+//   }
+bool refreshOriginals(Database &db, Cursor &cursor);
+
 // Several cursors in one transaction; see above. With revertOnFailure the
 // cursors' buffers are reverted after a rollback.
 std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,

@@ -248,8 +248,13 @@ QString RecordSet::save()
     const std::vector<bool> ok = db::saveAll(database(), cursors,
                                              m_spec.potom ? db::WriteMode::Forced : db::WriteMode::Unforced, false);
     for (size_t i = 0; i < ok.size(); ++i)
-        if (!ok[i])
+        if (!ok[i]) {
             result[positions[i]] = u'0';
+            // Unforced: another station changed the record. Its values come
+            // in where the clerk changed nothing, so that saving again works.
+            if (!m_spec.potom)
+                db::refreshOriginals(database(), *cursors[i]);
+        }
     if (db::Cursor *m = main(); m && saved(result))
         m->goTo(std::min(mainPos, m->rowCount() - 1));
     if (saved(result) && masterDetail())

@@ -76,7 +76,10 @@ public:
     // One transaction over the main view and every item view, forced in
     // master/detail windows, unforced otherwise. The result has one character
     // per view (main, then the ten item views): "1" written or unused, "0"
-    // failed. On failure nothing is stored and the buffers keep the edits.
+    // failed. On failure nothing is stored and the buffers keep the edits;
+    // after an unforced save that another station's change refused, the
+    // fields the clerk did not change show the stored values and the next
+    // save writes the clerk's fields (refreshOriginals).
     QString save();
     static bool saved(const QString &result) { return !result.contains(u'0'); }
     // Discards the buffered changes of the main view and (master/detail) of

@@ -166,6 +166,72 @@ TEST_P(Buffered, UnforcedWriteFailsAfterAnotherStationChangedTheRowForcedWins)
     EXPECT_TRUE(tableUpdate(*db, *mine, WriteMode::Unforced)) << db->lastError().toStdString();
 }
 
+// After a refused unforced write the clerk saves again: the other station's
+// changes stay where the clerk changed nothing, the clerk's fields are written.
+TEST_P(Buffered, RetryAfterAConflictKeepsBothStationsChanges)
+{
+    Database *other = station();
+    auto mine = db->openView(kEmpV);
+    auto theirs = other->openView(kEmpV);
+    ASSERT_TRUE(mine && theirs);
+    // mine: Amy's name and remark, Amy2's end, Ben deleted, Cat's name
+    mine->first();
+    mine->setValue(u"name", "Mine");
+    mine->setValue(u"remark", "mine remark");
+    mine->skip();
+    mine->setValue(u"end", "X");
+    mine->skip();
+    mine->markDeleted();
+    mine->setValue(u"name", "Cat2");
+    // theirs, saved first: Amy's name and amount, Amy2's key, Ben deleted, Cat's kind
+    theirs->first();
+    theirs->setValue(u"name", "Theirs");
+    theirs->setValue(u"amount", 7);
+    theirs->skip();
+    theirs->setValue(u"salesno", "A002");
+    theirs->skip();
+    theirs->markDeleted();
+    theirs->setValue(u"kind", 2);
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced)) << other->lastError().toStdString();
+
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Unforced));
+    ASSERT_TRUE(refreshOriginals(*db, *mine)) << db->lastError().toStdString();
+    EXPECT_EQ(column(*mine, u"name"), (QStringList{u"Mine"_qs, u"Amy2"_qs, u"Cat2"_qs}));
+    EXPECT_EQ(column(*mine, u"salesno"), (QStringList{u"A001"_qs, u"A002"_qs, u"C001"_qs}));
+    auto amounts = [](Cursor &c) {
+        QStringList out;
+        for (c.first(); !c.eof(); c.skip())
+            out << Decimal::fromVariant(c.value(u"amount")).toString(0);
+        return out;
+    };
+    EXPECT_EQ(amounts(*mine), (QStringList{u"7"_qs, u"0"_qs, u"0"_qs}));
+    EXPECT_EQ(column(*mine, u"kind"), (QStringList{u"1"_qs, u"1"_qs, u"2"_qs}));
+    EXPECT_EQ(mine->rows().size(), 3u); // Ben, deleted on both, is gone
+    ASSERT_TRUE(tableUpdate(*db, *mine, WriteMode::Unforced)) << db->lastError().toStdString();
+
+    auto t = db->selectTable(u"EMP");
+    EXPECT_EQ(column(*t, u"name"), (QStringList{u"Mine"_qs, u"Amy2"_qs, u"Cat2"_qs}));
+    EXPECT_EQ(column(*t, u"salesno"), (QStringList{u"A001"_qs, u"A002"_qs, u"C001"_qs}));
+    EXPECT_EQ(amounts(*t), (QStringList{u"7"_qs, u"0"_qs, u"0"_qs}));
+    EXPECT_EQ(column(*t, u"remark"), (QStringList{u"mine remark"_qs, QString(), QString()}));
+    EXPECT_EQ(column(*t, u"end"), (QStringList{u"1"_qs, u"X"_qs, QString()}));
+    EXPECT_EQ(column(*t, u"kind"), (QStringList{u"1"_qs, u"1"_qs, u"2"_qs}));
+
+    // A row changed here that the other station deleted stays refused, with the edit.
+    theirs = other->openView(kEmpV);
+    theirs->last();
+    theirs->markDeleted();
+    ASSERT_TRUE(tableUpdate(*other, *theirs, WriteMode::Forced));
+    mine->last();
+    mine->setValue(u"name", "Cat3");
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Unforced));
+    ASSERT_TRUE(refreshOriginals(*db, *mine));
+    EXPECT_FALSE(tableUpdate(*db, *mine, WriteMode::Unforced));
+    mine->last();
+    EXPECT_EQ(mine->text(u"name"), QStringLiteral("Cat3"));
+    EXPECT_TRUE(mine->hasChanges());
+}
+
 TEST_P(Buffered, ForcedWriteOfARowAnotherStationDeletedFails)
 {
     Database *other = station();

@@ -1,14 +1,9 @@
 #include "database/catalogue.h"
 #include "database/docno.h"
 #include "runtime/msgbox.h"
-#include "tablefixture.h"
+#include "testsupport/stations.h"
+#include "testsupport/tablefixture.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <QThread>
 
@@ -149,89 +144,150 @@ TEST_P(DocNo, PerPeriodNumbers)
     EXPECT_EQ(getbotn(*db, u"OTTSEQNO", u"seqno", {}, u"1", {}, u"20230521", 3, u"1"), std::nullopt);
 }
 
-// Two stations drawing at once from one counter never get the same number.
+TEST_P(DocNo, BlockDrawsTakeTheirNumbersInOneUpdate)
+{
+    setCounter(QStringLiteral("A00041"));
+    db->resetStatements();
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"B", 3),
+              (QStringList{QStringLiteral("B00042"), QStringLiteral("B00043"), QStringLiteral("B00044")}));
+    EXPECT_EQ(db->statements().update, 1);
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("B00044")});
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"B", u"1"), QStringLiteral("B00045"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"salesseqno", u"E", 2, 6),
+              (QStringList{QStringLiteral("E000001"), QStringLiteral("E000002")}));
+
+    // A block the counter cannot give whole takes nothing.
+    setCounter(QStringLiteral("A99997"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 3), std::nullopt);
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A99997")});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().first().message.startsWith(QStringLiteral("單據編號已達上限")));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 2),
+              (QStringList{QStringLiteral("A99998"), QStringLiteral("A99999")}));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 0), std::nullopt);
+
+    ASSERT_NE(db->insertRow(u"CIASEQNO", {{QStringLiteral("seqno"), QStringLiteral("23050007")}}), 0);
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", u"A", u"2305", 4, 3),
+              (QStringList{QStringLiteral("A23050008"), QStringLiteral("A23050009"), QStringLiteral("A23050010")}));
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", {}, u"2306", 4, 2),
+              (QStringList{QStringLiteral("23060001"), QStringLiteral("23060002")}));
+    EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
+    EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", {}, u"2305", 4, 9990), std::nullopt);
+    EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
+}
+
+// A number taken inside a save that rolls back is never given to another
+// document: on SQLite the counter rolls back with the save, on PostgreSQL
+// the number stays taken (a gap).
+TEST_P(DocNo, NumberOfARolledBackSave)
+{
+    ASSERT_TRUE(db->transaction());
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00001"));
+    ASSERT_NE(db->insertRow(u"OTTSEQNO", {{QStringLiteral("seqno"), QStringLiteral("A00001")}}), 0);
+    ASSERT_TRUE(db->rollback());
+    EXPECT_TRUE(column("OTTSEQNO", "seqno").isEmpty());
+    const bool pg = GetParam() == Backend::Postgres;
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), pg ? QStringLiteral("A00002") : QStringLiteral("A00001"));
+}
+
+// PostgreSQL: another station draws at once while a save that took a number
+// is still open, and the save can still draw and commit.
+TEST_P(DocNo, PostgresNoLockOutlivesTheDraw)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite: one writer at a time; the other station waits for the commit";
+    Database *other = station();
+    ASSERT_TRUE(db->transaction());
+    EXPECT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00001"));
+    EXPECT_EQ(getbotno(*other, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00002"));
+    EXPECT_EQ(takeNumbers(*db, u"SEQNO", u"payseqno", u"A", 2),
+              (QStringList{QStringLiteral("A00003"), QStringLiteral("A00004")}));
+    ASSERT_TRUE(other->transaction());
+    EXPECT_EQ(getbotno(*other, u"SEQNO", u"payseqno", u"A", u"1"), QStringLiteral("A00005"));
+    ASSERT_TRUE(db->commit());
+    ASSERT_TRUE(other->commit());
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A00005")});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Two stations drawing at once from one counter never get the same number:
+// by themselves, inside a save's transaction each, or in blocks for a batch.
 TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
 {
     constexpr int perStation = 500;
-    ASSERT_EQ(getbotno(*db, u"SEQNO", u"payseqno", u"A", u"0"), QStringLiteral("A00001"));
-    const QString dir = qevra::test::freshDir(QStringLiteral("docno"));
-    QList<QProcess *> stations;
-    for (int i = 0; i < 2; ++i) {
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QEVRA_DOCNO_BACKEND"), settings().backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg"));
-        env.insert(QStringLiteral("QEVRA_DOCNO_TARGET"),
-                   settings().backend == Backend::Sqlite ? settings().sqlitePath : settings().schema);
-        env.insert(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
-        env.insert(QStringLiteral("QEVRA_DOCNO_OUT"), dir + QStringLiteral("/station%1.txt").arg(i));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DocNoStation.Draw")});
-        stations << p;
+    struct Case {
+        const char *name;
+        const char *inTransaction; // which stations draw inside a transaction
+        int block;
+    } cases[] = {{"alone", "none", 1},
+                 {"inside a transaction", "all", 1},
+                 {"one inside a transaction, one alone", "first", 1},
+                 {"blocks inside a transaction", "all", 10},
+                 {"blocks, one inside a transaction", "first", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setCounter(QString());
+        qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_TRANSACTION"), QString::fromLatin1(c.inTransaction));
+        run.setEnv(QStringLiteral("QEVRA_DOCNO_BLOCK"), QString::number(c.block));
+        ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
+        QSet<QString> numbers;
+        QStringList drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            drawn[i] = run.lines(i);
+            EXPECT_EQ(drawn[i].size(), perStation);
+            for (const QString &l : std::as_const(drawn[i]))
+                numbers.insert(l);
+        }
+        EXPECT_EQ(numbers.size(), 2 * perStation);
+        EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
+        // the draws really overlapped: each station got numbers inside the other's run
+        ASSERT_FALSE(drawn[0].isEmpty() || drawn[1].isEmpty());
+        EXPECT_TRUE(drawn[0].first() < drawn[1].last() && drawn[1].first() < drawn[0].last());
     }
-    // both stations start drawing together
-    QDeadlineTimer ready(120000);
-    while (!(QFile::exists(dir + QStringLiteral("/station0.txt.ready")) && QFile::exists(dir + QStringLiteral("/station1.txt.ready")))
-           && !ready.hasExpired())
-        QThread::msleep(5);
-    QFile go(dir + QStringLiteral("/go"));
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
-    for (QProcess *p : stations) {
-        EXPECT_TRUE(p->waitForFinished(240000));
-        EXPECT_EQ(p->exitCode(), 0);
-        delete p;
-    }
-    QSet<QString> numbers;
-    QStringList first[2];
-    int drawn = 0;
-    for (int i = 0; i < 2; ++i) {
-        QFile f(dir + QStringLiteral("/station%1.txt").arg(i));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(lines.size(), perStation);
-        drawn += int(lines.size());
-        first[i] = lines;
-        for (const QString &l : lines)
-            numbers.insert(l);
-    }
-    EXPECT_EQ(drawn, 2 * perStation);
-    EXPECT_EQ(numbers.size(), 2 * perStation);
-    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
-    // the draws really overlapped: each station got numbers inside the other's run
-    ASSERT_FALSE(first[0].isEmpty() || first[1].isEmpty());
-    EXPECT_TRUE(first[0].first() < first[1].last() && first[1].first() < first[0].last());
 }
 
 QEVRA_BOTH_BACKENDS(DocNo);
 
-// One station of TwoStationsDrawDistinctNumbers, run as a child process.
+// One station of TwoStationsDrawDistinctNumbers, run as a child process:
+// each draw (or block) inside a transaction of its own that also writes a
+// document row, as a save does, when asked.
 TEST(DocNoStation, Draw)
 {
-    const QString out = qEnvironmentVariable("QEVRA_DOCNO_OUT");
-    if (out.isEmpty())
+    const auto me = qevra::test::StationChild::current();
+    if (!me)
         GTEST_SKIP() << "runs only as a station of TwoStationsDrawDistinctNumbers";
-    const QString target = qEnvironmentVariable("QEVRA_DOCNO_TARGET");
-    const ConnectionSettings s = qEnvironmentVariable("QEVRA_DOCNO_BACKEND") == u"sqlite"
-                                     ? ConnectionSettings::sqlite(target)
-                                     : ConnectionSettings::postgresql(qevra::test::postgresConnection(), target);
     QString err;
-    auto db = Database::open(s, &err);
+    auto db = me->open(&err);
     ASSERT_TRUE(db) << err.toStdString();
     ScopedScriptedMessages boxes;
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QFile ready(out + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    const QString go = QFileInfo(out).absolutePath() + QStringLiteral("/go");
-    QDeadlineTimer wait(120000);
-    while (!QFile::exists(go) && !wait.hasExpired())
-        QThread::msleep(2);
-    const int count = qEnvironmentVariableIntValue("QEVRA_DOCNO_COUNT");
-    for (int i = 0; i < count; ++i) {
-        const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
-        ASSERT_TRUE(no.has_value()) << db->lastError().toStdString();
-        f.write(no->toUtf8() + '\n');
+    const int count = me->env(QStringLiteral("QEVRA_DOCNO_COUNT")).toInt();
+    const QString which = me->env(QStringLiteral("QEVRA_DOCNO_TRANSACTION"));
+    const bool inTransaction = which == u"all" || (which == u"first" && me->index() == 0);
+    const int block = qMax(1, me->env(QStringLiteral("QEVRA_DOCNO_BLOCK")).toInt());
+    ASSERT_TRUE(me->waitForGo());
+    for (int i = 0; i < count; i += block) {
+        if (inTransaction) {
+            ASSERT_TRUE(db->transaction()) << db->lastError().toStdString();
+        }
+        QStringList numbers;
+        if (block == 1) {
+            const auto no = getbotno(*db, u"SEQNO", u"payseqno", u"A", u"1");
+            ASSERT_TRUE(no.has_value()) << db->lastError().toStdString();
+            numbers << *no;
+        } else {
+            const auto nos = takeNumbers(*db, u"SEQNO", u"payseqno", u"A", qMin(block, count - i));
+            ASSERT_TRUE(nos.has_value()) << db->lastError().toStdString();
+            numbers = *nos;
+        }
+        if (inTransaction) {
+            // the document the number is for, written in the same transaction
+            ASSERT_NE(db->insertRow(u"OTTSEQNO", {{QStringLiteral("seqno"), numbers.first()}}), 0);
+            ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        }
+        for (const QString &n : std::as_const(numbers))
+            me->write(n);
+        QThread::usleep(300); // other work between two documents: the other station gets its turn
     }
 }

@@ -1,0 +1,102 @@
+#pragma once
+// Table-layer tests on both back ends: a fresh store for each test, any
+// number of stations on it, and a table of every field type.
+//
+//   class Pay : public qevra::db::test::Store {};
+//   TEST_P(Pay, TwoStations) { makeTable(empTable()); Database *other = station(); ... }
+//   QEVRA_BOTH_BACKENDS(Pay);
+#include "database/database.h"
+#include "database/locks.h"
+#include "testsupport/store.h"
+#include "testsupport/testenv.h"
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace qevra::db::test {
+
+// EMP: one field of every type, with tags of the key forms.
+inline TableDef empTable()
+{
+    auto col = [](const char *name, FieldType t, int w, int d = 0) {
+        Column c;
+        c.name = QString::fromLatin1(name);
+        c.type = t;
+        c.width = w;
+        c.decimals = d;
+        c.updatable = true;
+        c.targetField = c.name;
+        return c;
+    };
+    TableDef t;
+    t.name = QStringLiteral("EMP");
+    t.fields = {col("salesno", FieldType::Character, 10), col("name", FieldType::Character, 12),
+                col("amount", FieldType::Numeric, 9, 0),  col("rate", FieldType::Numeric, 14, 4),
+                col("birthday", FieldType::Date, 8),      col("active", FieldType::Logical, 1),
+                col("kind", FieldType::Integer, 4),       col("remark", FieldType::Memo, 4),
+                col("photo", FieldType::General, 4),      col("end", FieldType::Character, 4),
+                col("line_no", FieldType::Numeric, 5, 1)};
+    t.tags = {{QStringLiteral("empn"), QStringLiteral("salesno")},
+              {QStringLiteral("empname"), QStringLiteral("name")},
+              {QStringLiteral("emps"), QStringLiteral("salesno+end")},
+              {QStringLiteral("empl"), QStringLiteral("salesno+STR(line_no,5,1)")},
+              {QStringLiteral("empd"), QStringLiteral("birthday")},
+              {QStringLiteral("empdt"), QStringLiteral("salesno+DTOC(birthday)")}};
+    return t;
+}
+
+// A store on each back end; `db` is the first station. Tables made with
+// makeTable are known to every station, including later ones.
+class Store : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres)
+            QEVRA_REQUIRE_POSTGRES();
+        QString err;
+        ASSERT_TRUE(m_store.create(GetParam(), GetParam() == Backend::Postgres ? QStringLiteral("t") : QStringLiteral("tl"), &err))
+            << err.toStdString();
+        db = m_store.stations().front().get();
+    }
+    void TearDown() override
+    {
+        db = nullptr;
+        m_store.drop();
+    }
+    // Another station (program instance) on the same store.
+    Database *station()
+    {
+        QString err;
+        Database *s = m_store.station(&err);
+        EXPECT_TRUE(s) << err.toStdString();
+        if (s)
+            for (const TableDef &d : m_defs)
+                s->registerDef(d);
+        return s;
+    }
+    void makeTable(const TableDef &def)
+    {
+        ASSERT_TRUE(db->createTable(def)) << db->lastError().toStdString();
+        m_defs.append(def);
+        for (auto &s : m_store.stations())
+            s->registerDef(def);
+    }
+    const ConnectionSettings &settings() const { return m_store.settings(); }
+
+    Database *db = nullptr;
+
+private:
+    qevra::test::TestStore m_store;
+    QList<TableDef> m_defs;
+};
+
+inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
+{
+    return qevra::test::backendName(info.param);
+}
+
+#define QEVRA_BOTH_BACKENDS(Suite)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
+                             ::testing::Values(::qevra::db::Backend::Sqlite, ::qevra::db::Backend::Postgres), \
+                             ::qevra::db::test::backendName)
+
+} // namespace qevra::db::test

@@ -1,0 +1,60 @@
+#include "testsupport/uifixture.h"
+#include "ui/windowservices.h"
+
+namespace qevra::ui::test {
+
+// Windows registered by the test stand in for the registered ones until its
+// end; a window registered twice fails the test.
+UiEnv::UiEnv()
+    : previousDuplicateHandler(WindowRegistry::instance().setDuplicateHandler([](const QString &name) {
+          ADD_FAILURE() << "window " << name.toStdString() << " registered twice";
+      }))
+{
+    setKeyboardLayouts(&layouts);
+}
+
+UiEnv::~UiEnv()
+{
+    WindowRegistry::instance().setDuplicateHandler(previousDuplicateHandler);
+    setKeyboardLayouts(nullptr);
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it)
+        WindowRegistry::instance().replaceWindow(it->first, std::move(it->second));
+    windowServices() = {};
+    setEnglishMode(false);
+}
+
+void UiEnv::flag(int pos, const char *text) { setNmark(env, u"", pos, QString::fromLatin1(text)); }
+void UiEnv::flag0(int pos, const char *text) { setNmark(env, u"0", pos, QString::fromLatin1(text)); }
+
+void UiEnv::registerWindow(const QString &name, WindowRegistry::Factory f)
+{
+    registered.emplace_back(name, WindowRegistry::instance().replaceWindow(name, std::move(f)));
+}
+
+QStringList UiEnv::messages() const
+{
+    QStringList out;
+    for (const auto &s : boxes.shown())
+        out << s.message;
+    return out;
+}
+
+AnsweringWindow::AnsweringWindow(QString answer, QVariantList *seen)
+    : StdForms(QStringLiteral("answer")), m_answer(std::move(answer)), m_seen(seen)
+{
+}
+
+void AnsweringWindow::initWindowSet(const OpenArgs &args)
+{
+    if (m_seen)
+        *m_seen = args.values;
+    pkeyvalue = m_answer;
+    release();
+}
+
+WindowRegistry::Factory answering(const QString &answer, QVariantList *seen)
+{
+    return [answer, seen](const OpenRequest &) { return new AnsweringWindow(answer, seen); };
+}
+
+} // namespace qevra::ui::test

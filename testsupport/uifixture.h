@@ -1,0 +1,150 @@
+#pragma once
+// Class-library and window tests: a run environment with settings, scripted
+// message boxes, recorded keyboard layouts, windows registered for one test,
+// and a store on each back end with tables and views from the catalogue.
+//
+//   class Payslip : public qevra::ui::test::StoreTest {};
+//   TEST_P(Payslip, Saves)
+//   {
+//       UiEnv ui;                               // scripted boxes, settings
+//       tables({"EMPLOYEE"});
+//       ui.boxes.answer(button::No);            // the next box's answer
+//       ... open the window offscreen, click, type (QTest) ...
+//       EXPECT_EQ(ui.messages().last(), u"存檔完畢!是否繼續"_s);
+//   }
+//   QEVRA_UI_BOTH_BACKENDS(Payslip);
+//
+// Modal windows: whenModal (testsupport/windowdriver.h).
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/viewdef.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "testsupport/store.h"
+#include "testsupport/testenv.h"
+#include "testsupport/windowdriver.h"
+#include "ui/keyboardlayout.h"
+#include "ui/stdforms.h"
+#include "ui/windowregistry.h"
+
+#include <QApplication>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace qevra::ui::test {
+
+class RecordingLayouts : public KeyboardLayouts {
+public:
+    std::vector<Layout> calls;
+    void activate(Layout layout, QWidget *) override { calls.push_back(layout); }
+};
+
+// Settings, boxes and layouts for one test; windows registered by the test
+// are removed at its end, and the window services are reset.
+class UiEnv {
+public:
+    UiEnv();
+    ~UiEnv();
+    UiEnv(const UiEnv &) = delete;
+    UiEnv &operator=(const UiEnv &) = delete;
+    // A setting flag of _xsysmark (flag) or _xsysmark0 (flag0).
+    void flag(int pos, const char *text);
+    void flag0(int pos, const char *text);
+    void registerWindow(const QString &name, WindowRegistry::Factory f);
+    // The texts of the boxes shown so far.
+    QStringList messages() const;
+
+    WindowRegistry::DuplicateHandler previousDuplicateHandler;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    RecordingLayouts layouts;
+    // Stand-ins of the test and the windows they replaced, restored at the end.
+    std::vector<std::pair<QString, WindowRegistry::Factory>> registered;
+};
+
+// A fake modal window: answers `answer` as soon as it opens and records the
+// arguments it was given.
+class AnsweringWindow : public StdForms {
+public:
+    AnsweringWindow(QString answer, QVariantList *seen);
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+
+private:
+    QString m_answer;
+    QVariantList *m_seen;
+};
+
+WindowRegistry::Factory answering(const QString &answer, QVariantList *seen = nullptr);
+
+// A store on each back end: SQLite in a fresh folder or a PostgreSQL schema
+// of its own, dropped afterwards. `db` is the first station.
+class StoreTest : public ::testing::TestWithParam<db::Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Backend::Postgres)
+            QEVRA_REQUIRE_POSTGRES();
+        QString err;
+        ASSERT_TRUE(m_store.create(GetParam(), QStringLiteral("ui"), &err)) << err.toStdString();
+        db = m_store.stations().front().get();
+    }
+    void TearDown() override
+    {
+        db = nullptr;
+        m_store.drop();
+    }
+    // Another station (program instance) on the same store.
+    db::Database *station()
+    {
+        QString err;
+        db::Database *s = m_store.station(&err);
+        EXPECT_TRUE(s) << err.toStdString();
+        return s;
+    }
+    // Tables and views of the catalogue, created by the first station.
+    void tables(std::initializer_list<const char *> names)
+    {
+        for (const char *n : names) {
+            const db::TableSpec *t = db::findTable(QString::fromLatin1(n));
+            ASSERT_TRUE(t) << n;
+            ASSERT_TRUE(db->createTable(*t)) << db->lastError().toStdString();
+        }
+    }
+    void views(std::initializer_list<const char *> names)
+    {
+        for (const char *n : names) {
+            const db::ViewSpec *v = db::findView(QString::fromLatin1(n));
+            ASSERT_TRUE(v) << n;
+            ASSERT_TRUE(db->createView(*v)) << db->lastError().toStdString();
+        }
+    }
+    void insert(const char *table, const QVariantMap &values)
+    {
+        ASSERT_GT(db->insertRow(QString::fromLatin1(table), values), 0) << db->lastError().toStdString();
+    }
+    const db::ConnectionSettings &settings() const { return m_store.settings(); }
+
+    db::Database *db = nullptr;
+
+private:
+    qevra::test::TestStore m_store;
+};
+
+inline std::string backendName(const ::testing::TestParamInfo<db::Backend> &info)
+{
+    return qevra::test::backendName(info.param);
+}
+
+#define QEVRA_UI_BOTH_BACKENDS(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                           \
+                             ::testing::Values(::qevra::db::Backend::Sqlite, ::qevra::db::Backend::Postgres), \
+                             ::qevra::ui::test::backendName)
+
+} // namespace qevra::ui::test
