@@ -72,18 +72,15 @@ Premium premiumFor(const std::vector<GradeTables::Grade> &grades, const Decimal 
 }
 
 enum class Overlap { SmallestWage, FirstStored };
-struct BandHit {
-    int row = -1;
-    bool above = false;
-};
 
-BandHit findBand(const std::vector<GradeTables::Band> &bands, const Decimal &wage, Overlap overlap)
+// The band of a wage; evaluated at the points of the bands' index.
+GradeTables::BandHit findBand(const std::vector<GradeTables::Band> &bands, const BandPoint &wage, Overlap overlap)
 {
     const int n = int(bands.size());
     int best = -1;
     for (int i = 0; i < n; ++i) {
         const auto &b = bands[i];
-        if (b.paydown <= wage && wage <= b.payup) {
+        if (wage.atLeast(b.paydown) && wage.atMost(b.payup)) {
             if (overlap == Overlap::FirstStored)
                 return {i};
             if (best < 0 || b.retlabor < bands[best].retlabor)
@@ -92,12 +89,12 @@ BandHit findBand(const std::vector<GradeTables::Band> &bands, const Decimal &wag
     }
     if (best >= 0)
         return {best};
-    if (wage.sign() <= 0 || n == 0)
+    if (!wage.above(Decimal()) || n == 0)
         return {};
     // In a gap or below the first band: the band above, the lowest paydown over the wage.
     for (int i = 0; i < n; ++i) {
         const auto &b = bands[i];
-        if (b.paydown <= wage)
+        if (wage.atLeast(b.paydown))
             continue;
         if (best < 0 || b.paydown < bands[best].paydown
             || (overlap == Overlap::SmallestWage && b.paydown == bands[best].paydown
@@ -209,6 +206,13 @@ std::optional<GradeTables> GradeTables::load(db::Database &db, QString *error)
 
     keepFirstOfEachAmount(t.m_labor);
     keepFirstOfEachAmount(t.m_health);
+    std::vector<BandPoint> points{BandPoint::justAbove(Decimal())};
+    for (const Band &b : t.m_bands) {
+        points.push_back(BandPoint::at(b.paydown));
+        points.push_back(BandPoint::justAbove(b.payup));
+    }
+    t.m_smallestWage.build(points, [&](const BandPoint &w) { return findBand(t.m_bands, w, Overlap::SmallestWage); });
+    t.m_firstStored.build(points, [&](const BandPoint &w) { return findBand(t.m_bands, w, Overlap::FirstStored); });
     return t;
 }
 
@@ -234,7 +238,7 @@ Premium GradeTables::gethealprice(const Decimal &insured, int charged) const
 
 PensionWage GradeTables::getretlabor(const Decimal &wage) const
 {
-    const BandHit hit = findBand(m_bands, wage, Overlap::SmallestWage);
+    const BandHit &hit = m_smallestWage.find(wage);
     if (hit.row < 0)
         return {};
     return {m_bands[hit.row].retlabor, hit.above};
@@ -242,7 +246,7 @@ PensionWage GradeTables::getretlabor(const Decimal &wage) const
 
 PensionWage GradeTables::getretwage(const Decimal &wage) const
 {
-    const BandHit hit = findBand(m_bands, wage, Overlap::FirstStored);
+    const BandHit &hit = m_firstStored.find(wage);
     if (hit.row < 0)
         return {};
     return {m_bands[hit.row].retlabor, hit.above};
@@ -250,7 +254,7 @@ PensionWage GradeTables::getretwage(const Decimal &wage) const
 
 PensionAmount GradeTables::getretprice(const Decimal &wage, const Decimal &ratePercent) const
 {
-    const BandHit hit = findBand(m_bands, wage, Overlap::FirstStored);
+    const BandHit &hit = m_firstStored.find(wage);
     if (hit.row < 0)
         return {};
     return {(m_bands[hit.row].retlabor * ratePercent * kPercent).round(0), hit.above};

@@ -19,6 +19,7 @@
 // product is rounded half away from zero to a whole amount on its own before
 // products are added. What a caller must report comes back as a flag, never a
 // message: the caller knows the employee to name.
+#include "runtime/bandindex.h"
 #include "runtime/decimal.h"
 #include <QString>
 #include <QStringView>
@@ -125,6 +126,10 @@ public:
     struct Band {
         Decimal paydown, payup, retlabor;
     };
+    struct BandHit {
+        int row = -1;       // -1: 0
+        bool above = false; // the top band, for a wage above every band
+    };
 
 private:
     GradeTables() = default;
@@ -132,6 +137,8 @@ private:
     std::vector<Grade> m_labor;  // one per grade amount, ascending, its first row's premiums
     std::vector<Grade> m_health;
     std::vector<Band> m_bands;   // line order
+    BandIndex<BandHit> m_smallestWage; // getretlabor
+    BandIndex<BandHit> m_firstStored;  // getretwage, getretprice
     LaborRates m_laborRates;
     HealthRates m_healthRates;
 };

@@ -4,6 +4,25 @@
 
 namespace qevra::tax {
 
+namespace {
+
+// The band of an amount (-1: none); evaluated at the points of the table's index.
+int findBand(const std::vector<TaxTable::Band> &bands, const BandPoint &amount)
+{
+    const int n = int(bands.size());
+    for (int i = 0; i < n; ++i)
+        if (amount.atLeast(bands[i].taxdown) && amount.atMost(bands[i].taxup))
+            return i;
+    // Between bands or above the table: the band below, the highest taxdown under the amount.
+    int best = -1;
+    for (int i = 0; i < n; ++i)
+        if (amount.atLeast(bands[i].taxdown) && (best < 0 || bands[best].taxdown < bands[i].taxdown))
+            best = i;
+    return best;
+}
+
+} // namespace
+
 std::optional<TaxTable> TaxTable::load(db::Database &db, QStringView skipSetting, QString *error)
 {
     TaxTable t;
@@ -34,22 +53,15 @@ std::optional<TaxTable> TaxTable::load(db::Database &db, QStringView skipSetting
             b.tcost[n] = c->value(f[2 + n]).value<Decimal>();
         t.m_bands.push_back(b);
     }
+    std::vector<BandPoint> points;
+    for (const Band &b : t.m_bands) {
+        points.push_back(BandPoint::at(b.taxdown));
+        points.push_back(BandPoint::justAbove(b.taxup));
+    }
+    t.m_index.build(points, [&](const BandPoint &amount) { return findBand(t.m_bands, amount); });
     return t;
 }
 
-int TaxTable::findBand(const Decimal &amount) const
-{
-    const int n = int(m_bands.size());
-    for (int i = 0; i < n; ++i)
-        if (m_bands[i].taxdown <= amount && amount <= m_bands[i].taxup)
-            return i;
-    // Between bands or above the table: the band below, the highest taxdown under the amount.
-    int best = -1;
-    for (int i = 0; i < n; ++i)
-        if (m_bands[i].taxdown <= amount && (best < 0 || m_bands[best].taxdown < m_bands[i].taxdown))
-            best = i;
-    return best;
-}
 
 TaxResult TaxTable::lookup(const Decimal &amount, int dependants) const
 {
@@ -67,7 +79,7 @@ TaxResult TaxTable::lookup(const Decimal &amount, int dependants) const
         column = kTaxColumns - 1;
         r.lastColumn = true;
     }
-    const int band = findBand(amount);
+    const int band = m_index.find(amount);
     if (band >= 0)
         r.tax = m_bands[band].tcost[column];
     return r;

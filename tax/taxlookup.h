@@ -17,6 +17,7 @@
 // below the first band, and on an empty table, the tax is 0. The amount is
 // compared unrounded. After load nothing touches the database. Flags tell the
 // caller what to report; the caller names the employee.
+#include "runtime/bandindex.h"
 #include "runtime/decimal.h"
 #include <QString>
 #include <QStringView>
@@ -66,10 +67,9 @@ public:
 
 private:
     TaxTable() = default;
-    int findBand(const Decimal &amount) const;
-
     bool m_skip = false;
     std::vector<Band> m_bands; // line order
+    BandIndex<int> m_index;    // the row of each stretch, -1 for none
 };
 
 WithholdingLine withholdingLine(const TaxTable &table, const Decimal &formulaValue, int people1);
