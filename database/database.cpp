@@ -355,8 +355,15 @@ bool Database::setupPostgres()
         m_error = q.lastError().text();
         return false;
     }
-    const QString scope = kv.value(QStringLiteral("host")) + QLatin1Char('/') + kv.value(QStringLiteral("dbname"))
-                        + QLatin1Char('/') + schema;
+    // Advisory locks are the server's, one set per database: what separates
+    // installations there is the schema. Both are asked of the server, so
+    // every spelling of the connection (host name or address, a service, a
+    // default database) meets the same locks.
+    if (!q.exec(QStringLiteral("SELECT current_database(), current_schema()")) || !q.next()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    const QString scope = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
     m_locks = std::make_unique<LockManager>(advisoryLockBackend(m_connection, scope));
     return true;
 }

@@ -11,7 +11,8 @@
 // Back ends: SQLite through operating-system byte-range locks on the lock
 // file "<database>.lck" (open-file-description locks on Linux, so every
 // station has its own; LockFileEx on Windows); PostgreSQL through session
-// advisory locks.
+// advisory locks, named by the database and schema the server says the
+// connection reached (never by the connection's text).
 #include <QHash>
 #include <QSet>
 #include <QString>
