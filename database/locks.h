@@ -62,9 +62,13 @@ public:
     bool tryLockFile(const QString &table);
     bool tryLockRow(const QString &table, qint64 recno);
     void unlockAll(const QString &table);
+    // Releases one row lock of this station (the others stay).
+    void unlockRow(const QString &table, qint64 recno);
 
     bool holdsFile(const QString &table) const;
     bool holdsRow(const QString &table, qint64 recno) const;
+    // Any lock of the table beyond its open: the file or a row.
+    bool holdsAny(const QString &table) const;
 
     static quint32 tableKey(const QString &table);
 
@@ -88,5 +92,7 @@ private:
 inline constexpr int kLockPatienceMs = 2000;
 void lockWithRetry(const std::function<bool()> &tryOnce, const QString &chinese, const QString &english,
                    int patienceMs = kLockPatienceMs);
+// One try of that kind without a box: false when not granted within `patienceMs`.
+bool lockWithin(const std::function<bool()> &tryOnce, int patienceMs = kLockPatienceMs);
 
 } // namespace qevra::db

@@ -141,8 +141,9 @@ TEST_P(StructureUpdate, GivesAnOlderTableIdsThatAreNeverReused)
     {
         auto db = open();
         const qint64 deleted = insertAndDeleteLast(*db);
-        if (!postgres())
+        if (!postgres()) {
             EXPECT_EQ(db->insertRow(u"BANK", {{"bankno", "006"}}), deleted); // the fault of the older tables
+        }
     }
     ScopedScriptedMessages boxes;
     Gendbc g = gendbc(setup());
