@@ -341,15 +341,19 @@ QString RecordSet::save()
     const int k = keyColumn();
     QList<QVariant> newKeys;
     std::optional<db::Cursor::Row> header;
-    if (m && !m->baseTable.isEmpty()) {
+    // The key must name its field of the base table for the checks.
+    const bool checkable = m && !m->baseTable.isEmpty() && k >= 0 && (!m->view || !m->columns()[k].targetField.isEmpty());
+    if (checkable) {
         for (const int i : m->pendingRows())
-            if (k >= 0 && m->rows()[size_t(i)].state == db::Cursor::RowState::Appended)
-                newKeys << m->rows()[size_t(i)].values.value(k);
+            // A blank key is not a number (the key box lets it pass too).
+            if (const db::Cursor::Row &r = m->rows()[size_t(i)];
+                r.state == db::Cursor::RowState::Appended && !r.values.value(k).toString().trimmed().isEmpty())
+                newKeys << r.values.value(k);
         bool linesChanged = false;
         for (size_t i = 1; i < cursors.size(); ++i)
             linesChanged = linesChanged || cursors[i]->hasChanges();
         const db::Cursor::Row *current = m->currentRow();
-        if (masterDetail() && k >= 0 && (linesChanged || m->hasChanges()) && current
+        if (masterDetail() && (linesChanged || m->hasChanges()) && current
             && current->state != db::Cursor::RowState::Appended && current->recno > 0)
             header = *current;
         else if (masterDetail() && linesChanged && !current)
