@@ -348,10 +348,17 @@ TEST_P(StructureUpdate, KilledHalfwayLosesNothing)
     db.reset();
     expectOldKeptInBak();
 
-    // The next run finishes the work.
+    // The next run finishes the work, once the server has noticed that the
+    // killed station is gone (until then its locks refuse the exclusive use).
     ScopedScriptedMessages boxes;
     Gendbc g = gendbc(setup());
-    ASSERT_EQ(g.structureUpdate(Gendbc::initialBoxText()), Gendbc::Outcome::Done);
+    Gendbc::Outcome outcome = Gendbc::Outcome::Refused;
+    for (int i = 0; i < 100 && outcome == Gendbc::Outcome::Refused; ++i) {
+        if (i > 0)
+            QThread::msleep(100);
+        outcome = g.structureUpdate(Gendbc::initialBoxText());
+    }
+    ASSERT_EQ(outcome, Gendbc::Outcome::Done);
     db = open();
     EXPECT_EQ(count(*db, u"SALES"_qs), 3);
     EXPECT_TRUE(columns(*db, u"SALES"_qs).contains(u"email"_qs));

@@ -26,6 +26,24 @@ const char *const kRunVar = "QEVRA_KILL_RUN";
 // A record's name tells how many lines it has: "n=7".
 QString countName(int lines) { return QStringLiteral("n=%1").arg(lines); }
 
+// A save, again while the locks of a station killed before are still held
+// (the server takes a moment to notice that it is gone).
+bool saveAgainWhileLocked(RecordSet &rs)
+{
+    for (int i = 0; i < 30; ++i)
+        if (RecordSet::saved(rs.save()) || rs.lastFailure() != SaveFailure::Locked)
+            break;
+    return rs.lastFailure() == SaveFailure::None;
+}
+
+bool deleteAgainWhileLocked(RecordSet &rs)
+{
+    for (int i = 0; i < 30; ++i)
+        if (rs.deleteCurrent() || rs.lastFailure() != SaveFailure::Locked)
+            break;
+    return rs.lastFailure() == SaveFailure::None;
+}
+
 void addLines(RecordSet &rs, const QString &key, int from, int to)
 {
     db::Cursor *lines = rs.item(0);
@@ -99,18 +117,18 @@ TEST(MasterDetailKillHelper, SavesUntilKilled)
         rs.main()->setValue(u"orgno", key);
         rs.main()->setValue(u"orgname", countName(n));
         addLines(rs, key, 1, n);
-        ASSERT_TRUE(RecordSet::saved(rs.save())) << station->lastError().toStdString();
+        ASSERT_TRUE(saveAgainWhileLocked(rs)) << station->lastError().toStdString();
         mine << key;
         if (mine.size() >= 2 && rs.findKey(mine[mine.size() - 2])) {
             rs.requeryItems();
             const int had = rs.item(0)->rowCount();
             rs.main()->setValue(u"orgname", countName(had + 1));
             addLines(rs, rs.currentKey(), had + 1, had + 1);
-            ASSERT_TRUE(RecordSet::saved(rs.save())) << station->lastError().toStdString();
+            ASSERT_TRUE(saveAgainWhileLocked(rs)) << station->lastError().toStdString();
         }
         if (i % 3 == 0 && rs.findKey(mine.first())) {
             rs.requeryItems();
-            ASSERT_TRUE(rs.deleteCurrent()) << station->lastError().toStdString();
+            ASSERT_TRUE(deleteAgainWhileLocked(rs)) << station->lastError().toStdString();
             mine.removeFirst();
         }
         std::printf("SAVED %d\n", i);
