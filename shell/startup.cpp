@@ -21,8 +21,8 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
         return true;
     case db::DatabaseState::Unreadable:
         qWarning("qevra: %s", qPrintable(error));
-        msgbox(QStringLiteral("W資料庫無法讀取,未作任何變更:") + error,
-               QStringLiteral("WThe database cannot be read; nothing was changed: ") + error);
+        msgbox(QStringLiteral("W資料庫無法讀取,未作任何變更:\n") + error,
+               QStringLiteral("WThe database cannot be read; nothing was changed:\n") + error);
         return false;
     case db::DatabaseState::Missing:
         break;
@@ -30,7 +30,7 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
     if (db::createIfMissing(settings, status, &error))
         return true;
     qWarning("qevra: %s", qPrintable(error));
-    msgbox(QStringLiteral("W資料庫無法建立:") + error, QStringLiteral("WThe database cannot be created: ") + error);
+    msgbox(QStringLiteral("W資料庫無法建立:\n") + error, QStringLiteral("WThe database cannot be created:\n") + error);
     return false;
 }
 
