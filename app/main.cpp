@@ -60,22 +60,12 @@ QString option(const QStringList &args, const QString &name)
 // An empty installation gets its database before anything else.
 bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main)
 {
-    QString error;
-    const bool missing = qevra::db::databaseMissing(database, &error);
-    if (missing && error.isEmpty())
-        qevra::db::_index(
-            database,
-            [&main](const QString &text) {
-                main.statusBar()->showMessage(text);
-                QCoreApplication::processEvents();
-            },
-            &error);
+    const bool ok = qevra::shell::prepareDatabase(database, [&main](const QString &text) {
+        main.statusBar()->showMessage(text);
+        QCoreApplication::processEvents();
+    });
     main.statusBar()->hide();
-    if (error.isEmpty())
-        return true;
-    std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    qevra::msgbox(QStringLiteral("W資料庫無法建立或開啟:") + error);
-    return false;
+    return ok;
 }
 
 // The database of the run; nullptr after saying why it cannot be opened.
@@ -222,10 +212,10 @@ int main(int argc, char **argv)
 
     // The run environment's calls into the database: the service console of the
     // marker file, and the operation-log table when logging is on. A database
-    // not yet made is left to the first start's generator.
+    // not yet made is left to the first start's generator, one that cannot be
+    // read to its message there.
     auto existingDatabase = [&]() -> std::unique_ptr<qevra::db::Database> {
-        QString err;
-        if (qevra::db::databaseMissing(database, &err))
+        if (qevra::db::inspectDatabase(database) != qevra::db::DatabaseState::Present)
             return nullptr;
         return openDatabase(database);
     };

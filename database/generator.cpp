@@ -6,9 +6,12 @@
 #include "database/viewdef.h"
 #include "runtime/installation.h"
 
+#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace qevra::db {
 namespace {
@@ -159,18 +162,101 @@ ConnectionSettings installationDatabase(const Installation &installation, bool *
     return ConnectionSettings::postgresql(conninfo, schema);
 }
 
-bool databaseMissing(const ConnectionSettings &settings, QString *error)
+namespace {
+
+QAtomicInteger<quint64> g_inspectSerial;
+
+// The database as a message names it: the file, or the schema and server
+// (without a password the connection text might hold).
+QString describe(const ConnectionSettings &settings)
 {
-    if (settings.backend == Backend::Sqlite && !QFileInfo::exists(settings.sqlitePath))
-        return true;
-    // A file or schema left without tables (an interrupted first run) counts as missing.
+    if (settings.backend == Backend::Sqlite)
+        return QDir::toNativeSeparators(QFileInfo(settings.sqlitePath).absoluteFilePath());
+    static const QRegularExpression password(QStringLiteral("(^|\\s)password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString conninfo = settings.postgres;
+    conninfo.replace(password, QString());
+    return QStringLiteral("PostgreSQL %1 (%2)")
+        .arg(settings.schema.isEmpty() ? QStringLiteral("public") : settings.schema, conninfo.simplified());
+}
+
+DatabaseState inspectSqlite(const ConnectionSettings &settings, QString *error)
+{
+    const QFileInfo file(settings.sqlitePath);
+    if (!file.exists())
+        return DatabaseState::Missing;
+    const QString connection = QStringLiteral("qevra-inspect-%1").arg(++g_inspectSerial);
+    DatabaseState state = DatabaseState::Unreadable;
+    QString reason;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        d.setDatabaseName(settings.sqlitePath);
+        // Read-only and without the program's settings, so that nothing is written.
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!d.open()) {
+            reason = d.lastError().databaseText();
+        } else {
+            QSqlQuery q(d);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) && q.next())
+                state = q.value(0).toLongLong() > 0 ? DatabaseState::Present : DatabaseState::Missing;
+            else
+                reason = q.lastError().databaseText();
+            q.finish();
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (state == DatabaseState::Unreadable)
+        fail(error, QStringLiteral("%1: %2").arg(describe(settings), reason.isEmpty() ? QStringLiteral("unreadable") : reason));
+    return state;
+}
+
+DatabaseState inspectPostgres(const ConnectionSettings &settings, QString *error)
+{
     QString openError;
     const std::unique_ptr<Database> db = Database::open(settings, &openError);
     if (!db) {
-        fail(error, openError);
-        return false; // unreachable server: nothing to decide, the caller reports
+        fail(error, QStringLiteral("%1: %2").arg(describe(settings), openError));
+        return DatabaseState::Unreadable;
     }
-    return !db->tableExists(u"SALES");
+    const auto tables = db->query(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                 "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
+    if (!tables || tables->rowCount() != 1) {
+        fail(error, QStringLiteral("%1: %2").arg(describe(settings), db->lastError()));
+        return DatabaseState::Unreadable;
+    }
+    return tables->rows().front().values.value(0).toLongLong() > 0 ? DatabaseState::Present : DatabaseState::Missing;
+}
+
+} // namespace
+
+DatabaseState inspectDatabase(const ConnectionSettings &settings, QString *error)
+{
+    return settings.backend == Backend::Sqlite ? inspectSqlite(settings, error) : inspectPostgres(settings, error);
+}
+
+bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status, QString *error, bool *created)
+{
+    if (created)
+        *created = false;
+    switch (inspectDatabase(settings, error)) {
+    case DatabaseState::Present:
+        return true;
+    case DatabaseState::Unreadable:
+        return false;
+    case DatabaseState::Missing:
+        break;
+    }
+    if (!_index(settings, status, error))
+        return false;
+    if (created)
+        *created = true;
+    return true;
+}
+
+bool databaseMissing(const ConnectionSettings &settings, QString *error)
+{
+    return inspectDatabase(settings, error) == DatabaseState::Missing;
 }
 
 } // namespace qevra::db

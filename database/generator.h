@@ -42,10 +42,25 @@ bool _index(Database &db, const DisplayStatus &status = {}, QString *error = nul
 ConnectionSettings installationDatabase(const Installation &installation, bool *ok = nullptr,
                                         QString *error = nullptr);
 
-// True when the settings name no database yet (no SQLite file, or no SALES
-// table in it or in the PostgreSQL schema): the first start then runs the
-// generator. False with the reason in *error when the database cannot be
-// opened.
+// What a start finds where the settings point.
+enum class DatabaseState {
+    Missing,    // no file, or a file or schema without a single table: nothing to lose
+    Present,    // readable, with tables (maybe not all: the structure update adds them)
+    Unreadable, // cannot be read (damaged, locked, refused, unreachable): leave it alone
+};
+// Looks without changing anything: a SQLite file is opened read-only and its
+// schema read. Unreadable with "<file>: <the database's own error>" in *error
+// (on PostgreSQL the schema and server instead of the file).
+DatabaseState inspectDatabase(const ConnectionSettings &settings, QString *error = nullptr);
+
+// The first start's generator: builds the database only where inspectDatabase
+// finds it Missing; a Present database is left as it is (true, *created
+// false) and an Unreadable one refused (false, nothing touched).
+bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr,
+                     bool *created = nullptr);
+
+// True when inspectDatabase finds the database Missing. False with the
+// reason in *error when it cannot be read.
 bool databaseMissing(const ConnectionSettings &settings, QString *error = nullptr);
 
 } // namespace qevra::db

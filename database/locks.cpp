@@ -204,6 +204,26 @@ void LockManager::unlockAll(const QString &table)
     h.fileShared = false;
 }
 
+void LockManager::unlockRow(const QString &table, qint64 recno)
+{
+    const auto it = m_held.find(table.toUpper());
+    if (it == m_held.end() || !it->rows.contains(recno))
+        return;
+    const quint32 t = tableKey(table);
+    m_backend->unlock(t, rowItem(recno));
+    it->rows.remove(recno);
+    if (it->rows.isEmpty() && it->fileShared && !it->file) {
+        m_backend->unlock(t, kFileItem);
+        it->fileShared = false;
+    }
+}
+
+bool LockManager::holdsAny(const QString &table) const
+{
+    const auto it = m_held.constFind(table.toUpper());
+    return it != m_held.constEnd() && (it->file || !it->rows.isEmpty());
+}
+
 bool LockManager::holdsFile(const QString &table) const
 {
     const auto it = m_held.constFind(table.toUpper());
@@ -216,18 +236,22 @@ bool LockManager::holdsRow(const QString &table, qint64 recno) const
     return it != m_held.constEnd() && (it->file || it->rows.contains(recno));
 }
 
+bool lockWithin(const std::function<bool()> &tryOnce, int patienceMs)
+{
+    QDeadlineTimer patience(patienceMs);
+    do {
+        if (tryOnce())
+            return true;
+        QThread::msleep(2);
+    } while (!patience.hasExpired());
+    return false;
+}
+
 void lockWithRetry(const std::function<bool()> &tryOnce, const QString &chinese, const QString &english,
                    int patienceMs)
 {
-    for (;;) {
-        QDeadlineTimer patience(patienceMs);
-        do {
-            if (tryOnce())
-                return;
-            QThread::msleep(2);
-        } while (!patience.hasExpired());
+    while (!lockWithin(tryOnce, patienceMs))
         msgbox(chinese, english);
-    }
 }
 
 } // namespace qevra::db

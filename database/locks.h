@@ -11,7 +11,8 @@
 // Back ends: SQLite through operating-system byte-range locks on the lock
 // file "<database>.lck" (open-file-description locks on Linux, so every
 // station has its own; LockFileEx on Windows); PostgreSQL through session
-// advisory locks.
+// advisory locks, named by the database and schema the server says the
+// connection reached (never by the connection's text).
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -61,9 +62,13 @@ public:
     bool tryLockFile(const QString &table);
     bool tryLockRow(const QString &table, qint64 recno);
     void unlockAll(const QString &table);
+    // Releases one row lock of this station (the others stay).
+    void unlockRow(const QString &table, qint64 recno);
 
     bool holdsFile(const QString &table) const;
     bool holdsRow(const QString &table, qint64 recno) const;
+    // Any lock of the table beyond its open: the file or a row.
+    bool holdsAny(const QString &table) const;
 
     static quint32 tableKey(const QString &table);
 
@@ -87,5 +92,7 @@ private:
 inline constexpr int kLockPatienceMs = 2000;
 void lockWithRetry(const std::function<bool()> &tryOnce, const QString &chinese, const QString &english,
                    int patienceMs = kLockPatienceMs);
+// One try of that kind without a box: false when not granted within `patienceMs`.
+bool lockWithin(const std::function<bool()> &tryOnce, int patienceMs = kLockPatienceMs);
 
 } // namespace qevra::db

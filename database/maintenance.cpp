@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "database/maintenance_script.h"
+#include "database/oplog.h"
 #include "database/session.h"
 #include "database/tablefile_transfer.h"
 #include "runtime/flags.h"
@@ -226,6 +227,10 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
         return Outcome::Refused;
     }
 
+    const bool zap = commands && text == QLatin1String("ZAP");
+    if (zap && !confirmZap())
+        return Outcome::StayOpen;
+
     closeEverything();
     QString error;
     const std::unique_ptr<Database> db = Database::open(m_setup.database, &error);
@@ -237,8 +242,9 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
         refuseInUse();
         return Outcome::Refused;
     }
+    if (zap && !zapTables(*db))
+        return Outcome::Failed;
 
-    const bool zap = commands && text == QLatin1String("ZAP");
     QString hashTable, hashCommand;
     const int at = text.indexOf(QLatin1Char('@'));
     if (commands && text.startsWith(QLatin1Char('#')) && at > 0) {
@@ -256,9 +262,7 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
         if (!name.isEmpty() && db->tableExists(name)) {
             const QString q = Database::quote(name);
             bool ok = true;
-            if (zap && name != QLatin1String("HELPKV"))
-                ok = db->exec(QStringLiteral("DELETE FROM %1").arg(q));
-            if (ok && !hashCommand.isEmpty() && hashTable == entry) {
+            if (!hashCommand.isEmpty() && hashTable == entry) {
                 DataSession session(*db);
                 if (auto c = db->selectTable(name)) {
                     c->buffering = Buffering::None;
@@ -286,6 +290,75 @@ Gendbc::Outcome Gendbc::maintain(const QString &boxText)
     }
     msgbox(QStringLiteral("S資料索引完成"), QStringLiteral("SCompletion of the data index"));
     return Outcome::Done;
+}
+
+// ------------------------------------------------------------------ ZAP
+
+// The tables "ZAP" empties: every table of the list but HELPKV, by catalogue name.
+QStringList Gendbc::zapList() const
+{
+    QStringList names;
+    for (const QString &entry : std::as_const(m_list.tables)) {
+        const QString name = catalogueName(entry);
+        if (!name.isEmpty() && name != QLatin1String("HELPKV") && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+QString Gendbc::bakPlace() const
+{
+    return m_setup.database.backend == Backend::Sqlite ? QDir::toNativeSeparators(bakDir())
+                                                       : QStringLiteral("schema ") + bakSchema(m_setup.database);
+}
+
+// The question before anything is emptied; No is the default answer.
+bool Gendbc::confirmZap() const
+{
+    const QStringList names = zapList();
+    const QString list = names.join(QStringLiteral(", "));
+    return msgbox(QStringLiteral("Y資料清除(ZAP)將清空下列%1個資料表的全部資料:\n%2\n清除前先將資料庫備份至%3。是否確定清除?")
+                      .arg(names.size()).arg(list, bakPlace()),
+                  QStringLiteral("YZAP empties every row of these %1 tables:\n%2\nThe database is first copied into %3. "
+                                 "Are you sure?")
+                      .arg(names.size()).arg(list, bakPlace()))
+           == button::Yes;
+}
+
+// The bak copy of the structure update, then every table of the list emptied
+// in one transaction, then the line of the operation log. False after the
+// message; nothing is emptied when the copy cannot be made.
+bool Gendbc::zapTables(Database &db)
+{
+    auto failed = [](const QString &reason) {
+        msgbox(QStringLiteral("W資料清除失敗,資料未變更:") + reason, QStringLiteral("WZAP failed; nothing was emptied: ") + reason);
+        return false;
+    };
+    status(QStringLiteral("資料整理中,請稍後!"), QStringLiteral("Data compilation, please wait!"));
+    QString error;
+    if (!makeBakCopy(db, &error))
+        return failed(error);
+    QStringList emptied;
+    if (!db.transaction())
+        return failed(db.lastError());
+    for (const QString &name : zapList()) {
+        if (!db.tableExists(name))
+            continue;
+        if (!db.exec(QStringLiteral("DELETE FROM %1").arg(Database::quote(name)))) {
+            const QString reason = db.lastError();
+            db.rollback();
+            return failed(reason);
+        }
+        emptied << name;
+    }
+    if (!db.commit())
+        return failed(db.lastError());
+    LogContext who = LogContext::fromRun(run());
+    who.enabled = true; // emptying tables is always recorded
+    insertlog(db, who, QStringLiteral("系統資料索引管理系統"), QStringLiteral("ZAP"), QStringLiteral("ZAP"), {}, {}, {},
+              u"DBF", QStringLiteral("emptied %1 tables (%2); copy before: %3")
+                          .arg(emptied.size()).arg(emptied.join(QStringLiteral(", ")), bakPlace()));
+    return true;
 }
 
 // ------------------------------------------------------------------ structure update

@@ -17,6 +17,12 @@
 // they see the shared opens of every other station on SQLite and PostgreSQL;
 // any refusal ends the action with "W本系統目前有使用使用中,請使用者離線後,再執行".
 //
+// "ZAP" (with the typed commands allowed) asks first, No being the default,
+// naming every table of the list it will empty (all but HELPKV); Yes takes the
+// bak copy of the structure update (step 3 below), empties those tables in one
+// transaction and records it in the operation log; then it packs and
+// reindexes as maintain does. No copy, nothing emptied.
+//
 // Structure update, in this order:
 //  1. the source named by the box text is resolved and checked: "BAK\" or
 //     "SMP\" (program folder), else a folder (backslashes or slashes; relative
@@ -127,6 +133,10 @@ private:
     bool makeSqliteBak(Database &db, QString *error);
     bool makePostgresBak(Database &db, QString *error);
     bool fillFromSource(Database &db, Source &source, QString *error);
+    QStringList zapList() const;
+    QString bakPlace() const;
+    bool confirmZap() const;
+    bool zapTables(Database &db);
     void closeEverything();
     void status(const QString &zh, const QString &en) const;
     void progress(int n, int count) const;

@@ -336,4 +336,36 @@ std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, Wr
     return result;
 }
 
+std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
+                                 const std::function<bool()> &check, bool revertOnFailure)
+{
+    std::vector<bool> result(cursors.size(), false);
+    if (!db.transaction())
+        return result;
+    const bool checked = !check || check();
+    bool all = checked;
+    std::vector<std::vector<Accepted>> accepted(cursors.size());
+    for (size_t i = 0; checked && i < cursors.size(); ++i) {
+        // As saveAll: every cursor is attempted.
+        db.exec(QStringLiteral("SAVEPOINT qevra_save"));
+        const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
+        db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
+        result[i] = ok;
+        all = all && ok;
+    }
+    if (all && db.commit()) {
+        for (size_t i = 0; i < cursors.size(); ++i)
+            accept(*cursors[i], accepted[i], WriteScope::AllRows);
+        return result;
+    }
+    if (all)
+        std::fill(result.begin(), result.end(), false); // the commit failed
+    else
+        db.rollback();
+    if (revertOnFailure)
+        for (Cursor *c : cursors)
+            c->revert();
+    return result;
+}
+
 } // namespace qevra::db

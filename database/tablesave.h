@@ -12,6 +12,7 @@
 //   // one transaction: all written and accepted, or all rolled back; every
 //   // cursor is attempted and ok[i] says whether cursor i could be written.
 #include "database/cursor.h"
+#include <functional>
 #include <vector>
 
 namespace qevra::db {
@@ -47,5 +48,12 @@ bool refreshOriginals(Database &db, Cursor &cursor);
 // cursors' buffers are reverted after a rollback.
 std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
                           bool revertOnFailure = false);
+
+// saveAll with a check inside the same transaction: `check` runs once the
+// transaction has begun, before any write (it may still fill the cursors
+// given, e.g. with rows it re-read); false rolls back and writes nothing, and
+// every result is false.
+std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
+                                 const std::function<bool()> &check, bool revertOnFailure = false);
 
 } // namespace qevra::db

@@ -13,6 +13,27 @@
 
 namespace qevra::shell {
 
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status)
+{
+    QString error;
+    switch (db::inspectDatabase(settings, &error)) {
+    case db::DatabaseState::Present:
+        return true;
+    case db::DatabaseState::Unreadable:
+        qWarning("qevra: %s", qPrintable(error));
+        msgbox(QStringLiteral("W資料庫無法讀取,未作任何變更:\n") + error,
+               QStringLiteral("WThe database cannot be read; nothing was changed:\n") + error);
+        return false;
+    case db::DatabaseState::Missing:
+        break;
+    }
+    if (db::createIfMissing(settings, status, &error))
+        return true;
+    qWarning("qevra: %s", qPrintable(error));
+    msgbox(QStringLiteral("W資料庫無法建立:\n") + error, QStringLiteral("WThe database cannot be created:\n") + error);
+    return false;
+}
+
 StartupOrder::StartupOrder(RunEnv &env, WindowHost &host, StartupSteps steps)
     : m_env(env), m_host(host), m_steps(std::move(steps))
 {

@@ -13,6 +13,7 @@
 // (skipped after an abandoned login), then Init 0 and the release of the
 // windows, the menu and the caption. A refused operating system, a declined
 // upgrade and an end inside Init leave at once, without the shut-down.
+#include "database/generator.h"
 #include "runtime/runenv.h"
 #include "shell/windowhost.h"
 
@@ -23,6 +24,13 @@
 #include <functional>
 
 namespace qevra::shell {
+
+// The start's database: the generator builds it only where there is none (no
+// file, or a file or schema without tables); one that exists is never replaced
+// here, even when it lacks tables (the structure update adds them). One that
+// cannot be read is named with its error in a box and left untouched, and the
+// result is false: the run ends.
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {});
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).

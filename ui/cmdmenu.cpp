@@ -329,9 +329,13 @@ void CmdMenu::saveClick()
     m_records->session().select(m_records->mainAlias());
     if (!RecordSet::saved(result)) {
         // Nothing was stored; the entered data stays in the window so that
-        // it can be corrected and saved again.
-        msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
-               QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')');
+        // it can be corrected and saved again. A new key another station
+        // stored meanwhile is told as the key box tells it.
+        if (m_records->lastFailure() == SaveFailure::KeyExists)
+            errorBox(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
+        else
+            msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',
+                   QStringLiteral("SSave unsuccessful,please check and re-input!!(") + result + u')');
         f->refresh();
         onoffcmd(editState());
         return;

@@ -1,6 +1,7 @@
 #include "ui/recordset.h"
 
 #include "database/database.h"
+#include "database/locks.h"
 #include "database/session.h"
 #include "database/tablesave.h"
 #include "database/viewdef.h"
@@ -11,6 +12,66 @@
 #include <QApplication>
 
 namespace qevra::ui {
+
+namespace {
+
+// The locks a save takes for its checks, released once it has committed or
+// rolled back; a lock the station held before stays held.
+class SaveLocks {
+public:
+    explicit SaveLocks(db::LockManager &locks) : m_locks(locks) {}
+    ~SaveLocks()
+    {
+        for (const auto &[table, recno] : m_rows)
+            m_locks.unlockRow(table, recno);
+        for (const QString &table : std::as_const(m_files))
+            m_locks.unlockAll(table);
+    }
+    bool row(const QString &table, qint64 recno)
+    {
+        if (m_locks.holdsRow(table, recno))
+            return true;
+        if (!db::lockWithin([&] { return m_locks.tryLockRow(table, recno); }))
+            return false;
+        m_rows.append({table, recno});
+        return true;
+    }
+    bool file(const QString &table)
+    {
+        if (m_locks.holdsFile(table))
+            return true;
+        // Over row locks of this station the file lock stays with them, until
+        // the station unlocks the table.
+        const bool holdsRows = m_locks.holdsAny(table);
+        if (!db::lockWithin([&] { return m_locks.tryLockFile(table); }))
+            return false;
+        if (!holdsRows)
+            m_files << table;
+        return true;
+    }
+
+private:
+    db::LockManager &m_locks;
+    QList<std::pair<QString, qint64>> m_rows;
+    QStringList m_files;
+};
+
+// A view's column as the column of its base table that it writes.
+db::Column baseColumn(const db::Column &c)
+{
+    db::Column b = c;
+    if (!c.targetField.isEmpty())
+        b.name = c.targetField;
+    return b;
+}
+
+// The value of a row as it was read (before this station changed it).
+QVariant readValue(const db::Cursor::Row &r, int column)
+{
+    return r.original.isEmpty() ? r.values.value(column) : r.original.value(column);
+}
+
+} // namespace
 
 RecordSet::RecordSet(db::DataSession &session, RecordSetSpec spec) : m_session(session), m_spec(std::move(spec)) {}
 
@@ -228,8 +289,52 @@ void RecordSet::appendBlank()
         requeryItems();
 }
 
+// Whether a row of the main table holds `key` now; nullopt when it cannot be
+// asked. Compared in the key's index order, so that the tag serves it, then exactly.
+std::optional<bool> RecordSet::keyStored(const QVariant &key)
+{
+    db::Database &db = database();
+    const db::Cursor *m = main();
+    const db::Column kc = baseColumn(m->columns()[keyColumn()]);
+    const QVariant wanted = db::normalizeValue(kc, key);
+    QVariant bound;
+    db.bindValue(kc, wanted, &bound);
+    const bool text = kc.type == db::FieldType::Character;
+    const QString param = text && db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
+                                                                        : QStringLiteral("?");
+    auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                   .arg(db::Database::quote(kc.name), db::Database::quote(m->baseTable),
+                                        db.orderExpression(kc, db::Database::quote(kc.name)), param),
+                               {bound}, {kc});
+    if (!rows)
+        return std::nullopt;
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        rows->goTo(i);
+        if (db::sameValue(kc, rows->value(0), wanted))
+            return true;
+    }
+    return false;
+}
+
+// Whether the stored record of a read row is still there under the key it was
+// read with; nullopt when it cannot be asked.
+std::optional<bool> RecordSet::headerStored(const db::Cursor::Row &row)
+{
+    db::Database &db = database();
+    const db::Cursor *m = main();
+    const int k = keyColumn();
+    const db::Column kc = baseColumn(m->columns()[k]);
+    const auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" = ?")
+                                   .arg(db::Database::quote(kc.name), db::Database::quote(m->baseTable)),
+                               {row.recno}, {kc});
+    if (!rows)
+        return std::nullopt;
+    return rows->rowCount() == 1 && db::sameValue(kc, rows->value(0), readValue(row, k));
+}
+
 QString RecordSet::save()
 {
+    m_failure = SaveFailure::None;
     QString result(1 + kItemViews, u'1');
     std::vector<db::Cursor *> cursors;
     std::vector<int> positions;
@@ -245,17 +350,76 @@ QString RecordSet::save()
             }
     }
     const int mainPos = main() ? main()->position() : 0;
-    const std::vector<bool> ok = db::saveAll(database(), cursors,
-                                             m_spec.potom ? db::WriteMode::Forced : db::WriteMode::Unforced, false);
-    for (size_t i = 0; i < ok.size(); ++i)
-        if (!ok[i]) {
-            result[positions[i]] = u'0';
-            // Unforced: another station changed the record. Its values come
-            // in where the clerk changed nothing, so that saving again works.
-            if (!m_spec.potom)
-                db::refreshOriginals(database(), *cursors[i]);
+    const db::WriteMode mode = m_spec.potom ? db::WriteMode::Forced : db::WriteMode::Unforced;
+
+    // What the transaction must check before it writes.
+    db::Cursor *m = main();
+    const int k = keyColumn();
+    QList<QVariant> newKeys;
+    std::optional<db::Cursor::Row> header;
+    // The key must name its field of the base table for the checks.
+    const bool checkable = m && !m->baseTable.isEmpty() && k >= 0 && (!m->view || !m->columns()[k].targetField.isEmpty());
+    if (checkable) {
+        for (const int i : m->pendingRows())
+            // A blank key is not a number (the key box lets it pass too).
+            if (const db::Cursor::Row &r = m->rows()[size_t(i)];
+                r.state == db::Cursor::RowState::Appended && !r.values.value(k).toString().trimmed().isEmpty())
+                newKeys << r.values.value(k);
+        bool linesChanged = false;
+        for (size_t i = 1; i < cursors.size(); ++i)
+            linesChanged = linesChanged || cursors[i]->hasChanges();
+        const db::Cursor::Row *current = m->currentRow();
+        if (masterDetail() && (linesChanged || m->hasChanges()) && current
+            && current->state != db::Cursor::RowState::Appended && current->recno > 0)
+            header = *current;
+        else if (masterDetail() && linesChanged && !current)
+            header = db::Cursor::Row{}; // lines without any record
+    }
+
+    std::vector<bool> ok;
+    if (newKeys.isEmpty() && !header) {
+        ok = db::saveAll(database(), cursors, mode, false);
+    } else {
+        SaveLocks locks(database().locks());
+        const bool locked = (!header || header->recno <= 0 || locks.row(m->baseTable, header->recno))
+                            && (newKeys.isEmpty() || locks.file(m->baseTable));
+        if (!locked) {
+            m_failure = SaveFailure::Locked;
+            ok.assign(cursors.size(), false);
+        } else {
+            ok = db::saveAllChecked(database(), cursors, mode, [&] {
+                if (header) {
+                    const std::optional<bool> there = header->recno > 0 ? headerStored(*header) : false;
+                    if (!there || !*there) {
+                        m_failure = there ? SaveFailure::HeaderGone : SaveFailure::Write;
+                        return false;
+                    }
+                }
+                for (const QVariant &key : std::as_const(newKeys)) {
+                    const std::optional<bool> taken = keyStored(key);
+                    if (!taken || *taken) {
+                        m_failure = taken ? SaveFailure::KeyExists : SaveFailure::Write;
+                        return false;
+                    }
+                }
+                return true;
+            });
         }
-    if (db::Cursor *m = main(); m && saved(result))
+    }
+    if (m_failure != SaveFailure::None) {
+        result[0] = u'0'; // the record itself: nothing was written
+    } else {
+        for (size_t i = 0; i < ok.size(); ++i)
+            if (!ok[i]) {
+                result[positions[i]] = u'0';
+                m_failure = SaveFailure::Write;
+                // Unforced: another station changed the record. Its values come
+                // in where the clerk changed nothing, so that saving again works.
+                if (!m_spec.potom)
+                    db::refreshOriginals(database(), *cursors[i]);
+            }
+    }
+    if (m && saved(result))
         m->goTo(std::min(mainPos, m->rowCount() - 1));
     if (saved(result) && masterDetail())
         requeryItems();
@@ -274,26 +438,66 @@ void RecordSet::revert()
 
 bool RecordSet::deleteCurrent()
 {
+    m_failure = SaveFailure::None;
     db::Cursor *m = main();
     if (!m || m->eof())
         return false;
-    std::vector<db::Cursor *> cursors{m};
-    m->markDeleted();
-    if (masterDetail()) {
-        for (int i = 0; i < kItemViews; ++i)
-            if (db::Cursor *c = item(i)) {
-                c->first();
-                while (c->rowCount() > 0 && c->markDeleted()) {
-                }
-                cursors.push_back(c);
-            }
+    if (!masterDetail()) {
+        m->markDeleted();
+        const std::vector<bool> ok = db::saveAll(database(), {m}, db::WriteMode::Forced, false);
+        if (!ok.front()) {
+            m_failure = SaveFailure::Write;
+            m->revert();
+            return false;
+        }
+        return true;
     }
-    const std::vector<bool> ok = db::saveAll(database(), cursors, db::WriteMode::Forced, false);
-    if (std::find(ok.begin(), ok.end(), false) != ok.end()) {
-        for (db::Cursor *c : cursors)
-            c->revert();
+
+    // The lines are read again inside the transaction, under the record's
+    // lock that every save of its lines takes: all of them go, also those
+    // another station added since this one read them.
+    std::vector<db::Cursor *> cursors{m};
+    std::array<db::Cursor, kItemViews> stored;
+    std::array<QVariant, kItemViews> keys;
+    for (int i = 0; i < kItemViews; ++i)
+        if (item(i)) {
+            keys[size_t(i)] = itemParameter(i);
+            cursors.push_back(&stored[size_t(i)]);
+        }
+    SaveLocks locks(database().locks());
+    if (!m->baseTable.isEmpty() && m->recno() > 0 && !locks.row(m->baseTable, m->recno())) {
+        m_failure = SaveFailure::Locked;
         return false;
     }
+    m->markDeleted();
+    const std::vector<bool> ok = db::saveAllChecked(database(), cursors, db::WriteMode::Forced, [&] {
+        size_t n = 1;
+        for (int i = 0; i < kItemViews; ++i) {
+            const db::Cursor *c = item(i);
+            if (!c)
+                continue;
+            auto lines = c->view ? database().openView(*c->view, keys[size_t(i)]) : std::nullopt;
+            if (!lines)
+                return false;
+            lines->alias = c->alias;
+            lines->buffering = db::Buffering::Table;
+            for (lines->first(); lines->rowCount() > 0 && lines->markDeleted();) {
+            }
+            *cursors[n++] = std::move(*lines);
+        }
+        return true;
+    });
+    if (std::find(ok.begin(), ok.end(), false) != ok.end()) {
+        m_failure = SaveFailure::Write;
+        m->revert();
+        return false;
+    }
+    // As stored: the record's lines are gone.
+    for (int i = 0; i < kItemViews; ++i)
+        if (db::Cursor *c = item(i)) {
+            c->revert();
+            c->clearRows();
+        }
     return true;
 }
 

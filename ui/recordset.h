@@ -25,6 +25,15 @@ class Database;
 
 namespace qevra::ui {
 
+// Why the last save or delete of a RecordSet failed.
+enum class SaveFailure {
+    None,
+    Write,      // a view could not be written (the save's result says which)
+    HeaderGone, // master/detail: another station deleted the record (or changed its key)
+    KeyExists,  // the key of the new record is stored already ("此編號已存在檔內")
+    Locked,     // another station held the record or its table too long
+};
+
 struct RecordSetSpec {
     QString ptablename;                  // main view, or a table (table mode)
     QString pmainfield;                  // key field of the main view
@@ -80,23 +89,35 @@ public:
     // after an unforced save that another station's change refused, the
     // fields the clerk did not change show the stored values and the next
     // save writes the clerk's fields (refreshOriginals).
+    // Inside the transaction, before anything is written: a new record's key
+    // is looked up again under the table's lock (another station may have
+    // stored it since the key box checked it), and in master/detail windows
+    // the stored record is read again by its row id under its lock (another
+    // station may have deleted it: its lines would have no record).
     QString save();
     static bool saved(const QString &result) { return !result.contains(u'0'); }
     // Discards the buffered changes of the main view and (master/detail) of
     // every item view.
     void revert();
     // Deletes the current main row and (master/detail) all its item rows in
-    // one transaction, forced. False when nothing was deleted (no current row
-    // or a failed write, which is rolled back and reverted).
+    // one transaction, forced: under the record's lock, every line stored for
+    // its key, also lines other stations added since this one read them. False
+    // when nothing was deleted (no current row or a failed write, which is
+    // rolled back and reverted).
     bool deleteCurrent();
+    // The reason of the last failed save() or deleteCurrent().
+    SaveFailure lastFailure() const { return m_failure; }
     // Whether a table or view of the data has no rows (the edit check).
     bool isEmpty(const QString &name) const;
 
 private:
     QVariant itemParameter(int i) const;
     std::optional<db::Cursor> fetchKey(const QVariant &key) const;
+    std::optional<bool> keyStored(const QVariant &key);
+    std::optional<bool> headerStored(const db::Cursor::Row &row);
     db::DataSession &m_session;
     RecordSetSpec m_spec;
+    SaveFailure m_failure = SaveFailure::None;
 };
 
 // "W資料無法重新讀取:" with the database's reason.

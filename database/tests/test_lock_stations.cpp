@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -148,6 +149,34 @@ TEST_P(Locks, ExclusiveUseSeesOtherStations)
     EXPECT_EQ(openfile(b, "EMP"), nullptr); // held exclusively elsewhere
     a.closeAll();
     EXPECT_TRUE(openfile(b, "EMP"));
+}
+
+// Stations reaching the same schema of the same server share their locks
+// however their connection is written; another schema keeps its own.
+TEST_P(Locks, EverySpellingOfTheServerMeetsTheSameLocks)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "the server's";
+    const QString conninfo = settings().postgres;
+    ASSERT_TRUE(conninfo.contains(u"host=127.0.0.1"_qs)) << conninfo.toStdString();
+    QString byName = conninfo;
+    byName.replace(u"host=127.0.0.1"_qs, u"host=localhost"_qs);
+    QString noDbname = byName;
+    noDbname.remove(QRegularExpression(QStringLiteral("\\s*dbname=\\S+")));
+    ASSERT_TRUE(db->locks().openExclusive(u"EMP"_qs));
+    ASSERT_TRUE(db->locks().tryLockFile(u"DEPT"_qs));
+    for (const QString &spelling : {byName, u"  "_qs + noDbname + u" connect_timeout=10"_qs}) {
+        SCOPED_TRACE(spelling.toStdString());
+        QString err;
+        auto s = Database::open(ConnectionSettings::postgresql(spelling, settings().schema), &err);
+        ASSERT_TRUE(s) << err.toStdString();
+        EXPECT_FALSE(s->locks().openShared(u"EMP"_qs));
+        EXPECT_FALSE(s->locks().tryLockRow(u"DEPT"_qs, 1));
+    }
+    auto elsewhere = Database::open(ConnectionSettings::postgresql(byName, settings().schema + u"_other"_qs));
+    ASSERT_TRUE(elsewhere);
+    EXPECT_TRUE(elsewhere->locks().openShared(u"EMP"_qs));
+    elsewhere->exec(QStringLiteral("DROP SCHEMA %1").arg(Database::quote(settings().schema + u"_other"_qs)));
 }
 
 TEST_P(Locks, KilledStationLeavesNoLock)

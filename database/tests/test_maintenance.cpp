@@ -1,5 +1,6 @@
 // Maintain: pack and reindex every listed table, refusal while a table is in
 // use, and the typed command forms.
+#include "database/oplog.h"
 #include "database/session.h"
 #include "database/tests/maintenancefixture.h"
 #include "runtime/flags.h"
@@ -248,26 +249,77 @@ TEST_P(Commands, AtFormRunsOneCommandAndLeavesTheWindowOpen)
     EXPECT_EQ(messages(boxes), QStringList{u"W指令執行失敗:bad( (SyntaxError)"_qs});
 }
 
-TEST_P(Commands, ZapEmptiesTheListedTablesButSparesHelpkv)
+// "ZAP", on both back ends.
+class Zap : public Commands {};
+QEVRA_BOTH_BACKENDS(Zap);
+
+// "ZAP" asks first (No is the dialog's default), naming the tables; Yes
+// copies the database into bak as the structure update does, empties every
+// listed table but HELPKV and writes the operation log.
+TEST_P(Zap, AsksThenCopiesThenEmptiesTheListedTablesButSparesHelpkv)
 {
     auto withHelp = [] {
         TableList l = autondxTableList();
         l.tables << u"HELPKV"_qs;
         return l;
     };
+    ASSERT_TRUE(Crtkvlog(*open()));
     {
         ScopedScriptedMessages boxes;
         Gendbc g = gendbc(recording());
         g.ptablecount = 97;
         g.ptablelist = withHelp;
         EXPECT_EQ(g.maintain(u"zap"_qs), Gendbc::Outcome::Done); // small letters: only packs
+        EXPECT_EQ(messages(boxes), QStringList{u"S資料索引完成"_qs});
         EXPECT_EQ(count(*open(), u"SALES"_qs), 1);
-        EXPECT_EQ(g.maintain(u" ZAP "_qs), Gendbc::Outcome::Done);
+
+        boxes.clear();
+        boxes.answer(button::No);
+        EXPECT_EQ(g.maintain(u" ZAP "_qs), Gendbc::Outcome::StayOpen);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString question = boxes.shown()[0].message;
+        EXPECT_EQ(boxes.shown()[0].kind, u'Y');
+        EXPECT_TRUE(question.startsWith(u"資料清除(ZAP)將清空下列96個資料表的全部資料:\nACHK, ADDR, BANK,"_qs))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(u"SALES"_qs));
+        EXPECT_FALSE(question.contains(u"HELPKV"_qs));
+        EXPECT_FALSE(bakExists());
+        EXPECT_EQ(count(*open(), u"SALES"_qs), 1);
+
+        boxes.clear();
+        EXPECT_EQ(g.maintain(u" ZAP "_qs), Gendbc::Outcome::Done); // Yes
+        EXPECT_EQ(messages(boxes).size(), 2);
+        EXPECT_EQ(messages(boxes).last(), u"S資料索引完成"_qs);
     }
     auto db = open();
     for (const char *t : {"SALES", "KIND", "BANK"})
         EXPECT_EQ(count(*db, QString::fromLatin1(t)), 0) << t;
     EXPECT_EQ(count(*db, u"HELPKV"_qs), 1);
+    auto copy = open(bak());
+    ASSERT_TRUE(copy);
+    for (const char *t : {"SALES", "KIND", "BANK", "HELPKV"})
+        EXPECT_EQ(count(*copy, QString::fromLatin1(t)), 1) << t;
+    auto log = db->query(QStringLiteral("SELECT cmdname, rem FROM \"SYSKVLOG\""));
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->rowCount(), 1);
+    EXPECT_EQ(log->value(0).toString(), u"ZAP"_qs);
+    EXPECT_TRUE(log->value(1).toString().startsWith(u"emptied 96 tables (ACHK, "_qs)) << log->value(1).toString().toStdString();
+}
+
+// A copy that cannot be made empties nothing.
+TEST_P(Zap, WithoutItsCopyEmptiesNothing)
+{
+    if (postgres())
+        GTEST_SKIP() << "the copy folder is SQLite's";
+    QFile blocker(home + QStringLiteral("/bak.new"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedScriptedMessages boxes;
+    Gendbc g = gendbc(recording());
+    EXPECT_EQ(g.maintain(u"ZAP"_qs), Gendbc::Outcome::Failed);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"資料清除失敗,資料未變更:"_qs)) << boxes.shown()[1].message.toStdString();
+    EXPECT_EQ(count(*open(), u"SALES"_qs), 1);
 }
 
 TEST_P(Commands, BeforeTheLoginTheBoxTextIsPlainText)

@@ -123,6 +123,37 @@ TEST_P(StructureUpdate, FromTheBakCopyCarriesEveryRowAndTheNewFieldStartsEmpty)
     EXPECT_EQ(count(*open(), u"SALES"_qs), 3);
 }
 
+// A table made before row ids were kept (SQLite reused the last deleted id):
+// the next structure update makes it anew with ids that are never reused.
+TEST_P(StructureUpdate, GivesAnOlderTableIdsThatAreNeverReused)
+{
+    if (!postgres()) {
+        auto db = open();
+        ASSERT_TRUE(db->exec(u"DROP TABLE \"BANK\""_qs));
+        ASSERT_TRUE(db->exec(u"CREATE TABLE \"BANK\" (\"_recno\" INTEGER PRIMARY KEY, \"bankno\" TEXT NOT NULL DEFAULT '')"_qs));
+    }
+    auto insertAndDeleteLast = [&](Database &db) {
+        EXPECT_GT(db.insertRow(u"BANK", {{"bankno", "004"}}), 0);
+        const qint64 last = db.insertRow(u"BANK", {{"bankno", "005"}});
+        EXPECT_TRUE(db.deleteRow(u"BANK", last));
+        return last;
+    };
+    {
+        auto db = open();
+        const qint64 deleted = insertAndDeleteLast(*db);
+        if (!postgres()) {
+            EXPECT_EQ(db->insertRow(u"BANK", {{"bankno", "006"}}), deleted); // the fault of the older tables
+        }
+    }
+    ScopedScriptedMessages boxes;
+    Gendbc g = gendbc(setup());
+    ASSERT_EQ(g.structureUpdate(Gendbc::initialBoxText()), Gendbc::Outcome::Done);
+    auto db = open();
+    EXPECT_EQ(count(*db, u"BANK"_qs), postgres() ? 1 : 2);
+    const qint64 deleted = insertAndDeleteLast(*db);
+    EXPECT_GT(db->insertRow(u"BANK", {{"bankno", "007"}}), deleted);
+}
+
 TEST_P(StructureUpdate, FromTableFilesLeavesOutDeletedRowsAndKeepsThePresentDataInBak)
 {
     fillOld();
@@ -317,10 +348,17 @@ TEST_P(StructureUpdate, KilledHalfwayLosesNothing)
     db.reset();
     expectOldKeptInBak();
 
-    // The next run finishes the work.
+    // The next run finishes the work, once the server has noticed that the
+    // killed station is gone (until then its locks refuse the exclusive use).
     ScopedScriptedMessages boxes;
     Gendbc g = gendbc(setup());
-    ASSERT_EQ(g.structureUpdate(Gendbc::initialBoxText()), Gendbc::Outcome::Done);
+    Gendbc::Outcome outcome = Gendbc::Outcome::Refused;
+    for (int i = 0; i < 100 && outcome == Gendbc::Outcome::Refused; ++i) {
+        if (i > 0)
+            QThread::msleep(100);
+        outcome = g.structureUpdate(Gendbc::initialBoxText());
+    }
+    ASSERT_EQ(outcome, Gendbc::Outcome::Done);
     db = open();
     EXPECT_EQ(count(*db, u"SALES"_qs), 3);
     EXPECT_TRUE(columns(*db, u"SALES"_qs).contains(u"email"_qs));
