@@ -1,8 +1,11 @@
 #include "attendance/counterrebuild.h"
 #include "attendance/counters.h"
 #include "attendance/daylinesums.h"
+#include "attendance/employeerange.h"
 #include "database/database.h"
 #include "runtime/msgbox.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <functional>
 
@@ -16,15 +19,6 @@ constexpr int kRowsPerStatement = 500;
 QString notNull(const QString &s)
 {
     return s.isNull() ? QStringLiteral("") : s;
-}
-
-// salesno within [from, to] in the order of employee numbers, with its two parameters.
-QString employeeRange(const Database &db, const db::Column &salesno)
-{
-    const QString key = db.orderExpression(salesno, Database::quote(salesno.name));
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                : QStringLiteral("?");
-    return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param);
 }
 
 bool write(Database &db, const QString &sql, const QVariantList &params)
@@ -55,7 +49,7 @@ RebuildOutcome reset(Database &db, const db::TableDef &sales, const CounterRebui
             sets << Database::quote(QString(c.counter)) + QStringLiteral(" = 0");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4 = ''")
                             .arg(Database::quote(sales.name), sets.join(QStringLiteral(", ")),
-                                 employeeRange(db, sales.fields[sales.indexOf(u"salesno")]),
+                                 employeeRange(db, sales.fields[sales.indexOf(u"salesno")], r.fromEmployee, r.toEmployee),
                                  Database::quote(QStringLiteral("leftdate")));
     return inTransaction(db, [&] { return write(db, sql, {notNull(r.fromEmployee), notNull(r.toEmployee)}); });
 }
@@ -77,7 +71,8 @@ std::optional<std::vector<Employee>> readEmployees(Database &db, const db::Table
     }
     const std::optional<db::Cursor> rows = db.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-            .arg(select.join(QStringLiteral(", ")), Database::quote(sales.name), employeeRange(db, columns[0])),
+            .arg(select.join(QStringLiteral(", ")), Database::quote(sales.name),
+                 employeeRange(db, columns[0], r.fromEmployee, r.toEmployee)),
         {notNull(r.fromEmployee), notNull(r.toEmployee)}, columns);
     if (!rows)
         return std::nullopt;
@@ -124,10 +119,73 @@ Decimal dueByService(const std::vector<std::pair<QString, Decimal>> &due, const 
         ->second;
 }
 
+using NewValues = std::vector<std::pair<qint64, std::vector<Decimal>>>; // row id, values by counter
+
+// SQLite, in process: one prepared update, run for each row.
+bool writeRowByRow(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
+{
+    QStringList sets;
+    for (const Counter &c : set)
+        sets << Database::quote(QString(c.counter)) + QStringLiteral(" = ?");
+    QSqlQuery q(db.sql());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"_recno\" = ?").arg(table, sets.join(QStringLiteral(", "))))) {
+        db.setError(q.lastError().text());
+        return false;
+    }
+    for (const auto &[recno, values] : rows) {
+        for (size_t k = 0; k < values.size(); ++k)
+            q.bindValue(int(k), values[k].toString(set[k].decimals));
+        q.bindValue(int(values.size()), recno);
+        if (!q.exec()) {
+            db.setError(q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A server: many rows a statement, WITH v(r, c0 ..) AS (VALUES ..) UPDATE .. FROM v.
+bool writeInBatches(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
+{
+    QStringList names{QStringLiteral("r")}, sets, casts{QStringLiteral("CAST(? AS BIGINT)")};
+    for (size_t i = 0; i < set.size(); ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        sets << QStringLiteral("%1 = v.c%2").arg(Database::quote(QString(set[i].counter))).arg(i);
+        casts << QStringLiteral("CAST(? AS NUMERIC)");
+    }
+    const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    auto statement = [&](int count) {
+        QStringList tuples;
+        for (int i = 0; i < count; ++i)
+            tuples << tuple;
+        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.\"_recno\" = v.r")
+            .arg(names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), table,
+                 sets.join(QStringLiteral(", ")));
+    };
+    const QString full = statement(kRowsPerStatement);
+    for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
+        const int count = int(std::min<size_t>(kRowsPerStatement, rows.size() - start));
+        QVariantList params;
+        params.reserve(count * (set.size() + 1));
+        for (int i = 0; i < count; ++i) {
+            const auto &[recno, values] = rows[start + i];
+            params << recno;
+            for (size_t k = 0; k < values.size(); ++k)
+                params << values[k].toString(set[k].decimals);
+        }
+        if (!db.exec(count == kRowsPerStatement ? full : statement(count), params))
+            return false;
+    }
+    return true;
+}
+
 RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterRebuild &r)
 {
+    QStringList lineFields;
+    for (const Counter &c : rebuiltCounters())
+        lineFields << QString(c.line);
     const std::optional<DayLineSums> sums = DayLineSums::read(db, notNull(r.fromEmployee), notNull(r.toEmployee),
-                                                              r.from, r.to);
+                                                              r.from, r.to, nullptr, lineFields, false);
     const std::optional<std::vector<Employee>> employees = sums ? readEmployees(db, sales, r) : std::nullopt;
     std::optional<std::vector<std::pair<QString, Decimal>>> due;
     if (employees && r.updateDue && !r.dueFromEmployee)
@@ -142,7 +200,7 @@ RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterReb
     const int taken = sums->fieldIndex(u"spday");
 
     // The new values, all checked before anything is written.
-    std::vector<std::pair<qint64, std::vector<Decimal>>> rows;
+    NewValues rows;
     for (const Employee &e : *employees) {
         const DayLineSums::Employee *s = sums->find(e.salesno);
         if (!s)
@@ -166,40 +224,10 @@ RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterReb
     if (rows.empty())
         return RebuildOutcome::Done;
 
-    // Batched writes: WITH v(r, c0 ..) AS (VALUES ..) UPDATE SALES SET .. FROM v.
-    QStringList names{QStringLiteral("r")}, sets, casts{QStringLiteral("CAST(? AS BIGINT)")};
-    for (size_t i = 0; i < set.size(); ++i) {
-        names << QStringLiteral("c%1").arg(i);
-        sets << QStringLiteral("%1 = v.c%2").arg(Database::quote(QString(set[i].counter))).arg(i);
-        casts << QStringLiteral("CAST(? AS NUMERIC)");
-    }
-    const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString table = Database::quote(sales.name);
-    auto statement = [&](int count) {
-        QStringList tuples;
-        for (int i = 0; i < count; ++i)
-            tuples << tuple;
-        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.\"_recno\" = v.r")
-            .arg(names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), table,
-                 sets.join(QStringLiteral(", ")));
-    };
-    const QString full = statement(kRowsPerStatement);
-    return inTransaction(db, [&] {
-        for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
-            const int count = int(std::min<size_t>(kRowsPerStatement, rows.size() - start));
-            QVariantList params;
-            params.reserve(count * (set.size() + 1));
-            for (int i = 0; i < count; ++i) {
-                const auto &[recno, values] = rows[start + i];
-                params << recno;
-                for (size_t k = 0; k < values.size(); ++k)
-                    params << values[k].toString(set[k].decimals);
-            }
-            if (!write(db, count == kRowsPerStatement ? full : statement(count), params))
-                return false;
-        }
-        return true;
-    });
+    if (db.backend() == db::Backend::Sqlite)
+        return inTransaction(db, [&] { return writeRowByRow(db, table, set, rows); });
+    return inTransaction(db, [&] { return writeInBatches(db, table, set, rows); });
 }
 
 // Every field the rebuild names is a field of SALES.

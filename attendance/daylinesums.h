@@ -38,14 +38,18 @@ public:
         std::array<Decimal, kShiftClasses> workdayByClass; // A .. F
     };
 
+    // `fields`: the day-line fields to sum (all numeric ones when empty);
+    // byShiftClass: also workdayByClass (else it stays 0).
     static std::optional<DayLineSums> read(db::Database &db, const QString &fromEmployee,
                                            const QString &toEmployee, const QDate &from, const QDate &to,
-                                           QString *error = nullptr);
+                                           QString *error = nullptr, const QStringList &fields = {},
+                                           bool byShiftClass = true);
     // The listed employees only (one query over the span of the list).
     static std::optional<DayLineSums> read(db::Database &db, const QStringList &employees, const QDate &from,
-                                           const QDate &to, QString *error = nullptr);
+                                           const QDate &to, QString *error = nullptr, const QStringList &fields = {},
+                                           bool byShiftClass = true);
 
-    // The numeric day-line fields summed, in table order.
+    // The day-line fields summed, in table order.
     const QStringList &fields() const { return m_fields; }
     int fieldIndex(QStringView field) const { return int(m_fields.indexOf(field)); }
     // Employees with a line in the period, in employee-number order.

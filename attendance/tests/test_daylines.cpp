@@ -75,6 +75,51 @@ TEST_P(DayLines, SumsPerEmployeeInOneQuery)
     EXPECT_TRUE(DayLineSums::read(*db, QStringList{}, QDate(2025, 3, 1), QDate(2025, 3, 31))->employees().empty());
 }
 
+// Ranges and order of employee numbers follow the code page (stroke order),
+// not the character numbers: 王 < 李 < 林 < 張 in CP950.
+TEST_P(DayLines, EmployeeNumbersInCodePageOrder)
+{
+    for (const char *no : {"張1", "林1", "王1", "李1", "A01"})
+        line(no, QDate(2025, 3, 3), "A", {{"workday", "1"}});
+    auto numbers = [&](const char *from, const char *to) {
+        QStringList out;
+        const auto sums = DayLineSums::read(*db, QString::fromUtf8(from), QString::fromUtf8(to), QDate(2025, 3, 1),
+                                            QDate(2025, 3, 31));
+        for (const auto &e : sums->employees())
+            out << e.salesno;
+        return out.join(u',');
+    };
+    EXPECT_EQ(numbers("王", "林z"), QStringLiteral("王1,李1,林1"));
+    EXPECT_EQ(numbers("A", "Z"), QStringLiteral("A01"));
+    EXPECT_EQ(numbers("A", "張z"), QStringLiteral("A01,王1,李1,林1,張1"));
+    EXPECT_EQ(numbers("", "~"), QStringLiteral("A01"));
+    const auto listed = DayLineSums::read(*db, QStringList{QStringLiteral("張1"), QStringLiteral("王1")}, QDate(2025, 3, 1),
+                                          QDate(2025, 3, 31));
+    ASSERT_EQ(listed->employees().size(), 2u);
+    EXPECT_EQ(listed->employees()[0].salesno, QStringLiteral("王1"));
+}
+
+// On PostgreSQL a large table is read by parallel workers; the employee
+// range must still be compared in the order of employee numbers there.
+TEST_P(DayLines, SumsUnderAParallelPlan)
+{
+    if (db->backend() != db::Backend::Postgres)
+        GTEST_SKIP() << "PostgreSQL plans only";
+    for (const char *set : {"parallel_setup_cost = 0", "parallel_tuple_cost = 0", "min_parallel_table_scan_size = 0",
+                            "max_parallel_workers_per_gather = 2"})
+        ASSERT_TRUE(db->exec(QStringLiteral("SET ") + QString::fromLatin1(set)));
+    // Parallel workers even for a small table (the setting's name up to 15, and from 16 on).
+    ASSERT_TRUE(db->exec(QStringLiteral("SET force_parallel_mode = on"))
+                || db->exec(QStringLiteral("SET debug_parallel_query = on")));
+    line("E001", QDate(2025, 3, 3), "A", {{"workday", "1"}});
+    line("E002", QDate(2025, 3, 3), "A", {{"workday", "1"}});
+    QString err;
+    const auto sums = DayLineSums::read(*db, QStringLiteral("E002"), QStringLiteral("E009"), QDate(2025, 3, 1),
+                                        QDate(2025, 3, 31), &err);
+    ASSERT_TRUE(sums) << err.toStdString();
+    EXPECT_EQ(sums->employees().size(), 1u);
+}
+
 TEST_P(DayLines, WorkingDaysOfAPayMonth)
 {
     insert(u"HOLIDAY", {{"hmonth", "011403"}, {"monthday", num("31")}, {"hwkday", num("21")}});
