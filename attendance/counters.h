@@ -34,7 +34,9 @@ std::span<const Counter> rebuiltCounters();
 
 // Holds the lock the slip save and the rebuild share, tried until granted
 // (the information box of the layer's lock retry between tries); released
-// when destroyed.
+// when destroyed. Held for one save or one rebuild, never while a window
+// waits for the user: a station is granted a lock it holds again, and the
+// inner release would end the outer hold.
 class CountersLock {
 public:
     explicit CountersLock(db::Database &db);
