@@ -16,16 +16,6 @@ using db::Database;
 
 constexpr int kRowsPerStatement = 500;
 
-QString notNull(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-bool write(Database &db, const QString &sql, const QVariantList &params)
-{
-    return db.exec(sql, params);
-}
-
 RebuildOutcome inTransaction(Database &db, const std::function<bool()> &writes)
 {
     if (!db.transaction())
@@ -51,7 +41,7 @@ RebuildOutcome reset(Database &db, const db::TableDef &sales, const CounterRebui
                             .arg(Database::quote(sales.name), sets.join(QStringLiteral(", ")),
                                  employeeRange(db, sales.fields[sales.indexOf(u"salesno")], r.fromEmployee, r.toEmployee),
                                  Database::quote(QStringLiteral("leftdate")));
-    return inTransaction(db, [&] { return write(db, sql, {notNull(r.fromEmployee), notNull(r.toEmployee)}); });
+    return inTransaction(db, [&] { return db.exec(sql, {notNull(r.fromEmployee), notNull(r.toEmployee)}); });
 }
 
 struct Employee {

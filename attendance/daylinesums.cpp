@@ -20,12 +20,6 @@ QString dateText(const QDate &d)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("");
 }
 
-// An empty text binds as '', never as NULL.
-QString notNull(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 bool fail(QString *error, const QString &why)
 {
     if (error)

@@ -6,6 +6,12 @@
 
 namespace qevra::attendance {
 
+// An empty text binds as '', never as NULL.
+inline QString notNull(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 // The condition, with two ? for the bounds. Bounds of ASCII text compare as
 // plain bytes: against an ASCII text, UTF-8 and CP950 order every value
 // alike (a non-ASCII character sorts above all ASCII in both), and the
