@@ -55,8 +55,9 @@ QString postgresBig5Function(const QString &schema)
         chars += c;
         bytes << QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(big5Bytes(QStringView(&c, 1)).toHex()));
     }
+    // PARALLEL UNSAFE: its exception blocks are subtransactions, which no parallel plan may start.
     return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$\n"
+               "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
                "-- %2\n"
                "DECLARE r bytea := ''::bytea; c text; u int; i int; k int; lead int; trail int;\n"
                "  m bytea[] := ARRAY[%3];\n"

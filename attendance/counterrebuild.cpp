@@ -1,0 +1,270 @@
+#include "attendance/counterrebuild.h"
+#include "attendance/counters.h"
+#include "attendance/daylinesums.h"
+#include "attendance/employeerange.h"
+#include "database/database.h"
+#include "runtime/msgbox.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+
+namespace qevra::attendance {
+namespace {
+
+using db::Database;
+
+constexpr int kRowsPerStatement = 500;
+
+RebuildOutcome inTransaction(Database &db, const std::function<bool()> &writes)
+{
+    if (!db.transaction())
+        return RebuildOutcome::NotSaved;
+    if (!writes()) {
+        db.rollback();
+        return RebuildOutcome::NotSaved;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return RebuildOutcome::NotSaved;
+    }
+    return RebuildOutcome::Done;
+}
+
+RebuildOutcome reset(Database &db, const db::TableDef &sales, const CounterRebuild &r)
+{
+    QStringList sets;
+    for (const Counter &c : counters())
+        if (!c.dueLeft || r.updateDue)
+            sets << Database::quote(QString(c.counter)) + QStringLiteral(" = 0");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4 = ''")
+                            .arg(Database::quote(sales.name), sets.join(QStringLiteral(", ")),
+                                 employeeRange(db, sales.fields[sales.indexOf(u"salesno")], r.fromEmployee, r.toEmployee),
+                                 Database::quote(QStringLiteral("leftdate")));
+    return inTransaction(db, [&] { return db.exec(sql, {notNull(r.fromEmployee), notNull(r.toEmployee)}); });
+}
+
+struct Employee {
+    qint64 recno = 0;
+    QString salesno;
+    Decimal spdaydue;
+    QString service; // tyear and tmonth, two digits each
+};
+
+std::optional<std::vector<Employee>> readEmployees(Database &db, const db::TableDef &sales, const CounterRebuild &r)
+{
+    QList<db::Column> columns;
+    QStringList select{QStringLiteral("\"_recno\"")};
+    for (const char *f : {"salesno", "spdaydue", "tyear", "tmonth"}) {
+        columns << sales.fields[sales.indexOf(QString::fromLatin1(f))];
+        select << Database::quote(columns.back().name);
+    }
+    const std::optional<db::Cursor> rows = db.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(select.join(QStringLiteral(", ")), Database::quote(sales.name),
+                 employeeRange(db, columns[0], r.fromEmployee, r.toEmployee)),
+        {notNull(r.fromEmployee), notNull(r.toEmployee)}, columns);
+    if (!rows)
+        return std::nullopt;
+    std::vector<Employee> out;
+    out.reserve(rows->rowCount());
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const db::Cursor::Row &row = rows->rows()[rows->rowIndex(i)];
+        Employee e;
+        e.recno = row.recno;
+        e.salesno = row.values[0].toString();
+        e.spdaydue = row.values[1].value<Decimal>();
+        e.service = QStringLiteral("%1%2")
+                        .arg(row.values[2].value<Decimal>().toLongLong(), 2, 10, QChar(u'0'))
+                        .arg(row.values[3].value<Decimal>().toLongLong(), 2, 10, QChar(u'0'));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// TYM: (ymno, spday) ascending by ymno.
+std::optional<std::vector<std::pair<QString, Decimal>>> readDueTable(Database &db)
+{
+    std::optional<db::Cursor> c = db.selectTable(u"TYM");
+    if (!c)
+        return std::nullopt;
+    std::vector<std::pair<QString, Decimal>> due;
+    const int ymno = c->columnIndex(u"ymno"), spday = c->columnIndex(u"spday");
+    for (c->first(); !c->eof(); c->skip())
+        due.emplace_back(c->value(ymno).toString(), c->value(spday).value<Decimal>());
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return due;
+}
+
+// spday of the TYM row with the largest ymno not above the service; 0 when none.
+Decimal dueByService(const std::vector<std::pair<QString, Decimal>> &due, const QString &service)
+{
+    auto it = std::upper_bound(due.begin(), due.end(), service,
+                               [](const QString &s, const auto &row) { return s < row.first; });
+    if (it == due.begin())
+        return {};
+    const QString &found = std::prev(it)->first;
+    // Of several rows with that ymno, the first stored.
+    return std::lower_bound(due.begin(), it, found, [](const auto &row, const QString &s) { return row.first < s; })
+        ->second;
+}
+
+using NewValues = std::vector<std::pair<qint64, std::vector<Decimal>>>; // row id, values by counter
+
+// SQLite, in process: one prepared update, run for each row.
+bool writeRowByRow(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
+{
+    QStringList sets;
+    for (const Counter &c : set)
+        sets << Database::quote(QString(c.counter)) + QStringLiteral(" = ?");
+    QSqlQuery q(db.sql());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"_recno\" = ?").arg(table, sets.join(QStringLiteral(", "))))) {
+        db.setError(q.lastError().text());
+        return false;
+    }
+    for (const auto &[recno, values] : rows) {
+        for (size_t k = 0; k < values.size(); ++k)
+            q.bindValue(int(k), values[k].toString(set[k].decimals));
+        q.bindValue(int(values.size()), recno);
+        if (!q.exec()) {
+            db.setError(q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A server: many rows a statement, WITH v(r, c0 ..) AS (VALUES ..) UPDATE .. FROM v.
+bool writeInBatches(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
+{
+    QStringList names{QStringLiteral("r")}, sets, casts{QStringLiteral("CAST(? AS BIGINT)")};
+    for (size_t i = 0; i < set.size(); ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        sets << QStringLiteral("%1 = v.c%2").arg(Database::quote(QString(set[i].counter))).arg(i);
+        casts << QStringLiteral("CAST(? AS NUMERIC)");
+    }
+    const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    auto statement = [&](int count) {
+        QStringList tuples;
+        for (int i = 0; i < count; ++i)
+            tuples << tuple;
+        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.\"_recno\" = v.r")
+            .arg(names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), table,
+                 sets.join(QStringLiteral(", ")));
+    };
+    const QString full = statement(kRowsPerStatement);
+    for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
+        const int count = int(std::min<size_t>(kRowsPerStatement, rows.size() - start));
+        QVariantList params;
+        params.reserve(count * (set.size() + 1));
+        for (int i = 0; i < count; ++i) {
+            const auto &[recno, values] = rows[start + i];
+            params << recno;
+            for (size_t k = 0; k < values.size(); ++k)
+                params << values[k].toString(set[k].decimals);
+        }
+        if (!db.exec(count == kRowsPerStatement ? full : statement(count), params))
+            return false;
+    }
+    return true;
+}
+
+RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterRebuild &r)
+{
+    QStringList lineFields;
+    for (const Counter &c : rebuiltCounters())
+        lineFields << QString(c.line);
+    const std::optional<DayLineSums> sums = DayLineSums::read(db, notNull(r.fromEmployee), notNull(r.toEmployee),
+                                                              r.from, r.to, nullptr, lineFields, false);
+    const std::optional<std::vector<Employee>> employees = sums ? readEmployees(db, sales, r) : std::nullopt;
+    std::optional<std::vector<std::pair<QString, Decimal>>> due;
+    if (employees && r.updateDue && !r.dueFromEmployee)
+        due = readDueTable(db);
+    if (!sums || !employees || (r.updateDue && !r.dueFromEmployee && !due))
+        return RebuildOutcome::NotSaved;
+
+    const std::span<const Counter> set = r.updateDue ? counters() : rebuiltCounters();
+    std::vector<int> at;
+    for (const Counter &c : set)
+        at.push_back(sums->fieldIndex(QString(c.line)));
+    const int taken = sums->fieldIndex(u"spday");
+
+    // The new values, all checked before anything is written.
+    NewValues rows;
+    for (const Employee &e : *employees) {
+        const DayLineSums::Employee *s = sums->find(e.salesno);
+        if (!s)
+            continue;
+        std::vector<Decimal> values;
+        for (size_t i = 0; i < set.size(); ++i) {
+            const Counter &c = set[i];
+            const Decimal v = c.dueLeft ? (r.dueFromEmployee ? e.spdaydue : dueByService(*due, e.service)) - s->sums[taken]
+                                        : s->sums[at[i]];
+            if (!v.fitsNumeric(c.width, c.decimals)) {
+                msgbox(QStringLiteral("S員工代號:%1 累計欄位 %2 = %3 超出欄位範圍,出勤累計未更新!")
+                           .arg(e.salesno, QString(c.counter), v.toString(c.decimals)),
+                       QStringLiteral("SEmployee %1: the total %2 of %3 does not fit the counter; no counter was changed.")
+                           .arg(e.salesno, v.toString(c.decimals), QString(c.counter)));
+                return RebuildOutcome::Overflow;
+            }
+            values.push_back(v);
+        }
+        rows.emplace_back(e.recno, std::move(values));
+    }
+    if (rows.empty())
+        return RebuildOutcome::Done;
+
+    const QString table = Database::quote(sales.name);
+    if (db.backend() == db::Backend::Sqlite)
+        return inTransaction(db, [&] { return writeRowByRow(db, table, set, rows); });
+    return inTransaction(db, [&] { return writeInBatches(db, table, set, rows); });
+}
+
+// Every field the rebuild names is a field of SALES.
+bool knowsFields(const std::optional<db::TableDef> &sales)
+{
+    if (!sales)
+        return false;
+    for (const char *f : {"salesno", "leftdate", "spdaydue", "tyear", "tmonth"})
+        if (sales->indexOf(QString::fromLatin1(f)) < 0)
+            return false;
+    for (const Counter &c : counters())
+        if (sales->indexOf(QString(c.counter)) < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+RebuildOutcome rebuildCounters(Database &db, const CounterRebuild &request)
+{
+    const std::optional<db::TableDef> sales = db.tableDef(u"SALES");
+    CountersLock lock(db);
+    msgbox(QStringLiteral("C處理中,請稍待 "));
+    RebuildOutcome outcome = RebuildOutcome::NotSaved;
+    if (knowsFields(sales))
+        outcome = request.rebuild ? rebuild(db, *sales, request) : reset(db, *sales, request);
+    if (outcome == RebuildOutcome::NotSaved)
+        msgbox(QStringLiteral("S存檔不成功,請重新計算!"));
+    else if (outcome == RebuildOutcome::Done)
+        msgbox(QStringLiteral("S資料計算完成"));
+    return outcome;
+}
+
+QString getsawkResult(int option, const QDate &from, const QDate &to, datetext::Mode mode)
+{
+    return QStringLiteral("Y") + QString::number(option) + datetext::format(from, mode) + datetext::format(to, mode);
+}
+
+std::optional<GetsawkChoice> readGetsawk(QStringView result, datetext::Mode mode)
+{
+    if (result.isEmpty() || result.front() != u'Y' || result.size() < 2)
+        return std::nullopt;
+    GetsawkChoice c;
+    c.option = result[1].digitValue();
+    c.from = datetext::parse(result.mid(2, datetext::kDateWidth), mode);
+    c.to = datetext::parse(result.mid(2 + datetext::kDateWidth, datetext::kDateWidth), mode);
+    return c;
+}
+
+} // namespace qevra::attendance
