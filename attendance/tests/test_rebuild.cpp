@@ -18,11 +18,11 @@ public:
     Boxes() : m_previous(messageBoxes()) { setMessageBoxes(this); }
     ~Boxes() override { setMessageBoxes(m_previous); }
     std::function<void(QChar kind, const QString &message)> onShow;
-    int show(QChar kind, const QString &title, const QString &message) override
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
     {
         if (onShow)
             onShow(kind, message);
-        return ScriptedMessages::show(kind, title, message);
+        return ScriptedMessages::show(kind, title, message, defaultButton);
     }
     QStringList messages() const
     {
