@@ -32,6 +32,12 @@ struct TableLock {
 };
 } // namespace
 
+BulletinSave::BulletinSave(db::Database &db, Sink sink) : m_db(db), m_sink(std::move(sink))
+{
+    if (!m_sink)
+        m_sink = [](const QString &zh, const QString &en) { msgbox(zh, en); };
+}
+
 BulletinSave::Result BulletinSave::run(db::Cursor &view)
 {
     m_row = 0;
@@ -44,8 +50,9 @@ BulletinSave::Result BulletinSave::run(db::Cursor &view)
         if (!blank(view, u"pubrem") || !blank(view, u"pubmemo")) {
             m_row = position;
             view.goTo(position - 1);
-            msgbox(QStringLiteral("W第") + QString::number(position)
-                   + QStringLiteral("列有公佈內容但沒有發佈日期,請輸入日期後再存檔"));
+            const QString text = QStringLiteral("W第") + QString::number(position)
+                                 + QStringLiteral("列有公佈內容但沒有發佈日期,請輸入日期後再存檔");
+            m_sink(text, text);
             return Result::RowWithoutDate;
         }
     }
@@ -90,10 +97,10 @@ BulletinSave::Result BulletinSave::run(db::Cursor &view)
             if (view.goTo(at))
                 view.setValue(u"pkno", 0);
         view.first();
-        msgbox(QStringLiteral("W存檔不成功!請重存!"), QStringLiteral("WSave unsuccessful,please check and re-save!"));
+        m_sink(QStringLiteral("W存檔不成功!請重存!"), QStringLiteral("WSave unsuccessful,please check and re-save!"));
         return Result::Failed;
     }
-    msgbox(QStringLiteral("S存檔完畢!"), QStringLiteral("SSave completed!"));
+    m_sink(QStringLiteral("S存檔完畢!"), QStringLiteral("SSave completed!"));
     m_db.requery(view, view.parameter);
     return Result::Saved;
 }

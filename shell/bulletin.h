@@ -12,6 +12,8 @@
 // dropped and takes no number; a notice off the ticker gets ticker order 0.
 #include <QString>
 
+#include <functional>
+
 namespace qevra::db {
 class Cursor;
 class Database;
@@ -21,7 +23,9 @@ namespace qevra::shell {
 
 class BulletinSave {
 public:
-    explicit BulletinSave(db::Database &db) : m_db(db) {}
+    // Where the outcome's message goes (Chinese, English); msgbox by default.
+    using Sink = std::function<void(const QString &chinese, const QString &english)>;
+    explicit BulletinSave(db::Database &db, Sink sink = {});
     enum class Result { Saved, RowWithoutDate, Failed };
     // Shows the outcome's message. On failure nothing is stored and the
     // rows keep their edits (new rows keep number 0).
@@ -31,6 +35,7 @@ public:
 
 private:
     db::Database &m_db;
+    Sink m_sink;
     int m_row = 0;
 };
 
