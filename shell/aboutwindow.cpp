@@ -222,15 +222,18 @@ void LauncherWindow::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(90, 110, 150), 1.6));
     for (int i = 0; i + 1 < int(m_areas.size()); ++i) {
         const QRectF a = m_areas[i]->geometry(), b = m_areas[i + 1]->geometry();
-        QPointF from, to;
+        QList<QPointF> line;
         if (qFuzzyCompare(a.left(), b.left())) {
-            from = QPointF(a.center().x(), a.bottom());
-            to = QPointF(b.center().x(), b.top());
+            line = {QPointF(a.center().x(), a.bottom()), QPointF(b.center().x(), b.top())};
         } else {
-            from = QPointF(a.right(), a.center().y());
-            to = QPointF(b.left(), b.center().y());
+            // From the foot of one stage to the head of the next.
+            const double midX = (a.right() + b.left()) / 2;
+            line = {QPointF(a.right(), a.center().y()), QPointF(midX, a.center().y()), QPointF(midX, b.center().y()),
+                    QPointF(b.left(), b.center().y())};
         }
-        p.drawLine(from, to);
+        const QPointF to = line.last(), from = line[line.size() - 2];
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line.data(), int(line.size()));
         QLineF back(to, from);
         back.setLength(8);
         QLineF l1 = back, l2 = back;

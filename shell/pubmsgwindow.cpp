@@ -157,8 +157,8 @@ void PubMsgWindow::openDataEnvironment()
     grid->setItemDelegateForColumn(2, new ButtonDelegate(grid));
     grid->setItemDelegateForColumn(3, new CheckDelegate(grid));
     grid->setItemDelegateForColumn(5, new CheckDelegate(grid));
-    grid->setColumnWidth(0, cellX(12));
-    grid->setColumnWidth(1, cellX(44));
+    grid->setColumnWidth(0, cellX(15));
+    grid->setColumnWidth(1, cellX(46));
     grid->setColumnWidth(2, cellX(7));
     grid->setColumnWidth(3, cellX(6));
     grid->setColumnWidth(4, cellX(6));
