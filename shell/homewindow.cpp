@@ -238,7 +238,7 @@ HomeWindow::HomeWindow(QWidget *parent) : StdForms(QStringLiteral("fmenu"), pare
     // Navigation strip.
     auto *strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("navstrip"));
-    strip->setStyleSheet(QStringLiteral("#navstrip { background: #29477a; border-radius: 4px; }"));
+    strip->setStyleSheet(QStringLiteral("#navstrip { background: #7f9fd0; border-radius: 4px; }"));
     place(strip, 0.3, 0.5, 123, 1.8);
     for (int i = 0; i < 9; ++i) {
         auto *l = new ClickLabel(navigationCaption(i + 1), this);
@@ -256,18 +256,16 @@ HomeWindow::HomeWindow(QWidget *parent) : StdForms(QStringLiteral("fmenu"), pare
         if (i > 0) {
             auto *sep = new QFrame(this);
             sep->setFrameShape(QFrame::VLine);
-            sep->setStyleSheet(QStringLiteral("color: #9fb4d8;"));
+            sep->setStyleSheet(QStringLiteral("color: #e8eef8;"));
             place(sep, 0.5, 1.5 + i * 11.5 - 0.7, 0.4, 1.4);
             if (i == 8)
                 m_separator9 = sep;
         }
     }
-    for (ClickLabel *l : m_nav)
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_exits[0] = new ClickLabel(QStringLiteral("離開系統"), this);
     m_exits[0]->setObjectName(QStringLiteral("exit1"));
     m_exits[0]->setAlignment(Qt::AlignCenter);
-    m_exits[0]->setStyleSheet(QStringLiteral("color: #ffd27f; background: transparent;"));
+    m_exits[0]->setStyleSheet(QStringLiteral("color: #7a0000; background: transparent; font-weight: bold;"));
     place(m_exits[0], 0.4, 110, 12, 1.6);
 
     // Panels: the home panel and the eight flow charts.

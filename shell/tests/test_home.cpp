@@ -281,6 +281,8 @@ TEST_P(HomeWindowTest, OpensWithOnePanelTheBulletinAndTheSlots)
     // The labels switch the panels; the flow panels' hotspots open through the host.
     QTest::mouseClick(w->navigation(7), Qt::LeftButton);
     EXPECT_EQ(visiblePanels(), 1);
+    EXPECT_TRUE(w->navigation(7)->styleSheet().contains(QLatin1String("yellow")));
+    EXPECT_TRUE(w->navigation(1)->styleSheet().contains(QLatin1String("black")));
     EXPECT_TRUE(w->panel(6)->isVisible());
     QTest::mouseClick(w->flowPanel(6)->hotspot(11), Qt::LeftButton);
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("open sales 2 1")});
