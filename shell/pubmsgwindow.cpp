@@ -84,8 +84,6 @@ void PubMsgBar::editClick()
         v->appendBlank();
         m_window->refresh();
     }
-    for (QPushButton *b : {prnbtn, seabtn, showbtn})
-        b->hide();
 }
 
 void PubMsgBar::saveClick()

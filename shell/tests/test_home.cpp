@@ -311,6 +311,36 @@ TEST_P(HomeWindowTest, SupplementaryPanelAndTheExitAreas)
     EXPECT_EQ(logged[0].sysname, QStringLiteral("離開系統"));
 }
 
+// The site script fills the launch slots; only those areas show, and a click
+// starts the program in its folder.
+TEST_P(HomeWindowTest, LaunchAreasOfTheSlotsTheScriptSets)
+{
+    const QString dir = qevra::test::freshDir(QStringLiteral("slots"));
+    QFile program(dir + QStringLiteral("/tool.sh"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    ui::windowServices().runScript = [&](const QString &name, ui::StdForms &form) {
+        EXPECT_EQ(name, QStringLiteral("Scr_fmenu"));
+        form.setProperty("psys02exe", QStringLiteral("tool.sh"));
+        form.setProperty("psys02path", dir);
+        return ui::ScriptResult{ui::ScriptResult::Status::Ok, {}};
+    };
+    auto *w = new HomeWindow;
+    QStringList started;
+    w->setStarter([&](const QString &p, const QString &f) {
+        started << QFileInfo(p).fileName() + u'@' + f;
+        return true;
+    });
+    w->setHost(&host);
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    window.reset(w);
+    EXPECT_TRUE(w->launchArea(1)->isHidden());
+    ASSERT_FALSE(w->launchArea(2)->isHidden());
+    QTest::mouseClick(w->launchArea(2), Qt::LeftButton);
+    EXPECT_EQ(started, QStringList{QStringLiteral("tool.sh@") + dir});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 QEVRA_BOARD_BOTH_BACKENDS(HomeWindowTest);
 
 } // namespace
