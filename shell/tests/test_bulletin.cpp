@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -203,6 +205,13 @@ TEST_P(BulletinTest, WindowEditsSavesAndShowsTheDetailByMode)
     v->first();
     v->setValue(u"pubdate", QDate(2026, 12, 1));
     v->setValue(u"pubrem", QStringLiteral("公告"));
+    w->xbrowse1->refresh();
+    // The ticker column is a check box that a click toggles while editing.
+    QTableView *grid = w->xbrowse1->Grid1;
+    const QModelIndex tickerCell = grid->model()->index(0, 5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(tickerCell).center());
+    v->first();
+    EXPECT_EQ(v->value(u"runmark").toInt(), 1);
 
     // The detail text follows the window's mode: editable while editing.
     QString typedInto;
