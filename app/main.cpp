@@ -116,14 +116,6 @@ int main(int argc, char **argv)
     qevra::shell::ProgramHost host(&main);
     qevra::shell::MenuBar menu(env, host);
 
-    // The home area stands in for the home window until one is registered.
-    if (!qevra::ui::WindowRegistry::instance().contains(QStringLiteral("fmenuv5")))
-        host.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &, int, int, const QVariantList &) -> QWidget * {
-            auto *home = new qevra::shell::HomeArea(env, qevra::shell::globals()._xlogin_time);
-            main.setCentralWidget(home);
-            return home;
-        });
-
     // The station's database for the windows, opened when the first one needs it.
     std::unique_ptr<qevra::db::Database> station;
     // Windows run their site scripts from prg and write their entry lines to the log.

@@ -13,6 +13,6 @@ void registerWindows()
     shell::registerWindows();
 }
 
-QStringList hostWindows() { return {QStringLiteral("fmenuv5"), QStringLiteral("autondx")}; }
+QStringList hostWindows() { return {QStringLiteral("autondx")}; }
 
 } // namespace qevra::app
