@@ -115,10 +115,10 @@ bool ScriptBridge::fromJs(const QJSValue &js, Value *out, const Value *current)
     if (js.isBool())
         *out = Value::logical(js.toBool());
     else if (js.isNumber()) {
-        const double d = js.toNumber();
-        if (!std::isfinite(d))
+        const Decimal d = Decimal::fromDouble(js.toNumber());
+        if (!d.isValid()) // infinite, NaN or too large to hold
             return false;
-        *out = Value(Decimal::fromDouble(d));
+        *out = Value(d);
     } else if (js.isString())
         *out = Value(js.toString());
     else if (js.isDate())

@@ -147,6 +147,11 @@ TEST_F(FormulaTest, ErrorsNameTheFormulaAndPosition)
         {"_Startdate>1", FormulaError::Kind::Type, 11},
         {"LEFT(nA01,2)", FormulaError::Kind::Type, 1},
         {"-_Jobno", FormulaError::Kind::Type, 1},
+        // numbers too large to hold are errors, not wrapped or zero results
+        {"100000000000000000000*100000000000000000000", FormulaError::Kind::Overflow, 22},
+        {"1000000000000000000000/0.000000000000000001", FormulaError::Kind::Overflow, 23},
+        {"1+ROUND(100000000000000000000*100000000000000000000,2)", FormulaError::Kind::Overflow, 30},
+        {"VAL('1000000000000000000000000000000000000000')+1", FormulaError::Kind::Overflow, 1},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.formula);
