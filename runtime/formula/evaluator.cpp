@@ -23,6 +23,9 @@ public:
         return tmp;
     }
 
+    // The formula's result, when it is a number that overflowed elsewhere.
+    Value checkedResult(int index, const Value &v) const { return checked(m_p.nodes[size_t(index)], v.numberRef()); }
+
     Value eval(int index)
     {
         const Node &n = m_p.nodes[size_t(index)];
@@ -362,7 +365,12 @@ Value run(const Program &p, const Scopes &scopes)
 {
     if (!bindingCurrent(p.binding, scopes))
         rebind(p, scopes);
-    return Evaluator(p, p.binding).eval(p.root);
+    Evaluator e(p, p.binding);
+    Value v = e.eval(p.root);
+    // a name may hold a number that overflowed where it was computed
+    if (v.isNumber() && !v.numberRef().isValid())
+        return e.checkedResult(p.root, v);
+    return v;
 }
 
 } // namespace qevra::formula

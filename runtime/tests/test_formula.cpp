@@ -25,6 +25,7 @@ protected:
         run.set(QStringLiteral("_Startdate"), QDate(2021, 3, 15));
         run.set(QStringLiteral("_Birthdate"), QDate());
         run.set(QStringLiteral("cName"), QStringLiteral("王小明"));
+        run.set(QStringLiteral("nOverflowed"), Decimal::invalid());
     }
 
     Value eval(const QString &text) { return formula::evaluate(text, Scopes{&run}); }
@@ -152,6 +153,7 @@ TEST_F(FormulaTest, ErrorsNameTheFormulaAndPosition)
         {"1000000000000000000000/0.000000000000000001", FormulaError::Kind::Overflow, 23},
         {"1+ROUND(100000000000000000000*100000000000000000000,2)", FormulaError::Kind::Overflow, 30},
         {"VAL('1000000000000000000000000000000000000000')+1", FormulaError::Kind::Overflow, 1},
+        {"nOverflowed", FormulaError::Kind::Overflow, 1},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.formula);
