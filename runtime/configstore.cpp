@@ -18,7 +18,16 @@ QString escapeText(const QString &text)
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A surrogate without its partner has no UTF-8 form: it is written
+        // escaped, so that the text reads back as it was.
+        const bool pair = (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                          || (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        if (c.isSurrogate() && !pair) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            continue;
+        }
         switch (c.unicode()) {
         case u'\\': out += QLatin1String("\\\\"); break;
         case u'"': out += QLatin1String("\\\""); break;

@@ -38,6 +38,8 @@ TEST(ConfigStoreFormat, RoundTripsAwkwardValues)
         {QStringLiteral("_xtitle"), Kind::Text, QStringLiteral("甲\"乙\\丙\n丁\r\t戊")},
         {QStringLiteral("_xbell"), Kind::Text, QString(QChar(7)) + QStringLiteral("x")},
         {QStringLiteral("_xempty"), Kind::Text, QString()},
+        {QStringLiteral("_xlone"), Kind::Text, QString(QChar(0xdddd)) + QStringLiteral("a") + QChar(0xd800)},
+        {QStringLiteral("_xpair"), Kind::Text, QStringLiteral("😀") + QChar(0xdc00) + QChar(0xd83d)},
         {QStringLiteral("_xformrgb"), Kind::Number, QStringLiteral("14215660")},
         {QStringLiteral("_xrate"), Kind::Number, QStringLiteral("-0.0125")},
         {QStringLiteral("_xday"), Kind::Date, QStringLiteral("2023-05-01")},
