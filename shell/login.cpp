@@ -160,6 +160,7 @@ int LoginCheck::upgradeStoredPasswords(db::Database &database, const RunEnv &env
         return failed();
     struct Pending {
         qint64 recno;
+        QString logno;
         QString stored;
         std::future<QString> hash;
     };
@@ -168,7 +169,7 @@ int LoginCheck::upgradeStoredPasswords(db::Database &database, const RunEnv &env
         const QString stored = users->text(u"logid");
         switch (db::storedPasswordKind(stored)) {
         case db::StoredPassword::Legacy:
-            pending.push_back({users->recno(), stored, {}});
+            pending.push_back({users->recno(), users->text(u"logno"), stored, {}});
             break;
         case db::StoredPassword::Damaged:
             logDamagedPassword(database, env, cp950::trimRight(users->text(u"logno")));
@@ -190,17 +191,26 @@ int LoginCheck::upgradeStoredPasswords(db::Database &database, const RunEnv &env
         for (size_t i = first; i < last; ++i)
             pending[i].hash.wait();
     }
+    // A password changed meanwhile (the users window of another station)
+    // is the newer one: a row is replaced only while it holds what was read.
     if (!database.transaction())
         return failed();
-    for (Pending &p : pending)
-        if (!database.updateRow(u"USERMARK", p.recno, {{QStringLiteral("logid"), p.hash.get()}})) {
+    int changed = 0;
+    for (Pending &p : pending) {
+        std::optional<db::Cursor> now =
+            database.selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), p.logno}});
+        const bool same = now && now->locate([&](const db::Cursor &c) { return c.recno() == p.recno; })
+                          && now->text(u"logid") == p.stored;
+        if (!now || (same && !database.updateRow(u"USERMARK", p.recno, {{QStringLiteral("logid"), p.hash.get()}}))) {
             const int r = failed();
             database.rollback();
             return r;
         }
+        changed += same;
+    }
     if (!database.commit())
         return failed();
-    return int(pending.size());
+    return changed;
 }
 
 } // namespace qevra::shell
