@@ -107,6 +107,8 @@ TEST_F(FormulaTest, TextLogicalAndDateCases)
         {"STR(123456,3)", Value(QStringLiteral("***"))},
         {"STR(12.345,5,2)", Value(QStringLiteral("12.35"))},
         {"STR(123.45,5,2)", Value(QStringLiteral("123.5"))}, // decimals give way
+        // more places than a large number can be scaled to are written out, not wrapped
+        {"STR(1000000000000000000000,42,18)", Value(QStringLiteral(" 1000000000000000000000.000000000000000000"))},
         {"_Jobno='B2'", Value::logical(true)},
         {"_Jobno=='B2  '", Value::logical(true)},           // blank-padded compare
         {"_Jobno<>'B'", Value::logical(true)},
