@@ -189,6 +189,16 @@ int main(int argc, char **argv)
         qevra::shell::LoginCheck check(*db, env);
         return qevra::shell::GetPass::login(check, env, &main);
     };
+    steps.upgradePasswords = [&] {
+        QString err;
+        if (qevra::db::databaseMissing(database, &err))
+            return;
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (db && db->tableExists(u"USERMARK")
+            && qevra::shell::LoginCheck::upgradeStoredPasswords(*db, env, qevra::db::kPasswordIterations, &err) < 0)
+            qevra::msgbox(QStringLiteral("W使用者密碼無法更新:") + err,
+                          QStringLiteral("WThe users' passwords could not be updated: ") + err);
+    };
     steps.openHome = [&] { host.open(QStringLiteral("fmenuv5"), 0, 0); };
     steps.eventLoop = [&] {
         if (!quitRequested)

@@ -185,6 +185,8 @@ StartupOrder::Outcome StartupOrder::run()
 
     if (!versionCheck())
         return Outcome::UpgradeDeclined;
+    if (m_steps.upgradePasswords)
+        m_steps.upgradePasswords();
 
     if (m_steps.installMenu)
         m_steps.installMenu();
