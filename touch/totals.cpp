@@ -260,6 +260,10 @@ bool writePrice(SerialPort &port, const QByteArray &layout) { return port.isOpen
 
 namespace screen2 {
 
+namespace {
+QString nonNull(const QString &s) { return s.isNull() ? QString(u""_qs) : s; }
+} // namespace
+
 Summary summary(const SaleLine *line, const QString &name, int itemCount, const Decimal &total, const Decimals &dec)
 {
     Summary s;
@@ -278,7 +282,7 @@ bool writeSummary(db::Database &database, const Summary &s)
 {
     return database.exec(u"UPDATE \"scr2_data\" SET \"scr_line1\"=?, \"scr_line2\"=?, \"scr_line3\"=?, "
                          "\"itemcount\"=?, \"tamount\"=?, \"cashpay\"=?, \"retcash\"=?"_qs,
-                         {s.line1, s.line2, s.line3, s.itemCount, s.total.toString(4), u"0"_qs, u"0"_qs});
+                         {nonNull(s.line1), nonNull(s.line2), nonNull(s.line3), s.itemCount, s.total.toString(4), u"0"_qs, u"0"_qs});
 }
 
 bool writeDetail(db::Database &database, const SaleLine &line, const QString &name, bool update)
