@@ -20,6 +20,42 @@
 namespace qevra::touch {
 
 class PanelView;
+class TablePanel;
+
+// The host's table modes and the fields the table buttons collect.
+struct TableModes {
+    int pcmdtype = 0;          // 0 ordering, 1 clear, 2 reserve, 3 change, 4 split, 5 join, 6 join for settlement
+    bool ptablesize = false, ptablemove = false;
+    Decimal pprepkno;          // table framed last in layout setting
+    Decimal poldpkno;          // source of a change (0: none)
+    QString poldtradeno, poldtableno, poldareano;
+    QString paddtableno;       // main table of a join
+    Decimal paddtablepk;
+    QString ppklist;           // ",5,7"
+    QString pnowareano;        // the current area
+    bool paddmode = false, paddlock = false;
+    QString command;           // stextbox1: "鎖定處理" toggles the settlement lock
+    QString schno;             // _xSchno
+};
+
+// class2 / class3: the waiter of an order.
+struct WaiterChoice {
+    QString userno, schno;
+};
+// output4: the order of a table.
+struct TableOrderRequest {
+    QString tableno, time, areano, waiter;
+    bool addmode = false;
+};
+// sptable: one row per table of a split; the main table's own number gives its new place.
+struct SplitRow {
+    QString tableno;
+    Decimal tbtop, tbleft, tbwidth, tbheight, tbpamt, usetime, prncond;
+};
+struct SplitRequest {
+    QString mainTableno, areano;
+    Decimal mainKey;
+};
 
 // Members of the host's first form that the classes write or read.
 enum class Field {
@@ -155,8 +191,20 @@ public:
     virtual AddOnChoice chooseAddOn(const AddOnOffer &) { return {}; }
     virtual void chooseCombination(const QString & /*itemName*/, const Decimal & /*countedQty*/, QList<ComboRow> &) {}
 
+    // The dining tables.
+    TableModes &tableModes() { return m_tableModes; }
+    virtual TablePanel *tablePanel() { return nullptr; }
+    virtual WaiterChoice chooseWaiter(bool /*class3*/) { return {}; }
+    virtual void openTableOrder(const TableOrderRequest &) {}
+    // False: the split was abandoned.
+    virtual bool splitTable(const SplitRequest &, QList<SplitRow> &) { return false; }
+    // Layout setting: the host's cursor of the layout (tstable_v) and its fields getkey2..getkey11.
+    virtual db::Cursor *layoutCursor() { return nullptr; }
+    virtual void setLayoutField(int /*getkey*/, const QString & /*text*/) {}
+
 private:
     QHash<QString, PageCounter> m_pages;
+    TableModes m_tableModes;
     int m_activeRow = 1;
 };
 

@@ -89,6 +89,7 @@ QList<TableDef> makeDefs()
                            C("mtableno", 20), N("sonmark", 1), N("kvmark", 1), N("tablebind", 1), C("btableno", 20),
                            N("usetime", 5), C("nowcond", 10), C("intime", 5), N("inpeople", 5), N("tamount", 14, 4),
                            N("prncond", 5), N("savemark", 1), N("opmark", 1), C("opuser", 40), N("paylock", 1)});
+    t << table("yxusermark", {C("logno", 20), C("salesno", 10)});
     t << table("tsarea", {C("areano", 10), N("imaxno", 5)});
     t << table("toutp", {C("deskno", 20), C("tradeno", 20)});
     t << table("scr2_data", {D("datadate"), C("scr_line1", 100), C("scr_line2", 100), C("scr_line3", 100),
@@ -122,6 +123,8 @@ QString serverName(QStringView table)
         return t;
     if (t == u"holitem")
         return u"zq_holitem"_qs;
+    if (t == u"yxusermark")
+        return u"qb_usermark"_qs;
     return (isInventory(t) ? u"jq_"_qs : u"qb_"_qs) + t;
 }
 

@@ -262,4 +262,78 @@ void DemoHost::showMenus()
 
 void DemoHost::addTable(QWidget *table, int row, int column) { m_tables->addWidget(table, row, column); }
 
+DefaultLooks DemoHost::looks() const
+{
+    DefaultLooks d;
+    d.goodsColor = 0xE0F0FF; // BGR as the rows store it: a light cream
+    return d;
+}
+
+static QString keyName(const Decimal &key) { return key.round(0).toString(0); }
+
+TableButtonState *DemoHost::find(const Decimal &key)
+{
+    auto it = m_tableStates.find(keyName(key));
+    return it == m_tableStates.end() ? nullptr : it->second.get();
+}
+
+TableButtonState *DemoHost::add(const Decimal &key)
+{
+    auto state = std::make_unique<TableButtonState>();
+    state->ppkno = key;
+    TableButtonState *raw = state.get();
+    m_tableStates[keyName(key)] = std::move(state);
+    auto *b = new TableButton(*this, *raw, this);
+    const int n = int(m_tableButtons.size());
+    m_tableButtons[keyName(key)] = b;
+    m_tables->addWidget(b, n / 3, n % 3);
+    return raw;
+}
+
+void DemoHost::remove(const Decimal &key)
+{
+    if (auto it = m_tableButtons.find(keyName(key)); it != m_tableButtons.end()) {
+        delete it->second;
+        m_tableButtons.erase(it);
+    }
+    m_tableStates.erase(keyName(key));
+}
+
+void DemoHost::changed(const Decimal &key)
+{
+    if (TableButton *b = tableButton(key))
+        b->sync();
+}
+
+TableButton *DemoHost::tableButton(const Decimal &key) const
+{
+    auto it = m_tableButtons.find(keyName(key));
+    return it == m_tableButtons.end() ? nullptr : it->second;
+}
+
+bool DemoHost::loadTables(const QString &area)
+{
+    tableModes().pnowareano = area;
+    auto rows = m_data.select(u"tstable", {{u"areano"_qs, u"="_qs, area}}, {u"line_no"_qs});
+    if (!rows)
+        return false;
+    for (rows->first(); !rows->eof(); rows->skip()) {
+        const Decimal key = Decimal::fromVariant(rows->value(u"pkno"));
+        TableButtonState *b = find(key) ? find(key) : add(key);
+        b->pnowtableno = rows->text(u"tableno");
+        b->tbname = rows->text(u"tableno") + rows->text(u"tablename");
+        b->pusetime = Decimal::fromVariant(rows->value(u"usetime"));
+        b->ptablebind = Decimal::fromVariant(rows->value(u"tablebind")).toLongLong();
+        b->width = 120;
+        b->height = 90;
+        b->curvature = Decimal::fromVariant(rows->value(u"tbtype")).toLongLong();
+        TableTouch::showState(*this, *b, *rows);
+        const QString intime = rows->text(u"intime");
+        if (!intime.trimmed().isEmpty())
+            TableTouch::showTimeBar(*this, *b, intime, b->pusetime, Decimal::fromVariant(rows->value(u"prncond")));
+        changed(key);
+    }
+    return true;
+}
+
 } // namespace qevra::touch::test

@@ -6,8 +6,11 @@
 #include "touch/gmenubtn.h"
 #include "touch/host.h"
 #include "touch/panels.h"
+#include "touch/tablebtn.h"
+#include <map>
 #include "touch/tests/fakes.h"
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -31,7 +34,7 @@ struct SalesDatabases {
 // The demo menu: two menus, categories, goods with prices, a stopped dish.
 bool seedMenu(db::Database &database, TableNames names);
 
-class DemoHost : public QWidget, public SalesHost {
+class DemoHost : public QWidget, public SalesHost, public TablePanel {
 public:
     DemoHost(db::Database &local, db::Database *server, QWidget *parent = nullptr);
     ~DemoHost() override;
@@ -73,6 +76,37 @@ public:
             onCombination(rows);
     }
 
+    // Tables.
+    QString terminal = u"T1"_qs;
+    QString login = u"amy"_qs;
+    bool timerOn = true;
+    QSet<int> deniedRights;
+    std::function<WaiterChoice(bool)> onWaiter;
+    std::function<void(const TableOrderRequest &)> onOrder;
+    std::function<bool(const SplitRequest &, QList<SplitRow> &)> onSplit;
+    QList<TableOrderRequest> orders;
+    TablePanel *tablePanel() override { return this; }
+    TableButtonState *find(const Decimal &key) override;
+    TableButtonState *add(const Decimal &key) override;
+    void remove(const Decimal &key) override;
+    void changed(const Decimal &key) override;
+    void setTimerEnabled(bool on) override { timerOn = on; }
+    QString user() const override { return login; }
+    QString terminalId() const override { return terminal; }
+    bool hasRight(Right r) const override { return !deniedRights.contains(int(r)); }
+    WaiterChoice chooseWaiter(bool class3) override { return onWaiter ? onWaiter(class3) : WaiterChoice{u"W01"_qs, {}}; }
+    void openTableOrder(const TableOrderRequest &r) override
+    {
+        orders << r;
+        if (onOrder)
+            onOrder(r);
+    }
+    bool splitTable(const SplitRequest &r, QList<SplitRow> &rows) override { return onSplit && onSplit(r, rows); }
+    DefaultLooks looks() const override;
+    // The buttons of an area's tables, drawn from their rows (the host's own work).
+    bool loadTables(const QString &area);
+    TableButton *tableButton(const Decimal &key) const;
+
     // The goods of a category on the goods panel, page 1 (the category button's fill).
     bool showGoods(const QString &menu, int kind);
     bool nextGoods();
@@ -94,6 +128,8 @@ private:
     QGridLayout *m_tables;
     QString m_menu;
     int m_kind = 0;
+    std::map<QString, std::unique_ptr<TableButtonState>> m_tableStates;
+    std::map<QString, TableButton *> m_tableButtons;
 };
 
 } // namespace qevra::touch::test

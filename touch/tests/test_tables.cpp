@@ -1,0 +1,292 @@
+// The dining-table button: its display rules, ordering with the in-ordering
+// mark, and the table operations, through the demo host.
+#include "runtime/msgbox.h"
+#include "touch/tablebtn.h"
+#include "touch/tests/demohost.h"
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::touch;
+using namespace qevra::touch::test;
+
+namespace {
+
+QVariant dv(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dbs.open(false)) << dbs.error.toStdString();
+        host = std::make_unique<DemoHost>(*dbs.local, nullptr);
+        for (int k = 1; k <= 3; ++k)
+            table(k, QStringLiteral("A0%1").arg(k), k == 3 ? 7 : k);
+        ASSERT_NE(dbs.local->insertRow(u"tsarea", {{u"areano"_qs, u"A"_qs}, {u"imaxno"_qs, dv(12)}}), 0);
+        ASSERT_TRUE(host->loadTables(u"A"_qs));
+    }
+    void table(int key, const QString &no, int line, const QVariantMap &more = {})
+    {
+        QVariantMap v{{u"areano"_qs, u"A"_qs}, {u"pkno"_qs, dv(key)}, {u"line_no"_qs, dv(line)},
+                      {u"tableno"_qs, no}, {u"tbwidth"_qs, dv(120)}, {u"tbheight"_qs, dv(90)},
+                      {u"usetime"_qs, dv(60)}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        ASSERT_NE(dbs.local->insertRow(u"tstable", v), 0) << dbs.local->lastError().toStdString();
+    }
+    void set(const QString &no, const QVariantMap &values)
+    {
+        ASSERT_GE(host->data().update(u"tstable", values, {{u"tableno"_qs, u"="_qs, no}}), 1);
+        ASSERT_TRUE(host->loadTables(u"A"_qs));
+    }
+    db::Cursor row(const QString &no)
+    {
+        auto c = host->data().select(u"tstable", {{u"tableno"_qs, u"="_qs, no}});
+        c->first();
+        return *c;
+    }
+    bool touch(int key) { return host->tableButton(key)->touch(); }
+    TableButtonState &state(int key) { return *host->find(key); }
+    QStringList shown() const
+    {
+        QStringList s;
+        for (const auto &m : messages.shown())
+            s << m.message;
+        return s;
+    }
+
+    SalesDatabases dbs;
+    std::unique_ptr<DemoHost> host;
+    ScopedScriptedMessages messages;
+};
+
+} // namespace
+
+TEST(TableRules, GuestsAmountAndServiceCharge)
+{
+    MemorySettings s;
+    s.set(u'7', 258, u"00010"_qs);
+    s.set(u'7', 340, u"1"_qs);
+    EXPECT_EQ(tables::guestsText(4, 1000, u"用餐中"_qs, s), u"4人$1100"_qs);
+    EXPECT_EQ(tables::guestsText(4, 1000, u"已結帳"_qs, s), u"4人$1000"_qs);
+    EXPECT_EQ(tables::guestsText(4, 0, u"用餐中"_qs, s), u"4人"_qs);
+    s.set(u'7', 340, u"0"_qs);
+    EXPECT_EQ(tables::guestsText(4, 1000, u"用餐中"_qs, s), u"4人"_qs);
+}
+
+TEST(TableRules, SeatedMinutesAndFraction)
+{
+    EXPECT_EQ(tables::minutesSeated(u"11:12"_qs, QTime(12, 0)), 48);
+    EXPECT_EQ(tables::minutesSeated(u"23:30"_qs, QTime(0, 10)), 40); // the seated time keeps its date
+    EXPECT_EQ(tables::usedFraction(48, 60), Decimal::fromString(u"0.8"));
+    EXPECT_EQ(tables::usedFraction(49, 60), Decimal::fromString(u"0.8166"));
+    EXPECT_EQ(tables::usedFraction(49, 0), Decimal());
+    EXPECT_TRUE(tables::inKeyList(u",5,7"_qs, 7));
+    EXPECT_FALSE(tables::inKeyList(u",5,17"_qs, 7));
+}
+
+TEST_F(TableTest, TimeBarWarnsPastTheThreshold)
+{
+    host->time = QTime(12, 0);
+    set(u"A01"_qs, {{u"intime"_qs, u"11:12"_qs}, {u"nowcond"_qs, u"用餐中"_qs}});
+    EXPECT_FALSE(state(1).notelight); // exactly 0.8
+    EXPECT_DOUBLE_EQ(state(1).barWidth, 96);
+    set(u"A01"_qs, {{u"intime"_qs, u"11:11"_qs}});
+    EXPECT_TRUE(state(1).notelight);
+    EXPECT_FALSE(state(1).notelight2);
+    host->settingsStore.set(u'8', 360, u"81"_qs);
+    set(u"A01"_qs, {{u"intime"_qs, u"11:11"_qs}});
+    EXPECT_TRUE(state(1).notelight2);
+}
+
+TEST_F(TableTest, SettledReservedAndAnotherTerminalsMark)
+{
+    set(u"A01"_qs, {{u"nowcond"_qs, u"已結帳"_qs}});
+    EXPECT_FALSE(touch(1));
+    EXPECT_EQ(shown(), QStringList{u"請先清桌後,再行點餐!"_qs});
+    EXPECT_TRUE(host->timerOn);
+    EXPECT_TRUE(host->orders.isEmpty());
+
+    messages.clear();
+    set(u"A02"_qs, {{u"nowcond"_qs, u"保留中"_qs}});
+    touch(2);
+    EXPECT_EQ(shown(), QStringList{u"本桌保留中,無法執行點餐作業!"_qs});
+    EXPECT_TRUE(host->timerOn);
+
+    messages.clear();
+    set(u"A03"_qs, {{u"opmark"_qs, 1}, {u"opuser"_qs, u"T9"_qs}});
+    EXPECT_TRUE(touch(3));
+    EXPECT_EQ(shown(), QStringList{u"目前此桌T9已在點餐中"_qs});
+    EXPECT_TRUE(host->orders.isEmpty());
+    EXPECT_TRUE(host->timerOn);
+}
+
+TEST_F(TableTest, OrderingHoldsTheMarkOnlyWhileTheOrderIsOpen)
+{
+    host->time = QTime(18, 5);
+    host->tableModes().poldpkno = 2;
+    QString markDuringOrder;
+    host->onOrder = [&](const TableOrderRequest &) {
+        const db::Cursor r = row(u"A01"_qs);
+        markDuringOrder = r.text(u"opuser") + QString::number(Decimal::fromVariant(r.value(u"opmark")).toLongLong());
+        host->data().update(u"tstable", {{u"nowcond"_qs, u"用餐中"_qs}, {u"intime"_qs, u"18:05"_qs},
+                                         {u"inpeople"_qs, 4}, {u"tamount"_qs, 1000}},
+                            {{u"tableno"_qs, u"="_qs, u"A01"_qs}});
+    };
+    host->settingsStore.set(u'7', 258, u"00010"_qs);
+    host->settingsStore.set(u'7', 340, u"1"_qs);
+    ASSERT_TRUE(touch(1));
+    ASSERT_EQ(host->orders.size(), 1);
+    EXPECT_EQ(host->orders[0].tableno, u"A01"_qs);
+    EXPECT_EQ(host->orders[0].time, u"18:05"_qs);
+    EXPECT_EQ(host->orders[0].waiter, u"W01"_qs);
+    EXPECT_EQ(markDuringOrder, u"T11"_qs);
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"opmark")), Decimal(0));
+    EXPECT_EQ(state(1).tbinpno, u"4人$1100"_qs);
+    EXPECT_EQ(state(1).pnowcond, u"用餐中"_qs);
+    EXPECT_EQ(host->tableModes().poldpkno, Decimal(0));
+    EXPECT_TRUE(host->timerOn);
+
+    // This terminal's own mark: the order opens and the mark stays.
+    set(u"A02"_qs, {{u"opmark"_qs, 1}, {u"opuser"_qs, u"T1"_qs}});
+    host->onOrder = nullptr;
+    ASSERT_TRUE(touch(2));
+    EXPECT_EQ(host->orders.size(), 2);
+    EXPECT_EQ(Decimal::fromVariant(row(u"A02"_qs).value(u"opmark")), Decimal(1));
+
+    // A blank waiter: the message, no order, the button still refreshed.
+    host->onWaiter = [](bool) { return WaiterChoice{}; };
+    ASSERT_TRUE(touch(3));
+    EXPECT_EQ(host->orders.size(), 2);
+    EXPECT_TRUE(shown().contains(u"請輸入正確的資訊"_qs));
+
+    // In local mode the lock command has no effect and keeps its text.
+    host->onWaiter = nullptr;
+    host->tableModes().command = u"鎖定處理"_qs;
+    ASSERT_TRUE(touch(3));
+    EXPECT_EQ(host->tableModes().command, u"鎖定處理"_qs);
+    EXPECT_EQ(host->orders.size(), 3);
+}
+
+TEST_F(TableTest, ChangeMovesTheSaleAndTheStateInOneStep)
+{
+    set(u"A01"_qs, {{u"nowcond"_qs, u"用餐中"_qs}, {u"intime"_qs, u"12:00"_qs}, {u"inpeople"_qs, 3},
+                    {u"tamount"_qs, 450}, {u"prncond"_qs, 1}});
+    ASSERT_NE(dbs.local->insertRow(u"toutp", {{u"deskno"_qs, u"A01"_qs}, {u"tradeno"_qs, u"S0001"_qs}}), 0);
+    host->tableModes().pcmdtype = 3;
+    // A target chosen first without a sale: refused, mode back to normal.
+    EXPECT_TRUE(touch(2));
+    EXPECT_EQ(shown(), QStringList{u"本桌無點餐資料,不須執行換桌作業!"_qs});
+    EXPECT_EQ(host->tableModes().pcmdtype, 0);
+    EXPECT_TRUE(host->timerOn);
+
+    messages.clear();
+    host->tableModes().pcmdtype = 3;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->tableModes().poldtradeno, u"S0001"_qs);
+    EXPECT_EQ(state(1).frame, Frame::Chosen);
+    EXPECT_FALSE(host->timerOn);
+    ASSERT_TRUE(touch(2));
+    EXPECT_EQ(shown(), (QStringList{u"確定換桌至A02?"_qs, u"換桌完成!"_qs}));
+    auto sale = dbs.local->selectTable(u"toutp");
+    sale->first();
+    EXPECT_EQ(sale->text(u"deskno"), u"A02"_qs);
+    EXPECT_EQ(row(u"A02"_qs).text(u"nowcond"), u"用餐中"_qs);
+    EXPECT_EQ(row(u"A02"_qs).text(u"intime"), u"12:00"_qs);
+    EXPECT_EQ(Decimal::fromVariant(row(u"A02"_qs).value(u"tamount")), Decimal(450));
+    EXPECT_EQ(row(u"A01"_qs).text(u"nowcond"), QString());
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"inpeople")), Decimal(0));
+    EXPECT_EQ(state(1).frame, Frame::None);
+    EXPECT_FALSE(state(1).prnlight);
+    EXPECT_EQ(host->tableModes().pcmdtype, 0);
+    EXPECT_EQ(host->tableModes().poldpkno, Decimal(0));
+    EXPECT_TRUE(host->timerOn);
+}
+
+TEST_F(TableTest, SplitTakesKeysAfterTheAreasHighestAndUndoes)
+{
+    host->tableModes().pcmdtype = 4;
+    host->onSplit = [](const SplitRequest &r, QList<SplitRow> &rows) {
+        EXPECT_EQ(r.mainTableno, u"A01"_qs);
+        rows << SplitRow{u"A01"_qs, 10, 10, 60, 90, 0, 0, 0} << SplitRow{u"A01-1"_qs, 10, 80, 60, 90, 2, 0, 0}
+             << SplitRow{u"A01-2"_qs, 10, 150, 60, 90, 3, 0, 0};
+        return true;
+    };
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(shown(), QStringList{u"A01拆桌作業完成!"_qs});
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-1"_qs).value(u"pkno")), Decimal(13));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-2"_qs).value(u"pkno")), Decimal(14));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-1"_qs).value(u"line_no")), Decimal(8));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-2"_qs).value(u"line_no")), Decimal(9));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-2"_qs).value(u"tbpamt")), Decimal(3));
+    auto area = dbs.local->selectTable(u"tsarea");
+    area->first();
+    EXPECT_EQ(Decimal::fromVariant(area->value(u"imaxno")), Decimal(14));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"tablebind")), Decimal(2));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"actleft")), Decimal(10));
+    ASSERT_NE(host->find(13), nullptr);
+    EXPECT_EQ(host->find(14)->tbname, u"A01-2"_qs);
+    EXPECT_EQ(host->find(14)->tbinpno, u"0人"_qs);
+    EXPECT_EQ(host->tableModes().pcmdtype, 0);
+    EXPECT_TRUE(host->timerOn);
+
+    // Undo: only from the main table, and not while a member has an open sale.
+    messages.clear();
+    host->tableModes().pcmdtype = 4;
+    EXPECT_TRUE(touch(13));
+    EXPECT_EQ(shown(), QStringList{u"還原拆桌請點選主桌,請重新選擇"_qs});
+    EXPECT_EQ(host->tableModes().pcmdtype, 4);
+    ASSERT_NE(dbs.local->insertRow(u"toutp", {{u"deskno"_qs, u"A01-2"_qs}, {u"tradeno"_qs, u"S9"_qs}}), 0);
+    messages.clear();
+    touch(1);
+    EXPECT_EQ(shown(), (QStringList{u"確定執行還原拆桌處理?"_qs, u"桌位A01-2尚有點餐資料,無法取消拆桌!"_qs}));
+    EXPECT_NE(host->find(14), nullptr);
+
+    dbs.local->exec(u"DELETE FROM \"toutp\""_qs);
+    messages.clear();
+    host->tableModes().pcmdtype = 4;
+    touch(1);
+    EXPECT_EQ(shown(), (QStringList{u"確定執行還原拆桌處理?"_qs, u"桌位併桌已取消完成!"_qs}));
+    EXPECT_EQ(host->find(13), nullptr);
+    EXPECT_EQ(host->find(14), nullptr);
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"tablebind")), Decimal(0));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01"_qs).value(u"kvmark")), Decimal(0));
+    EXPECT_EQ(dbs.local->selectTable(u"tstable")->rowCount(), 3);
+
+    // Keys go on rising: the next split starts at 15.
+    messages.clear();
+    host->tableModes().pcmdtype = 4;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(Decimal::fromVariant(row(u"A01-1"_qs).value(u"pkno")), Decimal(15));
+}
+
+TEST_F(TableTest, ClearChoosesAJoinReserveListsTwiceAndModesEnd)
+{
+    set(u"A02"_qs, {{u"tablebind"_qs, 1}, {u"btableno"_qs, u"A01"_qs}});
+    set(u"A01"_qs, {{u"tablebind"_qs, 1}});
+    host->tableModes().pcmdtype = 1;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->tableModes().ppklist, u",1,2"_qs);
+    EXPECT_EQ(state(2).frame, Frame::Chosen);
+    touch(1);
+    EXPECT_EQ(shown(), QStringList{u"本桌已選入,不必重覆選取"_qs});
+    EXPECT_FALSE(host->timerOn);
+
+    host->tableModes().ppklist.clear();
+    host->tableModes().pcmdtype = 2;
+    touch(3);
+    touch(3);
+    EXPECT_EQ(host->tableModes().ppklist, u",3,3"_qs);
+
+    // A mode the button does not know ends and lets the timer run.
+    host->tableModes().pcmdtype = 9;
+    touch(3);
+    EXPECT_TRUE(host->timerOn);
+    EXPECT_EQ(host->tableModes().pcmdtype, 0);
+
+    // Without the right the clear mode is refused.
+    host->deniedRights.insert(int(Right::ClearTable));
+    host->tableModes().pcmdtype = 1;
+    messages.clear();
+    EXPECT_FALSE(touch(3));
+    EXPECT_EQ(shown(), QStringList{u"權限不足,無法執行此作業!"_qs});
+}
