@@ -89,6 +89,14 @@ QList<TableDef> makeDefs()
                            C("mtableno", 20), N("sonmark", 1), N("kvmark", 1), N("tablebind", 1), C("btableno", 20),
                            N("usetime", 5), C("nowcond", 10), C("intime", 5), N("inpeople", 5), N("tamount", 14, 4),
                            N("prncond", 5), N("savemark", 1), N("opmark", 1), C("opuser", 40), N("paylock", 1)});
+    // The per-area layout of the tables: one row per area, columns per table key.
+    QList<Column> area{C("areano", 10), N("usetime", 5)};
+    for (int k = 1; k <= kAreaTableKeys; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        area << C(("ttime" + n).constData(), 5) << N(("tmqty" + n).constData(), 5)
+             << N(("tamo" + n).constData(), 14, 4) << col(("tabcolor" + n).constData());
+    }
+    t << table("tstable_area", area);
     t << table("yxusermark", {C("logno", 20), C("salesno", 10)});
     t << table("tsarea", {C("areano", 10), N("imaxno", 5)});
     t << table("toutp", {C("deskno", 20), C("tradeno", 20)});
@@ -123,6 +131,8 @@ QString serverName(QStringView table)
         return t;
     if (t == u"holitem")
         return u"zq_holitem"_qs;
+    if (t == u"tstable_area")
+        return u"qb_tstable"_qs;
     if (t == u"yxusermark")
         return u"qb_usermark"_qs;
     return (isInventory(t) ? u"jq_"_qs : u"qb_"_qs) + t;

@@ -20,6 +20,10 @@ namespace qevra::touch {
 
 enum class TableNames { Local, Server };
 
+// Table keys that the per-area layout of the tables (tstable_area, on the
+// server qb_tstable) has columns for: ttime<k>, tmqty<k>, tamo<k>, tabcolor<k>.
+constexpr int kAreaTableKeys = 120;
+
 // The definitions of every touch table under its local name.
 const QList<db::TableDef> &salesTableDefs();
 // The server name of a table: qb_ (sales program), jq_ (inventory and the

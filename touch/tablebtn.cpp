@@ -1,4 +1,5 @@
 #include "touch/tablebtn.h"
+#include "touch/kvtablebtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/panels.h"
@@ -832,8 +833,8 @@ bool TableTouch::join()
 
 // ---------------------------------------------------------------- the widget
 
-TableButton::TableButton(SalesHost &host, TableButtonState &state, QWidget *parent)
-    : QWidget(parent), m_host(host), m_state(state)
+TableButton::TableButton(SalesHost &host, TableButtonState &state, bool areaState, QWidget *parent)
+    : QWidget(parent), m_host(host), m_state(state), m_areaState(areaState)
 {
     setCursor(Qt::PointingHandCursor);
     sync();
@@ -849,7 +850,7 @@ void TableButton::sync()
 
 bool TableButton::touch()
 {
-    const bool r = TableTouch(m_host, m_state).run();
+    const bool r = m_areaState ? KvTableTouch(m_host, m_state).run() : TableTouch(m_host, m_state).run();
     sync();
     return r;
 }

@@ -101,7 +101,8 @@ private:
 class TableButton : public QWidget {
     Q_OBJECT
 public:
-    TableButton(SalesHost &host, TableButtonState &state, QWidget *parent = nullptr);
+    // areaState: a kvtablebtn, its state in the row of its area.
+    TableButton(SalesHost &host, TableButtonState &state, bool areaState = false, QWidget *parent = nullptr);
     bool touch();
     void sync(); // redraw from the state
 
@@ -112,6 +113,7 @@ protected:
 private:
     SalesHost &m_host;
     TableButtonState &m_state;
+    bool m_areaState;
 };
 
 } // namespace qevra::touch

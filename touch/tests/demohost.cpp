@@ -283,7 +283,7 @@ TableButtonState *DemoHost::add(const Decimal &key)
     state->ppkno = key;
     TableButtonState *raw = state.get();
     m_tableStates[keyName(key)] = std::move(state);
-    auto *b = new TableButton(*this, *raw, this);
+    auto *b = new TableButton(*this, *raw, areaStateTables, this);
     const int n = int(m_tableButtons.size());
     m_tableButtons[keyName(key)] = b;
     m_tables->addWidget(b, n / 3, n % 3);

@@ -78,6 +78,7 @@ public:
 
     // Tables.
     QString terminal = u"T1"_qs;
+    bool areaStateTables = false; // kvtablebtn buttons
     QString login = u"amy"_qs;
     bool timerOn = true;
     QSet<int> deniedRights;

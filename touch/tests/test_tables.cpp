@@ -1,6 +1,7 @@
 // The dining-table button: its display rules, ordering with the in-ordering
 // mark, and the table operations, through the demo host.
 #include "runtime/msgbox.h"
+#include "touch/kvtablebtn.h"
 #include "touch/tablebtn.h"
 #include "touch/tests/demohost.h"
 #include <gtest/gtest.h>
@@ -289,4 +290,103 @@ TEST_F(TableTest, ClearChoosesAJoinReserveListsTwiceAndModesEnd)
     messages.clear();
     EXPECT_FALSE(touch(3));
     EXPECT_EQ(shown(), QStringList{u"權限不足,無法執行此作業!"_qs});
+}
+
+namespace {
+
+class AreaTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dbs.open(false)) << dbs.error.toStdString();
+        host = std::make_unique<DemoHost>(*dbs.local, nullptr);
+        host->areaStateTables = true;
+        host->tableModes().pnowareano = u"A"_qs;
+        for (int k : {1, 2}) {
+            TableButtonState *b = host->add(k);
+            b->pnowtableno = QStringLiteral("A0%1").arg(k);
+        }
+        ASSERT_NE(dbs.local->insertRow(u"tstable_area", {{u"areano"_qs, u"A"_qs}, {u"usetime"_qs, 60},
+                                                         {u"ttime1"_qs, u"11:30"_qs}, {u"tmqty1"_qs, 2},
+                                                         {u"tamo1"_qs, 300}}),
+                  0);
+        ASSERT_NE(dbs.local->insertRow(u"tstable_area", {{u"areano"_qs, u"B"_qs}}), 0);
+    }
+    bool touch(int key) { return host->tableButton(key)->touch(); }
+    db::Cursor area(const char *a)
+    {
+        auto c = host->data().select(u"tstable_area", {{u"areano"_qs, u"="_qs, QString::fromLatin1(a)}});
+        c->first();
+        return *c;
+    }
+    SalesDatabases dbs;
+    std::unique_ptr<DemoHost> host;
+    ScopedScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(AreaTableTest, OrderingShowsTheAreaColumnsInTheInterfaceLanguage)
+{
+    host->time = QTime(12, 0);
+    ASSERT_TRUE(touch(1));
+    TableButtonState &b = *host->find(1);
+    EXPECT_EQ(b.tbnowcond, u"用餐中"_qs);
+    EXPECT_EQ(b.tbinpno, u"2人$300"_qs);
+    EXPECT_DOUBLE_EQ(b.barWidth, 50);
+    EXPECT_EQ(host->orders.value(0).waiter, u"amy"_qs);
+    host->settingsStore.set(u'0', 97, u"!"_qs);
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(b.pnowcond, u"Dine In"_qs);
+    ASSERT_TRUE(touch(2));
+    EXPECT_EQ(host->find(2)->tbinpno, u"0人"_qs);
+    EXPECT_TRUE(host->find(2)->tbnowcond.isEmpty());
+
+    // Modes the button does not serve end and let the timer run.
+    for (int mode : {2, 4, 5, 6, 8}) {
+        host->tableModes().pcmdtype = mode;
+        host->timerOn = false;
+        touch(2);
+        EXPECT_TRUE(host->timerOn) << mode;
+        EXPECT_EQ(host->tableModes().pcmdtype, 0);
+    }
+    EXPECT_TRUE(KvTableTouch::column(*host, u"ttime"_qs, Decimal::fromString(u"1.5")).isEmpty());
+    EXPECT_TRUE(KvTableTouch::column(*host, u"ttime"_qs, 0).isEmpty());
+    EXPECT_TRUE(KvTableTouch::column(*host, u"ttime"_qs, 100000).isEmpty());
+    EXPECT_EQ(KvTableTouch::column(*host, u"ttime"_qs, 12), u"ttime12"_qs);
+}
+
+TEST_F(AreaTableTest, ChangeMovesColumnsToTheTargetsOwnArea)
+{
+    ASSERT_NE(dbs.local->insertRow(u"toutp", {{u"deskno"_qs, u"A01"_qs}, {u"tradeno"_qs, u"S1"_qs}}), 0);
+    host->find(1)->pnowcond = u"用餐中"_qs;
+    host->tableModes().pcmdtype = 3;
+    ASSERT_TRUE(touch(1));
+    // The target is shown in area B (the panel switched areas).
+    host->tableModes().pnowareano = u"B"_qs;
+    ASSERT_TRUE(touch(2));
+    EXPECT_EQ(messages.shown().last().message, u"換桌完成!"_qs);
+    EXPECT_TRUE(area("A").text(u"ttime1").isEmpty());
+    EXPECT_EQ(Decimal::fromVariant(area("A").value(u"tamo1")), Decimal(0));
+    EXPECT_EQ(area("B").text(u"ttime2"), u"11:30"_qs);
+    EXPECT_EQ(Decimal::fromVariant(area("B").value(u"tmqty2")), Decimal(2));
+    EXPECT_EQ(Decimal::fromVariant(area("B").value(u"tamo2")), Decimal(300));
+    EXPECT_TRUE(host->find(1)->pnowcond.isEmpty());
+    EXPECT_EQ(host->tableModes().pcmdtype, 0);
+
+    // A missing area row: nothing moves, the sale stays where it was.
+    messages.clear();
+    host->tableModes().pnowareano = u"B"_qs;
+    host->find(2)->pnowcond = u"用餐中"_qs;
+    host->tableModes().pcmdtype = 3;
+    ASSERT_NE(dbs.local->insertRow(u"toutp", {{u"deskno"_qs, u"A02"_qs}, {u"tradeno"_qs, u"S2"_qs}}), 0);
+    ASSERT_TRUE(touch(2));
+    host->tableModes().pnowareano = u"C"_qs;
+    host->find(1)->pnowcond.clear();
+    EXPECT_FALSE(touch(1));
+    EXPECT_EQ(messages.shown().last().message, u"桌區資料不存在,無法執行換桌作業!"_qs);
+    EXPECT_EQ(area("B").text(u"ttime2"), u"11:30"_qs);
+    auto sale = dbs.local->selectTable(u"toutp", {}, {{u"tradeno"_qs, u"="_qs, u"S2"_qs}});
+    sale->first();
+    EXPECT_EQ(sale->text(u"deskno"), u"A02"_qs);
 }
