@@ -747,6 +747,13 @@ GoodsMenuButton::GoodsMenuButton(SalesHost &host, QWidget *parent) : QFrame(pare
     m_price->setEnabled(false);
     m_price->setFrame(false);
     m_price->setAlignment(Qt::AlignRight);
+    // Display boxes: disabled, but read as plainly as the caption.
+    for (QLineEdit *box : {m_note, m_price}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
+        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
+        box->setPalette(p);
+    }
     lay->addWidget(m_name, 1);
     lay->addWidget(m_note);
     lay->addWidget(m_price);

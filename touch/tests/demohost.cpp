@@ -153,9 +153,11 @@ DemoHost::~DemoHost() = default;
 void DemoHost::setField(Field f, const QString &text)
 {
     m_fields.insert(int(f), text);
+    // The tax shown is what the total adds to the amount.
+    const Decimal tax = Decimal::fromString(field(Field::Total)) - Decimal::fromString(field(Field::Amount));
     m_summary->setText(QStringLiteral("筆數 %1　數量 %2　金額 %3　稅 %4　合計 %5")
                            .arg(field(Field::LineCount), field(Field::QuantityTotal), field(Field::Amount),
-                                field(Field::Tax), field(Field::Total)));
+                                tax.toString(settingsStore.decimals().amo), field(Field::Total)));
 }
 
 void DemoHost::refreshLines()

@@ -1,6 +1,7 @@
 // The dining-table button: its display rules, ordering with the in-ordering
 // mark, and the table operations, through the demo host.
 #include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
 #include "touch/kvtablebtn.h"
 #include "touch/tablebtn.h"
 #include "touch/tests/demohost.h"
@@ -387,6 +388,66 @@ TEST_F(AreaTableTest, ChangeMovesColumnsToTheTargetsOwnArea)
     EXPECT_EQ(messages.shown().last().message, u"桌區資料不存在,無法執行換桌作業!"_qs);
     EXPECT_EQ(area("B").text(u"ttime2"), u"11:30"_qs);
     auto sale = dbs.local->selectTable(u"toutp", {}, {{u"tradeno"_qs, u"="_qs, u"S2"_qs}});
+    sale->first();
+    EXPECT_EQ(sale->text(u"deskno"), u"A02"_qs);
+}
+
+TEST(TableServer, LockToggleMarkAndChangeOnPostgres)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(true)) << dbs.error.toStdString();
+    ScopedScriptedMessages messages;
+    DemoHost host(*dbs.local, dbs.server.get());
+    host.server = true;
+    for (int k : {1, 2})
+        ASSERT_NE(dbs.server->insertRow(u"jq_tstable", {{u"areano"_qs, u"A"_qs}, {u"pkno"_qs, k}, {u"line_no"_qs, k},
+                                                        {u"tableno"_qs, QStringLiteral("A0%1").arg(k)},
+                                                        {u"usetime"_qs, 60}}),
+                  0)
+            << dbs.server->lastError().toStdString();
+    ASSERT_TRUE(host.loadTables(u"A"_qs));
+    auto paylock = [&] {
+        auto c = host.data().select(u"tstable", {{u"tableno"_qs, u"="_qs, u"A01"_qs}});
+        c->first();
+        return Decimal::fromVariant(c->value(u"paylock"));
+    };
+    // The lock command locks an open table; the order does not open.
+    host.tableModes().command = u"鎖定處理"_qs;
+    ASSERT_TRUE(host.tableButton(1)->touch());
+    EXPECT_EQ(paylock(), Decimal(1));
+    EXPECT_TRUE(host.orders.isEmpty());
+    EXPECT_EQ(messages.shown().last().message, u"A01用餐結帳鎖定,目前無法再加點餐!"_qs);
+    EXPECT_TRUE(host.tableModes().command.isEmpty());
+    // Locked: refused; the command again unlocks and orders at once.
+    ASSERT_TRUE(host.tableButton(1)->touch());
+    EXPECT_EQ(messages.shown().last().message, u"A01目前此桌用餐結帳鎖定,無法加點餐!"_qs);
+    host.tableModes().command = u"鎖定處理"_qs;
+    ASSERT_TRUE(host.tableButton(1)->touch());
+    EXPECT_EQ(paylock(), Decimal(0));
+    EXPECT_EQ(host.orders.size(), 1);
+    // Without the right the lock stays as it is.
+    host.deniedRights.insert(int(Right::SettlementLock));
+    host.tableModes().command = u"鎖定處理"_qs;
+    host.tableButton(1)->touch();
+    EXPECT_EQ(paylock(), Decimal(0));
+    EXPECT_EQ(host.orders.size(), 1);
+
+    // A change on the server: the sale and the state move in one transaction.
+    host.deniedRights.clear();
+    ASSERT_GE(host.data().update(u"tstable", {{u"nowcond"_qs, u"用餐中"_qs}, {u"inpeople"_qs, 2}},
+                                 {{u"tableno"_qs, u"="_qs, u"A01"_qs}}),
+              1);
+    ASSERT_NE(dbs.server->insertRow(u"jq_toutp", {{u"deskno"_qs, u"A01"_qs}, {u"tradeno"_qs, u"S1"_qs}}), 0);
+    ASSERT_TRUE(host.loadTables(u"A"_qs));
+    host.tableModes().pcmdtype = 3;
+    ASSERT_TRUE(host.tableButton(1)->touch());
+    ASSERT_TRUE(host.tableButton(2)->touch());
+    EXPECT_EQ(messages.shown().last().message, u"換桌完成!"_qs);
+    auto target = host.data().select(u"tstable", {{u"tableno"_qs, u"="_qs, u"A02"_qs}});
+    target->first();
+    EXPECT_EQ(target->text(u"nowcond"), u"用餐中"_qs);
+    auto sale = host.data().select(u"toutp", {});
     sale->first();
     EXPECT_EQ(sale->text(u"deskno"), u"A02"_qs);
 }
