@@ -374,3 +374,98 @@ TEST(GoodsButtonServer, SameLinesAsLocalAndAFailedReadStops)
     EXPECT_EQ(messages.shown()[0].message, u"無法建立通道,請重新進入系統"_qs);
     EXPECT_TRUE(host.saleData.lines.isEmpty());
 }
+
+TEST_F(GoodsButtonTest, AddOnBoundGrowsWithTheCountedQuantity)
+{
+    host->settingsStore.set(u'8', 364, u"1"_qs);
+    add("promotion2", {{u"tsmno"_qs, u"M1"_qs}, {u"gpkno"_qs, 2}, {u"begdate"_qs, QDate(2026, 1, 1)},
+                       {u"enddate"_qs, QDate(2026, 12, 31)}, {u"beghour"_qs, u"00"_qs}, {u"begmin"_qs, u"00"_qs},
+                       {u"endhour"_qs, u"23"_qs}, {u"endmin"_qs, u"59"_qs}, {u"tsmno2"_qs, u"M2"_qs},
+                       {u"gpkno2"_qs, 1}, {u"tradeqty"_qs, 2}, {u"tradeqty2"_qs, 1}, {u"promdis"_qs, dv("50")}});
+    QList<Decimal> bounds;
+    host->onAddOn = [&](const AddOnOffer &o) {
+        bounds << o.maxQty;
+        return AddOnChoice{bounds.size() == 3, 2};
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(GoodsTouch(*host).run(item(2)));
+    // Counted 2, 3, 4: whole (count / threshold) x the add-on quantity.
+    EXPECT_EQ(bounds, (QList<Decimal>{1, 1, 2}));
+    const SaleLine &addOn = host->saleData.lines.last();
+    EXPECT_EQ(addOn.goodname2, u"紅茶"_qs);
+    EXPECT_EQ(addOn.tradeqty, Decimal(2));
+    EXPECT_EQ(addOn.saleprice, Decimal(15)); // 30 at 50 %
+    EXPECT_EQ(addOn.line_no, Decimal(5));
+    EXPECT_EQ(addOn.bpkno, Decimal(5));
+}
+
+TEST_F(GoodsButtonTest, SpendThresholdAndCombination)
+{
+    host->settingsStore.set(u'8', 365, u"11"_qs);
+    const QVariantMap window{{u"begdate"_qs, QDate(2026, 12, 1)}, {u"enddate"_qs, QDate(2026, 12, 31)},
+                             {u"beghour"_qs, u"00"_qs}, {u"begmin"_qs, u"00"_qs}, {u"endhour"_qs, u"23"_qs},
+                             {u"endmin"_qs, u"59"_qs}};
+    QVariantMap spend = window;
+    spend.insert({{u"tsmno"_qs, u"M1"_qs}, {u"gpkno"_qs, 3}, {u"dstype"_qs, 2}, {u"setamo"_qs, 200}, {u"promprice"_qs, dv("40")}});
+    add("promotion4", spend);
+    ASSERT_TRUE(GoodsTouch(*host).run(item(3)));
+    EXPECT_EQ(host->saleData.lines[0].saleprice, Decimal(80)); // the rest of the sale is 0
+    ASSERT_TRUE(GoodsTouch(*host).run(item(1)));
+    ASSERT_TRUE(GoodsTouch(*host).run(item(3)));
+    EXPECT_EQ(host->saleData.lines[2].saleprice, Decimal(40)); // 80 + 120 reach 200
+
+    QVariantMap combo = window;
+    combo.insert({{u"tsmno"_qs, u"M1"_qs}, {u"gpkno"_qs, 4}, {u"promno"_qs, u"P1"_qs}, {u"line_no"_qs, 1},
+                  {u"tsmno2"_qs, u"M2"_qs}, {u"gpkno2"_qs, 1}, {u"tradeqty"_qs, 1}, {u"tradeqty2"_qs, 1},
+                  {u"promdis"_qs, dv("50")}});
+    add("promotion5", combo);
+    int asked = 0;
+    host->onCombination = [&](QList<ComboRow> &rows) {
+        ++asked;
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].goodname2, u"紅茶"_qs);
+        EXPECT_EQ(rows[0].promprice, Decimal(15));
+        rows[0].chosen = true;
+        rows[0].selqty = 2;
+    };
+    ASSERT_TRUE(GoodsTouch(*host).run(item(4)));
+    EXPECT_EQ(asked, 1);
+    const SaleLine &partner = host->saleData.lines.last();
+    EXPECT_EQ(partner.goodname2, u"紅茶"_qs);
+    EXPECT_EQ(partner.goodno, u"D001"_qs);
+    EXPECT_EQ(partner.tradeqty, Decimal(2));
+    EXPECT_EQ(partner.saleprice, Decimal(15));
+    EXPECT_EQ(partner.okind, u"促"_qs);
+    // The item's line is used: the next touch counts only itself.
+    ASSERT_TRUE(GoodsTouch(*host).run(item(4)));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(GoodsButtonTest, CostPriceLabelAndARefusedDishLeavesTheSecondScreen)
+{
+    // No menu row: the goods cost, standard cost while m/328 is "0".
+    ASSERT_TRUE(GoodsTouch(*host).run({u"N002"_qs, u"陽春麵"_qs, 0, u"M9"_qs, 1, 1}));
+    EXPECT_EQ(host->saleData.lines[0].cost, Decimal(33));
+    EXPECT_EQ(host->saleData.lines[0].saleprice, Decimal(60));
+    host->settingsStore.set(u'm', 328, u"1"_qs);
+    ASSERT_TRUE(GoodsTouch(*host).run({u"N002"_qs, u"陽春麵"_qs, 0, u"M9"_qs, 1, 1}));
+    EXPECT_EQ(host->saleData.lines[1].cost, Decimal(35));
+
+    GoodsMenuButton button(*host);
+    button.setItem(item(1, "120"));
+    EXPECT_EQ(button.priceText(), u"NT$120"_qs);
+    host->settingsStore.set(u'0', 92, u"U S"_qs);
+    host->settingsStore.set(u'0', 95, u"!"_qs);
+    EXPECT_EQ(button.priceText(), u"US$120"_qs);
+    button.setItem(item(1));
+    EXPECT_EQ(button.priceText(), QString());
+
+    host->settingsStore.set(u'3', 91, u"2"_qs);
+    host->settingsStore.set(u'8', 390, u"1"_qs);
+    host->settingsStore.set(u'8', 362, u"1"_qs);
+    add("promotion3", {{u"tsmno"_qs, u"M1"_qs}, {u"gpkno"_qs, 1}, {u"begdate"_qs, QDate(2026, 1, 1)},
+                       {u"enddate"_qs, QDate(2026, 1, 31)}});
+    EXPECT_TRUE(GoodsTouch(*host).run(item(1)));
+    EXPECT_EQ(host->saleData.lines.size(), 2);
+    EXPECT_EQ(dbs.local->selectTable(u"scr2_datai")->rowCount(), 0);
+}
