@@ -143,6 +143,29 @@ struct ComboRow {
     bool chosen = false;     // chkmark
 };
 
+// flavorform: tastes of a set-menu item.
+struct FlavorRequest {
+    QString menuNo;          // 10 characters
+    Decimal itemKey;
+    QString codes, itemName, text;
+};
+struct FlavorChoice {
+    bool confirmed = false;  // lTastemark
+    QString codes, text;     // lcTemp_memo, lcTemp_memon
+    Decimal addprice;        // lnTemp_oaddprice
+};
+// prbom1 / prbom1k: the process steps of a goods line.
+struct ProcessStep {
+    Decimal pkno;
+    QString mkno, mkspec;
+    bool chosen = false;     // chomk
+};
+struct ProcessChoice {
+    bool confirmed = false;  // lnCancelmk not 0
+    Decimal qty, amount;     // lnPrtradeqty, lnPramount
+    QString pklist2, pklist3;
+};
+
 class SalesHost {
 public:
     virtual ~SalesHost() = default;
@@ -190,6 +213,21 @@ public:
     virtual SetMealChoice chooseSetMeal(const ChoiceRequest &) { return {}; }
     virtual AddOnChoice chooseAddOn(const AddOnOffer &) { return {}; }
     virtual void chooseCombination(const QString & /*itemName*/, const Decimal & /*countedQty*/, QList<ComboRow> &) {}
+
+    // tqtyadd (mtqtyadd under mobile ordering): a chooser item's quantity,
+    // the current one when nothing changes.
+    virtual Decimal chooseItemQuantity(bool /*mobile*/, const Decimal &current) { return current; }
+    // qtyadd: the quantity of a set-menu item, 0 for none.
+    virtual Decimal askQuantity(const Decimal & /*initial*/) { return 0; }
+    virtual FlavorChoice chooseFlavors(const FlavorRequest &) { return {}; }
+    // peopleadd: the head count of a line.
+    virtual Decimal askHeadCount() { return 0; }
+    // prbom1 (prbom1k: keypad form): steps are ticked and specified in place.
+    virtual ProcessChoice chooseProcessSteps(bool /*keypadForm*/, QList<ProcessStep> &, const Decimal & /*qty*/,
+                                             const Decimal & /*price*/)
+    {
+        return {};
+    }
 
     // The dining tables.
     TableModes &tableModes() { return m_tableModes; }

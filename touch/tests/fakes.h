@@ -43,4 +43,16 @@ public:
     }
 };
 
+// A scale that answers the weights queued, then 0.
+class FakeScale : public Scale {
+public:
+    QList<double> weights;
+    QList<int> ports;
+    double readWeight(int port) override
+    {
+        ports << port;
+        return weights.isEmpty() ? 0 : weights.takeFirst();
+    }
+};
+
 } // namespace qevra::touch::test
