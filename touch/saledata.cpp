@@ -277,7 +277,8 @@ std::optional<db::Cursor> SalesData::run(Database &database, const QString &tabl
     return cursor;
 }
 
-int SalesData::update(QStringView table, const QVariantMap &values, const QList<Condition> &where)
+int SalesData::update(QStringView table, const QVariantMap &values, const QList<Condition> &where,
+                      const QList<Condition> &anyOf)
 {
     Database &database = active();
     const auto def = database.tableDef(name(table));
@@ -301,6 +302,12 @@ int SalesData::update(QStringView table, const QVariantMap &values, const QList<
     for (const Condition &w : where)
         if (!condition(database, *def, w, conds, params, &m_error))
             return -1;
+    QStringList alternatives;
+    for (const Condition &w : anyOf)
+        if (!condition(database, *def, w, alternatives, params, &m_error))
+            return -1;
+    if (!alternatives.isEmpty())
+        conds << u'(' + alternatives.join(u" OR ") + u')';
     QSqlQuery q(database.sql());
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Database::quote(def->name), sets.join(u", "));
     if (!conds.isEmpty())

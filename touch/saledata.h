@@ -58,8 +58,10 @@ public:
     // Always local, whatever the mode.
     std::optional<db::Cursor> selectLocal(QStringView table, const QList<db::Condition> &where,
                                           const QStringList &order = {}, int limit = -1, int offset = 0);
-    // Updates the rows that match; the number of rows changed, -1 on failure.
-    int update(QStringView table, const QVariantMap &values, const QList<db::Condition> &where);
+    // Updates the rows that match `where` and, when given, any one of
+    // `anyOf`; the number of rows changed, -1 on failure.
+    int update(QStringView table, const QVariantMap &values, const QList<db::Condition> &where,
+               const QList<db::Condition> &anyOf = {});
     QString lastError() const { return m_error; }
 
 private:

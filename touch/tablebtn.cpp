@@ -287,8 +287,8 @@ bool TableTouch::ordering()
         bool open = true;
         if (ownMark && hasRow) {
             // Claimed in one statement: a terminal that marked it meanwhile keeps it.
-            const int n = data.update(u"tstable", {{u"opmark"_qs, 1}, {u"opuser"_qs, terminal}},
-                                      self + QList<Condition>{eq("opmark", 0)});
+            const int n = data.update(u"tstable", {{u"opmark"_qs, 1}, {u"opuser"_qs, terminal}}, self,
+                                      {eq("opmark", 0), eq("opuser", terminal)});
             if (n < 0) {
                 msgbox(sqlrunMessage());
             } else if (n == 0) {

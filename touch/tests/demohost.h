@@ -79,6 +79,9 @@ public:
     // Tables.
     QString terminal = u"T1"_qs;
     bool areaStateTables = false; // kvtablebtn buttons
+    RecordingStarter starter;
+    ProgramStarter *programStarter() override { return &starter; }
+    QString secondScreenProgram() const override { return u"/opt/sales/qbscreen2"_qs; }
     QString login = u"amy"_qs;
     bool timerOn = true;
     QSet<int> deniedRights;

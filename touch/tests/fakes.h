@@ -43,6 +43,17 @@ public:
     }
 };
 
+// Records the programs it is asked to start.
+class RecordingStarter : public ProgramStarter {
+public:
+    QStringList started;
+    bool startDetached(const QString &path) override
+    {
+        started << path;
+        return true;
+    }
+};
+
 // A scale that answers the weights queued, then 0.
 class FakeScale : public Scale {
 public:

@@ -335,9 +335,21 @@ TEST(GoodsButtonServer, SameLinesAsLocalAndAFailedReadStops)
     ASSERT_TRUE(seedMenu(*dbs.local, TableNames::Local));
     ASSERT_TRUE(seedMenu(*dbs.server, TableNames::Server)) << dbs.server->lastError().toStdString();
     ScopedScriptedMessages messages;
+    // A promotion at 80 % on weekdays but not on rest days; today (a Saturday) is one
+    // on neither side, so the price applies.
+    for (db::Database *d : {dbs.local.get(), dbs.server.get()}) {
+        const QString t = d == dbs.server.get() ? u"qb_promotion1"_qs : u"promotion1"_qs;
+        ASSERT_NE(d->insertRow(t, {{u"tsmno"_qs, u"M1"_qs}, {u"gpkno"_qs, 8}, {u"begdate"_qs, QDate(2026, 12, 1)},
+                                   {u"enddate"_qs, QDate(2026, 12, 31)}, {u"beghour"_qs, u"11"_qs},
+                                   {u"begmin"_qs, u"00"_qs}, {u"endhour"_qs, u"13"_qs}, {u"endmin"_qs, u"30"_qs},
+                                   {u"promdis"_qs, dv("80")}, {u"day6"_qs, 1}, {u"day8"_qs, 1}}),
+                  0)
+            << d->lastError().toStdString();
+    }
     auto order = [&](bool server) {
         DemoHost host(*dbs.local, dbs.server.get());
         host.server = server;
+        host.settingsStore.set(u'8', 363, u"1"_qs);
         host.settingsStore.set(u'8', 317, u"1"_qs);
         host.setField(Field::CustomerNo, u"C01"_qs);
         // The buttons as the panel fills them, eight to a page.
@@ -357,6 +369,8 @@ TEST(GoodsButtonServer, SameLinesAsLocalAndAFailedReadStops)
     EXPECT_EQ(local[0].goodname2, u"牛肉麵"_qs);
     EXPECT_EQ(local[0].saleprice, Decimal(108)); // 120 at the customer's 90 %
     EXPECT_EQ(local[3].goodname2, u"排骨麵"_qs);
+    EXPECT_EQ(local[2].saleprice, Decimal(120)); // 150 at 80 %: the promotion replaces the discount
+    EXPECT_EQ(local[2].okind, u"促"_qs);
 
     // A code made to widen the server query finds nothing.
     SalesData data(*dbs.local, dbs.server.get(), [] { return true; });

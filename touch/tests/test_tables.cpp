@@ -451,3 +451,59 @@ TEST(TableServer, LockToggleMarkAndChangeOnPostgres)
     sale->first();
     EXPECT_EQ(sale->text(u"deskno"), u"A02"_qs);
 }
+
+TEST_F(TableTest, TwoScreenModeStartsTheSecondScreenOnce)
+{
+    host->settingsStore.set(u'3', 91, u"2"_qs);
+    ASSERT_TRUE(dbs.local->dropTable(u"scr2_data"));
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->starter.started, QStringList{u"/opt/sales/qbscreen2"_qs});
+    auto screen = dbs.local->selectTable(u"scr2_data");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->rowCount(), 1);
+    screen->first();
+    EXPECT_EQ(screen->value(u"autoexit").toInt(), 1);
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->starter.started.size(), 1);
+    dbs.local->exec(u"UPDATE \"scr2_data\" SET \"autoexit\"=-1"_qs);
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->starter.started.size(), 2);
+
+    // The real starter takes only an absolute path to a program.
+    DetachedStarter real;
+    EXPECT_FALSE(real.startDetached(u"qbscreen2.exe"_qs));
+    EXPECT_FALSE(real.startDetached(u"/nonexistent/qbscreen2"_qs));
+    EXPECT_FALSE(real.startDetached(QString()));
+}
+
+TEST_F(TableTest, LayoutFramesOneTableAndJoinsByMode)
+{
+    for (int k : {1, 2})
+        state(k).prunmode = 1;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(state(1).frame, Frame::Layout);
+    ASSERT_TRUE(touch(2));
+    EXPECT_EQ(state(1).frame, Frame::None);
+    EXPECT_EQ(state(2).frame, Frame::Layout);
+    EXPECT_EQ(host->tableModes().pprepkno, Decimal(2));
+    host->tableModes().ptablemove = true;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(state(1).frame, Frame::None);
+    for (int k : {1, 2})
+        state(k).prunmode = 0;
+
+    // Join: a table in use joins only for settlement.
+    set(u"A02"_qs, {{u"nowcond"_qs, u"用餐中"_qs}});
+    host->tableModes().pcmdtype = 5;
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(host->tableModes().paddtableno, u"A01"_qs);
+    EXPECT_EQ(state(1).frame, Frame::Chosen);
+    touch(2);
+    EXPECT_EQ(shown().last(), u"本桌用餐中無法執行併桌作業,請重新選擇"_qs);
+    EXPECT_TRUE(host->tableModes().ppklist.isEmpty());
+    host->tableModes().pcmdtype = 6;
+    touch(2);
+    EXPECT_EQ(host->tableModes().ppklist, u",2"_qs);
+    EXPECT_EQ(state(2).frame, Frame::Joined);
+    EXPECT_EQ(host->tableModes().pcmdtype, 6);
+}
