@@ -605,6 +605,7 @@ bool TableTouch::undoSplit(const Cursor &mainRow)
                     break;
             }
             b->visible = true;
+            b->compact = false;
             b->prunmode = 0;
             b->ppkno = mpkno;
             b->pnowtableno = txt(*rows, "tableno");
@@ -747,6 +748,7 @@ bool TableTouch::doSplit(const Cursor &mainRow)
         b->pbtableno.clear();
         b->pnowcond = state;
         b->ptablebind = 2;
+        b->compact = m_s.is(u'7', 350, u"0");
         b->top = d.row.tbtop.toDouble();
         b->left = d.row.tbleft.toDouble();
         b->width = d.row.tbwidth.toDouble();
@@ -886,7 +888,7 @@ void TableButton::paintEvent(QPaintEvent *)
     const QString intime = m_state.tbintime == u"NOSHOW" ? QString() : m_state.tbintime;
     const QString guests = m_state.tbinpno == u"NT$10000" ? QString() : m_state.tbinpno;
     p.drawText(r.adjusted(4, r.height() * 0.42, -4, -8), Qt::AlignHCenter | Qt::AlignTop,
-               intime + u'\n' + guests + u'\n' + m_state.tbnowcond);
+               m_state.compact ? intime : intime + u'\n' + guests + u'\n' + m_state.tbnowcond);
     if (m_state.notelight || m_state.notelight2) {
         p.setBrush(m_state.notelight2 ? QColor(Qt::red) : QColor(255, 160, 0));
         p.setPen(Qt::NoPen);

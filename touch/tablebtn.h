@@ -34,6 +34,7 @@ struct TableButtonState {
     double barWidth = 0;
     bool notelight = false, notelight2 = false, prnlight = false;
     bool visible = true;
+    bool compact = false;     // a split table drawn small: number and time only
     Frame frame = Frame::None;
 };
 

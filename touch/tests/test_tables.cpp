@@ -285,12 +285,16 @@ TEST_F(TableTest, ClearChoosesAJoinReserveListsTwiceAndModesEnd)
     EXPECT_TRUE(host->timerOn);
     EXPECT_EQ(host->tableModes().pcmdtype, 0);
 
-    // Without the right the clear mode is refused.
-    host->deniedRights.insert(int(Right::ClearTable));
-    host->tableModes().pcmdtype = 1;
-    messages.clear();
-    EXPECT_FALSE(touch(3));
-    EXPECT_EQ(shown(), QStringList{u"權限不足,無法執行此作業!"_qs});
+    // Without their rights clear, change and split are refused and end the mode.
+    for (auto [right, mode] : {std::pair{Right::ClearTable, 1}, {Right::ChangeTable, 3}, {Right::SplitTable, 4}}) {
+        host->deniedRights = {int(right)};
+        host->tableModes().pcmdtype = mode;
+        messages.clear();
+        EXPECT_FALSE(touch(3)) << mode;
+        EXPECT_EQ(shown(), QStringList{u"權限不足,無法執行此作業!"_qs});
+        EXPECT_EQ(host->tableModes().pcmdtype, 0);
+        EXPECT_TRUE(host->timerOn);
+    }
 }
 
 namespace {

@@ -64,6 +64,21 @@ TEST(Totals, QuantityVariantsRoundAndSkipTheirLines)
     EXPECT_EQ(totals::amount(meal, dec, u"折"_qs), Decimal(-10));
 }
 
+TEST(Settings, DecimalsAndPricePictureFromTheMainString)
+{
+    MemorySettings s;
+    EXPECT_EQ(s.decimals().pricePicture(), u"99999999999999"_qs);
+    s.set(u'm', 264, u"123"_qs);
+    const Decimals dec = s.decimals();
+    EXPECT_EQ(dec.qty, 1);
+    EXPECT_EQ(dec.pri, 2);
+    EXPECT_EQ(dec.amo, 3);
+    EXPECT_EQ(dec.pricePicture(), u"99999999999.99"_qs);
+    EXPECT_EQ(s.number(u'8', 397, 2), 0);
+    s.set(u'8', 397, u"24"_qs);
+    EXPECT_EQ(s.number(u'8', 397, 2), 24);
+}
+
 TEST(Totals, KeysGoToUnkeyedLinesAndImaxnoNeverFalls)
 {
     Sale s;
