@@ -51,6 +51,7 @@ TEST(DemoScreen, OrdersAndDraws)
     const QPixmap shot = host.grab();
     EXPECT_FALSE(shot.isNull());
     const QString path = qEnvironmentVariable("QEVRA_TOUCH_SCREENSHOT");
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_TRUE(shot.save(path));
+    }
 }

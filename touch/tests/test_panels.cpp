@@ -77,8 +77,9 @@ TEST_F(PanelTest, PagesByRowsAgainstTheButtonCount)
         EXPECT_EQ(panel.pager, c.pager) << c.rows;
         EXPECT_EQ(panel.visibleKeys().size(), c.onFirst);
         EXPECT_FALSE(panel.shown[4]);
-        if (c.pager)
+        if (c.pager) {
             EXPECT_EQ(panel.mode, 3);
+        }
     }
     // Nine rows in line order 8..0: page 1 the last four keys, then on.
     RecordingPanel panel(5);
