@@ -30,6 +30,12 @@ struct StartupSteps {
     // The database is there (the first start builds it); false ends the run
     // (the step has shown why).
     std::function<bool()> prepareData;
+    // True when prepareData made the database in this start: the version is
+    // then stored without the upgrade question.
+    std::function<bool()> dataCreated;
+    // The merged write of the store under the store lock of the database;
+    // when empty the run writes it without the lock.
+    std::function<bool(const StoreChanges &changes, QString *error)> saveStoreChanges;
     std::function<void(const QString &caption)> setCaption;
     std::function<void()> installMenu;
     // The login window getpass: true when a user was accepted.
