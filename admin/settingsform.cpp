@@ -151,7 +151,8 @@ bool SettingsForm::check() const
 {
     for (int i = 0; i < count(); ++i) {
         const SettingRow &r = *m_rows[i];
-        if (r.hidden)
+        // Only what is written is checked: a row left as loaded stays as it is.
+        if (r.hidden || m_shown[i] == m_loaded[i])
             continue;
         const QString v = stored(i).trimmed();
         const QString name = r.caption.trimmed();

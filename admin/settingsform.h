@@ -46,8 +46,8 @@ public:
     // The value a row stores (its run of the flag string, or the stored
     // value), from what is shown.
     QString stored(int i) const;
-    // Checks rates, multiples, divisors, dates and web addresses; the first
-    // wrong row is named in an error box and false returned.
+    // Checks the changed rates, multiples, divisors, dates and web addresses;
+    // the first wrong row is named in an error box and false returned.
     bool check() const;
     // The rules of the save that hang on tags ([24] -> [23] of setmark).
     void applySaveRules();
