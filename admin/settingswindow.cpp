@@ -15,6 +15,8 @@
 #include "ui/windowregistry.h"
 
 #include <QColorDialog>
+#include <QEvent>
+#include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -107,7 +109,6 @@ void SettingsWindow::build()
         grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         scroll->setWidget(inner);
         scroll->viewport()->setAutoFillBackground(false);
-        inner->setStyleSheet(QStringLiteral("background: transparent;"));
         pl->addWidget(scroll);
         grids << grid;
     }
@@ -116,6 +117,7 @@ void SettingsWindow::build()
     QList<int> gridRow(grids.size(), 0);
     QString lastKey;
     QHBoxLayout *line = nullptr;
+    QList<QHBoxLayout *> lines;
     int onLine = 0;
     for (int i = 0; i < m_form.count(); ++i) {
         const SettingRow &r = m_form.row(i);
@@ -128,6 +130,7 @@ void SettingsWindow::build()
         if (newLine) {
             line = new QHBoxLayout;
             line->setSpacing(6);
+            lines << line;
             caption = new ui::SLabel(r.caption, page);
             grid->addWidget(caption, gridRow[r.page - 1], 0);
             grid->addLayout(line, gridRow[r.page - 1], 1);
@@ -242,8 +245,9 @@ void SettingsWindow::build()
             if (caption)
                 caption->hide();
         }
-        line->addStretch(1);
     }
+    for (QHBoxLayout *l : lines)
+        l->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -258,11 +262,11 @@ void SettingsWindow::build()
         m_quit = new ui::SCmdBtn(QStringLiteral("放  棄"), this);
         m_quit->setIcon(ui::buttonPicture(QStringLiteral("kvno.bmp")));
     } else {
-        m_confirm = new ui::SCmdBtn(this);
+        m_confirm = new ui::SCmdBtn(QString(), this);
         m_confirm->setIcon(ui::buttonPicture(QStringLiteral("kvsure.bmp")));
         m_confirm->setIconSize(QSize(32, 32));
         m_confirm->setToolTip(QStringLiteral("確定"));
-        m_quit = new ui::SCmdBtn(this);
+        m_quit = new ui::SCmdBtn(QString(), this);
         m_quit->setIcon(ui::buttonPicture(QStringLiteral("kvquit.bmp")));
         m_quit->setIconSize(QSize(32, 32));
         m_quit->setToolTip(QStringLiteral("放棄"));
@@ -286,7 +290,20 @@ void SettingsWindow::build()
                 if (QWidget *s = control(4, QStringLiteral("[03]"), 1))
                     s->setEnabled(v == 2);
             });
+    // setmark page 7: leaving either long-form layout reminds of the item order.
+    if (m_name == u"setmark")
+        if (auto *op = qobject_cast<ui::OpKey *>(control(7, QStringLiteral("[01]"))))
+            for (int n : {7, 8})
+                if (QRadioButton *b = op->option(n))
+                    b->installEventFilter(this);
     resize(m_name == u"settitle" ? QSize(760, 420) : QSize(1000, 700));
+}
+
+bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && qobject_cast<QRadioButton *>(watched))
+        msgbox(QStringLiteral("s請選擇薪資項目列印順序"));
+    return StdForms::eventFilter(watched, event);
 }
 
 void SettingsWindow::openDataEnvironment()
@@ -545,7 +562,7 @@ SetMkNote::SetMkNote(QWidget *parent) : StdForms(QStringLiteral("stdforms"), par
         "五.不足月金額 = 項目金額 × 當月實際工作天數 ÷ 當月工作天數。\n\n"
         "六.項目條件設定[29]不足月不發放與[30]不足月全額發放不可同時勾選:[29]金額為零,[30]發放全月金額。"));
     lay->addWidget(text, 1);
-    auto *close = new ui::SCmdBtn(this);
+    auto *close = new ui::SCmdBtn(QString(), this);
     close->setObjectName(QStringLiteral("closebtn"));
     close->setIcon(ui::buttonPicture(QStringLiteral("kvclose2.bmp")));
     close->setIconSize(QSize(28, 28));

@@ -44,6 +44,7 @@ public:
     void colourChosen(const QColor &colour);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void openDataEnvironment() override;
     void initWindowSet(const OpenArgs &args) override;
 
