@@ -8,11 +8,10 @@ namespace qevra {
 
 QString flagStoreName(QStringView id)
 {
-    const QStringView t = id.trimmed();
-    RunEnv probe;
-    if (!probe.flagString(t))
+    const QString t = id.trimmed().toString().toLower();
+    if (!RunEnv::flagIds().contains(t))
         return {};
-    return QStringLiteral("_xsysmark") + t.toString().toLower();
+    return QStringLiteral("_xsysmark") + t;
 }
 
 QString replaceRun(const QString &s, int pos, QStringView text)
