@@ -202,8 +202,10 @@ void SettingsWindow::build()
             e->setFixedWidth(em * (qMin(width, 56) + 3));
             if (r.kind == K::Mask)
                 e->setInputMask(r.mask);
-            if (r.kind == K::Date)
-                e->setInputMask(getmark(31, 1) == u"0" ? QStringLiteral("9999.99.99") : QStringLiteral("9999/99/99"));
+            if (r.kind == K::Date)   // the run's date form, checked at save (a Taiwan-era year has 2 or 3 digits)
+                e->setPlaceholderText(QStringList{QStringLiteral("yyy.mm.dd"), QStringLiteral("mm/dd/yyyy"),
+                                                  QStringLiteral("yyyy/mm/dd"), QStringLiteral("dd/mm/yyyy")}
+                                          .value(getmark(31, 1).toInt(), QStringLiteral("yyy.mm.dd")));
             if (r.upper)
                 connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
                     const int pos = e->cursorPosition();
