@@ -161,6 +161,9 @@ bool SettingsForm::check() const
                    QStringLiteral("W") + name + QStringLiteral(": ") + en);
             return false;
         };
+        if (!cp950::canEncode(v))
+            return refuse(QStringLiteral("含有無法儲存的字元:") + cp950::unencodable(v),
+                          QStringLiteral("contains characters that cannot be stored: ") + cp950::unencodable(v));
         switch (r.check) {
         case SettingCheck::None:
             break;
@@ -228,8 +231,10 @@ StoreChanges SettingsForm::changes() const
             continue;
         if (r.isFlag()) {
             if (r.pos2) {
-                c.setFlag(r.store, r.pos, cp950::left(s, r.len));
-                c.setFlag(r.store, r.pos2, fit(cp950::mid(s, r.len + 1, r.len2), r.len2));
+                // A double-byte character across the split goes whole into the second run.
+                const QString first = cp950::left(s, r.len);
+                c.setFlag(r.store, r.pos, fit(first, r.len));
+                c.setFlag(r.store, r.pos2, fit(s.mid(first.size()), r.len2));
             } else {
                 c.setFlag(r.store, r.pos, s);
             }

@@ -185,6 +185,18 @@ TEST(SettingsForm, NameOfThePersonInChargeIsSplitAndShownWholeAgain)
     EXPECT_EQ(again.shown(again.indexOf(1, QStringLiteral("[06]"))).trimmed(), name);
 }
 
+TEST(SettingsForm, ACharacterAcrossTheSplitOfTheNameGoesWholeIntoTheSecondRun)
+{
+    FreshRun fresh;
+    const QString name = QString(19, u'A') + QStringLiteral("王小明");   // byte 20 starts a character
+    SettingsForm form(QStringLiteral("basemark"), fresh.env);
+    form.setShown(form.indexOf(1, QStringLiteral("[06]")), name);
+    ASSERT_TRUE(fresh.env.saveChanges(form.changes()));
+    EXPECT_EQ(get2mark(40, 20), QString(19, u'A') + u' ');
+    EXPECT_EQ(get2mark(374, 20), cp950::padRight(QStringLiteral("王小明"), 20));
+    EXPECT_EQ(get2mark(394, 1), u"0");
+}
+
 TEST(SettingsForm, FolderColourAndCompanyHeader)
 {
     FreshRun fresh;
@@ -230,6 +242,7 @@ TEST(SettingsForm, NumbersDatesAndWebAddressesAreCheckedNamingTheRow)
         {"advmark", 6, "[08]", u"javascript:alert(1)", false, u"[08]網路繳款書(雇主)連結網址"},
         {"advmark", 6, "[08]", u"https://example.com/pay", true, nullptr},
         {"advmark", 6, "[11]", u"??", true, nullptr},                        // item codes stay unchecked
+        {"settitle", 1, "", u"公司😀", false, u"公司名稱"},                 // not storable in the code page
     };
     for (const Check &c : cases) {
         FreshRun fresh;
