@@ -240,6 +240,8 @@ QList<SettingRow> buildRows()
         const QString n = QStringLiteral("%1.").arg(i % 10 + 1, 2, 10, QLatin1Char('0'));
         SettingRow &r = b.code("[04]", i < 10 ? u"加項" : u"減項", "2", 200 + 6 * i, 6, true);
         r.caption = (i < 10 ? QStringLiteral("加項") : QStringLiteral("減項")) + n;
+        if (i == 0)
+            r.heading = QStringLiteral("[04]薪資條列印薪資項目順序(僅適用於格式為 930x2400mm格式]");
     }
     b.opt("[05]", u"[05]勞退提撥金外加時是否列印勞退提撥項目", "3", 2, {u"是", u"否"}).note = QStringLiteral("(_xRT:表勞退提撥額)");
     b.text("[06]", u"[06]薪資條不顯示參數設定科目(!)", "4", 45, 1);

@@ -51,6 +51,7 @@ struct SettingRow {
     bool trim = true;             // settitle stores its texts as they stand
     bool nameBox = false;         // an item code with the item's name beside it
     QString note;                 // text after the control
+    QString heading;              // a line of its own above the row
 
     bool isFlag() const { return pos > 0; }
     // The field of a counter row.

@@ -127,6 +127,10 @@ void SettingsWindow::build()
         const int perLine = r.nameBox && r.len == 6 ? 2 : 4;
         const bool newLine = key != lastKey || r.tag.isEmpty() || onLine >= perLine;
         QLabel *caption = nullptr;
+        if (!r.heading.isEmpty()) {
+            grid->addWidget(new ui::SLabel(r.heading, page), gridRow[r.page - 1], 0, 1, 2);
+            ++gridRow[r.page - 1];
+        }
         if (newLine) {
             line = new QHBoxLayout;
             line->setSpacing(6);
@@ -148,7 +152,7 @@ void SettingsWindow::build()
         QWidget *c = nullptr;
         switch (r.kind) {
         case K::Options: {
-            auto *op = new ui::OpKey(page);
+            auto *op = new ui::OpKey(page, r.choices.size() > 5 ? Qt::Vertical : Qt::Horizontal);
             op->option(1)->setText(r.choices.value(0));
             if (r.choices.size() > 1)
                 op->option(2)->setText(r.choices.value(1));
