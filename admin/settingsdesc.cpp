@@ -267,7 +267,7 @@ QList<SettingRow> buildRows()
     b.text("[11]", u"[11]媒體管制號碼", "2", 112, 4);
     b.opt("[12]", u"[12]是否為總公司", "2", 394, {u"是", u"否"});
     b.page(2);
-    b.code("[01]", u"[01]底(本)薪科目: 月薪", "", 290, 3);
+    b.code("[01]", u"[01]底(本)薪科目: 月薪", "", 290, 3).marks = kFixedItem;
     b.code("[01]", u"日薪", "", 293, 3);
     b.code("[01]", u"時薪", "", 296, 3);
     b.code("[01]", u"計件", "", 299, 3);
@@ -284,9 +284,18 @@ QList<SettingRow> buildRows()
             {"[23]", nullptr, 371},        {"[24]", nullptr, 374},        {"[25]", nullptr, 377},
             {"[26]", nullptr, 380},        {"[27]", u"本期薪資", 241},    {"[28]", u"上期已發薪資", 244},
         };
+        static const QStringList fixed = {QStringLiteral("[02]"), QStringLiteral("[03]"), QStringLiteral("[04]"),
+                                          QStringLiteral("[05]"), QStringLiteral("[19]"), QStringLiteral("[20]"),
+                                          QStringLiteral("[21]")};
+        static const QStringList attendance = {QStringLiteral("[06]"), QStringLiteral("[07]"), QStringLiteral("[08]"),
+                                               QStringLiteral("[09]"), QStringLiteral("[14]")};
         for (const Item &it : items) {
             SettingRow &r = b.code(it.tag, it.role ? it.role : u"", "", it.pos, 3, it.role == nullptr);
             r.caption = QString::fromLatin1(it.tag) + r.caption;
+            if (fixed.contains(r.tag))
+                r.marks |= kFixedItem;
+            if (attendance.contains(r.tag))
+                r.marks |= kAttendanceReport;
         }
     }
     b.code("[29]", u"[29]勞退提撥金", "2", 360, 3);

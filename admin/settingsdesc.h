@@ -52,11 +52,16 @@ struct SettingRow {
     bool nameBox = false;         // an item code with the item's name beside it
     QString note;                 // text after the control
     QString heading;              // a line of its own above the row
+    int marks = 0;                // basemark's legend: kFixedItem, kAttendanceReport
 
     bool isFlag() const { return pos > 0; }
     // The field of a counter row.
     QString counterField() const { return choices.value(0); }
 };
+
+// The marks of basemark's item rows and their legend.
+inline constexpr int kFixedItem = 1;         // "表示科目位置勿隨意更動"
+inline constexpr int kAttendanceReport = 2;  // "表示影響期間考勤記錄表"
 
 // Every row of every settings window, in page order.
 const QList<SettingRow> &settingRows();

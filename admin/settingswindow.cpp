@@ -114,7 +114,28 @@ void SettingsWindow::build()
     }
 
     const int em = fontMetrics().horizontalAdvance(u'0');
+    auto markSwatch = [](int mark, QWidget *parent) {
+        auto *l = new QLabel(parent);
+        l->setFixedSize(14, 14);
+        l->setStyleSheet(mark == kFixedItem ? QStringLiteral("background: rgb(255,192,192); border: 1px solid gray;")
+                                            : QStringLiteral("background: rgb(176,216,255); border: 1px solid gray;"));
+        return l;
+    };
+    if (m_name == u"basemark") {
+        // The legend of the item rows' marks.
+        QWidget *page = m_pages->widget(1);
+        auto *legend = new QHBoxLayout;
+        legend->addWidget(markSwatch(kFixedItem, page));
+        legend->addWidget(new ui::SLabel(QStringLiteral("表示科目位置勿隨意更動"), page));
+        legend->addSpacing(24);
+        legend->addWidget(markSwatch(kAttendanceReport, page));
+        legend->addWidget(new ui::SLabel(QStringLiteral("表示影響期間考勤記錄表"), page));
+        legend->addStretch(1);
+        grids[1]->addLayout(legend, 0, 0, 1, 2);
+    }
     QList<int> gridRow(grids.size(), 0);
+    if (m_name == u"basemark")
+        gridRow[1] = 1;   // below the legend
     QString lastKey;
     QHBoxLayout *line = nullptr;
     QList<QHBoxLayout *> lines;
@@ -225,6 +246,9 @@ void SettingsWindow::build()
         }
         }
         c->setObjectName(c->objectName().isEmpty() ? QStringLiteral("row%1").arg(i) : c->objectName());
+        for (int mark : {kFixedItem, kAttendanceReport})
+            if (r.marks & mark)
+                line->addWidget(markSwatch(mark, page));
         line->addWidget(c);
         m_controls << c;
         if (r.nameBox) {
