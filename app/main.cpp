@@ -23,7 +23,9 @@
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
 #include "ui/widgetaccess.h"
+#include "admin/defaultstore.h"
 #include "app/windows.h"
+#include "database/storelock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,12 +60,15 @@ QString option(const QStringList &args, const QString &name)
 }
 
 // An empty installation gets its database before anything else.
-bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main)
+bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main, bool *created)
 {
-    const bool ok = qevra::shell::prepareDatabase(database, [&main](const QString &text) {
-        main.statusBar()->showMessage(text);
-        QCoreApplication::processEvents();
-    });
+    const bool ok = qevra::shell::prepareDatabase(
+        database,
+        [&main](const QString &text) {
+            main.statusBar()->showMessage(text);
+            QCoreApplication::processEvents();
+        },
+        created);
     main.statusBar()->hide();
     return ok;
 }
@@ -169,7 +174,16 @@ int main(int argc, char **argv)
     }
 
     qevra::shell::StartupSteps steps;
-    steps.prepareData = [&] { return prepareDatabase(database, main); };
+    bool dataCreated = false;
+    steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
+    steps.dataCreated = [&] { return dataCreated; };
+    steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (!db)
+            return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
+        qevra::db::StoreLock lock(*db);
+        return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
+    };
     steps.setCaption = [&](const QString &caption) {
         const QString tools = qevra::shell::StartupOrder::toolsFolder(env);
         main.setWindowTitle(caption);
@@ -221,6 +235,7 @@ int main(int argc, char **argv)
             return nullptr;
         return openDatabase(database);
     };
+    env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
         qevra::ui::kvtool(e, db.get());

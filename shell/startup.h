@@ -30,7 +30,8 @@ namespace qevra::shell {
 // here, even when it lacks tables (the structure update adds them). One that
 // cannot be read is named with its error in a box and left untouched, and the
 // result is false: the run ends.
-bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {});
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {},
+                     bool *created = nullptr);
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).
@@ -42,6 +43,12 @@ struct StartupSteps {
     // earlier version become salted hashes (LoginCheck::upgradeStoredPasswords);
     // a failure is shown by the step and the run goes on.
     std::function<void()> upgradePasswords;
+    // True when prepareData made the database in this start: the version is
+    // then stored without the upgrade question.
+    std::function<bool()> dataCreated;
+    // The merged write of the store under the store lock of the database;
+    // when empty the run writes it without the lock.
+    std::function<bool(const StoreChanges &changes, QString *error)> saveStoreChanges;
     std::function<void(const QString &caption)> setCaption;
     std::function<void()> installMenu;
     // The login window getpass: true when a user was accepted.
