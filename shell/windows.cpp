@@ -1,7 +1,9 @@
 #include "shell/windows.h"
 
+#include "shell/todowindow.h"
+
 namespace qevra::shell {
 
-void registerWindows() {}
+void registerWindows() { registerTodoWindows(); }
 
 } // namespace qevra::shell
