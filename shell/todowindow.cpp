@@ -52,8 +52,8 @@ ui::MaintenanceSpec todoSpec()
     ui::MaintenanceSpec s;
     s.name = QStringLiteral("wkmsg");
     s.titleZh = QStringLiteral("待辦事項建立系統");
-    s.width = 88;
-    s.height = 27;
+    s.width = 120;
+    s.height = 28.5;
     s.records = {QStringLiteral("wkmsg"), QStringLiteral("tradeno"), {}, false, false, QStringLiteral("wkmsgn")};
     s.keyCaption = QStringLiteral("待辦單號");
     s.keyPicker = QStringLiteral("seekwkmsg");
@@ -72,43 +72,43 @@ TodoWindow::TodoWindow(QWidget *parent) : MaintenanceWindow(todoSpec(), parent)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     cmdmenu1->prnbtn->hide();
-    wksub = addField(QStringLiteral("待辦主旨"), QStringLiteral("wksub"), 5, 33, 54);
+    wksub = addField(QStringLiteral("待辦主旨"), QStringLiteral("wksub"), 5, 33, 70);
     kindno = addField(QStringLiteral("待辦類別"), QStringLiteral("kindno"), 7, 1, 30);
     msgtype = addField(QStringLiteral("處理狀況"), QStringLiteral("msgtype"), 7, 33, 30);
     auto *urgency = new ui::SLabel(QStringLiteral("急迫度"), this);
-    place(urgency, 7, 65, 6, 1.6);
+    place(urgency, 7, 66, 7, 1.6);
     impmark = new QSpinBox(this);
     impmark->setObjectName(QStringLiteral("impmark"));
     impmark->setRange(0, 9);
-    place(impmark, 7, 71, 6, 1.6);
+    place(impmark, 7, 73, 8, 1.6);
     auto *hint = new ui::SLabel(QStringLiteral("(0~9)"), this);
-    place(hint, 7, 78, 8, 1.6);
+    place(hint, 7, 82, 8, 1.6);
 
     tsalesno = employeeBox(QStringLiteral("建檔人員"), QStringLiteral("tsalesno"), 9, &tsalesname);
     salesno = employeeBox(QStringLiteral("處理人員"), QStringLiteral("salesno"), 11, &salesname);
     chsalesno = employeeBox(QStringLiteral("轉交人員"), QStringLiteral("chsalesno"), 13, &chsalesname);
-    wkhour = addField(QStringLiteral("處理時數"), QStringLiteral("wkhour"), 9, 57, 20);
+    wkhour = addField(QStringLiteral("處理時數"), QStringLiteral("wkhour"), 9, 66, 22);
     wkhour->Text1->setMaxLength(6);
     auto *unit = new ui::SLabel(QStringLiteral("(分)"), this);
-    place(unit, 9, 78, 6, 1.6);
+    place(unit, 9, 89, 6, 1.6);
     okmark = new ui::ChkBox(this);
     okmark->setObjectName(QStringLiteral("okmark"));
     okmark->setText(QStringLiteral("已結案"));
-    place(okmark, 11, 57, 14, 1.6);
+    place(okmark, 11, 66, 14, 1.6);
 
     tradedate = dateBox(QStringLiteral("建檔日期"), QStringLiteral("tradedate"), 15, 1);
-    tradetime = timeBox(QStringLiteral("建檔時間"), QStringLiteral("tradetime"), 15, 25);
-    rcdate = dateBox(QStringLiteral("接單日期"), QStringLiteral("rcdate"), 15, 45);
-    rctime = timeBox(QStringLiteral("接單時間"), QStringLiteral("rctime"), 15, 69);
+    tradetime = timeBox(QStringLiteral("建檔時間"), QStringLiteral("tradetime"), 15, 31);
+    rcdate = dateBox(QStringLiteral("接單日期"), QStringLiteral("rcdate"), 15, 60);
+    rctime = timeBox(QStringLiteral("接單時間"), QStringLiteral("rctime"), 15, 90);
     pshipdate = dateBox(QStringLiteral("預計完成"), QStringLiteral("pshipdate"), 17, 1);
-    pshiptime = timeBox(QStringLiteral("預計時間"), QStringLiteral("pshiptime"), 17, 25);
-    okdate = dateBox(QStringLiteral("結案日期"), QStringLiteral("okdate"), 17, 45);
-    oktime = timeBox(QStringLiteral("結案時間"), QStringLiteral("oktime"), 17, 69);
+    pshiptime = timeBox(QStringLiteral("預計時間"), QStringLiteral("pshiptime"), 17, 31);
+    okdate = dateBox(QStringLiteral("結案日期"), QStringLiteral("okdate"), 17, 60);
+    oktime = timeBox(QStringLiteral("結案時間"), QStringLiteral("oktime"), 17, 90);
 
     wkmemo = memoBox(QStringLiteral("待辦內容"), 19, 1);
-    ntflister = memoBox(QStringLiteral("通知人員"), 19, 45);
-    keepmemo = memoBox(QStringLiteral("處理說明"), 23, 1);
-    okmemo = memoBox(QStringLiteral("結案說明"), 23, 45);
+    ntflister = memoBox(QStringLiteral("通知人員"), 19, 60);
+    keepmemo = memoBox(QStringLiteral("處理說明"), 23.5, 1);
+    okmemo = memoBox(QStringLiteral("結案說明"), 23.5, 60);
 
     connect(this, &StdForms::refreshed, this, [this] {
         loadExtras();
@@ -127,14 +127,14 @@ TodoWindow::TodoWindow(QWidget *parent) : MaintenanceWindow(todoSpec(), parent)
 
 ui::GetKey *TodoWindow::dateBox(const QString &caption, const QString &field, double top, double left)
 {
-    ui::GetKey *box = addField(caption, field, top, left, 21);
+    ui::GetKey *box = addField(caption, field, top, left, 26);
     box->props().penablecalendar = true;
     box->Text1->installEventFilter(this);
     auto *button = new QPushButton(QStringLiteral("…"), this);
     button->setObjectName(field + QStringLiteral("cal"));
     button->setToolTip(QStringLiteral("萬年曆"));
     button->setFocusPolicy(Qt::NoFocus);
-    place(button, top, left + 21, 2.2, 1.6);
+    place(button, top, left + 26, 2.5, 1.6);
     connect(button, &QPushButton::clicked, this, [this, box] {
         if (!entryAllowed())
             return;
@@ -150,8 +150,8 @@ ui::GetKey *TodoWindow::dateBox(const QString &caption, const QString &field, do
 
 ui::GetKey *TodoWindow::timeBox(const QString &caption, const QString &field, double top, double left)
 {
-    ui::GetKey *box = addField(caption, field, top, left, 18);
-    box->Text1->setInputMask(QStringLiteral("99:99:99;_"));
+    ui::GetKey *box = addField(caption, field, top, left, 24);
+    box->Text1->setMaxLength(8);   // hh:mm:ss
     box->Text1->installEventFilter(this);
     m_times << box;
     return box;
@@ -159,14 +159,14 @@ ui::GetKey *TodoWindow::timeBox(const QString &caption, const QString &field, do
 
 ui::FGetKey *TodoWindow::employeeBox(const QString &caption, const QString &field, double top, QLineEdit **name)
 {
-    ui::FGetKey *box = addCode(caption, field, QStringLiteral("seeksales"), QStringLiteral("SALES"), top, 1, 24);
+    ui::FGetKey *box = addCode(caption, field, QStringLiteral("seeksales"), QStringLiteral("SALES"), top, 1, 26);
     box->props().pshoworder = QStringLiteral("salesn");
     box->props().pshowkey = QStringLiteral("salesno");
     *name = new QLineEdit(this);
     (*name)->setObjectName(field + QStringLiteral("name"));
     (*name)->setReadOnly(true);
     (*name)->setFocusPolicy(Qt::NoFocus);
-    place(*name, top, 26, 28, 1.6);
+    place(*name, top, 28, 30, 1.6);
     QLineEdit *shown = *name;
     connect(box->Text1, &QLineEdit::editingFinished, this, [this, box, shown] {
         if (!box->value().trimmed().isEmpty())
@@ -181,7 +181,7 @@ ui::TextGet *TodoWindow::memoBox(const QString &caption, double top, double left
     place(label, top, left, 10, 1.2);
     auto *box = new ui::TextGet(this);
     box->props.penablephrase = true;
-    place(box, top + 1.2, left, 42, 2.8);
+    place(box, top + 1.2, left, 57, 3);
     return box;
 }
 
@@ -189,7 +189,7 @@ void TodoWindow::loadExtras()
 {
     const db::Cursor *m = records() ? records()->main() : nullptr;
     const bool row = m && !m->eof();
-    impmark->setValue(row ? m->value(u"impmark").toString().toInt() : 0);
+    impmark->setValue(row ? int(Decimal::fromVariant(m->value(u"impmark")).toDouble()) : 0);
     okmark->setChecked(row && m->value(u"okmark").toBool());
     wkmemo->setValue(row ? m->text(u"wkmemo") : QString());
     ntflister->setValue(row ? m->text(u"ntflister") : QString());
@@ -234,6 +234,7 @@ void TodoWindow::initWindowSet(const OpenArgs &args)
         StdForms::initWindowSet(args);
     else
         StdForms::initWindowSet(OpenArgs::other());
+    setWindowState(windowState() | Qt::WindowMaximized);
     if (startAdding || args.values.value(2).toString().trimmed().compare(u"ADD", Qt::CaseInsensitive) == 0) {
         setWindowModality(Qt::ApplicationModal);
         cmdmenu1->newClick();
@@ -480,8 +481,10 @@ TodoPrintWindow::TodoPrintWindow(std::unique_ptr<output::ReportDriver> driver, Q
     handlerName->setReadOnly(true);
     handlerName->setFocusPolicy(Qt::NoFocus);
     nameLay->addWidget(handlerName);
-    inputGrid()->addWidget(nameRow, 1, 2, Qt::AlignLeft);
     auto *handler = static_cast<ui::BGetKey *>(input(QStringLiteral("handler")));
+    int row = 0, column = 0, rows = 0, columns = 0;
+    inputGrid()->getItemPosition(inputGrid()->indexOf(handler), &row, &column, &rows, &columns);
+    inputGrid()->addWidget(nameRow, row, 2, Qt::AlignLeft);
     connect(handler, &QLineEdit::editingFinished, this, [this, handler] {
         handlerName->setText(salesName(session(), handler->text()));
     });
