@@ -375,8 +375,12 @@ void TodoWindow::browse()
     const QString cTfileBrs = db::uniqueTempName().toLower();
     rows->first();
     session()->add(std::move(*rows), cTfileBrs);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkmsgbrs"), {cTfileBrs}, fpointer1);
+    const QString answer =
+        ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkmsgbrs"), {cTfileBrs}, fpointer1);
     session()->close(cTfileBrs);
+    // Cancel leaves the number empty: the window goes to its first item.
+    if (answer.trimmed().isEmpty() || ui::isNoShow(answer))
+        run().setPublic(kResult, QString());
     moveTo(run().value(kResult).toString());
 }
 

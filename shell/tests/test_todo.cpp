@@ -184,6 +184,8 @@ TEST_P(Todo, QueryAndPrintSelectInBoundValuesAndByDateValue)
     item("0000000002", QDate(2023, 12, 20), "E002", QStringLiteral("合約1000完成"));
     item("0000000003", QDate(2024, 1, 5), "E002", QStringLiteral("年終_報表"));
     item("0000000004", QDate(2024, 1, 6), "E003", QStringLiteral("x' OR '1'='1"));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"WKMSG\" SET wkmemo = ? WHERE tradeno = ?"),
+                         {QStringLiteral("完成 50%_以上"), QStringLiteral("0000000003")}));
     auto keys = [](std::optional<db::Cursor> c) {
         QStringList out;
         if (!c)
@@ -202,6 +204,8 @@ TEST_P(Todo, QueryAndPrintSelectInBoundValuesAndByDateValue)
         {{QString(), QStringLiteral("_"), QString()}, "3"},
         {{QString(), QStringLiteral("合約"), QString()}, "12"},
         {{QString(), QStringLiteral("' OR '1'='1"), QString()}, "4"},
+        {{QString(), QString(), QStringLiteral("50%_")}, "3"},    // the content, literally
+        {{QString(), QString(), QStringLiteral("5%")}, ""},
         {{QStringLiteral("E002"), QStringLiteral("合約"), QString()}, "23"},   // the first criterion counts
         {{}, "1234"},
     };
@@ -443,6 +447,16 @@ TEST_P(Todo, RecordBrowseSortsByDateValueAndQuickSearchesNames)
     EXPECT_TRUE(checked);
     EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("0000000003"));
     EXPECT_EQ(run().value(u"cTradeno").toString().trimmed(), QStringLiteral("0000000003"));
+
+    // Cancel: the number is emptied and the window shows its first item.
+    QTimer::singleShot(0, [] {
+        auto *b = qobject_cast<ui::SortedBrowseWindow *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(b);
+        b->Showgrid1->Command2->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(run().value(u"cTradeno").toString(), QString());
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("0000000001"));
     done(w);
 }
 
