@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTime>
 
 // The built-in layout rpdwkmsg.
@@ -588,6 +589,17 @@ void registerTodoWindows()
         w->setSession(session);
         w->setWindowTitle(QStringLiteral("待辦事項記錄資料瀏覽"));
         w->presultvar = kResult;
+        // A click on a number and the quick search set the number at once.
+        QTableView *grid = w->Showgrid1->Grid1;
+        auto numberOf = [grid](int row) { return grid->model()->index(row, 0).data(Qt::EditRole).toString(); };
+        QObject::connect(grid, &QTableView::clicked, w, [numberOf](const QModelIndex &i) {
+            if (i.column() == 0)
+                ui::writeResultVariable(kResult, numberOf(i.row()));
+        });
+        QObject::connect(w->quick->Text1, &QLineEdit::editingFinished, w, [w, grid, numberOf] {
+            if (!w->quick->value().trimmed().isEmpty() && grid->currentIndex().isValid())
+                ui::writeResultVariable(kResult, numberOf(grid->currentIndex().row()));
+        });
         return w;
     });
     const ui::SelectionSpec seek{QStringLiteral("seekmebmsg"),

@@ -438,7 +438,9 @@ TEST_P(Todo, RecordBrowseSortsByDateValueAndQuickSearchesNames)
         EXPECT_EQ(m->index(b->Showgrid1->Grid1->currentIndex().row(), 3).data().toString(), QStringLiteral("王大同"));
         b->quickSearch(QStringLiteral("王大明"));   // no such name: the next one
         EXPECT_EQ(m->index(b->Showgrid1->Grid1->currentIndex().row(), 3).data().toString(), QStringLiteral("王小明"));
-        b->quickSearch(QStringLiteral("王小"));
+        b->quick->Text1->setText(QStringLiteral("王小"));
+        emit b->quick->Text1->editingFinished();
+        EXPECT_EQ(run().value(u"cTradeno").toString().trimmed(), QStringLiteral("0000000003"));
         EXPECT_EQ(m->index(b->Showgrid1->Grid1->currentIndex().row(), 0).data().toString(), QStringLiteral("0000000003"));
         checked = true;
         b->Showgrid1->Command1->click();   // OK: the current row
