@@ -59,7 +59,9 @@ TodoNumbering TodoNumbering::fromSettings()
     n.prefix = getNmark(u"7", 183, 1).toUpper();
     if (n.prefix.isEmpty())
         n.prefix = QStringLiteral(" ");
-    n.eraYears = getmark(31, 1) == u"0";
+    // As the run reads its date mode: "0", and a flag of no mode, is the era.
+    const QString flag = getmark(31, 1);
+    n.eraYears = datetext::modeFromFlag(flag.isEmpty() ? QChar(u'0') : flag.at(0)) == datetext::Mode::TaiwanEra;
     return n;
 }
 

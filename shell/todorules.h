@@ -27,7 +27,8 @@ struct TodoNumbering {
     bool eraYears = true;    // the Taiwan-era year in the number
 
     // Position 182 of _xsysmark7 ("0" to "3", above "3" counts as "3"), the
-    // prefix at 183 and the date mode at 31 of _xsysmark.
+    // prefix at 183 and the date mode at 31 of _xsysmark (the era for "0"
+    // and for a flag that names no mode, as the run's date mode).
     static TodoNumbering fromSettings();
     static Mode modeOf(const QString &flag);
 

@@ -107,6 +107,14 @@ TEST_P(Todo, NumbersByModePrefixAndYear)
         EXPECT_EQ(n.preview(*db, c.date), QString::fromLatin1(c.expected));
     }
     EXPECT_EQ(counterOf(*db, "CRWKSEQNO", "seqno"), QString());   // previews store nothing
+    UiEnv ui;
+    numbering(ui, "3", "W");
+    for (const char *flag : {"1", "2", "3"}) {
+        ui.flag(31, flag);
+        EXPECT_EQ(TodoNumbering::fromSettings().preview(*db, d), QStringLiteral("W24030001")) << flag;
+    }
+    ui.flag(31, " ");   // no mode: the era, as the run's dates
+    EXPECT_EQ(TodoNumbering::fromSettings().preview(*db, d), QStringLiteral("W13030001"));
 }
 
 TEST_P(Todo, CountsRunOnPerPeriodAndThePrefixChangeKeepsTheSerial)
