@@ -3,6 +3,7 @@
 #include "shell/aboutwindow.h"
 #include "shell/homewindow.h"
 #include "shell/pubmsgwindow.h"
+#include "shell/todowindow.h"
 #include "ui/windowregistry.h"
 
 #include <QMainWindow>
@@ -31,6 +32,7 @@ void registerWindows()
     });
     reg.registerWindow(QStringLiteral("versview"), [](const OpenRequest &) { return new AboutWindow; });
     reg.registerWindow(QStringLiteral("funzq8x6"), [](const OpenRequest &) { return new LauncherWindow; });
+    registerTodoWindows();
 }
 
 } // namespace qevra::shell
