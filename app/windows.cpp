@@ -2,6 +2,7 @@
 
 #include "output/windows.h"
 #include "shell/windows.h"
+#include "tax/windows.h"
 #include "ui/windows.h"
 
 namespace qevra::app {
@@ -11,6 +12,7 @@ void registerWindows()
     ui::registerWindows();
     output::registerWindows();
     shell::registerWindows();
+    tax::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("fmenuv5"), QStringLiteral("autondx")}; }
