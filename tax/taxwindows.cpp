@@ -76,6 +76,15 @@ void runUntilReleased(ui::StdForms *w, const ui::StdForms::OpenArgs &args)
         loop.exec();
 }
 
+// Widths by content: the line number, the bounds, the taxes.
+void sizeColumns(ui::XBrowse *grid, int skipped)
+{
+    const int digit = grid->fontMetrics().horizontalAdvance(u'9');
+    const int widths[] = {6, 11, 11};
+    for (int c = 0; c + skipped < 15; ++c)
+        grid->Grid1->setColumnWidth(c, digit * (c + skipped < 3 ? widths[c + skipped] : 8));
+}
+
 QString pickFile(QWidget *parent, const QString &filter)
 {
     QFileDialog dialog(parent, QStringLiteral("請選擇欲匯入之資料檔"));
@@ -152,6 +161,7 @@ void TaxWindow::openDataEnvironment()
     session()->add(std::move(*view), QStringLiteral("tax_v"));
     cmdmenu1->setView(session(), QStringLiteral("tax_v"));
     xbrowse1->setSource(session(), QStringLiteral("tax_v"), taxColumns());
+    sizeColumns(xbrowse1, 0);
 }
 
 db::Cursor *TaxWindow::rows() const { return session() ? session()->cursor(u"tax_v") : nullptr; }
@@ -190,6 +200,7 @@ TaxBandView::TaxBandView(db::Cursor *bands, QWidget *parent) : ui::StdForms(QStr
     columns.removeFirst();
     grid->setCursor(bands);
     grid->model()->setColumns(columns);
+    sizeColumns(grid, 1);
     lay->addWidget(grid, 1);
     closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("關 閉"), QStringLiteral("Close")), this);
     lay->addWidget(closebtn, 0, Qt::AlignRight);
@@ -244,9 +255,7 @@ void TaxImportWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     if (filename->value().trimmed().isEmpty()) {
         // The temporary folder stands where the old installations had C:\TEMP\.
-        QString temp = run().tempFolder();
-        if (temp.trimmed().isEmpty())
-            temp = QDir::tempPath();
+        const QString temp = run()._xtemppath.trimmed().isEmpty() ? QDir::tempPath() : run().tempFolder();
         filename->setValue(QDir::toNativeSeparators(QDir(temp).absolutePath() + u'/'));
     }
 }
