@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "database/viewdef.h"
+#include "output/families/editing.h"
 #include "output/reportwindow.h"
 #include "output/rows.h"
 #include "output/xreport.h"
@@ -551,6 +552,29 @@ TaxAdjustWindow::TaxAdjustWindow(QWidget *parent)
     if (options->count() >= 3)
         options->option(3)->hide();
     chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rptaxfmt"); };
+    // The layout choice edits the file the print reads: a site's own, else a
+    // copy of the built-in one written into rpt first.
+    disconnect(okbtn, &QPushButton::clicked, nullptr, nullptr);
+    connect(okbtn, &QPushButton::clicked, this, [this] {
+        if (options->value() != 1) {
+            okClick();
+            return;
+        }
+        output::ReportDriver *driver = taxReportDriver()();
+        const QStringList searchPath = driver ? driver->services().searchPath : QStringList();
+        QString error;
+        const QString file = output::layoutFileForEdit(QStringLiteral("rptaxfmt"), run().installation().path(QStringLiteral("rpt")),
+                                                       searchPath, &error);
+        if (file.isEmpty()) {
+            const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/rptaxfmt.json"));
+            msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在") + (error.isEmpty() ? QString() : u'\n' + error),
+                   QStringLiteral("SReport layout file (") + shown + QStringLiteral(") does not exist"));
+            return;
+        }
+        if (editFile())
+            editFile()(file, this);
+        output::checkEditedLayout(file);
+    });
 }
 
 } // namespace qevra::tax

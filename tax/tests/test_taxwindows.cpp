@@ -10,11 +10,14 @@
 #include "tax/taxrules.h"
 #include "tax/taxwindows.h"
 #include "tax/windows.h"
+#include "runtime/installation.h"
+#include "runtime/runenv.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/xbrowse.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -532,5 +535,50 @@ TEST(TaxRate, WindowsReturnTheTaxTheRateOrNothing)
 }
 
 QEVRA_UI_BOTH_BACKENDS(TaxWindows);
+
+} // namespace
+
+namespace {
+
+TEST(TaxAdjust, TheTaxWindowsAdjustButtonEditsTheLayoutOrTheScript)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("taxhome"));
+    ScopedRunEnv env{Installation(home)};
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.searchPath = {home};
+    output::ReportDriver driver(rs);
+    const auto savedDriver = taxReportDriver();
+    taxReportDriver() = [&] { return &driver; };
+    const auto savedEdit = ui::CustomisationWindow::editFile();
+    QStringList edited;
+    ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << path; };
+    ui.registerWindow(QStringLiteral("scr_tax"), [](const ui::OpenRequest &) { return new TaxAdjustWindow; });
+
+    auto *w = new TaxWindow;   // no data: only its adjust button is used
+    qevra::test::whenModal<TaxAdjustWindow>([&](TaxAdjustWindow *a) {
+        EXPECT_EQ(a->windowTitle(), QStringLiteral("所得稅表調整劃面"));
+        EXPECT_EQ(a->options->option(1)->text(), QStringLiteral("所得稅表表格式調整(Report)"));
+        EXPECT_EQ(a->options->option(2)->text(), QStringLiteral("欄位名稱調整(Screen)"));
+        a->options->setValue(1);
+        a->okbtn->click();   // the built-in layout, copied into rpt first
+        a->options->setValue(2);
+        a->okbtn->click();   // no site script yet
+        a->closebtn->click();
+    });
+    w->cmdmenu1->showbtn->click();
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(QFileInfo(edited[0]).absoluteFilePath(), QFileInfo(home + QStringLiteral("/rpt/rptaxfmt.json")).absoluteFilePath());
+    QFile copy(edited[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("\"rptaxfmt\""));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().startsWith(QStringLiteral("欄位名稱調整檔("))) << ui.messages().last().toStdString();
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("scr_tax"), Qt::CaseInsensitive));
+    ui::CustomisationWindow::editFile() = savedEdit;
+    taxReportDriver() = savedDriver;
+    delete w;
+}
 
 } // namespace
