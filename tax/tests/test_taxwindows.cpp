@@ -10,6 +10,7 @@
 #include "tax/taxrules.h"
 #include "tax/taxwindows.h"
 #include "tax/windows.h"
+#include "runtime/cp950.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
@@ -84,17 +85,16 @@ protected:
         }
         return out;
     }
-    QString writeCsv(const QString &name, const QList<QStringList> &lines, bool heading = true)
+    // UTF-8 with a byte order mark, or code page 950.
+    QString writeCsv(const QString &name, const QList<QStringList> &lines, bool cp950 = false)
     {
-        QByteArray bytes;
-        if (heading)
-            bytes += kHeading.toUtf8() + "\r\n";
+        QString text = kHeading + QStringLiteral("\r\n");
         for (const QStringList &l : lines)
-            bytes += l.join(u',').toUtf8() + "\r\n";
+            text += l.join(u',') + QStringLiteral("\r\n");
         const QString path = dir + u'/' + name;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\xEF\xBB\xBF") + bytes);
+        f.write(cp950 ? cp950::encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8());
         return path;
     }
     QString writeXls(const QString &name, const QList<QStringList> &lines)
@@ -154,7 +154,13 @@ TEST_P(TaxWindows, SaveDropsEmptyBandsSortsByLowerBoundAndNumbers)
         v->setValue(u"taxdown", num(down));
         v->setValue(u"taxup", num(up));
     };
-    add("0002", 20001, 30000);
+    // Entering the line number cell of a row without one proposes its place.
+    w->xbrowse1->appendLine();
+    w->xbrowse1->Grid1->setCurrentIndex(w->xbrowse1->model()->index(1, 1));
+    w->xbrowse1->Grid1->setCurrentIndex(w->xbrowse1->model()->index(1, 0));
+    EXPECT_EQ(v->text(u"line_no"), QStringLiteral("0002"));
+    v->setValue(u"taxdown", num(20001));
+    v->setValue(u"taxup", num(30000));
     add("0003", 0, 0);        // removed
     add("0004", 0, 10000);    // kept: only one bound is 0
     add("0005", 20001, 25000); // equal lower bound: stays after 0002's band
@@ -203,7 +209,7 @@ TEST_P(TaxWindows, CsvImportNumbersTheRowsAndUndoDiscardsIt)
     QList<QStringList> lines;
     for (int i = 40; i >= 1; --i)   // file order: highest band first
         lines << bandLine(i * 1000 + 1, i * 1000 + 1000, i * 10);
-    const QString path = writeCsv(QStringLiteral("tax.csv"), lines);
+    const QString path = writeCsv(QStringLiteral("tax.csv"), lines, true);
     TaxWindow *w = openTax();
     db::Cursor *v = w->rows();
     w->importbtn->click();           // viewing: nothing
@@ -428,10 +434,16 @@ TEST_P(TaxWindows, ReloadReplacesTheTableOrLeavesItWhole)
         EXPECT_EQ(w->lastOutcome.status, c.status) << c.what;
         EXPECT_EQ(stored(), QStringList{"0001:1:100"}) << c.what;
     }
+    // Chinese in the English mode too; only the box title follows the language.
     ui.boxes.clear();
     w->filename->setValue(QString());
     w->okbtn->click();
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("請輸入匯入資料檔名")});
+    setEnglishMode(true);
+    w->okbtn->click();
+    setEnglishMode(false);
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("請輸入匯入資料檔名"), QStringLiteral("請輸入匯入資料檔名")}));
+    ASSERT_EQ(ui.boxes.shown().size(), 2);
+    EXPECT_NE(ui.boxes.shown()[0].title, ui.boxes.shown()[1].title);
 
     // Declined at the question naming the rows.
     ui.boxes.clear();
