@@ -108,9 +108,18 @@ TaxCommands::TaxCommands(TaxWindow *window) : ui::CmdMenu2(window), m_window(win
 
 void TaxCommands::saveClick()
 {
-    if (db::Cursor *v = view(); v && form() && form()->entryAllowed())
+    db::Cursor *v = view();
+    std::optional<db::Cursor> typed;
+    if (v && form() && form()->entryAllowed()) {
+        typed = *v;
         prepareTaxSave(*v);
+    }
     CmdMenu2::saveClick();
+    // Still editing: nothing was stored; the rows come back as typed.
+    if (typed && form() && form()->entryAllowed()) {
+        *v = std::move(*typed);
+        m_window->xbrowse1->refresh();
+    }
 }
 
 void TaxCommands::prnClick()

@@ -194,11 +194,21 @@ TEST_P(TaxWindows, FailedSaveKeepsTheRowsAndTheTable)
     w->xbrowse1->appendLine();
     v->setValue(u"taxdown", num(101));
     v->setValue(u"taxup", num(200));
+    w->xbrowse1->appendLine();          // out of order
+    v->setValue(u"taxdown", num(50));
+    v->setValue(u"taxup", num(60));
+    w->xbrowse1->appendLine();          // (0, 0)
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔不成功!請重存!"));
     EXPECT_EQ(stored(), QStringList{"0001:1:100"});
     EXPECT_EQ(w->pcondflag(), 3);
-    EXPECT_EQ(shown(v), (QStringList{"0001:1:100", "0002:101:200"}));
+    EXPECT_EQ(shown(v), (QStringList{"0001:1:100", "0002:101:200", "0003:50:60", "0004:0:0"}));   // as typed
+    EXPECT_EQ(w->xbrowse1->model()->rowCount(), 4);
+    // Once the table takes writes again, the same rows save.
+    other->exec(QStringLiteral("DROP TRIGGER taxrefuse") + (GetParam() == db::Backend::Postgres ? QStringLiteral(" ON \"TAX\"") : QString()));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!"));
+    EXPECT_EQ(stored(), (QStringList{"0001:1:100", "0002:50:60", "0003:101:200"}));
     w->release();
 }
 
