@@ -3,6 +3,7 @@
 #include "admin/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
+#include "tax/windows.h"
 #include "ui/windows.h"
 
 namespace qevra::app {
@@ -13,6 +14,7 @@ void registerWindows()
     output::registerWindows();
     shell::registerWindows();
     admin::registerWindows();
+    tax::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }
