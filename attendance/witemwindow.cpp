@@ -34,13 +34,13 @@ WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), pa
     pgetkey.clear();
     ppointer.clear();
     pxytype = 2;
-    resize(cellX(88), cellY(26));
+    resize(cellX(112), cellY(26));
     cmdmenu1 = new WitemBar(this);
-    place(cmdmenu1, 0.3, 0.5, 70, 2);
+    place(cmdmenu1, 0.3, 0.5, 76, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = QStringLiteral("WITEM");
-    place(fhelp1, 0.3, 71, 16, 2);
+    place(fhelp1, 0.3, 78, 33, 2);
     for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
         b->hide();
         b->setEnabled(false);
@@ -48,7 +48,7 @@ WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), pa
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->pbrowmark = QStringLiteral("1111");
-    place(xbrowse1, 2.8, 1, 86, 22.5);
+    place(xbrowse1, 2.8, 1, 110, 22.5);
     connect(this, &StdForms::modeChanged, this, [this] {
         for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
             b->setEnabled(false);

@@ -450,3 +450,22 @@ TEST_P(AttendanceWindows, RebuildWindowRunsTheBatchAndGetsawkAnswersByPosition)
 }
 
 QEVRA_UI_BOTH_BACKENDS(AttendanceWindows);
+
+// The menu's entries open the real windows by name with their rights pair.
+TEST_P(AttendanceWindows, MenuNamesOpenTheWindows)
+{
+    UiEnv ui;
+    const struct {
+        const char *name;
+        int row;
+        const char *caption;
+    } entries[] = {{"holiday", 1, "公休日期建立系統"}, {"witem", 2, "公司班別建立管理系統"}, {"saltwkd", 6, "出勤累計計算處理"}};
+    for (const auto &e : entries) {
+        ui::StdForms *w = ui::WindowRegistry::instance().open(QString::fromLatin1(e.name), 3, e.row);
+        ASSERT_TRUE(w) << e.name;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(w->pmenucol.toInt(), 3) << e.name;
+        w->release();
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+}
