@@ -115,6 +115,13 @@ void HolidayWindow::weekendFill()
     refresh();
 }
 
+// The month box gets the focus at add, empty: this month.
+void HolidayWindow::afterAdd()
+{
+    if (db::Cursor *month = records()->main(); month && month->text(u"hmonth").trimmed().isEmpty())
+        month->setValue(u"hmonth", currentMonth());
+}
+
 void HolidayWindow::prepareSave()
 {
     db::Cursor *month = records()->main();

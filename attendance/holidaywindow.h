@@ -18,6 +18,7 @@ public:
     void weekendFill();
 
 protected:
+    void afterAdd() override;
     void prepareSave() override;
     void dataOpened() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

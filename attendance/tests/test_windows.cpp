@@ -231,7 +231,9 @@ TEST_P(AttendanceWindows, CalendarFillsWeekendsDropsUnnumberedLinesAndKeepsUndat
     EXPECT_TRUE(ui.messages().isEmpty());
     w->cmdmenu1->newbtn->click();
     ASSERT_EQ(w->pcondflag(), 1);
+    w->fgetkey1->setValue(QString());
     w->weekbtn->click();
+    ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入月份"));
 
     w->fgetkey1->setValue(march.left(4) + QStringLiteral("13"));
@@ -468,4 +470,28 @@ TEST_P(AttendanceWindows, MenuNamesOpenTheWindows)
         w->release();
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+}
+
+// A new month: the month box takes this month, the days its length, the
+// working days the days less the rest days.
+TEST_P(AttendanceWindows, CalendarDefaultsOfANewMonth)
+{
+    UiEnv ui;
+    ui.env.today = [] { return QDate(2025, 3, 15); };
+    auto *w = new HolidayWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value(), run().dateMode() == datetext::Mode::TaiwanEra ? QStringLiteral("011403")
+                                                                                 : QStringLiteral("202503"));
+    w->fgetkey1->setValue(datetext::monthKey(QDate(2024, 2, 1), run().dateMode()));
+    w->monthday->Text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dec(w->monthday->value()), Decimal(29));
+    w->weekbtn->click();
+    w->hwkday->Text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dec(w->hwkday->value()), Decimal(29 - 8));
+    w->release();
 }
