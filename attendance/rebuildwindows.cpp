@@ -120,6 +120,8 @@ void SaltwkdWindow::openDataEnvironment()
         release();
         return;
     }
+    xbeginno->applyStartValue();
+    xendno->applyStartValue();
     const auto [first, last] = dayLinePeriod(session()->database());
     xbegindate->setValue(first);
     xenddate->setValue(last);

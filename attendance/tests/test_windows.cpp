@@ -422,8 +422,8 @@ TEST_P(AttendanceWindows, RebuildWindowRunsTheBatchAndGetsawkAnswersByPosition)
     EXPECT_FALSE(w->chkbox1->isChecked());
     EXPECT_EQ(datetext::parse(w->xbegindate->text(), run().dateMode()), QDate(2026, 3, 2));
     EXPECT_EQ(datetext::parse(w->xenddate->text(), run().dateMode()), QDate(2026, 3, 20));
-    w->xbeginno->setText(QStringLiteral("E001"));
-    w->xendno->setText(QStringLiteral("E002"));
+    EXPECT_EQ(w->xbeginno->text().trimmed(), QStringLiteral("E001"));   // the smallest and largest employee
+    EXPECT_EQ(w->xendno->text().trimmed(), QStringLiteral("E002"));
     w->opkey1->setValue(2);
     w->okbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("資料計算完成"));
