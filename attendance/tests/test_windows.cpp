@@ -495,3 +495,33 @@ TEST_P(AttendanceWindows, CalendarDefaultsOfANewMonth)
     EXPECT_EQ(dec(w->hwkday->value()), Decimal(29 - 8));
     w->release();
 }
+
+// A write that fails: the window adds nothing to the one message and SALES stays.
+TEST_P(AttendanceWindows, RebuildWindowAfterAFailedWriteShowsOnlyItsMessage)
+{
+    UiEnv ui;
+    for (const char *e : {"E001", "E002"}) {
+        insert("SALES", {{"salesno", e}, {"workday", QVariant::fromValue(Decimal(9))}});
+        insert("WKDITEM", {{"salesno", e}, {"tradedate", QDate(2026, 3, 2)}, {"workday", QVariant::fromValue(Decimal(1))}});
+    }
+    if (db->backend() == db::Backend::Postgres) {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
+                                            "IF NEW.salesno = 'E002' THEN RAISE EXCEPTION 'refused'; END IF; "
+                                            "RETURN NEW; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" FOR EACH ROW EXECUTE FUNCTION refuse()")));
+    } else {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" WHEN NEW.salesno = 'E002' "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    auto *w = new SaltwkdWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 6));
+    ASSERT_FALSE(w->isReleased());
+    w->opkey1->setValue(2);
+    const int before = int(ui.messages().size());
+    w->okbtn->click();
+    const QStringList shown = ui.messages().mid(before);
+    EXPECT_EQ(shown.filter(QStringLiteral("資料計算完成")), QStringList());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("存檔不成功,請重新計算!")) << shown.join(u'|').toStdString();
+    EXPECT_EQ(Decimal::fromVariant(stored("SALES", "workday", "salesno", u"E001"_s)), Decimal(9));
+}
