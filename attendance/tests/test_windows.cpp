@@ -14,6 +14,7 @@
 #include "runtime/script/scripthost.h"
 #include "testsupport/uifixture.h"
 #include "ui/families.h"
+#include "ui/selectionwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -524,4 +525,40 @@ TEST_P(AttendanceWindows, RebuildWindowAfterAFailedWriteShowsOnlyItsMessage)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("存檔不成功,請重新計算!")) << shown.join(u'|').toStdString();
     EXPECT_EQ(Decimal::fromVariant(stored("SALES", "workday", "salesno", u"E001"_s)), Decimal(9));
+}
+
+// The month box: its picker lists the months, and a month already kept is
+// refused while adding.
+TEST_P(AttendanceWindows, CalendarMonthBoxPicksAndRefusesAKeptMonth)
+{
+    UiEnv ui;
+    for (const char *m : {"202501", "202502"})
+        insert("HOLIDAY", {{"hmonth", m}, {"monthday", 30}, {"hwkday", 20}});
+    auto *w = new HolidayWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 1));
+    ASSERT_FALSE(w->isReleased());
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    w->fgetkey1->setValue(QStringLiteral("202502"));
+    EXPECT_FALSE(w->fgetkey1->Text1->valid());
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("此編號已存在檔內"));
+
+    w->cmdmenu1->abortbtn->click();
+    ASSERT_EQ(w->pcondflag(), 2);
+    whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        auto *box = q->findChild<ui::FGetKey *>(QStringLiteral("fgetkey1"));
+        whenModal<ui::SelectionWindow>([](ui::SelectionWindow *pick) {
+            EXPECT_EQ(pick->windowTitle(), QStringLiteral("公休日期資料選擇視窗"));
+            QTableView *grid = pick->Showgrid1->Grid1;
+            ASSERT_EQ(grid->model()->rowCount(), 2);
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            pick->Showgrid1->Command1->click();
+        });
+        box->Text1->lookup();
+        EXPECT_EQ(box->value().trimmed(), QStringLiteral("202502"));
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("202502"));
+    w->release();
 }
