@@ -562,3 +562,33 @@ TEST_P(AttendanceWindows, CalendarMonthBoxPicksAndRefusesAKeptMonth)
     EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("202502"));
     w->release();
 }
+
+// The adjust windows of the shift table and the calendar edit only their
+// window's script and create nothing.
+TEST(AdjustWindows, ShiftTableAndCalendarOnlySayTheScriptIsMissing)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("scrwitem"));
+    ScopedRunEnv env{Installation(home)};
+    QDir(home).mkpath(QStringLiteral("prg"));
+    registerOnce();
+    for (const char *name : {"scr_witem", "scr_holiday"}) {
+        whenModal<ui::CustomisationWindow>([name](ui::CustomisationWindow *a) {
+            if (QLatin1String(name) == QLatin1String("scr_witem")) {
+                EXPECT_EQ(a->windowTitle(), QStringLiteral("班別資料管理調整劃面"));
+                EXPECT_TRUE(a->options->option(1)->isHidden());
+                EXPECT_EQ(a->options->value(), 2);
+            } else {
+                EXPECT_EQ(a->windowTitle(), QStringLiteral("調整視窗"));
+                EXPECT_EQ(a->options->option(2)->text(), QStringLiteral("欄位名稱調整(Screen)"));
+            }
+            a->okbtn->click();
+            a->closebtn->click();
+        });
+        ui::WindowRegistry::instance().openModal(QString::fromLatin1(name), {}, nullptr);
+        EXPECT_EQ(ui.messages().last(), QStringLiteral("欄位名稱調整檔(") +
+                                            QDir::toNativeSeparators(QStringLiteral("prg/") + QLatin1String(name) + QStringLiteral(".js")) +
+                                            QStringLiteral("),不存在"));
+    }
+    EXPECT_EQ(QDir(home + QStringLiteral("/prg")).entryList(QDir::Files), QStringList());
+}
