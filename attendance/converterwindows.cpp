@@ -53,6 +53,7 @@ ConverterWindow::ConverterWindow(const QString &name, const QString &caption, QW
     quitbtn->setToolTip(ui::tx(QStringLiteral("放棄"), QStringLiteral("Quit")));
     quitbtn->setProperty("qevraSkipsCheck", true);
     for (ui::SCmdBtn *b : {surebtn, quitbtn}) {
+        b->setText(QString());   // pictures only
         b->setIconSize(QSize(cellX(4), cellY(1.6)));
         b->setMinimumSize(cellX(6), cellY(2.2));
         buttons->addWidget(b);

@@ -87,6 +87,7 @@ WktotpnoteWindow::WktotpnoteWindow(QWidget *parent) : StdForms(QStringLiteral("w
     scmdbtn1 = new ui::SCmdBtn(this);
     scmdbtn1->setObjectName(QStringLiteral("scmdbtn1"));
     scmdbtn1->setIcon(ui::buttonPicture(QStringLiteral("kvquit.bmp")));
+    scmdbtn1->setText(QString());   // a picture only
     scmdbtn1->setToolTip(ui::tx(QStringLiteral("離開"), QStringLiteral("Close")));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,6 +1,6 @@
 // The shift table or the rest-day calendar over a small throw-away
 // database, saved as a picture:
-//   attendance_sample witem|holiday [picture.png] [--show]
+//   attendance_sample witem|holiday|gethour [picture.png] [--show]
 // With --show the window stays open until it is closed by its own buttons.
 #include "attendance/holidaywindow.h"
 #include "attendance/windows.h"
@@ -80,6 +80,19 @@ int main(int argc, char **argv)
     ui::registerClassLibraryWindows();
     attendance::registerWindows();
 
+    if (args.contains(QStringLiteral("gethour"))) {
+        if (!args.contains(QLatin1String("--show")))
+            QTimer::singleShot(300, [&] {
+                auto *c = qobject_cast<ui::StdForms *>(QApplication::activeModalWidget());
+                const bool saved = c && c->grab().save(picture);
+                std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+                if (c)
+                    c->release();
+            });
+        env.engine.dateMode = datetext::Mode::TaiwanEra;
+        std::printf("%s\n", qPrintable(ui::WindowRegistry::instance().openModal(QStringLiteral("gethour"), {30, 4, 8, 3}, nullptr)));
+        return 0;
+    }
     ui::StdForms *w = ui::WindowRegistry::instance().open(calendar ? QStringLiteral("holiday") : QStringLiteral("witem"),
                                                           3, calendar ? 1 : 2);
     if (!w)
