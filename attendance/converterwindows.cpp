@@ -36,6 +36,7 @@ ConverterWindow::ConverterWindow(const QString &name, const QString &caption, QW
     ppointer.clear();
     pcmdmenu.clear();
     pkeyvalue = QString::number(kQuit);
+    pxytype = 5;   // centred
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     auto *lay = new QVBoxLayout(this);

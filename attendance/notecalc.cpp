@@ -69,6 +69,7 @@ NoteCalc runNoteCalculation(script::ScriptHost &host, int mode, QObject *slipFor
 WktotpnoteWindow::WktotpnoteWindow(QWidget *parent) : StdForms(QStringLiteral("wktotpnote"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("發薪註記合計視窗"), QStringLiteral("Note totals")));
+    pxytype = 5;
     pgetkey.clear();
     ppointer.clear();
     pcmdmenu.clear();
@@ -112,6 +113,7 @@ void WktotpnoteWindow::initWindowSet(const OpenArgs &)
 ScrWkdayWindow::ScrWkdayWindow(QWidget *parent) : StdForms(QStringLiteral("scr_wkday"), parent)
 {
     setWindowTitle(QStringLiteral("調整視窗"));
+    pxytype = 5;
     pgetkey.clear();
     ppointer.clear();
     pcmdmenu.clear();

@@ -57,6 +57,7 @@ ui::OpKey *kindOptions(QWidget *parent)
 SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計計算處理"), QStringLiteral("Attendance counters")));
+    pxytype = 5;   // centred
     pgetkey.clear();
     ppointer.clear();
     pcmdmenu.clear();
@@ -150,6 +151,7 @@ void SaltwkdWindow::okClick()
 GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計重新計算視窗"), QStringLiteral("Recalculate attendance counters")));
+    pxytype = 5;
     pgetkey.clear();
     ppointer.clear();
     pcmdmenu.clear();

@@ -33,7 +33,7 @@ WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), pa
     setWindowTitle(ui::tx(QStringLiteral("公司班別建立管理系統"), QStringLiteral("Shifts")));
     pgetkey.clear();
     ppointer.clear();
-    pxytype = 2;
+    pxytype = 5;   // centred
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WitemBar(this);
     place(cmdmenu1, 0.3, 0.5, 76, 2);
