@@ -64,6 +64,12 @@ NoteCalc runNoteCalculation(script::ScriptHost &host, int mode, QObject *slipFor
     return out.ok() ? NoteCalc::Done : NoteCalc::Failed;
 }
 
+NoteCalc runNoteCalculation(ui::StdForms &slip, db::Cursor &lines, Scopes *callerValues)
+{
+    script::ScriptHost host(run().installation().path(QStringLiteral("prg")));
+    return runNoteCalculation(host, slip.pcondflag(), &slip, lines, callerValues);
+}
+
 // ------------------------------------------------------------------ wktotpnote
 
 WktotpnoteWindow::WktotpnoteWindow(QWidget *parent) : StdForms(QStringLiteral("wktotpnote"), parent)

@@ -33,6 +33,8 @@ enum class NoteCalc { NotEditing, Missing, Failed, Done };
 // current.
 NoteCalc runNoteCalculation(script::ScriptHost &host, int mode, QObject *slipForm, db::Cursor &lines,
                             Scopes *callerValues = nullptr);
+// The same over the scripts of the installation's prg folder, in the slip's mode.
+NoteCalc runNoteCalculation(ui::StdForms &slip, db::Cursor &lines, Scopes *callerValues = nullptr);
 
 // wktotpnote: the totals tpnote1 to tpnote15 of the slip header wkday_v of
 // the caller's data environment, always in viewing mode.
