@@ -387,6 +387,10 @@ TEST_P(AttendanceWindows, NoteTotalsViewOnlyAndAdjustWindowCreatesOnlyTheProgram
     });
     ui::WindowRegistry::instance().openModal(QStringLiteral("wktotpnote"), {3}, &slip);
 
+    db::Cursor &lines = *session.cursor(u"wkday_v");   // any buffered cursor will do here
+    EXPECT_EQ(runNoteCalculation(slip, lines), NoteCalc::Missing);   // the installation's prg folder
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("計算程式未建立,請於調整功能中建立!"));
+
     QStringList edited;
     auto keep = ui::CustomisationWindow::editFile();
     ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << QFileInfo(path).fileName(); };
@@ -404,6 +408,7 @@ TEST_P(AttendanceWindows, NoteTotalsViewOnlyAndAdjustWindowCreatesOnlyTheProgram
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("程式調整檔(") + QDir::toNativeSeparators(u"prg/adj_pnote.js"_s) + QStringLiteral("),不存在,按確定建立")));
     EXPECT_EQ(ui.messages().last(), QStringLiteral("請按確定鈕開始編譯程式!"));
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("/prg/adj_pnote.js")));
+    EXPECT_EQ(runNoteCalculation(slip, lines), NoteCalc::Done);   // the empty program runs
     ui::CustomisationWindow::editFile() = keep;
 }
 
