@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "admin/windows.h"
+#include "attendance/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
@@ -13,6 +14,7 @@ void registerWindows()
     ui::registerWindows();
     output::registerWindows();
     shell::registerWindows();
+    attendance::registerWindows();
     admin::registerWindows();
     tax::registerWindows();
 }

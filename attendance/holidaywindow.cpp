@@ -1,0 +1,231 @@
+#include "attendance/holidaywindow.h"
+
+#include "attendance/holidayrules.h"
+#include "attendance/restcalendar.h"
+#include "database/cursor.h"
+#include "database/session.h"
+#include "runtime/decimal.h"
+#include "runtime/runenv.h"
+#include "ui/keyboxes.h"
+#include "ui/selectionwindow.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qevra::attendance {
+
+namespace {
+ui::MaintenanceSpec holidaySpec()
+{
+    ui::MaintenanceSpec s;
+    s.name = QStringLiteral("holiday");
+    s.titleZh = QStringLiteral("公休日期建立系統");
+    s.titleEn = QStringLiteral("Rest days");
+    s.records = {QStringLiteral("holiday_v"), QStringLiteral("hmonth"), {QStringLiteral("holitem_v")}, true, true, {}};
+    s.keyCaption = QStringLiteral("月份");
+    s.keyPicker = QStringLiteral("seekhold");
+    s.keyTable = QStringLiteral("HOLIDAY");
+    s.keyOrder = QStringLiteral("holidayn");
+    s.browseWindow = QStringLiteral("lookholdbrs");
+    s.queryWindow = QStringLiteral("holdfmt");
+    s.width = 80;
+    return s;
+}
+
+QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QString currentMonth() { return datetext::monthKey(today(), run().dateMode()); }
+bool isZero(const QString &text) { return Decimal::fromString(text.trimmed()).isZero(); }
+} // namespace
+
+HolidayWindow::HolidayWindow(QWidget *parent) : MaintenanceWindow(holidaySpec(), parent)
+{
+    monthday = addField(QStringLiteral("日曆天數"), QStringLiteral("monthday"), 5, 30, 22);
+    hwkday = addField(QStringLiteral("本月應出勤天數"), QStringLiteral("hwkday"), 5, 53, 26);
+    hwkday->Label1->setFixedWidth(cellX(14));
+    weekbtn = new ui::SCmdBtn(QStringLiteral("週休複製"), this);
+    weekbtn->setObjectName(QStringLiteral("weekbtn"));
+    weekbtn->setToolTip(QStringLiteral("按此鍵可將此月份固定的週休假日(星期六/星期日)代入"));
+    place(weekbtn, 7.2, 1, 12, 1.8);
+    addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
+              {QStringLiteral("holdate"), QStringLiteral("公休日期")},
+              {QStringLiteral("holdnote"), QStringLiteral("說        明")},
+              {QStringLiteral("holdrem"), QStringLiteral("備        註")}},
+             QStringLiteral("1111"), 9.5, 15.5);
+    cmdmenu1->prnbtn->hide();
+    cmdmenu1->prnbtn->setEnabled(false);
+    connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->prnbtn->setEnabled(false); });
+    connect(weekbtn, &QPushButton::clicked, this, &HolidayWindow::weekendFill);
+    fgetkey1->Text1->installEventFilter(this);
+    monthday->Text1->installEventFilter(this);
+    hwkday->Text1->installEventFilter(this);
+}
+
+void HolidayWindow::dataOpened()
+{
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
+        db::Cursor *lines = records()->item(0);
+        if (!entryAllowed() || !lines || lines->eof())
+            return;
+        if (column == 1 && Decimal::fromVariant(lines->value(u"line_no")).isZero()) {
+            lines->setValue(u"line_no", lines->position() + 1);
+            xbrowse1->refresh();
+        } else if (column == 2 && !lines->value(u"holdate").toDate().isValid()) {
+            lines->setValue(u"holdate", today());
+            xbrowse1->refresh();
+        }
+        (void)row;
+    });
+}
+
+void HolidayWindow::defaultDays()
+{
+    if (isZero(monthday->value()))
+        monthday->setValue(monthLength(fgetkey1->value().trimmed(), run().dateMode()));
+}
+
+bool HolidayWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (entryAllowed() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (watched == fgetkey1->Text1 && in && pcondflag() == 1 && fgetkey1->value().trimmed().isEmpty())
+            fgetkey1->setValue(currentMonth());
+        else if (watched == fgetkey1->Text1 && !in)
+            defaultDays();
+        else if (watched == monthday->Text1 && in)
+            defaultDays();
+        else if (watched == hwkday->Text1 && in && isZero(hwkday->value()) && records()->item(0))
+            hwkday->setValue(Decimal::fromString(monthday->value().trimmed()).toLongLong()
+                             - restDayCount(*records()->item(0)));
+    }
+    return MaintenanceWindow::eventFilter(watched, event);
+}
+
+void HolidayWindow::weekendFill()
+{
+    db::Cursor *month = records() ? records()->main() : nullptr;
+    db::Cursor *lines = records() ? records()->item(0) : nullptr;
+    if (!entryAllowed() || !month || !lines)
+        return;
+    binder()->store();
+    month->setValue(u"hmonth", fgetkey1->value());
+    fillWeekends(*month, *lines, run().dateMode());
+    refresh();
+}
+
+// The month box gets the focus at add, empty: this month.
+void HolidayWindow::afterAdd()
+{
+    if (db::Cursor *month = records()->main(); month && month->text(u"hmonth").trimmed().isEmpty())
+        month->setValue(u"hmonth", currentMonth());
+}
+
+void HolidayWindow::prepareSave()
+{
+    db::Cursor *month = records()->main();
+    db::Cursor *lines = records()->item(0);
+    if (!month || !lines)
+        return;
+    prepareMonth(*month, *lines, run().dateMode());
+    binder()->load();
+}
+
+// ------------------------------------------------------------------ holdfmt
+
+namespace {
+
+class HoldfmtWindow : public ui::QueryWindow {
+public:
+    HoldfmtWindow() : QueryWindow(QStringLiteral("holdfmt"), 6)
+    {
+        setWindowTitle(QStringLiteral("公休日期設定查詢視窗"));
+        pgetkey.clear();
+        ppointer.clear();
+        presultvar = QStringLiteral("cHmonth");
+        auto *lay = new QVBoxLayout(this);
+        month = new ui::FGetKey(this);
+        month->setObjectName(QStringLiteral("fgetkey1"));
+        month->setCaption(QStringLiteral("月份"));
+        month->props().pshowform = QStringLiteral("seekhold");
+        month->props().pshowselect = QStringLiteral("HOLIDAY");
+        month->props().pshowkey = QStringLiteral("hmonth");
+        month->props().pshoworder = QStringLiteral("holidayn");
+        lay->addWidget(month);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(okbtn);
+        buttons->addWidget(cancelbtn);
+        lay->addLayout(buttons);
+        month->Text1->installEventFilter(this);
+        typedKey = [this] { return month->value().trimmed().left(6); };
+        // A blank month: the month chosen last.
+        criteria = [] {
+            const QString last = run().value(u"cHmonth").toString().trimmed();
+            return last.isEmpty() ? QStringLiteral("NOSHOW") : last;
+        };
+    }
+    ui::FGetKey *month;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == month->Text1 && event->type() == QEvent::FocusIn && month->value().trimmed().isEmpty())
+            month->setValue(currentMonth());
+        return QueryWindow::eventFilter(watched, event);
+    }
+};
+
+ui::SelectionSpec seekholdSpec()
+{
+    ui::SelectionSpec s;
+    s.name = QStringLiteral("seekhold");
+    s.captionZh = QStringLiteral("公休日期資料選擇視窗");
+    s.captionEn = QStringLiteral("Choose a month");
+    s.view = QStringLiteral("HOLIDAY_SV");
+    s.columns = {{QStringLiteral("hmonth"), QStringLiteral("月    份")},
+                 {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
+                 {QStringLiteral("hwkday"), QStringLiteral("應出勤天數")}};
+    s.width = 44;
+    return s;
+}
+
+} // namespace
+
+void registerHolidayWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("holiday"), [](const ui::OpenRequest &) { return new HolidayWindow; });
+    reg.registerWindow(QStringLiteral("holdfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        auto *w = new HoldfmtWindow;
+        if (const ui::StdForms *caller = r.callerForm())
+            w->setSession(caller->session());
+        return w;
+    });
+    reg.registerWindow(QStringLiteral("seekhold"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(seekholdSpec(), caller ? caller->session() : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("lookholdbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
+        auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookholdbrs"), cursor,
+                                             {{QStringLiteral("hmonth"), QStringLiteral("月份")},
+                                              {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
+                                              {QStringLiteral("hwkday"), QStringLiteral("本月應出勤天數")}},
+                                             {0});
+        w->setWindowTitle(QStringLiteral("公休日期資料瀏覽"));
+        w->setSession(session);
+        w->presultvar = QStringLiteral("cHmonth");
+        return w;
+    });
+    reg.registerWindow(QStringLiteral("scr_holiday"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_holiday"));
+        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+        w->options->option(2)->show();
+        return w;
+    });
+}
+
+} // namespace qevra::attendance

@@ -1,0 +1,213 @@
+#include "attendance/rebuildwindows.h"
+
+#include "attendance/counterrebuild.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qevra::attendance {
+
+std::pair<QDate, QDate> dayLinePeriod(db::Database &db)
+{
+    const auto c = db.query(QStringLiteral("SELECT MIN(tradedate) AS a, MAX(tradedate) AS b FROM %1 WHERE tradedate <> ''")
+                                .arg(db::Database::quote(QStringLiteral("WKDITEM"))));
+    if (!c || c->rowCount() == 0)
+        return {};
+    auto date = [](const QVariant &v) {
+        if (v.metaType() == QMetaType::fromType<QDate>())
+            return v.toDate();
+        return QDate::fromString(v.toString().trimmed(), QStringLiteral("yyyyMMdd"));
+    };
+    return {date(c->value(0)), date(c->value(1))};
+}
+
+namespace {
+ui::STextBox *dateBox(QWidget *parent, const char *name)
+{
+    auto *b = new ui::STextBox(parent);
+    b->setObjectName(QLatin1String(name));
+    b->props.penablecalendar = true;
+    return b;
+}
+
+QDate readDate(const ui::STextBox *box) { return datetext::parse(box->text().trimmed(), run().dateMode()); }
+
+ui::OpKey *kindOptions(QWidget *parent)
+{
+    auto *o = new ui::OpKey(parent);
+    o->setObjectName(QStringLiteral("opkey1"));
+    o->option(1)->setText(QStringLiteral("歸零"));
+    o->option(2)->setText(QStringLiteral("累計"));
+    o->option(2)->show();
+    o->setValue(1);
+    return o;
+}
+} // namespace
+
+// ------------------------------------------------------------------ saltwkd
+
+SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd"), parent)
+{
+    setWindowTitle(ui::tx(QStringLiteral("出勤累計計算處理"), QStringLiteral("Attendance counters")));
+    pxytype = 5;   // centred
+    pgetkey.clear();
+    ppointer.clear();
+    pcmdmenu.clear();
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    lay->addLayout(grid);
+    xbeginno = new ui::BGetKey(this);
+    xbeginno->setObjectName(QStringLiteral("xbeginno"));
+    xendno = new ui::BGetKey(this);
+    xendno->setObjectName(QStringLiteral("xendno"));
+    int start = 1;
+    for (ui::BGetKey *k : {xbeginno, xendno}) {
+        k->props.pshowform = QStringLiteral("seeksales");
+        k->props.pshowselect = QStringLiteral("SALES");
+        k->props.pshowkey = QStringLiteral("salesno");
+        k->props.pshoworder = QStringLiteral("salesn");
+        k->props.pdispvalue = start++;
+    }
+    grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
+    grid->addWidget(xbeginno, 0, 1);
+    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
+    grid->addWidget(xendno, 0, 3);
+    xbegindate = dateBox(this, "xbegindate");
+    xenddate = dateBox(this, "xenddate");
+    grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), this), 1, 0, Qt::AlignRight);
+    grid->addWidget(xbegindate, 1, 1);
+    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 1, 2);
+    grid->addWidget(xenddate, 1, 3);
+    grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), this), 2, 0, Qt::AlignRight);
+    opkey1 = kindOptions(this);
+    grid->addWidget(opkey1, 2, 1, 1, 3);
+    chkbox1 = new ui::ChkBox(this);
+    chkbox1->setObjectName(QStringLiteral("chkbox1"));
+    chkbox1->setText(QStringLiteral("更新目前未休特休天數"));
+    grid->addWidget(chkbox1, 3, 1, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
+    closebtn->setObjectName(QStringLiteral("closebtn"));
+    closebtn->setProperty("qevraSkipsCheck", true);
+    buttons->addStretch();
+    buttons->addWidget(okbtn);
+    buttons->addWidget(closebtn);
+    lay->addLayout(buttons);
+    connect(okbtn, &QPushButton::clicked, this, &SaltwkdWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
+}
+
+void SaltwkdWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+    setPcondflag(3);
+}
+
+void SaltwkdWindow::openDataEnvironment()
+{
+    if (!session()) {
+        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
+        release();
+        return;
+    }
+    xbeginno->applyStartValue();
+    xendno->applyStartValue();
+    const auto [first, last] = dayLinePeriod(session()->database());
+    xbegindate->setValue(first);
+    xenddate->setValue(last);
+}
+
+void SaltwkdWindow::okClick()
+{
+    if (!session() || !ui::KeyLine::runPendingChecks(this))
+        return;
+    CounterRebuild r;
+    r.fromEmployee = xbeginno->text();
+    r.toEmployee = xendno->text();
+    r.from = readDate(xbegindate);
+    r.to = readDate(xenddate);
+    r.rebuild = opkey1->value() == 2;
+    r.updateDue = chkbox1->isChecked();
+    r.dueFromEmployee = get2mark(321, 1) == u"1";
+    const RebuildOutcome out = rebuildCounters(session()->database(), r);
+    // A refused rebuild (a total too wide) keeps the window for another try.
+    if (out != RebuildOutcome::Overflow)
+        release();
+}
+
+// ------------------------------------------------------------------ getsawk
+
+GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk"), parent)
+{
+    setWindowTitle(ui::tx(QStringLiteral("出勤累計重新計算視窗"), QStringLiteral("Recalculate attendance counters")));
+    pxytype = 5;
+    pgetkey.clear();
+    ppointer.clear();
+    pcmdmenu.clear();
+    pkeyvalue = QStringLiteral(" ");
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    lay->addLayout(grid);
+    xbegindate = dateBox(this, "xbegindate");
+    xenddate = dateBox(this, "xenddate");
+    grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), this), 0, 0, Qt::AlignRight);
+    grid->addWidget(xbegindate, 0, 1);
+    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
+    grid->addWidget(xenddate, 0, 3);
+    grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), this), 1, 0, Qt::AlignRight);
+    opkey1 = kindOptions(this);
+    grid->addWidget(opkey1, 1, 1, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
+    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
+    cancelbtn->setProperty("qevraSkipsCheck", true);
+    buttons->addStretch();
+    buttons->addWidget(okbtn);
+    buttons->addWidget(cancelbtn);
+    lay->addLayout(buttons);
+    connect(okbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = getsawkResult(opkey1->value(), readDate(xbegindate), readDate(xenddate), run().dateMode());
+        release();
+    });
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral(" ");
+        release();
+    });
+}
+
+void GetsawkWindow::initWindowSet(const OpenArgs &)
+{
+    setPcondflag(3);
+    if (session()) {
+        const auto [first, last] = dayLinePeriod(session()->database());
+        xbegindate->setValue(first);
+        xenddate->setValue(last);
+    }
+}
+
+void registerRebuildWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("saltwkd"), [](const ui::OpenRequest &) { return new SaltwkdWindow; });
+    reg.registerWindow(QStringLiteral("getsawk"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        auto *w = new GetsawkWindow;
+        if (const ui::StdForms *caller = r.callerForm())
+            w->setSession(caller->session());
+        return w;
+    });
+}
+
+} // namespace qevra::attendance

@@ -1,0 +1,109 @@
+// The shift table or the rest-day calendar over a small throw-away
+// database, saved as a picture:
+//   attendance_sample witem|holiday|gethour [picture.png] [--show]
+// With --show the window stays open until it is closed by its own buttons.
+#include "attendance/holidaywindow.h"
+#include "attendance/windows.h"
+#include "attendance/witemwindow.h"
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/viewdef.h"
+#include "runtime/decimal.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/dialogboxes.h"
+#include "ui/selectionwindow.h"
+#include "ui/widgetaccess.h"
+#include "ui/windowregistry.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace qevra;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ui::installWidgetAccess();
+    const QStringList args = app.arguments();
+    const bool show = args.contains(QStringLiteral("--show"));
+    const bool calendar = args.contains(QStringLiteral("holiday"));
+    QString picture = calendar ? QStringLiteral("holiday.png") : QStringLiteral("witem.png");
+    for (const QString &a : args.mid(1))
+        if (a.endsWith(QLatin1String(".png")))
+            picture = a;
+
+    QTemporaryDir home;
+    ScopedRunEnv env{Installation(home.path())};
+    env.engine.dateMode = datetext::Mode::TaiwanEra;
+    env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+    ui::DialogMessageBoxes boxes;
+    if (show)
+        setMessageBoxes(&boxes);
+
+    QString error;
+    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
+    if (!db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    for (const char *t : {"WITEM", "HOLIDAY", "HOLITEM", "SALES"})
+        db->createTable(*db::findTable(QString::fromLatin1(t)));
+    for (const char *v : {"WITEM_V", "HOLIDAY_V", "HOLITEM_V", "HOLIDAY_SV"})
+        db->createView(*db::findView(QString::fromLatin1(v)));
+    const char *shifts[][6] = {{"A", "日班", "1.000", "08:00", "17:00", "8.00"},
+                               {"B", "中班", "1.200", "16:00", "24:00", "8.00"},
+                               {"C", "夜班", "1.500", "00:00", "08:00", "8.00"},
+                               {"H", "半日班", "0.500", "08:00", "12:00", "4.00"}};
+    for (const auto &s : shifts)
+        db->insertRow(u"WITEM", {{"worktype", s[0]}, {"workname", QString::fromUtf8(s[1])},
+                                 {"payrate", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(s[2])))},
+                                 {"sttime", s[3]}, {"endtime", s[4]},
+                                 {"worktime", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(s[5])))}});
+    db->insertRow(u"HOLIDAY", {{"hmonth", "011502"}, {"monthday", 28}, {"hwkday", 17}});
+    const int days[] = {1, 7, 8, 14, 15, 16, 17, 21, 22, 28, 0};
+    int line = 0;
+    for (const int d : days) {
+        if (!d)
+            break;
+        const QDate date(2026, 2, d);
+        const QString note = date.dayOfWeek() == 6   ? QStringLiteral("星期六")
+                             : date.dayOfWeek() == 7 ? QStringLiteral("星期日")
+                                                     : QStringLiteral("春節");
+        db->insertRow(u"HOLITEM", {{"hmonth", "011502"}, {"line_no", QVariant::fromValue(Decimal(++line))},
+                                   {"holdate", date}, {"holdnote", note}});
+    }
+    ui::windowServices().database = [&] { return db.get(); };
+    ui::registerClassLibraryWindows();
+    attendance::registerWindows();
+
+    if (args.contains(QStringLiteral("gethour"))) {
+        if (!args.contains(QLatin1String("--show")))
+            QTimer::singleShot(300, [&] {
+                auto *c = qobject_cast<ui::StdForms *>(QApplication::activeModalWidget());
+                const bool saved = c && c->grab().save(picture);
+                std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+                if (c)
+                    c->release();
+            });
+        env.engine.dateMode = datetext::Mode::TaiwanEra;
+        std::printf("%s\n", qPrintable(ui::WindowRegistry::instance().openModal(QStringLiteral("gethour"), {30, 4, 8, 3}, nullptr)));
+        return 0;
+    }
+    ui::StdForms *w = ui::WindowRegistry::instance().open(calendar ? QStringLiteral("holiday") : QStringLiteral("witem"),
+                                                          3, calendar ? 1 : 2);
+    if (!w)
+        return 1;
+    if (show)
+        return app.exec();
+    QTimer::singleShot(300, [&] {
+        const bool saved = w->grab().save(picture);
+        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+        w->release();
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}

@@ -1,0 +1,116 @@
+#include "attendance/witemwindow.h"
+
+#include "attendance/shifttable.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/viewdef.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+namespace qevra::attendance {
+
+void WitemBar::saveClick()
+{
+    db::Cursor *v = view();
+    ui::StdForms *f = form();
+    if (!v || !f)
+        return;
+    upperCaseCodes(*v);
+    if (const QString dup = duplicateShiftCode(*v); !dup.isEmpty()) {
+        msgbox(QStringLiteral("W班別 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
+               QStringLiteral("WShift ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
+        f->refresh();
+        return;
+    }
+    CmdMenu2::saveClick();
+}
+
+WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), parent)
+{
+    setWindowTitle(ui::tx(QStringLiteral("公司班別建立管理系統"), QStringLiteral("Shifts")));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;   // centred
+    resize(cellX(112), cellY(26));
+    cmdmenu1 = new WitemBar(this);
+    place(cmdmenu1, 0.3, 0.5, 76, 2);
+    fhelp1 = new ui::FHelp(this);
+    fhelp1->setObjectName(QStringLiteral("fhelp1"));
+    fhelp1->ptopic = QStringLiteral("WITEM");
+    place(fhelp1, 0.3, 78, 33, 2);
+    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    xbrowse1 = new ui::XBrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->pbrowmark = QStringLiteral("1111");
+    place(xbrowse1, 2.8, 1, 110, 22.5);
+    connect(this, &StdForms::modeChanged, this, [this] {
+        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
+            b->setEnabled(false);
+    });
+    // Shift codes in capitals as they are typed.
+    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
+        db::Cursor *v = cmdmenu1->view();
+        if (column != 1 || !v || v->eof())
+            return;
+        const QString code = v->text(u"worktype");
+        if (code != code.toUpper()) {
+            v->setValue(u"worktype", code.toUpper());
+            xbrowse1->refresh();
+        }
+    });
+}
+
+void WitemWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+}
+
+void WitemWindow::openDataEnvironment()
+{
+    db::DataSession *s = session();
+    const db::ViewSpec *spec = db::findView(u"WITEM_V");
+    std::optional<db::Cursor> v;
+    if (s && spec)
+        v = s->database().openView(*spec);
+    if (!v) {
+        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
+        release();
+        return;
+    }
+    s->add(std::move(*v), QStringLiteral("witem_v"));
+    cmdmenu1->setView(s, QStringLiteral("witem_v"));
+    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("worktype"));
+    xbrowse1->setSource(s, QStringLiteral("witem_v"),
+                        {{QStringLiteral("worktype"), QStringLiteral("班別")},
+                         {QStringLiteral("workname"), QStringLiteral("班別名稱")},
+                         {QStringLiteral("payrate"), QStringLiteral("底薪倍數")},
+                         {QStringLiteral("sttime"), QStringLiteral("起始時間")},
+                         {QStringLiteral("endtime"), QStringLiteral("終止時間")},
+                         {QStringLiteral("worktime"), QStringLiteral("工作時數")}});
+}
+
+void registerWitemWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("witem"), [](const ui::OpenRequest &) { return new WitemWindow; });
+    reg.registerWindow(QStringLiteral("scr_witem"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_witem"));
+        w->setWindowTitle(QStringLiteral("班別資料管理調整劃面"));
+        w->options->option(1)->setText(QStringLiteral("健保費率表格式調整(Report)"));
+        w->options->option(1)->setEnabled(false);
+        w->options->option(1)->hide();
+        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+        w->options->option(2)->show();
+        w->options->setValue(2);
+        return w;
+    });
+}
+
+} // namespace qevra::attendance
