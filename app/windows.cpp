@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "admin/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
 #include "ui/windows.h"
@@ -11,6 +12,7 @@ void registerWindows()
     ui::registerWindows();
     output::registerWindows();
     shell::registerWindows();
+    admin::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

@@ -131,6 +131,8 @@ protected:
     virtual void prepareSave() {}
     // After the data environment is open (reference tables, cell editors).
     virtual void dataOpened() {}
+    // The query button: opens queryWindow and finds its answer.
+    virtual void query();
 
     void Load() override;
     void openDataEnvironment() override;
@@ -139,7 +141,6 @@ private:
     friend class MaintenanceBar;
     void added();
     bool takeNumber();
-    void query();
     void print();
 
     MaintenanceSpec m_spec;
