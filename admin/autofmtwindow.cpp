@@ -49,6 +49,32 @@ ui::SLabel *label(ui::StdForms *form, const QString &text, double top, double le
     return l;
 }
 
+// The group's options in order (a group starts with two).
+void setOptions(ui::OpKey *group, const QStringList &captions)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i < group->count())
+            group->option(i + 1)->setText(captions[i]);
+        else
+            group->addOption(captions[i]);
+    }
+}
+
+// 0 clears every option.
+void showValue(ui::OpKey *group, int value)
+{
+    if (value >= 1 && value <= group->count()) {
+        group->setValue(value);
+        return;
+    }
+    for (int i = 1; i <= group->count(); ++i) {
+        QRadioButton *b = group->option(i);
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
 bool inside(const QWidget *w, const QWidget *group) { return w && (w == group || group->isAncestorOf(w)); }
 
 } // namespace
@@ -60,14 +86,12 @@ AutofmtWindow::AutofmtWindow(QWidget *parent) : MaintenanceWindow(formatSpec(), 
     label(this, QStringLiteral("報表大小"), 7, 1, 9);
     sizeGroup = new ui::OpKey(this);
     sizeGroup->setObjectName(QStringLiteral("opkey1"));
-    for (const char *c : {"13", "23", "7", "20"})
-        sizeGroup->addOption(QString::fromLatin1(c));
+    setOptions(sizeGroup, {QStringLiteral("13"), QStringLiteral("23"), QStringLiteral("7"), QStringLiteral("20")});
     place(sizeGroup, 7, 11, 30, 1.6);
     label(this, QStringLiteral("報表類別"), 7, 45, 9);
     kindGroup = new ui::OpKey(this);
     kindGroup->setObjectName(QStringLiteral("opkey2"));
-    for (const QString &c : {QStringLiteral("薪資清冊"), QStringLiteral("部門統計"), QStringLiteral("津貼扣項")})
-        kindGroup->addOption(c);
+    setOptions(kindGroup, {QStringLiteral("薪資清冊"), QStringLiteral("部門統計"), QStringLiteral("津貼扣項")});
     place(kindGroup, 7, 55, 40, 1.6);
     remnote = addField(QStringLiteral("備        註"), QStringLiteral("remnote"), 9, 1, 120);
 
@@ -141,8 +165,8 @@ void AutofmtWindow::loadChoices()
 {
     const bool on = entryAllowed();
     const QSignalBlocker a(sizeGroup), b(kindGroup);
-    sizeGroup->setValue(currentValue(QStringLiteral("repfmt")));
-    kindGroup->setValue(currentValue(QStringLiteral("repkind")));
+    showValue(sizeGroup, currentValue(QStringLiteral("repfmt")));
+    showValue(kindGroup, currentValue(QStringLiteral("repkind")));
     sizeGroup->setEnabled(on);
     kindGroup->setEnabled(on);
     for (int k = 1; k <= kFormatColumns; ++k) {
