@@ -2,6 +2,10 @@
 
 #include "admin/autofmtwindow.h"
 #include "admin/footerwindow.h"
+#include "admin/helptexts.h"
+#include "admin/helpwindows.h"
+#include "database/session.h"
+#include "ui/controls.h"
 #include "admin/phrasewindow.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
@@ -25,6 +29,22 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("phrase"), [](const OpenRequest &) { return new PhraseWindow; });
     reg.registerWindow(QStringLiteral("sasig"), [](const OpenRequest &) { return new FooterWindow; });
     registerPicker(reg, &seeksigSpec);
+    registerPicker(reg, &seekhelpSpec);
+    initAdminResources();
+    reg.registerWindow(QStringLiteral("helpkv"), [](const OpenRequest &r) {
+        return new HelpViewer(r.args.value(0).toString());
+    });
+    reg.registerWindow(QStringLiteral("lookhelp"), [](const OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        return new LookHelpWindow(s ? s->cursor(s->selected()) : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("phelpkv"), [](const OpenRequest &) {
+        return new HelpPrintWindow(helpReportDriver()());
+    });
+    // The help bar's 說明 opens the viewer on its topic.
+    if (!ui::FHelp::showTopic())
+        ui::FHelp::showTopic() = showHelpTopic;
     reg.registerWindow(QStringLiteral("autofmt"), [](const OpenRequest &) { return new AutofmtWindow; });
     reg.registerWindow(QStringLiteral("autosea"), [](const OpenRequest &) { return new AutoseaWindow; });
     reg.registerWindow(QStringLiteral("autoftex"), [](const OpenRequest &) { return new AutoftexWindow; });
