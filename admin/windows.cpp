@@ -1,5 +1,6 @@
 #include "admin/windows.h"
 
+#include "admin/addrwindows.h"
 #include "admin/autofmtwindow.h"
 #include "admin/footerwindow.h"
 #include "admin/helptexts.h"
@@ -41,6 +42,23 @@ void registerWindows()
     });
     reg.registerWindow(QStringLiteral("phelpkv"), [](const OpenRequest &) {
         return new HelpPrintWindow(helpReportDriver()());
+    });
+    auto callerSession = [](const OpenRequest &r) -> db::DataSession * {
+        const ui::StdForms *caller = r.callerForm();
+        return caller ? caller->session() : nullptr;
+    };
+    reg.registerWindow(QStringLiteral("getaddr"), [callerSession](const OpenRequest &r) {
+        return new AddressEntryWindow(callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("seekcity1"), [callerSession](const OpenRequest &r) {
+        return new CityPickWindow(callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("addredit"), [](const OpenRequest &) { return new AddressEditWindow; });
+    reg.registerWindow(QStringLiteral("addrtran"), [callerSession](const OpenRequest &r) {
+        return new AddressFileWindow(false, callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("addrtran2"), [callerSession](const OpenRequest &r) {
+        return new AddressFileWindow(true, callerSession(r));
     });
     // The help bar's 說明 opens the viewer on its topic.
     if (!ui::FHelp::showTopic())
