@@ -76,7 +76,10 @@ public:
         model->setData(index, marked(index) ? 0 : 1, Qt::EditRole);
         return true;
     }
-    static bool marked(const QModelIndex &index) { return index.data(Qt::EditRole).toString().trimmed() == u"1"; }
+    static bool marked(const QModelIndex &index)
+    {
+        return !Value::fromVariant(index.data(Qt::EditRole)).number().isZero();
+    }
 };
 
 } // namespace
@@ -329,7 +332,7 @@ void AddressEditWindow::openDataEnvironment()
                          {QStringLiteral("scoop"), QStringLiteral("備註")}});
     QTableView *grid = xbrowse1->Grid1;
     grid->setItemDelegateForColumn(4, new CheckDelegate(grid));
-    const double widths[] = {8, 9, 18, 9, 6, 52};
+    const double widths[] = {10, 10, 18, 9, 6, 50};
     for (int i = 0; i < 6; ++i)
         grid->setColumnWidth(i, cellX(widths[i]));
     fillWorkingList(start);

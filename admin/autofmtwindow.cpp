@@ -37,7 +37,7 @@ ui::MaintenanceSpec formatSpec()
     s.keyPicker = QStringLiteral("seekauto");
     s.keyTable = QStringLiteral("AUTOFMT");
     s.keyOrder = QStringLiteral("autofmtn");
-    s.labelWidth = 11;
+    s.labelWidth = 13;
     return s;
 }
 
@@ -99,7 +99,7 @@ AutofmtWindow::AutofmtWindow(QWidget *parent) : MaintenanceWindow(formatSpec(), 
     for (int half = 0; half < 2; ++half) {
         const double left = 1 + half * 62;
         label(this, QStringLiteral("項次"), 11, left, 10);
-        label(this, QStringLiteral("欄位名稱"), 11, left + 10, 14);
+        label(this, QStringLiteral("欄位名稱"), 11, left + 11, 13);
         label(this, QStringLiteral("欄位公式"), 11, left + 25, 30);
         label(this, QStringLiteral("合計"), 11, left + 56, 5);
     }
@@ -107,10 +107,10 @@ AutofmtWindow::AutofmtWindow(QWidget *parent) : MaintenanceWindow(formatSpec(), 
         const int half = k <= 12 ? 0 : 1;
         const double left = 1 + half * 62;
         const double top = 12.8 + ((k - 1) % 12) * 1.7;
-        label(this, columnLabel(k), top, left, 10);
+        label(this, columnLabel(k), top, left, 11);
         auto *cap = new ui::EntryLine(this);
         cap->setObjectName(QStringLiteral("col%1").arg(k));
-        place(cap, top, left + 10, 14, 1.6);
+        place(cap, top, left + 11, 13, 1.6);
         binder()->bind(cap, QStringLiteral("col%1").arg(k));
         auto *rule = new ui::EntryLine(this);
         rule->setObjectName(QStringLiteral("frule%1").arg(k));
