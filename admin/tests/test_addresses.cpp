@@ -77,6 +77,20 @@ TEST(AddressConversion, TheWorkedExampleGivesNineEntriesInOrder)
     EXPECT_TRUE(o.entries.isEmpty());
 }
 
+TEST(AddressConversion, MoreCitiesThanSerialsAreRefused)
+{
+    QList<PostalRow> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        rows << PostalRow{QStringLiteral("10000"), QStringLiteral("100"), QString::number(i), QStringLiteral("A"),
+                          QStringLiteral("r"), {}};
+    const ConversionResult r = convertPostalList(rows);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.orphan);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_TRUE(r.entries.isEmpty());
+}
+
 TEST(AddressConversion, FileInFileOutAndNoFileOnAnOrphan)
 {
     const QString dir = test::freshDir();
