@@ -139,6 +139,14 @@ TEST_P(AdminWindows, PhrasePickerListsAllAndAnswersFortyBytes)
     const QString answer = ui::WindowRegistry::instance().openModal(
         QStringLiteral("seekphra"), {QStringLiteral("zzz"), 5, 20}, &caller);
     EXPECT_EQ(answer, QStringLiteral("遲到") + QString(36, u' '));
+
+    // A memo box takes the answer as returned.
+    ui::TextGet memo(&caller);
+    memo.props.penablephrase = true;
+    memo.setValue(QStringLiteral("說明 "));
+    pick(0, true, &listed);
+    memo.pickPhrase();
+    EXPECT_EQ(memo.value(), QStringLiteral("說明遲到") + QString(36, u' '));
 }
 
 TEST_P(AdminWindows, FooterWindowAddsAndPicks)
