@@ -9,6 +9,7 @@
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "output/rangechoosers.h"
+#include "ui/controls.h"
 #include "ui/windowservices.h"
 
 #include <QApplication>
@@ -93,6 +94,19 @@ TEST_P(Help, LoadedOnceIntoAnEmptyTableAndShownByTopic)
     EXPECT_TRUE(v->text->toPlainText().contains(u"布告欄")) << v->text->toPlainText().toStdString();
     v->list->setCurrentCell(0, 1);
     EXPECT_EQ(v->text->toPlainText(), QStringLiteral("第一的說明"));
+
+    // The help bar's 說明 opens the viewer on the bar's topic.
+    ui::FHelp bar;
+    bar.ptopic = QStringLiteral("AA01");
+    bar.helpClicked();
+    HelpViewer *opened = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<HelpViewer *>(t); h && h != v && !h->isReleased())
+            opened = h;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->currentNumber(), QStringLiteral("AA01"));
+    opened->release();
+    QApplication::processEvents();
 }
 
 TEST_P(Help, BrowseCancelGivesTenBlanksAndPickGivesTheNumber)
