@@ -1,9 +1,77 @@
 #include "admin/windows.h"
 
+#include "admin/addrwindows.h"
 #include "admin/settingswindow.h"
+#include "admin/autofmtwindow.h"
+#include "admin/footerwindow.h"
+#include "admin/helptexts.h"
+#include "admin/helpwindows.h"
+#include "database/session.h"
+#include "ui/controls.h"
+#include "admin/phrasewindow.h"
+#include "ui/selectionwindow.h"
+#include "ui/windowregistry.h"
 
 namespace qevra::admin {
 
-void registerWindows() { registerSettingsWindows(); }
+namespace {
+void registerPicker(ui::WindowRegistry &reg, ui::SelectionSpec (*spec)())
+{
+    reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
+    });
+}
+} // namespace
+
+void registerWindows()
+{
+    using ui::OpenRequest;
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    registerSettingsWindows();
+    reg.registerWindow(QStringLiteral("phrase"), [](const OpenRequest &) { return new PhraseWindow; });
+    reg.registerWindow(QStringLiteral("sasig"), [](const OpenRequest &) { return new FooterWindow; });
+    registerPicker(reg, &seeksigSpec);
+    registerPicker(reg, &seekhelpSpec);
+    initAdminResources();
+    reg.registerWindow(QStringLiteral("helpkv"), [](const OpenRequest &r) {
+        return new HelpViewer(r.args.value(0).toString());
+    });
+    reg.registerWindow(QStringLiteral("lookhelp"), [](const OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        return new LookHelpWindow(s ? s->cursor(s->selected()) : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("phelpkv"), [](const OpenRequest &) {
+        return new HelpPrintWindow(helpReportDriver()());
+    });
+    auto callerSession = [](const OpenRequest &r) -> db::DataSession * {
+        const ui::StdForms *caller = r.callerForm();
+        return caller ? caller->session() : nullptr;
+    };
+    reg.registerWindow(QStringLiteral("getaddr"), [callerSession](const OpenRequest &r) {
+        return new AddressEntryWindow(callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("seekcity1"), [callerSession](const OpenRequest &r) {
+        return new CityPickWindow(callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("addredit"), [](const OpenRequest &) { return new AddressEditWindow; });
+    reg.registerWindow(QStringLiteral("addrtran"), [callerSession](const OpenRequest &r) {
+        return new AddressFileWindow(false, callerSession(r));
+    });
+    reg.registerWindow(QStringLiteral("addrtran2"), [callerSession](const OpenRequest &r) {
+        return new AddressFileWindow(true, callerSession(r));
+    });
+    // The help bar's 說明 opens the viewer on its topic.
+    if (!ui::FHelp::showTopic())
+        ui::FHelp::showTopic() = showHelpTopic;
+    reg.registerWindow(QStringLiteral("autofmt"), [](const OpenRequest &) { return new AutofmtWindow; });
+    reg.registerWindow(QStringLiteral("autosea"), [](const OpenRequest &) { return new AutoseaWindow; });
+    reg.registerWindow(QStringLiteral("autoftex"), [](const OpenRequest &) { return new AutoftexWindow; });
+    reg.registerWindow(QStringLiteral("seekauto"), [](const OpenRequest &r) {
+        const ui::StdForms *caller = r.callerForm();
+        return makeSeekauto(caller ? caller->session() : nullptr);
+    });
+}
 
 } // namespace qevra::admin

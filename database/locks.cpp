@@ -137,6 +137,12 @@ bool LockManager::openExclusive(const QString &table)
     return true;
 }
 
+int LockManager::sharedOpens(const QString &table) const
+{
+    const auto it = m_held.constFind(table.toUpper());
+    return it == m_held.constEnd() ? 0 : it->sharedOpens;
+}
+
 void LockManager::closeTable(const QString &table)
 {
     const QString key = table.toUpper();

@@ -69,6 +69,8 @@ public:
     bool holdsRow(const QString &table, qint64 recno) const;
     // Any lock of the table beyond its open: the file or a row.
     bool holdsAny(const QString &table) const;
+    // Shared opens of the table this station holds (its windows that have it open).
+    int sharedOpens(const QString &table) const;
 
     static quint32 tableKey(const QString &table);
 

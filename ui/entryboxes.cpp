@@ -1,5 +1,6 @@
 #include "ui/entryboxes.h"
 
+#include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -129,7 +130,7 @@ void EntryLine::pickPhrase()
     const QString typed = text().trimmed();
     const QString answer = askPhrase(this, props, typed);
     if (!isNoShow(answer))
-        setText(typed + answer.trimmed());
+        setText(typed + cp950::trimRight(answer));
     setFocus(Qt::OtherFocusReason);
 }
 

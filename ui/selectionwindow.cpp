@@ -38,6 +38,11 @@ void SelectionWindow::initWindowSet(const OpenArgs &args)
             param = pkeyvalue;
         m_cursor = session()->database().openView(*view, param);
     }
+    if (m_spec.padAnswer && cursor() && cursor()->fieldCount() > 0) {
+        const int key = cursor()->columnIndex(m_spec.columns.value(0).field);
+        if (key >= 0)
+            setProperty("qevraPadPick", cursor()->columns().at(key).width);
+    }
     m_model->setCursor(cursor());
     Showgrid1->setModel(m_model);
     Showgrid1->Grid1->setFocus();
@@ -65,7 +70,7 @@ SelectionSpec seekphraSpec()
             QStringLiteral("PHRASE_SV"),
             {{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容")},
              {QStringLiteral("phraseno"), QStringLiteral("代號")}},
-            false};
+            false, 60, 20, true};
 }
 
 void registerClassLibraryWindows()

@@ -18,6 +18,7 @@ struct SelectionSpec {
     QList<GridColumn> columns;          // first column: the key
     bool centred = false;               // true: top and left are not used
     double width = 60, height = 20;     // character cells
+    bool padAnswer = false;             // the key as stored, blank-padded to its width
 };
 
 class SelectionWindow : public StdForms {

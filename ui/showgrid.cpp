@@ -1,5 +1,7 @@
 #include "ui/showgrid.h"
 
+#include "runtime/cp950.h"
+
 #include "ui/buttonpictures.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
@@ -91,6 +93,8 @@ void ShowGrid::pick()
         const int row = Grid1->currentIndex().isValid() ? Grid1->currentIndex().row() : 0;
         key = m->data(m->index(row, 0)).toString();
     }
+    if (const int width = form->property("qevraPadPick").toInt(); width > 0)
+        key = cp950::padRight(key, width);
     form->pshowmark = true;
     form->pkeyvalue = key;
     form->release();
