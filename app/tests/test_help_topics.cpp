@@ -35,12 +35,21 @@ TEST(HelpTopics, EveryTopicAWindowNamesHasAnEntry)
         QStringList topics;
         for (auto m = topic.globalMatch(text); m.hasNext();)
             topics << m.next().captured(1);
-        if (text.contains(u"MaintenanceSpec")) {
-            const auto t = specTopic.match(text);
-            for (auto m = specName.globalMatch(text); m.hasNext();)
-                topics << (t.hasMatch() ? t.captured(1) : m.next().captured(1).toUpper());
+        // The maintenance windows' specs: the body of each function returning one.
+        const QRegularExpression specBody(QString::fromLatin1(R"re(MaintenanceSpec\s+\w+\(\)\s*\{(.*?)\n\})re"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+        for (auto b = specBody.globalMatch(text); b.hasNext();) {
+            const QString body = b.next().captured(1);
+            const auto t = specTopic.match(body);
+            const auto n = specName.match(body);
+            if (t.hasMatch())
+                topics << t.captured(1);
+            else if (n.hasMatch())
+                topics << n.captured(1).toUpper();
         }
         for (const QString &t : topics) {
+            if (t.trimmed().isEmpty())
+                continue; // a help bar without a topic
             ++seen;
             if (!entries.contains(t))
                 missing << t + QStringLiteral(" (") + QFileInfo(path).fileName() + u')';
