@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "insurance/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
 #include "ui/windows.h"
@@ -11,6 +12,7 @@ void registerWindows()
     ui::registerWindows();
     output::registerWindows();
     shell::registerWindows();
+    insurance::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("fmenuv5"), QStringLiteral("autondx")}; }
