@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/tablesave.h"
+#include "insurance/batchwrite.h"
 #include "insurance/employeeselect.h"
 #include "insurance/gradelookup.h"
 #include "runtime/cp950.h"
@@ -312,11 +313,9 @@ QString Regrading::save(db::Database &db, const std::vector<RegradeRow> &rows, c
     auto setRow = [](db::Cursor &c, qint64 recno, QList<std::pair<int, Decimal>> values) {
         if (!recno || values.isEmpty())
             return;
-        QList<QVariant> blank(c.fieldCount());
-        c.addLoadedRow(recno, blank);
-        c.goTo(c.rowCount() - 1);
+        addStoredRow(c, recno);
         for (const auto &[col, v] : values)
-            c.setValue(col, var(v));
+            writeField(c, col, var(v));
     };
     for (const RegradeRow &r : rows) {
         if (!r.ckmark)

@@ -7,6 +7,7 @@ namespace qevra::insurance::test {
 
 inline QVariant dv(const char *s) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(s))); }
 inline QVariant dv(int n) { return QVariant::fromValue(Decimal(n)); }
+inline Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 class InsuranceStore : public qevra::ui::test::StoreTest {
 protected:
