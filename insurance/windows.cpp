@@ -1,6 +1,7 @@
 #include "insurance/windows.h"
 
 #include "insurance/gradewindows.h"
+#include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
@@ -32,6 +33,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("health"), [](const ui::OpenRequest &) { return new HealthWindow; });
     reg.registerWindow(QStringLiteral("retlab"), [](const ui::OpenRequest &) { return new RetlabWindow; });
     reg.registerWindow(QStringLiteral("chglh"), [](const ui::OpenRequest &) { return new RegradeWindow; });
+    reg.registerWindow(QStringLiteral("retlabsa"), [](const ui::OpenRequest &) { return new PensionSetupWindow; });
     registerAdjust(QStringLiteral("scr_labor"), QStringLiteral("勞保費率資料管理調整劃面"),
                    QStringLiteral("勞保費率表格式調整(Report)"), QStringLiteral("plabor"), QStringLiteral("rplabor"));
     registerAdjust(QStringLiteral("scr_health"), QStringLiteral("健保費率資料管理調整劃面"),
