@@ -1,5 +1,6 @@
 #include "insurance/windows.h"
 
+#include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
@@ -33,6 +34,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("health"), [](const ui::OpenRequest &) { return new HealthWindow; });
     reg.registerWindow(QStringLiteral("retlab"), [](const ui::OpenRequest &) { return new RetlabWindow; });
     reg.registerWindow(QStringLiteral("chglh"), [](const ui::OpenRequest &) { return new RegradeWindow; });
+    registerGradePrints();
     reg.registerWindow(QStringLiteral("retlabsa"), [](const ui::OpenRequest &) { return new PensionSetupWindow; });
     registerAdjust(QStringLiteral("scr_labor"), QStringLiteral("勞保費率資料管理調整劃面"),
                    QStringLiteral("勞保費率表格式調整(Report)"), QStringLiteral("plabor"), QStringLiteral("rplabor"));

@@ -226,3 +226,77 @@ TEST(GradeTableRules, TheSortIsStableAndEqualAmountsKeepTheirOrder)
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(GradeWindows);
+
+#include "insurance/gradeprints.h"
+#include "output/xreport.h"
+#include "testsupport/testenv.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// The print takes the grid's unsaved rows in grid order and the first row's
+// rates, and its built-in layout renders them.
+TEST_P(GradeWindows, LaborPrintRunsOverTheUnsavedRowsWithTheFirstRowsRates)
+{
+    insert("LABOR", {{"line_no", "0001"}, {"laboinsu", V("26400")}, {"lrate", V("11.5")}, {"laboprice", V("607")}});
+    insert("LABOR", {{"line_no", "0002"}, {"laboinsu", V("27600")}, {"lrate", V("9")}, {"laboprice", V("635")}});
+    UiEnv ui;
+    LaborWindow *w = open<LaborWindow>(1);
+    db::Cursor *v = w->view();
+    ASSERT_TRUE(v);
+    w->cmdmenu1->editbtn->click();
+    w->xbrowse1->appendLine();
+    v->setValue(u"laboinsu", V("28800"));
+    v->setValue(u"line_no", QStringLiteral("0003"));
+    GradePrintWindow p(laborPrint(), w);
+    const output::ReportPlan plan = p.plan();
+    ASSERT_EQ(plan.count, 1);
+    output::ReportRun run = plan.make(0);
+    EXPECT_EQ(run.layout, QStringLiteral("rplabor"));
+    ASSERT_EQ(run.rows->rowCount(), 3);
+    EXPECT_EQ(Decimal::fromVariant(run.rows->value(2, QStringLiteral("laboinsu"))), Decimal(28800));
+    EXPECT_EQ(Decimal::fromVariant(run.values.value(QStringLiteral("nLrate"))), D("11.5"));
+    EXPECT_FALSE(p.printBar()->button(QStringLiteral("prgsetbtn"))->isVisibleTo(&p));
+
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QString pdf = qevra::test::freshDir() + QStringLiteral("/rplabor.pdf");
+    run.values.insert(QStringLiteral("nTotpage"), 1);
+    ASSERT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("勞工保險費率表")));
+        EXPECT_TRUE(out.contains(QStringLiteral("28,800")));
+        EXPECT_TRUE(out.contains(QStringLiteral("11.50"))) << out.toStdString();
+    }
+    w->release();
+}
+
+// Each print's built-in layout renders its window's rows with the values it hands over.
+TEST_P(GradeWindows, TheBuiltInLayoutsOfTheThreePrintsRender)
+{
+    insert("LABOR", {{"line_no", "0001"}, {"laboinsu", V("26400")}});
+    insert("HEALTH", {{"line_no", "0001"}, {"healinsu", V("26400")}});
+    insert("RETLAB", {{"line_no", V("1")}, {"paydown", V("1")}, {"payup", V("1500")}, {"rem", QStringLiteral("備註")}});
+    UiEnv ui;
+    const QList<std::pair<ui::StdForms *, GradePrint>> prints{
+        {open<LaborWindow>(1), laborPrint()}, {open<HealthWindow>(2), healthPrint()}, {open<RetlabWindow>(3), retlabPrint()}};
+    for (const auto &[w, print] : prints) {
+        GradePrintWindow p(print, w);
+        output::ReportRun run = p.plan().make(0);
+        run.values.insert(QStringLiteral("nTotpage"), 1);
+        output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+        const QString pdf = qevra::test::freshDir() + u'/' + print.layout + QStringLiteral(".pdf");
+        ScopedScriptedMessages boxes;
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values)) << print.layout.toStdString();
+        for (const auto &m : boxes.shown())
+            ADD_FAILURE() << print.layout.toStdString() << ": " << m.message.toStdString();
+        w->release();
+    }
+}
+
+} // namespace
