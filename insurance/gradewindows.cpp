@@ -78,13 +78,13 @@ GradeTableWindow::GradeTableWindow(const QString &name, const QString &caption, 
     pxytype = 2;
     pgetkey.clear();
     ppointer.clear();
-    resize(cellX(100), cellY(30));
+    resize(cellX(150), cellY(32));
     cmdmenu1 = new GradeBar(this);
-    place(cmdmenu1, 0.3, 0.5, 60, 2);
+    place(cmdmenu1, 0.3, 0.5, 90, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = name.toUpper();
-    place(fhelp1, 0.3, 62, 30, 2);
+    place(fhelp1, 0.3, 92, 40, 2);
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     connect(this, &StdForms::refreshed, this, [this] { xbrowse1->refresh(); });
@@ -112,7 +112,7 @@ void GradeTableWindow::openDataEnvironment()
     s->add(std::move(*v), alias);
     cmdmenu1->setView(s, alias);
     cmdmenu1->pdelkey = {};
-    place(xbrowse1, gridTop, 1, 98, 30 - gridTop - 1.5);
+    place(xbrowse1, gridTop, 1, 148, 32 - gridTop - 1.5);
     xbrowse1->setSource(s, alias, columns());
     loadHead();
 }
@@ -145,20 +145,20 @@ LaborWindow::LaborWindow(QWidget *parent)
     : GradeTableWindow(QStringLiteral("labor"), QStringLiteral("勞保費表"), QStringLiteral("LABOR_V"),
                        QStringLiteral("plabor"), parent)
 {
-    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 28, 10);
+    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
     calendarbtn = new ui::SCmdBtn(QStringLiteral("..."), this);
     calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    place(calendarbtn, 2.8, 29.5, 3, 1.6);
-    lrate = headBox(QStringLiteral("勞工保險保險費率%"), 4.6, 1, 32, 20);
-    sefrate = headBox(QStringLiteral("勞工月負擔金額比%"), 4.6, 34, 32, 20);
-    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 4.6, 67, 32, 20);
-    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 1, 32, 20);
-    jbrate = headBox(QStringLiteral("職災%"), 6.4, 34, 32, 20);
-    pyrate = headBox(QStringLiteral("工資墊償%"), 6.4, 67, 32, 20);
-    wrate = headBox(QStringLiteral("就業保險費率%"), 2.8, 34, 32, 20);
+    place(calendarbtn, 2.8, 47.5, 5, 1.6);
+    lrate = headBox(QStringLiteral("勞工保險保險費率%"), 4.6, 1, 46, 30);
+    sefrate = headBox(QStringLiteral("勞工月負擔金額比%"), 4.6, 50, 46, 30);
+    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 4.6, 99, 46, 30);
+    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 1, 46, 30);
+    jbrate = headBox(QStringLiteral("職災%"), 6.4, 50, 46, 30);
+    pyrate = headBox(QStringLiteral("工資墊償%"), 6.4, 99, 46, 30);
+    wrate = headBox(QStringLiteral("就業保險費率%"), 2.8, 54, 44, 30);
     calcbtn = new ui::SCmdBtn(QStringLiteral("計算"), this);
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
-    place(calcbtn, 2.8, 67, 10, 1.6);
+    place(calcbtn, 2.8, 101, 16, 1.6);
     connect(calcbtn, &QPushButton::clicked, this, &LaborWindow::calculate);
     connect(calendarbtn, &QPushButton::clicked, this, [this] {
         if (!entryAllowed())
@@ -248,19 +248,19 @@ HealthWindow::HealthWindow(QWidget *parent)
     : GradeTableWindow(QStringLiteral("health"), QStringLiteral("健保費表"), QStringLiteral("HEALTH_V"),
                        QStringLiteral("phealth"), parent)
 {
-    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 28, 10);
+    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
     calendarbtn = new ui::SCmdBtn(QStringLiteral("..."), this);
     calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    place(calendarbtn, 2.8, 29.5, 3, 1.6);
-    hrate = headBox(QStringLiteral("全民健保保險費率%"), 4.6, 1, 40, 28);
-    sefrate = headBox(QStringLiteral("被保險人及眷屬月負擔金額比%"), 4.6, 43, 40, 28);
-    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 6.4, 1, 40, 28);
-    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 43, 40, 28);
-    hfamrate = headBox(QStringLiteral("平均眷屬人數"), 2.8, 34, 30, 14);
+    place(calendarbtn, 2.8, 47.5, 5, 1.6);
+    hrate = headBox(QStringLiteral("全民健保保險費率%"), 4.6, 1, 70, 50);
+    sefrate = headBox(QStringLiteral("被保險人及眷屬月負擔金額比%"), 4.6, 74, 70, 50);
+    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 6.4, 1, 70, 50);
+    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 74, 70, 50);
+    hfamrate = headBox(QStringLiteral("平均眷屬人數"), 2.8, 54, 44, 30);
     calcbtn = new ui::SCmdBtn(QStringLiteral("整批計算"), this);
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     calcbtn->setToolTip(QStringLiteral("整批計算"));
-    place(calcbtn, 2.8, 67, 10, 1.6);
+    place(calcbtn, 2.8, 101, 16, 1.6);
     connect(calcbtn, &QPushButton::clicked, this, &HealthWindow::calculate);
     connect(calendarbtn, &QPushButton::clicked, this, [this] {
         if (!entryAllowed())
@@ -348,7 +348,7 @@ RetlabWindow::RetlabWindow(QWidget *parent)
     gridTop = 3;
     basis = new ui::SLabel(QStringLiteral("中華民國94年1 月19日行政院勞工委員會勞動4字第0940002504號令訂定發布自94年7月1日生效"), this);
     basis->setObjectName(QStringLiteral("basis"));
-    place(basis, 28.3, 1, 98, 1.4);
+    place(basis, 30, 1, 148, 1.4);
 }
 
 QList<ui::GridColumn> RetlabWindow::columns() const
@@ -364,7 +364,7 @@ void RetlabWindow::openDataEnvironment()
     GradeTableWindow::openDataEnvironment();
     if (!view())
         return;
-    place(xbrowse1, gridTop, 1, 98, 25);
+    place(xbrowse1, gridTop, 1, 148, 26);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
         db::Cursor *v = view();
         if (!entryAllowed() || column != 1 || !v || !v->goTo(row - 1) || !Decimal::fromVariant(v->value(u"line_no")).isZero())

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
 
 #include <QIcon>
@@ -29,7 +30,7 @@ PensionSetupWindow::PensionSetupWindow(QWidget *parent) : ui::StdForms(QStringLi
     pgetkey.clear();
     ppointer.clear();
     setPcondflag(3);
-    resize(cellX(110), cellY(32));
+    resize(cellX(150), cellY(34));
     auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
                         double top) {
         auto *w = new output::PChoiceW(this);
@@ -48,22 +49,22 @@ PensionSetupWindow::PensionSetupWindow(QWidget *parent) : ui::StdForms(QStringLi
     pchoice_w4 = range(QStringLiteral("職等代號 從"), QStringLiteral("seekjobg"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), 5.6);
     loadbtn = new ui::SCmdBtn(QStringLiteral("帶入資料"), this);
     loadbtn->setObjectName(QStringLiteral("loadbtn"));
-    place(loadbtn, 0.5, 63, 12, 1.8);
-    savebtn = new ui::SCmdBtn(this);
+    place(loadbtn, 0.5, 70, 16, 1.8);
+    savebtn = new ui::SCmdBtn(QString(), this);
     savebtn->setObjectName(QStringLiteral("savebtn"));
-    savebtn->setIcon(QIcon(QStringLiteral(":/qevra/jpg/kvsave.bmp")));
+    savebtn->setIcon(ui::buttonPicture(QStringLiteral("kvsave.bmp")));
     savebtn->setToolTip(QStringLiteral("存檔"));
-    place(savebtn, 0.5, 90, 8, 2.5);
-    closebtn = new ui::SCmdBtn(this);
+    place(savebtn, 0.5, 120, 8, 2.5);
+    closebtn = new ui::SCmdBtn(QString(), this);
     closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setIcon(QIcon(QStringLiteral(":/qevra/jpg/kvclose.bmp")));
+    closebtn->setIcon(ui::buttonPicture(QStringLiteral("kvclose.bmp")));
     closebtn->setToolTip(QStringLiteral("離開"));
-    place(closebtn, 0.5, 99, 8, 2.5);
+    place(closebtn, 0.5, 130, 8, 2.5);
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->Scmdbtn1->hide();
     xbrowse1->Scmdbtn3->hide();
-    place(xbrowse1, 7.8, 1, 108, 23.5);
+    place(xbrowse1, 7.8, 1, 148, 25.5);
     m_grid = std::make_unique<db::Cursor>(QList<db::Column>{
         col("salesno", db::FieldType::Character, 10, 0), col("salesname", db::FieldType::Character, 80, 0),
         col("kindno", db::FieldType::Character, 10, 0), col("jobno", db::FieldType::Character, 10, 0),

@@ -5,8 +5,11 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
 #include "ui/windowregistry.h"
+
+#include <algorithm>
 
 namespace qevra::insurance {
 
@@ -33,15 +36,17 @@ db::Column col(const char *name, db::FieldType t, int w, int d)
     return c;
 }
 
+// Amounts show as many decimals as unit prices (setting 265).
 QList<db::Column> gridColumns()
 {
+    const int d = std::clamp(getmark(265, 1).toInt(), 0, 4);
     QList<db::Column> c{col("salesno", db::FieldType::Character, 15, 0), col("salesname", db::FieldType::Character, 80, 0),
-                        col("salaryb", db::FieldType::Numeric, 14, 4)};
+                        col("salaryb", db::FieldType::Numeric, 14, d)};
     for (const Field &f : kNew)
-        c << col(f.name, db::FieldType::Numeric, 14, 4);
+        c << col(f.name, db::FieldType::Numeric, 14, d);
     c << col("ckmark", db::FieldType::Integer, 4, 0);
     for (const Field &f : kRef)
-        c << col(f.name, db::FieldType::Numeric, 14, 4);
+        c << col(f.name, db::FieldType::Numeric, 14, d);
     return c;
 }
 
@@ -54,7 +59,7 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
     pgetkey.clear();
     ppointer.clear();
     setPcondflag(3);
-    resize(cellX(120), cellY(34));
+    resize(cellX(170), cellY(36));
     auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
                         double top) {
         auto *w = new output::PChoiceW(this);
@@ -73,45 +78,45 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
         auto *b = new ui::GetKey(this);
         b->setCaption(caption);
         b->Text1->setMaxLength(150);
-        b->Label1->setFixedWidth(cellX(9));
-        place(b, top, left, 58, 1.6);
+        b->Label1->setFixedWidth(cellX(14));
+        place(b, top, left, 80, 1.6);
         return b;
     };
     labformula = formula(QStringLiteral("勞保公式"), 4.0, 1);
-    healformula = formula(QStringLiteral("健保公式"), 4.0, 61);
+    healformula = formula(QStringLiteral("健保公式"), 4.0, 84);
     taxformula = formula(QStringLiteral("所得稅公式"), 5.8, 1);
-    retformula = formula(QStringLiteral("勞退公式"), 5.8, 61);
+    retformula = formula(QStringLiteral("勞退公式"), 5.8, 84);
     auto *l1 = new ui::SLabel(QStringLiteral("公式輸入說明:公式中的每一薪資項目(科目)設定為:[n+項目代號]以下簡稱金額變數"), this);
-    place(l1, 7.6, 1, 80, 1.2);
+    place(l1, 7.6, 1, 160, 1.2);
     auto *l2 = new ui::SLabel(QStringLiteral("例如:月薪的項目代號為A01,則其金額變數為nA01"), this);
-    place(l2, 8.8, 1, 80, 1.2);
+    place(l2, 8.8, 1, 160, 1.2);
     auto button = [this](const QString &caption, const char *name, double top, double left) {
         auto *b = new ui::SCmdBtn(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        place(b, top, left, 10, 1.8);
+        place(b, top, left, 16, 1.8);
         return b;
     };
-    loadbtn = button(QStringLiteral("帶入資料"), "loadbtn", 0.5, 63);
-    allbtn = button(QStringLiteral("全選"), "allbtn", 0.5, 74);
-    nonebtn = button(QStringLiteral("全不選"), "nonebtn", 0.5, 85);
-    invertbtn = button(QStringLiteral("反向選"), "invertbtn", 2.2, 74);
-    clearbtn = button(QStringLiteral("清除資料"), "clearbtn", 2.2, 85);
-    itembtn = button(QStringLiteral("內容"), "itembtn", 2.2, 63);
+    loadbtn = button(QStringLiteral("帶入資料"), "loadbtn", 0.5, 70);
+    allbtn = button(QStringLiteral("全選"), "allbtn", 0.5, 88);
+    nonebtn = button(QStringLiteral("全不選"), "nonebtn", 0.5, 106);
+    invertbtn = button(QStringLiteral("反向選"), "invertbtn", 2.2, 88);
+    clearbtn = button(QStringLiteral("清除資料"), "clearbtn", 2.2, 106);
+    itembtn = button(QStringLiteral("內容"), "itembtn", 2.2, 70);
     itembtn->setToolTip(QStringLiteral("舊明細資料"));
-    savebtn = button(QStringLiteral("存檔"), "savebtn", 0.5, 98);
-    cancelbtn = button(QStringLiteral("取消"), "cancelbtn", 2.2, 98);
+    savebtn = button(QStringLiteral("存檔"), "savebtn", 0.5, 130);
+    cancelbtn = button(QStringLiteral("取消"), "cancelbtn", 2.2, 130);
     auto check = [this](const QString &caption, double left) {
         auto *c = new ui::ChkBox(this);
         c->setText(caption);
-        place(c, 10.2, left, 16, 1.4);
+        place(c, 10.2, left, 26, 1.4);
         return c;
     };
     cklabor = check(QStringLiteral("更新勞保"), 1);
-    ckpension = check(QStringLiteral("更新勞退"), 18);
-    ckhealth = check(QStringLiteral("更新健保"), 35);
-    ckself = check(QStringLiteral("更新勞退自提"), 52);
-    cktax = check(QStringLiteral("更新代扣所得"), 69);
-    ckall = check(QStringLiteral("全部"), 86);
+    ckpension = check(QStringLiteral("更新勞退"), 28);
+    ckhealth = check(QStringLiteral("更新健保"), 55);
+    ckself = check(QStringLiteral("更新勞退自提"), 82);
+    cktax = check(QStringLiteral("更新代扣所得"), 109);
+    ckall = check(QStringLiteral("全部"), 136);
     connect(ckall, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             for (ui::ChkBox *c : {cklabor, ckpension, ckhealth, ckself, cktax})
@@ -122,9 +127,7 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
     xbrowse1->Scmdbtn1->hide();
     xbrowse1->Scmdbtn2->hide();
     xbrowse1->Scmdbtn3->hide();
-    place(xbrowse1, 12, 1, 118, 21.5);
-    m_grid = std::make_unique<db::Cursor>(gridColumns());
-    m_grid->buffering = db::Buffering::Table;
+    place(xbrowse1, 12, 1, 168, 23.5);
     xbrowse1->pbrowmark = QStringLiteral("0011111111111111");
     connect(loadbtn, &QPushButton::clicked, this, &RegradeWindow::load);
     connect(allbtn, &QPushButton::clicked, this, [this] { tickAll(true); });
@@ -159,6 +162,8 @@ void RegradeWindow::openDataEnvironment()
     cols << ui::GridColumn{QStringLiteral("ckmark"), QStringLiteral("更新")};
     for (const Field &f : kRef)
         cols << ui::GridColumn{QString::fromLatin1(f.name), QString::fromUtf8(f.caption)};
+    m_grid = std::make_unique<db::Cursor>(gridColumns());
+    m_grid->buffering = db::Buffering::Table;
     xbrowse1->setCursor(m_grid.get());
     xbrowse1->model()->setColumns(cols);
     if (ui::KeyLookup *k = keyLookup()) {
@@ -317,9 +322,9 @@ RegradeItemWindow::RegradeItemWindow(const RegradeRow &row, QWidget *parent)
         boxes << b;
         top += 1.8;
     }
-    closebtn = new ui::SCmdBtn(this);
+    closebtn = new ui::SCmdBtn(QString(), this);
     closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setIcon(QIcon(QStringLiteral(":/qevra/jpg/kvclose.bmp")));
+    closebtn->setIcon(ui::buttonPicture(QStringLiteral("kvclose.bmp")));
     place(closebtn, top + 0.3, 15, 8, 2);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
