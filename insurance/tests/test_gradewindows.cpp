@@ -130,6 +130,35 @@ TEST_P(GradeWindows, LaborUndoReloadsTheStoredRatesSoALaterSaveKeepsThem)
     w->release();
 }
 
+// A refused write keeps the clerk's rows (sorted as the save left them) for another try.
+TEST_P(GradeWindows, AFailedSaveKeepsTheEditsAndTheStoredTable)
+{
+    insert("LABOR", {{"line_no", "0001"}, {"laboinsu", V("303")}});
+    insert("LABOR", {{"line_no", "0002"}, {"laboinsu", V("264")}});
+    if (db->backend() == db::Backend::Postgres) {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION labor_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER labor_refuse BEFORE UPDATE ON \"LABOR\" FOR EACH ROW EXECUTE FUNCTION labor_refuse()")));
+    } else {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER labor_refuse BEFORE UPDATE ON \"LABOR\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    UiEnv ui;
+    LaborWindow *w = open<LaborWindow>(1);
+    db::Cursor *v = w->view();
+    ASSERT_TRUE(v);
+    w->cmdmenu1->editbtn->click();
+    type(w->lrate, "12");
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請重存!")});
+    EXPECT_EQ(stored("LABOR", "laborn", {"line_no", "laboinsu", "lrate"}),
+              (QStringList{QStringLiteral("0001/303/0.00"), QStringLiteral("0002/264/0.00")}));
+    ASSERT_EQ(v->rowCount(), 2);
+    v->goTo(0);
+    EXPECT_EQ(Decimal::fromVariant(v->value(u"laboinsu")), Decimal(264));
+    EXPECT_EQ(w->lrate->value().trimmed(), QStringLiteral("12.00"));   // the typed rate, as stamped into the rows
+    EXPECT_EQ(w->pcondflag(), 3);
+    w->release();
+}
+
 TEST_P(GradeWindows, HealthBatchComputesPremiumsWithTheAllowanceAndTheAverageDependants)
 {
     insert("HEALTH", {{"line_no", "0001"}, {"healinsu", V("900")}});
