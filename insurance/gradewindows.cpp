@@ -45,10 +45,8 @@ GradeBar::GradeBar(GradeTableWindow *window) : ui::CmdMenu2(window), m_window(wi
 
 void GradeBar::saveClick()
 {
-    if (db::Cursor *v = view()) {
+    if (view())
         m_window->prepareSave();
-        (void)v;
-    }
     CmdMenu2::saveClick();
     m_window->loadHead();
 }
