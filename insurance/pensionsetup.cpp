@@ -173,7 +173,8 @@ QString PensionSetup::save(db::Database &db, const std::vector<PensionRow> &rows
         if (set.addedOn)
             item(r, r.compRecno, set.compItem, -r.payprice);
     }
-    const std::vector<bool> ok = db::saveAll(db, {&s, &i}, db::WriteMode::Forced, true);
+    const std::vector<bool> ok = db::saveAllChecked(
+        db, {&s, &i}, db::WriteMode::Forced, [&] { return dropVanished(db, s) && dropVanished(db, i); }, true);
     if (ok.size() == 2 && ok[0] && ok[1])
         return {};
     return db.lastError().isEmpty() ? QStringLiteral("write failed") : db.lastError();

@@ -341,7 +341,8 @@ QString Regrading::save(db::Database &db, const std::vector<RegradeRow> &rows, c
         if (g.selfContribution)
             setRow(i, r.selfRecno, {{0, r.newretlfp}});
     }
-    const std::vector<bool> ok = db::saveAll(db, {&s, &i}, db::WriteMode::Forced, true);
+    const std::vector<bool> ok = db::saveAllChecked(
+        db, {&s, &i}, db::WriteMode::Forced, [&] { return dropVanished(db, s) && dropVanished(db, i); }, true);
     if (ok.size() == 2 && ok[0] && ok[1])
         return {};
     return db.lastError().isEmpty() ? QStringLiteral("write failed") : db.lastError();

@@ -229,3 +229,29 @@ TEST(RegradeTicks, InvertingTicksKeepsEmployeeOrder)
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(Regrade);
+
+namespace {
+
+// An employee another station removed after the load gets no write; the
+// others are saved.
+TEST_P(Regrade, AnEmployeeDeletedSinceTheLoadIsSkipped)
+{
+    employee("E1", 29000);
+    employee("E2", 29000);
+    item("E1", "L01", 1);
+    item("E2", "L01", 1);
+    RegradeSettings s;
+    s.labItem = QStringLiteral("L01");
+    RegradeLoad l = Regrading::load(*db, {}, s);
+    ASSERT_EQ(l.rows.size(), 2u);
+    l.rows[0].ckmark = l.rows[1].ckmark = true;
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SALES\" WHERE salesno = 'E1'")));
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SAITEM\" WHERE salesno = 'E1'")));
+    EXPECT_TRUE(Regrading::save(*db, l.rows, RegradeGroups::all(), s).isEmpty());
+    EXPECT_EQ(stored("SALES", "laboinsu", "E2"), Decimal(30300));
+    EXPECT_EQ(stored("SAITEM", "payprice", "E2", "L01"), Decimal(735));
+    EXPECT_EQ(count("SALES"), 1);
+    EXPECT_EQ(count("SAITEM"), 1);
+}
+
+} // namespace
