@@ -23,7 +23,9 @@
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
 #include "ui/widgetaccess.h"
+#include "admin/defaultstore.h"
 #include "app/windows.h"
+#include "database/storelock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,12 +60,15 @@ QString option(const QStringList &args, const QString &name)
 }
 
 // An empty installation gets its database before anything else.
-bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main)
+bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main, bool *created)
 {
-    const bool ok = qevra::shell::prepareDatabase(database, [&main](const QString &text) {
-        main.statusBar()->showMessage(text);
-        QCoreApplication::processEvents();
-    });
+    const bool ok = qevra::shell::prepareDatabase(
+        database,
+        [&main](const QString &text) {
+            main.statusBar()->showMessage(text);
+            QCoreApplication::processEvents();
+        },
+        created);
     main.statusBar()->hide();
     return ok;
 }
@@ -115,14 +120,6 @@ int main(int argc, char **argv)
     dialogs.setMainWindow(&main);
     qevra::shell::ProgramHost host(&main);
     qevra::shell::MenuBar menu(env, host);
-
-    // The home area stands in for the home window until one is registered.
-    if (!qevra::ui::WindowRegistry::instance().contains(QStringLiteral("fmenuv5")))
-        host.registerWindow(QStringLiteral("fmenuv5"), [&](const QString &, int, int, const QVariantList &) -> QWidget * {
-            auto *home = new qevra::shell::HomeArea(env, qevra::shell::globals()._xlogin_time);
-            main.setCentralWidget(home);
-            return home;
-        });
 
     // The station's database for the windows, opened when the first one needs it.
     std::unique_ptr<qevra::db::Database> station;
@@ -177,7 +174,16 @@ int main(int argc, char **argv)
     }
 
     qevra::shell::StartupSteps steps;
-    steps.prepareData = [&] { return prepareDatabase(database, main); };
+    bool dataCreated = false;
+    steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
+    steps.dataCreated = [&] { return dataCreated; };
+    steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (!db)
+            return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
+        qevra::db::StoreLock lock(*db);
+        return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
+    };
     steps.setCaption = [&](const QString &caption) {
         const QString tools = qevra::shell::StartupOrder::toolsFolder(env);
         main.setWindowTitle(caption);
@@ -196,6 +202,16 @@ int main(int argc, char **argv)
             return false;
         qevra::shell::LoginCheck check(*db, env);
         return qevra::shell::GetPass::login(check, env, &main);
+    };
+    steps.upgradePasswords = [&] {
+        QString err;
+        if (qevra::db::databaseMissing(database, &err))
+            return;
+        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        if (db && db->tableExists(u"USERMARK")
+            && qevra::shell::LoginCheck::upgradeStoredPasswords(*db, env, qevra::db::kPasswordIterations, &err) < 0)
+            qevra::msgbox(QStringLiteral("W使用者密碼無法更新:") + err,
+                          QStringLiteral("WThe users' passwords could not be updated: ") + err);
     };
     steps.openHome = [&] { host.open(QStringLiteral("fmenuv5"), 0, 0); };
     steps.eventLoop = [&] {
@@ -219,6 +235,7 @@ int main(int argc, char **argv)
             return nullptr;
         return openDatabase(database);
     };
+    env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
         qevra::ui::kvtool(e, db.get());

@@ -1,8 +1,10 @@
 #include "app/windows.h"
 
+#include "admin/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
+#include "tax/windows.h"
 #include "ui/windows.h"
 
 namespace qevra::app {
@@ -12,9 +14,11 @@ void registerWindows()
     ui::registerWindows();
     output::registerWindows();
     shell::registerWindows();
+    admin::registerWindows();
     insurance::registerWindows();
+    tax::registerWindows();
 }
 
-QStringList hostWindows() { return {QStringLiteral("fmenuv5"), QStringLiteral("autondx")}; }
+QStringList hostWindows() { return {QStringLiteral("autondx")}; }
 
 } // namespace qevra::app

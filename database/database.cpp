@@ -1040,6 +1040,17 @@ std::optional<Cursor> Database::query(const QString &sqlText, const QVariantList
 
 // ---------------------------------------------------------------- writes
 
+namespace {
+// Why a row write refuses a field's value: a number that overflowed in the
+// computation that made it (Decimal::isValid()), or one out of the field's range.
+QString refusedValue(const QString &table, const QString &field, const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<Decimal>() && !value.value<Decimal>().isValid())
+        return QStringLiteral("number overflowed for %1.%2").arg(table, field);
+    return QStringLiteral("value out of range for %1.%2").arg(table, field);
+}
+} // namespace
+
 qint64 Database::insertRow(QStringView table, const QVariantMap &values)
 {
     const auto def = tableDef(table);
@@ -1059,7 +1070,7 @@ qint64 Database::insertRow(QStringView table, const QVariantMap &values)
         bool ok = true;
         const QVariant n = normalizeValue(c, it.value(), &ok);
         if (!ok) {
-            m_error = QStringLiteral("value out of range for %1.%2").arg(def->name, c.name);
+            m_error = refusedValue(def->name, c.name, it.value());
             return 0;
         }
         QVariant bound;
@@ -1102,7 +1113,7 @@ bool Database::updateRow(QStringView table, qint64 recno, const QVariantMap &val
         bool ok = true;
         const QVariant n = normalizeValue(c, it.value(), &ok);
         if (!ok) {
-            m_error = QStringLiteral("value out of range for %1.%2").arg(def->name, c.name);
+            m_error = refusedValue(def->name, c.name, it.value());
             return false;
         }
         QVariant bound;

@@ -3,6 +3,10 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
 
 namespace qevra::db {
 namespace {
@@ -36,8 +40,11 @@ bool parse(QStringView stored, Parsed &out)
     return true;
 }
 
+std::atomic<quint64> g_iterationsDone{0};
+
 QByteArray derive(QStringView password, const QByteArray &salt, int iterations)
 {
+    g_iterationsDone += quint64(iterations);
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, normalisedPassword(password).toUtf8(), salt,
                                               iterations, kDigestBytes);
 }
@@ -74,6 +81,36 @@ bool verifyPassword(QStringView password, QStringView stored)
     return equalInConstantTime(derive(password, p.salt, p.iterations), p.digest);
 }
 
+void spendPasswordCheck(QStringView password, int iterations)
+{
+    static const QByteArray salt(kSaltBytes, '\x5a');
+    static const QByteArray none(kDigestBytes, '\0');
+    const QByteArray digest = derive(password, salt, std::clamp(iterations, 1, kMaxIterations));
+    // compared as verifyPassword() compares, so that the step is not left out
+    static volatile bool sink;
+    sink = equalInConstantTime(digest, none);
+}
+
+quint64 passwordIterationsDone() { return g_iterationsDone.load(); }
+
+StoredPassword storedPasswordKind(QStringView stored)
+{
+    const QStringView v = stored.trimmed();
+    Parsed p;
+    if (parse(v, p))
+        return StoredPassword::Hash;
+    // Earlier versions kept the password as typed, at most kPasswordMaxLength
+    // characters; anything else that looks like a digest is one that cannot be read.
+    if (v.size() > kPasswordMaxLength || v.startsWith(u'$'))
+        return StoredPassword::Damaged;
+    static const QRegularExpression scheme(
+        QStringLiteral("^(pbkdf2|sha|md5|bcrypt|scrypt|argon2|crypt)[A-Za-z0-9_-]*\\$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (v.startsWith(QLatin1StringView("pbkdf2"), Qt::CaseInsensitive) || scheme.match(v).hasMatch())
+        return StoredPassword::Damaged;
+    return StoredPassword::Legacy;
+}
+
 bool isPasswordHash(QStringView stored)
 {
     Parsed p;
@@ -88,7 +125,7 @@ bool passwordNeedsRehash(QStringView stored, int iterations)
 
 bool matchesLegacyPassword(QStringView password, QStringView stored)
 {
-    if (isPasswordHash(stored))
+    if (storedPasswordKind(stored) != StoredPassword::Legacy)
         return false;
     const QByteArray a = QCryptographicHash::hash(normalisedPassword(password).toUtf8(), QCryptographicHash::Sha256);
     const QByteArray b = QCryptographicHash::hash(normalisedPassword(stored).toUtf8(), QCryptographicHash::Sha256);
@@ -98,11 +135,11 @@ bool matchesLegacyPassword(QStringView password, QStringView stored)
     return diff == 0;
 }
 
-QString upgradeStoredPassword(QStringView stored)
+QString upgradeStoredPassword(QStringView stored, int iterations)
 {
-    if (isPasswordHash(stored))
+    if (storedPasswordKind(stored) != StoredPassword::Legacy)
         return stored.trimmed().toString();
-    return hashPassword(stored);
+    return hashPassword(stored, iterations);
 }
 
 } // namespace qevra::db

@@ -27,18 +27,36 @@ QString hashPassword(QStringView password, int iterations = kPasswordIterations)
 // malformed, or a password kept as typed by an earlier version) never matches.
 bool verifyPassword(QStringView password, QStringView stored);
 
+// Does the work of one verifyPassword() at `iterations` against no stored
+// form, so that a refusal without a stored hash (an unknown user) takes as
+// long as a wrong password.
+void spendPasswordCheck(QStringView password, int iterations = kPasswordIterations);
+// Iterations of the digest done by this process so far (for tests and benchmarks).
+quint64 passwordIterationsDone();
+
+// What a USERMARK.logid value is:
+//   Hash      a stored form that parses;
+//   Legacy    a password kept as typed by an earlier version;
+//   Damaged   a value that starts like a hash (a "$", or the name of a
+//             hashing scheme before a "$") but does not parse: another
+//             algorithm, a cost outside 1..100,000,000, a damaged field; or a
+//             value longer than any typed password. It refuses every password.
+enum class StoredPassword { Hash, Legacy, Damaged };
+StoredPassword storedPasswordKind(QStringView stored);
+
 bool isPasswordHash(QStringView stored);
 // True when the stored form should be replaced after a successful login: it
 // is not a hash, or it was made with fewer than kPasswordIterations.
 bool passwordNeedsRehash(QStringView stored, int iterations = kPasswordIterations);
 
-// True when `stored` is a password kept as typed by an earlier version and
-// `password` equals it (compared in constant time over their digests).
+// True when `stored` is a password kept as typed by an earlier version
+// (StoredPassword::Legacy) and `password` equals it (compared in constant
+// time over their digests).
 bool matchesLegacyPassword(QStringView password, QStringView stored);
 
 // For rows written by earlier versions, which kept the password as typed:
-// the stored form of that password. A value that already is a stored form is
-// returned unchanged.
-QString upgradeStoredPassword(QStringView stored);
+// the stored form of that password. A value that is not Legacy is returned
+// unchanged (trimmed).
+QString upgradeStoredPassword(QStringView stored, int iterations = kPasswordIterations);
 
 } // namespace qevra::db

@@ -103,7 +103,7 @@ QVariant normalizeValue(const Column &c, const QVariant &v, bool *ok)
         bool conv = true;
         const Decimal d = Decimal::fromVariant(v, &conv);
         const long long n = d.toLongLong();
-        if (!conv || n < INT32_MIN || n > INT32_MAX) {
+        if (!conv || !d.isValid() || n < INT32_MIN || n > INT32_MAX) {
             if (ok)
                 *ok = false;
             return 0;

@@ -1,6 +1,7 @@
 #include "output/reportwindow.h"
 
 #include "output/cursorrows.h"
+#include "output/families/editing.h"
 #include "output/families/worktable.h"
 #include "output/stopkey.h"
 #include "database/cursor.h"
@@ -62,6 +63,7 @@ ReportInput ReportInput::monthRange(const QString &n, const QString &c) { return
 ReportInput ReportInput::textRange(const QString &n, const QString &c) { return simple(Kind::TextRange, n, c); }
 ReportInput ReportInput::date(const QString &n, const QString &c) { return simple(Kind::Date, n, c); }
 ReportInput ReportInput::month(const QString &n, const QString &c) { return simple(Kind::Month, n, c); }
+ReportInput ReportInput::text(const QString &n, const QString &c) { return simple(Kind::Text, n, c); }
 
 ReportInput ReportInput::option(const QString &name, const QString &caption, const QStringList &options, int initial)
 {
@@ -125,9 +127,15 @@ ReportWindow::ReportWindow(const QString &windowSetName, const QString &caption,
             openAdjust(window, reportWindow, layout);
             return;
         }
-        // Today's customisation window edits the layout of the report window's
-        // name; the layout chosen here reaches it once it takes a layout name.
+        // The customisation window edits the layout this window prints, found
+        // along this driver's search path (a built-in as a copy in rpt).
         auto *w = new ui::CustomisationWindow(window, reportWindow);
+        QPointer<ReportWindow> self(this);
+        w->chooseLayout = [self, layout](const ui::CustomisationWindow &) {
+            return self ? self->layoutName() : layout;
+        };
+        w->locateLayout = layoutEditLocator(m_driver->services().searchPath);
+        w->checkLayout = [](const QString &file) { return checkEditedLayout(file); };
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->openWindow(OpenArgs::other({layout}));
     });
@@ -173,7 +181,8 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
             break;
         }
         case ReportInput::Kind::Date:
-        case ReportInput::Kind::Month: {
+        case ReportInput::Kind::Month:
+        case ReportInput::Kind::Text: {
             auto *w = new ui::STextBox(this);
             m_grid->addWidget(new ui::SLabel(in.caption, this), row, 0);
             e.widget = w;
@@ -259,6 +268,9 @@ void ReportWindow::fillDefaults()
         case ReportInput::Kind::Month:
             static_cast<ui::STextBox *>(e.widget)->setText(datetext::monthKey(now, mode));
             break;
+        case ReportInput::Kind::Text:
+            static_cast<ui::STextBox *>(e.widget)->setText(in.initial.toString());
+            break;
         case ReportInput::Kind::Option:
             static_cast<ui::OpKey *>(e.widget)->setValue(in.initial.isValid() ? in.initial.toInt() : 1);
             break;
@@ -308,6 +320,7 @@ ReportSelection ReportWindow::selection() const
             s.values.insert(in.name, dateOf(static_cast<ui::STextBox *>(e.widget)->text()));
             break;
         case ReportInput::Kind::Month:
+        case ReportInput::Kind::Text:
             s.values.insert(in.name, static_cast<ui::STextBox *>(e.widget)->text().trimmed());
             break;
         case ReportInput::Kind::Option:

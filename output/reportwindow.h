@@ -38,7 +38,7 @@ class Cursor;
 namespace qevra::output {
 
 struct ReportInput {
-    enum class Kind { KeyRange, DateRange, MonthRange, TextRange, Date, Month, Option, Check, KeyBox };
+    enum class Kind { KeyRange, DateRange, MonthRange, TextRange, Date, Month, Option, Check, KeyBox, Text };
     Kind kind = Kind::TextRange;
     QString name;          // the value's name in the selection (ranges: name_from, name_to)
     QString caption;
@@ -58,6 +58,7 @@ struct ReportInput {
     static ReportInput month(const QString &name, const QString &caption);
     static ReportInput option(const QString &name, const QString &caption, const QStringList &options, int initial = 1);
     static ReportInput check(const QString &name, const QString &caption, bool initial = false);
+    static ReportInput text(const QString &name, const QString &caption);   // a free text, trimmed
 };
 
 // The inputs as the builder reads them: keys padded to their width, dates as
@@ -107,9 +108,11 @@ public:
     // The default values again: smallest and largest key, this month, today.
     void fillDefaults();
     ReportSelection selection() const;
-    // The widget of an input: PChoiceW, ui::PChoiceX, ui::OpKey, ui::ChkBox or ui::BGetKey.
+    // The widget of an input: PChoiceW, ui::PChoiceX, ui::OpKey, ui::ChkBox, ui::BGetKey or ui::STextBox.
     QWidget *input(const QString &name) const;
     PrintBar *printBar() const { return m_bar; }
+    // The grid of the inputs (caption, input, extras such as a name beside a key box).
+    QGridLayout *inputGrid() const { return m_grid; }
 
     // The layout the adjust button edits, chosen from the inputs and the
     // settings; by default the layout of the window set's name. The

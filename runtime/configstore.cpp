@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace qevra {
@@ -17,7 +18,16 @@ QString escapeText(const QString &text)
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A surrogate without its partner has no UTF-8 form: it is written
+        // escaped, so that the text reads back as it was.
+        const bool pair = (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                          || (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        if (c.isSurrogate() && !pair) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            continue;
+        }
         switch (c.unicode()) {
         case u'\\': out += QLatin1String("\\\\"); break;
         case u'"': out += QLatin1String("\\\""); break;
@@ -88,6 +98,15 @@ bool kindFromName(QStringView name, ConfigStore::Kind *kind)
     return true;
 }
 
+// Adds a name to those seen, case-blind; false when it was there.
+bool insertName(QSet<QString> &seen, const QString &name)
+{
+    // Names are ASCII: lower case is their case-blind form.
+    const qsizetype before = seen.size();
+    seen.insert(name.toLower());
+    return seen.size() != before;
+}
+
 } // namespace
 
 QString ConfigStore::kindName(Kind kind)
@@ -106,14 +125,41 @@ bool ConfigStore::validValue(Kind kind, const QString &value)
     switch (kind) {
     case Kind::Text: return true;
     case Kind::Number: {
-        static const QRegularExpression re(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+        static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")));
         return re.match(value).hasMatch();
     }
-    case Kind::Date:
-        return value.isEmpty() || QDate::fromString(value, Qt::ISODate).isValid();
+    case Kind::Date: {
+        // Exactly YYYY-MM-DD of a real day: nothing before or after it.
+        if (value.isEmpty())
+            return true;
+        static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+        return re.match(value).hasMatch() && QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid();
+    }
     case Kind::Logical: return value == u"true" || value == u"false";
     }
     return false;
+}
+
+bool ConfigStore::validEntries(const QList<Entry> &entries, QString *error)
+{
+    static const QRegularExpression nameRe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    QSet<QString> seen;
+    seen.reserve(entries.size());
+    for (const Entry &e : entries) {
+        QString why;
+        if (!nameRe.match(e.name).hasMatch())
+            why = QStringLiteral("bad name");
+        else if (!validValue(e.kind, e.value))
+            why = QStringLiteral("bad %1 value").arg(kindName(e.kind));
+        else if (!insertName(seen, e.name))
+            why = QStringLiteral("name given twice");
+        if (!why.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(e.name, why);
+            return false;
+        }
+    }
+    return true;
 }
 
 QByteArray ConfigStore::format(const QList<Entry> &entries)
@@ -139,8 +185,9 @@ bool ConfigStore::parse(const QByteArray &bytes, QList<Entry> *entries, QString 
     if (decoder.hasError())
         return fail(0, QStringLiteral("not UTF-8 text"));
     const QStringList lines = text.split(u'\n');
-    static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression nameRe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     QList<Entry> out;
+    QSet<QString> seen;
     bool header = false;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -173,9 +220,8 @@ bool ConfigStore::parse(const QByteArray &bytes, QList<Entry> *entries, QString 
             if (!validValue(e.kind, e.value))
                 return fail(int(n + 1), QStringLiteral("bad %1 value").arg(kindName(e.kind)));
         }
-        for (const Entry &seen : out)
-            if (seen.name.compare(e.name, Qt::CaseInsensitive) == 0)
-                return fail(int(n + 1), QStringLiteral("name given twice"));
+        if (!insertName(seen, e.name))
+            return fail(int(n + 1), QStringLiteral("name given twice"));
         out.append(e);
     }
     if (!header)
@@ -214,6 +260,9 @@ ConfigStore::ReadResult ConfigStore::read(const QString &path)
 
 bool ConfigStore::write(const QString &path, const QList<Entry> &entries, QString *error)
 {
+    // Only what reads back as written is written.
+    if (!validEntries(entries, error))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)

@@ -10,7 +10,7 @@
 // <value> is everything after the single blank that follows the kind:
 //   text     in double quotes; \\ \" \n \r \t and \uXXXX escapes inside
 //   number   a decimal number: optional "-", digits, optional "." and digits
-//   date     YYYY-MM-DD, or empty for the empty date
+//   date     YYYY-MM-DD of a real day (nothing more), or empty for the empty date
 //   logical  true or false
 // A file that breaks any rule is unreadable as a whole: nothing of it is used.
 // Names the program does not know (a newer version's) are kept by the caller
@@ -40,7 +40,11 @@ public:
     };
 
     static ReadResult read(const QString &path);
+    // Refuses (error set, file untouched) entries that would not read back
+    // exactly as given: a bad name, a value not in its kind's form, a name
+    // given twice.
     static bool write(const QString &path, const QList<Entry> &entries, QString *error = nullptr);
+    static bool validEntries(const QList<Entry> &entries, QString *error = nullptr);
 
     static QByteArray format(const QList<Entry> &entries);
     static bool parse(const QByteArray &bytes, QList<Entry> *entries, QString *error);

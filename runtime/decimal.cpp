@@ -1,6 +1,8 @@
 #include "runtime/decimal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qevra {
 namespace {
@@ -23,7 +25,11 @@ struct Pow10Table {
 };
 constexpr Pow10Table kPow10;
 
-constexpr __int128 pow10i(int n) { return n >= 0 && n < 39 ? kPow10.v[n] : pow10slow(n); }
+// 10^n for 0 <= n <= 38, the powers that fit; callers keep n in that range.
+constexpr int kMaxPow10 = 38;
+constexpr __int128 pow10i(int n) { return kPow10.v[n]; }
+constexpr __int128 kMaxUnits = ((__int128(1) << 126) - 1) * 2 + 1;    // 2^127 - 1
+constexpr __int128 kMinUnits = -kMaxUnits - 1;                          // its negation does not fit
 
 constexpr __int128 kInt64Safe = __int128(1) << 62;
 bool fitsInt64(__int128 v) { return v < kInt64Safe && v > -kInt64Safe; }
@@ -46,6 +52,8 @@ __int128 divRound(__int128 a, __int128 b)
             q += (x < 0) ? -1 : 1;
         return q;
     }
+    if (a == kMinUnits) // its negation would not fit; never a value (see fromUnits)
+        return 0;
     if (b < 0) {
         a = -a;
         b = -b;
@@ -54,25 +62,54 @@ __int128 divRound(__int128 a, __int128 b)
     __int128 r = a % b;
     if (r < 0)
         r = -r;
-    if (2 * r >= b)
+    if (r >= b - r) // 2r >= b without overflowing
         q += (a < 0) ? -1 : 1;
     return q;
 }
 
-// Bring a value to a larger scale.
-__int128 upscale(__int128 units, int from, int to) { return units * pow10i(to - from); }
+// units * 10^n; false when it does not fit.
+bool scaleUp(__int128 units, int n, __int128 *out)
+{
+    if (units == 0) {
+        *out = 0;
+        return true;
+    }
+    if (n > kMaxPow10)
+        return false;
+    return !__builtin_mul_overflow(units, pow10i(n), out) && *out != kMinUnits;
+}
+
+// units / 10^n rounded half away from zero (n >= 0).
+__int128 scaleDown(__int128 units, int n)
+{
+    if (n == 0)
+        return units;
+    if (n > kMaxPow10)
+        return 0; // |units| < 2^127 < 10^39 / 2
+    return divRound(units, pow10i(n));
+}
 
 } // namespace
 
-Decimal Decimal::fromUnits(__int128 units, int scale)
+Decimal Decimal::invalid()
 {
     Decimal d;
+    d.m_invalid = true;
+    return d;
+}
+
+Decimal Decimal::fromUnits(__int128 units, int scale)
+{
+    if (units == kMinUnits)
+        return invalid();
+    Decimal d;
     if (scale < 0) {
-        units *= pow10i(-scale);
+        if (!scaleUp(units, -scale, &units))
+            return invalid();
         scale = 0;
     }
     if (scale > kMaxScale) {
-        units = divRound(units, pow10i(scale - kMaxScale));
+        units = scaleDown(units, scale - kMaxScale);
         scale = kMaxScale;
     }
     d.m_units = units;
@@ -117,21 +154,29 @@ Decimal Decimal::fromString(QStringView text, bool *ok)
             units = units * 10 + (c.unicode() - u'0');
             if (point)
                 ++scale;
-            if (units > pow10i(36))
-                return fail();
+            if (units > pow10i(36)) {
+                if (ok)
+                    *ok = false;
+                return invalid();
+            }
         } else if (c == u'.' && !point) {
             point = true;
         } else if (c == u',' && !point) {
             continue;
         } else if ((c == u'e' || c == u'E') && digits) {
             bool eok = false;
-            const int exp = s.mid(i + 1).toInt(&eok);
-            if (!eok || exp > 30 || exp < -30)
+            int exp = s.mid(i + 1).toInt(&eok);
+            if (!eok)
                 return fail();
+            exp = std::clamp(exp, -100, 100); // beyond, the value is 0 or too large anyway
             if (exp >= 0) {
                 const int shift = std::min(exp, scale);
                 scale -= shift;
-                units *= pow10i(exp - shift);
+                if (!scaleUp(units, exp - shift, &units)) {
+                    if (ok)
+                        *ok = false;
+                    return invalid();
+                }
             } else {
                 scale -= exp;
             }
@@ -152,8 +197,10 @@ Decimal Decimal::fromString(QStringView text, bool *ok)
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
-        return Decimal();
-    return fromString(QString::number(v, 'g', 15));
+        return invalid();
+    bool ok = false;
+    const Decimal d = fromString(QString::number(v, 'g', 15), &ok);
+    return ok ? d : invalid();
 }
 
 Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
@@ -173,10 +220,12 @@ Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
             *ok = true;
         return Decimal(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        const Decimal d = fromDouble(v.toDouble());
         if (ok)
-            *ok = true;
-        return fromDouble(v.toDouble());
+            *ok = d.isValid();
+        return d;
+    }
     case QMetaType::Bool:
         if (ok)
             *ok = true;
@@ -193,16 +242,14 @@ Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
 
 Decimal Decimal::round(int decimals) const
 {
-    if (decimals >= m_scale)
+    if (m_invalid || decimals >= m_scale)
         return *this;
-    if (decimals < -30)
-        return Decimal();
+    decimals = std::max(decimals, -(kMaxPow10 + 1)); // beyond: 0 whatever the value
     if (m_scale >= kDivScale && decimals < kGuardScale) {
         const Decimal g = guarded();
-        return fromUnits(divRound(g.m_units, pow10i(kGuardScale - decimals)), decimals);
+        return fromUnits(scaleDown(g.m_units, kGuardScale - decimals), decimals);
     }
-    const __int128 q = divRound(m_units, pow10i(m_scale - decimals));
-    return fromUnits(q, decimals);
+    return fromUnits(scaleDown(m_units, m_scale - decimals), decimals);
 }
 
 // The last places of a quotient are cut-off noise (35000 / 240 * 3 is
@@ -210,23 +257,27 @@ Decimal Decimal::round(int decimals) const
 // before the value is rounded or cut to fewer places.
 Decimal Decimal::guarded() const
 {
-    if (m_scale < kDivScale)
+    if (m_invalid || m_scale < kDivScale)
         return *this;
-    return fromUnits(divRound(m_units, pow10i(m_scale - kGuardScale)), kGuardScale);
+    return fromUnits(scaleDown(m_units, m_scale - kGuardScale), kGuardScale);
 }
 
 Decimal Decimal::truncate(int decimals) const
 {
-    if (decimals >= m_scale)
+    if (m_invalid || decimals >= m_scale)
         return *this;
     const Decimal v = decimals < kGuardScale ? guarded() : *this;
     if (decimals >= v.m_scale)
         return v;
+    if (v.m_scale - decimals > kMaxPow10)
+        return Decimal();
     return fromUnits(v.m_units / pow10i(v.m_scale - decimals), decimals);
 }
 
 Decimal Decimal::floor() const
 {
+    if (m_invalid)
+        return *this;
     const Decimal v = guarded();
     const Decimal t = v.truncate(0);
     return (t > v) ? t - Decimal(1) : t;
@@ -234,6 +285,8 @@ Decimal Decimal::floor() const
 
 Decimal Decimal::ceil() const
 {
+    if (m_invalid)
+        return *this;
     const Decimal v = guarded();
     const Decimal t = v.truncate(0);
     return (t < v) ? t + Decimal(1) : t;
@@ -264,10 +317,12 @@ Decimal Decimal::normalized() const
 
 Decimal Decimal::withScale(int decimals) const
 {
-    if (decimals < m_scale)
+    decimals = std::min(decimals, kMaxScale);
+    if (m_invalid || decimals < m_scale)
         return round(decimals);
     Decimal r;
-    r.m_units = upscale(m_units, m_scale, decimals);
+    if (!scaleUp(m_units, decimals - m_scale, &r.m_units))
+        return invalid();
     r.m_scale = decimals;
     return r;
 }
@@ -275,6 +330,8 @@ Decimal Decimal::withScale(int decimals) const
 bool Decimal::fitsNumeric(int width, int decimals) const
 {
     const Decimal r = round(decimals).withScale(decimals);
+    if (!r.isValid())
+        return false;
     // digits available before the point: width less the point (when decimals) and,
     // for negatives, the sign
     int intDigits = width - (decimals > 0 ? decimals + 1 : 0);
@@ -283,11 +340,13 @@ bool Decimal::fitsNumeric(int width, int decimals) const
     if (intDigits < 0)
         return false;
     __int128 mag = r.m_units < 0 ? -r.m_units : r.m_units;
-    return mag < pow10i(intDigits + decimals);
+    return intDigits + decimals > kMaxPow10 || mag < pow10i(intDigits + decimals);
 }
 
 Decimal Decimal::operator+(const Decimal &o) const
 {
+    if (m_invalid || o.m_invalid)
+        return invalid();
     const int s = std::max(m_scale, o.m_scale);
     __int128 x, y, sum;
     if (!__builtin_mul_overflow(m_units, pow10i(s - m_scale), &x)
@@ -302,13 +361,15 @@ Decimal Decimal::operator+(const Decimal &o) const
             && !__builtin_add_overflow(x, y, &sum))
             return fromUnits(sum, t);
     }
-    return Decimal(); // out of range
+    return invalid();
 }
 
 Decimal Decimal::operator-(const Decimal &o) const { return *this + (-o); }
 
 Decimal Decimal::operator*(const Decimal &o) const
 {
+    if (m_invalid || o.m_invalid)
+        return invalid();
     Decimal a = *this, b = o;
     __int128 p;
     if (__builtin_mul_overflow(a.m_units, b.m_units, &p)) {
@@ -319,7 +380,7 @@ Decimal Decimal::operator*(const Decimal &o) const
         // shed precision from the operand with more decimals
         Decimal &big = a.m_scale >= b.m_scale ? a : b;
         if (big.m_scale == 0)
-            return Decimal(); // out of range
+            return invalid();
         big = big.round(big.m_scale - 1);
     }
     return fromUnits(p, a.m_scale + b.m_scale);
@@ -327,6 +388,8 @@ Decimal Decimal::operator*(const Decimal &o) const
 
 Decimal Decimal::operator/(const Decimal &o) const
 {
+    if (m_invalid || o.m_invalid)
+        return invalid();
     if (o.m_units == 0)
         return Decimal();
     // Unless scaling overflows, the quotient is a/b rounded to kDivScale places
@@ -347,23 +410,47 @@ Decimal Decimal::operator/(const Decimal &o) const
         num = t;
         --k;
     }
-    int resultScale = kDivScale - k;
+    int resultScale = kDivScale - k; // below 0 when the quotient has more whole digits than fit
     __int128 den = b.m_units;
     if (k < 0) {
-        den *= pow10i(-k);
         resultScale = kDivScale;
+        if (!scaleUp(den, -k, &den)) {
+            // |den| * 10^-k is at least 2^127 > |num|: the quotient is 0 or
+            // one unit of the last place (when 2|num| >= that divisor)
+            using U = unsigned __int128;
+            const U n = U(num < 0 ? -num : num);
+            U t = U(b.m_units < 0 ? -b.m_units : b.m_units);
+            bool fits = true;
+            for (int i = 0; fits && i < -k; ++i)
+                fits = !__builtin_mul_overflow(t, U(10), &t);
+            const bool unit = fits && n >= t - n; // beyond 2^128 it is more than twice any |num|
+            const int sign = (num < 0) != (b.m_units < 0) ? -1 : 1;
+            return fromUnits(unit ? sign : 0, kDivScale).normalized();
+        }
     }
     return fromUnits(divRound(num, den), resultScale).normalized();
 }
 
 Decimal Decimal::mod(const Decimal &o) const
 {
+    if (m_invalid || o.m_invalid)
+        return invalid();
     if (o.m_units == 0)
         return Decimal();
     const int s = std::max(m_scale, o.m_scale);
-    const __int128 a = upscale(m_units, m_scale, s);
-    const __int128 b = upscale(o.m_units, o.m_scale, s);
-    __int128 r = a % b;
+    __int128 a, b, r;
+    if (!scaleUp(o.m_units, s - o.m_scale, &b))
+        return invalid();
+    if (scaleUp(m_units, s - m_scale, &a)) {
+        r = a % b;
+    } else {
+        // a * 10^n mod b, one decimal at a time
+        if (b > kMaxUnits / 10 || b < -(kMaxUnits / 10))
+            return invalid();
+        r = m_units % b;
+        for (int i = 0; i < s - m_scale; ++i)
+            r = (r * 10) % b;
+    }
     if (r != 0 && ((r < 0) != (b < 0)))
         r += b;
     return fromUnits(r, s);
@@ -371,6 +458,8 @@ Decimal Decimal::mod(const Decimal &o) const
 
 std::strong_ordering Decimal::operator<=>(const Decimal &o) const
 {
+    if (m_invalid || o.m_invalid)
+        return int(o.m_invalid) <=> int(m_invalid);
     const int s = std::max(m_scale, o.m_scale);
     __int128 a, b;
     if (__builtin_mul_overflow(m_units, pow10i(s - m_scale), &a)
@@ -389,7 +478,10 @@ std::strong_ordering Decimal::operator<=>(const Decimal &o) const
 
 QString Decimal::toString(int decimals) const
 {
-    const Decimal v = decimals >= 0 ? withScale(decimals) : *this;
+    if (m_invalid)
+        return QStringLiteral("NaN");
+    // More places than held are zeros written out, never a scaled value that could overflow.
+    const Decimal v = decimals >= 0 && decimals < m_scale ? round(decimals) : *this;
     __int128 mag = v.m_units < 0 ? -v.m_units : v.m_units;
     QString digits;
     if (mag == 0)
@@ -403,13 +495,25 @@ QString Decimal::toString(int decimals) const
             digits.prepend(QString(v.m_scale - digits.size() + 1, u'0'));
         digits.insert(digits.size() - v.m_scale, u'.');
     }
+    if (decimals > v.m_scale)
+        digits += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(decimals - v.m_scale, u'0');
     if (v.m_units < 0)
         digits.prepend(u'-');
     return digits;
 }
 
-double Decimal::toDouble() const { return toString().toDouble(); }
+double Decimal::toDouble() const
+{
+    return m_invalid ? std::numeric_limits<double>::quiet_NaN() : toString().toDouble();
+}
 
-long long Decimal::toLongLong() const { return (long long)(m_units / pow10i(m_scale)); }
+long long Decimal::toLongLong() const
+{
+    if (m_invalid)
+        return 0;
+    const __int128 whole = m_units / pow10i(m_scale);
+    return (long long)std::clamp<__int128>(whole, std::numeric_limits<long long>::min(),
+                                           std::numeric_limits<long long>::max());
+}
 
 } // namespace qevra

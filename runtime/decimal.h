@@ -3,6 +3,12 @@
 // Exact decimal arithmetic; rounding is half away from zero (2.675 -> 2.68,
 // -2.5 -> -3). Computations keep up to kMaxScale decimals (division keeps
 // kDivScale), far above the five the run requires.
+//
+// A result that does not fit (about 38 significant digits) is the invalid
+// value, never a wrapped or zero one: isValid() is false, and every operation
+// with an invalid operand gives the invalid value again, so a chain of
+// arithmetic shows the overflow at its end. The table layer refuses to write
+// it and the formula evaluator reports it as an error.
 #include <QString>
 #include <QVariant>
 #include <compare>
@@ -23,17 +29,23 @@ public:
     Decimal(int v) : m_units(v) {}
     Decimal(long v) : m_units(v) {}
     Decimal(long long v) : m_units(v) {}
+    // units * 10^-scale; invalid when it does not fit.
     static Decimal fromUnits(__int128 units, int scale);
-    // Parses "-1,234.5", "  12", "1e3", ".5". Returns nullopt-like invalid via ok.
+    // The value of a result that did not fit.
+    static Decimal invalid();
+    // Parses "-1,234.5", "  12", "1e3", ".5". Text that is no number gives 0
+    // with ok false; a number too large to hold gives invalid() with ok false.
     static Decimal fromString(QStringView text, bool *ok = nullptr);
-    // From a binary double through its shortest decimal form (15 significant digits).
+    // From a binary double through its shortest decimal form (15 significant
+    // digits); infinity, NaN and values too large give invalid().
     static Decimal fromDouble(double v);
     static Decimal fromVariant(const QVariant &v, bool *ok = nullptr);
 
     __int128 units() const { return m_units; }
     int scale() const { return m_scale; }
 
-    bool isZero() const { return m_units == 0; }
+    bool isValid() const { return !m_invalid; }
+    bool isZero() const { return m_units == 0 && !m_invalid; }
     bool isNegative() const { return m_units < 0; }
     int sign() const { return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0); }
 
@@ -51,10 +63,10 @@ public:
     Decimal withScale(int decimals) const;
 
     // Does the value, rounded to d places, fit numeric(w,d)? w counts the
-    // point and the sign: numeric(5,1) holds -99.9 .. 999.9.
+    // point and the sign: numeric(5,1) holds -99.9 .. 999.9. Never for invalid().
     bool fitsNumeric(int width, int decimals) const;
 
-    Decimal operator-() const { Decimal r(*this); r.m_units = -r.m_units; return r; }
+    Decimal operator-() const { Decimal r(*this); r.m_units = -r.m_units; return r; } // |units| < 2^127
     Decimal operator+(const Decimal &o) const;
     Decimal operator-(const Decimal &o) const;
     Decimal operator*(const Decimal &o) const;
@@ -67,13 +79,15 @@ public:
     Decimal &operator*=(const Decimal &o) { return *this = *this * o; }
     Decimal &operator/=(const Decimal &o) { return *this = *this / o; }
 
+    // invalid() equals itself and sorts before every valid value.
     std::strong_ordering operator<=>(const Decimal &o) const;
     bool operator==(const Decimal &o) const { return (*this <=> o) == 0; }
 
-    // Plain text: "-1234.50" with exactly `decimals` places (-1: as held).
+    // Plain text: "-1234.50" with exactly `decimals` places (-1: as held);
+    // "NaN" for invalid(), which no parser takes for a number.
     QString toString(int decimals = -1) const;
-    double toDouble() const;
-    long long toLongLong() const; // truncated towards zero
+    double toDouble() const; // NaN for invalid()
+    long long toLongLong() const; // truncated towards zero, held to the 64-bit range; 0 for invalid()
     QVariant toVariant() const { return QVariant::fromValue(toString()); }
 
 private:
@@ -81,6 +95,7 @@ private:
 
     __int128 m_units = 0;
     int m_scale = 0;
+    bool m_invalid = false;
 };
 
 } // namespace qevra

@@ -442,6 +442,9 @@ RunEnv::InitOutcome RunEnv::Init(int loadtype)
         _xur.reset(kPads, kRows);                               // 6
         _xurt.reset(1, 1);
         completeFlagStrings();                                  // 7
+        m_fresh = full && m_storeState == StoreState::Missing;
+        if (m_fresh && freshStore)
+            freshStore(*this);
         if (full) {                                             // 8
             if (_xprgver.trimmed().isEmpty())
                 _xprgver = QStringLiteral("DBF");
@@ -560,6 +563,40 @@ bool RunEnv::saveStore(Writer writer, QString *error)
     entries += m_unknownStored;
     if (!ConfigStore::write(path, entries, error))
         return false;
+    m_storeState = StoreState::Read;
+    m_storeError.clear();
+    return true;
+}
+
+bool RunEnv::saveChanges(const StoreChanges &changes, Writer writer, QString *error)
+{
+    const ConfigStore::ReadResult r = ConfigStore::read(m_installation.storeFile());
+    if (r.status != ConfigStore::Status::Ok) {
+        // Nothing to merge with: the run's values, changed, are the store.
+        changes.applyTo(*this);
+        return saveStore(writer, error);
+    }
+    QList<ConfigStore::Entry> entries = r.entries;
+    changes.applyTo(entries);
+    if (!ConfigStore::write(m_installation.storeFile(), entries, error))
+        return false;
+    changes.applyTo(*this);
+    // Values the run does not hold as globals (sealed secrets) are kept for
+    // a later whole save as the file now holds them.
+    for (const StoreChanges::Value &v : changes.values()) {
+        const Global *g = findGlobal(v.name);
+        if (g && g->stored)
+            continue;
+        for (const ConfigStore::Entry &e : entries)
+            if (e.name.compare(v.name, Qt::CaseInsensitive) == 0) {
+                auto it = std::find_if(m_unknownStored.begin(), m_unknownStored.end(),
+                                       [&](const auto &u) { return u.name.compare(e.name, Qt::CaseInsensitive) == 0; });
+                if (it != m_unknownStored.end())
+                    *it = e;
+                else
+                    m_unknownStored.append(e);
+            }
+    }
     m_storeState = StoreState::Read;
     m_storeError.clear();
     return true;

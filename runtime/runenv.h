@@ -13,6 +13,7 @@
 #include "runtime/configstore.h"
 #include "runtime/datetext.h"
 #include "runtime/installation.h"
+#include "runtime/storechanges.h"
 
 #include <QDate>
 #include <QHash>
@@ -162,8 +163,20 @@ public:
     // unreadable only a settings window writes it (the old file is kept as
     // sysinit.ovl.bad); a program save is then skipped and gives false.
     bool saveStore(Writer writer = Writer::SettingsWindow, QString *error = nullptr);
+    // The merged write: re-reads the store file, replaces only the changed
+    // runs and values, writes it and applies the changes to the run. The
+    // caller holds the store lock (database/storelock.h) so that stations
+    // write one after the other. A missing file is written whole from the
+    // run; an unreadable one is written whole only by a settings window.
+    bool saveChanges(const StoreChanges &changes, Writer writer = Writer::SettingsWindow,
+                     QString *error = nullptr);
+    // True when this start found no store file (a fresh installation).
+    bool freshInstallation() const { return m_fresh; }
 
     // --- hooks filled by other parts of the system ---------------------------
+    // A fresh installation (no store file at start, loadtype 1): fills the
+    // globals with the installation's defaults and writes the store.
+    std::function<void(RunEnv &)> freshStore;
     // Close the data: everything open in every data environment, or only the
     // current one.
     std::function<void(bool everything)> closeData;
@@ -194,6 +207,7 @@ private:
 
     Installation m_installation;
     bool m_started = false;
+    bool m_fresh = false;
     bool m_keyboardLayouts = false;
     StoreState m_storeState = StoreState::NotRead;
     QString m_storeError;

@@ -1,10 +1,16 @@
 #include "shell/login.h"
 
 #include "database/database.h"
+#include "database/oplog.h"
 #include "database/password.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace qevra::shell {
 
@@ -76,16 +82,32 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     std::optional<db::Cursor> users = m_db.selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), key}});
     if (!users)
         return failed();
-    // The match is exact, letter case included.
-    if (!users->locate([&](const db::Cursor &c) { return c.text(u"logno") == key; }))
-        return refuse(Result::UnknownUser);
-    const QString stored = users->text(u"logid");
     const QString typed = db::normalisedPassword(typedPassword);
-    // Rows of earlier versions keep the password as typed; they are accepted
-    // once and then hold the salted hash, as do hashes of a lower cost.
-    const bool legacy = db::matchesLegacyPassword(typed, stored);
-    if (!legacy && !db::verifyPassword(typed, stored))
+    // The match is exact, letter case included.
+    if (!users->locate([&](const db::Cursor &c) { return c.text(u"logno") == key; })) {
+        db::spendPasswordCheck(typed, hashIterations);
+        return refuse(Result::UnknownUser);
+    }
+    const QString stored = users->text(u"logid");
+    bool legacy = false;
+    switch (db::storedPasswordKind(stored)) {
+    case db::StoredPassword::Hash:
+        if (!db::verifyPassword(typed, stored))
+            return refuse(Result::WrongPassword);
+        break;
+    case db::StoredPassword::Legacy:
+        // A row of an earlier version that the start has not yet replaced:
+        // accepted once, then it holds the salted hash.
+        db::spendPasswordCheck(typed, hashIterations);
+        legacy = db::matchesLegacyPassword(typed, stored);
+        if (!legacy)
+            return refuse(Result::WrongPassword);
+        break;
+    case db::StoredPassword::Damaged:
+        db::spendPasswordCheck(typed, hashIterations);
+        logDamagedPassword(m_db, m_env, key);
         return refuse(Result::WrongPassword);
+    }
     const qint64 userRow = users->recno();
 
     std::optional<db::Cursor> items = m_db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), key}});
@@ -112,6 +134,83 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
     m_env._xnowuser = code;
     m_refusals = 0;
     return Result::Accepted;
+}
+
+void LoginCheck::logDamagedPassword(db::Database &database, const RunEnv &env, QStringView user)
+{
+    qWarning("login: the stored password of user %s cannot be read; every password is refused",
+             qPrintable(user.toString()));
+    db::LogContext who = db::LogContext::fromRun(env);
+    who.enabled = true;   // a matter for the administrator, whatever the logging setting
+    db::insertlog(database, who, QStringLiteral("系統登入處理"), cp950::left(user, 20), QStringLiteral("getpass"),
+                  QStringLiteral("0"), {}, {}, u"DBF",
+                  QStringLiteral("使用者密碼存放格式無法辨識,一律拒絕登入,請重設密碼 / "
+                                 "stored password cannot be read, every login refused: reset it"));
+}
+
+int LoginCheck::upgradeStoredPasswords(db::Database &database, const RunEnv &env, int iterations, QString *error)
+{
+    auto failed = [&] {
+        if (error)
+            *error = database.lastError();
+        return -1;
+    };
+    std::optional<db::Cursor> users = database.selectTable(u"USERMARK");
+    if (!users)
+        return failed();
+    struct Pending {
+        qint64 recno;
+        QString logno;
+        QString stored;
+        std::future<QString> hash;
+    };
+    std::vector<Pending> pending;
+    for (users->first(); !users->eof(); users->skip()) {
+        const QString stored = users->text(u"logid");
+        switch (db::storedPasswordKind(stored)) {
+        case db::StoredPassword::Legacy:
+            pending.push_back({users->recno(), users->text(u"logno"), stored, {}});
+            break;
+        case db::StoredPassword::Damaged:
+            logDamagedPassword(database, env, cp950::trimRight(users->text(u"logno")));
+            break;
+        case db::StoredPassword::Hash:
+            break;
+        }
+    }
+    if (pending.empty())
+        return 0;
+    // Each hash is costly by design: they are made side by side.
+    const unsigned lanes = std::max(1u, std::thread::hardware_concurrency());
+    for (size_t first = 0; first < pending.size(); first += lanes) {
+        const size_t last = std::min(pending.size(), first + lanes);
+        for (size_t i = first; i < last; ++i)
+            pending[i].hash = std::async(std::launch::async, [stored = pending[i].stored, iterations] {
+                return db::upgradeStoredPassword(stored, iterations);
+            });
+        for (size_t i = first; i < last; ++i)
+            pending[i].hash.wait();
+    }
+    // A password changed meanwhile (the users window of another station)
+    // is the newer one: a row is replaced only while it holds what was read.
+    if (!database.transaction())
+        return failed();
+    int changed = 0;
+    for (Pending &p : pending) {
+        std::optional<db::Cursor> now =
+            database.selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), p.logno}});
+        const bool same = now && now->locate([&](const db::Cursor &c) { return c.recno() == p.recno; })
+                          && now->text(u"logid") == p.stored;
+        if (!now || (same && !database.updateRow(u"USERMARK", p.recno, {{QStringLiteral("logid"), p.hash.get()}}))) {
+            const int r = failed();
+            database.rollback();
+            return r;
+        }
+        changed += same;
+    }
+    if (!database.commit())
+        return failed();
+    return changed;
 }
 
 } // namespace qevra::shell

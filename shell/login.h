@@ -8,7 +8,10 @@
 //   if (r == LoginCheck::Result::Accepted) ...   // rights loaded, user set
 //
 // A refusal shows its message (msgbox) and changes nothing; the window keeps
-// its boxes and puts the focus back in the user-id box.
+// its boxes and puts the focus back in the user-id box. An unknown user id
+// costs the same digest work as a wrong password; a stored value that starts
+// like a hash but cannot be read refuses every password and is named in the
+// operation log.
 #include <QString>
 #include <QStringView>
 
@@ -31,6 +34,16 @@ public:
 
     // "進入系統": checks the typed user id and password.
     Result enter(QStringView typedUser, QStringView typedPassword);
+
+    // The start's step for passwords kept as typed by an earlier version:
+    // each becomes the salted hash at once (not only at its user's next
+    // login); a damaged stored value is named in the operation log. Returns
+    // the number of rows changed, -1 when USERMARK could not be read or
+    // written (error set; nothing is changed then).
+    static int upgradeStoredPasswords(db::Database &database, const RunEnv &env,
+                                      int iterations = db::kPasswordIterations, QString *error = nullptr);
+    // The operation-log line for a user whose stored password cannot be read.
+    static void logDamagedPassword(db::Database &database, const RunEnv &env, QStringView user);
 
     // The user id as looked up: trimmed, then cut or blank-filled to 20.
     static QString userCode(QStringView typed);

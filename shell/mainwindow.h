@@ -1,12 +1,7 @@
 #pragma once
 // The main window of the run (its close box does nothing: the run ends from
-// the menu or the home window) and the home area that stands in for the home
-// window fmenuv5.
+// the menu or the home window). The home window fmenuv5 stands in its area.
 #include <QMainWindow>
-
-namespace qevra {
-class RunEnv;
-}
 
 namespace qevra::shell {
 
@@ -25,13 +20,6 @@ protected:
 
 private:
     bool m_mayClose = false;
-};
-
-// The home area: the company, the version, the user and the login time.
-class HomeArea : public QWidget {
-    Q_OBJECT
-public:
-    HomeArea(const RunEnv &env, const QString &loginTime, QWidget *parent = nullptr);
 };
 
 } // namespace qevra::shell

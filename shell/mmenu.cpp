@@ -3,6 +3,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/gates.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,9 +36,9 @@ bool entryEnabled(const RunEnv &env, const WindowHost &host, const MenuEntry &e)
     case K::Maintenance:
         return standardRule(env, host, e);
     case K::NeedsSerialHealthNumbers:
-        return getNmark(env, u"2", 83, 1) == u"0" && standardRule(env, host, e);
+        return gatePasses(env, Gate::SerialHealthNumbers) && standardRule(env, host, e);
     case K::NeedsSerialPayNumbers:
-        return getNmark(env, u"", 363, 1) == u"0" && standardRule(env, host, e);
+        return gatePasses(env, Gate::SerialPayNumbers) && standardRule(env, host, e);
     case K::Help:
     case K::About:
     case K::Exit:
@@ -63,10 +64,10 @@ void chooseEntry(const RunEnv &env, WindowHost &host, const MenuEntry &e)
         host.open(window, e.pad, e.row, e.page ? QVariantList{e.page} : QVariantList{});
         break;
     case K::NeedsJobTable:
-        if (getNmark(env, u"2", 121, 1) == u"1")
+        if (gatePasses(env, Gate::JobTable))
             host.open(window, e.pad, e.row);
         else
-            msgbox(QStringLiteral("S 此功能不支援"));
+            msgbox(gateMessage(Gate::JobTable));
         break;
     case K::Maintenance:
         if (host.isOpen(QStringLiteral("fmenuv5")))

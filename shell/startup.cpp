@@ -13,8 +13,10 @@
 
 namespace qevra::shell {
 
-bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status)
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status, bool *created)
 {
+    if (created)
+        *created = false;
     QString error;
     switch (db::inspectDatabase(settings, &error)) {
     case db::DatabaseState::Present:
@@ -27,7 +29,7 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
     case db::DatabaseState::Missing:
         break;
     }
-    if (db::createIfMissing(settings, status, &error))
+    if (db::createIfMissing(settings, status, &error, created))
         return true;
     qWarning("qevra: %s", qPrintable(error));
     msgbox(QStringLiteral("W資料庫無法建立:\n") + error, QStringLiteral("WThe database cannot be created:\n") + error);
@@ -115,6 +117,19 @@ bool StartupOrder::versionCheck()
 {
     if (getNmark(m_env, u"", 24, 1) == u"!" || !upgradeDue(m_env))
         return true;
+    auto stamp = [this](QString *error) {
+        StoreChanges c;
+        c.setValue(u"_xoldverno", m_env._xverno);
+        return m_steps.saveStoreChanges ? m_steps.saveStoreChanges(c, error)
+                                        : m_env.saveChanges(c, RunEnv::Writer::Program, error);
+    };
+    if (m_steps.dataCreated && m_steps.dataCreated()) {
+        // A database made in this start has nothing to upgrade.
+        QString error;
+        if (!stamp(&error))
+            msgbox(QStringLiteral("W版本無法記錄於系統設定檔:") + error);
+        return true;
+    }
     int nchoice = 0;
     msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續"), nchoice);
     if (nchoice != button::Yes) {
@@ -122,12 +137,9 @@ bool StartupOrder::versionCheck()
         return false;
     }
     m_host.openModal(QStringLiteral("autondx"));
-    const QString previous = m_env._xoldverno;
-    m_env._xoldverno = m_env._xverno;
     QString error;
-    if (!m_env.saveStore(RunEnv::Writer::Program, &error)) {
+    if (!stamp(&error)) {
         // Not stored: the question comes again at the next start.
-        m_env._xoldverno = previous;
         msgbox(QStringLiteral("W版本無法記錄於系統設定檔:") + error);
         return true;
     }
@@ -185,6 +197,8 @@ StartupOrder::Outcome StartupOrder::run()
 
     if (!versionCheck())
         return Outcome::UpgradeDeclined;
+    if (m_steps.upgradePasswords)
+        m_steps.upgradePasswords();
 
     if (m_steps.installMenu)
         m_steps.installMenu();

@@ -8,8 +8,8 @@
 //   StartupOrder::Outcome out = order.run();
 //
 // run(): Init 1, the operating-system gate, the globals, the search path,
-// the caption, the version check (with the maintenance window autondx), the
-// menu, the login when position 40 is "1", the home window, the event loop
+// the caption, the version check (with the maintenance window autondx, then
+// the stored passwords of earlier versions made hashes), the menu, the login when position 40 is "1", the home window, the event loop
 // (skipped after an abandoned login), then Init 0 and the release of the
 // windows, the menu and the caption. A refused operating system, a declined
 // upgrade and an end inside Init leave at once, without the shut-down.
@@ -30,7 +30,8 @@ namespace qevra::shell {
 // here, even when it lacks tables (the structure update adds them). One that
 // cannot be read is named with its error in a box and left untouched, and the
 // result is false: the run ends.
-bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {});
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {},
+                     bool *created = nullptr);
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).
@@ -38,6 +39,16 @@ struct StartupSteps {
     // The database is there (the first start builds it); false ends the run
     // (the step has shown why).
     std::function<bool()> prepareData;
+    // With the version check, at every start: stored passwords of an
+    // earlier version become salted hashes (LoginCheck::upgradeStoredPasswords);
+    // a failure is shown by the step and the run goes on.
+    std::function<void()> upgradePasswords;
+    // True when prepareData made the database in this start: the version is
+    // then stored without the upgrade question.
+    std::function<bool()> dataCreated;
+    // The merged write of the store under the store lock of the database;
+    // when empty the run writes it without the lock.
+    std::function<bool(const StoreChanges &changes, QString *error)> saveStoreChanges;
     std::function<void(const QString &caption)> setCaption;
     std::function<void()> installMenu;
     // The login window getpass: true when a user was accepted.

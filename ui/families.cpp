@@ -406,6 +406,12 @@ std::function<QString(const QString &)> &CustomisationWindow::layoutLocator()
     return f;
 }
 
+std::function<bool(const QString &)> &CustomisationWindow::layoutCheck()
+{
+    static std::function<bool(const QString &)> f;
+    return f;
+}
+
 QString CustomisationWindow::layoutName() const
 {
     return chooseLayout ? chooseLayout(*this).trimmed() : pfuture2.toString().trimmed();
@@ -416,7 +422,8 @@ void CustomisationWindow::adjustLayout()
     const QString report = layoutName();
     if (report.isEmpty())
         return;
-    const QString path = layoutLocator() ? layoutLocator()(report) : QString();
+    const auto &locate = locateLayout ? locateLayout : layoutLocator();
+    const QString path = locate ? locate(report) : QString();
     if (path.isEmpty()) {
         const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/") + report + QStringLiteral(".json"));
         msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在"),
@@ -425,6 +432,9 @@ void CustomisationWindow::adjustLayout()
     }
     if (editFile())
         editFile()(path, this);
+    const auto &check = checkLayout ? checkLayout : layoutCheck();
+    if (check)
+        check(path);
 }
 
 ScriptEditorDialog::ScriptEditorDialog(const QString &path, QWidget *parent) : QDialog(parent), m_path(path)

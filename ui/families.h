@@ -151,8 +151,18 @@ public:
     // missing. The default locator searches the run's installation, as the
     // driver's default services do; a report window whose driver has another
     // search path sets its own.
+    // The report folders install a locator that searches as the driver does
+    // and copies a built-in layout into the rpt folder first, so that the
+    // file edited is the one printed next (output::registerWindows).
     static std::function<QString(const QString &layoutName)> &layoutLocator();
     static QString findLayout(const QString &layoutName, const QStringList &searchPath);
+    // The check of a layout file after the editor closed (unset: none); the
+    // report folders install the layout parser's check with its message.
+    static std::function<bool(const QString &file)> &layoutCheck();
+    // This window's own locator and check (a print window whose driver has
+    // its own search path); unset: the static ones.
+    std::function<QString(const QString &layoutName)> locateLayout;
+    std::function<bool(const QString &file)> checkLayout;
 
 private:
     void adjustScript(const QString &name, const QString &missingZh, const QString &missingEn);

@@ -131,6 +131,9 @@ protected:
     virtual void prepareSave() {}
     // After the data environment is open (reference tables, cell editors).
     virtual void dataOpened() {}
+    // The query and print buttons: the spec's windows by default.
+    virtual void query();
+    virtual void print();
 
     void Load() override;
     void openDataEnvironment() override;
@@ -139,8 +142,6 @@ private:
     friend class MaintenanceBar;
     void added();
     bool takeNumber();
-    void query();
-    void print();
 
     MaintenanceSpec m_spec;
     std::unique_ptr<RecordSet> m_records;

@@ -95,3 +95,21 @@ TEST(Password, LegacyPlainValueIsUpgradedOnce)
     EXPECT_EQ(upgradeStoredPassword(upgraded), upgraded);
     EXPECT_TRUE(verifyPassword(u"", upgradeStoredPassword(u"")));
 }
+
+TEST(Password, StoredValuesAreTold)
+{
+    using K = StoredPassword;
+    const struct {
+        const char *stored;
+        K kind;
+    } cases[] = {
+        {"", K::Legacy}, {"pw", K::Legacy}, {"pa$$word", K::Legacy}, {"shanghai1", K::Legacy},
+        {"12345678901234567890", K::Legacy}, {"$1$abc", K::Damaged}, {"pbkdf2", K::Damaged},
+        {"PBKDF2-SHA512$1$a$b", K::Damaged}, {"argon2id$v=19$m", K::Damaged}, {"md5$x", K::Damaged},
+        {"123456789012345678901", K::Damaged},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(storedPasswordKind(QString::fromLatin1(c.stored)), c.kind) << c.stored;
+    EXPECT_EQ(storedPasswordKind(hashPassword(u"x", kFast)), K::Hash);
+    EXPECT_EQ(upgradeStoredPassword(u"$1$abc"), QStringLiteral("$1$abc"));   // not taken for a password
+}

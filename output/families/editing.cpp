@@ -3,6 +3,7 @@
 #include "output/layout.h"
 #include "runtime/msgbox.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,24 @@ QString layoutFileForEdit(const QString &name, const QString &rptFolder, const Q
         return {};
     }
     return target;
+}
+
+std::function<QString(const QString &)> layoutEditLocator(const QStringList &searchPath)
+{
+    return [searchPath](const QString &name) {
+        const QString first = searchPath.value(0);
+        if (first.isEmpty()) {   // nowhere to put a copy: only a file of its own
+            const QString found = findLayoutFile(name, searchPath);
+            return found.startsWith(u':') ? QString() : found;
+        }
+        const QString existing = findFileNoCase(first, QStringLiteral("rpt"));
+        const QString rpt = existing.isEmpty() ? QDir(first).filePath(QStringLiteral("rpt")) : existing;
+        QString error;
+        const QString file = layoutFileForEdit(name, rpt, searchPath, &error);
+        if (file.isEmpty() && !error.isEmpty())
+            qWarning("layout %s not copied for editing: %s", qPrintable(name), qPrintable(error));
+        return file;
+    };
 }
 
 bool checkEditedLayout(const QString &file)

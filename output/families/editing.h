@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qevra::output {
 
 // The file to edit for layout `name`: the one found along the search path,
@@ -18,6 +20,11 @@ namespace qevra::output {
 // there is no such layout (or the copy cannot be written; `error` says why).
 QString layoutFileForEdit(const QString &name, const QString &rptFolder, const QStringList &searchPath,
                           QString *error = nullptr);
+
+// The customisation window's locator over a driver's search path: the file
+// the driver prints, a built-in first copied into the rpt folder of the
+// path's first folder (where the driver then finds the copy first).
+std::function<QString(const QString &name)> layoutEditLocator(const QStringList &searchPath);
 
 // Parses and expands a saved layout; when it is broken shows
 // "W報表格式檔有誤:" with the reason (naming the key) and returns false.

@@ -7,9 +7,11 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
+#include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -263,4 +265,62 @@ TEST(ReportFrame, ABrokenEditedLayoutShowsItsMessageOnceAndPrintsNothing)
     ASSERT_TRUE(fx::writeFile(copy, fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json"))));
     w->printBar()->printClicked();
     EXPECT_EQ(f.printedPages.size(), 5);
+}
+
+namespace {
+ui::CustomisationWindow *openCustomisation()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<ui::CustomisationWindow *>(w); c && c->isVisible())
+            return c;
+    return nullptr;
+}
+} // namespace
+
+TEST(ReportFrame, AdjustEditsACopyOfTheBuiltInLayoutInRptAndChecksItAfterSaving)
+{
+    Frame f;
+    auto w = f.window(1);
+    w->chooseLayout = [](const ReportSelection &) { return QStringLiteral("qslip"); };
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    const QString copy = f.home + QStringLiteral("/rpt/qslip.json");
+    QStringList edited;
+    QByteArray written;   // what the editor saves (empty: closed without saving)
+    auto keep = ui::CustomisationWindow::editFile();
+    ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) {
+        edited << path;
+        if (!written.isEmpty())
+            fx::writeFile(path, written);
+    };
+    ScopedScriptedMessages boxes;
+
+    w->printBar()->adjustClicked();
+    ui::CustomisationWindow *adjust = openCustomisation();
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_TRUE(adjust->reportVariant());
+    EXPECT_EQ(adjust->layoutName(), QStringLiteral("qslip"));
+    adjust->options->setValue(1);
+    adjust->okClick();
+    ASSERT_EQ(edited, QStringList{copy});
+    EXPECT_EQ(fx::readFile(copy), fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json")));
+    EXPECT_EQ(findLayoutFile(QStringLiteral("qslip"), f.driver->services().searchPath), copy);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A broken save is reported; the copy stays to be mended.
+    written = fx::readFile(copy).replace("\"width\": 20", "\"width\": 70");
+    adjust->okClick();
+    EXPECT_EQ(edited, (QStringList{copy, copy}));
+    const QStringList warnings = shownOf(boxes, u'W');
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("報表格式檔有誤:qslip.json"))) << warnings.at(0).toStdString();
+
+    // The copy is edited from now on, not the built-in again.
+    written.clear();
+    adjust->okClick();
+    EXPECT_EQ(edited.size(), 3);
+    EXPECT_NE(fx::readFile(copy), fx::readFile(QStringLiteral(":/qevra/rpt/qslip.json")));
+    adjust->release();
+    ui::CustomisationWindow::editFile() = keep;
+    w->release();
+    w.release();
 }

@@ -23,6 +23,9 @@ public:
         return tmp;
     }
 
+    // The formula's result, when it is a number that overflowed elsewhere.
+    Value checkedResult(int index, const Value &v) const { return checked(m_p.nodes[size_t(index)], v.numberRef()); }
+
     Value eval(int index)
     {
         const Node &n = m_p.nodes[size_t(index)];
@@ -35,7 +38,7 @@ public:
             if (!v.isNumber())
                 typeError(n, QStringLiteral("\"-\" needs a number, not %1").arg(kind(v)),
                           QStringLiteral("「-」需要數字"));
-            return Value(-v.numberRef());
+            return checked(n, -v.numberRef());
         }
         case Op::Not: return Value::logical(!logical(n, eval(n.a), QStringLiteral("NOT")));
         case Op::And:
@@ -51,12 +54,12 @@ public:
         case Op::Mul: {
             const Value &a = ref(n.a, ta), &b = ref(n.b, tb);
             requireNumbers(n, a, b, QStringLiteral("*"));
-            return Value(a.numberRef() * b.numberRef());
+            return checked(n, a.numberRef() * b.numberRef());
         }
         case Op::Div: {
             const Value &a = ref(n.a, ta), &b = ref(n.b, tb);
             requireNumbers(n, a, b, QStringLiteral("/"));
-            return Value(a.numberRef() / b.numberRef()); // a zero divisor gives 0
+            return checked(n, a.numberRef() / b.numberRef()); // a zero divisor gives 0
         }
         case Op::Eq: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) == 0);
         case Op::Ne: return Value::logical(compare(n, ref(n.a, ta), ref(n.b, tb)) != 0);
@@ -75,6 +78,15 @@ private:
     [[noreturn]] void typeError(const Node &n, const QString &en, const QString &zh) const
     {
         fail(FormulaError::Kind::Type, m_p.text, n.pos, en, zh);
+    }
+
+    // A number that did not fit is an error at the operation that made it.
+    Value checked(const Node &n, const Decimal &d) const
+    {
+        if (!d.isValid())
+            fail(FormulaError::Kind::Overflow, m_p.text, n.pos, QStringLiteral("the number is too large"),
+                 QStringLiteral("數值超出範圍"));
+        return Value(d);
     }
 
     Value name(const Node &n) const
@@ -113,7 +125,7 @@ private:
     Value add(const Node &n, const Value &a, const Value &b) const
     {
         if (a.isNumber() && b.isNumber())
-            return Value(a.numberRef() + b.numberRef());
+            return checked(n, a.numberRef() + b.numberRef());
         if (a.isText() && b.isText())
             return Value(a.text() + b.text());
         if (a.isDate() && b.isNumber())
@@ -127,7 +139,7 @@ private:
     Value subtract(const Node &n, const Value &a, const Value &b) const
     {
         if (a.isNumber() && b.isNumber())
-            return Value(a.numberRef() - b.numberRef());
+            return checked(n, a.numberRef() - b.numberRef());
         if (a.isDate() && b.isNumber())
             return Value(plusDays(a.date(), -b.numberRef()));
         if (a.isDate() && b.isDate()) {
@@ -172,6 +184,8 @@ private:
             typeError(n, QStringLiteral("argument %1 of %2 must be a number, not %3")
                              .arg(i + 1).arg(QLatin1String(fn), kind(v)),
                       QStringLiteral("%1 的第 %2 個參數應為數字").arg(QLatin1String(fn)).arg(i + 1));
+        if (!v.numberRef().isValid())
+            checked(n, v.numberRef());
         return v.numberRef();
     }
 
@@ -201,7 +215,7 @@ private:
         return int(std::clamp(v, -100000LL, 100000LL));
     }
 
-    static Value val(const QString &s)
+    Value val(const Node &n, const QString &s) const
     {
         qsizetype i = 0;
         while (i < s.size() && s[i] == u' ')
@@ -220,7 +234,7 @@ private:
         }
         if (!digits)
             return Value();
-        return Value(Decimal::fromString(QStringView(s).mid(start, i - start)));
+        return checked(n, Decimal::fromString(QStringView(s).mid(start, i - start)));
     }
 
     static QString str(const Decimal &v, int width, int decimals)
@@ -254,17 +268,17 @@ private:
         case Func::Iif:
             return logical(n, arg(n, 0), QStringLiteral("IIF")) ? arg(n, 1) : arg(n, 2);
         case Func::Round:
-            return Value(numberArg(n, 0, "ROUND").round(n.argc > 1 ? intArg(n, 1, "ROUND") : 0));
-        case Func::Int: return Value(numberArg(n, 0, "INT").truncate(0));
+            return checked(n, numberArg(n, 0, "ROUND").round(n.argc > 1 ? intArg(n, 1, "ROUND") : 0));
+        case Func::Int: return checked(n, numberArg(n, 0, "INT").truncate(0));
         case Func::Max: return extreme(n, true);
         case Func::Min: return extreme(n, false);
         case Func::Abs: return Value(numberArg(n, 0, "ABS").abs());
         case Func::Mod: {
             const Decimal a = numberArg(n, 0, "MOD");
-            return Value(a.mod(numberArg(n, 1, "MOD")));
+            return checked(n, a.mod(numberArg(n, 1, "MOD")));
         }
-        case Func::Ceiling: return Value(numberArg(n, 0, "CEILING").ceil());
-        case Func::Floor: return Value(numberArg(n, 0, "FLOOR").floor());
+        case Func::Ceiling: return checked(n, numberArg(n, 0, "CEILING").ceil());
+        case Func::Floor: return checked(n, numberArg(n, 0, "FLOOR").floor());
         case Func::Between: {
             const Value x = arg(n, 0), lo = arg(n, 1), hi = arg(n, 2);
             return Value::logical(compare(n, x, lo) >= 0 && compare(n, x, hi) <= 0);
@@ -304,7 +318,7 @@ private:
             return Value(s.mid(b, e - b));
         }
         case Func::Len: return Value(cp950::byteLength(textArg(n, 0, "LEN")));
-        case Func::Val: return val(textArg(n, 0, "VAL"));
+        case Func::Val: return val(n, textArg(n, 0, "VAL"));
         case Func::Str: {
             const Decimal v = numberArg(n, 0, "STR");
             const int width = n.argc > 1 ? intArg(n, 1, "STR") : 10;
@@ -351,7 +365,12 @@ Value run(const Program &p, const Scopes &scopes)
 {
     if (!bindingCurrent(p.binding, scopes))
         rebind(p, scopes);
-    return Evaluator(p, p.binding).eval(p.root);
+    Evaluator e(p, p.binding);
+    Value v = e.eval(p.root);
+    // a name may hold a number that overflowed where it was computed
+    if (v.isNumber() && !v.numberRef().isValid())
+        return e.checkedResult(p.root, v);
+    return v;
 }
 
 } // namespace qevra::formula

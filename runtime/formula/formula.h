@@ -11,8 +11,9 @@
 //
 // Numbers are exact decimals; division by zero gives 0; ROUND rounds half away
 // from zero. Text widths and positions (LEFT, SUBSTR, LEN, STR) count CP950
-// bytes. An unknown name, a syntax error or a type error throws FormulaError
-// naming the formula text and the 1-based character position.
+// bytes. An unknown name, a syntax error, a type error or a number too large
+// to hold (Decimal::isValid()) throws FormulaError naming the formula text
+// and the 1-based character position.
 //
 //     Formula f = Formula::compile("(nA01+nA10)/240*8");   // cached, parsed once
 //     Decimal unit = f.number(Scopes{&runValues, &rowFields});
@@ -33,7 +34,7 @@ namespace qevra::formula {
 
 class FormulaError : public std::exception {
 public:
-    enum class Kind { Syntax, UnknownName, Type };
+    enum class Kind { Syntax, UnknownName, Type, Overflow };
 
     FormulaError(Kind kind, QString text, int position, QString detail, QString detailChinese);
 

@@ -47,6 +47,15 @@ QByteArray qtProperty(const QObject *o, const QString &name)
     return QByteArray();
 }
 
+// The window's rights and the run's rights arrays: scripts read them, never write them.
+bool rightsName(const QString &name)
+{
+    for (const char16_t *n : {u"puserright", u"_xur", u"_xurt"})
+        if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 enum class Geometry { None, Left, Top, Width, Height, Visible };
 
 Geometry geometryName(const QString &name)
@@ -116,10 +125,10 @@ bool ScriptBridge::fromJs(const QJSValue &js, Value *out, const Value *current)
     if (js.isBool())
         *out = Value::logical(js.toBool());
     else if (js.isNumber()) {
-        const double d = js.toNumber();
-        if (!std::isfinite(d))
+        const Decimal d = Decimal::fromDouble(js.toNumber());
+        if (!d.isValid()) // infinite, NaN or too large to hold
             return false;
-        *out = Value(Decimal::fromDouble(d));
+        *out = Value(d);
     } else if (js.isString())
         *out = Value(js.toString());
     else if (js.isDate())
@@ -216,8 +225,11 @@ QJSValue ScriptBridge::cursorProxy(const QString &alias)
 
 bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
 {
+    // the rights names are caught here even when undefined, so that no
+    // assignment makes them as new names either
     return key.isString()
-        && (hasRoutine(key.toString()) || hasValue(key.toString()) || hasCursor(key.toString()));
+        && (hasRoutine(key.toString()) || hasValue(key.toString()) || hasCursor(key.toString())
+            || rightsName(key.toString()));
 }
 
 QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSValue &)
@@ -236,7 +248,7 @@ bool ScriptBridge::varsSet(const QJSValue &, const QJSValue &key, const QJSValue
 {
     if (!key.isString())
         return true;
-    if (hasRoutine(key.toString()))
+    if (hasRoutine(key.toString()) || rightsName(key.toString()))
         throwError(QStringLiteral("%1 cannot be changed").arg(key.toString()));
     else
         setValue(key.toString(), value);
@@ -397,7 +409,7 @@ bool ScriptBridge::setProp(int id, const QString &name, const QJSValue &v)
         }
     }
     const QByteArray p = qtProperty(o, name);
-    if (p.isEmpty())
+    if (p.isEmpty() || rightsName(QString::fromLatin1(p)))
         return false;
     const QMetaProperty mp = o->metaObject()->property(o->metaObject()->indexOfProperty(p.constData()));
     if (!mp.isWritable())

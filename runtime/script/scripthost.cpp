@@ -151,11 +151,6 @@ struct ScriptHost::Engine {
     Watchdog dog{&js};
     ScriptBridge bridge;
     QJSValue glue;
-    struct Compiled {
-        QString source;
-        QJSValue function;
-    };
-    QHash<QString, Compiled> compiled;
 
     Engine(const ScriptHooks *hooks, bool withHost) : bridge(&js, &dog, hooks)
     {
@@ -185,13 +180,6 @@ ScriptHost::ScriptHost(QString prgDir, ScriptHooks hooks)
 }
 
 ScriptHost::~ScriptHost() = default;
-
-ScriptHost::Engine &ScriptHost::engine()
-{
-    if (!m_engine)
-        m_engine = std::make_unique<Engine>(&m_hooks, true);
-    return *m_engine;
-}
 
 QString ScriptHost::locate(const QString &name) const
 {
@@ -306,37 +294,29 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
         return out;
     };
 
-    // A script started while another one waits (on a message box) gets an engine of its own.
-    std::unique_ptr<Engine> nested;
-    if (m_running > 0)
-        nested = std::make_unique<Engine>(&m_hooks, true);
-    Engine &e = nested ? *nested : engine();
-    struct Running {
-        int &n;
-        explicit Running(int &count) : n(count) { ++n; }
-        ~Running() { --n; }
-    } running(m_running);
+    // Every run gets an engine of its own, so that it starts from pristine
+    // built-ins whatever an earlier script did to them (String.prototype,
+    // a getter on Object.prototype, a frozen Array.prototype), and a script
+    // started while another one waits on a message box runs apart from it.
+    const auto engine = std::make_unique<Engine>(&m_hooks, true);
+    Engine &e = *engine;
     // read every time: a file saved twice within the clock's tick must not run stale
     bool readOk = false;
     const QString source = readSource(path, &readOk);
     if (!readOk)
         return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("cannot be read"));
-    auto it = e.compiled.find(path);
-    if (it == e.compiled.end() || it->source != source) {
-        const ScriptCheck syntax = check(source);
-        if (!syntax.ok)
-            return fail(ScriptOutcome::Status::Failed, syntax.line, syntax.message);
-        // the body parsed on its own, so the wrapper cannot be closed from inside
-        e.dog.arm(m_timeLimitMs);
-        const QJSValue fn = e.js.evaluate(wrapped(source, true), path);
-        e.dog.disarm();
-        const bool stopped = e.js.isInterrupted();
-        e.js.setInterrupted(false);
-        if (fn.isError() || !fn.isCallable())
-            return fail(stopped ? ScriptOutcome::Status::Interrupted : ScriptOutcome::Status::Failed,
-                        fn.property(QStringLiteral("lineNumber")).toInt(), fn.toString());
-        it = e.compiled.insert(path, {source, fn});
-    }
+    const ScriptCheck syntax = check(source);
+    if (!syntax.ok)
+        return fail(ScriptOutcome::Status::Failed, syntax.line, syntax.message);
+    // the body parsed on its own, so the wrapper cannot be closed from inside
+    e.dog.arm(m_timeLimitMs);
+    const QJSValue function = e.js.evaluate(wrapped(source, true), path);
+    e.dog.disarm();
+    const bool compileStopped = e.js.isInterrupted();
+    e.js.setInterrupted(false);
+    if (function.isError() || !function.isCallable())
+        return fail(compileStopped ? ScriptOutcome::Status::Interrupted : ScriptOutcome::Status::Failed,
+                    function.property(QStringLiteral("lineNumber")).toInt(), function.toString());
 
     e.bridge.push(call);
     auto array = [&e](const QStringList &keys) {
@@ -352,7 +332,7 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     for (int i = 0; i < call.params.size(); ++i)
         args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));
     e.dog.arm(m_timeLimitMs);
-    const QJSValue result = e.glue.property(QStringLiteral("invoke")).call({it->function, args});
+    const QJSValue result = e.glue.property(QStringLiteral("invoke")).call({function, args});
     e.dog.disarm();
     const bool stopped = e.js.isInterrupted();
     e.js.setInterrupted(false);

@@ -22,6 +22,10 @@
 //     ScriptHost host(installation.path("prg"), hooks);
 //     host.run("Scr_sales", {&scopes, form, {&cursor}, {}});
 //
+// Each run starts from the engine's pristine built-ins: what one script
+// changes in them never reaches the next. The window's rights (puserright)
+// and the rights array (_xur) are read-only to scripts.
+//
 // A script that fails, or runs past the time limit, is stopped and reported
 // with "W調整程式" + file + "有誤,請修正"; the caller goes on.
 #include "runtime/namedvalues.h"
@@ -109,15 +113,12 @@ public:
 
 private:
     struct Engine;
-    Engine &engine();
 
     QString m_prgDir;
     ScriptHooks m_hooks;
     int m_timeLimitMs = kDefaultTimeLimitMs;
     bool m_report = true;
-    int m_running = 0;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<Engine> m_checker;
+    std::unique_ptr<Engine> m_checker;   // syntax checks only: it runs no script
 };
 
 } // namespace qevra::script

@@ -38,6 +38,8 @@ TEST(ConfigStoreFormat, RoundTripsAwkwardValues)
         {QStringLiteral("_xtitle"), Kind::Text, QStringLiteral("甲\"乙\\丙\n丁\r\t戊")},
         {QStringLiteral("_xbell"), Kind::Text, QString(QChar(7)) + QStringLiteral("x")},
         {QStringLiteral("_xempty"), Kind::Text, QString()},
+        {QStringLiteral("_xlone"), Kind::Text, QString(QChar(0xdddd)) + QStringLiteral("a") + QChar(0xd800)},
+        {QStringLiteral("_xpair"), Kind::Text, QStringLiteral("😀") + QChar(0xdc00) + QChar(0xd83d)},
         {QStringLiteral("_xformrgb"), Kind::Number, QStringLiteral("14215660")},
         {QStringLiteral("_xrate"), Kind::Number, QStringLiteral("-0.0125")},
         {QStringLiteral("_xday"), Kind::Date, QStringLiteral("2023-05-01")},
@@ -76,6 +78,12 @@ TEST(ConfigStoreFormat, RejectsBrokenFilesWhole)
         "qevra-config 1\n_xtel text \"\\u12\"\n",        // short \\u
         "qevra-config 1\n_xformrgb number 12a\n",        // not a number
         "qevra-config 1\n_xday date 2023-02-30\n",       // no such day
+        "qevra-config 1\n_xday date 2023-05-21junk\n",   // trailing text
+        "qevra-config 1\n_xday date 2023-05-21\r\r\n",  // a carriage return left after the line's end
+        "qevra-config 1\n_xday date  2023-05-21\n",      // a blank before it
+        "qevra-config 1\n_xday date 2023-5-21\n",
+        "qevra-config 1\n_xday date 2023-05-21T10:00\n",
+        "qevra-config 1\n_xformrgb number 12 \n",
         "qevra-config 1\n_xon logical yes\n",
         "qevra-config 1\n_xtel blob \"1\"\n",            // unknown kind
         "qevra-config 1\nbad-name text \"1\"\n",
@@ -90,6 +98,51 @@ TEST(ConfigStoreFormat, RejectsBrokenFilesWhole)
         EXPECT_FALSE(error.isEmpty()) << b;
         EXPECT_EQ(back.size(), 1) << b;   // nothing half-read
     }
+}
+
+// What write() takes reads back exactly; anything else is refused and the
+// file is left as it was.
+TEST(ConfigStoreFormat, WriteRefusesWhatWouldNotReadBackAsWritten)
+{
+    const QString path = qevra::test::freshDir(QStringLiteral("cfgstrict")) + QStringLiteral("/sysinit.ovl");
+    const QList<ConfigStore::Entry> good = {{QStringLiteral("_xday"), Kind::Date, QStringLiteral("2023-05-21")}};
+    ASSERT_TRUE(ConfigStore::write(path, good));
+    const QByteArray before = readAll(path);
+    const QList<QList<ConfigStore::Entry>> refused = {
+        {{QStringLiteral("_xday"), Kind::Date, QStringLiteral("2023-05-21\r")}},
+        {{QStringLiteral("_xday"), Kind::Date, QStringLiteral("2023-05-21junk")}},
+        {{QStringLiteral("_xrate"), Kind::Number, QStringLiteral("12\n_xinjected text \"x\"")}},
+        {{QStringLiteral("_xrate"), Kind::Number, QStringLiteral("12\n")}},
+        {{QStringLiteral("_xon"), Kind::Logical, QStringLiteral("true\r")}},
+        {{QStringLiteral("bad name"), Kind::Text, QStringLiteral("x")}},
+        {{QStringLiteral("_xtel"), Kind::Text, QStringLiteral("1")}, {QStringLiteral("_XTEL"), Kind::Text, QStringLiteral("2")}},
+    };
+    for (const auto &entries : refused) {
+        QString error;
+        EXPECT_FALSE(ConfigStore::write(path, entries, &error)) << entries[0].value.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readAll(path), before);
+    }
+    const ConfigStore::ReadResult r = ConfigStore::read(path);
+    ASSERT_EQ(r.status, ConfigStore::Status::Ok);
+    EXPECT_EQ(r.entries, good);
+}
+
+// Names are checked once each: a large store is read whole, and a name given
+// twice far apart is still found.
+TEST(ConfigStoreFormat, LargeStoresAreCheckedForTwiceGivenNames)
+{
+    QList<ConfigStore::Entry> entries;
+    for (int i = 0; i < 40000; ++i)
+        entries.append({QStringLiteral("_xn%1").arg(i), Kind::Number, QString::number(i)});
+    QList<ConfigStore::Entry> back;
+    QString error;
+    ASSERT_TRUE(ConfigStore::parse(ConfigStore::format(entries), &back, &error)) << error.toStdString();
+    EXPECT_EQ(back, entries);
+    entries.append({QStringLiteral("_XN7"), Kind::Number, QStringLiteral("1")});
+    EXPECT_FALSE(ConfigStore::parse(ConfigStore::format(entries), &back, &error));
+    EXPECT_EQ(error, QStringLiteral("line 40002: name given twice"));
+    EXPECT_FALSE(ConfigStore::validEntries(entries, &error));
 }
 
 TEST(ConfigStoreFile, MissingAndUnreadable)

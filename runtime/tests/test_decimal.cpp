@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using qevra::Decimal;
 
 static Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
@@ -151,4 +154,67 @@ TEST(Decimal, QuotientsRoundAsTheirTrueValue)
     EXPECT_EQ(D("2.4999999999").round(0).toString(), QStringLiteral("2"));
     EXPECT_EQ(D("0.44999").round(1).toString(), QStringLiteral("0.4"));
     EXPECT_EQ((D("35000") / D("240") * D("3")).toString(2), QStringLiteral("437.50"));
+}
+
+// A result that does not fit is the invalid value, never a wrapped number or
+// a silent 0, and stays invalid through whatever arithmetic follows.
+TEST(Decimal, OverflowGivesTheInvalidValue)
+{
+    const Decimal big = D("100000000000000000000"); // 1e20
+    const Decimal tiny = D("0.000000000000000001"); // 1e-18
+    const Decimal near = D("100000000000000000000000000000000000"); // 1e35
+    struct Case { const char *what; Decimal value; } overflows[] = {
+        {"1e20 * 1e20", big * big},
+        {"1e35 * 10000", near * Decimal(10000)},
+        {"1e21 / 1e-18", D("1e21") / tiny},
+        {"-1e21 / 1e-18", -D("1e21") / tiny},
+        {"1e35 * 1000 + 1e35 * 1000", near * Decimal(1000) + near * Decimal(1000)},
+        {"1e35 * 1000 - -1e35 * 1000", near * Decimal(1000) - (-near * Decimal(1000))},
+        {"units at scale -5", Decimal::fromUnits(near.units() * 1000, -5)},
+        {"1e35 * 1000 rounded to -38", (near * Decimal(1600)).round(-38)},
+        {"1e30 with 18 places", D("1e30").withScale(18)},
+        {"1e40 from text", D("10000e36")},
+        {"1e300 from a double", Decimal::fromDouble(1e300)},
+        {"infinity", Decimal::fromDouble(std::numeric_limits<double>::infinity())},
+    };
+    for (const auto &c : overflows) {
+        EXPECT_FALSE(c.value.isValid()) << c.what << " gave " << c.value.toString().toStdString();
+        EXPECT_FALSE(c.value.isZero()) << c.what;
+        EXPECT_EQ(c.value.toString(), QStringLiteral("NaN")) << c.what;
+    }
+    const Decimal bad = Decimal::invalid();
+    for (const Decimal &v : {bad + Decimal(1), Decimal(1) - bad, bad * Decimal(0), Decimal(0) / bad, bad / Decimal(0),
+                             bad.mod(Decimal(3)), bad.round(2), bad.truncate(0), bad.floor(), bad.ceil(), bad.abs(),
+                             -bad, bad.withScale(2), bad.normalized()})
+        EXPECT_FALSE(v.isValid());
+    EXPECT_FALSE(bad.fitsNumeric(20, 2));
+    EXPECT_TRUE(std::isnan(bad.toDouble()));
+    EXPECT_EQ(bad.toLongLong(), 0);
+    EXPECT_EQ(bad, Decimal::invalid());
+    EXPECT_LT(bad, -near);
+    bool ok = true;
+    EXPECT_FALSE(Decimal::fromString(bad.toString(), &ok).isValid() && ok);
+    EXPECT_FALSE(Decimal::fromVariant(QVariant(std::numeric_limits<double>::quiet_NaN()), &ok).isValid());
+    EXPECT_FALSE(ok);
+    Decimal::fromString(u"1e39", &ok);
+    EXPECT_FALSE(ok);
+}
+
+// Values at the edge that do fit keep their exact value.
+TEST(Decimal, ValuesAtTheEdgeStayExact)
+{
+    const Decimal tiny = D("0.000000000000000001");
+    EXPECT_EQ(D("1e21").toString(18), QStringLiteral("1000000000000000000000.000000000000000000"));
+    EXPECT_EQ(D("12.5").toString(20), QStringLiteral("12.50000000000000000000"));
+    EXPECT_EQ(D("7").toString(3), QStringLiteral("7.000"));
+    EXPECT_EQ((D("1e20") / tiny).toString(), QStringLiteral("100000000000000000000000000000000000000"));
+    EXPECT_EQ((tiny / D("1000000000000000000000000000000000")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(D("1e30").mod(D("0.000000000000000007")).toString(), QStringLiteral("0.000000000000000001"));
+    EXPECT_EQ(D("1e30").mod(D("7")), D("1"));
+    EXPECT_EQ(D("123.456").round(-40), Decimal());
+    EXPECT_EQ((D("1e35") * Decimal(1000)).toString(), QStringLiteral("100000000000000000000000000000000000000"));
+    EXPECT_EQ(Decimal(0).withScale(30).toString(), QStringLiteral("0.000000000000000000"));
+    EXPECT_EQ(D("1e20").toLongLong(), std::numeric_limits<long long>::max());
+    EXPECT_EQ(D("1e38").toString(), QStringLiteral("100000000000000000000000000000000000000"));
+    EXPECT_EQ(D("5e-70"), Decimal());
 }

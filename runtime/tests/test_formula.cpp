@@ -25,6 +25,7 @@ protected:
         run.set(QStringLiteral("_Startdate"), QDate(2021, 3, 15));
         run.set(QStringLiteral("_Birthdate"), QDate());
         run.set(QStringLiteral("cName"), QStringLiteral("王小明"));
+        run.set(QStringLiteral("nOverflowed"), Decimal::invalid());
     }
 
     Value eval(const QString &text) { return formula::evaluate(text, Scopes{&run}); }
@@ -106,6 +107,8 @@ TEST_F(FormulaTest, TextLogicalAndDateCases)
         {"STR(123456,3)", Value(QStringLiteral("***"))},
         {"STR(12.345,5,2)", Value(QStringLiteral("12.35"))},
         {"STR(123.45,5,2)", Value(QStringLiteral("123.5"))}, // decimals give way
+        // more places than a large number can be scaled to are written out, not wrapped
+        {"STR(1000000000000000000000,42,18)", Value(QStringLiteral(" 1000000000000000000000.000000000000000000"))},
         {"_Jobno='B2'", Value::logical(true)},
         {"_Jobno=='B2  '", Value::logical(true)},           // blank-padded compare
         {"_Jobno<>'B'", Value::logical(true)},
@@ -147,6 +150,12 @@ TEST_F(FormulaTest, ErrorsNameTheFormulaAndPosition)
         {"_Startdate>1", FormulaError::Kind::Type, 11},
         {"LEFT(nA01,2)", FormulaError::Kind::Type, 1},
         {"-_Jobno", FormulaError::Kind::Type, 1},
+        // numbers too large to hold are errors, not wrapped or zero results
+        {"100000000000000000000*100000000000000000000", FormulaError::Kind::Overflow, 22},
+        {"1000000000000000000000/0.000000000000000001", FormulaError::Kind::Overflow, 23},
+        {"1+ROUND(100000000000000000000*100000000000000000000,2)", FormulaError::Kind::Overflow, 30},
+        {"VAL('1000000000000000000000000000000000000000')+1", FormulaError::Kind::Overflow, 1},
+        {"nOverflowed", FormulaError::Kind::Overflow, 1},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.formula);

@@ -1,0 +1,219 @@
+// The settings windows driven offscreen on both back ends.
+#include "admin/defaultstore.h"
+#include "admin/settingsdesc.h"
+#include "admin/settingswindow.h"
+#include "runtime/configstore.h"
+#include "runtime/flags.h"
+#include "runtime/secrets.h"
+#include "runtime/storechanges.h"
+#include "ui/controls.h"
+#include "ui/tests/uifixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::admin;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+struct NoKey : secrets::KeyProvider {
+    std::optional<QByteArray> key() override { return std::nullopt; }
+    std::optional<QByteArray> createKey() override { return std::nullopt; }
+};
+
+class SettingsWindows : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"SEQNO", "SITEM"});
+        ui::windowServices().database = [this] { return db; };
+        env = std::make_unique<ScopedRunEnv>(Installation(home));
+        env->freshStore = [](RunEnv &e) { writeDefaultStore(e); };
+        env->Init(1);
+        ui.boxes.clear();
+    }
+    void TearDown() override
+    {
+        secrets::setInstallationKeys(nullptr);
+        env.reset();
+        StoreTest::TearDown();
+    }
+    SettingsWindow *open(const char *name, QVariantList args = {})
+    {
+        auto *w = new SettingsWindow(QString::fromLatin1(name));
+        w->openWindow(args.isEmpty() ? ui::StdForms::OpenArgs::pair(12, 4) : ui::StdForms::OpenArgs::other(args));
+        return w;
+    }
+    QByteArray storeBytes() const
+    {
+        QFile f(Installation(home).storeFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void choose(SettingsWindow *w, int page, const char *tag, int button)
+    {
+        auto *op = qobject_cast<ui::OpKey *>(w->control(page, QString::fromLatin1(tag)));
+        ASSERT_TRUE(op) << tag;
+        op->setValue(button);
+    }
+    void type(QWidget *box, const QString &text)
+    {
+        auto *e = qobject_cast<QLineEdit *>(box);
+        ASSERT_TRUE(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        emit e->editingFinished();
+    }
+
+    UiEnv ui;   // its run environment is replaced by ours
+    QString home = test::freshDir(QStringLiteral("install"));
+    std::unique_ptr<ScopedRunEnv> env;
+};
+
+} // namespace
+
+TEST_P(SettingsWindows, QuitLeavesTheSettingsButATypedCounterStays)
+{
+    QPointer<SettingsWindow> w = open("setmark");
+    const QByteArray before = storeBytes();
+    const QString main = env->_xsysmark;
+    choose(w, 1, "[01]", 3);
+    type(w->control(3, QStringLiteral("[01]"), 2), QStringLiteral("a00007"));
+    EXPECT_EQ(db->selectTable(u"SEQNO")->text(u"payseqno"), u"A00007");
+    type(w->control(3, QStringLiteral("[02]"), 2), QStringLiteral("B7"));   // malformed: refused, box restored
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("目前編碼")));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->control(3, QStringLiteral("[02]"), 2))->text(), QString());
+    w->quitButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(env->_xsysmark, main);
+    EXPECT_EQ(db->selectTable(u"SEQNO")->text(u"payseqno"), u"A00007");
+}
+
+TEST_P(SettingsWindows, SetmarkSavesItsControlsWithTheNotesOfPageTwo)
+{
+    insert("SITEM", {{"sitemno", "L01"}, {"itemname", "遲到扣款"}});
+    setNmark(*env, u"", 314, u"L01");
+    setNmark(*env, u"", 275, u"夜班");
+    QPointer<SettingsWindow> w = open("setmark");
+    QStringList labels;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("遲到扣款"))) << "page 4 names the late-arrival item";
+    EXPECT_TRUE(labels.contains(QStringLiteral("夜班      是否影響全勤")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("早      退"))) << "no item: the caption stays";
+    EXPECT_FALSE(w->control(4, QStringLiteral("[03]"), 1)->isEnabled());
+    choose(w, 4, "[03]", 2);
+    EXPECT_TRUE(w->control(4, QStringLiteral("[03]"), 1)->isEnabled());
+
+    // Colour: a cancel goes back to the run's colour, not the one chosen before.
+    auto *swatch = w->findChild<QLabel *>(QStringLiteral("swatch"));
+    w->colourChosen(QColor(255, 0, 0));
+    EXPECT_EQ(swatch->property("rgb").toLongLong(), 255);
+    w->colourChosen(QColor());
+    EXPECT_EQ(swatch->property("rgb").toLongLong(), env->_xformrgb);
+
+    // [32] on with a seniority year of 0 days: written, warned, still open.
+    setNmark(*env, u"", 396, u"000");
+    choose(w, 2, "[32]", 2);
+    choose(w, 2, "[26]", 2);
+    qobject_cast<QSpinBox *>(w->control(1, QStringLiteral("[08]")))->setValue(4);
+    ui.boxes.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(readStoredMark(Installation(home).storeFile(), u"2", 81, 1), u"1");
+    EXPECT_EQ(readStoredMark(Installation(home).storeFile(), u"", 264, 1), u"4");
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("****請輸入年資換算1年天數,")));
+    EXPECT_FALSE(w.isNull());
+
+    setNmark(*env, u"", 396, u"365");
+    ui.boxes.clear();
+    EXPECT_TRUE(w->save());
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("加班應稅/免稅分開計算注意事項:")));
+    EXPECT_EQ(ui.messages()[1], QStringLiteral("系統參數更新完成,請關閉本系統,重新進入"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_P(SettingsWindows, BasemarkNamesItsItemsAndRefusesABadDivisor)
+{
+    insert("SITEM", {{"sitemno", "S01"}, {"itemname", "病假扣款"}});
+    QPointer<SettingsWindow> w = open("basemark");
+    type(w->control(2, QStringLiteral("[08]")), QStringLiteral("s01"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->control(2, QStringLiteral("[08]")))->text(), u"S01");
+    QStringList names;
+    for (QLineEdit *e : w->findChildren<QLineEdit *>())
+        if (e->isReadOnly())
+            names << e->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("病假扣款")));
+    type(w->control(1, QStringLiteral("[01]")), QStringLiteral("0"));
+    ui.boxes.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_TRUE(ui.messages().value(0).contains(QStringLiteral("[01]月薪換算日薪基數為")));
+    EXPECT_EQ(getmark(249, 2), u"30");
+    type(w->control(1, QStringLiteral("[01]")), QStringLiteral("26"));
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(readStoredMark(Installation(home).storeFile(), u"", 249, 2), u"26");
+    EXPECT_EQ(readStoredMark(Installation(home).storeFile(), u"", 320, 3), u"S01");
+}
+
+TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
+{
+    std::vector<ui::LogLine> lines;
+    setNmark(*env, u"", 104, u"1");
+    ui::windowServices().logTableExists = [](ui::StdForms &) { return true; };
+    ui::windowServices().insertlog = [&](const ui::LogLine &l, ui::StdForms &) { lines.push_back(l); };
+
+    QPointer<SettingsWindow> w = open("advmark", {6});
+    EXPECT_EQ(w->pages()->currentIndex(), 5) << "opened on the page of its menu entry";
+    w->pages()->setCurrentIndex(2);
+    EXPECT_TRUE(w->secretBox()->isHidden());
+    choose(w, 3, "[08]", 2);
+    EXPECT_FALSE(w->secretBox()->isHidden());
+    EXPECT_EQ(w->secretBox()->echoMode(), QLineEdit::Password);
+    type(w->secretBox(), QStringLiteral("Zq-7734x"));
+    ui.boxes.clear();
+    ASSERT_TRUE(w->save());
+    const QByteArray bytes = storeBytes();
+    EXPECT_FALSE(bytes.contains("Zq-7734x"));
+    EXPECT_EQ(getNmark(u"7", 72, 10), QString(10, u' ')) << "72-81 stay blank";
+    const QString sealed = readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString();
+    EXPECT_TRUE(secrets::SecretStore::isSealed(sealed));
+    for (const QString &m : ui.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("Zq-7734x")));
+    EXPECT_GE(lines.size(), 2u);
+    for (const ui::LogLine &l : lines)
+        EXPECT_FALSE((l.sysname + l.tradeno + l.cmdname + l.mark + l.transnote).contains(QStringLiteral("Zq-7734x")));
+
+    // A second station on the folder opens it.
+    secrets::KeyFileProvider shared(Installation(home).path(QLatin1String(secrets::kKeyFileName)));
+    EXPECT_EQ(secrets::SecretStore(shared).unseal(sealed), QByteArray("Zq-7734x"));
+
+    // A station without the key: unavailable, and its save leaves the value alone.
+    NoKey none;
+    secrets::setInstallationKeys(&none);
+    QPointer<SettingsWindow> other = open("advmark", {3});
+    EXPECT_FALSE(other->secretBox()->isEnabled());
+    EXPECT_EQ(other->secretBox()->text(), QString());
+    EXPECT_EQ(other->secretBox()->placeholderText(), QStringLiteral("(無法取得)"));
+    type(other->control(3, QStringLiteral("[02]")), QStringLiteral("PDF Printer"));
+    ASSERT_TRUE(other->save());
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+    EXPECT_EQ(readStoredMark(Installation(home).storeFile(), u"7", 4, 11), u"PDF Printer");
+
+    // A whole save of the run later (the service console) keeps it too.
+    ASSERT_TRUE(env->saveStore());
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+}
+
+QEVRA_UI_BOTH_BACKENDS(SettingsWindows);

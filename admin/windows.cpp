@@ -1,0 +1,9 @@
+#include "admin/windows.h"
+
+#include "admin/settingswindow.h"
+
+namespace qevra::admin {
+
+void registerWindows() { registerSettingsWindows(); }
+
+} // namespace qevra::admin

@@ -1,0 +1,7 @@
+#pragma once
+// The windows of administration and reference data, registered by name.
+namespace qevra::admin {
+
+void registerWindows();
+
+} // namespace qevra::admin

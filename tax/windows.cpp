@@ -1,0 +1,20 @@
+#include "tax/windows.h"
+
+#include "tax/taxwindows.h"
+#include "ui/windowregistry.h"
+
+
+namespace qevra::tax {
+
+void registerWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("tax"), [](const ui::OpenRequest &) { return new TaxWindow; });
+    reg.registerWindow(QStringLiteral("ptax1"), makeTaxPrint);
+    reg.registerWindow(QStringLiteral("scr_tax"), [](const ui::OpenRequest &) { return new TaxAdjustWindow; });
+    reg.registerWindow(QStringLiteral("trantax"), [](const ui::OpenRequest &) { return new TaxReloadWindow; });
+    reg.registerWindow(QStringLiteral("gettax"), [](const ui::OpenRequest &r) { return makeTaxRate(false, r); });
+    reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });
+}
+
+} // namespace qevra::tax

@@ -1,0 +1,46 @@
+#pragma once
+// The open sale the host holds: the header (outp_v's current record) and its
+// lines (opitem_v) in record order. Lines removed from the sale are gone from
+// `lines`; `current` is the index of the line the grid is on (-1: none).
+#include "runtime/decimal.h"
+#include <QList>
+#include <QString>
+
+namespace qevra::touch {
+
+struct SaleLine {
+    Decimal pkno, bpkno, line_no;
+    QString goodno, goodname2;
+    Decimal tradeqty, tradeqty2, saleprice2, saleprice, listprice, oaddpri, paddpri;
+    QString smemo, sizerem, omemo, orem, pmemo, pgrem, rem;
+    QString tsmno;
+    Decimal tskno, tsgno;
+    QString mkdname, okind, gnote15, gnote2;
+    Decimal prtmark, cost, stax, notdis, nosmark, discrate;
+    QString prodno;
+    Decimal pointqty, tunitqty, gamount, rentqty;
+
+    bool operator==(const SaleLine &) const = default;
+};
+
+struct SaleHeader {
+    Decimal imaxno, bmaxno, taxrate;
+    QString ctmno;
+    Decimal taxamount, taxamount0;
+};
+
+struct Sale {
+    SaleHeader header;
+    QList<SaleLine> lines;
+    int current = -1;
+
+    SaleLine *currentLine() { return current >= 0 && current < lines.size() ? &lines[current] : nullptr; }
+    const SaleLine *currentLine() const { return current >= 0 && current < lines.size() ? &lines[current] : nullptr; }
+    void goLast() { current = int(lines.size()) - 1; }
+    // Index of the first line with this key or group (-1: none).
+    int findKey(const Decimal &pkno) const;
+    int findGroup(const Decimal &bpkno) const;
+    Decimal highestLineNo() const;
+};
+
+} // namespace qevra::touch
