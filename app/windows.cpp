@@ -2,6 +2,7 @@
 
 #include "admin/windows.h"
 #include "attendance/windows.h"
+#include "insurance/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
@@ -16,6 +17,7 @@ void registerWindows()
     shell::registerWindows();
     attendance::registerWindows();
     admin::registerWindows();
+    insurance::registerWindows();
     tax::registerWindows();
 }
 

@@ -1,0 +1,122 @@
+// The re-grading load over stores of 1,000 and 10,000 employees with five
+// standing items each and a labour formula over their items, on SQLite and,
+// when QEVRA_TEST_PG names a server, on PostgreSQL. Time per employee
+// (items_per_second) and the statements of one load ("statements") should
+// stay flat between the two sizes.
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "insurance/regrading.h"
+#include "runtime/msgbox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <QUuid>
+
+using namespace qevra;
+using namespace qevra::db;
+using namespace qevra::insurance;
+
+namespace {
+
+struct Store {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    QString schema;
+
+    Store(Backend backend, int employees)
+    {
+        QString err;
+        if (backend == Backend::Postgres) {
+            schema = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+            db = Database::open(ConnectionSettings::postgresql(qEnvironmentVariable("QEVRA_TEST_PG"), schema), &err);
+        } else {
+            db = Database::open(ConnectionSettings::sqlite(dir.path() + QStringLiteral("/zq.db")), &err);
+        }
+        if (!db)
+            return;
+        for (const char *t : {"SALES", "SAITEM", "SITEM", "LABOR", "HEALTH", "RETLAB", "TAX"})
+            db->createTable(*findTable(QString::fromLatin1(t)));
+        const QString n = QString::number(employees - 1);
+        auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
+        const bool pg = backend == Backend::Postgres;
+        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
+                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
+        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
+        run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, salaryb, people1, people2) "
+                           "SELECT %1, 'N', 'D01', 26000 + (i % 40) * 500, i % 3, i % 4 FROM %2").arg(no, series));
+        for (const char *code : {"A01", "A10", "L01", "H01", "T01"}) {
+            db->insertRow(u"SITEM", {{QStringLiteral("sitemno"), QString::fromLatin1(code)}});
+            run(QStringLiteral("INSERT INTO \"SAITEM\" (salesno, sitemno, payprice) SELECT %1, '%3', 1000 + i % 7 FROM %2")
+                    .arg(no, series, QString::fromLatin1(code)));
+        }
+        // 28 labour and health grades, 60 pension bands, 200 tax bands.
+        for (int g = 0; g < 28; ++g) {
+            const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
+            const int amount = 26400 + g * 1200;
+            db->insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
+                                     {QStringLiteral("laboprice"), amount / 40}});
+            db->insertRow(u"HEALTH", {{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount},
+                                      {QStringLiteral("hcost"), amount / 65}});
+        }
+        for (int b = 0; b < 60; ++b)
+            db->insertRow(u"RETLAB", {{QStringLiteral("line_no"), b + 1}, {QStringLiteral("paydown"), b * 1000 + 1},
+                                      {QStringLiteral("payup"), (b + 1) * 1000}, {QStringLiteral("retlabor"), (b + 1) * 1000}});
+        for (int b = 0; b < 200; ++b)
+            db->insertRow(u"TAX", {{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
+                                   {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499},
+                                   {QStringLiteral("tcost"), b * 10}});
+        if (pg)
+            run(QStringLiteral("ANALYZE"));
+    }
+    ~Store()
+    {
+        if (!schema.isEmpty() && db)
+            db->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quote(schema)));
+    }
+};
+
+// Args: back end (0 SQLite, 1 PostgreSQL), employees.
+void BM_RegradeLoad(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("QEVRA_TEST_PG")) {
+        state.SkipWithError("QEVRA_TEST_PG is not set");
+        return;
+    }
+    ScopedScriptedMessages boxes;
+    Store store(backend, int(state.range(1)));
+    if (!store.db) {
+        state.SkipWithError("no store");
+        return;
+    }
+    RegradeSettings s;
+    s.labItem = QStringLiteral("L01");
+    s.healItem = QStringLiteral("H01");
+    s.taxItem = QStringLiteral("T01");
+    s.dependantCap = QStringLiteral("3");
+    s.retRate = Decimal(6);
+    RegradeSelection sel;
+    sel.salesFrom = QStringLiteral("E");
+    sel.salesTo = QStringLiteral("EZ");
+    sel.labFormula = QStringLiteral("nA01 * 20 + nA10");
+    size_t rows = 0;
+    qint64 statements = 0;
+    for (auto _ : state) {
+        store.db->resetStatements();
+        const RegradeLoad l = Regrading::load(*store.db, sel, s);
+        statements = store.db->statements().total();
+        rows = l.rows.size();
+        benchmark::DoNotOptimize(l.rows.data());
+    }
+    state.counters["employees"] = double(rows);
+    state.counters["statements"] = double(statements);
+    state.SetItemsProcessed(state.iterations() * qint64(rows));
+}
+
+} // namespace
+
+BENCHMARK(BM_RegradeLoad)
+    ->ArgNames({"pg", "employees"})
+    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
+    ->Iterations(5)->Unit(benchmark::kMillisecond);

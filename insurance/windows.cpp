@@ -1,0 +1,47 @@
+#include "insurance/windows.h"
+
+#include "insurance/gradeprints.h"
+#include "insurance/gradewindows.h"
+#include "insurance/pensionwindow.h"
+#include "insurance/regradewindow.h"
+#include "ui/families.h"
+#include "ui/windowregistry.h"
+
+namespace qevra::insurance {
+
+namespace {
+// scr_<window>: the report option edits the print's layout, the screen option
+// the window's script.
+void registerAdjust(const QString &name, const QString &caption, const QString &reportCaption,
+                    const QString &printWindow, const QString &layout)
+{
+    ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
+        auto *w = new ui::CustomisationWindow(name, printWindow);
+        w->setWindowTitle(caption);
+        w->options->option(1)->setText(reportCaption);
+        if (w->options->count() > 2)
+            w->options->option(3)->hide();
+        w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
+        return w;
+    });
+}
+} // namespace
+
+void registerWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("labor"), [](const ui::OpenRequest &) { return new LaborWindow; });
+    reg.registerWindow(QStringLiteral("health"), [](const ui::OpenRequest &) { return new HealthWindow; });
+    reg.registerWindow(QStringLiteral("retlab"), [](const ui::OpenRequest &) { return new RetlabWindow; });
+    reg.registerWindow(QStringLiteral("chglh"), [](const ui::OpenRequest &) { return new RegradeWindow; });
+    registerGradePrints();
+    reg.registerWindow(QStringLiteral("retlabsa"), [](const ui::OpenRequest &) { return new PensionSetupWindow; });
+    registerAdjust(QStringLiteral("scr_labor"), QStringLiteral("勞保費率資料管理調整劃面"),
+                   QStringLiteral("勞保費率表格式調整(Report)"), QStringLiteral("plabor"), QStringLiteral("rplabor"));
+    registerAdjust(QStringLiteral("scr_health"), QStringLiteral("健保費率資料管理調整劃面"),
+                   QStringLiteral("健保費率表格式調整(Report)"), QStringLiteral("phealth"), QStringLiteral("rphealth"));
+    registerAdjust(QStringLiteral("scr_retlab"), QStringLiteral("調整劃面"), QStringLiteral("報表格式調整(Report)"),
+                   QStringLiteral("pretlab"), QStringLiteral("rpretlabfmt"));
+}
+
+} // namespace qevra::insurance
