@@ -3,6 +3,7 @@
 #include "bank/transfer.h"
 #include "runtime/cp950.h"
 #include "testsupport/testenv.h"
+#include "testsupport/transfersample.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,51 +34,35 @@ QByteArray expand(const QString &notation)
 
 TransferContext context(const QString &bank, const QString &file)
 {
-    TransferContext c;
-    c.fileName = file;
-    c.date = QDate(2026, 12, 21);
-    c.bank = bank;
-    c.branch = bank == QLatin1String("!!!") ? QStringLiteral("0001234") : QStringLiteral("0012");
-    c.customer = QStringLiteral("1234567");
-    c.companyId = QStringLiteral("12345678");
-    c.taxNo = QStringLiteral("123456789");
-    c.outAccount = QStringLiteral("98765432109876");
-    c.giroAccount = QStringLiteral("12345678");
-    c.cardNo = QStringLiteral("001");
-    c.ediNo = QStringLiteral("EDI000000001");
-    c.title = QStringLiteral("大同行");
-    c.englishTitle = QStringLiteral("TATUNG CO");
-    return c;
+    return test::transferContext(bank, file, bank == QLatin1String("!!!"));
+}
+
+TransferRow employee(int amount, const QString &account, const char *idno, const QString &name, const char *remitCode,
+                     const QString &remitName, int position)
+{
+    TransferRow r;
+    r.amount = Decimal(amount);
+    r.account = account;
+    r.idno = QString::fromLatin1(idno);
+    r.name = name;
+    r.holder = name;
+    r.remitCode = QString::fromLatin1(remitCode);
+    r.remitName = remitName;
+    r.position = position;
+    r.key = QStringLiteral("P%1").arg(position, 4, 10, QLatin1Char('0'));
+    return r;
 }
 
 TransferRow employeeA(bool post = false)
 {
-    TransferRow r;
-    r.amount = Decimal(35000);
-    r.account = post ? QStringLiteral("00012340123456") : QStringLiteral("12345678901");
-    r.idno = QStringLiteral("A123456789");
-    r.name = QStringLiteral("王小明");
-    r.holder = QStringLiteral("王小明");
-    r.remitCode = QStringLiteral("0070012");
-    r.remitName = QStringLiteral("第一銀行");
-    r.position = 1;
-    r.key = QStringLiteral("P0001");
-    return r;
+    return employee(35000, post ? QStringLiteral("00012340123456") : QStringLiteral("12345678901"), "A123456789",
+                    QStringLiteral("王小明"), "0070012", QStringLiteral("第一銀行"), 1);
 }
 
 TransferRow employeeB(bool post = false)
 {
-    TransferRow r;
-    r.amount = Decimal(450);
-    r.account = post ? QStringLiteral("00056780654321") : QStringLiteral("0123456789");
-    r.idno = QStringLiteral("B234567890");
-    r.name = QStringLiteral("李大華");
-    r.holder = QStringLiteral("李大華");
-    r.remitCode = QStringLiteral("8080123");
-    r.remitName = QStringLiteral("玉山銀行");
-    r.position = 2;
-    r.key = QStringLiteral("P0002");
-    return r;
+    return employee(450, post ? QStringLiteral("00056780654321") : QStringLiteral("0123456789"), "B234567890",
+                    QStringLiteral("李大華"), "8080123", QStringLiteral("玉山銀行"), 2);
 }
 
 QByteArray readAll(const QString &path)
