@@ -4,6 +4,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/clickbox.h"
 #include "shell/functionmap.h"
 #include "shell/globals.h"
 #include "shell/windowhost.h"
@@ -67,15 +68,10 @@ void ClickLabel::leaveEvent(QEvent *event)
 
 namespace {
 
-class HotspotBox : public QWidget {
+class HotspotBox : public ClickBox {
 public:
-    HotspotBox(int number, QString caption, QWidget *parent) : QWidget(parent), m_caption(std::move(caption))
-    {
-        setObjectName(QStringLiteral("hotspot%1").arg(number));
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(m_caption);
-    }
-    std::function<void()> onClick;
+    HotspotBox(int number, QString caption, QWidget *parent)
+        : ClickBox(QStringLiteral("hotspot%1").arg(number), std::move(caption), parent) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -90,18 +86,8 @@ protected:
         p.setPen(QPen(QColor(40, 70, 130), 1.4));
         p.drawRoundedRect(r, 6, 6);
         p.setPen(QColor(20, 30, 60));
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption());
     }
-    void enterEvent(QEnterEvent *) override { update(); }
-    void leaveEvent(QEvent *) override { update(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
-            onClick();
-    }
-
-private:
-    QString m_caption;
 };
 
 constexpr int kRowsPerColumn = 6;
