@@ -89,6 +89,20 @@ private:
     QList<TableDef> m_defs;
 };
 
+// A store with EMP made on it; a fixture adds its own rows and tables in fill().
+class EmpStore : public Store {
+protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (HasFailure() || IsSkipped())
+            return;
+        makeTable(empTable());
+        fill();
+    }
+    virtual void fill() {}
+};
+
 inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
 {
     return qevra::test::backendName(info.param);
