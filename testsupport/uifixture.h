@@ -44,6 +44,9 @@ public:
     void activate(Layout layout, QWidget *) override { calls.push_back(layout); }
 };
 
+// The texts of the boxes shown so far.
+QStringList shownMessages(const ScopedScriptedMessages &boxes);
+
 // Settings, boxes and layouts for one test; windows registered by the test
 // are removed at its end, and the window services are reset.
 class UiEnv {
