@@ -148,22 +148,25 @@ private:
         return e;
     }
 
-    static QJsonObject labelAt(const QString &text, double x, double y, double w, double h, const QString &align = {})
+    // A label's text or a field's expression in its box.
+    static QJsonObject textAt(const char *type, const char *key, const QString &text, double x, double y, double w,
+                              double h, const QString &align)
     {
-        QJsonObject e = rect("label", x, y, w, h);
-        e.insert(QStringLiteral("text"), text);
+        QJsonObject e = rect(type, x, y, w, h);
+        e.insert(QLatin1String(key), text);
         if (!align.isEmpty())
             e.insert(QStringLiteral("align"), align);
         return e;
     }
 
+    static QJsonObject labelAt(const QString &text, double x, double y, double w, double h, const QString &align = {})
+    {
+        return textAt("label", "text", text, x, y, w, h, align);
+    }
+
     static QJsonObject fieldAt(const QString &expr, double x, double y, double w, double h, const QString &align = {})
     {
-        QJsonObject e = rect("field", x, y, w, h);
-        e.insert(QStringLiteral("expr"), expr);
-        if (!align.isEmpty())
-            e.insert(QStringLiteral("align"), align);
-        return e;
+        return textAt("field", "expr", expr, x, y, w, h, align);
     }
 
     static QJsonObject lineAt(double x, double y, double w, double h = 0, double width = 0.2)
