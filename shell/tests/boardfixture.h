@@ -7,7 +7,6 @@
 #include "database/viewdef.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
-#include "testsupport/store.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/stdforms.h"
@@ -17,33 +16,22 @@
 
 namespace qevra::shell::test {
 
-class BoardTest : public ::testing::TestWithParam<db::Backend> {
+class BoardTest : public ui::test::StoreTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == db::Backend::Postgres)
-            QEVRA_REQUIRE_POSTGRES();
-        QString err;
-        ASSERT_TRUE(m_store.create(GetParam(), QStringLiteral("board"), &err)) << err.toStdString();
-        db = m_store.stations().front().get();
-        ASSERT_TRUE(db->createTable(*db::findTable(u"CR_PUBMSG"))) << db->lastError().toStdString();
-        ASSERT_TRUE(db->createView(*db::findView(u"PUBMSG_V"))) << db->lastError().toStdString();
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"CR_PUBMSG"});
+        views({"PUBMSG_V"});
         ui::windowServices() = {};
         ui::windowServices().database = [this] { return db; };
     }
     void TearDown() override
     {
         ui::windowServices() = {};
-        db = nullptr;
-        m_store.drop();
-    }
-    // Another station on the same store.
-    db::Database *station()
-    {
-        QString err;
-        db::Database *s = m_store.station(&err);
-        EXPECT_TRUE(s) << err.toStdString();
-        return s;
+        StoreTest::TearDown();
     }
     void notice(int pkno, const QDate &date, const QString &rem, const QString &memo = {}, int pubmark = 1,
                 int runmark = 0, int runorder = 0)
@@ -71,20 +59,8 @@ protected:
 
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;
-    db::Database *db = nullptr;
-
-private:
-    qevra::test::TestStore m_store;
 };
 
-inline std::string backendName(const ::testing::TestParamInfo<db::Backend> &info)
-{
-    return qevra::test::backendName(info.param);
-}
-
-#define QEVRA_BOARD_BOTH_BACKENDS(Suite)                                                                \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                           \
-                             ::testing::Values(::qevra::db::Backend::Sqlite, ::qevra::db::Backend::Postgres), \
-                             ::qevra::shell::test::backendName)
+#define QEVRA_BOARD_BOTH_BACKENDS(Suite) QEVRA_UI_BOTH_BACKENDS(Suite)
 
 } // namespace qevra::shell::test

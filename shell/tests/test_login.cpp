@@ -27,8 +27,6 @@ constexpr int kTestIterations = 1000;   // a cheap hash; the stored form carries
 // schema of their own that is dropped afterwards.
 class LoginTest : public shell::test::UserStoreTest {
 protected:
-    LoginTest() : UserStoreTest(QStringLiteral("login")) {}
-
     void addUser(const QString &logno, const QString &password)
     {
         ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), logno},

@@ -27,7 +27,6 @@ constexpr int kCost = 1000;
 
 class StoredPasswordTest : public shell::test::UserStoreTest {
 protected:
-    StoredPasswordTest() : UserStoreTest(QStringLiteral("pw")) {}
     void SetUp() override
     {
         UserStoreTest::SetUp();
