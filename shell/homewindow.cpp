@@ -44,23 +44,24 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
+void ClickLabel::underline(bool on)
+{
+    if (!m_underline)
+        return;
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
 void ClickLabel::enterEvent(QEnterEvent *event)
 {
-    if (m_underline) {
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-    }
+    underline(true);
     QLabel::enterEvent(event);
 }
 
 void ClickLabel::leaveEvent(QEvent *event)
 {
-    if (m_underline) {
-        QFont f = font();
-        f.setUnderline(false);
-        setFont(f);
-    }
+    underline(false);
     QLabel::leaveEvent(event);
 }
 
