@@ -115,14 +115,8 @@ protected:
     }
 };
 
-inline std::string backendName(const ::testing::TestParamInfo<db::Backend> &info)
-{
-    return qevra::test::backendName(info.param);
-}
+using db::test::backendName;
 
-#define QEVRA_UI_BOTH_BACKENDS(Suite)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                           \
-                             ::testing::Values(::qevra::db::Backend::Sqlite, ::qevra::db::Backend::Postgres), \
-                             ::qevra::ui::test::backendName)
+#define QEVRA_UI_BOTH_BACKENDS(Suite) QEVRA_BOTH_BACKENDS(Suite)
 
 } // namespace qevra::ui::test
