@@ -43,7 +43,8 @@ static void BM_TransferFile(benchmark::State &state)
     const bool post = w == Writer::bank5;
     const QList<TransferRow> data = rows(post);
     QTemporaryDir dir;
-    const TransferContext c = test::transferContext(QStringLiteral("006"), dir.filePath(QStringLiteral("pay.txt")), post);
+    const TransferContext c =
+        test::transferContext(QStringLiteral("006"), dir.filePath(QStringLiteral("pay.txt")), post);
     for (auto _ : state) {
         const TransferOutcome r = writeTransferFile(w, c, data);
         if (!r.ok()) {
