@@ -1,6 +1,7 @@
 // Transfer files: each bank's writer over 10,000 employees, rows checked and
 // the file written.
 #include "bank/transfer.h"
+#include "testsupport/transfersample.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,20 +43,8 @@ static void BM_TransferFile(benchmark::State &state)
     const bool post = w == Writer::bank5;
     const QList<TransferRow> data = rows(post);
     QTemporaryDir dir;
-    TransferContext c;
-    c.fileName = dir.filePath(QStringLiteral("pay.txt"));
-    c.date = QDate(2026, 12, 21);
-    c.bank = QStringLiteral("006");
-    c.branch = post ? QStringLiteral("0001234") : QStringLiteral("0012");
-    c.customer = QStringLiteral("1234567");
-    c.companyId = QStringLiteral("12345678");
-    c.taxNo = QStringLiteral("123456789");
-    c.outAccount = QStringLiteral("98765432109876");
-    c.giroAccount = QStringLiteral("12345678");
-    c.cardNo = QStringLiteral("001");
-    c.ediNo = QStringLiteral("EDI000000001");
-    c.title = QStringLiteral("大同行");
-    c.englishTitle = QStringLiteral("TATUNG CO");
+    const TransferContext c =
+        test::transferContext(QStringLiteral("006"), dir.filePath(QStringLiteral("pay.txt")), post);
     for (auto _ : state) {
         const TransferOutcome r = writeTransferFile(w, c, data);
         if (!r.ok()) {

@@ -3,6 +3,7 @@
 // durable shows), and the edit of one line of a stored record. The argument is
 // the synchronous setting: 2 FULL (the program's), 1 NORMAL for comparison.
 // The store lives beside the program, on the disk (not a memory file system).
+#include "database/catalogue.h"
 #include "database/database.h"
 #include "database/tablesave.h"
 #include "runtime/decimal.h"
@@ -20,37 +21,16 @@ namespace {
 
 constexpr int kLines = 10;
 
-Column column(const char *name, FieldType type, int width, int decimals = 0)
-{
-    Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
+// A header and its lines, each keyed by the document number.
+constexpr FieldSpec kHeaderFields[] = {{"docno", FieldType::Character, 10, 0}, {"name", FieldType::Character, 20, 0},
+                                       {"docdate", FieldType::Date, 8, 0}, {"total", FieldType::Numeric, 12, 2}};
+constexpr TagSpec kHeaderTags[] = {{"hdrn", "docno"}};
+constexpr FieldSpec kLineFields[] = {{"docno", FieldType::Character, 10, 0}, {"lineno", FieldType::Integer, 4, 0},
+                                     {"item", FieldType::Character, 20, 0}, {"amount", FieldType::Numeric, 12, 2}};
+constexpr TagSpec kLineTags[] = {{"linn", "docno"}};
 
-TableDef headerTable()
-{
-    TableDef t;
-    t.name = QStringLiteral("HDR");
-    t.fields = {column("docno", FieldType::Character, 10), column("name", FieldType::Character, 20),
-                column("docdate", FieldType::Date, 8), column("total", FieldType::Numeric, 12, 2)};
-    t.tags = {{QStringLiteral("hdrn"), QStringLiteral("docno")}};
-    return t;
-}
-
-TableDef lineTable()
-{
-    TableDef t;
-    t.name = QStringLiteral("LIN");
-    t.fields = {column("docno", FieldType::Character, 10), column("lineno", FieldType::Integer, 4),
-                column("item", FieldType::Character, 20), column("amount", FieldType::Numeric, 12, 2)};
-    t.tags = {{QStringLiteral("linn"), QStringLiteral("docno")}};
-    return t;
-}
+TableDef headerTable() { return TableDef::fromSpec({"HDR", kHeaderFields, kHeaderTags}); }
+TableDef lineTable() { return TableDef::fromSpec({"LIN", kLineFields, kLineTags}); }
 
 struct Store {
     QTemporaryDir dir{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-save-XXXXXX"))};

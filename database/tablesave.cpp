@@ -304,36 +304,7 @@ bool refreshOriginals(Database &db, Cursor &c)
 
 std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, bool revertOnFailure)
 {
-    std::vector<bool> result(cursors.size(), false);
-    if (!db.transaction())
-        return result;
-    std::vector<std::vector<Accepted>> accepted(cursors.size());
-    bool all = true;
-    for (size_t i = 0; i < cursors.size(); ++i) {
-        // A savepoint per cursor keeps the transaction usable after a failed
-        // statement, so every cursor is attempted.
-        db.exec(QStringLiteral("SAVEPOINT qevra_save"));
-        const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
-        db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save")
-                   : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
-        result[i] = ok;
-        all = all && ok;
-    }
-    if (all && db.commit()) {
-        for (size_t i = 0; i < cursors.size(); ++i)
-            accept(*cursors[i], accepted[i], WriteScope::AllRows);
-        return result;
-    }
-    if (all) {
-        // the commit failed
-        std::fill(result.begin(), result.end(), false);
-    } else {
-        db.rollback();
-    }
-    if (revertOnFailure)
-        for (Cursor *c : cursors)
-            c->revert();
-    return result;
+    return saveAllChecked(db, cursors, mode, {}, revertOnFailure);
 }
 
 std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
@@ -346,7 +317,8 @@ std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &curs
     bool all = checked;
     std::vector<std::vector<Accepted>> accepted(cursors.size());
     for (size_t i = 0; checked && i < cursors.size(); ++i) {
-        // As saveAll: every cursor is attempted.
+        // A savepoint per cursor keeps the transaction usable after a failed
+        // statement, so every cursor is attempted.
         db.exec(QStringLiteral("SAVEPOINT qevra_save"));
         const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
         db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));

@@ -1,6 +1,7 @@
 #include "shell/aboutwindow.h"
 
 #include "runtime/runenv.h"
+#include "shell/clickbox.h"
 #include "shell/functionmap.h"
 #include "shell/homerules.h"
 #include "shell/homewindow.h"
@@ -110,15 +111,10 @@ void AboutWindow::Load()
 namespace {
 constexpr int kColumns = 8;   // eight stages of five areas
 
-class AreaBox : public QWidget {
+class AreaBox : public ClickBox {
 public:
-    AreaBox(int n, QString caption, QWidget *parent) : QWidget(parent), m_caption(std::move(caption))
-    {
-        setObjectName(QStringLiteral("area%1").arg(n));
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(m_caption);
-    }
-    std::function<void()> onClick;
+    AreaBox(int n, QString caption, QWidget *parent)
+        : ClickBox(QStringLiteral("area%1").arg(n), std::move(caption), parent) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -130,18 +126,8 @@ protected:
         p.setPen(QPen(QColor(40, 70, 130), 1.3));
         p.drawRoundedRect(r, 5, 5);
         p.setPen(QColor(20, 30, 60));
-        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap, caption());
     }
-    void enterEvent(QEnterEvent *) override { update(); }
-    void leaveEvent(QEvent *) override { update(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
-            onClick();
-    }
-
-private:
-    QString m_caption;
 };
 } // namespace
 

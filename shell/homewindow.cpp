@@ -4,6 +4,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/clickbox.h"
 #include "shell/functionmap.h"
 #include "shell/globals.h"
 #include "shell/windowhost.h"
@@ -43,23 +44,24 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
+void ClickLabel::underline(bool on)
+{
+    if (!m_underline)
+        return;
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
 void ClickLabel::enterEvent(QEnterEvent *event)
 {
-    if (m_underline) {
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-    }
+    underline(true);
     QLabel::enterEvent(event);
 }
 
 void ClickLabel::leaveEvent(QEvent *event)
 {
-    if (m_underline) {
-        QFont f = font();
-        f.setUnderline(false);
-        setFont(f);
-    }
+    underline(false);
     QLabel::leaveEvent(event);
 }
 
@@ -67,15 +69,10 @@ void ClickLabel::leaveEvent(QEvent *event)
 
 namespace {
 
-class HotspotBox : public QWidget {
+class HotspotBox : public ClickBox {
 public:
-    HotspotBox(int number, QString caption, QWidget *parent) : QWidget(parent), m_caption(std::move(caption))
-    {
-        setObjectName(QStringLiteral("hotspot%1").arg(number));
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(m_caption);
-    }
-    std::function<void()> onClick;
+    HotspotBox(int number, QString caption, QWidget *parent)
+        : ClickBox(QStringLiteral("hotspot%1").arg(number), std::move(caption), parent) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -90,18 +87,8 @@ protected:
         p.setPen(QPen(QColor(40, 70, 130), 1.4));
         p.drawRoundedRect(r, 6, 6);
         p.setPen(QColor(20, 30, 60));
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption());
     }
-    void enterEvent(QEnterEvent *) override { update(); }
-    void leaveEvent(QEvent *) override { update(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
-            onClick();
-    }
-
-private:
-    QString m_caption;
 };
 
 constexpr int kRowsPerColumn = 6;

@@ -40,6 +40,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void underline(bool on);
+
     bool m_underline;
 };
 

@@ -17,16 +17,7 @@ namespace qevra::db::test {
 // EMP: one field of every type, with tags of the key forms.
 inline TableDef empTable()
 {
-    auto col = [](const char *name, FieldType t, int w, int d = 0) {
-        Column c;
-        c.name = QString::fromLatin1(name);
-        c.type = t;
-        c.width = w;
-        c.decimals = d;
-        c.updatable = true;
-        c.targetField = c.name;
-        return c;
-    };
+    auto col = [](const char *name, FieldType t, int w, int d = 0) { return Column::fromField({name, t, w, d}); };
     TableDef t;
     t.name = QStringLiteral("EMP");
     t.fields = {col("salesno", FieldType::Character, 10), col("name", FieldType::Character, 12),
@@ -87,6 +78,20 @@ protected:
 private:
     qevra::test::TestStore m_store;
     QList<TableDef> m_defs;
+};
+
+// A store with EMP made on it; a fixture adds its own rows and tables in fill().
+class EmpStore : public Store {
+protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (HasFailure() || IsSkipped())
+            return;
+        makeTable(empTable());
+        fill();
+    }
+    virtual void fill() {}
 };
 
 inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)

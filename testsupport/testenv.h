@@ -4,6 +4,7 @@
 //                 ("host=127.0.0.1 port=NNNN user=postgres dbname=postgres"),
 //                 set by scripts/test; under CI=true its absence fails the tests
 //                 that need it instead of skipping them.
+#include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ QString postgresConnection();
 bool inCi();
 // A fresh empty folder, removed at process exit.
 QString freshDir(const QString &tag = QString());
+// Writes `bytes` to a file, making its folder; false when it cannot.
+bool writeFile(const QString &path, const QByteArray &bytes);
+// The bytes of a file; "<missing>" when it cannot be read, so that a missing
+// file never passes for an empty one.
+QByteArray readFile(const QString &path);
 
 } // namespace qevra::test
 

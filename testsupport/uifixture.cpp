@@ -31,13 +31,15 @@ void UiEnv::registerWindow(const QString &name, WindowRegistry::Factory f)
     registered.emplace_back(name, WindowRegistry::instance().replaceWindow(name, std::move(f)));
 }
 
-QStringList UiEnv::messages() const
+QStringList shownMessages(const ScopedScriptedMessages &boxes)
 {
     QStringList out;
     for (const auto &s : boxes.shown())
         out << s.message;
     return out;
 }
+
+QStringList UiEnv::messages() const { return shownMessages(boxes); }
 
 AnsweringWindow::AnsweringWindow(QString answer, QVariantList *seen)
     : StdForms(QStringLiteral("answer")), m_answer(std::move(answer)), m_seen(seen)

@@ -23,6 +23,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/store.h"
+#include "testsupport/tablefixture.h"
 #include "testsupport/testenv.h"
 #include "testsupport/windowdriver.h"
 #include "ui/keyboardlayout.h"
@@ -43,6 +44,9 @@ public:
     std::vector<Layout> calls;
     void activate(Layout layout, QWidget *) override { calls.push_back(layout); }
 };
+
+// The texts of the boxes shown so far.
+QStringList shownMessages(const ScopedScriptedMessages &boxes);
 
 // Settings, boxes and layouts for one test; windows registered by the test
 // are removed at its end, and the window services are reset.
@@ -83,31 +87,11 @@ private:
 
 WindowRegistry::Factory answering(const QString &answer, QVariantList *seen = nullptr);
 
-// A store on each back end: SQLite in a fresh folder or a PostgreSQL schema
-// of its own, dropped afterwards. `db` is the first station.
-class StoreTest : public ::testing::TestWithParam<db::Backend> {
+// A store on each back end (qevra::db::test::Store): SQLite in a fresh folder
+// or a PostgreSQL schema of its own, dropped afterwards. `db` is the first
+// station; tables and views come from the catalogue.
+class StoreTest : public db::test::Store {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == db::Backend::Postgres)
-            QEVRA_REQUIRE_POSTGRES();
-        QString err;
-        ASSERT_TRUE(m_store.create(GetParam(), QStringLiteral("ui"), &err)) << err.toStdString();
-        db = m_store.stations().front().get();
-    }
-    void TearDown() override
-    {
-        db = nullptr;
-        m_store.drop();
-    }
-    // Another station (program instance) on the same store.
-    db::Database *station()
-    {
-        QString err;
-        db::Database *s = m_store.station(&err);
-        EXPECT_TRUE(s) << err.toStdString();
-        return s;
-    }
     // Tables and views of the catalogue, created by the first station.
     void tables(std::initializer_list<const char *> names)
     {
@@ -129,22 +113,10 @@ protected:
     {
         ASSERT_GT(db->insertRow(QString::fromLatin1(table), values), 0) << db->lastError().toStdString();
     }
-    const db::ConnectionSettings &settings() const { return m_store.settings(); }
-
-    db::Database *db = nullptr;
-
-private:
-    qevra::test::TestStore m_store;
 };
 
-inline std::string backendName(const ::testing::TestParamInfo<db::Backend> &info)
-{
-    return qevra::test::backendName(info.param);
-}
+using db::test::backendName;
 
-#define QEVRA_UI_BOTH_BACKENDS(Suite)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                           \
-                             ::testing::Values(::qevra::db::Backend::Sqlite, ::qevra::db::Backend::Postgres), \
-                             ::qevra::ui::test::backendName)
+#define QEVRA_UI_BOTH_BACKENDS(Suite) QEVRA_BOTH_BACKENDS(Suite)
 
 } // namespace qevra::ui::test

@@ -3,6 +3,7 @@
 #include "bank/transfer.h"
 #include "runtime/cp950.h"
 #include "testsupport/testenv.h"
+#include "testsupport/transfersample.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@ using namespace qevra;
 using namespace qevra::bank;
 
 namespace {
+
+using qevra::test::readFile;
+using qevra::test::writeFile;
 
 // The notation of the byte tables: "|" splits fields, ␣×n is n blanks, □×n is
 // n full-width blanks (A1 40), a lone ␣ one blank.
@@ -33,57 +37,35 @@ QByteArray expand(const QString &notation)
 
 TransferContext context(const QString &bank, const QString &file)
 {
-    TransferContext c;
-    c.fileName = file;
-    c.date = QDate(2026, 12, 21);
-    c.bank = bank;
-    c.branch = bank == QLatin1String("!!!") ? QStringLiteral("0001234") : QStringLiteral("0012");
-    c.customer = QStringLiteral("1234567");
-    c.companyId = QStringLiteral("12345678");
-    c.taxNo = QStringLiteral("123456789");
-    c.outAccount = QStringLiteral("98765432109876");
-    c.giroAccount = QStringLiteral("12345678");
-    c.cardNo = QStringLiteral("001");
-    c.ediNo = QStringLiteral("EDI000000001");
-    c.title = QStringLiteral("大同行");
-    c.englishTitle = QStringLiteral("TATUNG CO");
-    return c;
+    return test::transferContext(bank, file, bank == QLatin1String("!!!"));
+}
+
+TransferRow employee(int amount, const QString &account, const char *idno, const QString &name, const char *remitCode,
+                     const QString &remitName, int position)
+{
+    TransferRow r;
+    r.amount = Decimal(amount);
+    r.account = account;
+    r.idno = QString::fromLatin1(idno);
+    r.name = name;
+    r.holder = name;
+    r.remitCode = QString::fromLatin1(remitCode);
+    r.remitName = remitName;
+    r.position = position;
+    r.key = QStringLiteral("P%1").arg(position, 4, 10, QLatin1Char('0'));
+    return r;
 }
 
 TransferRow employeeA(bool post = false)
 {
-    TransferRow r;
-    r.amount = Decimal(35000);
-    r.account = post ? QStringLiteral("00012340123456") : QStringLiteral("12345678901");
-    r.idno = QStringLiteral("A123456789");
-    r.name = QStringLiteral("王小明");
-    r.holder = QStringLiteral("王小明");
-    r.remitCode = QStringLiteral("0070012");
-    r.remitName = QStringLiteral("第一銀行");
-    r.position = 1;
-    r.key = QStringLiteral("P0001");
-    return r;
+    return employee(35000, post ? QStringLiteral("00012340123456") : QStringLiteral("12345678901"), "A123456789",
+                    QStringLiteral("王小明"), "0070012", QStringLiteral("第一銀行"), 1);
 }
 
 TransferRow employeeB(bool post = false)
 {
-    TransferRow r;
-    r.amount = Decimal(450);
-    r.account = post ? QStringLiteral("00056780654321") : QStringLiteral("0123456789");
-    r.idno = QStringLiteral("B234567890");
-    r.name = QStringLiteral("李大華");
-    r.holder = QStringLiteral("李大華");
-    r.remitCode = QStringLiteral("8080123");
-    r.remitName = QStringLiteral("玉山銀行");
-    r.position = 2;
-    r.key = QStringLiteral("P0002");
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return employee(450, post ? QStringLiteral("00056780654321") : QStringLiteral("0123456789"), "B234567890",
+                    QStringLiteral("李大華"), "8080123", QStringLiteral("玉山銀行"), 2);
 }
 
 struct WriterCase {
@@ -176,7 +158,7 @@ TEST(TransferFiles, EveryLayoutByteForByte)
         EXPECT_EQ(r.lines, c.lines.size()) << name.toStdString();
         EXPECT_EQ(r.details, 2) << name.toStdString();
         EXPECT_EQ(r.total, Decimal(35450)) << name.toStdString();
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = readFile(path);
         EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();
         EXPECT_FALSE(bytes.contains('\x1A')) << name.toStdString();
         QList<QByteArray> lines = bytes.split('\n');
@@ -201,7 +183,7 @@ TEST(TransferFiles, RulesShownByOneRow)
     TransferOutcome r = writeTransferFile(Writer::bank806, context(QStringLiteral("806"), dir + QStringLiteral("/806")),
                                           {employeeB()});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(readAll(dir + QStringLiteral("/806")),
+    EXPECT_EQ(readFile(dir + QStringLiteral("/806")),
               expand(u"00002|12345|151221|0123456789␣×5|071|1|00000000450.00"_qs) + "\r\n"
                   + expand(u"␣×5|00001|999999|␣×19|00000000450.00"_qs) + "\r\n");
 
@@ -210,12 +192,12 @@ TEST(TransferFiles, RulesShownByOneRow)
     zero.amount = Decimal(0);
     r = writeTransferFile(Writer::bank3, context(QStringLiteral("011"), dir + QStringLiteral("/011")), {zero});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(readAll(dir + QStringLiteral("/011")).mid(12, 1), QByteArray("1"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/011")).mid(12, 1), QByteArray("1"));
     TransferRow half = employeeA();
     half.amount = Decimal::fromString(u"450.5");
     r = writeTransferFile(Writer::bank1, context(QStringLiteral("006"), dir + QStringLiteral("/006")), {half});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(readAll(dir + QStringLiteral("/006")).mid(15, 13), QByteArray("0000000045100"));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/006")).mid(15, 13), QByteArray("0000000045100"));
     EXPECT_EQ(r.total, Decimal(451));
 }
 
@@ -233,7 +215,7 @@ TEST(TransferFiles, EmptySelections)
     const TransferOutcome r = writeTransferFile(Writer::bank4, context(QStringLiteral("CCB"), path), {});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.lines, 2);
-    EXPECT_EQ(readAll(path).mid(132 + 26, 26), QByteArray("00000000000000000000000000"));
+    EXPECT_EQ(readFile(path).mid(132 + 26, 26), QByteArray("00000000000000000000000000"));
 }
 
 TEST(TransferFiles, ARefusalListsRowAndFieldAndWritesNothing)
@@ -267,10 +249,7 @@ TEST(TransferFiles, ARefusalListsRowAndFieldAndWritesNothing)
     };
     for (const Case &c : cases) {
         const QString path = dir + QStringLiteral("/old.txt");
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier file");
-        old.close();
+        ASSERT_TRUE(writeFile(path, "earlier file"));
         const bool post = c.writer == Writer::bank5;
         TransferRow b = employeeB(post);
         c.spoil(b);
@@ -284,7 +263,7 @@ TEST(TransferFiles, ARefusalListsRowAndFieldAndWritesNothing)
         EXPECT_EQ(p.field, QString::fromLatin1(c.field)) << c.what;
         EXPECT_TRUE(p.reason.english.contains(QString::fromUtf8(c.english))) << c.what << ": " << p.reason.english.toStdString();
         EXPECT_TRUE(r.message().chinese.startsWith(u'W')) << c.what;
-        EXPECT_EQ(readAll(path), QByteArray("earlier file")) << c.what;
+        EXPECT_EQ(readFile(path), QByteArray("earlier file")) << c.what;
         EXPECT_EQ(r.lines, 0);
     }
 }
@@ -293,16 +272,13 @@ TEST(TransferFiles, AnUnwritableFolderIsReportedAndTheOldFileKept)
 {
     const QString dir = test::freshDir();
     const QString path = dir + QStringLiteral("/pay.txt");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("earlier file");
-    old.close();
+    ASSERT_TRUE(writeFile(path, "earlier file"));
     ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("pay.txt.part/x")));
     TransferOutcome r = writeTransferFile(Writer::bank1, context(QStringLiteral("006"), path), {employeeA()});
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(r.message().english.startsWith(QStringLiteral("WThe file cannot be written")));
-    EXPECT_EQ(readAll(path), QByteArray("earlier file"));
+    EXPECT_EQ(readFile(path), QByteArray("earlier file"));
     r = writeTransferFile(Writer::bank1, context(QStringLiteral("006"), dir + QStringLiteral("/none/pay.txt")),
                           {employeeA()});
     EXPECT_FALSE(r.error.isEmpty());

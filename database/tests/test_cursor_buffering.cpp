@@ -38,14 +38,10 @@ const ViewSpec kEmpSv{"EMP_SV", ViewKind::PickList, "EMP", {}, {kEmpFields, 2}, 
                       ">=", "pKeyvalue", false};
 const ViewSpec kKndV{"KND_V", ViewKind::Maintenance, "KND", {}, {}, nullptr, nullptr, nullptr, nullptr, nullptr, true};
 
-class Buffered : public qevra::db::test::Store {
+class Buffered : public qevra::db::test::EmpStore {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        Store::SetUp();
-        if (HasFailure() || IsSkipped())
-            return;
-        makeTable(qevra::db::test::empTable());
         makeTable(kindTable());
         for (const ViewSpec *v : {&kEmpV, &kEmpItemV, &kEmpSv})
             ASSERT_TRUE(db->createView(*v)) << db->lastError().toStdString();

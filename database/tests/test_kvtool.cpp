@@ -3,6 +3,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/consolefixture.h"
 #include "tablefixture.h"
 
 #include <QFile>
@@ -12,30 +13,7 @@ using namespace qevra::db;
 
 namespace {
 
-class Console : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        env.Init(1);
-        ASSERT_TRUE(inst.ensureFolders());
-        QString err;
-        log = Database::open(ConnectionSettings::sqlite(home + QStringLiteral("/data/zq.db")), &err);
-        ASSERT_TRUE(log) << err.toStdString();
-        ASSERT_TRUE(Crtkvlog(*log));
-    }
-    QByteArray store()
-    {
-        QFile f(inst.storeFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    int logRows() { return log->selectTable(u"SYSKVLOG")->rowCount(); }
-
-    QString home = qevra::test::freshDir(QStringLiteral("kvtool"));
-    Installation inst{home};
-    ScopedScriptedMessages boxes;
-    ScopedRunEnv env{inst};
-    std::unique_ptr<Database> log;
-};
+class Console : public qevra::db::test::ConsoleTest {};
 
 } // namespace
 

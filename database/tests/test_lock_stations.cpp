@@ -30,14 +30,10 @@ public:
     std::function<void()> act;
 };
 
-class Locks : public qevra::db::test::Store {
+class Locks : public qevra::db::test::EmpStore {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        Store::SetUp();
-        if (HasFailure() || IsSkipped())
-            return;
-        makeTable(qevra::db::test::empTable());
         for (const char *no : {"A1", "A2", "A3"})
             db->insertRow(u"EMP", {{"salesno", no}});
         other = station();

@@ -11,14 +11,10 @@ using namespace qevra::db;
 
 namespace {
 
-class RowIds : public qevra::db::test::Store {
+class RowIds : public qevra::db::test::EmpStore {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        Store::SetUp();
-        if (HasFailure() || IsSkipped())
-            return;
-        makeTable(qevra::db::test::empTable());
         for (const char *no : {"Y1", "Y2"})
             ASSERT_GT(db->insertRow(u"EMP", {{"salesno", no}, {"name", "原值"}}), 0);
         other = station();

@@ -7,14 +7,10 @@ using namespace qevra::db;
 
 namespace {
 
-class Statements : public qevra::db::test::Store {
+class Statements : public qevra::db::test::EmpStore {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        Store::SetUp();
-        if (HasFailure() || IsSkipped())
-            return;
-        makeTable(qevra::db::test::empTable());
         db->resetStatements();
     }
     static StatementCounts counts(qint64 select, qint64 insert, qint64 update, qint64 del, qint64 other)

@@ -148,22 +148,25 @@ private:
         return e;
     }
 
-    static QJsonObject labelAt(const QString &text, double x, double y, double w, double h, const QString &align = {})
+    // A label's text or a field's expression in its box.
+    static QJsonObject textAt(const char *type, const char *key, const QString &text, double x, double y, double w,
+                              double h, const QString &align)
     {
-        QJsonObject e = rect("label", x, y, w, h);
-        e.insert(QStringLiteral("text"), text);
+        QJsonObject e = rect(type, x, y, w, h);
+        e.insert(QLatin1String(key), text);
         if (!align.isEmpty())
             e.insert(QStringLiteral("align"), align);
         return e;
     }
 
+    static QJsonObject labelAt(const QString &text, double x, double y, double w, double h, const QString &align = {})
+    {
+        return textAt("label", "text", text, x, y, w, h, align);
+    }
+
     static QJsonObject fieldAt(const QString &expr, double x, double y, double w, double h, const QString &align = {})
     {
-        QJsonObject e = rect("field", x, y, w, h);
-        e.insert(QStringLiteral("expr"), expr);
-        if (!align.isEmpty())
-            e.insert(QStringLiteral("align"), align);
-        return e;
+        return textAt("field", "expr", expr, x, y, w, h, align);
     }
 
     static QJsonObject lineAt(double x, double y, double w, double h = 0, double width = 0.2)
@@ -216,16 +219,23 @@ private:
         return true;
     }
 
+    // readColumn onto the end of `cols`.
+    bool appendColumn(const QJsonObject &o, const QString &where, QList<Column> *cols)
+    {
+        Column c;
+        if (!readColumn(o, where, &c))
+            return false;
+        cols->append(c);
+        return true;
+    }
+
     QList<Column> columns(const QJsonValue &v, const QString &where)
     {
         QList<Column> cols;
         const QJsonArray a = v.toArray();
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            Column c;
-            if (!readColumn(a.at(i).toObject(), where, &c))
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (!appendColumn(a.at(i).toObject(), where, &cols))
                 return {};
-            cols << c;
-        }
         return cols;
     }
 
@@ -425,10 +435,8 @@ private:
             o.insert(QStringLiteral("sum_when"), QStringLiteral("nTot%1 = 1").arg(i));
             if (!o.contains(u"width"))
                 o.insert(QStringLiteral("width"), 10);
-            Column c;
-            if (!readColumn(o, QStringLiteral("column"), &c))
+            if (!appendColumn(o, QStringLiteral("column"), &cols))
                 return false;
-            cols << c;
         }
         return tabular(cols);
     }
@@ -456,10 +464,8 @@ private:
             o.insert(QStringLiteral("sum"), true);
             if (!o.contains(u"width"))
                 o.insert(QStringLiteral("width"), 10);
-            Column c;
-            if (!readColumn(o, QStringLiteral("across"), &c))
+            if (!appendColumn(o, QStringLiteral("across"), &cols))
                 return false;
-            cols << c;
             parts << f;
         }
         const QJsonValue rowTotal = D.value(u"row_total");
@@ -471,10 +477,8 @@ private:
             o.insert(QStringLiteral("expr"), parts.join(QStringLiteral(" + ")));
             o.insert(QStringLiteral("sum"), true);
             o.insert(QStringLiteral("width"), across.value(u"total_width").toDouble(across.value(u"width").toDouble(10) + 1));
-            Column c;
-            if (!readColumn(o, QStringLiteral("row_total"), &c))
+            if (!appendColumn(o, QStringLiteral("row_total"), &cols))
                 return false;
-            cols << c;
         }
         return tabular(cols);
     }

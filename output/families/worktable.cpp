@@ -45,6 +45,25 @@ QString keyOf(const RowSource &rows, int r, const QStringList &fields)
     return k;
 }
 
+// The summing row of row r's key in `acc`: added with the key's values and
+// `sums` zero sums when the key is first seen, so rows keep that order.
+QVariantList &sumRow(const RowSource &rows, int r, const QStringList &keys, qsizetype sums, QHash<QString, int> &at,
+                     QList<QVariantList> &acc)
+{
+    const QString key = keyOf(rows, r, keys);
+    auto it = at.find(key);
+    if (it == at.end()) {
+        QVariantList v;
+        for (const QString &f : keys)
+            v << rows.value(r, f);
+        for (qsizetype i = 0; i < sums; ++i)
+            v << QVariant::fromValue(Decimal());
+        it = at.insert(key, int(acc.size()));
+        acc << v;
+    }
+    return acc[*it];
+}
+
 Decimal decimalOf(const QVariant &v)
 {
     Decimal d;
@@ -132,19 +151,7 @@ RowList totalByKey(const RowSource &rows, const QStringList &keyFields, const QS
     QHash<QString, int> at;
     QList<QVariantList> acc;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString key = keyOf(rows, r, keyFields);
-        auto it = at.find(key);
-        if (it == at.end()) {
-            QVariantList v;
-            for (const QString &f : keyFields)
-                v << rows.value(r, f);
-            for (int i = 0; i < sumFields.size(); ++i)
-                v << QVariant::fromValue(Decimal());
-            v << QVariant::fromValue(Decimal());
-            it = at.insert(key, int(acc.size()));
-            acc << v;
-        }
-        QVariantList &v = acc[*it];
+        QVariantList &v = sumRow(rows, r, keyFields, sumFields.size() + 1, at, acc);   // the sums and nCount
         for (int i = 0; i < sumFields.size(); ++i) {
             QVariant &cell = v[keyFields.size() + i];
             cell = QVariant::fromValue(cell.value<Decimal>() + decimalOf(rows.value(r, sumFields.at(i))));
@@ -188,22 +195,12 @@ RowList pivot(const RowSource &rows, const QStringList &rowKeys, const QString &
     const int first = int(rowKeys.size());
     for (int r = 0; r < rows.rowCount(); ++r) {
         const int c = columnOf(rows.value(r, columnKey));
-        const QString key = keyOf(rows, r, rowKeys);
-        auto it = at.find(key);
-        if (it == at.end()) {
-            QVariantList v;
-            for (const QString &f : rowKeys)
-                v << rows.value(r, f);
-            for (int i = 0; i <= columnSet.size(); ++i)
-                v << QVariant::fromValue(Decimal());
-            it = at.insert(key, int(acc.size()));
-            acc << v;
-        }
+        // a row whose column is not in the set still gives its key a row
+        QVariantList &v = sumRow(rows, r, rowKeys, columnSet.size() + 1, at, acc);   // the columns and nTotal
         if (c < 0) {
             ++lost;
             continue;
         }
-        QVariantList &v = acc[*it];
         const Decimal add = decimalOf(rows.value(r, valueField));
         v[first + c] = QVariant::fromValue(v[first + c].value<Decimal>() + add);
         v.last() = QVariant::fromValue(v.last().value<Decimal>() + add);

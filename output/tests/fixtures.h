@@ -3,6 +3,7 @@
 #include "output/renderer.h"
 #include "output/rows.h"
 #include "runtime/decimal.h"
+#include "testsupport/testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,18 +66,8 @@ inline QString pageText(const DisplayList &list, int page)
     return t.join(u'|');
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qevra::test::readFile;
+using qevra::test::writeFile;
 
 // pdftotext of a PDF file; empty when the tool is missing.
 inline QString pdfText(const QString &pdf)

@@ -13,17 +13,8 @@ using namespace qevra::files;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using qevra::test::readFile;
+using qevra::test::writeFile;
 
 } // namespace
 
@@ -142,12 +133,12 @@ TEST(CsvWriter, ARefusedOrFailedWriteLeavesTheEarlierFile)
     ProblemList problems;
     Reason error;
     EXPECT_FALSE(writeCsvFile(path, {}, {{QStringLiteral("a,b")}}, CsvWriteOptions::authority(), &problems, &error));
-    EXPECT_EQ(readAll(path), QByteArray("earlier"));
+    EXPECT_EQ(readFile(path), QByteArray("earlier"));
     problems.clear();
     EXPECT_FALSE(writeCsvFile(dir + QStringLiteral("/none/out.csv"), {}, {{1}}, CsvWriteOptions(), &problems, &error));
     EXPECT_TRUE(error.english.contains(QStringLiteral("cannot be written")));
     ASSERT_TRUE(writeCsvFile(path, {QStringLiteral("a")}, {{1}}, CsvWriteOptions(), &problems, &error));
-    EXPECT_EQ(readAll(path), QByteArray("a\r\n1\r\n"));
+    EXPECT_EQ(readFile(path), QByteArray("a\r\n1\r\n"));
 }
 
 TEST(CsvReader, ValuesThatCannotBeReadAreProblemsOfTheirRowAndField)

@@ -14,6 +14,9 @@ using namespace qevra::files;
 
 namespace {
 
+using qevra::test::readFile;
+using qevra::test::writeFile;
+
 Decimal num(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QVariant dec(const char *s) { return QVariant::fromValue(num(s)); }
 
@@ -27,12 +30,6 @@ QByteArray formatted(const FixedField &f, const QVariant &v, Reason *why = nullp
         return QByteArray("<refused>");
     }
     return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -189,10 +186,7 @@ TEST(FixedWidthFile, EveryProblemIsListedAndNothingIsWritten)
 {
     const QString dir = test::freshDir();
     const QString path = dir + QStringLiteral("/out.txt");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("earlier file");
-    old.close();
+    ASSERT_TRUE(writeFile(path, "earlier file"));
 
     const Values context{{QStringLiteral("date"), QDate(2026, 12, 21)}};
     WriteResult r;
@@ -218,7 +212,7 @@ TEST(FixedWidthFile, EveryProblemIsListedAndNothingIsWritten)
         << r.problems.text(true).toStdString();
     EXPECT_TRUE(r.problems.text(false).contains(QStringLiteral("第 2 筆 (P002) name「王堃」")))
         << r.problems.text(false).toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("earlier file"));
+    EXPECT_EQ(readFile(path), QByteArray("earlier file"));
     EXPECT_EQ(r.lines, 0);
 }
 
@@ -226,10 +220,7 @@ TEST(FixedWidthFile, AFailedWriteLeavesTheEarlierFile)
 {
     const QString dir = test::freshDir();
     const QString path = dir + QStringLiteral("/out.txt");
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("earlier file");
-    old.close();
+    ASSERT_TRUE(writeFile(path, "earlier file"));
     // the side file cannot be made: a folder holding a file stands in its place
     ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("out.txt.part/x")));
     const Values context{{QStringLiteral("date"), QDate(2026, 12, 21)}};
@@ -237,7 +228,7 @@ TEST(FixedWidthFile, AFailedWriteLeavesTheEarlierFile)
     EXPECT_FALSE(writeFixedWidth(path, transferFile(), context, {rec(QStringLiteral("A"), 1)}, &r));
     EXPECT_TRUE(r.problems.isEmpty());
     EXPECT_TRUE(r.error.english.contains(QStringLiteral("cannot be written"))) << r.error.english.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("earlier file"));
+    EXPECT_EQ(readFile(path), QByteArray("earlier file"));
 
     // a folder that does not exist
     EXPECT_FALSE(writeFixedWidth(path + QStringLiteral("/nofolder/x.txt"), transferFile(), context,
@@ -246,7 +237,7 @@ TEST(FixedWidthFile, AFailedWriteLeavesTheEarlierFile)
 
     ASSERT_TRUE(QDir(dir + QStringLiteral("/out.txt.part")).removeRecursively());
     ASSERT_TRUE(writeFixedWidth(path, transferFile(), context, {rec(QStringLiteral("A"), 1)}, &r));
-    EXPECT_EQ(readAll(path).size(), 3 * 22);
+    EXPECT_EQ(readFile(path).size(), 3 * 22);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
 }
 

@@ -15,13 +15,9 @@ using namespace qevra::files;
 
 namespace {
 
-Decimal num(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
+using qevra::test::writeFile;
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+Decimal num(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 const QStringList kHeading{QStringLiteral("tradedate"), QStringLiteral("salesno"), QStringLiteral("salesname"),
                            QStringLiteral("workday"), QStringLiteral("amount")};

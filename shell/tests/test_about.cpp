@@ -7,6 +7,7 @@
 #include "shell/homewindow.h"
 #include "shell/tests/fakehost.h"
 #include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
 #include "ui/families.h"
 
 #include <QDir>
@@ -37,13 +38,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto &s : boxes.shown())
-            out << s.message;
-        return out;
-    }
+    QStringList messages() const { return ui::test::shownMessages(boxes); }
     QString home;
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;

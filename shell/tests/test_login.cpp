@@ -6,12 +6,12 @@
 #include "shell/getpass.h"
 #include "shell/login.h"
 #include "testsupport/testenv.h"
+#include "userstore.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -25,35 +25,8 @@ constexpr int kTestIterations = 1000;   // a cheap hash; the stored form carries
 
 // USERMARK and USERITEM on SQLite in a fresh folder, or in a PostgreSQL
 // schema of their own that is dropped afterwards.
-class LoginTest : public ::testing::TestWithParam<Backend> {
+class LoginTest : public shell::test::UserStoreTest {
 protected:
-    void SetUp() override
-    {
-        db::ConnectionSettings settings;
-        if (GetParam() == Backend::Postgres) {
-            QEVRA_REQUIRE_POSTGRES();
-            m_schema = QStringLiteral("login_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-            settings = db::ConnectionSettings::postgresql(qevra::test::postgresConnection(), m_schema);
-        } else {
-            settings = db::ConnectionSettings::sqlite(qevra::test::freshDir(QStringLiteral("login")) + QStringLiteral("/zq.db"));
-        }
-        QString err;
-        database = db::Database::open(settings, &err);
-        ASSERT_TRUE(database) << err.toStdString();
-        for (const char16_t *t : {u"USERMARK", u"USERITEM"})
-            ASSERT_TRUE(database->createTable(*db::findTable(t))) << database->lastError().toStdString();
-        env._xur.reset(RunEnv::kPads, RunEnv::kRows);
-    }
-    void TearDown() override
-    {
-        database.reset();
-        if (m_schema.isEmpty())
-            return;
-        QString err;
-        if (auto admin = db::Database::open(db::ConnectionSettings::postgresql(qevra::test::postgresConnection()), &err))
-            admin->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(m_schema)));
-    }
-
     void addUser(const QString &logno, const QString &password)
     {
         ASSERT_NE(database->insertRow(u"USERMARK", {{QStringLiteral("logno"), logno},
@@ -79,13 +52,6 @@ protected:
                 n += env._xur.at(p, r).has_value();
         return n;
     }
-
-    std::unique_ptr<db::Database> database;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-
-private:
-    QString m_schema;
 };
 
 TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)

@@ -11,9 +11,9 @@
 #include "shell/login.h"
 #include "shell/startup.h"
 #include "testsupport/testenv.h"
+#include "userstore.h"
 
 #include <QDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -25,34 +25,14 @@ namespace {
 
 constexpr int kCost = 1000;
 
-class StoredPasswordTest : public ::testing::TestWithParam<Backend> {
+class StoredPasswordTest : public shell::test::UserStoreTest {
 protected:
     void SetUp() override
     {
-        db::ConnectionSettings settings;
-        if (GetParam() == Backend::Postgres) {
-            QEVRA_REQUIRE_POSTGRES();
-            m_schema = QStringLiteral("pw_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-            settings = db::ConnectionSettings::postgresql(qevra::test::postgresConnection(), m_schema);
-        } else {
-            settings = db::ConnectionSettings::sqlite(qevra::test::freshDir(QStringLiteral("loginpw")) + QStringLiteral("/zq.db"));
-        }
-        QString err;
-        database = db::Database::open(settings, &err);
-        ASSERT_TRUE(database) << err.toStdString();
-        for (const char16_t *t : {u"USERMARK", u"USERITEM"})
-            ASSERT_TRUE(database->createTable(*db::findTable(t))) << database->lastError().toStdString();
-        ASSERT_TRUE(db::Crtkvlog(*database));
-        env._xur.reset(RunEnv::kPads, RunEnv::kRows);
-    }
-    void TearDown() override
-    {
-        database.reset();
-        if (m_schema.isEmpty())
+        UserStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        QString err;
-        if (auto admin = db::Database::open(db::ConnectionSettings::postgresql(qevra::test::postgresConnection()), &err))
-            admin->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::Database::quote(m_schema)));
+        ASSERT_TRUE(db::Crtkvlog(*database));
     }
 
     // A user with the stored value as given and one right.
@@ -78,13 +58,6 @@ protected:
             out << c->text(u"tradeno") + u'|' + c->text(u"rem");
         return out;
     }
-
-    std::unique_ptr<db::Database> database;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-
-private:
-    QString m_schema;
 };
 
 // A value that starts like a hash but does not parse refuses every password,

@@ -4,6 +4,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/consolefixture.h"
 #include "testsupport/testenv.h"
 #include "ui/kvtoolwindow.h"
 
@@ -20,30 +21,7 @@ using namespace qevra::ui;
 
 namespace {
 
-class ConsoleWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        env.Init(1);
-        ASSERT_TRUE(inst.ensureFolders());
-        QString err;
-        log = db::Database::open(db::ConnectionSettings::sqlite(home + QStringLiteral("/data/zq.db")), &err);
-        ASSERT_TRUE(log) << err.toStdString();
-        ASSERT_TRUE(db::Crtkvlog(*log));
-    }
-    QByteArray store()
-    {
-        QFile f(inst.storeFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    int logRows() { return log->selectTable(u"SYSKVLOG")->rowCount(); }
-
-    QString home = qevra::test::freshDir(QStringLiteral("kvtool"));
-    Installation inst{home};
-    ScopedScriptedMessages boxes;
-    ScopedRunEnv env{inst};
-    std::unique_ptr<db::Database> log;
-};
+class ConsoleWindowTest : public qevra::db::test::ConsoleTest {};
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "ui/recordset.h"
-#include "ui/tests/uifixture.h"
+#include "ui/tests/orgfixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,16 +55,8 @@ void addLines(RecordSet &rs, const QString &key, int from, int to)
     }
 }
 
-class KilledSaves : public qevra::ui::test::StoreTest {
+class KilledSaves : public qevra::ui::test::OrgStoreTest {
 protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        tables({"DEPT", "DEPTORG", "DORGITEM"});
-        views({"DEPTORG_V", "DORGITEM_V"});
-    }
     // Every record has exactly the lines its name counts; every line has its record.
     void expectWhole()
     {
@@ -104,7 +96,7 @@ TEST(MasterDetailKillHelper, SavesUntilKilled)
                                       &err);
     ASSERT_TRUE(station) << err.toStdString();
     db::DataSession session(*station);
-    RecordSet rs(session, {QStringLiteral("deptorg_v"), QStringLiteral("orgno"), {QStringLiteral("dorgitem_v")}, true, true, {}});
+    RecordSet rs(session, qevra::ui::test::orgRecords());
     ASSERT_TRUE(rs.open());
     const QString run = qEnvironmentVariable(kRunVar);
     std::printf("READY\n");

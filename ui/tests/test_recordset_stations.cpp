@@ -7,7 +7,7 @@
 #include "ui/cmdmenu.h"
 #include "ui/recordset.h"
 #include "ui/stdforms.h"
-#include "ui/tests/uifixture.h"
+#include "ui/tests/orgfixture.h"
 
 using namespace qevra;
 using namespace qevra::ui;
@@ -15,15 +15,10 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-class RecordStations : public qevra::ui::test::StoreTest {
+class RecordStations : public qevra::ui::test::OrgStoreTest {
 protected:
-    void SetUp() override
+    void fill() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
-        tables({"DEPT", "DEPTORG", "DORGITEM"});
-        views({"DEPTORG_V", "DORGITEM_V"});
         for (const char *o : {"O1", "O2", "O3"})
             insert("DEPTORG", {{"orgno", o}, {"orgname", QStringLiteral("組織") + QLatin1String(o)}});
         for (int i = 1; i <= 3; ++i)
@@ -33,8 +28,7 @@ protected:
     // A station's organisation window data, on the record `key` with its lines.
     struct Station {
         explicit Station(db::Database &db)
-            : session(db), records(session, {QStringLiteral("deptorg_v"), QStringLiteral("orgno"),
-                                             {QStringLiteral("dorgitem_v")}, true, true, {}})
+            : session(db), records(session, qevra::ui::test::orgRecords())
         {
         }
         bool on(const QString &key)
