@@ -226,25 +226,32 @@ TEST_P(DocNo, TwoStationsDrawDistinctNumbers)
                  {"blocks, one inside a transaction", "first", 7}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        setCounter(QString());
-        qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
-        run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
-        run.setEnv(QStringLiteral("QEVRA_DOCNO_TRANSACTION"), QString::fromLatin1(c.inTransaction));
-        run.setEnv(QStringLiteral("QEVRA_DOCNO_BLOCK"), QString::number(c.block));
-        ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
-        QSet<QString> numbers;
-        QStringList drawn[2];
-        for (int i = 0; i < 2; ++i) {
-            drawn[i] = run.lines(i);
-            EXPECT_EQ(drawn[i].size(), perStation);
-            for (const QString &l : std::as_const(drawn[i]))
-                numbers.insert(l);
+        // A busy machine may now and then run one station's draws before the
+        // other's start: such a run is drawn again (its numbers are checked
+        // all the same), so that the draws are seen to overlap.
+        bool overlapped = false;
+        for (int attempt = 0; attempt < 5 && !overlapped; ++attempt) {
+            setCounter(QString());
+            qevra::test::StationProcesses run(QStringLiteral("DocNoStation.Draw"), settings());
+            run.setEnv(QStringLiteral("QEVRA_DOCNO_COUNT"), QString::number(perStation));
+            run.setEnv(QStringLiteral("QEVRA_DOCNO_TRANSACTION"), QString::fromLatin1(c.inTransaction));
+            run.setEnv(QStringLiteral("QEVRA_DOCNO_BLOCK"), QString::number(c.block));
+            ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
+            QSet<QString> numbers;
+            QStringList drawn[2];
+            for (int i = 0; i < 2; ++i) {
+                drawn[i] = run.lines(i);
+                EXPECT_EQ(drawn[i].size(), perStation);
+                for (const QString &l : std::as_const(drawn[i]))
+                    numbers.insert(l);
+            }
+            EXPECT_EQ(numbers.size(), 2 * perStation);
+            EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
+            ASSERT_FALSE(drawn[0].isEmpty() || drawn[1].isEmpty());
+            // each station got numbers inside the other's run
+            overlapped = drawn[0].first() < drawn[1].last() && drawn[1].first() < drawn[0].last();
         }
-        EXPECT_EQ(numbers.size(), 2 * perStation);
-        EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A01000")});
-        // the draws really overlapped: each station got numbers inside the other's run
-        ASSERT_FALSE(drawn[0].isEmpty() || drawn[1].isEmpty());
-        EXPECT_TRUE(drawn[0].first() < drawn[1].last() && drawn[1].first() < drawn[0].last());
+        EXPECT_TRUE(overlapped) << "the two stations' draws never overlapped";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -183,12 +184,20 @@ TEST(OfficeRuns, AnOverrunIsKilledWithItsChildren)
                                  &log, 200));
     EXPECT_TRUE(log.contains(QStringLiteral("did not finish"))) << log.toStdString();
 #ifdef Q_OS_LINUX
-    // no process still runs with this test's profile
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (pid.toInt() > 0 && cmd.open(QIODevice::ReadOnly)) {
-            EXPECT_FALSE(cmd.readAll().contains(QFile::encodeName(dir))) << "process " << pid.toStdString();
+    // no process still runs with this test's profile (a killed process may
+    // take a moment to leave the process table)
+    QStringList running;
+    for (int tries = 0; tries < 50; ++tries) {
+        running.clear();
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (pid.toInt() > 0 && cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains(QFile::encodeName(dir)))
+                running << pid;
         }
+        if (running.isEmpty())
+            break;
+        QThread::msleep(100);
     }
+    EXPECT_TRUE(running.isEmpty()) << "processes " << running.join(u' ').toStdString();
 #endif
 }
