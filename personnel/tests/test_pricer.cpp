@@ -1,3 +1,4 @@
+#include "personnel/batch.h"
 #include "personnel/itempricer.h"
 #include "personnel/tests/personnelfixture.h"
 
@@ -209,5 +210,49 @@ TEST_P(Pricer, ReplacingByAStructure)
 }
 
 QEVRA_BOTH_BACKENDS(Pricer);
+
+} // namespace
+
+namespace {
+
+class Batch : public Pricer {};
+
+TEST_P(Batch, StatementsStayFlatAsEmployeesGrow)
+{
+    auto run = [&](int employees) {
+        clear("SALES");
+        clear("SAITEM");
+        EXPECT_TRUE(db->transaction());
+        for (int i = 0; i < employees; ++i) {
+            const QString no = QStringLiteral("E%1").arg(i, 4, 10, QChar(u'0'));
+            employee(no.toLatin1().constData(), {{"salaryb", num(30000)}, {"laboinsu", num(i % 2 ? 25000 : 30300)},
+                                                 {"healinsu", num(20000)}, {"retlabor", num(20025)}, {"people2", num(1)}});
+            for (const char *code : {"SAL01", "LAB", "HEA", "RET", "OTH01"})
+                insert(u"SAITEM", {{"salesno", no}, {"sitemno", code}});
+        }
+        EXPECT_TRUE(db->commit());
+        db->resetStatements();
+        QString err;
+        auto t = PricingTables::load(*db, &err);
+        auto pays = readPayData(*db, {}, &err);
+        auto items = readStandingItems(*db, {}, &err);
+        EXPECT_TRUE(t && pays && items) << err.toStdString();
+        const StandingItemPricer p(*t, PricingSettings::fromRun());
+        int notesSeen = 0;
+        for (const PayData &pay : *pays) {
+            QList<ItemLine> lines = items->value(pay.salesno);
+            p.priceAll(lines, pay, [&](const Note &) { ++notesSeen; });
+            EXPECT_EQ(codes(lines), (QStringList{u"SAL01=30000"_qs, u"LAB=758"_qs, u"HEA=600"_qs, u"RET=1202"_qs,
+                                                 u"OTH01=300"_qs, u"RCO=-1202"_qs}));
+        }
+        EXPECT_EQ(int(pays->size()), employees);
+        EXPECT_EQ(notesSeen, employees / 2); // the off-grade labour amounts
+        return db->statements().total();
+    };
+    const qint64 few = run(3);
+    EXPECT_EQ(run(40), few);
+}
+
+QEVRA_BOTH_BACKENDS(Batch);
 
 } // namespace
