@@ -199,3 +199,63 @@ TEST_P(EmployeeSave, VerificationCodeNeverInClear)
 QEVRA_BOTH_BACKENDS(EmployeeSave);
 
 } // namespace
+
+#include "testsupport/stations.h"
+#include <QSet>
+#include <QThread>
+
+namespace {
+
+// Two stations as processes saving new employees at the same time, with
+// numbers already typed into SALES in the counter's way.
+TEST_P(EmployeeSave, TwoStationProcessesSaveAtOnce)
+{
+    counter("E0010");
+    employee("E0012");
+    employee("E0015");
+    constexpr int perStation = 25;
+    qevra::test::StationProcesses run(QStringLiteral("EmployeeSaveStation.Save"), settings());
+    run.setEnv(QStringLiteral("QEVRA_EMP_COUNT"), QString::number(perStation));
+    ASSERT_TRUE(run.run(2)) << run.failure().toStdString();
+    QSet<QString> saved;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(run.lines(i).size(), perStation);
+        for (const QString &l : run.lines(i))
+            saved.insert(l);
+    }
+    EXPECT_EQ(saved.size(), 2 * perStation);
+    EXPECT_FALSE(saved.contains(u"E0012"_qs) || saved.contains(u"E0015"_qs));
+    EXPECT_EQ(numbers().size(), 2 * perStation + 2);
+}
+
+TEST(EmployeeSaveStation, Save)
+{
+    const auto me = qevra::test::StationChild::current();
+    if (!me)
+        GTEST_SKIP() << "runs only as a station of TwoStationProcessesSaveAtOnce";
+    QString err;
+    auto db = me->open(&err);
+    ASSERT_TRUE(db) << err.toStdString();
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    setNmark(u"3", 8, u"0");
+    setNmark(u"3", 9, u"E");
+    setNmark(u"3", 10, u"4");
+    SaveInput in;
+    in.adding = true;
+    in.numbering = NumberingSettings::fromRun();
+    in.datadate = QDate(2024, 3, 1);
+    const int count = me->env(QStringLiteral("QEVRA_EMP_COUNT")).toInt();
+    ASSERT_TRUE(me->waitForGo());
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(db->transaction()) << db->lastError().toStdString();
+        const std::optional<SavePlan> plan = prepareEmployeeSave(*db, in);
+        ASSERT_TRUE(plan) << (boxes.shown().isEmpty() ? db->lastError() : boxes.shown().last().message).toStdString();
+        ASSERT_NE(db->insertRow(u"SALES", {{QStringLiteral("salesno"), plan->salesno}}), 0) << db->lastError().toStdString();
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        me->write(plan->salesno);
+        QThread::usleep(300);
+    }
+}
+
+} // namespace
