@@ -45,6 +45,7 @@ PricingSettings PricingSettings::fromRun()
     s.compensating = get2mark(363, 3);
     s.selfContribution = get2mark(139, 6);
     s.pensionRate = get2mark(366, 5);
+    s.oldSchemeRate = get2mark(134, 5);
     s.pensionOnTop = get2mark(371, 1);
     return s;
 }
@@ -126,8 +127,8 @@ std::optional<QStringList> PricingTables::structureCodes(const QString &tradeno)
     return *it;
 }
 
-StandingItemPricer::StandingItemPricer(const PricingTables &tables, PricingSettings settings)
-    : m_tables(tables), m_settings(std::move(settings))
+StandingItemPricer::StandingItemPricer(const PricingTables &tables, PricingSettings settings, PricingVariant variant)
+    : m_tables(tables), m_settings(std::move(settings)), m_variant(variant)
 {
 }
 
@@ -184,7 +185,12 @@ Decimal StandingItemPricer::price(const QString &sitemno, const PayData &pay, co
                  QStringLiteral(": the health insured amount %1 is no grade; the grade it falls into was charged")
                      .arg(pay.healinsu.toString()));
     }
-    if (wholeIs(sitemno, s.taxItem) && m_tables.plainCondition(sitemno)) {
+    const bool whole = m_variant.wholeCodeTaxPension;
+    auto role = [&](const QString &setting) {
+        return whole ? wholeIs(sitemno, setting) && m_tables.plainCondition(sitemno)
+                     : prefixIs(sitemno, setting) && m_tables.plainCondition(setting);
+    };
+    if (role(s.taxItem)) {
         const tax::TaxResult r = m_tables.taxTable().lookup(pay.salaryb, pay.people1);
         amount = r.tax;
         if (r.lastColumn)
@@ -194,27 +200,29 @@ Decimal StandingItemPricer::price(const QString &sitemno, const PayData &pay, co
             note(QStringLiteral("的扶養人數 %1 小於 0,以本人計算").arg(pay.people1),
                  QStringLiteral(": %1 tax dependants is below 0; the column of none was used").arg(pay.people1));
     }
-    if (wholeIs(sitemno, s.pension) && m_tables.plainCondition(sitemno)) {
+    if (m_variant.pension && role(s.pension)) {
         amount = Decimal();
-        if (!pay.oldmk) {
+        if (!pay.oldmk || m_variant.oldSchemeRate) {
             bool ok = false;
-            const Decimal rate = Decimal::fromString(s.pensionRate.trimmed(), &ok);
+            const Decimal rate = Decimal::fromString((pay.oldmk ? s.oldSchemeRate : s.pensionRate).trimmed(), &ok);
             amount = m_tables.grades().getretprice(pay.retlabor, ok ? rate : Decimal()).amount;
         }
         if (pensionMemo && s.pensionOnTop == u"1")
             *pensionMemo = -amount;
     }
-    if (s.jobAmounts()) {
+    if (s.jobAmounts() && m_variant.jobAmounts) {
         if (const std::optional<Decimal> j = m_tables.jobAmount(pay.kindno, sitemno, pay.jobno))
             amount = *j;
     } else {
         bool special = isBase;
-        for (const QString *p : {&s.labour, &s.health, &s.taxItem, &s.attendance, &s.pension, &s.compensating})
+        for (const QString *p : {&s.labour, &s.health, &s.taxItem, &s.attendance})
             special = special || prefixIs(sitemno, *p);
+        if (m_variant.pensionCodesSpecial)
+            special = special || prefixIs(sitemno, s.pension) || prefixIs(sitemno, s.compensating);
         if (!special)
             amount = m_tables.itemDefault(sitemno);
     }
-    return whole(amount);
+    return qevra::personnel::whole(amount);
 }
 
 void StandingItemPricer::dropLines(QList<ItemLine> &lines, const PayData &pay) const
@@ -222,7 +230,7 @@ void StandingItemPricer::dropLines(QList<ItemLine> &lines, const PayData &pay) c
     lines.removeIf([&](const ItemLine &l) {
         if (l.sitemno.trimmed().isEmpty())
             return true;
-        return pay.oldmk && (wholeIs(l.sitemno, m_settings.pension) || wholeIs(l.sitemno, m_settings.compensating) ||
+        return m_variant.oldSchemeRemoval && pay.oldmk && (wholeIs(l.sitemno, m_settings.pension) || wholeIs(l.sitemno, m_settings.compensating) ||
                              wholeIs(l.sitemno, m_settings.selfContribution));
     });
 }

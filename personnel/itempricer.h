@@ -51,9 +51,30 @@ struct PricingSettings {
     QString compensating;     // get2mark(363,3)
     QString selfContribution; // get2mark(139,6)
     QString pensionRate;      // get2mark(366,5), "06.00"
+    QString oldSchemeRate;    // get2mark(134,5), the old-scheme rate of the transfer
     QString pensionOnTop;     // get2mark(371,1): "1" a compensating line is added
     static PricingSettings fromRun();
     bool jobAmounts() const { return jobTable == u"1"; }
+};
+
+// The callers' variants of the rules.
+struct PricingVariant {
+    // Tax and pension lines by their whole code, each with its own condition;
+    // otherwise by the three characters, with the condition of the setting's code.
+    bool wholeCodeTaxPension = true;
+    bool pension = true;          // the pension rule (and so the compensating line)
+    bool jobAmounts = true;       // the job-grade rule, when its setting is on
+    bool oldSchemeRemoval = true; // an old-scheme employee loses the pension lines
+    bool oldSchemeRate = false;   // an old-scheme employee priced at get2mark(134,5) instead of 0
+    // The pension and compensating codes are no ordinary items (no item default).
+    bool pensionCodesSpecial = true;
+
+    static PricingVariant employeeWindow() { return {}; }
+    // The batch update of standing items: base pay, full attendance, labour,
+    // health and tax; every other code its item default.
+    static PricingVariant batchUpdate() { return {false, false, false, false, false, false}; }
+    // Standing items of a transferred employee.
+    static PricingVariant transfer() { return {false, true, false, false, true, true}; }
 };
 
 class PricingTables {
@@ -92,7 +113,8 @@ private:
 
 class StandingItemPricer {
 public:
-    StandingItemPricer(const PricingTables &tables, PricingSettings settings);
+    StandingItemPricer(const PricingTables &tables, PricingSettings settings,
+                       PricingVariant variant = PricingVariant::employeeWindow());
 
     // The amount of one line. `pensionMemo` receives the negative of a
     // pension amount when the compensating line is wanted.
@@ -122,6 +144,7 @@ private:
     bool wholeIs(const QString &code, const QString &setting) const;
     const PricingTables &m_tables;
     PricingSettings m_settings;
+    PricingVariant m_variant;
 };
 
 // Lines of a structure, each at amount 0; empty when it does not exist.

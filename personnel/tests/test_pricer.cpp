@@ -209,6 +209,40 @@ TEST_P(Pricer, ReplacingByAStructure)
     EXPECT_EQ(codes(lines), QStringList{u"OTH01=5"_qs});
 }
 
+TEST_P(Pricer, VariantsOfTheBatchUpdateAndTheTransfer)
+{
+    setNmark(u"2", 134, u"02.00");
+    setNmark(u"2", 121, u"1"); // the job-grade table plays no part in either
+    insert(u"SITEM", {{"sitemno", "RET"}, {"payprice", num(77)}});
+    insert(u"SITEM", {{"sitemno", "RCO"}, {"payprice", num(66)}});
+    const PricingTables t = tables();
+    const StandingItemPricer batch(t, PricingSettings::fromRun(), PricingVariant::batchUpdate());
+    const StandingItemPricer transfer(t, PricingSettings::fromRun(), PricingVariant::transfer());
+    PayData old = pay;
+    old.oldmk = true;
+    struct Case {
+        const StandingItemPricer *pricer;
+        const char *what;
+        QList<ItemLine> lines;
+        const PayData *pay;
+        QStringList expected;
+    } cases[] = {
+        // Tax by its three characters under the setting's condition; pension codes are ordinary items.
+        {&batch, "batch", {{u"TAX01"_qs, {}}, {u"RET"_qs, {}}, {u"RCO"_qs, {}}, {u"OTH01"_qs, {}}}, &pay,
+         {u"TAX01=980"_qs, u"RET=77"_qs, u"RCO=66"_qs, u"OTH01=300"_qs}},
+        {&batch, "batch, old scheme", {{u"RET"_qs, {}}}, &old, {u"RET=77"_qs}},
+        // The pension by its prefix, the compensating line, no job-grade amounts.
+        {&transfer, "transfer", {{u"RET1"_qs, {}}, {u"OTH01"_qs, {}}, {u"RCO"_qs, {}}}, &pay,
+         {u"RET1=1202"_qs, u"OTH01=300"_qs, u"RCO=0"_qs, u"RCO=-1202"_qs}},
+        // An old-scheme employee keeps his pension line at the old-scheme rate: 20,025 x 2 % = 400.5.
+        {&transfer, "transfer, old scheme", {{u"RET"_qs, {}}}, &old, {u"RET=401"_qs, u"RCO=-401"_qs}},
+    };
+    for (Case &c : cases) {
+        c.pricer->priceAll(c.lines, *c.pay, collect());
+        EXPECT_EQ(codes(c.lines), c.expected) << c.what;
+    }
+}
+
 QEVRA_BOTH_BACKENDS(Pricer);
 
 } // namespace
