@@ -65,8 +65,11 @@ std::optional<PricingTables> PricingTables::load(db::Database &db, QString *erro
         return std::nullopt;
     for (c->first(); !c->eof(); c->skip()) {
         const QString code = rtrim(c->text(u"sitemno"));
-        if (!t.m_items.contains(code))
+        if (!t.m_items.contains(code)) {
             t.m_items.insert(code, c->value(u"payprice").value<Decimal>());
+            t.m_itemTypes.insert(code, c->text(u"itemtype").trimmed());
+            t.m_itemNames.insert(code, c->text(u"itemname").trimmed());
+        }
     }
     if (!readTable(db, "STERM", c, error))
         return std::nullopt;
@@ -99,6 +102,8 @@ std::optional<PricingTables> PricingTables::load(db::Database &db, QString *erro
     }
     return t;
 }
+
+QString PricingTables::rtrimmed(const QString &s) { return rtrim(s); }
 
 Decimal PricingTables::itemDefault(const QString &sitemno) const { return m_items.value(rtrim(sitemno)); }
 bool PricingTables::hasItem(const QString &sitemno) const { return m_items.contains(rtrim(sitemno)); }

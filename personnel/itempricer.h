@@ -89,6 +89,10 @@ public:
     // SITEM.payprice of the code, 0 when SITEM has none.
     Decimal itemDefault(const QString &sitemno) const;
     bool hasItem(const QString &sitemno) const;
+    // SITEM's kind (addition or deduction) and name of the code; blank when none.
+    QString itemType(const QString &sitemno) const { return m_itemTypes.value(rtrimmed(sitemno)); }
+    QString itemName(const QString &sitemno) const { return m_itemNames.value(rtrimmed(sitemno)); }
+    static QString rtrimmed(const QString &s);
     // STERM has a condition for the item whose amount is no formula.
     bool plainCondition(const QString &sitemno) const;
     // The first JOBSITEM amount in tradeno order for the kind, item and job grade.
@@ -102,6 +106,7 @@ private:
     std::optional<insurance::GradeTables> m_grades;
     std::optional<tax::TaxTable> m_tax;
     QHash<QString, Decimal> m_items;      // first row of each code
+    QHash<QString, QString> m_itemTypes, m_itemNames;
     QHash<QString, bool> m_conditions;    // code -> formula option of its first condition
     struct JobAmount {
         QString tradeno, kindno, sitemno, jobno;

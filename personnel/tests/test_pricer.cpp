@@ -1,5 +1,7 @@
 #include "personnel/batch.h"
 #include "personnel/itempricer.h"
+#include "personnel/itempage.h"
+#include "database/viewdef.h"
 #include "personnel/tests/personnelfixture.h"
 
 using namespace qevra;
@@ -241,6 +243,53 @@ TEST_P(Pricer, VariantsOfTheBatchUpdateAndTheTransfer)
         c.pricer->priceAll(c.lines, *c.pay, collect());
         EXPECT_EQ(codes(c.lines), c.expected) << c.what;
     }
+}
+
+TEST_P(Pricer, StandingItemsPageOverTheBufferedView)
+{
+    ASSERT_TRUE(db->createView(*db::findView(u"SAITEM_V"))) << db->lastError().toStdString();
+    insert(u"SAITEM", {{"salesno", "E0007"}, {"sitemno", "OTH01"}, {"payprice", num(5)}});
+    insert(u"SAITEM", {{"salesno", "E0007"}, {"sitemno", "SAL01"}, {"payprice", num(6)}});
+    std::optional<db::Cursor> view = db->openView(*db::findView(u"saitem_v"), QStringLiteral("E0007"));
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->rowCount(), 2);
+    const PricingTables t = tables();
+    const StandingItemPricer p(t, PricingSettings::fromRun());
+    StandingItemsPage page(*view, p);
+    const auto cancel = []() -> std::optional<QString> { return std::nullopt; };
+    const auto s01 = []() -> std::optional<QString> { return QStringLiteral("S01"); };
+
+    page.structureButton(2, pay, s01, collect()); // viewing: nothing
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(codes(page.lines()), (QStringList{u"OTH01=5"_qs, u"SAL01=6"_qs}));
+
+    // Yes, then the chooser cancelled: no line; the window's undo brings them back.
+    boxes.answer(button::Yes);
+    page.structureButton(3, pay, cancel, collect());
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(view->rowCount(), 0);
+    view->revert();
+    EXPECT_EQ(codes(page.lines()), (QStringList{u"OTH01=5"_qs, u"SAL01=6"_qs}));
+
+    // A blank first code: replaced without the question.
+    view->first();
+    view->setValue(u"sitemno", QString());
+    boxes.clear();
+    page.structureButton(1, pay, s01, collect());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(codes(page.lines()), (QStringList{u"SAL01=30000"_qs, u"OTH01=300"_qs, u"RET=1202"_qs, u"LAB=758"_qs, u"RCO=-1202"_qs}));
+
+    // Entering the code cell of a line at 0 fills the item default; other amounts stay.
+    view->appendBlank();
+    view->setValue(u"sitemno", QStringLiteral("OTH01"));
+    page.codeCellEntered(3, pay);
+    EXPECT_EQ(view->value(u"payprice").value<Decimal>(), Decimal(300));
+    view->setValue(u"payprice", QVariant::fromValue(Decimal(7)));
+    page.codeCellEntered(3, pay);
+    EXPECT_EQ(view->value(u"payprice").value<Decimal>(), Decimal(7));
+
+    EXPECT_EQ(page.itemName(u"OTH01  "_qs), QString());
+    EXPECT_FALSE(StandingItemsPage::amountColumnVisible(AmountRights::fromRightString(u"1111110111"_qs)));
 }
 
 QEVRA_BOTH_BACKENDS(Pricer);
