@@ -151,7 +151,7 @@ constexpr FieldSpec SALES_fields[] = {
     {"lbrenddate", Date, 8, 0},
     {"lhbdate", Date, 8, 0},
     {"lhedate", Date, 8, 0},
-    {"password", Character, 20, 0},
+    {"password", Character, 96, 0}, // sealed (runtime/secrets.h): a code of 20 bytes takes 89
     {"pttmark", Integer, 4, 0},
     {"ahifree", Integer, 4, 0},
     {"bonuspay", Numeric, 14, 4},

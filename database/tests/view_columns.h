@@ -30,7 +30,7 @@ inline constexpr ExpectedColumns kExpectedColumns[] = {
      "retaccno:C20 oldtyear:N5.2 udfc1:C20 udfc2:C20 udfc3:C20 udfc4:C20 udfc5:C20 udfn1:N14.4 "
      "udfn2:N14.4 udfn3:N14.4 udfn4:N14.4 udfn5:N14.4 rbankno:C20 rbkname:C40 ud1day:N10.5 "
      "ud2day:N10.5 ud3day:N10.5 ud4day:N10.5 ud5day:N10.5 ud6day:N10.5 leftmark:I lbrenddate:D "
-     "lhbdate:D lhedate:D password:C20 pttmark:I ahifree:I bonuspay:N14.4 pmonth:C10 "
+     "lhbdate:D lhedate:D password:C96 pttmark:I ahifree:I bonuspay:N14.4 pmonth:C10 "
      "bonusdate:D bonuspay0:N14.4 pmonth0:C10 bonusdate0:D empmark:I deptname:C20 "
      "deptleve:N2.0 charger:C20 wkhrs:N5.2 "},
     {"SAITEM_V",
@@ -67,7 +67,7 @@ inline constexpr ExpectedColumns kExpectedColumns[] = {
      "retaccno:C20 oldtyear:N5.2 udfc1:C20 udfc2:C20 udfc3:C20 udfc4:C20 udfc5:C20 udfn1:N14.4 "
      "udfn2:N14.4 udfn3:N14.4 udfn4:N14.4 udfn5:N14.4 rbankno:C20 rbkname:C40 ud1day:N10.5 "
      "ud2day:N10.5 ud3day:N10.5 ud4day:N10.5 ud5day:N10.5 ud6day:N10.5 leftmark:I lbrenddate:D "
-     "lhbdate:D lhedate:D password:C20 pttmark:I ahifree:I bonuspay:N14.4 pmonth:C10 "
+     "lhbdate:D lhedate:D password:C96 pttmark:I ahifree:I bonuspay:N14.4 pmonth:C10 "
      "bonusdate:D bonuspay0:N14.4 pmonth0:C10 bonusdate0:D empmark:I deptname:C20 "
      "deptleve:N2.0 charger:C20 wkhrs:N5.2 "},
     {"ADDR_SV",
