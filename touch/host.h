@@ -187,6 +187,13 @@ public:
     virtual void setActiveRow(int row) { m_activeRow = row; }
 
     virtual void openQuantityKeypad() {}        // shape7
+    // The retail buttons: the touched goods' photo (shown when the host asks
+    // for it), the host's hand-over of group goods (shape48) and its editor of
+    // the current line's quantity and unit price (shape9).
+    virtual bool showsTouchedPhoto() const { return false; } // nPshowipicx = 1
+    virtual void showGoodsPhoto(const QString & /*path*/) {}
+    virtual void groupGoods() {}
+    virtual void editCurrentLine() {}
     virtual void refreshScreen() {}             // Refresh of the window set
     virtual void setTimerEnabled(bool /*on*/) {}
 

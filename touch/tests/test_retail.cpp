@@ -1,0 +1,410 @@
+// The retail goods touch, driven through the demo retail host on the local
+// sales and inventory databases.
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+#include "touch/retailbtn.h"
+#include "touch/tests/demohost.h"
+#include "touch/tests/retailhost.h"
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::touch;
+using namespace qevra::touch::test;
+
+namespace {
+
+Decimal d(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
+QVariant dv(const char *s) { return QVariant::fromValue(d(s)); }
+
+class RetailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dbs.open(false)) << dbs.error.toStdString();
+        ASSERT_TRUE(seedRetail(*dbs.local, *dbs.inventory, TableNames::Local));
+        host = std::make_unique<RetailHost>(*dbs.local, *dbs.inventory, nullptr);
+    }
+    void set(const char *goodno, const QVariantMap &values)
+    {
+        auto row = dbs.local->selectTable(u"goods", {}, {{u"goodno"_qs, u"="_qs, QString::fromLatin1(goodno)}});
+        ASSERT_TRUE(row && !row->eof());
+        ASSERT_TRUE(dbs.local->updateRow(u"goods", row->recno(), values));
+    }
+    void add(const char *table, const QVariantMap &values, bool inventory = false)
+    {
+        db::Database &target = inventory ? *dbs.inventory : *dbs.local;
+        ASSERT_NE(target.insertRow(QString::fromLatin1(table), values), 0) << target.lastError().toStdString();
+    }
+    // A promotion of the whole day in 2026.
+    QVariantMap window(const char *goodno)
+    {
+        return {{u"goodno"_qs, QString::fromLatin1(goodno)}, {u"begdate"_qs, QDate(2026, 1, 1)},
+                {u"enddate"_qs, QDate(2026, 12, 31)}, {u"beghour"_qs, u"00"_qs}, {u"begmin"_qs, u"00"_qs},
+                {u"endhour"_qs, u"23"_qs}, {u"endmin"_qs, u"59"_qs}};
+    }
+    bool touch(const char *code) { return RetailTouch(*host).run(QString::fromLatin1(code)); }
+    SalesDatabases dbs;
+    std::unique_ptr<RetailHost> host;
+    ScopedScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(RetailTest, AddsALineByNumberOrBarcodeWithTotals)
+{
+    host->settingsStore.set(u'9', 393, u"1"_qs);
+    ASSERT_TRUE(touch("A001"));
+    ASSERT_TRUE(touch("4710001"));
+    ASSERT_EQ(host->saleData.lines.size(), 1);
+    const SaleLine &l = host->saleData.lines[0];
+    EXPECT_EQ(l.goodno, u"A001"_qs);
+    EXPECT_EQ(l.tradeqty, Decimal(2));
+    EXPECT_EQ(l.saleprice, Decimal(200));
+    EXPECT_EQ(l.saleprice2, Decimal(200));
+    EXPECT_EQ(l.pkno, Decimal(1));
+    EXPECT_EQ(l.line_no, Decimal(1));
+    EXPECT_EQ(l.cost, Decimal(140)); // m/328 "0": the standard cost
+    EXPECT_EQ(host->field(Field::Amount), u"400"_qs);
+    EXPECT_EQ(host->field(Field::RetailQuantity), u"2.00"_qs);
+    EXPECT_EQ(host->field(Field::LineCount), u"1"_qs);
+    EXPECT_EQ(host->field(Field::ItemName), u"白米"_qs);
+    EXPECT_EQ(host->field(Field::Total), u"400"_qs);
+
+    // Unknown code: the message, nothing added, totals still written.
+    host->setField(Field::Amount, {});
+    ASSERT_TRUE(touch("ZZZ"));
+    EXPECT_EQ(messages.shown().last().message, u"無此貨品,請重新輸入"_qs);
+    EXPECT_EQ(host->saleData.lines.size(), 1);
+    EXPECT_EQ(host->field(Field::Amount), u"400"_qs);
+    // A blank code does nothing, not even the totals.
+    host->setField(Field::Amount, {});
+    EXPECT_FALSE(touch("  "));
+    EXPECT_TRUE(host->field(Field::Amount).isEmpty());
+}
+
+TEST_F(RetailTest, StopSalePeriodByGoodsNumberAndBarcode)
+{
+    add("endsales", {{u"goodno"_qs, u"A005"_qs}, {u"gmark"_qs, 0}, {u"besdate"_qs, QDate(2026, 3, 1)},
+                     {u"eesdate"_qs, QDate(2026, 3, 10)}});
+    const QString stopped = u"此商品目前於2026/03/01~2026/03/10停賣狀態,請選擇其它商品"_qs;
+    for (int day : {1, 10}) {
+        host->day = QDate(2026, 3, day);
+        EXPECT_FALSE(touch("A005")) << day;
+        EXPECT_EQ(messages.shown().last().message, stopped);
+        // The barcode resolves to the same goods: stopped too.
+        EXPECT_FALSE(touch("4710005")) << day;
+        EXPECT_TRUE(host->saleData.lines.isEmpty());
+    }
+    host->day = QDate(2026, 3, 11);
+    EXPECT_TRUE(touch("A005"));
+    EXPECT_EQ(host->saleData.lines.size(), 1);
+
+    // Resumed: sold within the period.
+    auto row = dbs.local->selectTable(u"endsales");
+    ASSERT_TRUE(dbs.local->updateRow(u"endsales", row->recno(), {{u"gmark"_qs, 1}}));
+    host->day = QDate(2026, 3, 5);
+    EXPECT_TRUE(touch("4710005"));
+    EXPECT_EQ(host->saleData.lines.size(), 2);
+}
+
+TEST_F(RetailTest, QuantityBreaks)
+{
+    host->settingsStore.set(u'9', 393, u"1"_qs);
+    host->settingsStore.set(u'9', 392, u"1"_qs);
+    set("A001", {{u"maxqty1"_qs, dv("10")}, {u"mprice1"_qs, dv("95")}, {u"maxqty2"_qs, dv("50")},
+                 {u"mprice2"_qs, dv("90")}});
+    host->saleData.lines.clear();
+    ASSERT_TRUE(touch("A001"));
+    const QList<std::pair<int, int>> cases{{10, 95}, {11, 90}, {51, 90}};
+    for (auto [qty, price] : cases) {
+        host->saleData.lines[0].tradeqty = qty - 1;
+        ASSERT_TRUE(touch("A001"));
+        const SaleLine &l = host->saleData.lines[0];
+        EXPECT_EQ(l.tradeqty, Decimal(qty));
+        EXPECT_EQ(l.saleprice, Decimal(price)) << qty;
+        EXPECT_EQ(l.saleprice2, Decimal(price)) << qty;
+        EXPECT_EQ(l.discrate, Decimal(100));
+    }
+    // No tier set: the customer's price list price stays.
+    host->settingsStore.set(u'3', 133, u"4"_qs);
+    host->setField(Field::CustomerNo, u"C01"_qs);
+    add("cgitem", {{u"goodno"_qs, u"A002"_qs}, {u"ctmno"_qs, u"C01"_qs}, {u"saleprice"_qs, dv("77")}});
+    ASSERT_TRUE(touch("A002"));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(77));
+    EXPECT_EQ(host->saleData.lines.last().discrate, Decimal(0));
+}
+
+TEST_F(RetailTest, PriceRules)
+{
+    host->setField(Field::CustomerNo, u"C01"_qs); // dealer level 2, 90 %
+    host->settingsStore.set(u'm', 274, u"1"_qs);
+    host->settingsStore.set(u'a', 241, u"1"_qs);
+    set("A001", {{u"listprice2"_qs, dv("180")}, {u"discrate"_qs, dv("80")}});
+    add("cgitem", {{u"goodno"_qs, u"A001"_qs}, {u"ctmno"_qs, u"C01"_qs}, {u"saleprice"_qs, dv("150")},
+                   {u"edate"_qs, QDate(2026, 3, 10)}});
+    add("cgitem", {{u"goodno"_qs, u"A002"_qs}, {u"ctmno"_qs, u"C01"_qs}, {u"saleprice"_qs, dv("0")}});
+    add("opitem", {{u"goodno"_qs, u"A001"_qs}, {u"ctmno"_qs, u"C01"_qs}, {u"tradedate"_qs, QDate(2026, 2, 1)},
+                   {u"saleprice"_qs, dv("170")}});
+    add("opitem", {{u"goodno"_qs, u"A001"_qs}, {u"ctmno"_qs, u"C01"_qs}, {u"tradedate"_qs, QDate(2026, 1, 1)},
+                   {u"saleprice"_qs, dv("160")}});
+    struct Case {
+        const char *rule, *code, *price, *priority;
+    };
+    const Case cases[] = {
+        {"0", "A001", "200", "0"}, {"1", "A001", "180", "1"}, {"2", "A001", "144", "1"},
+        {"3", "A001", "162", "1"}, {"4", "A001", "200", "0"}, // expired on the 10th
+        {"4", "A002", "90", "1"},                             // a valid price of 0
+        {"5", "A001", "170", "1"}, {"5", "A002", "90", "0"},  {"7", "A001", "200", "0"},
+    };
+    for (const Case &c : cases) {
+        host->settingsStore.set(u'3', 133, QString::fromLatin1(c.rule));
+        RetailTouch t(*host);
+        ASSERT_TRUE(t.run(QString::fromLatin1(c.code)));
+        EXPECT_EQ(host->saleData.lines.last().saleprice, d(c.price)) << c.rule << c.code;
+        EXPECT_EQ(t.priority(), QString::fromLatin1(c.priority)) << c.rule << c.code;
+    }
+    // Dealer prices off: level 0, the list price.
+    host->settingsStore.set(u'm', 274, u"0"_qs);
+    host->settingsStore.set(u'3', 133, u"1"_qs);
+    ASSERT_TRUE(touch("A001"));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(200));
+}
+
+TEST_F(RetailTest, CompositeBarcodeGivesPriceAndRemark)
+{
+    host->settingsStore.set(u'5', 206, u"1"_qs);
+    host->settingsStore.set(u'5', 207, u"01"_qs);
+    host->settingsStore.set(u'5', 209, u"07"_qs);
+    host->settingsStore.set(u'5', 211, u"08"_qs);
+    host->settingsStore.set(u'5', 213, u"05"_qs);
+    host->settingsStore.set(u'5', 215, u"13"_qs);
+    host->settingsStore.set(u'5', 217, u"03"_qs);
+    host->settingsStore.set(u'3', 133, u"1"_qs);
+    host->settingsStore.set(u'9', 392, u"1"_qs); // no tier: the label's price stays
+    ASSERT_TRUE(touch("471000300123R07"));
+    const SaleLine &l = host->saleData.lines.last();
+    EXPECT_EQ(l.goodno, u"A003"_qs);
+    EXPECT_EQ(l.saleprice, Decimal(123));
+    EXPECT_EQ(l.rem, u"R07"_qs);
+}
+
+TEST_F(RetailTest, WeighingAttemptsAndTare)
+{
+    host->settingsStore.set(u'0', 172, u"1"_qs);
+    host->settingsStore.set(u'0', 174, u"03"_qs);
+    set("A003", {{u"weightmk"_qs, 1}, {u"wgw"_qs, dv("0.05")}});
+    host->settingsStore.set(u'0', 177, u"03"_qs);
+    host->scaleDevice.weights = {0, 0, 1.25};
+    ASSERT_TRUE(touch("A003"));
+    ASSERT_EQ(host->saleData.lines.size(), 1);
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, d("1.2"));
+    EXPECT_EQ(host->scaleDevice.ports, (QList<int>{3, 3, 3}));
+
+    host->settingsStore.set(u'0', 177, u"02"_qs);
+    host->scaleDevice.weights = {0, 0, 1.25};
+    ASSERT_TRUE(touch("A003"));
+    EXPECT_EQ(host->saleData.lines.size(), 1);
+    EXPECT_EQ(messages.shown().last().message, u"讀取重量為0,請重試!"_qs);
+    // A reading at the tare is a zero weighing, never a negative quantity.
+    for (double w : {0.05, 0.03}) {
+        host->scaleDevice.weights = {w};
+        ASSERT_TRUE(touch("A003"));
+        EXPECT_EQ(host->saleData.lines.size(), 1) << w;
+    }
+    // With accumulation the weighed quantity adds to the line.
+    host->settingsStore.set(u'9', 393, u"1"_qs);
+    host->scaleDevice.weights = {0.55};
+    ASSERT_TRUE(touch("A003"));
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, d("1.7"));
+    // 0/173 not "0": no weighing, one unit.
+    host->settingsStore.set(u'0', 173, u"1"_qs);
+    ASSERT_TRUE(touch("A003"));
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, d("2.7"));
+}
+
+TEST_F(RetailTest, ComponentsFollowTheProduct)
+{
+    host->settingsStore.set(u'7', 84, u"1"_qs);
+    host->settingsStore.set(u'9', 393, u"1"_qs);
+    host->settingsStore.set(u'6', 208, u"1"_qs);
+    host->settingsStore.set(u'6', 308, u"1"_qs);
+    set("A004", {{u"cobmk"_qs, 1}});
+    ASSERT_TRUE(touch("A004"));
+    ASSERT_EQ(host->saleData.lines.size(), 2);
+    const SaleLine &part = host->saleData.lines[1];
+    EXPECT_EQ(part.goodno, u"A006"_qs);
+    EXPECT_EQ(part.okind, u"附"_qs);
+    EXPECT_EQ(part.prodno, u"A004"_qs);
+    EXPECT_EQ(part.line_no, Decimal(2));
+    EXPECT_EQ(part.cost, Decimal(3));
+    EXPECT_EQ(part.gnote15.trimmed(), u"2.00"_qs);
+    EXPECT_EQ(part.saleprice, Decimal(0));
+    ASSERT_TRUE(touch("A004"));
+    ASSERT_TRUE(touch("A004"));
+    ASSERT_EQ(host->saleData.lines.size(), 2);
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, Decimal(3));
+    EXPECT_EQ(host->saleData.lines[1].tradeqty, Decimal(6));
+    auto rows = dbs.local->selectTable(u"scr2_datai");
+    EXPECT_EQ(rows->rowCount(), 2);
+    // A touch that only has attached lines of the goods gets its own line.
+    ASSERT_TRUE(touch("A006"));
+    EXPECT_EQ(host->saleData.lines.size(), 3);
+    EXPECT_EQ(host->saleData.lines.last().okind, QString());
+}
+
+TEST_F(RetailTest, TimedPromotionPriorityAndLimit)
+{
+    host->settingsStore.set(u'9', 299, u"1"_qs);
+    QVariantMap p = window("A001");
+    p.insert(u"promdis"_qs, dv("90"));
+    add("promotion1", p, true);
+    ASSERT_TRUE(touch("A001"));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(180));
+    EXPECT_EQ(host->saleData.lines.last().okind, u"促"_qs);
+
+    // A dealer price of 200 sets the priority mark.
+    host->setField(Field::CustomerNo, u"C01"_qs);
+    host->settingsStore.set(u'm', 274, u"1"_qs);
+    host->settingsStore.set(u'a', 241, u"1"_qs);
+    host->settingsStore.set(u'3', 133, u"1"_qs);
+    set("A001", {{u"listprice2"_qs, dv("200")}});
+    for (auto [limit, price, kind] : {std::tuple{"190", "190", ""}, std::tuple{"150", "180", "促"}}) {
+        set("A001", {{u"limitprice"_qs, dv(limit)}});
+        ASSERT_TRUE(touch("A001"));
+        EXPECT_EQ(host->saleData.lines.last().saleprice, d(price)) << limit;
+        EXPECT_EQ(host->saleData.lines.last().okind, QString::fromUtf8(kind)) << limit;
+    }
+    // a/241 "0": no priority, so the promotion wins over the limit.
+    host->settingsStore.set(u'a', 241, u"0"_qs);
+    set("A001", {{u"limitprice"_qs, dv("190")}});
+    ASSERT_TRUE(touch("A001"));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(180));
+}
+
+TEST_F(RetailTest, AccumulatedPromotionKeepsItsBase)
+{
+    host->settingsStore.set(u'9', 299, u"1"_qs);
+    host->settingsStore.set(u'9', 393, u"1"_qs);
+    QVariantMap p = window("A001");
+    p.insert(u"promdis"_qs, dv("90"));
+    add("promotion1", p, true);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(touch("A001"));
+    ASSERT_EQ(host->saleData.lines.size(), 1);
+    EXPECT_EQ(host->saleData.lines[0].saleprice, Decimal(180));
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, Decimal(3));
+    EXPECT_EQ(host->field(Field::Amount), u"540"_qs);
+}
+
+TEST_F(RetailTest, PromotionDaysOnlyRefuseTheGoodsWithItsComponents)
+{
+    host->settingsStore.set(u'9', 299, u"1"_qs);
+    host->settingsStore.set(u'7', 84, u"1"_qs);
+    host->settingsStore.set(u'6', 208, u"1"_qs);
+    host->settingsStore.set(u'6', 308, u"1"_qs);
+    set("A004", {{u"cobmk"_qs, 1}});
+    ASSERT_TRUE(touch("A002"));
+    QVariantMap p = window("A004");
+    p.insert(u"promprice"_qs, dv("400"));
+    p.insert(u"day10"_qs, 1);
+    add("promotion1", p, true);
+    ASSERT_TRUE(touch("A004"));
+    EXPECT_EQ(messages.shown().last().message, u"此商品為限時促銷"_qs);
+    ASSERT_EQ(host->saleData.lines.size(), 1);
+    EXPECT_EQ(host->saleData.lines[0].goodno, u"A002"_qs);
+    EXPECT_EQ(dbs.local->selectTable(u"scr2_datai")->rowCount(), 1);
+    EXPECT_EQ(host->field(Field::Amount), u"90"_qs);
+    // Today's weekday set too (11 March 2026 is a Wednesday): sold at the promotion price.
+    auto row = dbs.inventory->selectTable(u"promotion1");
+    ASSERT_TRUE(dbs.inventory->updateRow(u"promotion1", row->recno(), {{u"day3"_qs, 1}}));
+    ASSERT_TRUE(touch("A004"));
+    EXPECT_EQ(host->saleData.lines.size(), 3);
+    EXPECT_EQ(host->saleData.lines[1].saleprice, Decimal(400));
+}
+
+TEST_F(RetailTest, QuantityPromotionAddOn)
+{
+    host->settingsStore.set(u'9', 300, u"1"_qs);
+    QVariantMap p = window("A002");
+    p.insert(u"goodno2"_qs, u"A007"_qs);
+    p.insert(u"tradeqty"_qs, dv("3"));
+    p.insert(u"tradeqty2"_qs, dv("2"));
+    p.insert(u"promdis"_qs, dv("50"));
+    add("promotion2", p, true);
+    host->onAddOn = [](const AddOnOffer &) { return AddOnChoice{false, 1}; };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(touch("A002"));
+    // Opened at counts 3 and 4; the bound is int(count / threshold) x tradeqty2.
+    ASSERT_EQ(host->offers.size(), 2);
+    EXPECT_EQ(host->offers[0].maxQty, Decimal(2));
+    EXPECT_EQ(host->offers[1].countedQty, Decimal(4));
+    EXPECT_EQ(host->offers[1].maxQty, Decimal(2));
+    EXPECT_EQ(host->offers[1].goodname, u"果汁"_qs);
+    EXPECT_EQ(host->offers[1].itemName, u"鮮奶"_qs);
+    host->onAddOn = [](const AddOnOffer &) { return AddOnChoice{true, 2}; };
+    ASSERT_TRUE(touch("A002"));
+    ASSERT_EQ(host->saleData.lines.size(), 6);
+    const SaleLine &addon = host->saleData.lines.last();
+    EXPECT_EQ(addon.goodno, u"A007"_qs);
+    EXPECT_EQ(addon.tradeqty, Decimal(2));
+    EXPECT_EQ(addon.saleprice, Decimal(25));
+    EXPECT_EQ(addon.okind, u"促"_qs);
+    EXPECT_EQ(addon.gnote15, u"Y"_qs);
+    EXPECT_EQ(addon.line_no, Decimal(6));
+    EXPECT_EQ(addon.cost, Decimal(18));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(host->saleData.lines[i].gnote15, u"Y"_qs);
+    // The redeemed lines count no more.
+    ASSERT_TRUE(touch("A002"));
+    EXPECT_EQ(host->offers.size(), 3);
+}
+
+TEST_F(RetailTest, InvoiceAmountsAndTax)
+{
+    host->setField(Field::InvoiceKind, u"三聯"_qs);
+    host->saleData.header.taxrate = 10;
+    set("A003", {{u"notaxmk"_qs, 1}});
+    set("A007", {{u"zmark"_qs, 1}, {u"listprice"_qs, dv("100")}});
+    for (const char *c : {"A003", "A007"})
+        ASSERT_TRUE(touch(c));
+    set("A002", {{u"listprice"_qs, dv("100")}});
+    ASSERT_TRUE(touch("A002"));
+    // Switch off: a fixed 5 % of the amount, whatever the sale's rate.
+    EXPECT_EQ(host->field(Field::Tax), u"15"_qs);
+    EXPECT_EQ(host->field(Field::Total), u"315"_qs);
+    EXPECT_EQ(host->saleData.header.taxamount, Decimal(300));
+    host->settingsStore.set(u'5', 394, u"!"_qs);
+    ASSERT_TRUE(touch("ZZZ"));
+    EXPECT_EQ(host->saleData.header.taxamount, Decimal(200));
+    EXPECT_EQ(host->saleData.header.taxamount0, Decimal(100));
+    EXPECT_EQ(host->field(Field::Tax), u"10"_qs);
+    // Another invoice kind keeps the tax typed.
+    host->setField(Field::InvoiceKind, u"二聯"_qs);
+    host->setField(Field::Tax, u"7"_qs);
+    ASSERT_TRUE(touch("ZZZ"));
+    EXPECT_EQ(host->field(Field::Tax), u"7"_qs);
+}
+
+TEST_F(RetailTest, DisplaysGroupGoodsAndEditor)
+{
+    host->settingsStore.set(u'3', 91, u"1"_qs);
+    set("A002", {{u"pgmark"_qs, 1}});
+    host->settingsStore.set(u'7', 255, u"1"_qs);
+    ASSERT_TRUE(touch("A002"));
+    EXPECT_EQ(host->groupHandOvers, 1);
+    EXPECT_EQ(host->editorsOpened, 1);
+    EXPECT_FALSE(host->pole.sent.isEmpty());
+    EXPECT_EQ(host->photos, QStringList{u"emplogo.bmp"_qs});
+    // A barcode button of group goods hands over as well (the resolved number counts).
+    ASSERT_TRUE(touch("4710002"));
+    EXPECT_EQ(host->groupHandOvers, 2);
+    // Second screen on: no pole, the summary row.
+    host->pole.sent.clear();
+    host->settingsStore.set(u'6', 208, u"1"_qs);
+    ASSERT_TRUE(dbs.local->insertRow(u"scr2_data", {{u"itemcount"_qs, 0}}));
+    ASSERT_TRUE(touch("A001"));
+    EXPECT_TRUE(host->pole.sent.isEmpty());
+    auto row = dbs.local->selectTable(u"scr2_data");
+    EXPECT_EQ(row->text(u"scr_line1"), u"白米"_qs);
+    EXPECT_EQ(row->value(u"itemcount").toInt(), 3);
+}
