@@ -72,6 +72,13 @@ enum class Field {
     ItemName,      // stextbox1
     LineNumber,    // stextbox2
     ItemQuantity,  // stextbox10
+    // The goods entry fields the entry button fills (with CustomerNo as the
+    // goods number, Tax, Amount as the quantity, PartTotal as the scan box).
+    EntrySpec,       // getkey1
+    EntryUnit,       // getkey3
+    EntryName,       // getkey4
+    EntryWeightUnit, // getkey5
+    EntryWeightPrice,// getkey8
 };
 
 // The number of pages of a panel and its current page.
@@ -194,6 +201,7 @@ public:
     virtual void showGoodsPhoto(const QString & /*path*/) {}
     virtual void groupGoods() {}
     virtual void editCurrentLine() {}
+    virtual void focusScanBox() {}              // stextbox4
     virtual void refreshScreen() {}             // Refresh of the window set
     virtual void setTimerEnabled(bool /*on*/) {}
 

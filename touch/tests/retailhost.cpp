@@ -31,6 +31,14 @@ bool seedRetail(Database &sales, Database &inventory, TableNames names)
         add("goods", {{u"goodno"_qs, QString::fromLatin1(i.goodno)}, {u"gbarcode"_qs, QString::fromLatin1(i.barcode)},
                       {u"goodname"_qs, QString::fromUtf8(i.name)}, {u"listprice"_qs, dec(i.price)},
                       {u"cost"_qs, dec(i.cost)}, {u"scost"_qs, dec(i.scost)}, {u"quantity"_qs, dec("100")}});
+    add("goods", {{u"goodno"_qs, u"P001"_qs}, {u"goodname"_qs, u"點數兌換"_qs}, {u"listprice"_qs, dec("0")},
+                  {u"pointtype"_qs, 3}, {u"pointqty"_qs, dec("50")}});
+    add("goods", {{u"goodno"_qs, u"T001"_qs}, {u"gbarcode"_qs, u"4719001"_qs}, {u"goodname"_qs, u"包廂"_qs},
+                  {u"listprice"_qs, dec("300")}, {u"cost"_qs, dec("100")}, {u"scost"_qs, dec("90")},
+                  {u"tunitqty"_qs, dec("90")}});
+    add("goods", {{u"goodno"_qs, u"W001"_qs}, {u"gbarcode"_qs, u"4718001"_qs}, {u"goodname"_qs, u"香蕉"_qs},
+                  {u"spec"_qs, u"台灣"_qs}, {u"unit"_qs, u"串"_qs}, {u"wunit"_qs, u"公斤"_qs},
+                  {u"wgprice"_qs, dec("60")}, {u"listprice"_qs, dec("60")}});
     add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"outside"_qs, 2}, {u"discrate"_qs, dec("90")}});
     add("bom", {{u"bomno"_qs, u"A004"_qs}});
     const QString bitem = names == TableNames::Server ? inventoryServerName(u"bitem") : u"bitem"_qs;

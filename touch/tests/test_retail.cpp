@@ -3,6 +3,7 @@
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "touch/retailbtn.h"
+#include "touch/simplebtn.h"
 #include "touch/tests/demohost.h"
 #include "touch/tests/retailhost.h"
 #include <gtest/gtest.h>
@@ -407,4 +408,62 @@ TEST_F(RetailTest, DisplaysGroupGoodsAndEditor)
     auto row = dbs.local->selectTable(u"scr2_data");
     EXPECT_EQ(row->text(u"scr_line1"), u"白米"_qs);
     EXPECT_EQ(row->value(u"itemcount").toInt(), 3);
+}
+
+TEST_F(RetailTest, PointsAndTimedGoods)
+{
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(UnitTouch(*host, UnitTouch::Kind::Points).run(u"P001"_qs));
+    ASSERT_EQ(host->saleData.lines.size(), 2);
+    EXPECT_EQ(host->saleData.lines[1].pointqty, Decimal(-50));
+    EXPECT_EQ(host->field(Field::RetailQuantity), u"-100.00"_qs);
+
+    host->saleData = {};
+    host->setField(Field::InvoiceKind, u"三聯"_qs);
+    host->saleData.header.taxrate = 10;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(UnitTouch(*host, UnitTouch::Kind::Timed).run(u"T001"_qs));
+    EXPECT_EQ(host->field(Field::RetailQuantity), u"180.00"_qs);
+    EXPECT_EQ(host->field(Field::TimeTotal), u"(3.00)"_qs);
+    EXPECT_EQ(host->field(Field::Amount), u"600"_qs);
+    EXPECT_EQ(host->field(Field::Tax), u"60"_qs); // the sale's rate, not 5 %
+    EXPECT_EQ(host->saleData.lines[1].tunitqty, Decimal(90));
+    EXPECT_EQ(host->saleData.lines[1].cost, Decimal(100)); // 2/267 not "1": cost
+    // By goods number only: a barcode finds nothing.
+    ASSERT_TRUE(UnitTouch(*host, UnitTouch::Kind::Timed).run(u"4719001"_qs));
+    EXPECT_EQ(messages.shown().last().message, u"無此貨品,請重新輸入"_qs);
+    EXPECT_EQ(host->saleData.lines.size(), 2);
+    // A disabled item: the message, nothing refreshed.
+    set("T001", {{u"stopmark"_qs, 1}});
+    host->setField(Field::Amount, {});
+    EXPECT_FALSE(UnitTouch(*host, UnitTouch::Kind::Timed).run(u"T001"_qs));
+    EXPECT_EQ(messages.shown().last().message, u"此品項目前停用狀態,請選擇其它品項"_qs);
+    EXPECT_TRUE(host->field(Field::Amount).isEmpty());
+}
+
+TEST_F(RetailTest, GoodsEntryFillsTheHostFields)
+{
+    ASSERT_TRUE(GoodsEntryTouch(*host).run(u"4718001"_qs));
+    EXPECT_EQ(host->field(Field::CustomerNo), u"W001"_qs);
+    EXPECT_EQ(host->field(Field::EntryName), u"香蕉"_qs);
+    EXPECT_EQ(host->field(Field::EntrySpec), u"台灣"_qs);
+    EXPECT_EQ(host->field(Field::EntryWeightUnit), u"公斤"_qs);
+    EXPECT_EQ(host->field(Field::EntryWeightPrice), u"60"_qs);
+    EXPECT_EQ(host->field(Field::Tax), u"1"_qs);
+    EXPECT_EQ(host->field(Field::Amount), u"1.00"_qs);
+    EXPECT_EQ(host->field(Field::QuantityTotal), u"商品"_qs);
+    EXPECT_TRUE(host->saleData.lines.isEmpty());
+    EXPECT_TRUE(host->scaleDevice.ports.isEmpty());
+    // Weighed: the first reading that is not 0, no tare.
+    host->settingsStore.set(u'2', 1, u"1"_qs);
+    host->settingsStore.set(u'2', 2, u"04"_qs);
+    host->settingsStore.set(u'0', 5, u"02"_qs);
+    host->scaleDevice.weights = {0, 0.75};
+    ASSERT_TRUE(GoodsEntryTouch(*host).run(u"W001"_qs));
+    EXPECT_EQ(host->field(Field::Amount), u"0.75"_qs);
+    EXPECT_EQ(host->scaleDevice.ports, (QList<int>{4, 4}));
+    host->scaleDevice.weights = {0, 0, 1};
+    ASSERT_TRUE(GoodsEntryTouch(*host).run(u"W001"_qs));
+    EXPECT_EQ(host->field(Field::Amount), u"0.00"_qs);
+    EXPECT_EQ(messages.shown().last().message, u"讀取重量為0,請重試!"_qs);
 }
