@@ -181,6 +181,8 @@ public:
     virtual const TouchSettings &settings() const = 0;
     virtual SalesData &data() = 0;
     virtual Sale &sale() = 0;
+    // The open rental (rent_v and rentitem_v); nullptr when the host has none.
+    virtual Sale *rental() { return nullptr; }
 
     virtual QString field(Field f) const = 0;
     virtual void setField(Field f, const QString &text) = 0;

@@ -18,7 +18,7 @@ struct SaleLine {
     QString mkdname, okind, gnote15, gnote2;
     Decimal prtmark, cost, stax, notdis, nosmark, discrate;
     QString prodno;
-    Decimal pointqty, tunitqty, gamount, rentqty;
+    Decimal pointqty, tunitqty, gamount, rentqty, unitp;
 
     bool operator==(const SaleLine &) const = default;
 };

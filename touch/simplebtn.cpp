@@ -115,6 +115,93 @@ void UnitTouch::closing(const Decimal &touched)
         pole::write(*port, m_host.poleDisplayPort(), bytes);
 }
 
+bool RentalTouch::run(const QString &buttonCode)
+{
+    const QString code = buttonCode.trimmed();
+    Sale *rental = m_host.rental();
+    if (code.isEmpty() || !rental)
+        return false;
+    const TouchSettings &s = m_host.settings();
+    const Decimals dec = s.decimals();
+    SalesData &data = m_host.data();
+    const QString customer = m_host.field(Field::CustomerNo).trimmed();
+    const Decimal highest = rental->highestLineNo();
+    auto ctm = data.selectLocal(u"ctm", {eq("ctmno", customer)});
+    auto goods = data.selectLocal(u"goods", {eq("goodno", code)});
+    if (goods && goods->eof())
+        goods = data.selectLocal(u"goods", {eq("gbarcode", code)});
+    if (!ctm || !goods) {
+        msgbox(channelMessage());
+        return false;
+    }
+    const int grade = ctm->eof() ? 0 : int(num(*ctm, "outside").toLongLong());
+    Decimal touched;
+    if (goods->eof()) {
+        msgbox(u"S 無此貨品,請重新輸入"_qs);
+    } else {
+        // A grade's price of 0 stays 0.
+        Decimal price = num(*goods, "listprice");
+        if (!s.is(u'm', 336, u"0") && grade >= 1 && grade <= 5)
+            price = num(*goods, QStringLiteral("listprice%1").arg(grade).toLatin1().constData());
+        touched = rental->header.imaxno + 1;
+        rental->header.imaxno = touched;
+        SaleLine l;
+        l.line_no = highest + 1;
+        l.goodno = txt(*goods, "goodno").trimmed();
+        l.rentqty = l.tradeqty = 1;
+        l.saleprice = price;
+        l.pkno = touched;
+        l.unitp = num(*goods, "unitp");
+        rental->lines << l;
+    }
+
+    m_host.setField(Field::LineCount, QString::number(rental->lines.size()));
+    m_host.setField(Field::RetailQuantity, totals::quantityTotal(*rental, totals::Qty::Q8, dec).toString(dec.qty));
+    const Decimal amount = totals::rentalAmount(*rental, dec);
+    m_host.setField(Field::Amount, amount.toString(dec.amo));
+    rental->header.taxamount = amount;
+    const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
+    const Decimal tax = totals::tax(totals::Tax::T8, m_host.field(Field::InvoiceKind), false, amount,
+                                    present.isValid() ? present : Decimal(), Decimal(5), dec);
+    const int at = touched.isZero() ? -1 : rental->findKey(touched);
+    if (at >= 0)
+        rental->current = at;
+    else
+        rental->goLast();
+    const Decimal total = tax + amount;
+    m_host.setField(Field::Tax, tax.toString(dec.amo));
+    m_host.setField(Field::Total, total.toString(dec.amo));
+    m_host.refreshLines();
+    const SaleLine *cur = rental->currentLine();
+    QString name;
+    if (cur)
+        if (auto row = data.selectLocal(u"goods", {eq("goodno", cur->goodno)}); row && !row->eof())
+            name = txt(*row, "goodname");
+    m_host.setField(Field::ItemName, cp950::left(name, 12));
+    m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
+    m_host.setField(Field::ItemQuantity, cur ? cur->rentqty.toString(dec.qty) : QString());
+    if (s.is(u'6', 80, u"1")) {
+        pole::Values v;
+        if (cur)
+            v = {name, cur->rentqty, cur->saleprice, (cur->rentqty * cur->saleprice).round(dec.amo), total};
+        else
+            v.total = total;
+        const QString layout = s.mark(u'6', 83);
+        if (layout == u"2") {
+            if (SerialPort *port = m_host.priceDisplay())
+                pole::writePrice(*port, pole::layoutD(v, s.is(u'0', 171, u"0"), dec));
+        } else if (layout == u"0" || layout == u"1") {
+            const QByteArray bytes = layout == u"0" ? pole::layoutB(v, pole::BForm::B3, 30, dec)
+                                                    : pole::layoutC(v, pole::CForm::Plain, true, 20, dec);
+            if (SerialPort *port = m_host.poleDisplay())
+                pole::write(*port, m_host.poleDisplayPort(), bytes);
+        }
+    }
+    if (s.is(u'6', 264, u"1"))
+        m_host.editCurrentLine();
+    return true;
+}
+
 bool GoodsEntryTouch::run(const QString &buttonCode)
 {
     const QString code = buttonCode.trimmed();

@@ -23,6 +23,18 @@ private:
     Kind m_kind;
 };
 
+// thobjr: one rented unit of the goods on the host's open rental, by list
+// price or the customer's dealer grade; never accumulates.
+class RentalTouch {
+public:
+    explicit RentalTouch(SalesHost &host) : m_host(host) {}
+    // False when the code is blank or the host has no rental.
+    bool run(const QString &code);
+
+private:
+    SalesHost &m_host;
+};
+
 class GoodsEntryTouch {
 public:
     explicit GoodsEntryTouch(SalesHost &host) : m_host(host) {}

@@ -39,6 +39,8 @@ public:
     const TouchSettings &settings() const override { return settingsStore; }
     SalesData &data() override { return m_data; }
     Sale &sale() override { return saleData; }
+    Sale rentalData;
+    Sale *rental() override { return &rentalData; }
     QString field(Field f) const override { return m_fields.value(int(f)); }
     void setField(Field f, const QString &text) override;
     void refreshLines() override;

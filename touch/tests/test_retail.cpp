@@ -467,3 +467,30 @@ TEST_F(RetailTest, GoodsEntryFillsTheHostFields)
     EXPECT_EQ(host->field(Field::Amount), u"0.00"_qs);
     EXPECT_EQ(messages.shown().last().message, u"讀取重量為0,請重試!"_qs);
 }
+
+TEST_F(RetailTest, RentalLinesByGrade)
+{
+    host->settingsStore.set(u'm', 336, u"1"_qs);
+    set("A004", {{u"listprice3"_qs, dv("0")}, {u"listprice"_qs, dv("1000")}, {u"unitp"_qs, dv("3")}});
+    add("ctm", {{u"ctmno"_qs, u"C03"_qs}, {u"outside"_qs, 3}});
+    add("ctm", {{u"ctmno"_qs, u"C07"_qs}, {u"outside"_qs, 7}});
+    host->setField(Field::InvoiceKind, u"三聯"_qs);
+    host->setField(Field::CustomerNo, u"C03"_qs);
+    ASSERT_TRUE(RentalTouch(*host).run(u"A004"_qs));
+    EXPECT_EQ(host->rentalData.lines.last().saleprice, Decimal(0));
+    EXPECT_EQ(host->field(Field::Amount), u"0"_qs);
+    host->setField(Field::CustomerNo, u"C07"_qs);
+    ASSERT_TRUE(RentalTouch(*host).run(u"4710004"_qs)); // a barcode: the goods number
+    ASSERT_EQ(host->rentalData.lines.size(), 2);
+    const SaleLine &l = host->rentalData.lines[1];
+    EXPECT_EQ(l.goodno, u"A004"_qs);
+    EXPECT_EQ(l.rentqty, Decimal(1));
+    EXPECT_EQ(l.saleprice, Decimal(1000));
+    EXPECT_EQ(l.unitp, Decimal(3));
+    EXPECT_EQ(l.line_no, Decimal(2));
+    EXPECT_EQ(host->field(Field::Tax), u"50"_qs);
+    EXPECT_EQ(host->field(Field::Total), u"1050"_qs);
+    EXPECT_EQ(host->rentalData.header.taxamount, Decimal(1000));
+    EXPECT_EQ(host->field(Field::RetailQuantity), u"2.00"_qs);
+    EXPECT_TRUE(host->saleData.lines.isEmpty());
+}
