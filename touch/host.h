@@ -210,6 +210,9 @@ public:
     virtual PanelView *panel(QStringView /*name*/) { return nullptr; }
     PageCounter &pages(const QString &panel) { return m_pages[panel]; }
     virtual DefaultLooks looks() const { return {}; }
+    // The goods panel shows pictures (pshowpic) and prices (pshowpri).
+    virtual bool showPictures() const { return false; }
+    virtual bool showPrices() const { return false; }
 
     virtual bool mobile() const { return false; } // _xMobilemark
     virtual QDate today() const { return QDate::currentDate(); }

@@ -77,13 +77,39 @@ void RetailHost::refreshLines()
     m_lines->setRowCount(int(saleData.lines.size()));
     for (int r = 0; r < saleData.lines.size(); ++r) {
         const SaleLine &l = saleData.lines[r];
-        const QStringList cells{l.line_no.toString(0), l.goodno, l.tradeqty.toString(), l.saleprice.toString(),
-                                l.okind};
+        const Decimals dec = settingsStore.decimals();
+        const QStringList cells{l.line_no.toString(0), l.goodno, l.tradeqty.toString(dec.qty),
+                                l.saleprice.toString(dec.pri), l.okind};
         for (int c = 0; c < cells.size(); ++c)
             m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
 }
 
-void RetailHost::showGoods(const QStringList &) {}
+bool RetailHost::showGoods(const QList<std::pair<QString, RetailGoodsButton::Kind>> &goods)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (const auto &[goodno, kind] : goods) {
+        auto row = m_data.selectLocal(u"goods", {{u"goodno"_qs, u"="_qs, goodno}});
+        if (!row)
+            return false;
+        auto *b = new RetailGoodsButton(*this, kind, m_goods->parentWidget());
+        RetailGoodsProperties p;
+        if (!row->eof()) {
+            p.pgoodno = goodno;
+            p.pgoodname = row->text(u"goodname").trimmed();
+            p.pprice = Decimal::fromVariant(row->value(u"listprice"));
+            p.ppath = row->text(u"photopath").trimmed();
+            p.ppoint = Decimal::fromVariant(row->value(u"pointqty"));
+            p.ptunitqty = Decimal::fromVariant(row->value(u"tunitqty"));
+        }
+        b->setProperties(p);
+        b->setFixedSize(120, 110);
+        b->refresh();
+        m_goods->addWidget(b, int(m_buttons.size()) / 8, int(m_buttons.size()) % 8);
+        m_buttons << b;
+    }
+    return true;
+}
 
 } // namespace qevra::touch::test

@@ -2,6 +2,7 @@
 // The demo retail screen: a host of the retail goods buttons with a goods
 // panel, the sale's lines and its totals. Its scale and dialogs answer from
 // scripts.
+#include "touch/goodsbtn.h"
 #include "touch/host.h"
 #include "touch/tests/fakes.h"
 #include <QWidget>
@@ -64,8 +65,13 @@ public:
         return onProcess ? onProcess(steps) : ProcessChoice{};
     }
 
-    // The goods panel of the screen (the demo's own fill of its buttons).
-    void showGoods(const QStringList &codes);
+    bool pictures = false, prices = true;
+    bool showPictures() const override { return pictures; }
+    bool showPrices() const override { return prices; }
+    // The goods panel: one button per goods number of its kind, filled from
+    // the goods records and refreshed (the demo's own fill).
+    bool showGoods(const QList<std::pair<QString, RetailGoodsButton::Kind>> &goods);
+    RetailGoodsButton *goodsButton(int index) const { return m_buttons.value(index); }
 
 private:
     SalesData m_data;
@@ -73,7 +79,7 @@ private:
     QGridLayout *m_goods;
     QTableWidget *m_lines;
     QLabel *m_summary;
-    QList<QWidget *> m_buttons;
+    QList<RetailGoodsButton *> m_buttons;
 };
 
 } // namespace qevra::touch::test
