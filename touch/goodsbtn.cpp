@@ -2,6 +2,7 @@
 #include "touch/retailbtn.h"
 #include "touch/simplebtn.h"
 #include "touch/totals.h"
+#include "touch/weighbtn.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +194,7 @@ bool RetailGoodsButton::touch()
     case Kind::Entry: return GoodsEntryTouch(m_host).run(code);
     case Kind::Points: return UnitTouch(m_host, UnitTouch::Kind::Points).run(code);
     case Kind::Timed: return UnitTouch(m_host, UnitTouch::Kind::Timed).run(code);
-    case Kind::Weighing:
+    case Kind::Weighing: return WeighingTouch(m_host).run(code);
     case Kind::Process: break;
     }
     return false;

@@ -39,6 +39,21 @@ std::optional<Decimal> promotionPrice(const Decimal &base, const Decimal &prompr
     return std::nullopt;
 }
 
+Decimal weighedQuantity(Scale *scale, int attempts, int port, const Decimal &tare)
+{
+    if (attempts <= 0)
+        attempts = 1;
+    Decimal qty;
+    for (int i = 0; scale && i < attempts; ++i) {
+        const Decimal reading = Decimal::fromString(QString::number(scale->readWeight(port), 'f', 4));
+        if (!reading.isZero()) {
+            qty = reading - tare;
+            break;
+        }
+    }
+    return qty > Decimal(0) ? qty : Decimal();
+}
+
 RetailTouch::RetailTouch(SalesHost &host, RetailReads reads)
     : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals()), m_reads(reads)
 {
@@ -197,25 +212,10 @@ bool RetailTouch::price(const Goods &g, int level, const Decimal &customerFactor
     return true;
 }
 
-// Up to n readings; the first that is not 0 less the tare. At or below the
-// tare the weighing counts as 0.
 bool RetailTouch::weigh(const Goods &g, Decimal &qty)
 {
-    qty = Decimal();
-    Scale *scale = m_host.scale();
-    int attempts = m_s.number(u'0', 177, 2);
-    if (attempts <= 0)
-        attempts = 1;
-    const int port = m_s.number(u'0', 174, 2);
-    for (int i = 0; scale && i < attempts; ++i) {
-        const Decimal reading = Decimal::fromString(QString::number(scale->readWeight(port), 'f', 4));
-        if (!reading.isZero()) {
-            qty = reading - g.tare;
-            break;
-        }
-    }
-    if (qty <= Decimal(0)) {
-        qty = Decimal();
+    qty = weighedQuantity(m_host.scale(), m_s.number(u'0', 177, 2), m_s.number(u'0', 174, 2), g.tare);
+    if (qty.isZero()) {
         msgbox(u"S 讀取重量為0,請重試!"_qs);
         return false;
     }

@@ -17,6 +17,10 @@ namespace qevra::touch {
 std::optional<Decimal> promotionPrice(const Decimal &base, const Decimal &promprice, const Decimal &promdis,
                                       int priceDecimals);
 
+// Up to `attempts` readings of the scale (below 1: one); the first that is
+// not 0, less the tare. At or below the tare, or nothing read: 0.
+Decimal weighedQuantity(Scale *scale, int attempts, int port, const Decimal &tare);
+
 // Which reads of the touch go to the server: Local follows the host's mode
 // (the local tables when it is off), Server always reads the server.
 enum class RetailReads { Local, Server };

@@ -19,6 +19,7 @@ struct SaleLine {
     Decimal prtmark, cost, stax, notdis, nosmark, discrate;
     QString prodno;
     Decimal pointqty, tunitqty, gamount, rentqty, unitp;
+    Decimal rate1, rate2, rate3, rate4, rate5, peopleqty;
 
     bool operator==(const SaleLine &) const = default;
 };

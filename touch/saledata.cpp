@@ -85,7 +85,9 @@ QList<TableDef> makeDefs()
           << N("safeqty", 14, 4) << N("quantity", 14, 4) << C("photopath", 200) << N("cobmk", 1)
           << N("weightmk", 1) << N("wgw", 14, 4) << N("pointtype", 1) << N("pointqty", 14, 4)
           << N("tunitqty", 14, 4) << C("spec", 40) << C("unit", 10) << C("wunit", 10) << N("wgprice", 14, 4)
-          << N("unitp", 14, 4);
+          << N("unitp", 14, 4) << N("gw", 14, 4) << N("peoplemk", 1);
+    for (int k = 1; k <= 5; ++k)
+        goods << N(("gdrate" + QByteArray::number(k)).constData(), 6, 2);
     for (int k = 1; k <= 9; ++k)
         goods << N(("listprice" + QByteArray::number(k)).constData(), 14, 4);
     for (int k = 1; k <= 10; ++k)

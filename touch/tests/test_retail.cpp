@@ -4,6 +4,7 @@
 #include "testsupport/testenv.h"
 #include "touch/retailbtn.h"
 #include "touch/simplebtn.h"
+#include "touch/weighbtn.h"
 #include "touch/tests/demohost.h"
 #include "touch/tests/retailhost.h"
 #include <gtest/gtest.h>
@@ -493,4 +494,112 @@ TEST_F(RetailTest, RentalLinesByGrade)
     EXPECT_EQ(host->rentalData.header.taxamount, Decimal(1000));
     EXPECT_EQ(host->field(Field::RetailQuantity), u"2.00"_qs);
     EXPECT_TRUE(host->saleData.lines.isEmpty());
+}
+
+TEST_F(RetailTest, WeighingButtonRatesPricesAndTax)
+{
+    host->settingsStore.set(u'0', 172, u"1"_qs);
+    host->settingsStore.set(u'0', 177, u"03"_qs);
+    host->settingsStore.set(u'5', 293, u"1"_qs);
+    host->settingsStore.set(u'5', 400, u"1"_qs);
+    host->settingsStore.set(u'6', 34, u"1"_qs);
+    host->settingsStore.set(u'5', 123, u"1"_qs);
+    set("A003", {{u"weightmk"_qs, 1}, {u"gw"_qs, dv("0.05")}, {u"gdrate1"_qs, dv("30")}, {u"gdrate5"_qs, dv("5")},
+                 {u"peoplemk"_qs, 1}});
+    host->headCount = 4;
+    host->scaleDevice.weights = {0, 0, 1.25};
+    ASSERT_TRUE(WeighingTouch(*host).run(u"4710003"_qs));
+    ASSERT_EQ(host->saleData.lines.size(), 1);
+    const SaleLine &l = host->saleData.lines[0];
+    EXPECT_EQ(l.goodno, u"A003"_qs);
+    EXPECT_EQ(l.tradeqty, d("1.2"));
+    EXPECT_EQ(l.rate1, Decimal(30));
+    EXPECT_EQ(l.rate5, Decimal(5));
+    EXPECT_EQ(l.cost, Decimal(50)); // 6/40 not "1": cost
+    EXPECT_EQ(l.peopleqty, Decimal(0)); // no head count in local mode
+    // A reading at the tare adds nothing to the line.
+    host->scaleDevice.weights = {0.05};
+    ASSERT_TRUE(WeighingTouch(*host).run(u"A003"_qs));
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, d("1.2"));
+    EXPECT_EQ(messages.shown().last().message, u"讀取重量為0,請重試!"_qs);
+
+    // Rule "3" with a grade above 5: dealer price 0, so the list price.
+    host->settingsStore.set(u'6', 32, u"3"_qs);
+    add("ctm", {{u"ctmno"_qs, u"C09"_qs}, {u"outside"_qs, 9}, {u"discrate"_qs, dv("50")}});
+    host->setField(Field::CustomerNo, u"C09"_qs);
+    ASSERT_TRUE(WeighingTouch(*host).run(u"A001"_qs));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(200));
+    host->setField(Field::CustomerNo, u"C01"_qs); // grade 2, 90 %
+    set("A002", {{u"listprice2"_qs, dv("80")}});
+    ASSERT_TRUE(WeighingTouch(*host).run(u"A002"_qs));
+    EXPECT_EQ(host->saleData.lines.last().saleprice, Decimal(72));
+
+    // T5: a fixed 5 % of taxable less zero-rated.
+    host->saleData = {};
+    host->settingsStore.set(u'6', 41, u"1"_qs);
+    host->setField(Field::InvoiceKind, u"三聯"_qs);
+    set("A003", {{u"weightmk"_qs, 0}, {u"notaxmk"_qs, 1}});
+    set("A007", {{u"zmark"_qs, 1}, {u"listprice"_qs, dv("100")}});
+    set("A002", {{u"listprice"_qs, dv("100")}});
+    host->setField(Field::CustomerNo, {});
+    for (const char *c : {"A003", "A007", "A002"})
+        ASSERT_TRUE(WeighingTouch(*host).run(QString::fromLatin1(c)));
+    EXPECT_EQ(host->saleData.header.taxamount, Decimal(200));
+    EXPECT_EQ(host->saleData.header.taxamount0, Decimal(100));
+    EXPECT_EQ(host->field(Field::Tax), u"5"_qs);
+    // Accumulating in the middle of the sale keeps that line current.
+    ASSERT_TRUE(WeighingTouch(*host).run(u"A007"_qs));
+    EXPECT_EQ(host->field(Field::LineNumber), u"2"_qs);
+}
+
+// The server's tables on PostgreSQL give the lines the local tables give on SQLite.
+TEST(RetailServer, SameLinesAsLocal)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(true)) << dbs.error.toStdString();
+    ASSERT_TRUE(seedRetail(*dbs.local, *dbs.inventory, TableNames::Local));
+    ASSERT_TRUE(seedRetail(*dbs.server, *dbs.server, TableNames::Server)) << dbs.server->lastError().toStdString();
+    for (db::Database *d : {dbs.local.get(), dbs.server.get()}) {
+        const bool server = d == dbs.server.get();
+        auto row = d->selectTable(server ? u"jq_goods"_qs : u"goods"_qs, {}, {{u"goodno"_qs, u"="_qs, u"A003"_qs}});
+        ASSERT_TRUE(d->updateRow(server ? u"jq_goods"_qs : u"goods"_qs, row->recno(),
+                                 {{u"weightmk"_qs, 1}, {u"gw"_qs, dv("0.05")}, {u"peoplemk"_qs, 1},
+                                  {u"maxqty1"_qs, dv("5")}, {u"mprice1"_qs, dv("90")}}));
+    }
+    ScopedScriptedMessages messages;
+    auto sell = [&](bool server) {
+        RetailHost host(*dbs.local, *dbs.inventory, dbs.server.get());
+        host.server = server;
+        host.settingsStore.set(u'0', 172, u"1"_qs);
+        host.settingsStore.set(u'5', 123, u"1"_qs);
+        host.settingsStore.set(u'9', 392, u"1"_qs);
+        host.headCount = 3;
+        host.scaleDevice.weights = {1.05, 2};
+        EXPECT_TRUE(WeighingTouch(host).run(u"4710003"_qs));
+        EXPECT_TRUE(RetailTouch(host).run(u"A003"_qs));
+        EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
+        EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
+        EXPECT_EQ(host.field(Field::TimeTotal), u"(3.00)"_qs);
+        return host.saleData.lines;
+    };
+    const auto local = sell(false);
+    auto server = sell(true);
+    ASSERT_EQ(local.size(), 4);
+    EXPECT_EQ(local[0].tradeqty, Decimal(1));
+    EXPECT_EQ(local[1].saleprice, Decimal(90));
+    // Only the server run asks the head count, on the weighed line.
+    EXPECT_EQ(local[0].peopleqty, Decimal(0));
+    EXPECT_EQ(server[0].peopleqty, Decimal(3));
+    server[0].peopleqty = Decimal(0);
+    EXPECT_EQ(local, server);
+
+    // A server read that fails: the channel message, false, nothing added.
+    ASSERT_TRUE(dbs.server->exec(u"DROP TABLE jq_goods"_qs));
+    RetailHost host(*dbs.local, *dbs.inventory, dbs.server.get());
+    host.server = true;
+    EXPECT_FALSE(WeighingTouch(host).run(u"A001"_qs));
+    EXPECT_FALSE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
+    EXPECT_EQ(messages.shown().last().message, u"無法建立通道,請重新進入系統"_qs);
+    EXPECT_TRUE(host.saleData.lines.isEmpty());
 }
