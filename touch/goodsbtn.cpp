@@ -195,7 +195,7 @@ bool RetailGoodsButton::touch()
     case Kind::Points: return UnitTouch(m_host, UnitTouch::Kind::Points).run(code);
     case Kind::Timed: return UnitTouch(m_host, UnitTouch::Kind::Timed).run(code);
     case Kind::Weighing: return WeighingTouch(m_host).run(code);
-    case Kind::Process: break;
+    case Kind::Process: return WeighingTouch(m_host, WeighingTouch::Kind::Process).run(code);
     }
     return false;
 }

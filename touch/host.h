@@ -165,6 +165,7 @@ struct FlavorChoice {
 struct ProcessStep {
     Decimal pkno;
     QString mkno, mkspec;
+    QString mkname;          // the make item's name (makei)
     bool chosen = false;     // chomk
 };
 struct ProcessChoice {

@@ -20,6 +20,7 @@ struct SaleLine {
     QString prodno;
     Decimal pointqty, tunitqty, gamount, rentqty, unitp;
     Decimal rate1, rate2, rate3, rate4, rate5, peopleqty;
+    QString pklist1, pklist2, pklist3;
 
     bool operator==(const SaleLine &) const = default;
 };

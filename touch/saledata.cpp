@@ -85,7 +85,7 @@ QList<TableDef> makeDefs()
           << N("safeqty", 14, 4) << N("quantity", 14, 4) << C("photopath", 200) << N("cobmk", 1)
           << N("weightmk", 1) << N("wgw", 14, 4) << N("pointtype", 1) << N("pointqty", 14, 4)
           << N("tunitqty", 14, 4) << C("spec", 40) << C("unit", 10) << C("wunit", 10) << N("wgprice", 14, 4)
-          << N("unitp", 14, 4) << N("gw", 14, 4) << N("peoplemk", 1);
+          << N("unitp", 14, 4) << N("gw", 14, 4) << N("peoplemk", 1) << N("prmark", 1);
     for (int k = 1; k <= 5; ++k)
         goods << N(("gdrate" + QByteArray::number(k)).constData(), 6, 2);
     for (int k = 1; k <= 9; ++k)
@@ -98,6 +98,9 @@ QList<TableDef> makeDefs()
     t << table("cgitem", {C("goodno", 20), C("ctmno", 10), N("saleprice", 14, 4), D("edate")});
     t << table("opitem", {C("goodno", 20), C("ctmno", 10), D("tradedate"), N("saleprice", 14, 4)});
     t << table("bom", {C("bomno", 20)});
+    // Process steps of process goods and the make items (local in both modes).
+    t << table("prbitem", {C("goodno", 20), N("pkno", 5), C("mkno", 10), C("mkspec", 60)});
+    t << table("makei", {C("mkno", 10), C("mkname", 40)});
     t << table("ctm", {C("ctmno", 10), N("outside", 2), N("discrate", 6, 2)});
     t << table("holitem", {C("hmonth", 6), N("line_no", 5, 1), D("holdate"), C("holdnote", 40), C("holdrem", 40)});
     t << table("tstable", {C("areano", 10), N("pkno", 5), N("line_no", 6, 1), C("tableno", 20), C("tablename", 40),

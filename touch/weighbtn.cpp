@@ -19,8 +19,71 @@ const Decimal kPercent = Decimal::fromString(u"0.01");
 
 } // namespace
 
-WeighingTouch::WeighingTouch(SalesHost &host) : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals())
+WeighingTouch::WeighingTouch(SalesHost &host, Kind kind)
+    : m_kind(kind), m_host(host), m_s(host.settings()), m_dec(host.settings().decimals())
 {
+}
+
+bool WeighingTouch::processGoods(const QString &goodno, const Decimal &cost, const Decimal &stax)
+{
+    SalesData &data = m_host.data();
+    auto rows = data.selectLocal(u"prbitem", {eq("goodno", goodno)});
+    if (!rows) {
+        msgbox(channelMessage());
+        return false;
+    }
+    QList<ProcessStep> steps;
+    for (rows->first(); !rows->eof(); rows->skip()) {
+        ProcessStep step;
+        step.pkno = num(*rows, "pkno");
+        step.mkno = txt(*rows, "mkno").trimmed();
+        if (auto item = data.selectLocal(u"makei", {eq("mkno", step.mkno)}); item && !item->eof())
+            step.mkname = txt(*item, "mkname");
+        steps << step;
+    }
+    const ProcessChoice choice = m_host.chooseProcessSteps(!m_s.is(u'7', 26, u"0"), steps, Decimal(1), Decimal());
+    if (!choice.confirmed)
+        return false;
+    QString list;
+    QList<ProcessStep> chosen;
+    for (const ProcessStep &step : steps)
+        if (step.chosen) {
+            list += step.pkno.round(0).toString(0) + u',';
+            chosen << step;
+        }
+    Sale &sale = m_host.sale();
+    const Decimal group = sale.header.bmaxno + 1;
+    sale.header.bmaxno = group;
+    Decimal key = sale.header.imaxno + 1;
+    SaleLine line;
+    line.goodno = goodno;
+    line.tradeqty = choice.qty;
+    line.saleprice = line.saleprice2 = choice.amount;
+    line.pkno = key;
+    line.cost = cost;
+    line.stax = stax;
+    line.pklist1 = list;
+    line.pklist2 = choice.pklist2;
+    line.pklist3 = choice.pklist3;
+    line.bpkno = group;
+    sale.lines << line;
+    m_touched = key;
+    for (const ProcessStep &step : chosen) {
+        key += 1;
+        SaleLine l;
+        l.goodname2 = u'-' + step.mkname.trimmed();
+        l.tradeqty = choice.qty;
+        l.pkno = key;
+        l.rem = step.mkspec.trimmed();
+        l.pklist1 = list;
+        l.okind = u"附"_qs;
+        l.bpkno = group;
+        sale.lines << l;
+    }
+    sale.header.imaxno = key;
+    for (int i = 0; i < sale.lines.size(); ++i)
+        sale.lines[i].line_no = i + 1;
+    return true;
 }
 
 bool WeighingTouch::run(const QString &buttonCode)
@@ -67,12 +130,15 @@ bool WeighingTouch::run(const QString &buttonCode)
         const Decimal rate = num(*goods, "discrate");
         const Decimal factor = rate.isZero() ? Decimal(1) : rate * kPercent;
         const Decimal listprice = num(*goods, "listprice");
-        const Decimal cost = m_s.is(u'6', 40, u"1") ? num(*goods, "scost") : num(*goods, "cost");
+        const bool process = m_kind == Kind::Process;
+        // The process button: m/328 "0" is the standard cost, as on the other buttons.
+        const bool standard = process ? m_s.is(u'm', 328, u"0") : m_s.is(u'6', 40, u"1");
+        const Decimal cost = standard ? num(*goods, "scost") : num(*goods, "cost");
         const Decimal stax = num(*goods, "stax");
-        const bool scaleOn = m_s.is(u'0', 172, u"1");
+        const bool scaleOn = !process && m_s.is(u'0', 172, u"1");
         const int weightmk = scaleOn ? int(num(*goods, "weightmk").toLongLong()) : 0;
         const Decimal tare = scaleOn ? num(*goods, "gw") : Decimal();
-        const bool rates = m_s.is(u'5', 293, u"1") && m_s.is(u'5', 400, u"1");
+        const bool rates = !process && m_s.is(u'5', 293, u"1") && m_s.is(u'5', 400, u"1");
         Decimal rate_[5];
         for (int k = 0; k < 5 && rates; ++k)
             rate_[k] = num(*goods, QStringLiteral("gdrate%1").arg(k + 1));
@@ -80,7 +146,7 @@ bool WeighingTouch::run(const QString &buttonCode)
         const Decimal dealer = grade == 0 ? listprice
                                : grade <= 5 ? num(*goods, QStringLiteral("listprice%1").arg(grade))
                                             : Decimal();
-        const QString rule = m_s.mark(u'6', 32);
+        const QString rule = m_s.mark(u'6', process ? 352 : 32);
         Decimal price = rule == u"1"   ? dealer
                         : rule == u"2" ? (dealer * factor).round(m_dec.pri)
                         : rule == u"3" ? (dealer * customerFactor).round(m_dec.pri)
@@ -96,8 +162,13 @@ bool WeighingTouch::run(const QString &buttonCode)
                 msgbox(u"S 讀取重量為0,請重試!"_qs);
             return q;
         };
+        if (process && !num(*goods, "prmark").isZero()) {
+            if (!processGoods(goodno, cost, stax))
+                return true; // cancelled: the sale and the fields stay
+            return closing(false);
+        }
         int at = -1;
-        if (m_s.is(u'6', 34, u"1"))
+        if (m_s.is(u'6', process ? 333 : 34, u"1"))
             for (int i = 0; i < sale.lines.size() && at < 0; ++i)
                 if (sale.lines[i].goodno.trimmed() == goodno && sale.lines[i].okind.trimmed() != attached)
                     at = i;
@@ -117,6 +188,10 @@ bool WeighingTouch::run(const QString &buttonCode)
                 const Decimal k = sale.header.imaxno + 1;
                 sale.header.imaxno = k;
                 SaleLine l;
+                if (process) {
+                    sale.header.bmaxno = sale.header.bmaxno + 1;
+                    l.bpkno = sale.header.bmaxno;
+                }
                 l.line_no = highest + 1;
                 l.goodno = goodno;
                 l.tradeqty = q;
@@ -136,21 +211,22 @@ bool WeighingTouch::run(const QString &buttonCode)
             }
         }
         // The head count of ticket goods, in server mode, on the touched line.
-        if (data.serverMode() && m_s.is(u'5', 123, u"1") && num(*goods, "peoplemk") == Decimal(1)) {
+        if (!process && data.serverMode() && m_s.is(u'5', 123, u"1") && num(*goods, "peoplemk") == Decimal(1)) {
             const int line = sale.findKey(m_touched);
             if (line >= 0)
                 sale.lines[line].peopleqty = m_host.askHeadCount();
         }
     }
-    return closing();
+    return closing(m_s.is(u'6', m_kind == Kind::Process ? 377 : 33, u"1"));
 }
 
-bool WeighingTouch::closing()
+bool WeighingTouch::closing(bool editor)
 {
+    const bool process = m_kind == Kind::Process;
     Sale &sale = m_host.sale();
     SalesData &data = m_host.data();
     m_host.setField(Field::LineCount, QString::number(sale.lines.size()));
-    m_host.setField(Field::RetailQuantity, totals::quantityTotal(sale, totals::Qty::Q4, m_dec).toString(m_dec.qty));
+    m_host.setField(Field::RetailQuantity, totals::quantityTotal(sale, process ? totals::Qty::Q5 : totals::Qty::Q4, m_dec).toString(m_dec.qty));
     const Decimal amount = totals::amount(sale, m_dec);
     m_host.setField(Field::Amount, amount.toString(m_dec.amo));
     auto marks = [&](const QString &goodno) -> std::optional<totals::GoodsTaxMarks> {
@@ -167,7 +243,7 @@ bool WeighingTouch::closing()
         }
         return m;
     };
-    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'6', 41, u"1"), marks);
+    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'6', process ? 351 : 41, u"1"), marks);
     if (!taxable) {
         msgbox(channelMessage());
         return false;
@@ -175,9 +251,10 @@ bool WeighingTouch::closing()
     sale.header.taxamount = taxable->taxable;
     sale.header.taxamount0 = taxable->zeroRated;
     const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
-    const Decimal tax = totals::tax(totals::Tax::T5, m_host.field(Field::InvoiceKind), m_s.english(),
-                                    taxable->taxable - taxable->zeroRated, present.isValid() ? present : Decimal(),
-                                    Decimal(5), m_dec);
+    const Decimal tax = totals::tax(process ? totals::Tax::T4 : totals::Tax::T5, m_host.field(Field::InvoiceKind),
+                                    m_s.english(), taxable->taxable - taxable->zeroRated,
+                                    present.isValid() ? present : Decimal(),
+                                    process ? sale.header.taxrate : Decimal(5), m_dec);
     const int at = m_touched.isZero() ? -1 : sale.findKey(m_touched);
     if (at >= 0)
         sale.current = at;
@@ -195,13 +272,13 @@ bool WeighingTouch::closing()
     m_host.setField(Field::ItemName, cp950::left(name, 12));
     m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
     m_host.setField(Field::ItemQuantity, cur ? cur->tradeqty.toString(m_dec.qty) : QString());
-    if (m_s.is(u'm', 300, u"1")) {
+    if (process ? m_s.is(u'6', 64, u"1") : m_s.is(u'm', 300, u"1")) {
         pole::Values v;
         if (cur)
             v = {name, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
         else
             v.total = total;
-        const QString layout = m_s.mark(u'm', 387);
+        const QString layout = process ? (m_s.is(u'6', 67, u"0") ? u"0"_qs : u"1"_qs) : m_s.mark(u'm', 387);
         if (layout == u"2") {
             if (SerialPort *port = m_host.priceDisplay())
                 pole::writePrice(*port, pole::layoutD(v, m_s.is(u'0', 171, u"0"), m_dec));
@@ -212,7 +289,7 @@ bool WeighingTouch::closing()
                 pole::write(*port, m_host.poleDisplayPort(), bytes);
         }
     }
-    if (m_s.is(u'6', 33, u"1"))
+    if (editor)
         m_host.editCurrentLine();
     return true;
 }

@@ -13,12 +13,18 @@ namespace qevra::touch {
 
 class WeighingTouch {
 public:
-    explicit WeighingTouch(SalesHost &host);
+    // Process: thobjpr, ordinary goods without weighing, rates or head count,
+    // process goods with the steps chosen in the host's step dialog.
+    enum class Kind { Weighing, Process };
+    explicit WeighingTouch(SalesHost &host, Kind kind = Kind::Weighing);
     bool run(const QString &code);
     Decimal touchedKey() const { return m_touched; }
 
 private:
-    bool closing();
+    // False: cancelled (nothing changed).
+    bool processGoods(const QString &goodno, const Decimal &cost, const Decimal &stax);
+    bool closing(bool editor);
+    Kind m_kind;
     SalesHost &m_host;
     const TouchSettings &m_s;
     Decimals m_dec;

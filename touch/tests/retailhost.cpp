@@ -39,6 +39,13 @@ bool seedRetail(Database &sales, Database &inventory, TableNames names)
     add("goods", {{u"goodno"_qs, u"W001"_qs}, {u"gbarcode"_qs, u"4718001"_qs}, {u"goodname"_qs, u"香蕉"_qs},
                   {u"spec"_qs, u"台灣"_qs}, {u"unit"_qs, u"串"_qs}, {u"wunit"_qs, u"公斤"_qs},
                   {u"wgprice"_qs, dec("60")}, {u"listprice"_qs, dec("60")}});
+    add("goods", {{u"goodno"_qs, u"S001"_qs}, {u"goodname"_qs, u"西裝修改"_qs}, {u"listprice"_qs, dec("150")},
+                  {u"cost"_qs, dec("50")}, {u"scost"_qs, dec("40")}, {u"prmark"_qs, 1}});
+    for (auto [key, mkno, spec] : {std::tuple{3, "M1", "袖長"}, std::tuple{5, "M2", "褲腳"}, std::tuple{7, "M3", ""}})
+        add("prbitem", {{u"goodno"_qs, u"S001"_qs}, {u"pkno"_qs, key}, {u"mkno"_qs, QString::fromLatin1(mkno)},
+                        {u"mkspec"_qs, QString::fromUtf8(spec)}});
+    for (auto [mkno, name] : {std::pair{"M1", "改短"}, std::pair{"M2", "收邊"}, std::pair{"M3", "熨燙"}})
+        add("makei", {{u"mkno"_qs, QString::fromLatin1(mkno)}, {u"mkname"_qs, QString::fromUtf8(name)}});
     add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"outside"_qs, 2}, {u"discrate"_qs, dec("90")}});
     add("bom", {{u"bomno"_qs, u"A004"_qs}});
     const QString bitem = names == TableNames::Server ? inventoryServerName(u"bitem") : u"bitem"_qs;

@@ -581,11 +581,19 @@ TEST(RetailServer, SameLinesAsLocal)
         EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
         EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
         EXPECT_EQ(host.field(Field::TimeTotal), u"(3.00)"_qs);
+        host.onProcess = [](QList<ProcessStep> &steps) {
+            steps[1].chosen = true;
+            return ProcessChoice{true, Decimal(1), Decimal(120), {}, {}};
+        };
+        EXPECT_TRUE(WeighingTouch(host, WeighingTouch::Kind::Process).run(u"S001"_qs));
+        EXPECT_TRUE(WeighingTouch(host, WeighingTouch::Kind::Process).run(u"4710002"_qs));
         return host.saleData.lines;
     };
     const auto local = sell(false);
     auto server = sell(true);
-    ASSERT_EQ(local.size(), 4);
+    ASSERT_EQ(local.size(), 7);
+    EXPECT_EQ(local[5].goodname2, u"-收邊"_qs);
+    EXPECT_EQ(local[6].goodno, u"A002"_qs);
     EXPECT_EQ(local[0].tradeqty, Decimal(1));
     EXPECT_EQ(local[1].saleprice, Decimal(90));
     // Only the server run asks the head count, on the weighed line.
@@ -602,4 +610,69 @@ TEST(RetailServer, SameLinesAsLocal)
     EXPECT_FALSE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
     EXPECT_EQ(messages.shown().last().message, u"無法建立通道,請重新進入系統"_qs);
     EXPECT_TRUE(host.saleData.lines.isEmpty());
+}
+
+TEST_F(RetailTest, ProcessGoodsWithChosenSteps)
+{
+    using K = WeighingTouch::Kind;
+    ASSERT_TRUE(WeighingTouch(*host, K::Process).run(u"A001"_qs));
+    host->saleData.lines[0].line_no = 5; // numbered with a gap
+    const QString quantityBefore = host->field(Field::RetailQuantity);
+    ASSERT_EQ(quantityBefore, u"1.00"_qs);
+    QList<ProcessStep> offered;
+    host->onProcess = [&](QList<ProcessStep> &steps) {
+        offered = steps;
+        for (ProcessStep &s : steps)
+            if (s.pkno == Decimal(3) || s.pkno == Decimal(5)) {
+                s.chosen = true;
+                s.mkspec = s.pkno == Decimal(3) ? u"短2公分 "_qs : u""_qs;
+            }
+        return ProcessChoice{true, Decimal(2), Decimal(150), u"P2"_qs, u"P3"_qs};
+    };
+    ASSERT_TRUE(WeighingTouch(*host, K::Process).run(u"S001"_qs));
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered[0].mkname, u"改短"_qs);
+    ASSERT_EQ(host->saleData.lines.size(), 4);
+    const SaleLine &g = host->saleData.lines[1];
+    EXPECT_EQ(g.goodno, u"S001"_qs);
+    EXPECT_EQ(g.tradeqty, Decimal(2));
+    EXPECT_EQ(g.saleprice, Decimal(150));
+    EXPECT_EQ(g.pklist1, u"3,5,"_qs);
+    EXPECT_EQ(g.pklist2, u"P2"_qs);
+    EXPECT_EQ(g.cost, Decimal(40)); // m/328 "0": the standard cost
+    EXPECT_EQ(g.bpkno, Decimal(2));
+    const SaleLine &s1 = host->saleData.lines[2], &s2 = host->saleData.lines[3];
+    EXPECT_EQ(s1.goodname2, u"-改短"_qs);
+    EXPECT_EQ(s1.rem, u"短2公分"_qs);
+    EXPECT_EQ(s2.goodname2, u"-收邊"_qs);
+    for (const SaleLine *l : {&s1, &s2}) {
+        EXPECT_EQ(l->okind, u"附"_qs);
+        EXPECT_EQ(l->tradeqty, Decimal(2));
+        EXPECT_EQ(l->saleprice, Decimal(0));
+        EXPECT_EQ(l->bpkno, Decimal(2));
+    }
+    EXPECT_EQ(s2.pkno, Decimal(4));
+    EXPECT_EQ(host->saleData.header.imaxno, Decimal(4));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(host->saleData.lines[i].line_no, Decimal(i + 1));
+    EXPECT_EQ(host->field(Field::RetailQuantity), u"3.00"_qs); // + 2: step lines not counted
+    EXPECT_EQ(host->field(Field::Amount), u"500"_qs);          // + 300
+    EXPECT_EQ(host->field(Field::ItemName), u"西裝修改"_qs);
+
+    // A cancelled dialog changes nothing, takes no key or group.
+    host->onProcess = [](QList<ProcessStep> &) { return ProcessChoice{}; };
+    host->setField(Field::Amount, u"x"_qs);
+    ASSERT_TRUE(WeighingTouch(*host, K::Process).run(u"S001"_qs));
+    EXPECT_EQ(host->saleData.lines.size(), 4);
+    EXPECT_EQ(host->saleData.header.bmaxno, Decimal(2));
+    EXPECT_EQ(host->field(Field::Amount), u"x"_qs);
+
+    // Ordinary goods accumulate on their line and keep its group; T4 uses the sale's rate.
+    host->settingsStore.set(u'6', 333, u"1"_qs);
+    host->setField(Field::InvoiceKind, u"三聯"_qs);
+    host->saleData.header.taxrate = 10;
+    ASSERT_TRUE(WeighingTouch(*host, K::Process).run(u"A001"_qs));
+    EXPECT_EQ(host->saleData.lines[0].tradeqty, Decimal(2));
+    EXPECT_EQ(host->saleData.lines[0].bpkno, Decimal(1));
+    EXPECT_EQ(host->field(Field::Tax), u"70"_qs);
 }
