@@ -1,5 +1,6 @@
 #include "touch/goodsbtn.h"
 #include "touch/retailbtn.h"
+#include "touch/serverbtn.h"
 #include "touch/simplebtn.h"
 #include "touch/totals.h"
 #include "touch/weighbtn.h"
@@ -189,7 +190,7 @@ bool RetailGoodsButton::touch()
     const QString code = m_p.pgoodno;
     switch (m_kind) {
     case Kind::Retail: return RetailTouch(m_host).run(code);
-    case Kind::Server: return RetailTouch(m_host, RetailReads::Server).run(code);
+    case Kind::Server: return ServerRetailTouch(m_host).run(code);
     case Kind::Rental: return RentalTouch(m_host).run(code);
     case Kind::Entry: return GoodsEntryTouch(m_host).run(code);
     case Kind::Points: return UnitTouch(m_host, UnitTouch::Kind::Points).run(code);

@@ -54,15 +54,14 @@ Decimal weighedQuantity(Scale *scale, int attempts, int port, const Decimal &tar
     return qty > Decimal(0) ? qty : Decimal();
 }
 
-RetailTouch::RetailTouch(SalesHost &host, RetailReads reads)
-    : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals()), m_reads(reads)
+RetailTouch::RetailTouch(SalesHost &host)
+    : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals())
 {
 }
 
 std::optional<Cursor> RetailTouch::read(QStringView table, const QList<Condition> &where, const QStringList &order)
 {
-    SalesData &data = m_host.data();
-    return m_reads == RetailReads::Server ? data.selectServer(table, where, order) : data.select(table, where, order);
+    return m_host.data().select(table, where, order);
 }
 
 std::optional<Cursor> RetailTouch::readInventory(QStringView table, const QList<Condition> &where,
@@ -82,9 +81,7 @@ void RetailTouch::writeDetail(const SaleLine &line, bool update)
 
 QString RetailTouch::localName(const QString &goodno)
 {
-    auto row = m_reads == RetailReads::Server
-                   ? m_host.data().selectServer(u"goods", {eq("goodno", goodno)})
-                   : m_host.data().selectLocal(u"goods", {eq("goodno", goodno)});
+    auto row = m_host.data().selectLocal(u"goods", {eq("goodno", goodno)});
     return row && !row->eof() ? txt(*row, "goodname") : QString();
 }
 

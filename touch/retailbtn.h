@@ -21,13 +21,9 @@ std::optional<Decimal> promotionPrice(const Decimal &base, const Decimal &prompr
 // not 0, less the tare. At or below the tare, or nothing read: 0.
 Decimal weighedQuantity(Scale *scale, int attempts, int port, const Decimal &tare);
 
-// Which reads of the touch go to the server: Local follows the host's mode
-// (the local tables when it is off), Server always reads the server.
-enum class RetailReads { Local, Server };
-
 class RetailTouch {
 public:
-    explicit RetailTouch(SalesHost &host, RetailReads reads = RetailReads::Local);
+    explicit RetailTouch(SalesHost &host);
     bool run(const QString &code);
     Decimal touchedKey() const { return m_touched; }
     bool accumulated() const { return m_accumulated; }
@@ -71,7 +67,6 @@ private:
     SalesHost &m_host;
     const TouchSettings &m_s;
     Decimals m_dec;
-    RetailReads m_reads;
     Decimal m_touched;
     bool m_accumulated = false;
     QString m_priority = u"0"_qs;

@@ -97,7 +97,13 @@ QList<TableDef> makeDefs()
     t << table("endsales", {C("goodno", 20), N("gmark", 1), D("besdate"), D("eesdate")});
     t << table("cgitem", {C("goodno", 20), C("ctmno", 10), N("saleprice", 14, 4), D("edate")});
     t << table("opitem", {C("goodno", 20), C("ctmno", 10), D("tradedate"), N("saleprice", 14, 4)});
-    t << table("bom", {C("bomno", 20)});
+    t << table("bom", {C("bomno", 20), C("prodno", 20)});
+    // The server's quantity-break prices of the goods.
+    QList<Column> breaks{C("goodno", 20)};
+    for (int k = 1; k <= 10; ++k)
+        breaks << N(("maxqty" + QByteArray::number(k)).constData(), 14, 4)
+               << N(("mprice" + QByteArray::number(k)).constData(), 14, 4);
+    t << table("goods2", breaks);
     // Process steps of process goods and the make items (local in both modes).
     t << table("prbitem", {C("goodno", 20), N("pkno", 5), C("mkno", 10), C("mkspec", 60)});
     t << table("makei", {C("mkno", 10), C("mkname", 40)});
@@ -145,7 +151,7 @@ QList<TableDef> makeInventoryDefs()
 bool isInventory(QStringView t)
 {
     static const QStringList names{u"goods"_qs,   u"ctm"_qs,    u"tstable"_qs, u"tsarea"_qs, u"toutp"_qs,
-                                   u"endsales"_qs, u"cgitem"_qs, u"opitem"_qs,  u"bom"_qs};
+                                   u"endsales"_qs, u"cgitem"_qs, u"opitem"_qs,  u"bom"_qs, u"goods2"_qs};
     return names.contains(t.toString());
 }
 
@@ -263,7 +269,11 @@ std::optional<db::Cursor> SalesData::selectServer(QStringView table, const QList
         m_error = u"no server connection"_qs;
         return std::nullopt;
     }
-    return run(*m_server, serverName(table), where, order, limit, 0, false, nullptr);
+    bool inventory = false;
+    for (const TableDef &def : inventoryTableDefs())
+        inventory = inventory || def.name == table;
+    return run(*m_server, inventory ? inventoryServerName(table) : serverName(table), where, order, limit, 0, false,
+               nullptr);
 }
 
 std::optional<int> SalesData::count(QStringView table, const QList<Condition> &where)

@@ -47,7 +47,7 @@ bool seedRetail(Database &sales, Database &inventory, TableNames names)
     for (auto [mkno, name] : {std::pair{"M1", "改短"}, std::pair{"M2", "收邊"}, std::pair{"M3", "熨燙"}})
         add("makei", {{u"mkno"_qs, QString::fromLatin1(mkno)}, {u"mkname"_qs, QString::fromUtf8(name)}});
     add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"outside"_qs, 2}, {u"discrate"_qs, dec("90")}});
-    add("bom", {{u"bomno"_qs, u"A004"_qs}});
+    add("bom", {{u"bomno"_qs, u"A004"_qs}, {u"prodno"_qs, u"A004"_qs}});
     const QString bitem = names == TableNames::Server ? inventoryServerName(u"bitem") : u"bitem"_qs;
     ok = ok && inventory.insertRow(bitem, {{u"prodno"_qs, u"A004"_qs}, {u"goodno"_qs, u"A006"_qs},
                                            {u"bomqty"_qs, dec("2")}, {u"line_no"_qs, 1}}) != 0;

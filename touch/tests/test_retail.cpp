@@ -3,7 +3,9 @@
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "touch/retailbtn.h"
+#include "touch/serverbtn.h"
 #include "touch/simplebtn.h"
+#include "runtime/cp950.h"
 #include "touch/weighbtn.h"
 #include "touch/tests/demohost.h"
 #include "touch/tests/retailhost.h"
@@ -675,4 +677,73 @@ TEST_F(RetailTest, ProcessGoodsWithChosenSteps)
     EXPECT_EQ(host->saleData.lines[0].tradeqty, Decimal(2));
     EXPECT_EQ(host->saleData.lines[0].bpkno, Decimal(1));
     EXPECT_EQ(host->field(Field::Tax), u"70"_qs);
+}
+
+// thobjs reads the server whatever the host's mode.
+TEST(RetailServer, ServerGoodsButton)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(true)) << dbs.error.toStdString();
+    ASSERT_TRUE(seedRetail(*dbs.server, *dbs.server, TableNames::Server)) << dbs.server->lastError().toStdString();
+    db::Database &srv = *dbs.server;
+    auto update = [&](const char *goodno, const QVariantMap &values) {
+        auto row = srv.selectTable(u"jq_goods", {}, {{u"goodno"_qs, u"="_qs, QString::fromLatin1(goodno)}});
+        ASSERT_TRUE(row && !row->eof());
+        ASSERT_TRUE(srv.updateRow(u"jq_goods", row->recno(), values));
+    };
+    update("A001", {{u"goodname"_qs, u"台灣濁水溪白米"_qs}});
+    update("A004", {{u"cobmk"_qs, 1}});
+    ASSERT_NE(srv.insertRow(u"jq_goods2", {{u"goodno"_qs, u"A001"_qs}, {u"maxqty1"_qs, dv("5")}, {u"mprice1"_qs, dv("90")},
+                                           {u"maxqty2"_qs, dv("10")}, {u"mprice2"_qs, dv("80")}}),
+              0);
+    ASSERT_NE(srv.insertRow(u"jq_goods2", {{u"goodno"_qs, u"A002"_qs}}), 0); // no tier set
+    ASSERT_NE(srv.insertRow(u"jq_endsales", {{u"goodno"_qs, u"A005"_qs}, {u"gmark"_qs, 0},
+                                             {u"besdate"_qs, QDate(2026, 3, 1)}, {u"eesdate"_qs, QDate(2026, 3, 10)}}),
+              0);
+    ASSERT_NE(srv.insertRow(u"jq_cgitem", {{u"goodno"_qs, u"A002"_qs}, {u"ctmno"_qs, u"C01"_qs},
+                                           {u"saleprice"_qs, dv("70")}}),
+              0);
+    ScopedScriptedMessages messages;
+    RetailHost host(*dbs.local, *dbs.inventory, dbs.server.get()); // local mode: thobjs still reads the server
+    host.settingsStore.set(u'9', 338, u"1"_qs);
+    host.settingsStore.set(u'4', 80, u"1"_qs);
+    host.settingsStore.set(u'6', 378, u"24"_qs);
+    host.settingsStore.set(u'4', 79, u"4"_qs);
+    host.setField(Field::CustomerNo, u"C01"_qs);
+
+    ASSERT_TRUE(ServerRetailTouch(host).run(u"A001"_qs));
+    const SaleLine &l = host.saleData.lines[0];
+    EXPECT_EQ(l.saleprice, Decimal(90));
+    EXPECT_EQ(l.gamount, Decimal(90));
+    EXPECT_EQ(l.discrate, Decimal(100));
+    EXPECT_EQ(l.cost, Decimal(140));
+    EXPECT_TRUE(host.pole.sent.contains(cp950::encode(u"台灣濁水溪X")));
+    EXPECT_EQ(host.field(Field::ItemName), u"台灣濁水溪白"_qs);
+    // The customer's price stays under a break row with no tier.
+    ASSERT_TRUE(ServerRetailTouch(host).run(u"A002"_qs));
+    EXPECT_EQ(host.saleData.lines[1].saleprice, Decimal(70));
+    // Stopped, also through its barcode.
+    host.day = QDate(2026, 3, 10);
+    EXPECT_FALSE(ServerRetailTouch(host).run(u"4710005"_qs));
+    EXPECT_EQ(messages.shown().last().message, u"此商品目前於2026/03/01~2026/03/10停賣狀態,請選擇其它商品"_qs);
+    host.day = QDate(2026, 3, 11);
+    ASSERT_TRUE(ServerRetailTouch(host).run(u"4710005"_qs));
+    // An assembled product: component lines numbered by their keys.
+    ASSERT_TRUE(ServerRetailTouch(host).run(u"A004"_qs));
+    ASSERT_EQ(host.saleData.lines.size(), 5);
+    EXPECT_EQ(host.saleData.lines[3].line_no, Decimal(4));
+    EXPECT_EQ(host.saleData.lines[4].line_no, Decimal(5));
+    EXPECT_EQ(host.saleData.lines[4].okind, u"附"_qs);
+    EXPECT_EQ(host.saleData.lines[4].cost, Decimal(3));
+    // The amount is quantity x price, even where the host changed a quantity.
+    host.saleData.lines[0].tradeqty = 3;
+    ASSERT_TRUE(ServerRetailTouch(host).run(u"ZZZ"_qs));
+    EXPECT_EQ(host.field(Field::Amount), u"1140"_qs); // 270 + 70 + 300 + 500 + 0
+    EXPECT_EQ(host.saleData.currentLine(), nullptr);   // no goods: no line current
+    // A failed read: the channel message and false.
+    ASSERT_TRUE(srv.exec(u"DROP TABLE jq_endsales"_qs));
+    EXPECT_FALSE(ServerRetailTouch(host).run(u"A001"_qs));
+    EXPECT_EQ(messages.shown().last().message, u"無法建立通道,請重新進入系統"_qs);
+    EXPECT_EQ(host.saleData.lines.size(), 5);
 }
