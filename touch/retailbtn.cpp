@@ -61,7 +61,7 @@ RetailTouch::RetailTouch(SalesHost &host)
 
 std::optional<Cursor> RetailTouch::read(QStringView table, const QList<Condition> &where, const QStringList &order)
 {
-    return m_host.data().select(table, where, order);
+    return m_host.data().selectLocal(table, where, order);
 }
 
 std::optional<Cursor> RetailTouch::readInventory(QStringView table, const QList<Condition> &where,

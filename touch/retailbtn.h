@@ -1,5 +1,5 @@
 #pragma once
-// thobj: the retail goods touch. A touch adds the button's goods to the open
+// thobj: the retail goods touch, on the local tables only. A touch adds the button's goods to the open
 // sale: stop-sale check, customer terms, lookup by goods number, barcode or
 // composite barcode, the configured price rule, accumulation or weighing,
 // quantity breaks, components, the limit price and promotions, then the

@@ -256,8 +256,6 @@ std::optional<db::Cursor> SalesData::selectLocal(QStringView table, const QList<
 std::optional<db::Cursor> SalesData::selectInventory(QStringView table, const QList<Condition> &where,
                                                      const QStringList &order, int limit)
 {
-    if (serverMode())
-        return run(*m_server, inventoryServerName(table), where, order, limit, 0, false, nullptr);
     return run(m_inventory ? *m_inventory : m_local, table.toString().toLower(), where, order, limit, 0, false,
                nullptr);
 }

@@ -66,8 +66,8 @@ public:
     // Always local, whatever the mode.
     std::optional<db::Cursor> selectLocal(QStringView table, const QList<db::Condition> &where,
                                           const QStringList &order = {}, int limit = -1, int offset = 0);
-    // The inventory database's tables: the local inventory database (the
-    // local sales database when none is set), or jq_ on the server.
+    // The local inventory database's tables (the local sales database when
+    // none is set); selectServer reads them as jq_ on the server.
     void setInventory(db::Database *inventory) { m_inventory = inventory; }
     std::optional<db::Cursor> selectInventory(QStringView table, const QList<db::Condition> &where,
                                               const QStringList &order = {}, int limit = -1);

@@ -63,8 +63,8 @@ RetailHost::RetailHost(Database &local, Database &inventory, Database *server, Q
     m_goods = new QGridLayout(panel);
     m_goods->setSpacing(4);
     layout->addWidget(panel);
-    m_lines = new QTableWidget(0, 5, this);
-    m_lines->setHorizontalHeaderLabels({u"序"_qs, u"品號"_qs, u"數量"_qs, u"單價"_qs, u"類"_qs});
+    m_lines = new QTableWidget(0, 6, this);
+    m_lines->setHorizontalHeaderLabels({u"序"_qs, u"品號"_qs, u"品名"_qs, u"數量"_qs, u"單價"_qs, u"類"_qs});
     m_lines->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_lines);
     m_summary = new QLabel(this);
@@ -85,7 +85,10 @@ void RetailHost::refreshLines()
     for (int r = 0; r < saleData.lines.size(); ++r) {
         const SaleLine &l = saleData.lines[r];
         const Decimals dec = settingsStore.decimals();
-        const QStringList cells{l.line_no.toString(0), l.goodno, l.tradeqty.toString(dec.qty),
+        QString name = l.goodname2;
+        if (auto row = m_data.selectLocal(u"goods", {{u"goodno"_qs, u"="_qs, l.goodno}}); row && !row->eof())
+            name = row->text(u"goodname").trimmed();
+        const QStringList cells{l.line_no.toString(0), l.goodno, name, l.tradeqty.toString(dec.qty),
                                 l.saleprice.toString(dec.pri), l.okind};
         for (int c = 0; c < cells.size(); ++c)
             m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));

@@ -111,7 +111,7 @@ TEST_F(GoodsButtons, RetailDemoScreen)
     ASSERT_TRUE(host->showGoods({{u"A001"_qs, Kind::Retail}, {u"A002"_qs, Kind::Retail}, {u"A003"_qs, Kind::Retail},
                                  {u"A004"_qs, Kind::Retail}, {u"A007"_qs, Kind::Retail}, {u"A004"_qs, Kind::Rental},
                                  {u"W001"_qs, Kind::Entry}, {u"P001"_qs, Kind::Points}, {u"T001"_qs, Kind::Timed},
-                                 {u"none"_qs, Kind::Retail}}));
+                                 {u"A003"_qs, Kind::Weighing}, {u"S001"_qs, Kind::Process}, {u"none"_qs, Kind::Retail}}));
     host->setField(Field::InvoiceKind, u"三聯"_qs);
     for (int b : {0, 0, 1, 4})
         ASSERT_TRUE(host->goodsButton(b)->touch());
@@ -119,6 +119,17 @@ TEST_F(GoodsButtons, RetailDemoScreen)
     EXPECT_EQ(host->field(Field::Tax), u"27"_qs);
     EXPECT_EQ(host->field(Field::Total), u"567"_qs);
     EXPECT_FALSE(host->pole.sent.isEmpty());
+    host->onProcess = [](QList<ProcessStep> &steps) {
+        steps[0].chosen = true;
+        return ProcessChoice{true, Decimal(1), Decimal(120), {}, {}};
+    };
+    host->saleData.header.taxrate = 5;
+    ASSERT_TRUE(host->goodsButton(8)->touch());
+    ASSERT_TRUE(host->goodsButton(10)->touch());
+    EXPECT_EQ(host->field(Field::Amount), u"960"_qs);
+    EXPECT_EQ(host->field(Field::Tax), u"48"_qs);
+    EXPECT_EQ(host->field(Field::TimeTotal), u"(1.50)"_qs);
+    EXPECT_EQ(host->saleData.lines.size(), 7);
     host->show();
     const QPixmap shot = host->grab();
     EXPECT_FALSE(shot.isNull());

@@ -579,7 +579,7 @@ TEST(RetailServer, SameLinesAsLocal)
         host.headCount = 3;
         host.scaleDevice.weights = {1.05, 2};
         EXPECT_TRUE(WeighingTouch(host).run(u"4710003"_qs));
-        EXPECT_TRUE(RetailTouch(host).run(u"A003"_qs));
+        EXPECT_TRUE(RetailTouch(host).run(u"A003"_qs)); // local tables in either mode
         EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
         EXPECT_TRUE(UnitTouch(host, UnitTouch::Kind::Timed).run(u"T001"_qs));
         EXPECT_EQ(host.field(Field::TimeTotal), u"(3.00)"_qs);
