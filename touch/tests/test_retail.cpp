@@ -74,6 +74,15 @@ TEST_F(RetailTest, AddsALineByNumberOrBarcodeWithTotals)
     EXPECT_EQ(host->field(Field::ItemName), u"白米"_qs);
     EXPECT_EQ(host->field(Field::Total), u"400"_qs);
 
+    // The stock warning is only a message.
+    host->settingsStore.set(u'9', 397, u"1"_qs);
+    set("A002", {{u"safeqty"_qs, dv("100")}});
+    ASSERT_TRUE(touch("A002"));
+    EXPECT_EQ(messages.shown().last().message, u"注意!銷售後庫存量: 99.00 將小於安全庫存"_qs);
+    EXPECT_EQ(host->saleData.lines.size(), 2);
+    host->saleData.lines.removeLast();
+    host->settingsStore.set(u'9', 397, u"0"_qs);
+
     // Unknown code: the message, nothing added, totals still written.
     host->setField(Field::Amount, {});
     ASSERT_TRUE(touch("ZZZ"));
@@ -603,6 +612,20 @@ TEST(RetailServer, SameLinesAsLocal)
     EXPECT_EQ(server[0].peopleqty, Decimal(3));
     server[0].peopleqty = Decimal(0);
     EXPECT_EQ(local, server);
+    {
+        // Accumulated in the middle of the sale: the count goes on the touched line.
+        RetailHost host(*dbs.local, *dbs.inventory, dbs.server.get());
+        host.server = true;
+        host.saleData.lines = server;
+        host.saleData.header.imaxno = 10;
+        host.settingsStore.set(u'5', 123, u"1"_qs);
+        host.settingsStore.set(u'6', 34, u"1"_qs);
+        host.headCount = 5;
+        EXPECT_TRUE(WeighingTouch(host).run(u"A003"_qs));
+        EXPECT_EQ(host.saleData.lines[0].tradeqty, Decimal(2));
+        EXPECT_EQ(host.saleData.lines[0].peopleqty, Decimal(5));
+        EXPECT_EQ(host.saleData.lines.last().peopleqty, Decimal(0));
+    }
 
     // A server read that fails: the channel message, false, nothing added.
     ASSERT_TRUE(dbs.server->exec(u"DROP TABLE jq_goods"_qs));
