@@ -149,8 +149,8 @@ bool RetailTouch::stopped(const QString &goodno, bool &stop)
         return true;
     const QDate today = m_host.today();
     const QDate b = row->value(u"besdate").toDate(), e = row->value(u"eesdate").toDate();
-    // An open end never stops the goods.
-    if (b.isValid() && e.isValid() && b <= today && today <= e) {
+    // An empty begin stops up to the end; an empty end never stops the goods.
+    if (e.isValid() && (!b.isValid() || b <= today) && today <= e) {
         msgbox(u"S 此商品目前於"_qs + dateText(b) + u'~' + dateText(e) + u"停賣狀態,請選擇其它商品"_qs);
         stop = true;
     }

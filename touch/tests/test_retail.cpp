@@ -118,6 +118,15 @@ TEST_F(RetailTest, StopSalePeriodByGoodsNumberAndBarcode)
     host->day = QDate(2026, 3, 5);
     EXPECT_TRUE(touch("4710005"));
     EXPECT_EQ(host->saleData.lines.size(), 2);
+
+    // An empty begin stops up to the end; an empty end never stops.
+    add("endsales", {{u"goodno"_qs, u"A006"_qs}, {u"gmark"_qs, 0}, {u"eesdate"_qs, QDate(2026, 3, 10)}});
+    add("endsales", {{u"goodno"_qs, u"A007"_qs}, {u"gmark"_qs, 0}, {u"besdate"_qs, QDate(2026, 3, 1)}});
+    EXPECT_FALSE(touch("A006"));
+    EXPECT_TRUE(touch("A007"));
+    host->day = QDate(2026, 3, 11);
+    EXPECT_TRUE(touch("A006"));
+    EXPECT_EQ(host->saleData.lines.size(), 4);
 }
 
 TEST_F(RetailTest, QuantityBreaks)
