@@ -1,6 +1,7 @@
 #include "touch/gmenubtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/retailbtn.h"
 #include "touch/totals.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -433,12 +434,10 @@ std::optional<Cursor> GoodsTouch::promotionRows(const QString &table, bool dates
 void GoodsTouch::applyPrice(int mainIndex, const Choice &choice, const Decimal &promprice, const Decimal &promdis)
 {
     SaleLine &l = m_host.sale().lines[mainIndex];
-    if (promprice.isZero() && !promdis.isZero())
-        l.saleprice2 = (l.saleprice2 * promdis * kPercent).round(m_dec.pri);
-    else if (!promprice.isZero())
-        l.saleprice2 = promprice;
-    else
+    const auto price = promotionPrice(l.saleprice2, promprice, promdis, m_dec.pri);
+    if (!price)
         return;
+    l.saleprice2 = *price;
     l.saleprice = l.saleprice2 + choice.oaddprice + choice.paddprice;
     l.okind = u"促"_qs;
 }

@@ -72,6 +72,13 @@ enum class Field {
     ItemName,      // stextbox1
     LineNumber,    // stextbox2
     ItemQuantity,  // stextbox10
+    // The goods entry fields the entry button fills (with CustomerNo as the
+    // goods number, Tax, Amount as the quantity, PartTotal as the scan box).
+    EntrySpec,       // getkey1
+    EntryUnit,       // getkey3
+    EntryName,       // getkey4
+    EntryWeightUnit, // getkey5
+    EntryWeightPrice,// getkey8
 };
 
 // The number of pages of a panel and its current page.
@@ -158,6 +165,7 @@ struct FlavorChoice {
 struct ProcessStep {
     Decimal pkno;
     QString mkno, mkspec;
+    QString mkname;          // the make item's name (makei)
     bool chosen = false;     // chomk
 };
 struct ProcessChoice {
@@ -174,6 +182,8 @@ public:
     virtual const TouchSettings &settings() const = 0;
     virtual SalesData &data() = 0;
     virtual Sale &sale() = 0;
+    // The open rental (rent_v and rentitem_v); nullptr when the host has none.
+    virtual Sale *rental() { return nullptr; }
 
     virtual QString field(Field f) const = 0;
     virtual void setField(Field f, const QString &text) = 0;
@@ -187,12 +197,23 @@ public:
     virtual void setActiveRow(int row) { m_activeRow = row; }
 
     virtual void openQuantityKeypad() {}        // shape7
+    // The retail buttons: the touched goods' photo (shown when the host asks
+    // for it), the host's hand-over of group goods (shape48) and its editor of
+    // the current line's quantity and unit price (shape9).
+    virtual bool showsTouchedPhoto() const { return false; } // nPshowipicx = 1
+    virtual void showGoodsPhoto(const QString & /*path*/) {}
+    virtual void groupGoods() {}
+    virtual void editCurrentLine() {}
+    virtual void focusScanBox() {}              // stextbox4
     virtual void refreshScreen() {}             // Refresh of the window set
     virtual void setTimerEnabled(bool /*on*/) {}
 
     virtual PanelView *panel(QStringView /*name*/) { return nullptr; }
     PageCounter &pages(const QString &panel) { return m_pages[panel]; }
     virtual DefaultLooks looks() const { return {}; }
+    // The goods panel shows pictures (pshowpic) and prices (pshowpri).
+    virtual bool showPictures() const { return false; }
+    virtual bool showPrices() const { return false; }
 
     virtual bool mobile() const { return false; } // _xMobilemark
     virtual QDate today() const { return QDate::currentDate(); }

@@ -18,7 +18,9 @@ struct SaleLine {
     QString mkdname, okind, gnote15, gnote2;
     Decimal prtmark, cost, stax, notdis, nosmark, discrate;
     QString prodno;
-    Decimal pointqty, tunitqty, gamount, rentqty;
+    Decimal pointqty, tunitqty, gamount, rentqty, unitp;
+    Decimal rate1, rate2, rate3, rate4, rate5, peopleqty;
+    QString pklist1, pklist2, pklist3;
 
     bool operator==(const SaleLine &) const = default;
 };

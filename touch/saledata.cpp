@@ -77,9 +77,36 @@ QList<TableDef> makeDefs()
     t << table("promotion5", promotionWindow() << C("promno", 20) << N("line_no", 6, 1) << C("tsmno2", 10)
                                                 << N("gpkno2", 5) << N("tradeqty", 14, 4) << N("tradeqty2", 14, 4)
                                                 << C("goodname2", 60) << C("mkdname", 40) << N("saleprice", 14, 4));
-    t << table("goods", {C("goodno", 20), C("goodname", 60), C("gbarcode", 20), N("listprice", 14, 4),
-                         N("cost", 14, 4), N("scost", 14, 4), N("stopmark", 1), N("notaxmk", 1), N("staxmk", 1),
-                         N("stax", 14, 4), N("shmark", 1), N("zmark", 1)});
+    QList<Column> goods{C("goodno", 20), C("goodname", 60), C("gbarcode", 20), N("listprice", 14, 4),
+                        N("cost", 14, 4), N("scost", 14, 4), N("stopmark", 1), N("notaxmk", 1), N("staxmk", 1),
+                        N("stax", 14, 4), N("shmark", 1), N("zmark", 1)};
+    // The retail goods: dealer prices, limits, stock, weighing and quantity breaks.
+    goods << C("kindno", 20) << N("pgmark", 1) << N("discrate", 6, 2) << N("limitprice", 14, 4)
+          << N("safeqty", 14, 4) << N("quantity", 14, 4) << C("photopath", 200) << N("cobmk", 1)
+          << N("weightmk", 1) << N("wgw", 14, 4) << N("pointtype", 1) << N("pointqty", 14, 4)
+          << N("tunitqty", 14, 4) << C("spec", 40) << C("unit", 10) << C("wunit", 10) << N("wgprice", 14, 4)
+          << N("unitp", 14, 4) << N("gw", 14, 4) << N("peoplemk", 1) << N("prmark", 1);
+    for (int k = 1; k <= 5; ++k)
+        goods << N(("gdrate" + QByteArray::number(k)).constData(), 6, 2);
+    for (int k = 1; k <= 9; ++k)
+        goods << N(("listprice" + QByteArray::number(k)).constData(), 14, 4);
+    for (int k = 1; k <= 10; ++k)
+        goods << N(("maxqty" + QByteArray::number(k)).constData(), 14, 4)
+              << N(("mprice" + QByteArray::number(k)).constData(), 14, 4);
+    t << table("goods", goods);
+    t << table("endsales", {C("goodno", 20), N("gmark", 1), D("besdate"), D("eesdate")});
+    t << table("cgitem", {C("goodno", 20), C("ctmno", 10), N("saleprice", 14, 4), D("edate")});
+    t << table("opitem", {C("goodno", 20), C("ctmno", 10), D("tradedate"), N("saleprice", 14, 4)});
+    t << table("bom", {C("bomno", 20), C("prodno", 20)});
+    // The server's quantity-break prices of the goods.
+    QList<Column> breaks{C("goodno", 20)};
+    for (int k = 1; k <= 10; ++k)
+        breaks << N(("maxqty" + QByteArray::number(k)).constData(), 14, 4)
+               << N(("mprice" + QByteArray::number(k)).constData(), 14, 4);
+    t << table("goods2", breaks);
+    // Process steps of process goods and the make items (local in both modes).
+    t << table("prbitem", {C("goodno", 20), N("pkno", 5), C("mkno", 10), C("mkspec", 60)});
+    t << table("makei", {C("mkno", 10), C("mkname", 40)});
     t << table("ctm", {C("ctmno", 10), N("outside", 2), N("discrate", 6, 2)});
     t << table("holitem", {C("hmonth", 6), N("line_no", 5, 1), D("holdate"), C("holdnote", 40), C("holdrem", 40)});
     t << table("tstable", {C("areano", 10), N("pkno", 5), N("line_no", 6, 1), C("tableno", 20), C("tablename", 40),
@@ -108,9 +135,23 @@ QList<TableDef> makeDefs()
     return t;
 }
 
+QList<TableDef> makeInventoryDefs()
+{
+    QList<TableDef> t;
+    QList<Column> window{C("goodno", 20), D("begdate"), D("enddate"), C("beghour", 2), C("begmin", 2),
+                         C("endhour", 2), C("endmin", 2), N("promprice", 14, 4), N("promdis", 6, 2)};
+    for (int d = 1; d <= 10; ++d)
+        window << N(QStringLiteral("day%1").arg(d).toLatin1().constData(), 1);
+    t << table("promotion1", window);
+    t << table("promotion2", window << C("goodno2", 20) << N("tradeqty", 14, 4) << N("tradeqty2", 14, 4));
+    t << table("bitem", {C("prodno", 20), C("goodno", 20), N("bomqty", 14, 4), N("line_no", 6, 1)});
+    return t;
+}
+
 bool isInventory(QStringView t)
 {
-    static const QStringList names{u"goods"_qs, u"ctm"_qs, u"tstable"_qs, u"tsarea"_qs, u"toutp"_qs};
+    static const QStringList names{u"goods"_qs,   u"ctm"_qs,    u"tstable"_qs, u"tsarea"_qs, u"toutp"_qs,
+                                   u"endsales"_qs, u"cgitem"_qs, u"opitem"_qs,  u"bom"_qs, u"goods2"_qs};
     return names.contains(t.toString());
 }
 
@@ -122,6 +163,34 @@ const QList<TableDef> &salesTableDefs()
 {
     static const QList<TableDef> defs = makeDefs();
     return defs;
+}
+
+const QList<TableDef> &inventoryTableDefs()
+{
+    static const QList<TableDef> defs = makeInventoryDefs();
+    return defs;
+}
+
+QString inventoryServerName(QStringView table) { return u"jq_"_qs + table.toString().toLower(); }
+
+void registerInventoryTables(Database &database, TableNames names)
+{
+    for (TableDef def : inventoryTableDefs()) {
+        if (names == TableNames::Server)
+            def.name = inventoryServerName(def.name);
+        database.registerDef(def);
+    }
+}
+
+bool createInventoryTables(Database &database, TableNames names)
+{
+    for (TableDef def : inventoryTableDefs()) {
+        if (names == TableNames::Server)
+            def.name = inventoryServerName(def.name);
+        if (!database.createTable(def))
+            return false;
+    }
+    return true;
 }
 
 QString serverName(QStringView table)
@@ -182,6 +251,27 @@ std::optional<db::Cursor> SalesData::selectLocal(QStringView table, const QList<
                                                  const QStringList &order, int limit, int offset)
 {
     return run(m_local, table.toString().toLower(), where, order, limit, offset, false, nullptr);
+}
+
+std::optional<db::Cursor> SalesData::selectInventory(QStringView table, const QList<Condition> &where,
+                                                     const QStringList &order, int limit)
+{
+    return run(m_inventory ? *m_inventory : m_local, table.toString().toLower(), where, order, limit, 0, false,
+               nullptr);
+}
+
+std::optional<db::Cursor> SalesData::selectServer(QStringView table, const QList<Condition> &where,
+                                                  const QStringList &order, int limit)
+{
+    if (!m_server) {
+        m_error = u"no server connection"_qs;
+        return std::nullopt;
+    }
+    bool inventory = false;
+    for (const TableDef &def : inventoryTableDefs())
+        inventory = inventory || def.name == table;
+    return run(*m_server, inventory ? inventoryServerName(table) : serverName(table), where, order, limit, 0, false,
+               nullptr);
 }
 
 std::optional<int> SalesData::count(QStringView table, const QList<Condition> &where)

@@ -34,6 +34,14 @@ void registerSalesTables(db::Database &database, TableNames names);
 // Creates the tables (tests, the demo host); false with the reason in lastError.
 bool createSalesTables(db::Database &database, TableNames names, const QStringList &only = {});
 
+// The retail tables of the inventory database: the promotions keyed by goods
+// number (apart from the menu's tables of the same names) and the components
+// of assembled goods. Locally on the inventory database, on the server as jq_.
+const QList<db::TableDef> &inventoryTableDefs();
+QString inventoryServerName(QStringView table);
+void registerInventoryTables(db::Database &database, TableNames names);
+bool createInventoryTables(db::Database &database, TableNames names);
+
 // "S 無法建立通道,請重新進入系統"
 QString channelMessage();
 
@@ -58,6 +66,14 @@ public:
     // Always local, whatever the mode.
     std::optional<db::Cursor> selectLocal(QStringView table, const QList<db::Condition> &where,
                                           const QStringList &order = {}, int limit = -1, int offset = 0);
+    // The local inventory database's tables (the local sales database when
+    // none is set); selectServer reads them as jq_ on the server.
+    void setInventory(db::Database *inventory) { m_inventory = inventory; }
+    std::optional<db::Cursor> selectInventory(QStringView table, const QList<db::Condition> &where,
+                                              const QStringList &order = {}, int limit = -1);
+    // Always the server table, whatever the mode (fails without a server).
+    std::optional<db::Cursor> selectServer(QStringView table, const QList<db::Condition> &where,
+                                           const QStringList &order = {}, int limit = -1);
     // Updates the rows that match `where` and, when given, any one of
     // `anyOf`; the number of rows changed, -1 on failure.
     int update(QStringView table, const QVariantMap &values, const QList<db::Condition> &where,
@@ -69,6 +85,7 @@ private:
                                   const QStringList &order, int limit, int offset, bool countOnly, int *count);
     db::Database &m_local;
     db::Database *m_server;
+    db::Database *m_inventory = nullptr;
     std::function<bool()> m_serverMode;
     QString m_error;
 };

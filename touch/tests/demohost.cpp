@@ -19,12 +19,15 @@ bool SalesDatabases::open(bool withServer)
     local = Database::open(ConnectionSettings::sqlite(qevra::test::freshDir(u"touch"_qs) + u"/sales.db"_qs), &error);
     if (!local || !createSalesTables(*local, TableNames::Local))
         return false;
+    inventory = Database::open(ConnectionSettings::sqlite(qevra::test::freshDir(u"touch"_qs) + u"/stock.db"_qs), &error);
+    if (!inventory || !createInventoryTables(*inventory, TableNames::Local))
+        return false;
     if (withServer) {
         schema = QStringLiteral("touch_%1").arg(QRandomGenerator::global()->generate());
         server = Database::open(ConnectionSettings::postgresql(qevra::test::postgresConnection(), schema), &error);
         if (!server)
             return false;
-        if (!createSalesTables(*server, TableNames::Server)) {
+        if (!createSalesTables(*server, TableNames::Server) || !createInventoryTables(*server, TableNames::Server)) {
             error = server->lastError();
             return false;
         }

@@ -25,6 +25,7 @@ namespace qevra::touch::test {
 struct SalesDatabases {
     std::unique_ptr<db::Database> local;
     std::unique_ptr<db::Database> server;
+    std::unique_ptr<db::Database> inventory; // the retail tables of the inventory database
     QString error;
     bool open(bool withServer);
     ~SalesDatabases();
