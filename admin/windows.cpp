@@ -1,9 +1,14 @@
 #include "admin/windows.h"
 
 #include "admin/settingswindow.h"
+#include "admin/userswindow.h"
 
 namespace qevra::admin {
 
-void registerWindows() { registerSettingsWindows(); }
+void registerWindows()
+{
+    registerSettingsWindows();
+    registerUsersWindows();
+}
 
 } // namespace qevra::admin
