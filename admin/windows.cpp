@@ -1,5 +1,6 @@
 #include "admin/windows.h"
 
+#include "admin/backupwindow.h"
 #include "admin/settingswindow.h"
 #include "admin/userswindow.h"
 
@@ -9,6 +10,7 @@ void registerWindows()
 {
     registerSettingsWindows();
     registerUsersWindows();
+    registerBackupWindows();
 }
 
 } // namespace qevra::admin

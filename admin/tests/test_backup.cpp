@@ -1,5 +1,9 @@
 // Backup and restore of the data folder on SQLite; on PostgreSQL both refuse.
 #include "admin/backup.h"
+#include "admin/backupwindow.h"
+#include "runtime/installation.h"
+#include "runtime/runenv.h"
+#include "ui/stdforms.h"
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "runtime/msgbox.h"
@@ -7,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -163,6 +169,50 @@ TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
     EXPECT_EQ(users(data(u"zq.db")), (QStringList{"amy", "bob"}));
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
+}
+
+TEST_F(Backup, TheWindows)
+{
+    ScopedRunEnv env{Installation(work)};
+    env._xformrgb = 0xE8E8E8;
+    ui::windowServices().database = [this] { return live.get(); };
+    auto *w = new BackupWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("資料庫備份"));
+    EXPECT_EQ(w->source->value(), DataBackup({work, {}, {}}).dataBox());
+    EXPECT_EQ(w->target->value(), DataBackup({work, {}, {}}).bakBox());
+    const QString shot = qEnvironmentVariable("QEVRA_ADMIN_SHOT");
+    if (!shot.isEmpty()) {
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(100);
+        w->screen()->grabWindow(w->winId()).save(shot + QStringLiteral("/pbackup.png"));
+    }
+    QString started;
+    w->pickFolder = [&](const QString &start) { started = start; return QString(); };   // cancelled
+    w->browse2->click();
+    EXPECT_EQ(started, work);
+    EXPECT_EQ(w->target->value(), QString());
+    w->pickFolder = [&](const QString &) { return bak(u"").chopped(1); };
+    w->browse2->click();
+    boxes.answer(button::Yes);
+    w->okbtn->click();
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫備份完成，請重新進入系統"));
+    EXPECT_EQ(users(bak(u"zq.db")), QStringList{"amy"});
+    w->release();
+
+    user("bob");
+    auto *r = new BackupWindow(true);
+    r->openWindow(ui::StdForms::OpenArgs::pair(12, 8));
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("資料庫還原"));
+    bool ended = false;
+    r->endRun = [&] { ended = true; };
+    live.reset();
+    boxes.answer(button::Yes);
+    r->okbtn->click();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    r->release();
+    ui::windowServices().database = nullptr;
 }
 
 } // namespace
