@@ -1,6 +1,7 @@
 #include "admin/windows.h"
 
 #include "admin/backupwindow.h"
+#include "admin/commandwindow.h"
 #include "admin/settingswindow.h"
 #include "admin/userswindow.h"
 
@@ -11,6 +12,7 @@ void registerWindows()
     registerSettingsWindows();
     registerUsersWindows();
     registerBackupWindows();
+    registerCommandWindows();
 }
 
 } // namespace qevra::admin
