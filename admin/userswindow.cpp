@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+static void initUsersResources() { Q_INIT_RESOURCE(users); }
+
 namespace qevra::admin {
 
 namespace {
@@ -29,6 +31,7 @@ ui::MaintenanceSpec usersSpec()
     s.browseWindow = QStringLiteral("lookusermarkbrs");
     s.labelWidth = 11;
     s.queryWindow = QStringLiteral("usermarksfmt");
+    s.printWindow = QStringLiteral("pusermark");
     return s;
 }
 
@@ -206,9 +209,69 @@ UserKeyWindow::UserKeyWindow(const QString &title, db::DataSession *callerSessio
     typedKey = [this] { return logno->value(); };
 }
 
+output::ReportRun usersReportRun(const db::Cursor &header, const db::Cursor &lines)
+{
+    output::ReportRun r;
+    r.layout = QStringLiteral("rpumark");
+    for (const char *f : {"logno", "logname", "deptno", "address", "tel", "logname2", "logname3", "logname4",
+                          "logname5", "rem"}) {
+        QString name = QString::fromLatin1(f);
+        r.values.insert(u'c' + name.left(1).toUpper() + name.mid(1), header.text(name));
+    }
+    r.values.insert(QStringLiteral("nTotpage"), -1);
+    QStringList fields{QStringLiteral("funno"), QStringLiteral("funname")};
+    for (int i = 0; i < UserRights::kFlags; ++i)
+        fields << QStringLiteral("ok%1").arg(i);
+    fields << QStringLiteral("usright") << QStringLiteral("rem");
+    r.rows = std::make_shared<output::RowList>(fields);
+    db::Cursor &c = const_cast<db::Cursor &>(lines);
+    const int keep = c.position();
+    for (c.first(); !c.eof(); c.skip()) {
+        QVariantList v{c.text(u"funno"), c.text(u"funname")};
+        for (int i = 0; i < UserRights::kFlags; ++i)
+            v << c.value(QStringLiteral("ok%1").arg(i)).toBool();
+        v << UserRights::rightsString(c) << c.text(u"rem");
+        r.rows->append(v);
+    }
+    c.goTo(keep);
+    return r;
+}
+
+UsersPrintWindow::UsersPrintWindow(UsersWindow *users, std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
+    : ReportWindow(QStringLiteral("pusermark"), QStringLiteral("系統權限設定資料列印"), driver.get(), parent),
+      m_users(users), m_ownDriver(std::move(driver))
+{
+    addInputs({output::ReportInput::text(QStringLiteral("logno"), QStringLiteral("使用識別碼"))});
+    chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpumark"); };
+    setBuilder([this](const output::ReportSelection &) {
+        if (!m_users || !m_users->records() || !m_users->records()->item(0) || m_users->records()->main()->eof())
+            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+        // The boxes' text into the row first, as the window shows it.
+        m_users->binder()->store();
+        return output::ReportPlan::of({usersReportRun(*m_users->records()->main(), *m_users->records()->item(0))});
+    });
+}
+
+UsersPrintWindow::~UsersPrintWindow() = default;
+
+void UsersPrintWindow::initWindowSet(const OpenArgs &args)
+{
+    ReportWindow::initWindowSet(args);
+    if (QWidget *box = input(QStringLiteral("logno"))) {
+        if (auto *e = qobject_cast<QLineEdit *>(box))
+            e->setText(args.values.value(0).toString());
+        box->setEnabled(false);
+    }
+}
+
 void registerUsersWindows()
 {
+    initUsersResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("pusermark"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        auto *users = qobject_cast<UsersWindow *>(r.callerForm());
+        return new UsersPrintWindow(users, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    });
     reg.registerWindow(QStringLiteral("usermark"), [](const ui::OpenRequest &) -> ui::StdForms * { return new UsersWindow; });
     for (const auto &[name, title] : {std::pair{QStringLiteral("usermarksfmt"), QStringLiteral("權限設定查詢視窗")},
                                       std::pair{QStringLiteral("usermarkcopy"), QStringLiteral("權限複製視窗")}})

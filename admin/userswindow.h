@@ -3,6 +3,7 @@
 // usermarkcopy, the picker seekuser and the record browse lookusermarkbrs.
 // The rights lines' rules are in usersrules.h.
 #include "database/password.h"
+#include "output/reportwindow.h"
 #include "ui/families.h"
 #include "ui/maintwindow.h"
 
@@ -40,6 +41,25 @@ public:
     UserKeyWindow(const QString &title, db::DataSession *callerSession, QWidget *parent = nullptr);
     ui::FGetKey *logno;
 };
+
+// pusermark: the rights lines of the users window as they stand (unsaved
+// changes included) printed with rpumark; never a password field.
+class UsersPrintWindow : public output::ReportWindow {
+    Q_OBJECT
+public:
+    UsersPrintWindow(UsersWindow *users, std::unique_ptr<output::ReportDriver> driver, QWidget *parent = nullptr);
+    ~UsersPrintWindow() override;
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+
+private:
+    QPointer<UsersWindow> m_users;
+    std::unique_ptr<output::ReportDriver> m_ownDriver;
+};
+
+// The work rows and header values the layout rpumark reads.
+output::ReportRun usersReportRun(const db::Cursor &header, const db::Cursor &lines);
 
 void registerUsersWindows();
 

@@ -2,6 +2,8 @@
 // names a folder for its picture (run under a display server).
 #include "admin/userswindow.h"
 #include "database/password.h"
+#include "output/layout.h"
+#include "output/renderer.h"
 #include "runtime/decimal.h"
 #include "ui/tests/uifixture.h"
 
@@ -134,6 +136,43 @@ TEST_P(UsersWindowTest, AddTickEditCopy)
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(rights("bob"), rights("amy"));
     EXPECT_TRUE(db::verifyPassword(QString(), stored("bob", "logid")));   // empty password
+    w->release();
+}
+
+// The print takes the lines as shown, unsaved ticks included, and no password.
+TEST_P(UsersWindowTest, PrintRowsAsShown)
+{
+    UiEnv ui;
+    UsersWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    w->fgetkey1->setValue(QStringLiteral("amy"));
+    w->logname->setValue(QStringLiteral("王美"));
+    w->password->setValue(QStringLiteral("secret"));
+    tick(w, 0, 2);   // unsaved
+    w->binder()->store();
+    const output::ReportRun r = usersReportRun(*w->records()->main(), *w->records()->item(0));
+    ASSERT_TRUE(r.rows);
+    ASSERT_EQ(r.rows->rowCount(), 5);
+    EXPECT_EQ(r.rows->value(0, QStringLiteral("usright")).toString(), QStringLiteral("0000000000"));
+    EXPECT_EQ(r.rows->value(1, QStringLiteral("usright")).toString(), QStringLiteral("1111111111"));
+    EXPECT_FALSE(r.rows->hasField(QStringLiteral("logid")));
+    EXPECT_EQ(r.values.value(QStringLiteral("cLogname")).toString(), QStringLiteral("王美"));
+    for (const QVariant &v : r.values)
+        EXPECT_FALSE(v.toString().contains(QStringLiteral("secret")));
+
+    QString error;
+    const auto layout = output::loadLayout(QStringLiteral("rpumark"), {}, &error);
+    ASSERT_TRUE(layout) << error.toStdString();
+    output::RenderEnv env;
+    env.variables = &r.values;
+    const output::DisplayList list = output::layoutReport(*layout, *r.rows, env);
+    QStringList texts;
+    for (const auto &page : list.pages)
+        for (const auto &item : page.items)
+            texts << item.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("系統密碼設定")));
+    EXPECT_TRUE(texts.filter(QStringLiteral("王美")).size() > 0) << texts.join(u'|').toStdString();
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
