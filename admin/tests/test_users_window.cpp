@@ -170,6 +170,8 @@ TEST_P(UsersWindowTest, PrintRowsAsShown)
     for (const auto &page : list.pages)
         for (const auto &item : page.items)
             texts << item.text;
+    if (const QString shot = qEnvironmentVariable("QEVRA_ADMIN_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite)
+        output::writePdf(list, shot + QStringLiteral("/rpumark.pdf"));
     EXPECT_TRUE(texts.contains(QStringLiteral("系統密碼設定")));
     EXPECT_TRUE(texts.filter(QStringLiteral("王美")).size() > 0) << texts.join(u'|').toStdString();
     w->cmdmenu1->abortbtn->click();
