@@ -100,4 +100,20 @@ bool CommandQuery::copyXls(db::Database &db, const QString &sql, const QString &
     return true;
 }
 
+bool CommandQuery::runCommand(db::Database &db, db::DataSession *session, const QString &text,
+                              const db::CommandRunner &runner)
+{
+    const QString command = text.trimmed();
+    if (command.isEmpty())
+        return false;
+    QString error;
+    const bool done = runner && runner(command, session, &error);
+    log(db, QStringLiteral("執行命令"), command, done);
+    if (done)
+        msgbox(QStringLiteral("S命令:") + command + QStringLiteral("執行完成!"));
+    else
+        msgbox(QStringLiteral("W命令錯誤!"));
+    return done;
+}
+
 } // namespace qevra::admin

@@ -5,6 +5,7 @@
 // whatever its letters; an update runs after a confirmation naming it and
 // goes to the operation log with the user and the statement.
 #include "database/cursor.h"
+#include "database/maintenance.h"
 
 #include <optional>
 
@@ -29,6 +30,12 @@ struct CommandQuery {
     // The rows of a query as text cells in an .xlsx file; "S 查無資料" writes
     // nothing. True when the file was written.
     static bool copyXls(db::Database &db, const QString &sql, const QString &file);
+
+    // "執行命令": one statement of the site-script language over the window's
+    // data environment; "S命令:<text>執行完成!" or "W命令錯誤!"; logged with
+    // the run's user. True when it ran.
+    static bool runCommand(db::Database &db, db::DataSession *session, const QString &text,
+                           const db::CommandRunner &runner);
 };
 
 } // namespace qevra::admin

@@ -3,6 +3,7 @@
 #include "admin/commandrules.h"
 #include "database/cursormodel.h"
 #include "database/database.h"
+#include "database/maintenance_script.h"
 #include "runtime/msgbox.h"
 #include "ui/windowregistry.h"
 
@@ -31,6 +32,12 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     xlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
     updatebtn = new QPushButton(QStringLiteral("更新命令"), this);
     closebtn = new QPushButton(QStringLiteral("結束作業"), this);
+    auto *local = new QLabel(QStringLiteral("前端命令區"), this);
+    place(local, 9.2, 62, 20, 1.2);
+    runbtn = new QPushButton(QStringLiteral("執行命令"), this);
+    place(runbtn, 10.6, 62, 12, 2);
+    runner = db::scriptCommandRunner();
+    connect(runbtn, &QPushButton::clicked, this, &CommandWindow::runClick);
     int left = 1;
     for (QPushButton *b : {querybtn, openbtn, xlsbtn, updatebtn}) {
         place(b, 10.6, left, 12, 2);
@@ -95,6 +102,12 @@ void CommandWindow::updateClick()
 {
     if (db::Database *d = database())
         CommandQuery::update(*d, command->toPlainText());
+}
+
+void CommandWindow::runClick()
+{
+    if (db::Database *d = database())
+        CommandQuery::runCommand(*d, session(), command->toPlainText(), runner);
 }
 
 void registerCommandWindows()

@@ -2,6 +2,7 @@
 // The administrator's command window sqlquery: statements on the
 // installation's own database (commandrules.h), the result in a grid.
 #include "database/cursor.h"
+#include "database/maintenance.h"
 #include "ui/stdforms.h"
 
 #include <QPushButton>
@@ -25,7 +26,9 @@ public:
     ~CommandWindow() override;
     QPlainTextEdit *command;
     QTableView *result;
-    QPushButton *querybtn, *openbtn, *xlsbtn, *updatebtn, *closebtn;
+    QPushButton *querybtn, *openbtn, *xlsbtn, *updatebtn, *runbtn, *closebtn;
+    // The site-script runner of "執行命令"; tests replace it.
+    db::CommandRunner runner;
     // The .xlsx file chosen in a save dialog (empty: cancelled); tests replace it.
     std::function<QString()> chooseFile;
     // The rows "查詢開檔" kept (nullopt: none).
@@ -34,6 +37,7 @@ public:
     void queryClick(bool keep);
     void xlsClick();
     void updateClick();
+    void runClick();
 
 private:
     db::Database *database();

@@ -2,6 +2,7 @@
 // on both back ends; QEVRA_ADMIN_SHOT names a folder for its picture.
 #include "admin/commandrules.h"
 #include "admin/commandwindow.h"
+#include "database/maintenance_script.h"
 #include "database/oplog.h"
 #include "runtime/runenv.h"
 #include "ui/tests/uifixture.h"
@@ -126,6 +127,37 @@ TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
     w->updatebtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("更新不成功"));
     EXPECT_EQ(logLines().size(), 2);
+    w->release();
+}
+
+TEST_P(CommandWindowTest, ExecutedCommandsAreLogged)
+{
+    UiEnv ui;
+    ui.env._xnowuser = QStringLiteral("ADMIN");
+    CommandWindow *w = open(QStringLiteral("  var x = 1 + 1;  "));
+    QStringList ran;
+    w->runner = [&](const QString &c, db::DataSession *, QString *error) {
+        ran << c;
+        if (c.contains(u'('))
+            *error = QStringLiteral("syntax");
+        return !c.contains(u'(');
+    };
+    w->runbtn->click();
+    EXPECT_EQ(ran, QStringList{"var x = 1 + 1;"});
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令:var x = 1 + 1;執行完成!"));
+    w->command->setPlainText(QStringLiteral("broken("));
+    w->runbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令錯誤!"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("var x = 1 + 1;")) && lines[0].contains(QStringLiteral("ADMIN")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("broken(")));
+
+    // The real runner: a statement of the script language.
+    w->runner = db::scriptCommandRunner();
+    w->command->setPlainText(QStringLiteral("var y = 2;"));
+    w->runbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令:var y = 2;執行完成!"));
     w->release();
 }
 
