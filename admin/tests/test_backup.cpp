@@ -171,6 +171,20 @@ TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
 }
 
+// A server database is not copied file by file: both refuse and touch nothing.
+TEST_F(Backup, AServerDatabaseIsRefused)
+{
+    DataBackup b({work, db::ConnectionSettings::postgresql(QStringLiteral("host=none"), QStringLiteral("s")), {}});
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具備份"));
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具還原"));
+    EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+}
+
 TEST_F(Backup, TheWindows)
 {
     ScopedRunEnv env{Installation(work)};
