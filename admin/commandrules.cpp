@@ -67,11 +67,15 @@ bool CommandQuery::update(db::Database &db, const QString &sql)
         != button::Yes)
         return false;
     bool done = db.transaction();
+    int changed = -1;
     if (done) {
         done = db.exec(s);
+        changed = done ? db.rowsAffected() : -1;
         done = done ? db.commit() : (db.rollback(), false);
     }
     log(db, QStringLiteral("更新命令"), s, done);
+    if (done && changed >= 0)
+        msgbox(QStringLiteral("C異動筆數:%1").arg(changed), QStringLiteral("CRows changed: %1").arg(changed));
     msgbox(done ? QStringLiteral("S 更新成功") : QStringLiteral("S 更新不成功"));
     return done;
 }

@@ -114,6 +114,7 @@ TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
     ui.boxes.answer(button::Yes);
     w->updatebtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("更新成功"));
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("異動筆數:1"))) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(name("amy"), QStringLiteral("Amy Wang"));
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 1);
