@@ -1,6 +1,8 @@
 #include "admin/windows.h"
 
 #include "admin/addrwindows.h"
+#include "admin/backupwindow.h"
+#include "admin/commandwindow.h"
 #include "admin/settingswindow.h"
 #include "admin/autofmtwindow.h"
 #include "admin/footerwindow.h"
@@ -9,6 +11,7 @@
 #include "database/session.h"
 #include "ui/controls.h"
 #include "admin/phrasewindow.h"
+#include "admin/userswindow.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -29,6 +32,9 @@ void registerWindows()
     using ui::OpenRequest;
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     registerSettingsWindows();
+    registerUsersWindows();
+    registerBackupWindows();
+    registerCommandWindows();
     reg.registerWindow(QStringLiteral("phrase"), [](const OpenRequest &) { return new PhraseWindow; });
     reg.registerWindow(QStringLiteral("sasig"), [](const OpenRequest &) { return new FooterWindow; });
     registerPicker(reg, &seeksigSpec);

@@ -13,6 +13,7 @@
 #include "shell/getpass.h"
 #include "shell/globals.h"
 #include "shell/login.h"
+#include "shell/menuitems.h"
 #include "shell/mainwindow.h"
 #include "shell/mmenu.h"
 #include "shell/programhost.h"
@@ -212,6 +213,10 @@ int main(int argc, char **argv)
             && qevra::shell::LoginCheck::upgradeStoredPasswords(*db, env, qevra::db::kPasswordIterations, &err) < 0)
             qevra::msgbox(QStringLiteral("W使用者密碼無法更新:") + err,
                           QStringLiteral("WThe users' passwords could not be updated: ") + err);
+        // The function catalogue the users window grants from.
+        if (db && db->tableExists(u"MENUITEM") && qevra::shell::writeMenuItems(*db, &err) < 0)
+            qevra::msgbox(QStringLiteral("W功能表項目檔無法更新:") + err,
+                          QStringLiteral("WThe function list could not be updated: ") + err);
     };
     steps.openHome = [&] { host.open(QStringLiteral("fmenuv5"), 0, 0); };
     steps.eventLoop = [&] {

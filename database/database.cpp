@@ -474,9 +474,12 @@ bool Database::exec(const QString &statement, const QVariantList &params)
                 m_txFailed = true;
             return false;
         }
+        m_rowsAffected = q.numRowsAffected();
         return true;
     }
-    return prepare(q, statement) && run(q, params);
+    const bool ok = prepare(q, statement) && run(q, params);
+    m_rowsAffected = ok ? q.numRowsAffected() : -1;
+    return ok;
 }
 
 // ---------------------------------------------------------------- schema

@@ -152,6 +152,8 @@ public:
     std::optional<Cursor> query(const QString &sql, const QVariantList &params = {},
                                 const QList<Column> &columns = {});
     bool exec(const QString &sql, const QVariantList &params = {});
+    // Rows the last successful exec() changed, as the driver reports them (-1 unknown).
+    int rowsAffected() const { return m_rowsAffected; }
 
     // Immediate writes. insertRow returns the new row id (0 on failure).
     qint64 insertRow(QStringView table, const QVariantMap &values);
@@ -195,6 +197,7 @@ private:
     QString m_connection;
     QString m_sideConnection; // empty until first used
     QString m_error;
+    int m_rowsAffected = -1;
     int m_txDepth = 0;
     datetext::Mode m_dateMode = datetext::Mode::TaiwanEra;
     bool m_txFailed = false;

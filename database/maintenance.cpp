@@ -422,6 +422,27 @@ bool Gendbc::makeBakCopy(Database &db, QString *error)
     return db.backend() == Backend::Sqlite ? makeSqliteBak(db, error) : makePostgresBak(db, error);
 }
 
+bool copyDataFolder(Database &db, const QString &databaseFile, const QString &into, QString *error)
+{
+    const QString liveName = QFileInfo(databaseFile).fileName();
+    if (!db.exec(QStringLiteral("VACUUM INTO ?"), {QDir(into).filePath(liveName)})) {
+        *error = db.lastError();
+        return false;
+    }
+    // The other files of the data folder, as they are.
+    const QStringList skipped{liveName, liveName + QStringLiteral("-wal"), liveName + QStringLiteral("-shm"),
+                              liveName + QStringLiteral("-journal")};
+    for (const QFileInfo &f : QFileInfo(databaseFile).dir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (skipped.contains(f.fileName()) || f.suffix() == QLatin1String("lck"))
+            continue;
+        if (!QFile::copy(f.absoluteFilePath(), QDir(into).filePath(f.fileName()))) {
+            *error = QStringLiteral("cannot copy %1").arg(QDir::toNativeSeparators(f.absoluteFilePath()));
+            return false;
+        }
+    }
+    return true;
+}
+
 // The copy is built in bak.new and takes the place of bak only when complete.
 bool Gendbc::makeSqliteBak(Database &db, QString *error)
 {
@@ -437,22 +458,8 @@ bool Gendbc::makeSqliteBak(Database &db, QString *error)
         *error = QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(staging));
         return false;
     }
-    const QString liveName = QFileInfo(m_setup.database.sqlitePath).fileName();
-    if (!db.exec(QStringLiteral("VACUUM INTO ?"), {QDir(staging).filePath(liveName)})) {
-        *error = db.lastError();
+    if (!copyDataFolder(db, m_setup.database.sqlitePath, staging, error))
         return false;
-    }
-    // The other files of the data folder, as they are.
-    const QStringList skipped{liveName, liveName + QStringLiteral("-wal"), liveName + QStringLiteral("-shm"),
-                              liveName + QStringLiteral("-journal")};
-    for (const QFileInfo &f : QDir(dataDir()).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (skipped.contains(f.fileName()) || f.suffix() == QLatin1String("lck"))
-            continue;
-        if (!QFile::copy(f.absoluteFilePath(), QDir(staging).filePath(f.fileName()))) {
-            *error = QStringLiteral("cannot copy %1").arg(QDir::toNativeSeparators(f.absoluteFilePath()));
-            return false;
-        }
-    }
     const bool hadBak = QFileInfo::exists(bak);
     if (hadBak && !QDir().rename(bak, old)) {
         *error = QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(bak));

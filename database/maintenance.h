@@ -50,6 +50,12 @@ namespace qevra::db {
 
 class DataSession;
 
+// A consistent copy of a SQLite data folder into the existing folder `into`:
+// the database through VACUUM INTO (one read transaction, so rows committed
+// meanwhile by other stations are wholly in or out), then the folder's other
+// files (not the journal files, not the lock file). False with the reason.
+bool copyDataFolder(Database &db, const QString &databaseFile, const QString &into, QString *error);
+
 // The container name and the tables of the list, in processing order, with
 // the letter case of the list (it matters only to the "#" form).
 struct TableList {

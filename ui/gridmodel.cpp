@@ -60,6 +60,12 @@ bool GridModel::columnEditable(int column) const
     return m_editable && fieldIndex(column) >= 0 && (column >= m_mask.size() || m_mask.at(column) != u'0');
 }
 
+bool GridModel::tickColumn(int column) const
+{
+    const int f = fieldIndex(column);
+    return m_ticks && f >= 0 && cursor() && cursor()->columns()[f].type == db::FieldType::Logical;
+}
+
 QModelIndex GridModel::source(const QModelIndex &index) const
 {
     const int f = fieldIndex(index.column());
@@ -71,6 +77,12 @@ int GridModel::columnCount(const QModelIndex &parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     const QModelIndex s = source(index);
+    if (s.isValid() && tickColumn(index.column())) {
+        if (role == Qt::CheckStateRole)
+            return db::CursorModel::data(s, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return QVariant();
+    }
     return s.isValid() ? db::CursorModel::data(s, role) : QVariant();
 }
 
@@ -78,6 +90,14 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (!columnEditable(index.column()))
         return false;
+    if (role == Qt::CheckStateRole && tickColumn(index.column())) {
+        const bool on = value.toInt() == Qt::Checked;
+        if (!db::CursorModel::setData(source(index), on, Qt::EditRole))
+            return false;
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        emit ticked(index.row(), index.column(), on);
+        return true;
+    }
     const QModelIndex s = source(index);
     if (!s.isValid() || !db::CursorModel::setData(s, value, role))
         return false;
@@ -99,6 +119,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (tickColumn(index.column()))
+        return columnEditable(index.column()) ? f | Qt::ItemIsUserCheckable : f;
     if (columnEditable(index.column()))
         f |= Qt::ItemIsEditable;
     return f;

@@ -30,6 +30,9 @@ public:
     void setEditable(bool on);
     bool editable() const { return m_editable; }
     bool columnEditable(int column) const;
+    // Logical fields as tick boxes (a click ticks or clears them while the
+    // column may be typed into) instead of T and F.
+    void setTickBoxes(bool on) { m_ticks = on; }
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -37,13 +40,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+signals:
+    // A tick box of grid row `row`, column `column` (0-based) was changed.
+    void ticked(int row, int column, bool on);
+
 private:
+    bool tickColumn(int column) const;
     QModelIndex source(const QModelIndex &index) const;
     void mapFields(const db::Cursor *c);
     QList<GridColumn> m_columns;
     QList<int> m_fields;
     QString m_mask;
     bool m_editable = false;
+    bool m_ticks = false;
 };
 
 // A value as the boxes show it: dates in the run's date mode, numbers as written.

@@ -1,0 +1,123 @@
+#include "admin/commandrules.h"
+
+#include "database/database.h"
+#include "database/oplog.h"
+#include "output/rows.h"
+#include "output/xlsxexport.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+
+namespace qevra::admin {
+
+namespace {
+
+// The statement as typed, without the blanks and one final ";" around it.
+QString statement(const QString &sql)
+{
+    QString s = sql.trimmed();
+    if (s.endsWith(u';'))
+        s.chop(1);
+    return s.trimmed();
+}
+
+void log(db::Database &db, const QString &command, const QString &sql, bool done)
+{
+    db::LogContext who = db::LogContext::fromRun(run());
+    who.enabled = true;   // changes made from this window are always recorded
+    db::insertlog(db, who, QStringView(CommandQuery::kCaption), {}, command, done ? u"1" : u"0", {}, {}, u"DBF", sql);
+}
+
+} // namespace
+
+std::optional<db::Cursor> CommandQuery::query(db::Database &db, const QString &sql)
+{
+    const QString s = statement(sql);
+    const bool sqlite = db.backend() == db::Backend::Sqlite;
+    std::optional<db::Cursor> rows;
+    if (s.isEmpty()) {
+    } else if (sqlite) {
+        // The connection refuses every write while it is on.
+        if (db.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+            rows = db.query(s);
+            db.exec(QStringLiteral("PRAGMA query_only = 0"));
+        }
+    } else if (db.transaction()) {
+        if (db.exec(QStringLiteral("SET TRANSACTION READ ONLY")))
+            rows = db.query(s);
+        db.rollback();
+    }
+    if (!rows) {
+        msgbox(QStringLiteral("S SQL通道或語法有誤,請確認"));
+        return std::nullopt;
+    }
+    if (rows->rowCount() == 0) {
+        msgbox(QStringLiteral("S 查無資料"));
+        return std::nullopt;
+    }
+    rows->first();
+    return rows;
+}
+
+bool CommandQuery::update(db::Database &db, const QString &sql)
+{
+    const QString s = statement(sql);
+    if (s.isEmpty())
+        return false;
+    if (msgbox(QStringLiteral("Y確定執行以下更新命令?\n") + s, QStringLiteral("YRun this update statement?\n") + s)
+        != button::Yes)
+        return false;
+    bool done = db.transaction();
+    int changed = -1;
+    if (done) {
+        done = db.exec(s);
+        changed = done ? db.rowsAffected() : -1;
+        done = done ? db.commit() : (db.rollback(), false);
+    }
+    log(db, QStringLiteral("更新命令"), s, done);
+    if (done && changed >= 0)
+        msgbox(QStringLiteral("C異動筆數:%1").arg(changed), QStringLiteral("CRows changed: %1").arg(changed));
+    msgbox(done ? QStringLiteral("S 更新成功") : QStringLiteral("S 更新不成功"));
+    return done;
+}
+
+bool CommandQuery::copyXls(db::Database &db, const QString &sql, const QString &file)
+{
+    std::optional<db::Cursor> rows = query(db, sql);
+    if (!rows)
+        return false;
+    QStringList fields;
+    for (const db::Column &c : rows->columns())
+        fields << c.name;
+    output::RowList list(fields);
+    for (rows->first(); !rows->eof(); rows->skip()) {
+        QVariantList values;
+        for (int i = 0; i < rows->fieldCount(); ++i)
+            values << rows->value(i);
+        list.append(values);
+    }
+    QString error;
+    if (!output::exportRowsXlsx(list, file, run().dateMode(), &error)) {
+        msgbox(QStringLiteral("W檔案無法寫入:") + error, QStringLiteral("WThe file cannot be written: ") + error);
+        return false;
+    }
+    msgbox(QStringLiteral("S 檔案放置在") + file);
+    return true;
+}
+
+bool CommandQuery::runCommand(db::Database &db, db::DataSession *session, const QString &text,
+                              const db::CommandRunner &runner)
+{
+    const QString command = text.trimmed();
+    if (command.isEmpty())
+        return false;
+    QString error;
+    const bool done = runner && runner(command, session, &error);
+    log(db, QStringLiteral("執行命令"), command, done);
+    if (done)
+        msgbox(QStringLiteral("S命令:") + command + QStringLiteral("執行完成!"));
+    else
+        msgbox(QStringLiteral("W命令錯誤!"));
+    return done;
+}
+
+} // namespace qevra::admin

@@ -1,0 +1,41 @@
+#pragma once
+// The server buttons of the administrator's command window sqlquery, on the
+// installation's own database, without widgets. A query runs in a read-only
+// transaction, so that no statement sent as a query changes anything
+// whatever its letters; an update runs after a confirmation naming it and
+// goes to the operation log with the user and the statement.
+#include "database/cursor.h"
+#include "database/maintenance.h"
+
+#include <optional>
+
+namespace qevra::db {
+class Database;
+}
+
+namespace qevra::admin {
+
+struct CommandQuery {
+    static constexpr const char16_t *kCaption = u"後端資料庫查詢及更新";
+
+    // One statement as a query; nullopt after its message ("S SQL通道或語法有誤,請確認",
+    // or "S 查無資料" for no rows, when `emptyIsError`).
+    static std::optional<db::Cursor> query(db::Database &db, const QString &sql);
+
+    // One statement that changes data: asked first (No preselected); written
+    // in one transaction; "S 更新成功" or "S 更新不成功"; logged with the run's
+    // user when it ran. True when it was written.
+    static bool update(db::Database &db, const QString &sql);
+
+    // The rows of a query as text cells in an .xlsx file; "S 查無資料" writes
+    // nothing. True when the file was written.
+    static bool copyXls(db::Database &db, const QString &sql, const QString &file);
+
+    // "執行命令": one statement of the site-script language over the window's
+    // data environment; "S命令:<text>執行完成!" or "W命令錯誤!"; logged with
+    // the run's user. True when it ran.
+    static bool runCommand(db::Database &db, db::DataSession *session, const QString &text,
+                           const db::CommandRunner &runner);
+};
+
+} // namespace qevra::admin

@@ -1,0 +1,120 @@
+#include "admin/commandwindow.h"
+
+#include "admin/commandrules.h"
+#include "database/cursormodel.h"
+#include "database/database.h"
+#include "database/maintenance_script.h"
+#include "runtime/msgbox.h"
+#include "ui/windowregistry.h"
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace qevra::admin {
+
+CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquery"), parent)
+{
+    setWindowTitle(QStringLiteral("後端資料庫查詢及更新"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    resize(cellX(100), cellY(32));
+    auto *label = new QLabel(QStringLiteral("命令視窗"), this);
+    place(label, 0.5, 1, 20, 1.2);
+    command = new QPlainTextEdit(this);
+    command->setObjectName(QStringLiteral("command"));
+    place(command, 1.8, 1, 98, 7);
+    auto *area = new QLabel(QStringLiteral("後檯命令區 (SQL) Select Insert Update Delete"), this);
+    place(area, 9.2, 1, 60, 1.2);
+    querybtn = new QPushButton(QStringLiteral("查詢命令"), this);
+    openbtn = new QPushButton(QStringLiteral("查詢開檔"), this);
+    xlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
+    updatebtn = new QPushButton(QStringLiteral("更新命令"), this);
+    closebtn = new QPushButton(QStringLiteral("結束作業"), this);
+    auto *local = new QLabel(QStringLiteral("前端命令區"), this);
+    place(local, 9.2, 62, 20, 1.2);
+    runbtn = new QPushButton(QStringLiteral("執行命令"), this);
+    place(runbtn, 10.6, 62, 12, 2);
+    runner = db::scriptCommandRunner();
+    connect(runbtn, &QPushButton::clicked, this, &CommandWindow::runClick);
+    int left = 1;
+    for (QPushButton *b : {querybtn, openbtn, xlsbtn, updatebtn}) {
+        place(b, 10.6, left, 12, 2);
+        left += 13;
+    }
+    place(closebtn, 10.6, 86, 12, 2);
+    result = new QTableView(this);
+    result->setObjectName(QStringLiteral("result"));
+    m_model = new db::CursorModel(nullptr, this);
+    result->setModel(m_model);
+    result->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    place(result, 13, 1, 98, 18.5);
+
+    chooseFile = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("COPY XLS"), QString(), QStringLiteral("Excel (*.xlsx)"));
+    };
+    connect(querybtn, &QPushButton::clicked, this, [this] { queryClick(false); });
+    connect(openbtn, &QPushButton::clicked, this, [this] { queryClick(true); });
+    connect(xlsbtn, &QPushButton::clicked, this, &CommandWindow::xlsClick);
+    connect(updatebtn, &QPushButton::clicked, this, &CommandWindow::updateClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+CommandWindow::~CommandWindow() { m_model->setCursor(nullptr); }
+
+db::Database *CommandWindow::database()
+{
+    db::Database *d = ui::windowServices().database ? ui::windowServices().database() : nullptr;
+    if (!d)
+        msgbox(QStringLiteral("S SQL通道或語法有誤,請確認"));
+    return d;
+}
+
+void CommandWindow::queryClick(bool keep)
+{
+    db::Database *d = database();
+    if (!d)
+        return;
+    std::optional<db::Cursor> rows = CommandQuery::query(*d, command->toPlainText());
+    m_model->setCursor(nullptr);
+    m_rows = std::move(rows);
+    m_model->setCursor(m_rows ? &*m_rows : nullptr);
+    result->resizeColumnsToContents();
+    // Both show the rows; "查詢開檔" keeps them as the window's current rows.
+    m_keptOpen = keep && m_rows;
+}
+
+void CommandWindow::xlsClick()
+{
+    db::Database *d = database();
+    if (!d)
+        return;
+    QString file = chooseFile ? chooseFile() : QString();
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    CommandQuery::copyXls(*d, command->toPlainText(), file);
+}
+
+void CommandWindow::updateClick()
+{
+    if (db::Database *d = database())
+        CommandQuery::update(*d, command->toPlainText());
+}
+
+void CommandWindow::runClick()
+{
+    if (db::Database *d = database())
+        CommandQuery::runCommand(*d, session(), command->toPlainText(), runner);
+}
+
+void registerCommandWindows()
+{
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("sqlquery"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        return new CommandWindow;
+    });
+}
+
+} // namespace qevra::admin

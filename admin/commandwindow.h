@@ -1,0 +1,51 @@
+#pragma once
+// The administrator's command window sqlquery: statements on the
+// installation's own database (commandrules.h), the result in a grid.
+#include "database/cursor.h"
+#include "database/maintenance.h"
+#include "ui/stdforms.h"
+
+#include <QPushButton>
+
+#include <functional>
+#include <optional>
+
+class QPlainTextEdit;
+class QTableView;
+
+namespace qevra::db {
+class CursorModel;
+}
+
+namespace qevra::admin {
+
+class CommandWindow : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit CommandWindow(QWidget *parent = nullptr);
+    ~CommandWindow() override;
+    QPlainTextEdit *command;
+    QTableView *result;
+    QPushButton *querybtn, *openbtn, *xlsbtn, *updatebtn, *runbtn, *closebtn;
+    // The site-script runner of "執行命令"; tests replace it.
+    db::CommandRunner runner;
+    // The .xlsx file chosen in a save dialog (empty: cancelled); tests replace it.
+    std::function<QString()> chooseFile;
+    // The rows "查詢開檔" kept (nullopt: none).
+    const db::Cursor *kept() const { return m_keptOpen ? &*m_rows : nullptr; }
+
+    void queryClick(bool keep);
+    void xlsClick();
+    void updateClick();
+    void runClick();
+
+private:
+    db::Database *database();
+    std::optional<db::Cursor> m_rows;
+    bool m_keptOpen = false;
+    db::CursorModel *m_model;
+};
+
+void registerCommandWindows();
+
+} // namespace qevra::admin

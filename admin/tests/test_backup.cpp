@@ -1,0 +1,232 @@
+// Backup and restore of the data folder on SQLite; on PostgreSQL both refuse.
+#include "admin/backup.h"
+#include "admin/backupwindow.h"
+#include "runtime/installation.h"
+#include "runtime/runenv.h"
+#include "ui/stdforms.h"
+#include "database/catalogue.h"
+#include "database/locks.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::admin;
+
+namespace {
+
+class Backup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        work = tmp.path();
+        QDir(work).mkpath(QStringLiteral("DATA"));
+        QDir(work).mkpath(QStringLiteral("BAK"));
+        live = db::Database::open(db::ConnectionSettings::sqlite(data(u"zq.db")));
+        ASSERT_TRUE(live);
+        for (const char *t : {"USERMARK", "USERITEM"})
+            ASSERT_TRUE(live->createTable(*db::findTable(QString::fromLatin1(t))));
+        user("amy");
+        write(data(u"photo.jpg"), "picture");
+        write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), "store 1");
+    }
+    QString data(QStringView name) const { return QDir(work).filePath(QStringLiteral("DATA/") + name.toString()); }
+    QString bak(QStringView name) const { return QDir(work).filePath(QStringLiteral("BAK/") + name.toString()); }
+    static void write(const QString &path, const char *text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    void user(const char *logno) { ASSERT_GT(live->insertRow(u"USERMARK", {{QStringLiteral("logno"), QString::fromLatin1(logno)}}), 0); }
+    static QStringList users(const QString &file)
+    {
+        QStringList out;
+        auto d = db::Database::open(db::ConnectionSettings::sqlite(file));
+        auto c = d ? d->query(QStringLiteral("SELECT logno FROM \"USERMARK\" ORDER BY logno")) : std::nullopt;
+        for (c->first(); c && !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed();
+        return out;
+    }
+    DataBackup backup()
+    {
+        return DataBackup({work, db::ConnectionSettings::sqlite(data(u"zq.db")), [this] { closed = true; }});
+    }
+    QTemporaryDir tmp;
+    QString work;
+    std::unique_ptr<db::Database> live;
+    bool closed = false;
+    ScopedScriptedMessages boxes;
+};
+
+TEST_F(Backup, AConsistentCopyWhileAnotherConnectionWrites)
+{
+    write(bak(u"keep.txt"), "mine");
+    write(bak(u"photo.jpg"), "old picture");
+    // Another station is inside a write transaction: its rows are not committed.
+    auto other = db::Database::open(db::ConnectionSettings::sqlite(data(u"zq.db")));
+    ASSERT_TRUE(other && other->transaction());
+    ASSERT_GT(other->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("uncommitted")}}), 0);
+    boxes.answer(button::Yes);
+    DataBackup b = backup();
+    EXPECT_EQ(b.backup(b.dataBox(), QStringLiteral(" ") + b.bakBox().chopped(1) + QStringLiteral(" ")),
+              DataBackup::Outcome::Done);
+    other->rollback();
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫備份完成，請重新進入系統"));
+    EXPECT_FALSE(QFileInfo::exists(bak(u"zq.db.lck")));   // before the copy is opened here
+    EXPECT_EQ(users(bak(u"zq.db")), QStringList{"amy"});
+    EXPECT_EQ(read(bak(u"photo.jpg")), "picture");
+    EXPECT_EQ(read(bak(u"keep.txt")), "mine");           // not in the source: stays
+    EXPECT_EQ(read(bak(u"sysinit.ovl")), "store 1");
+    EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("BAK.qevra-new"))));
+}
+
+TEST_F(Backup, RefusedBoxesTouchNothing)
+{
+    DataBackup b = backup();
+    const QString inside = QDir(work).filePath(QStringLiteral("DATA/sub"));
+    QDir().mkpath(inside);
+    write(QDir(inside).filePath(QStringLiteral("x")), "x");
+    struct Case {
+        QString source, target, message;
+    } cases[] = {
+        {QString(), b.bakBox(), QStringLiteral("目錄不可為空白，請輸入")},
+        {b.dataBox(), QStringLiteral("  "), QStringLiteral("目錄不可為空白，請輸入")},
+        {QDir(work).filePath(QStringLiteral("none")), b.bakBox(), QStringLiteral("資料庫來源目錄不存在，請先建立")},
+        {b.dataBox(), QDir(work).filePath(QStringLiteral("none")), QStringLiteral("資料庫存放目錄不存在，請先建立")},
+        {b.dataBox(), b.dataBox(), QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或在其中")},
+        {b.dataBox(), inside, QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或在其中")},
+        {b.dataBox(), work, QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或在其中")},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        boxes.answer(button::Yes);
+        EXPECT_EQ(b.backup(c.source, c.target), DataBackup::Outcome::Refused);
+        EXPECT_EQ(boxes.shown().last().message, c.message);
+    }
+    boxes.clear();
+    boxes.answer(button::No);
+    EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(inside).entryList(QDir::Files), QStringList{"x"});
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+}
+
+TEST_F(Backup, RestoreGivesTheSameDataAndEndsTheRun)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    user("bob");   // after the backup
+    write(data(u"photo.jpg"), "new picture");
+    write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), "store 2");
+    live.reset();
+
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫還原成功，請重新進入系統"));
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    EXPECT_EQ(read(data(u"photo.jpg")), "picture");
+    EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
+    EXPECT_FALSE(QFileInfo::exists(data(u"sysinit.ovl")));
+    EXPECT_FALSE(QFileInfo::exists(data(u"zq.db.qevra-replaced")));
+}
+
+TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    user("bob");
+
+    // Another station has the database open.
+    ASSERT_TRUE(live->locks().openShared(QStringLiteral("USERMARK")));
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("本系統目前有使用使用中,請使用者離線後,再執行"));
+    live.reset();
+    EXPECT_EQ(users(data(u"zq.db")), (QStringList{"amy", "bob"}));
+
+    // A backup lacking a table of the live database is not restored.
+    {
+        auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+        ASSERT_TRUE(copy && copy->exec(QStringLiteral("DROP TABLE \"USERITEM\"")));
+    }
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(users(data(u"zq.db")), (QStringList{"amy", "bob"}));
+    EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
+}
+
+// A server database is not copied file by file: both refuse and touch nothing.
+TEST_F(Backup, AServerDatabaseIsRefused)
+{
+    DataBackup b({work, db::ConnectionSettings::postgresql(QStringLiteral("host=none"), QStringLiteral("s")), {}});
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具備份"));
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具還原"));
+    EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+}
+
+TEST_F(Backup, TheWindows)
+{
+    ScopedRunEnv env{Installation(work)};
+    env._xformrgb = 0xE8E8E8;
+    ui::windowServices().database = [this] { return live.get(); };
+    auto *w = new BackupWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("資料庫備份"));
+    EXPECT_EQ(w->source->value(), DataBackup({work, {}, {}}).dataBox());
+    EXPECT_EQ(w->target->value(), DataBackup({work, {}, {}}).bakBox());
+    const QString shot = qEnvironmentVariable("QEVRA_ADMIN_SHOT");
+    if (!shot.isEmpty()) {
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(100);
+        w->screen()->grabWindow(w->winId()).save(shot + QStringLiteral("/pbackup.png"));
+    }
+    QString started;
+    w->pickFolder = [&](const QString &start) { started = start; return QString(); };   // cancelled
+    w->browse2->click();
+    EXPECT_EQ(started, work);
+    EXPECT_EQ(w->target->value(), QString());
+    w->pickFolder = [&](const QString &) { return bak(u"").chopped(1); };
+    w->browse2->click();
+    boxes.answer(button::Yes);
+    w->okbtn->click();
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫備份完成，請重新進入系統"));
+    EXPECT_EQ(users(bak(u"zq.db")), QStringList{"amy"});
+    w->release();
+
+    user("bob");
+    auto *r = new BackupWindow(true);
+    r->openWindow(ui::StdForms::OpenArgs::pair(12, 8));
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("資料庫還原"));
+    bool ended = false;
+    r->endRun = [&] { ended = true; };
+    live.reset();
+    boxes.answer(button::Yes);
+    r->okbtn->click();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    r->release();
+    ui::windowServices().database = nullptr;
+}
+
+} // namespace

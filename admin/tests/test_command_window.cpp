@@ -1,0 +1,194 @@
+// The command window's server buttons on the installation's own database,
+// on both back ends; QEVRA_ADMIN_SHOT names a folder for its picture.
+#include "admin/commandrules.h"
+#include "admin/commandwindow.h"
+#include "database/maintenance_script.h"
+#include "database/oplog.h"
+#include "runtime/runenv.h"
+#include "ui/tests/uifixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::admin;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class CommandWindowTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"USERMARK"});
+        ASSERT_TRUE(db::Crtkvlog(*db));
+        insert("USERMARK", {{"logno", "amy"}, {"logname", "Amy"}});
+        insert("USERMARK", {{"logno", "bob"}, {"logname", "Bob"}});
+        ui::windowServices().database = [this] { return db; };
+    }
+    void TearDown() override
+    {
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+    CommandWindow *open(const QString &text)
+    {
+        auto *w = new CommandWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
+        w->command->setPlainText(text);
+        return w;
+    }
+    QString name(const char *logno)
+    {
+        auto c = db->selectTable(u"USERMARK", {}, {{QStringLiteral("logno"), QStringLiteral("="), QString::fromLatin1(logno)}});
+        return c && c->rowCount() ? c->text(u"logname") : QString();
+    }
+    // The log lines as text, every field joined.
+    QStringList logLines()
+    {
+        QStringList out;
+        auto c = db->selectTable(u"SYSKVLOG");
+        for (c->first(); !c->eof(); c->skip()) {
+            QStringList f;
+            for (int i = 0; i < c->fieldCount(); ++i)
+                f << c->value(i).toString().trimmed();
+            out << f.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_P(CommandWindowTest, QueriesShowRowsAndNeverWrite)
+{
+    UiEnv ui;
+    CommandWindow *w = open(QStringLiteral("SELECT logno, logname FROM \"USERMARK\" ORDER BY logno"));
+    w->querybtn->click();
+    ASSERT_EQ(w->result->model()->rowCount(), 2);
+    EXPECT_EQ(w->result->model()->index(1, 1).data().toString(), QStringLiteral("Bob"));
+    EXPECT_FALSE(w->kept());
+    w->openbtn->click();
+    ASSERT_TRUE(w->kept());
+    EXPECT_EQ(w->kept()->rowCount(), 2);
+
+    // Statements that would change data, sent as queries, in any letter case.
+    for (const char *sql : {"update \"USERMARK\" set logname = 'x'", "delete from \"USERMARK\"",
+                            "SELECT 1; DELETE FROM \"USERMARK\"", "insert into \"USERMARK\" (logno) values ('z')"}) {
+        ui.boxes.clear();
+        w->command->setPlainText(QString::fromLatin1(sql));
+        w->querybtn->click();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("SQL通道或語法有誤,請確認")}) << sql;
+    }
+    EXPECT_EQ(name("amy"), QStringLiteral("Amy"));
+    EXPECT_EQ(db->selectTable(u"USERMARK")->rowCount(), 2);
+
+    ui.boxes.clear();
+    w->command->setPlainText(QStringLiteral("SELECT logno FROM \"USERMARK\" WHERE logno = 'none'"));
+    w->querybtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("查無資料")});
+    // The station still writes after the refusals.
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = ?"), {QStringLiteral("A2"), QStringLiteral("amy")}));
+    w->release();
+}
+
+TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
+{
+    UiEnv ui;
+    ui.env._xnowuser = QStringLiteral("ADMIN");
+    const QString sql = QStringLiteral("update \"USERMARK\" set logname = 'Amy Wang' where logno = 'amy'");
+    CommandWindow *w = open(sql);
+    ui.boxes.answer(button::No);
+    w->updatebtn->click();
+    EXPECT_EQ(name("amy"), QStringLiteral("Amy"));
+    EXPECT_TRUE(ui.messages().first().contains(sql));
+
+    ui.boxes.clear();
+    ui.boxes.answer(button::Yes);
+    w->updatebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("更新成功"));
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("異動筆數:1"))) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(name("amy"), QStringLiteral("Amy Wang"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(sql)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("ADMIN"))) << lines[0].toStdString();
+
+    // A statement the database refuses: not a success, rolled back, logged as failed.
+    ui.boxes.clear();
+    ui.boxes.answer(button::Yes);
+    w->command->setPlainText(QStringLiteral("update \"NOTABLE\" set x = 1"));
+    w->updatebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("更新不成功"));
+    EXPECT_EQ(logLines().size(), 2);
+    w->release();
+}
+
+TEST_P(CommandWindowTest, ExecutedCommandsAreLogged)
+{
+    UiEnv ui;
+    ui.env._xnowuser = QStringLiteral("ADMIN");
+    CommandWindow *w = open(QStringLiteral("  var x = 1 + 1;  "));
+    QStringList ran;
+    w->runner = [&](const QString &c, db::DataSession *, QString *error) {
+        ran << c;
+        if (c.contains(u'('))
+            *error = QStringLiteral("syntax");
+        return !c.contains(u'(');
+    };
+    w->runbtn->click();
+    EXPECT_EQ(ran, QStringList{"var x = 1 + 1;"});
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令:var x = 1 + 1;執行完成!"));
+    w->command->setPlainText(QStringLiteral("broken("));
+    w->runbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令錯誤!"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("var x = 1 + 1;")) && lines[0].contains(QStringLiteral("ADMIN")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("broken(")));
+
+    // The real runner: a statement of the script language.
+    w->runner = db::scriptCommandRunner();
+    w->command->setPlainText(QStringLiteral("var y = 2;"));
+    w->runbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("命令:var y = 2;執行完成!"));
+    w->release();
+}
+
+TEST_P(CommandWindowTest, CopyXls)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;   // the form colour of the picture
+    QTemporaryDir dir;
+    CommandWindow *w = open(QStringLiteral("SELECT logno, logname FROM \"USERMARK\""));
+    w->chooseFile = [] { return QString(); };   // cancelled
+    w->xlsbtn->click();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    const QString file = dir.filePath(QStringLiteral("users"));
+    w->chooseFile = [&] { return file; };
+    w->xlsbtn->click();
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("檔案放置在") + file + QStringLiteral(".xlsx"));
+
+    const QString shot = qEnvironmentVariable("QEVRA_ADMIN_SHOT");
+    if (!shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        w->querybtn->click();
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(100);
+        w->screen()->grabWindow(w->winId()).save(shot + QStringLiteral("/sqlquery.png"));
+    }
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(CommandWindowTest);
+
+} // namespace
