@@ -2,6 +2,7 @@
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/retailbtn.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +16,8 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const char *field) { return Decimal::fromVariant(c.value(QString::fromLatin1(field))); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+using namespace fields;
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-
-const Decimal kPercent = Decimal::fromString(u"0.01");
 
 // A 30-character key: group number in 20, item key right-aligned in 10.
 QString choiceKey(const QString &group, const Decimal &key)

@@ -1,6 +1,7 @@
 #include "touch/simplebtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 
 namespace qevra::touch {
@@ -10,9 +11,7 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const char *field) { return Decimal::fromVariant(c.value(QString::fromLatin1(field))); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+using namespace fields;
 
 } // namespace
 
