@@ -539,19 +539,33 @@ bool GoodsTouch::timedPromotion(int mainIndex, const Choice &choice)
     return true;
 }
 
+std::optional<Cursor> GoodsTouch::heldPromotion(const QString &table, bool &ok)
+{
+    ok = true;
+    auto rows = promotionRows(table, true);
+    if (!rows) {
+        ok = false;
+        return std::nullopt;
+    }
+    if (rows->eof())
+        return std::nullopt;
+    bool holds = false;
+    if (!dayRuleHolds(*rows, false, holds)) {
+        ok = false;
+        return std::nullopt;
+    }
+    if (!holds)
+        return std::nullopt;
+    return rows;
+}
+
 bool GoodsTouch::quantityPromotion(int mainIndex, Decimal &lastLineNo)
 {
     Q_UNUSED(mainIndex);
-    auto rows = promotionRows(u"promotion2"_qs, true);
+    bool ok = true;
+    auto rows = heldPromotion(u"promotion2"_qs, ok);
     if (!rows)
-        return false;
-    if (rows->eof())
-        return true;
-    bool holds = false;
-    if (!dayRuleHolds(*rows, false, holds))
-        return false;
-    if (!holds)
-        return true;
+        return ok;
     SalesData &data = m_host.data();
     AddOnOffer offer;
     auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
@@ -628,16 +642,10 @@ bool GoodsTouch::spendThreshold(int mainIndex, const Choice &choice)
 bool GoodsTouch::combination(int mainIndex, Decimal &lastLineNo)
 {
     Q_UNUSED(mainIndex);
-    auto rows = promotionRows(u"promotion5"_qs, true);
+    bool ok = true;
+    auto rows = heldPromotion(u"promotion5"_qs, ok);
     if (!rows)
-        return false;
-    if (rows->eof())
-        return true;
-    bool holds = false;
-    if (!dayRuleHolds(*rows, false, holds))
-        return false;
-    if (!holds)
-        return true;
+        return ok;
     SalesData &data = m_host.data();
     auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
     if (!self)
