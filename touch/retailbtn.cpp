@@ -646,11 +646,7 @@ void RetailTouch::closing()
                                                presentTax.isValid() ? presentTax : Decimal(), Decimal(5), m_dec);
 
     // The touched line, or the last line.
-    const int at = m_touched.isZero() ? -1 : sale.findKey(m_touched);
-    if (at >= 0)
-        sale.current = at;
-    else
-        sale.goLast();
+    sale.goToKey(m_touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(m_dec.amo));
     m_host.setField(Field::Total, total.toString(m_dec.amo));

@@ -244,11 +244,7 @@ bool WeighingTouch::closing(bool editor)
                                     m_s.english(), taxable->taxable - taxable->zeroRated,
                                     present.isValid() ? present : Decimal(),
                                     process ? sale.header.taxrate : Decimal(5), m_dec);
-    const int at = m_touched.isZero() ? -1 : sale.findKey(m_touched);
-    if (at >= 0)
-        sale.current = at;
-    else
-        sale.goLast();
+    sale.goToKey(m_touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(m_dec.amo));
     m_host.setField(Field::Total, total.toString(m_dec.amo));
