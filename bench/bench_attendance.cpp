@@ -5,13 +5,13 @@
 #include "attendance/counterrebuild.h"
 #include "attendance/daylinesums.h"
 #include "database/catalogue.h"
+#include "bench/benchstore.h"
 #include "database/database.h"
 #include "runtime/msgbox.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <QUuid>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -30,13 +30,7 @@ struct Store {
 
     Store(Backend backend, int employeeCount, int months) : employees(employeeCount)
     {
-        QString err;
-        if (backend == Backend::Postgres) {
-            schema = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-            db = Database::open(ConnectionSettings::postgresql(qEnvironmentVariable("QEVRA_TEST_PG"), schema), &err);
-        } else {
-            db = Database::open(ConnectionSettings::sqlite(dir.path() + QStringLiteral("/zq.db")), &err);
-        }
+        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "WKDITEM", "TYM"})

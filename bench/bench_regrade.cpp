@@ -4,6 +4,7 @@
 // (items_per_second) and the statements of one load ("statements") should
 // stay flat between the two sizes.
 #include "database/catalogue.h"
+#include "bench/benchstore.h"
 #include "database/database.h"
 #include "insurance/regrading.h"
 #include "runtime/msgbox.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <QUuid>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -26,13 +26,7 @@ struct Store {
 
     Store(Backend backend, int employees)
     {
-        QString err;
-        if (backend == Backend::Postgres) {
-            schema = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
-            db = Database::open(ConnectionSettings::postgresql(qEnvironmentVariable("QEVRA_TEST_PG"), schema), &err);
-        } else {
-            db = Database::open(ConnectionSettings::sqlite(dir.path() + QStringLiteral("/zq.db")), &err);
-        }
+        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAITEM", "SITEM", "LABOR", "HEALTH", "RETLAB", "TAX"})

@@ -1,24 +1,11 @@
 #include "personnel/batch.h"
 #include "database/database.h"
+#include "personnel/tableread.h"
 
 namespace qevra::personnel {
 namespace {
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
-
-std::optional<db::Cursor> readAll(db::Database &db, const char *table, const char *tag, QString *error)
-{
-    std::optional<db::Cursor> c = db.selectTable(QString::fromLatin1(table), QString::fromLatin1(tag));
-    if (!c && error)
-        *error = QString::fromLatin1(table) + QStringLiteral(": ") + db.lastError();
-    return c;
-}
+using namespace tableread;
 
 Decimal dec(const db::Cursor &c, QStringView field) { return c.value(field).value<Decimal>(); }
 

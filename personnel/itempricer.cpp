@@ -1,5 +1,6 @@
 #include "personnel/itempricer.h"
 #include "database/database.h"
+#include "personnel/tableread.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 
@@ -8,19 +9,11 @@
 namespace qevra::personnel {
 namespace {
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using namespace tableread;
 
 bool readTable(db::Database &db, const char *table, std::optional<db::Cursor> &into, QString *error)
 {
-    into = db.selectTable(QString::fromLatin1(table));
-    if (!into && error)
-        *error = QString::fromLatin1(table) + QStringLiteral(": ") + db.lastError();
+    into = readAll(db, table, "", error);
     return into.has_value();
 }
 

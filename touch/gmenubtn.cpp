@@ -2,6 +2,7 @@
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/retailbtn.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +16,8 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const char *field) { return Decimal::fromVariant(c.value(QString::fromLatin1(field))); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+using namespace fields;
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-
-const Decimal kPercent = Decimal::fromString(u"0.01");
 
 // A 30-character key: group number in 20, item key right-aligned in 10.
 QString choiceKey(const QString &group, const Decimal &key)
@@ -542,19 +539,33 @@ bool GoodsTouch::timedPromotion(int mainIndex, const Choice &choice)
     return true;
 }
 
+std::optional<Cursor> GoodsTouch::heldPromotion(const QString &table, bool &ok)
+{
+    ok = true;
+    auto rows = promotionRows(table, true);
+    if (!rows) {
+        ok = false;
+        return std::nullopt;
+    }
+    if (rows->eof())
+        return std::nullopt;
+    bool holds = false;
+    if (!dayRuleHolds(*rows, false, holds)) {
+        ok = false;
+        return std::nullopt;
+    }
+    if (!holds)
+        return std::nullopt;
+    return rows;
+}
+
 bool GoodsTouch::quantityPromotion(int mainIndex, Decimal &lastLineNo)
 {
     Q_UNUSED(mainIndex);
-    auto rows = promotionRows(u"promotion2"_qs, true);
+    bool ok = true;
+    auto rows = heldPromotion(u"promotion2"_qs, ok);
     if (!rows)
-        return false;
-    if (rows->eof())
-        return true;
-    bool holds = false;
-    if (!dayRuleHolds(*rows, false, holds))
-        return false;
-    if (!holds)
-        return true;
+        return ok;
     SalesData &data = m_host.data();
     AddOnOffer offer;
     auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
@@ -631,16 +642,10 @@ bool GoodsTouch::spendThreshold(int mainIndex, const Choice &choice)
 bool GoodsTouch::combination(int mainIndex, Decimal &lastLineNo)
 {
     Q_UNUSED(mainIndex);
-    auto rows = promotionRows(u"promotion5"_qs, true);
+    bool ok = true;
+    auto rows = heldPromotion(u"promotion5"_qs, ok);
     if (!rows)
-        return false;
-    if (rows->eof())
-        return true;
-    bool holds = false;
-    if (!dayRuleHolds(*rows, false, holds))
-        return false;
-    if (!holds)
-        return true;
+        return ok;
     SalesData &data = m_host.data();
     auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
     if (!self)

@@ -53,6 +53,9 @@ private:
     bool inWindow(const db::Cursor &row) const;
     bool inDates(const db::Cursor &row) const;
     std::optional<db::Cursor> promotionRows(const QString &table, bool datesAndWindow, bool perItem = false);
+    // The first row of a dated promotion table when its day rule holds; none
+    // with ok false when a read failed, none with ok true when nothing applies.
+    std::optional<db::Cursor> heldPromotion(const QString &table, bool &ok);
     void applyPrice(int mainIndex, const Choice &choice, const Decimal &promprice, const Decimal &promdis);
     void refreshDetail(int mainIndex);
     void appendPromotionLine(SaleLine line, Decimal &lastLineNo);

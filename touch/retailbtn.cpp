@@ -1,6 +1,7 @@
 #include "touch/retailbtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 #include <QFileInfo>
 
@@ -11,11 +12,7 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const QString &field) { return Decimal::fromVariant(c.value(field)); }
-Decimal num(const Cursor &c, const char *field) { return num(c, QString::fromLatin1(field)); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
-const Decimal kPercent = Decimal::fromString(u"0.01");
+using namespace fields;
 
 QString clock(const QString &hour, const QString &minute)
 {
@@ -635,15 +632,7 @@ void RetailTouch::closing()
         auto row = m_host.data().selectLocal(u"goods", {eq("goodno", goodno)});
         if (!row)
             return std::nullopt;
-        totals::GoodsTaxMarks m;
-        if (!row->eof()) {
-            m.notaxmk = num(*row, "notaxmk").toLongLong();
-            m.staxmk = num(*row, "staxmk").toLongLong();
-            m.shmark = num(*row, "shmark").toLongLong();
-            m.zmark = num(*row, "zmark").toLongLong();
-            m.stax = num(*row, "stax");
-        }
-        return m;
+        return taxMarks(*row);
     };
     const auto t = totals::taxable(sale, m_dec, switchOn, marks);
     const totals::Taxable taxable = t ? *t : totals::Taxable{amount, Decimal()};
@@ -657,11 +646,7 @@ void RetailTouch::closing()
                                                presentTax.isValid() ? presentTax : Decimal(), Decimal(5), m_dec);
 
     // The touched line, or the last line.
-    const int at = m_touched.isZero() ? -1 : sale.findKey(m_touched);
-    if (at >= 0)
-        sale.current = at;
-    else
-        sale.goLast();
+    sale.goToKey(m_touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(m_dec.amo));
     m_host.setField(Field::Total, total.toString(m_dec.amo));

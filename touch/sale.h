@@ -39,6 +39,15 @@ struct Sale {
     SaleLine *currentLine() { return current >= 0 && current < lines.size() ? &lines[current] : nullptr; }
     const SaleLine *currentLine() const { return current >= 0 && current < lines.size() ? &lines[current] : nullptr; }
     void goLast() { current = int(lines.size()) - 1; }
+    // To the first line of this key; with key 0 or no such line, to the last.
+    void goToKey(const Decimal &pkno)
+    {
+        const int at = pkno.isZero() ? -1 : findKey(pkno);
+        if (at >= 0)
+            current = at;
+        else
+            goLast();
+    }
     // Index of the first line with this key or group (-1: none).
     int findKey(const Decimal &pkno) const;
     int findGroup(const Decimal &bpkno) const;

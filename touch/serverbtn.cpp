@@ -1,6 +1,7 @@
 #include "touch/serverbtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 #include <QFileInfo>
 
@@ -11,11 +12,7 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const QString &field) { return Decimal::fromVariant(c.value(field)); }
-Decimal num(const Cursor &c, const char *field) { return num(c, QString::fromLatin1(field)); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
-const Decimal kPercent = Decimal::fromString(u"0.01");
+using namespace fields;
 
 } // namespace
 
@@ -196,15 +193,7 @@ bool ServerRetailTouch::closing()
         auto row = data.selectServer(u"goods", {eq("goodno", goodno)});
         if (!row)
             return std::nullopt;
-        totals::GoodsTaxMarks m;
-        if (!row->eof()) {
-            m.notaxmk = int(num(*row, "notaxmk").toLongLong());
-            m.staxmk = int(num(*row, "staxmk").toLongLong());
-            m.shmark = int(num(*row, "shmark").toLongLong());
-            m.zmark = int(num(*row, "zmark").toLongLong());
-            m.stax = num(*row, "stax");
-        }
-        return m;
+        return taxMarks(*row);
     };
     const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'3', 386, u"!"), marks);
     if (!taxable) {

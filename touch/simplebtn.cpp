@@ -1,6 +1,7 @@
 #include "touch/simplebtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 
 namespace qevra::touch {
@@ -10,9 +11,7 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const char *field) { return Decimal::fromVariant(c.value(QString::fromLatin1(field))); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+using namespace fields;
 
 } // namespace
 
@@ -81,11 +80,7 @@ void UnitTouch::closing(const Decimal &touched)
     const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(totals::Tax::T3, m_host.field(Field::InvoiceKind), false, amount,
                                     present.isValid() ? present : Decimal(), sale.header.taxrate, dec);
-    const int at = touched.isZero() ? -1 : sale.findKey(touched);
-    if (at >= 0)
-        sale.current = at;
-    else
-        sale.goLast();
+    sale.goToKey(touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(dec.amo));
     m_host.setField(Field::Total, total.toString(dec.amo));
@@ -163,11 +158,7 @@ bool RentalTouch::run(const QString &buttonCode)
     const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(totals::Tax::T8, m_host.field(Field::InvoiceKind), false, amount,
                                     present.isValid() ? present : Decimal(), Decimal(5), dec);
-    const int at = touched.isZero() ? -1 : rental->findKey(touched);
-    if (at >= 0)
-        rental->current = at;
-    else
-        rental->goLast();
+    rental->goToKey(touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(dec.amo));
     m_host.setField(Field::Total, total.toString(dec.amo));

@@ -2,6 +2,7 @@
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/retailbtn.h"
+#include "touch/fields.h"
 #include "touch/totals.h"
 
 namespace qevra::touch {
@@ -11,11 +12,7 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const QString &field) { return Decimal::fromVariant(c.value(field)); }
-Decimal num(const Cursor &c, const char *field) { return num(c, QString::fromLatin1(field)); }
-QString txt(const Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
-Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
-const Decimal kPercent = Decimal::fromString(u"0.01");
+using namespace fields;
 
 } // namespace
 
@@ -233,15 +230,7 @@ bool WeighingTouch::closing(bool editor)
         auto row = data.select(u"goods", {eq("goodno", goodno)});
         if (!row)
             return std::nullopt;
-        totals::GoodsTaxMarks m;
-        if (!row->eof()) {
-            m.notaxmk = int(num(*row, "notaxmk").toLongLong());
-            m.staxmk = int(num(*row, "staxmk").toLongLong());
-            m.shmark = int(num(*row, "shmark").toLongLong());
-            m.zmark = int(num(*row, "zmark").toLongLong());
-            m.stax = num(*row, "stax");
-        }
-        return m;
+        return taxMarks(*row);
     };
     const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'6', process ? 351 : 41, u"1"), marks);
     if (!taxable) {
@@ -255,11 +244,7 @@ bool WeighingTouch::closing(bool editor)
                                     m_s.english(), taxable->taxable - taxable->zeroRated,
                                     present.isValid() ? present : Decimal(),
                                     process ? sale.header.taxrate : Decimal(5), m_dec);
-    const int at = m_touched.isZero() ? -1 : sale.findKey(m_touched);
-    if (at >= 0)
-        sale.current = at;
-    else
-        sale.goLast();
+    sale.goToKey(m_touched);
     const Decimal total = tax + amount;
     m_host.setField(Field::Tax, tax.toString(m_dec.amo));
     m_host.setField(Field::Total, total.toString(m_dec.amo));

@@ -20,6 +20,10 @@ class QGridLayout;
 
 namespace qevra::touch::test {
 
+// A decimal from its text, bare or as a value to store.
+inline Decimal d(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
+inline QVariant dv(const char *s) { return QVariant::fromValue(d(s)); }
+
 // A local sales database on SQLite and, when asked, the server's tables on
 // PostgreSQL in a schema of their own.
 struct SalesDatabases {

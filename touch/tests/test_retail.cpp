@@ -17,9 +17,6 @@ using namespace qevra::touch::test;
 
 namespace {
 
-Decimal d(const char *s) { return Decimal::fromString(QString::fromLatin1(s)); }
-QVariant dv(const char *s) { return QVariant::fromValue(d(s)); }
-
 class RetailTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,0 +1,31 @@
+#pragma once
+// Short readers of a cursor's fields and an equality condition, for the
+// touch routines: num(rows, "pkno"), txt(rows, "mkno"), eq("goodno", code).
+#include "database/cursor.h"
+#include "database/database.h"
+#include "runtime/decimal.h"
+#include "touch/totals.h"
+
+namespace qevra::touch::fields {
+
+inline Decimal num(const db::Cursor &c, const QString &field) { return Decimal::fromVariant(c.value(field)); }
+inline Decimal num(const db::Cursor &c, const char *field) { return num(c, QString::fromLatin1(field)); }
+inline QString txt(const db::Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
+inline db::Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+inline const Decimal kPercent = Decimal::fromString(u"0.01");
+
+// The tax marks of a goods row; all zero past the end.
+inline totals::GoodsTaxMarks taxMarks(const db::Cursor &row)
+{
+    totals::GoodsTaxMarks m;
+    if (!row.eof()) {
+        m.notaxmk = int(num(row, "notaxmk").toLongLong());
+        m.staxmk = int(num(row, "staxmk").toLongLong());
+        m.shmark = int(num(row, "shmark").toLongLong());
+        m.zmark = int(num(row, "zmark").toLongLong());
+        m.stax = num(row, "stax");
+    }
+    return m;
+}
+
+} // namespace qevra::touch::fields
