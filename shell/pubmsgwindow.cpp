@@ -5,6 +5,7 @@
 #include "database/viewdef.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/checkdelegate.h"
 #include "shell/bulletin.h"
 #include "ui/keyboxes.h"
 #include "ui/windowregistry.h"
@@ -22,32 +23,6 @@ namespace qevra::shell {
 namespace {
 
 const QString kView = QStringLiteral("pubmsg_v");
-
-// A 0/1 column shown as a check box; a click toggles it while the grid can be typed into.
-class CheckDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem bg = option;
-        initStyleOption(&bg, index);
-        bg.text.clear();
-        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &bg, p);
-        QStyleOptionButton box;
-        const int side = std::min(option.rect.height() - 4, 16);
-        box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
-        box.state = QStyle::State_Enabled | (index.data(Qt::EditRole).toInt() == 1 ? QStyle::State_On : QStyle::State_Off);
-        QApplication::style()->drawControl(QStyle::CE_CheckBox, &box, p);
-    }
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-    bool editorEvent(QEvent *e, QAbstractItemModel *model, const QStyleOptionViewItem &, const QModelIndex &index) override
-    {
-        if (e->type() != QEvent::MouseButtonRelease || !(model->flags(index) & Qt::ItemIsEditable))
-            return false;
-        model->setData(index, index.data(Qt::EditRole).toInt() == 1 ? 0 : 1, Qt::EditRole);
-        return true;
-    }
-};
 
 // The "詳細" column: a button in every row.
 class ButtonDelegate : public QStyledItemDelegate {
@@ -153,8 +128,8 @@ void PubMsgWindow::openDataEnvironment()
                          {QStringLiteral("runorder"), QStringLiteral("訊息序")}});
     QTableView *grid = xbrowse1->Grid1;
     grid->setItemDelegateForColumn(2, new ButtonDelegate(grid));
-    grid->setItemDelegateForColumn(3, new CheckDelegate(grid));
-    grid->setItemDelegateForColumn(5, new CheckDelegate(grid));
+    grid->setItemDelegateForColumn(3, new ui::CheckDelegate(grid));
+    grid->setItemDelegateForColumn(5, new ui::CheckDelegate(grid));
     grid->setColumnWidth(0, cellX(15));
     grid->setColumnWidth(1, cellX(46));
     grid->setColumnWidth(2, cellX(7));
