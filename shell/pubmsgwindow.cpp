@@ -5,6 +5,7 @@
 #include "database/viewdef.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/sessionview.h"
 #include "ui/checkdelegate.h"
 #include "shell/bulletin.h"
 #include "ui/keyboxes.h"
@@ -106,17 +107,8 @@ void PubMsgWindow::Load()
 
 void PubMsgWindow::openDataEnvironment()
 {
-    db::Cursor *v = nullptr;
-    if (session()) {
-        if (const db::ViewSpec *spec = db::findView(u"PUBMSG_V"))
-            if (auto c = session()->database().openView(*spec))
-                v = session()->add(std::move(*c), kView);
-    }
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::openViewOrRelease(*this, u"PUBMSG_V", kView))
         return;
-    }
     cmdmenu1->setView(session(), kView);
     xbrowse1->setSource(session(), kView,
                         {{QStringLiteral("pubdate"), QStringLiteral("發佈日期")},
