@@ -10,6 +10,7 @@
 #include "ui/keyboxes.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/checkdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
@@ -51,36 +52,6 @@ QList<db::Column> addressColumns(bool withMark)
     cols << column("scoop", FieldType::Character, 100);
     return cols;
 }
-
-// A 0/1 column shown as a check box; a click toggles it while the grid can be typed into.
-class CheckDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem bg = option;
-        initStyleOption(&bg, index);
-        bg.text.clear();
-        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &bg, p);
-        QStyleOptionButton box;
-        const int side = std::min(option.rect.height() - 4, 16);
-        box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
-        box.state = QStyle::State_Enabled | (marked(index) ? QStyle::State_On : QStyle::State_Off);
-        QApplication::style()->drawControl(QStyle::CE_CheckBox, &box, p);
-    }
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-    bool editorEvent(QEvent *e, QAbstractItemModel *model, const QStyleOptionViewItem &, const QModelIndex &index) override
-    {
-        if (e->type() != QEvent::MouseButtonRelease || !(model->flags(index) & Qt::ItemIsEditable))
-            return false;
-        model->setData(index, marked(index) ? 0 : 1, Qt::EditRole);
-        return true;
-    }
-    static bool marked(const QModelIndex &index)
-    {
-        return !Value::fromVariant(index.data(Qt::EditRole)).number().isZero();
-    }
-};
 
 } // namespace
 
@@ -331,7 +302,7 @@ void AddressEditWindow::openDataEnvironment()
                          {QStringLiteral("tranmk"), QStringLiteral("更新")},
                          {QStringLiteral("scoop"), QStringLiteral("備註")}});
     QTableView *grid = xbrowse1->Grid1;
-    grid->setItemDelegateForColumn(4, new CheckDelegate(grid));
+    grid->setItemDelegateForColumn(4, new ui::CheckDelegate(grid, ui::CheckDelegate::nonZero));
     const double widths[] = {10, 10, 18, 9, 6, 50};
     for (int i = 0; i < 6; ++i)
         grid->setColumnWidth(i, cellX(widths[i]));

@@ -5,6 +5,7 @@
 #include "database/viewdef.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/sessionview.h"
 
 namespace qevra::admin {
 
@@ -49,17 +50,8 @@ void PhraseWindow::Load()
 
 void PhraseWindow::openDataEnvironment()
 {
-    db::Cursor *v = nullptr;
-    if (session()) {
-        if (const db::ViewSpec *spec = db::findView(u"PHRASE_V"))
-            if (auto c = session()->database().openView(*spec))
-                v = session()->add(std::move(*c), kView);
-    }
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::openViewOrRelease(*this, u"PHRASE_V", kView))
         return;
-    }
     cmdmenu1->setView(session(), kView);
     xbrowse1->setSource(session(), kView,
                         {{QStringLiteral("phraseno"), QStringLiteral("項次")},

@@ -1,5 +1,6 @@
 #include "attendance/holidaywindow.h"
 
+#include "attendance/callersession.h"
 #include "attendance/holidayrules.h"
 #include "attendance/restcalendar.h"
 #include "database/cursor.h"
@@ -196,12 +197,7 @@ void registerHolidayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("holiday"), [](const ui::OpenRequest &) { return new HolidayWindow; });
-    reg.registerWindow(QStringLiteral("holdfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new HoldfmtWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    reg.registerWindow(QStringLiteral("holdfmt"), inCallerSession<HoldfmtWindow>());
     reg.registerWindow(QStringLiteral("seekhold"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
         return new ui::SelectionWindow(seekholdSpec(), caller ? caller->session() : nullptr);

@@ -1,5 +1,6 @@
 #include "attendance/notecalc.h"
 
+#include "attendance/callersession.h"
 #include "ui/buttonpictures.h"
 #include "database/cursor.h"
 #include "database/maintenance_script.h"
@@ -182,18 +183,8 @@ void ScrWkdayWindow::okClick()
 void registerNoteWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    reg.registerWindow(QStringLiteral("wktotpnote"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new WktotpnoteWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("scr_wkday"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new ScrWkdayWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    reg.registerWindow(QStringLiteral("wktotpnote"), inCallerSession<WktotpnoteWindow>());
+    reg.registerWindow(QStringLiteral("scr_wkday"), inCallerSession<ScrWkdayWindow>());
 }
 
 } // namespace qevra::attendance

@@ -1,5 +1,6 @@
 #include "attendance/rebuildwindows.h"
 
+#include "attendance/callersession.h"
 #include "attendance/counterrebuild.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -202,12 +203,7 @@ void registerRebuildWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("saltwkd"), [](const ui::OpenRequest &) { return new SaltwkdWindow; });
-    reg.registerWindow(QStringLiteral("getsawk"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new GetsawkWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    reg.registerWindow(QStringLiteral("getsawk"), inCallerSession<GetsawkWindow>());
 }
 
 } // namespace qevra::attendance

@@ -42,37 +42,39 @@ void rewrite(db::Cursor &view, const std::function<bool(const QList<QVariant> &)
 
 int column(const db::Cursor &view, QStringView field) { return view.columnIndex(field); }
 
+// The date and rates of the first row; the row in hand stays.
+template <class Head, class ReadRates>
+Head headOf(const db::Cursor &view, ReadRates readRates)
+{
+    Head h;
+    if (view.rowCount() == 0)
+        return h;
+    db::Cursor &c = const_cast<db::Cursor &>(view);
+    const int keep = c.position();
+    c.goTo(0);
+    h.datadate = c.value(u"datadate").toDate();
+    h.rates = readRates(c);
+    c.goTo(keep);
+    return h;
+}
+
 } // namespace
 
 QString lineText(int position) { return QStringLiteral("%1").arg(position, 4, 10, QLatin1Char('0')); }
 
 LaborHead laborHeadOf(const db::Cursor &view)
 {
-    LaborHead h;
-    if (view.rowCount() == 0)
-        return h;
-    db::Cursor &c = const_cast<db::Cursor &>(view);
-    const int keep = c.position();
-    c.goTo(0);
-    h.datadate = c.value(u"datadate").toDate();
-    h.rates = {num(c, u"lrate"), num(c, u"sefrate"), num(c, u"bossrate"), num(c, u"govrate"),
-               num(c, u"jbrate"), num(c, u"pyrate"),   num(c, u"wrate")};
-    c.goTo(keep);
-    return h;
+    return headOf<LaborHead>(view, [](const db::Cursor &c) {
+        return LaborRates{num(c, u"lrate"), num(c, u"sefrate"), num(c, u"bossrate"), num(c, u"govrate"),
+                          num(c, u"jbrate"), num(c, u"pyrate"),   num(c, u"wrate")};
+    });
 }
 
 HealthHead healthHeadOf(const db::Cursor &view)
 {
-    HealthHead h;
-    if (view.rowCount() == 0)
-        return h;
-    db::Cursor &c = const_cast<db::Cursor &>(view);
-    const int keep = c.position();
-    c.goTo(0);
-    h.datadate = c.value(u"datadate").toDate();
-    h.rates = {num(c, u"hrate"), num(c, u"sefrate"), num(c, u"bossrate"), num(c, u"govrate"), num(c, u"hfamrate")};
-    c.goTo(keep);
-    return h;
+    return headOf<HealthHead>(view, [](const db::Cursor &c) {
+        return HealthRates{num(c, u"hrate"), num(c, u"sefrate"), num(c, u"bossrate"), num(c, u"govrate"), num(c, u"hfamrate")};
+    });
 }
 
 void computeLaborShares(db::Cursor &view, const LaborRates &rates)

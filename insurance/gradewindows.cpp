@@ -137,16 +137,57 @@ QDate GradeTableWindow::boxDate(const ui::GetKey *box)
 
 void GradeTableWindow::setBox(ui::GetKey *box, const QVariant &value) { box->setValue(value); }
 
+void GradeTableWindow::dateHead(ui::GetKey *&box, ui::SCmdBtn *&button)
+{
+    ui::GetKey *date = box = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
+    button = new ui::SCmdBtn(QStringLiteral("..."), this);
+    button->setObjectName(QStringLiteral("calendarbtn"));
+    place(button, 2.8, 47.5, 5, 1.6);
+    connect(button, &QPushButton::clicked, this, [this, date] {
+        if (!entryAllowed())
+            return;
+        const QDate d = ui::CalendarDialog::pick(boxDate(date).isValid() ? boxDate(date) : today(), this);
+        if (d.isValid())
+            date->setValue(d);
+    });
+    new FocusHook(date->Text1, [this, date] {
+        if (entryAllowed() && !boxDate(date).isValid())
+            date->setValue(today());
+    });
+}
+
+void GradeTableWindow::numberNewLines()
+{
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
+        db::Cursor *v = view();
+        if (!entryAllowed() || column != 1 || !v || !v->goTo(row - 1) || !v->text(u"line_no").trimmed().isEmpty())
+            return;
+        v->setValue(u"line_no", lineText(row));
+        emit xbrowse1->model()->dataChanged(xbrowse1->model()->index(row - 1, 0), xbrowse1->model()->index(row - 1, 0));
+    });
+}
+
+void GradeTableWindow::computeAll(const std::function<void(db::Cursor &)> &compute)
+{
+    db::Cursor *v = view();
+    if (!entryAllowed() || !v)
+        return;
+    const int keep = v->position();
+    for (int i = 0; i < v->rowCount(); ++i) {
+        v->goTo(i);
+        compute(*v);
+    }
+    v->goTo(keep);
+    xbrowse1->refresh();
+}
+
 // ------------------------------------------------------------------ labor
 
 LaborWindow::LaborWindow(QWidget *parent)
     : GradeTableWindow(QStringLiteral("labor"), QStringLiteral("勞保費表"), QStringLiteral("LABOR_V"),
                        QStringLiteral("plabor"), parent)
 {
-    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
-    calendarbtn = new ui::SCmdBtn(QStringLiteral("..."), this);
-    calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    place(calendarbtn, 2.8, 47.5, 5, 1.6);
+    dateHead(datadate, calendarbtn);
     lrate = headBox(QStringLiteral("勞工保險保險費率%"), 4.6, 1, 46, 30);
     sefrate = headBox(QStringLiteral("勞工月負擔金額比%"), 4.6, 50, 46, 30);
     bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 4.6, 99, 46, 30);
@@ -158,17 +199,6 @@ LaborWindow::LaborWindow(QWidget *parent)
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     place(calcbtn, 2.8, 101, 16, 1.6);
     connect(calcbtn, &QPushButton::clicked, this, &LaborWindow::calculate);
-    connect(calendarbtn, &QPushButton::clicked, this, [this] {
-        if (!entryAllowed())
-            return;
-        const QDate d = ui::CalendarDialog::pick(boxDate(datadate).isValid() ? boxDate(datadate) : today(), this);
-        if (d.isValid())
-            datadate->setValue(d);
-    });
-    new FocusHook(datadate->Text1, [this] {
-        if (entryAllowed() && !boxDate(datadate).isValid())
-            datadate->setValue(today());
-    });
 }
 
 QList<ui::GridColumn> LaborWindow::columns() const
@@ -184,13 +214,7 @@ void LaborWindow::openDataEnvironment()
     GradeTableWindow::openDataEnvironment();
     if (!view())
         return;
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *v = view();
-        if (!entryAllowed() || column != 1 || !v || !v->goTo(row - 1) || !v->text(u"line_no").trimmed().isEmpty())
-            return;
-        v->setValue(u"line_no", lineText(row));
-        emit xbrowse1->model()->dataChanged(xbrowse1->model()->index(row - 1, 0), xbrowse1->model()->index(row - 1, 0));
-    });
+    numberNewLines();
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int row, int column) {
         db::Cursor *v = view();
         if (!entryAllowed() || column != 3 || !v || !v->goTo(row - 1))
@@ -208,17 +232,8 @@ LaborRates LaborWindow::rates() const
 
 void LaborWindow::calculate()
 {
-    db::Cursor *v = view();
-    if (!entryAllowed() || !v)
-        return;
-    const int keep = v->position();
     const LaborRates r = rates();
-    for (int i = 0; i < v->rowCount(); ++i) {
-        v->goTo(i);
-        computeLaborShares(*v, r);
-    }
-    v->goTo(keep);
-    xbrowse1->refresh();
+    computeAll([&r](db::Cursor &v) { computeLaborShares(v, r); });
 }
 
 void LaborWindow::prepareSave()
@@ -246,10 +261,7 @@ HealthWindow::HealthWindow(QWidget *parent)
     : GradeTableWindow(QStringLiteral("health"), QStringLiteral("健保費表"), QStringLiteral("HEALTH_V"),
                        QStringLiteral("phealth"), parent)
 {
-    datadate = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
-    calendarbtn = new ui::SCmdBtn(QStringLiteral("..."), this);
-    calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    place(calendarbtn, 2.8, 47.5, 5, 1.6);
+    dateHead(datadate, calendarbtn);
     hrate = headBox(QStringLiteral("全民健保保險費率%"), 4.6, 1, 70, 50);
     sefrate = headBox(QStringLiteral("被保險人及眷屬月負擔金額比%"), 4.6, 74, 70, 50);
     bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 6.4, 1, 70, 50);
@@ -260,17 +272,6 @@ HealthWindow::HealthWindow(QWidget *parent)
     calcbtn->setToolTip(QStringLiteral("整批計算"));
     place(calcbtn, 2.8, 101, 16, 1.6);
     connect(calcbtn, &QPushButton::clicked, this, &HealthWindow::calculate);
-    connect(calendarbtn, &QPushButton::clicked, this, [this] {
-        if (!entryAllowed())
-            return;
-        const QDate d = ui::CalendarDialog::pick(boxDate(datadate).isValid() ? boxDate(datadate) : today(), this);
-        if (d.isValid())
-            datadate->setValue(d);
-    });
-    new FocusHook(datadate->Text1, [this] {
-        if (entryAllowed() && !boxDate(datadate).isValid())
-            datadate->setValue(today());
-    });
 }
 
 QList<ui::GridColumn> HealthWindow::columns() const
@@ -288,13 +289,7 @@ void HealthWindow::openDataEnvironment()
     GradeTableWindow::openDataEnvironment();
     if (!view())
         return;
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *v = view();
-        if (!entryAllowed() || column != 1 || !v || !v->goTo(row - 1) || !v->text(u"line_no").trimmed().isEmpty())
-            return;
-        v->setValue(u"line_no", lineText(row));
-        emit xbrowse1->model()->dataChanged(xbrowse1->model()->index(row - 1, 0), xbrowse1->model()->index(row - 1, 0));
-    });
+    numberNewLines();
 }
 
 HealthRates HealthWindow::rates() const
@@ -304,17 +299,8 @@ HealthRates HealthWindow::rates() const
 
 void HealthWindow::calculate()
 {
-    db::Cursor *v = view();
-    if (!entryAllowed() || !v)
-        return;
-    const int keep = v->position();
     const HealthRates r = rates();
-    for (int i = 0; i < v->rowCount(); ++i) {
-        v->goTo(i);
-        computeHealthPremiums(*v, r);
-    }
-    v->goTo(keep);
-    xbrowse1->refresh();
+    computeAll([&r](db::Cursor &v) { computeHealthPremiums(v, r); });
 }
 
 void HealthWindow::prepareSave()

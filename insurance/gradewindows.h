@@ -54,6 +54,12 @@ protected:
     static Decimal boxNumber(const ui::GetKey *box);
     static QDate boxDate(const ui::GetKey *box);
     void setBox(ui::GetKey *box, const QVariant &value);
+    // The date box "建檔日期" with its calendar button; empty on entry, it takes today.
+    void dateHead(ui::GetKey *&box, ui::SCmdBtn *&button);
+    // Entering the grade column of a row without a line number numbers it.
+    void numberNewLines();
+    // Every row through compute, in edit mode; the row in hand stays.
+    void computeAll(const std::function<void(db::Cursor &)> &compute);
     double gridTop = 9;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/session.h"
+#include "insurance/selectwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
@@ -12,15 +13,7 @@
 namespace qevra::insurance {
 
 namespace {
-db::Column col(const char *name, db::FieldType t, int w, int d)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const char *name, db::FieldType t, int w, int d) { return gridColumn(name, t, w, d); }
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 } // namespace
 
@@ -32,17 +25,7 @@ PensionSetupWindow::PensionSetupWindow(QWidget *parent) : ui::StdForms(QStringLi
     setPcondflag(3);
     resize(cellX(150), cellY(34));
     auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
-                        double top) {
-        auto *w = new output::PChoiceW(this);
-        w->Slabel1->setText(caption);
-        for (ui::BGetKey *box : {w->xbeginno, w->xendno}) {
-            box->props.pshowform = picker;
-            box->props.pshowselect = table;
-            box->props.pshowkey = key;
-        }
-        place(w, top, 1, 60, 1.6);
-        return w;
-    };
+                        double top) { return rangeChooser(this, caption, picker, table, key, top); };
     pchoice_w1 = range(QStringLiteral("員工代號 從"), QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno"), 0.5);
     pchoice_w2 = range(QStringLiteral("部門代號 從"), QStringLiteral("seekdept"), QStringLiteral("DEPT"), QStringLiteral("deptno"), 2.2);
     pchoice_w3 = range(QStringLiteral("身份代號 從"), QStringLiteral("seekkind"), QStringLiteral("KIND"), QStringLiteral("kindno"), 3.9);
@@ -112,8 +95,8 @@ void PensionSetupWindow::openDataEnvironment()
             {pchoice_w1, {"SALES", "salesno"}}, {pchoice_w2, {"DEPT", "deptno"}},
             {pchoice_w3, {"KIND", "kindno"}},   {pchoice_w4, {"JOBGRADE", "jobno"}}};
         for (const auto &[w, src] : ranges) {
-            w->xbeginno->setText(k->extreme(QString::fromLatin1(src.first), QString::fromLatin1(src.second), false).toString().trimmed());
-            w->xendno->setText(k->extreme(QString::fromLatin1(src.first), QString::fromLatin1(src.second), true).toString().trimmed());
+            w->xbeginno->setText(keyExtreme(*k, src.first, src.second, false));
+            w->xendno->setText(keyExtreme(*k, src.first, src.second, true));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/session.h"
+#include "insurance/selectwindow.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -26,15 +27,7 @@ const Field kNew[] = {{"newlab", "新勞保額", &RegradeRow::newlab},       {"n
 const Field kRef[] = {{"salarybl", "勞保參考底薪", &RegradeRow::salarybl}, {"salarybh", "健保參考底薪", &RegradeRow::salarybh},
                       {"salarybt", "所得參考底薪", &RegradeRow::salarybt}, {"salarybrl", "勞退參考底薪", &RegradeRow::salarybrl}};
 
-db::Column col(const char *name, db::FieldType t, int w, int d)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const char *name, db::FieldType t, int w, int d) { return gridColumn(name, t, w, d); }
 
 // Amounts show as many decimals as unit prices (setting 265).
 QList<db::Column> gridColumns()
@@ -61,17 +54,7 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
     setPcondflag(3);
     resize(cellX(170), cellY(36));
     auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
-                        double top) {
-        auto *w = new output::PChoiceW(this);
-        w->Slabel1->setText(caption);
-        for (ui::BGetKey *box : {w->xbeginno, w->xendno}) {
-            box->props.pshowform = picker;
-            box->props.pshowselect = table;
-            box->props.pshowkey = key;
-        }
-        place(w, top, 1, 60, 1.6);
-        return w;
-    };
+                        double top) { return rangeChooser(this, caption, picker, table, key, top); };
     pchoice_w1 = range(QStringLiteral("員工代號 從"), QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno"), 0.5);
     pchoice_w2 = range(QStringLiteral("部門代號 從"), QStringLiteral("seekdept"), QStringLiteral("DEPT"), QStringLiteral("deptno"), 2.2);
     auto formula = [this](const QString &caption, double top, double left) {
@@ -167,9 +150,7 @@ void RegradeWindow::openDataEnvironment()
     xbrowse1->setCursor(m_grid.get());
     xbrowse1->model()->setColumns(cols);
     if (ui::KeyLookup *k = keyLookup()) {
-        auto extreme = [k](const char *table, const char *field, bool max) {
-            return k->extreme(QString::fromLatin1(table), QString::fromLatin1(field), max).toString().trimmed();
-        };
+        auto extreme = [k](const char *table, const char *field, bool max) { return keyExtreme(*k, table, field, max); };
         pchoice_w1->xbeginno->setText(extreme("SALES", "salesno", false));
         pchoice_w1->xendno->setText(extreme("SALES", "salesno", true));
         pchoice_w2->xendno->setText(extreme("DEPT", "deptno", true));

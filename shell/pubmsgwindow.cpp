@@ -5,6 +5,8 @@
 #include "database/viewdef.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/sessionview.h"
+#include "ui/checkdelegate.h"
 #include "shell/bulletin.h"
 #include "ui/keyboxes.h"
 #include "ui/windowregistry.h"
@@ -22,32 +24,6 @@ namespace qevra::shell {
 namespace {
 
 const QString kView = QStringLiteral("pubmsg_v");
-
-// A 0/1 column shown as a check box; a click toggles it while the grid can be typed into.
-class CheckDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem bg = option;
-        initStyleOption(&bg, index);
-        bg.text.clear();
-        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &bg, p);
-        QStyleOptionButton box;
-        const int side = std::min(option.rect.height() - 4, 16);
-        box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
-        box.state = QStyle::State_Enabled | (index.data(Qt::EditRole).toInt() == 1 ? QStyle::State_On : QStyle::State_Off);
-        QApplication::style()->drawControl(QStyle::CE_CheckBox, &box, p);
-    }
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-    bool editorEvent(QEvent *e, QAbstractItemModel *model, const QStyleOptionViewItem &, const QModelIndex &index) override
-    {
-        if (e->type() != QEvent::MouseButtonRelease || !(model->flags(index) & Qt::ItemIsEditable))
-            return false;
-        model->setData(index, index.data(Qt::EditRole).toInt() == 1 ? 0 : 1, Qt::EditRole);
-        return true;
-    }
-};
 
 // The "詳細" column: a button in every row.
 class ButtonDelegate : public QStyledItemDelegate {
@@ -131,17 +107,8 @@ void PubMsgWindow::Load()
 
 void PubMsgWindow::openDataEnvironment()
 {
-    db::Cursor *v = nullptr;
-    if (session()) {
-        if (const db::ViewSpec *spec = db::findView(u"PUBMSG_V"))
-            if (auto c = session()->database().openView(*spec))
-                v = session()->add(std::move(*c), kView);
-    }
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::openViewOrRelease(*this, u"PUBMSG_V", kView))
         return;
-    }
     cmdmenu1->setView(session(), kView);
     xbrowse1->setSource(session(), kView,
                         {{QStringLiteral("pubdate"), QStringLiteral("發佈日期")},
@@ -153,8 +120,8 @@ void PubMsgWindow::openDataEnvironment()
                          {QStringLiteral("runorder"), QStringLiteral("訊息序")}});
     QTableView *grid = xbrowse1->Grid1;
     grid->setItemDelegateForColumn(2, new ButtonDelegate(grid));
-    grid->setItemDelegateForColumn(3, new CheckDelegate(grid));
-    grid->setItemDelegateForColumn(5, new CheckDelegate(grid));
+    grid->setItemDelegateForColumn(3, new ui::CheckDelegate(grid));
+    grid->setItemDelegateForColumn(5, new ui::CheckDelegate(grid));
     grid->setColumnWidth(0, cellX(15));
     grid->setColumnWidth(1, cellX(46));
     grid->setColumnWidth(2, cellX(7));

@@ -58,6 +58,33 @@ QList<ui::GridColumn> taxColumns()
     return c;
 }
 
+// The file box of the import windows.
+ui::GetKey *fileNameBox(QWidget *parent)
+{
+    auto *box = new ui::GetKey(parent);
+    box->setObjectName(QStringLiteral("filename"));
+    box->setCaption(QStringLiteral("匯入檔案名稱"));
+    box->Text1->setMinimumWidth(360);
+    return box;
+}
+
+ui::SCmdBtn *quitButton(QWidget *parent)
+{
+    auto *b = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), parent);
+    b->setIcon(ui::buttonPicture(QStringLiteral("kvquit.bmp")));
+    return b;
+}
+
+// The action and the quit button at the right of the import windows' third row.
+void buttonRow(QGridLayout *lay, QWidget *action, QWidget *quit)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(action);
+    buttons->addWidget(quit);
+    lay->addLayout(buttons, 2, 0, 1, 3);
+}
+
 // Runs a window until it is released (the plain table view of the import).
 void runUntilReleased(ui::StdForms *w, const ui::StdForms::OpenArgs &args)
 {
@@ -232,11 +259,8 @@ TaxImportWindow::TaxImportWindow(TaxWindow *taxWindow, QWidget *parent)
     ppointer.clear();
     setPcondflag(3);
     auto *lay = new QGridLayout(this);
-    filename = new ui::GetKey(this);
-    filename->setObjectName(QStringLiteral("filename"));
-    filename->setCaption(QStringLiteral("匯入檔案名稱"));
+    filename = fileNameBox(this);
     filename->Text1->setMaxLength(50);
-    filename->Text1->setMinimumWidth(360);
     browsebtn = new ui::SCmdBtn(QStringLiteral("瀏覽"), this);
     lay->addWidget(filename, 0, 0, 1, 2);
     lay->addWidget(browsebtn, 0, 2);
@@ -247,14 +271,9 @@ TaxImportWindow::TaxImportWindow(TaxWindow *taxWindow, QWidget *parent)
     kind->option(2)->setText(QStringLiteral("XLS"));
     kind->setValue(1);
     lay->addWidget(kind, 1, 1);
-    auto *buttons = new QHBoxLayout;
     importbtn = new ui::SCmdBtn(QStringLiteral("匯入"), this);
-    exitbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    exitbtn->setIcon(ui::buttonPicture(QStringLiteral("kvquit.bmp")));
-    buttons->addStretch();
-    buttons->addWidget(importbtn);
-    buttons->addWidget(exitbtn);
-    lay->addLayout(buttons, 2, 0, 1, 3);
+    exitbtn = quitButton(this);
+    buttonRow(lay, importbtn, exitbtn);
     connect(browsebtn, &QPushButton::clicked, this, &TaxImportWindow::browseClick);
     connect(importbtn, &QPushButton::clicked, this, &TaxImportWindow::importClick);
     connect(exitbtn, &QPushButton::clicked, this, &StdForms::release);
@@ -324,10 +343,7 @@ TaxReloadWindow::TaxReloadWindow(QWidget *parent) : ui::StdForms(QStringLiteral(
     ppointer.clear();
     setPcondflag(3);
     auto *lay = new QGridLayout(this);
-    filename = new ui::GetKey(this);
-    filename->setObjectName(QStringLiteral("filename"));
-    filename->setCaption(QStringLiteral("匯入檔案名稱"));
-    filename->Text1->setMinimumWidth(360);
+    filename = fileNameBox(this);
     pickbtn = new ui::SCmdBtn(QString(), this);
     pickbtn->setIcon(ui::buttonPicture(QStringLiteral("kvlocate.bmp")));
     lay->addWidget(filename, 0, 0, 1, 2);
@@ -341,15 +357,10 @@ TaxReloadWindow::TaxReloadWindow(QWidget *parent) : ui::StdForms(QStringLiteral(
     kind->addOption(QStringLiteral("所得稅表"));
     kind->setValue(1);
     lay->addWidget(kind, 1, 1);
-    auto *buttons = new QHBoxLayout;
     okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
     okbtn->setIcon(ui::buttonPicture(QStringLiteral("kvsure.bmp")));
-    closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    closebtn->setIcon(ui::buttonPicture(QStringLiteral("kvquit.bmp")));
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(closebtn);
-    lay->addLayout(buttons, 2, 0, 1, 3);
+    closebtn = quitButton(this);
+    buttonRow(lay, okbtn, closebtn);
     connect(pickbtn, &QPushButton::clicked, this, [this] {
         if (chooseFile())
             filename->setValue(chooseFile()(this));

@@ -5,8 +5,10 @@
 //   class Pay : public qevra::db::test::Store {};
 //   TEST_P(Pay, TwoStations) { makeTable(empTable()); Database *other = station(); ... }
 //   QEVRA_BOTH_BACKENDS(Pay);
+#include "database/catalogue.h"
 #include "database/database.h"
 #include "database/locks.h"
+#include "runtime/decimal.h"
 #include "testsupport/store.h"
 #include "testsupport/testenv.h"
 #include <QUuid>
@@ -93,6 +95,36 @@ protected:
     }
     virtual void fill() {}
 };
+
+// A store with some of the catalogue's tables made before each test.
+//
+//   class Grades : public CatalogueStore {
+//   protected:
+//       Grades() : CatalogueStore({"LABOR", "HEALTH"}) {}
+//   };
+class CatalogueStore : public Store {
+protected:
+    explicit CatalogueStore(std::initializer_list<const char *> tables) : m_tables(tables) {}
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *t : m_tables)
+            ASSERT_TRUE(db->createTable(*findTable(QString::fromLatin1(t)))) << t;
+    }
+    void insert(QStringView table, const QVariantMap &values)
+    {
+        ASSERT_NE(db->insertRow(table, values), 0) << db->lastError().toStdString();
+    }
+
+private:
+    QList<const char *> m_tables;
+};
+
+// Amounts as the tests write them.
+inline Decimal dec(const char *text) { return Decimal::fromString(QString::fromLatin1(text)); }
+inline QVariant num(const Decimal &d) { return QVariant::fromValue(d); }
 
 inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
 {

@@ -4,6 +4,7 @@
 #include "admin/windows.h"
 #include "database/session.h"
 #include "runtime/decimal.h"
+#include "admin/tests/adminwindowfixture.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 
@@ -17,7 +18,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-class AddressWindows : public qevra::ui::test::StoreTest {
+class AddressWindows : public qevra::admintest::AdminWindowTest {
 protected:
     void SetUp() override
     {
@@ -30,15 +31,7 @@ protected:
         insert("ADDR", {{"serno", "200001"}, {"fatherno", "100001"}, {"name", QStringLiteral("中正區")}, {"type", "0"}});
         insert("ADDR", {{"serno", "300001"}, {"fatherno", "200001"}, {"name", QStringLiteral("重慶南路一段")},
                         {"areano", "10045"}, {"type", "1"}, {"scoop", QStringLiteral("  單全 ")}});
-        ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("getaddr")))
-            admin::registerWindows();
-    }
-    void TearDown() override
-    {
-        ui::windowServices() = {};
-        StoreTest::TearDown();
+        serveWindows("getaddr");
     }
     // The next level picker: picks `row`, or cancels when row < 0; records what it listed.
     static void pickRow(int row, QStringList *listed = nullptr)

@@ -6,6 +6,7 @@
 #include "database/cursor.h"
 #include "runtime/formula/value.h"
 #include "runtime/runenv.h"
+#include "admin/tests/adminwindowfixture.h"
 #include "testsupport/uifixture.h"
 #include "ui/recordset.h"
 #include "ui/windowservices.h"
@@ -44,7 +45,7 @@ TEST(FormatRules, KindAndSize)
     EXPECT_TRUE(saveMessage(1, 4).isEmpty());
 }
 
-class FormatWindow : public qevra::ui::test::StoreTest {
+class FormatWindow : public qevra::admintest::AdminWindowTest {
 protected:
     void SetUp() override
     {
@@ -55,15 +56,7 @@ protected:
         views({"AUTOFMT_SV"});
         insert("AUTOFMT", {{"repno", "0002"}, {"repname", QStringLiteral("二號")}, {"repfmt", 0}, {"stype2", 1}});
         insert("AUTOFMT", {{"repno", "0001"}, {"repname", QStringLiteral("一號")}, {"repfmt", 3}, {"repkind", 3}});
-        ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("autofmt")))
-            admin::registerWindows();
-    }
-    void TearDown() override
-    {
-        ui::windowServices() = {};
-        StoreTest::TearDown();
+        serveWindows("autofmt");
     }
     QString stored(const char *repno, const char *field)
     {

@@ -7,6 +7,7 @@
 #include "output/printbar.h"
 #include "output/xreport.h"
 #include "testsupport/testenv.h"
+#include "admin/tests/adminwindowfixture.h"
 #include "testsupport/uifixture.h"
 #include "output/rangechoosers.h"
 #include "ui/controls.h"
@@ -43,22 +44,14 @@ TEST(HelpTexts, ParsesEntriesAndShipsOneForTheBulletinBoard)
     EXPECT_TRUE(ch07);
 }
 
-class Help : public qevra::ui::test::StoreTest {
+class Help : public qevra::admintest::AdminWindowTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("helpkv")))
-            admin::registerWindows();
-    }
-    void TearDown() override
-    {
-        ui::windowServices() = {};
-        StoreTest::TearDown();
+        serveWindows("helpkv");
     }
     int count()
     {

@@ -4,6 +4,7 @@
 #include "admin/phrasewindow.h"
 #include "admin/windows.h"
 #include "database/session.h"
+#include "admin/tests/adminwindowfixture.h"
 #include "testsupport/uifixture.h"
 #include "ui/entryboxes.h"
 #include "ui/selectionwindow.h"
@@ -19,20 +20,14 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-class AdminWindows : public qevra::ui::test::StoreTest {
+class AdminWindows : public qevra::admintest::AdminWindowTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
-    }
-    void TearDown() override
-    {
-        ui::windowServices() = {};
-        StoreTest::TearDown();
+        serveWindows();
     }
     QStringList stored(const char *sql)
     {

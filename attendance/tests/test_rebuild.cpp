@@ -1,6 +1,7 @@
 #include "attendance/counterrebuild.h"
 #include "attendance/counters.h"
 #include "attendancefixture.h"
+#include "refusewrite.h"
 #include "runtime/msgbox.h"
 
 #include <functional>
@@ -155,15 +156,7 @@ TEST_P(Rebuild, AFailedWriteShowsOneMessageAndChangesNothing)
     line("E001", QDate(2025, 3, 3), "A", {{"workday", "1"}});
     line("E002", QDate(2025, 3, 3), "A", {{"workday", "1"}});
     // Refuses any change of E002's row, so the write fails after E001's.
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
-                                            "IF NEW.salesno = 'E002' THEN RAISE EXCEPTION 'refused'; END IF; "
-                                            "RETURN NEW; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" FOR EACH ROW EXECUTE FUNCTION refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" WHEN NEW.salesno = 'E002' "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_NO_FATAL_FAILURE(attendance::test::refuseSalesUpdatesOfE002(*db));
     EXPECT_EQ(rebuildCounters(*db, request(true)), RebuildOutcome::NotSaved);
     EXPECT_EQ(salesValue("E001", "workday"), Decimal(3));
     EXPECT_EQ(boxes.messages(), (QStringList{QStringLiteral("C處理中,請稍待"), QStringLiteral("S存檔不成功,請重新計算!")}));

@@ -12,6 +12,7 @@
 #include "runtime/decimal.h"
 #include "runtime/installation.h"
 #include "runtime/script/scripthost.h"
+#include "attendance/tests/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
@@ -510,15 +511,7 @@ TEST_P(AttendanceWindows, RebuildWindowAfterAFailedWriteShowsOnlyItsMessage)
         insert("SALES", {{"salesno", e}, {"workday", QVariant::fromValue(Decimal(9))}});
         insert("WKDITEM", {{"salesno", e}, {"tradedate", QDate(2026, 3, 2)}, {"workday", QVariant::fromValue(Decimal(1))}});
     }
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
-                                            "IF NEW.salesno = 'E002' THEN RAISE EXCEPTION 'refused'; END IF; "
-                                            "RETURN NEW; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" FOR EACH ROW EXECUTE FUNCTION refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" WHEN NEW.salesno = 'E002' "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_NO_FATAL_FAILURE(attendance::test::refuseSalesUpdatesOfE002(*db));
     auto *w = new SaltwkdWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(3, 6));
     ASSERT_FALSE(w->isReleased());

@@ -1,6 +1,7 @@
 #pragma once
 // Employees, standing items and small statutory tables for the batch tests.
 #include "runtime/decimal.h"
+#include "ui/stdforms.h"
 #include "ui/tests/uifixture.h"
 
 namespace qevra::insurance::test {
@@ -37,6 +38,12 @@ protected:
         insert("TAX", {{"line_no", "0001"}, {"taxdown", dv(0)}, {"taxup", dv(29999)}, {"tcost", dv(0)}});
         insert("TAX", {{"line_no", "0002"}, {"taxdown", dv(30000)}, {"taxup", dv(999999)}, {"tcost", dv(900)},
                        {"tcost1", dv(400)}});
+    }
+    // For the window tests: more tables, and the windows open this store.
+    void windowStore(std::initializer_list<const char *> more)
+    {
+        tables(more);
+        ui::windowServices().database = [this] { return db; };
     }
     void employee(const char *no, int salaryb, QVariantMap more = {})
     {

@@ -15,29 +15,12 @@ using qevra::db::Database;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return Decimal::fromString(QString::fromLatin1(text));
-}
-QVariant num(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
+using qevra::db::test::dec;
+using qevra::db::test::num;
 
-class Grades : public qevra::db::test::Store {
+class Grades : public qevra::db::test::CatalogueStore {
 protected:
-    void SetUp() override
-    {
-        Store::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char *t : {"LABOR", "HEALTH", "RETLAB"})
-            ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
-    }
-    void insert(QStringView table, const QVariantMap &values)
-    {
-        ASSERT_NE(db->insertRow(table, values), 0) << db->lastError().toStdString();
-    }
+    Grades() : CatalogueStore({"LABOR", "HEALTH", "RETLAB"}) {}
     void labor(const char *line, int insured, int price)
     {
         insert(u"LABOR", {{"line_no", line}, {"laboinsu", num(insured)}, {"laboprice", num(price)}});

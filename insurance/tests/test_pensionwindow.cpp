@@ -20,8 +20,7 @@ protected:
         InsuranceStore::SetUp();
         if (!db)
             return;
-        tables({"DEPT", "KIND", "JOBGRADE"});
-        ui::windowServices().database = [this] { return db; };
+        windowStore({"DEPT", "KIND", "JOBGRADE"});
     }
 };
 

@@ -19,9 +19,8 @@ protected:
         InsuranceStore::SetUp();
         if (!db)
             return;
-        tables({"DEPT"});
+        windowStore({"DEPT"});
         insert("DEPT", {{"deptno", "D01"}});
-        ui::windowServices().database = [this] { return db; };
     }
     RegradeWindow *open()
     {

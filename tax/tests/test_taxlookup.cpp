@@ -12,31 +12,19 @@ using qevra::db::Database;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return Decimal::fromString(QString::fromLatin1(text));
-}
-QVariant num(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
+using qevra::db::test::dec;
+using qevra::db::test::num;
 
-class Tax : public qevra::db::test::Store {
+class Tax : public qevra::db::test::CatalogueStore {
 protected:
-    void SetUp() override
-    {
-        Store::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(db->createTable(*db::findTable(u"TAX")));
-    }
+    Tax() : CatalogueStore({"TAX"}) {}
     // A band whose tax for n dependants is base + n.
     void band(const char *line, int down, int up, int base)
     {
         QVariantMap m{{"line_no", line}, {"taxdown", num(down)}, {"taxup", num(up)}};
         for (int n = 0; n < kTaxColumns; ++n)
             m.insert(n == 0 ? QStringLiteral("tcost") : QStringLiteral("tcost%1").arg(n), num(base + n));
-        ASSERT_NE(db->insertRow(u"TAX", m), 0) << db->lastError().toStdString();
+        insert(u"TAX", m);
     }
     TaxTable load(QStringView setting = u"0")
     {
