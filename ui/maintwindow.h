@@ -131,7 +131,8 @@ protected:
     virtual void prepareSave() {}
     // After the data environment is open (reference tables, cell editors).
     virtual void dataOpened() {}
-    // The query and print buttons: the spec's windows by default.
+    // The query and print buttons: by default they open the query and print
+    // windows the MaintenanceSpec names.
     virtual void query();
     virtual void print();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The second model maintenance window: the monthly insurance slip (HLT with
 // its HLTITEM family lines). It shows what a numbered document adds to the
-// first model: the counter in the spec (a number proposed at add, taken at
+// first model: a document counter (a number proposed at add, taken at
 // save) and a code box that opens its picker (seeksales).
 #include "ui/maintwindow.h"
 
