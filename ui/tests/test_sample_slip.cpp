@@ -176,7 +176,7 @@ TEST_P(SampleSlip, AFailedSaveKeepsItsNumberForTheRetry)
     w->release();
 }
 
-// The base alone, from a spec: numbers without gaps close the key box while
+// The base alone, from a MaintenanceSpec: numbers without gaps close the key box while
 // adding, so the number is always the one taken at save.
 TEST_P(SampleSlip, GaplessNumbersCloseTheKeyBoxWhileAdding)
 {
