@@ -1,6 +1,7 @@
 #include "bank/transfer.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace qevra::bank {
 
@@ -113,7 +114,7 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
     };
     QList<FixedRecord> records;
     records.reserve(rows.size());
-    ProblemList early;
+    QHash<int, Problem> early;   // row -> its post-office account problem
     for (int i = 0; i < rows.size(); ++i) {
         const TransferRow &r = rows.at(i);
         FixedRecord rec;
@@ -136,7 +137,7 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
             for (QChar ch : digits)
                 ok = ok && ch >= u'0' && ch <= u'9';
             if (!ok)
-                early.add(i + 1, QStringLiteral("account"), r.account, kPostAccount, r.key);
+                early.insert(i + 1, Problem{i + 1, r.key, QStringLiteral("account"), r.account, kPostAccount});
             rec.values.insert(QStringLiteral("postno"), digits.left(7));
             rec.values.insert(QStringLiteral("paccount"), digits.mid(7, 7));
         }
@@ -145,9 +146,8 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
     const RecordCheck check = [&rows, &early](int row, const FixedRecord &rec, ProblemList *problems) {
         if (rows.at(row - 1).employeeMissing)
             problems->add(row, QString(), QString(), kMissing, rec.key);
-        for (const Problem &p : early)
-            if (p.row == row)
-                problems->add(p);
+        if (const auto it = early.constFind(row); it != early.cend())
+            problems->add(*it);
     };
     WriteResult result;
     writeFixedWidth(out.path, file, context, records, &result, check);

@@ -65,11 +65,7 @@ struct Store {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(Database::quote(QString::fromLatin1(table))));
         return c && c->rowCount() ? c->value(0).toLongLong() : -1;
     }
-    ~Store()
-    {
-        if (!schema.isEmpty() && db)
-            db->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quote(schema)));
-    }
+    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 CounterRebuild wholeYear()
@@ -84,23 +80,18 @@ CounterRebuild wholeYear()
     return r;
 }
 
-bool usable(benchmark::State &state, Backend backend)
-{
-    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("QEVRA_TEST_PG")) {
-        state.SkipWithError("QEVRA_TEST_PG is not set");
-        return false;
-    }
-    return true;
-}
-
 // Args: back end (0 SQLite, 1 PostgreSQL), employees, months of day lines.
 void BM_Rebuild(benchmark::State &state)
 {
     const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!usable(state, backend))
+    if (!bench::backendAvailable(state, backend))
         return;
     ScopedScriptedMessages boxes;
     Store store(backend, int(state.range(1)), int(state.range(2)));
+    if (!store.db) {
+        state.SkipWithError("no store");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(rebuildCounters(*store.db, wholeYear()));
     state.counters["employees"] = double(store.employees);
@@ -111,9 +102,13 @@ void BM_Rebuild(benchmark::State &state)
 void BM_DayLineSums(benchmark::State &state)
 {
     const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!usable(state, backend))
+    if (!bench::backendAvailable(state, backend))
         return;
     Store store(backend, int(state.range(1)), int(state.range(2)));
+    if (!store.db) {
+        state.SkipWithError("no store");
+        return;
+    }
     state.counters["lines"] = double(store.lines);
     {
         QString err;

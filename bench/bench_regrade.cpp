@@ -63,21 +63,15 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store()
-    {
-        if (!schema.isEmpty() && db)
-            db->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Database::quote(schema)));
-    }
+    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_RegradeLoad(benchmark::State &state)
 {
     const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("QEVRA_TEST_PG")) {
-        state.SkipWithError("QEVRA_TEST_PG is not set");
+    if (!bench::backendAvailable(state, backend))
         return;
-    }
     ScopedScriptedMessages boxes;
     Store store(backend, int(state.range(1)));
     if (!store.db) {
