@@ -14,6 +14,12 @@ inline QString txt(const db::Cursor &c, const char *field) { return c.value(QStr
 inline db::Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
 inline const Decimal kPercent = Decimal::fromString(u"0.01");
 
+// "HH:mm" of an hour and a minute field, to compare with the time of day.
+inline QString clock(const QString &hour, const QString &minute)
+{
+    return hour.trimmed().rightJustified(2, u'0') + u':' + minute.trimmed().rightJustified(2, u'0');
+}
+
 // The tax marks of a goods row; all zero past the end.
 inline totals::GoodsTaxMarks taxMarks(const db::Cursor &row)
 {

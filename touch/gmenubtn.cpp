@@ -31,11 +31,6 @@ bool countingLine(const SaleLine &l)
     return k != u"附" && k != u"刪" && k != u"折" && k != u"促" && l.gnote15.trimmed() != u"Y";
 }
 
-QString clock(const QString &hour, const QString &minute)
-{
-    return hour.trimmed().rightJustified(2, u'0') + u':' + minute.trimmed().rightJustified(2, u'0');
-}
-
 } // namespace
 
 GoodsTouch::GoodsTouch(SalesHost &host) : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals()) {}
@@ -559,19 +554,23 @@ std::optional<Cursor> GoodsTouch::heldPromotion(const QString &table, bool &ok)
     return rows;
 }
 
-bool GoodsTouch::quantityPromotion(int mainIndex, Decimal &lastLineNo)
+std::optional<Cursor> GoodsTouch::menuItem(const QString &menuNo, const Decimal &itemKey)
 {
-    Q_UNUSED(mainIndex);
+    return m_host.data().select(u"tsmmg", {eq("tsmno", menuNo), eq("pkno", dv(itemKey))});
+}
+
+bool GoodsTouch::quantityPromotion(Decimal &lastLineNo)
+{
     bool ok = true;
     auto rows = heldPromotion(u"promotion2"_qs, ok);
     if (!rows)
         return ok;
     SalesData &data = m_host.data();
     AddOnOffer offer;
-    auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
+    auto self = menuItem(m_menu, m_item.itemKey);
     const QString addMenu = txt(*rows, "tsmno2");
     const Decimal addKey = num(*rows, "gpkno2");
-    auto addon = data.select(u"tsmmg", {eq("tsmno", addMenu), eq("pkno", dv(addKey))});
+    auto addon = menuItem(addMenu, addKey);
     if (!self || !addon)
         return false;
     if (!self->eof())
@@ -639,15 +638,14 @@ bool GoodsTouch::spendThreshold(int mainIndex, const Choice &choice)
     return true;
 }
 
-bool GoodsTouch::combination(int mainIndex, Decimal &lastLineNo)
+bool GoodsTouch::combination(Decimal &lastLineNo)
 {
-    Q_UNUSED(mainIndex);
     bool ok = true;
     auto rows = heldPromotion(u"promotion5"_qs, ok);
     if (!rows)
         return ok;
     SalesData &data = m_host.data();
-    auto self = data.select(u"tsmmg", {eq("tsmno", m_menu), eq("pkno", dv(m_item.itemKey))});
+    auto self = menuItem(m_menu, m_item.itemKey);
     if (!self)
         return false;
     const QString itemName = self->eof() ? QString() : txt(*self, "goodname2");
@@ -671,7 +669,7 @@ bool GoodsTouch::combination(int mainIndex, Decimal &lastLineNo)
         r.selqty = num(*all, "tradeqty2");
         r.promprice = num(*all, "promprice");
         Partner p;
-        auto menuRow = data.select(u"tsmmg", {eq("tsmno", r.tsmno2), eq("pkno", dv(r.gpkno2))});
+        auto menuRow = menuItem(r.tsmno2, r.gpkno2);
         if (!menuRow)
             return false;
         if (!menuRow->eof()) {
@@ -719,11 +717,11 @@ bool GoodsTouch::promotions(int mainIndex, const Choice &choice, Decimal &lastLi
     if (ok && on(363) && m_refusal == Refusal::None)
         ok = timedPromotion(mainIndex, choice);
     if (ok && on(364) && m_refusal == Refusal::None)
-        ok = quantityPromotion(mainIndex, lastLineNo);
+        ok = quantityPromotion(lastLineNo);
     if (ok && on(365) && m_refusal == Refusal::None)
         ok = spendThreshold(mainIndex, choice);
     if (ok && on(366) && m_refusal == Refusal::None)
-        ok = combination(mainIndex, lastLineNo);
+        ok = combination(lastLineNo);
     if (!ok)
         fail(channelMessage());
     return ok;

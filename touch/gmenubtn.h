@@ -45,9 +45,9 @@ private:
     bool promotions(int mainIndex, const Choice &choice, Decimal &lastLineNo);
     bool timedSale(int mainIndex, const Choice &choice);
     bool timedPromotion(int mainIndex, const Choice &choice);
-    bool quantityPromotion(int mainIndex, Decimal &lastLineNo);
+    bool quantityPromotion(Decimal &lastLineNo);
     bool spendThreshold(int mainIndex, const Choice &choice);
-    bool combination(int mainIndex, Decimal &lastLineNo);
+    bool combination(Decimal &lastLineNo);
     bool restDay(bool &rest);
     bool dayRuleHolds(const db::Cursor &row, bool withDay9, bool &holds);
     bool inWindow(const db::Cursor &row) const;
@@ -56,6 +56,8 @@ private:
     // The first row of a dated promotion table when its day rule holds; none
     // with ok false when a read failed, none with ok true when nothing applies.
     std::optional<db::Cursor> heldPromotion(const QString &table, bool &ok);
+    // The menu row of one item key.
+    std::optional<db::Cursor> menuItem(const QString &menuNo, const Decimal &itemKey);
     void applyPrice(int mainIndex, const Choice &choice, const Decimal &promprice, const Decimal &promdis);
     void refreshDetail(int mainIndex);
     void appendPromotionLine(SaleLine line, Decimal &lastLineNo);

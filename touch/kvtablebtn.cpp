@@ -1,17 +1,11 @@
 #include "touch/kvtablebtn.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/panels.h"
 
 namespace qevra::touch {
 
-using db::Condition;
-using db::Cursor;
-
-namespace {
-
-Condition eq(const char *f, const QVariant &v) { return {QString::fromLatin1(f), u"="_qs, v}; }
-
-} // namespace
+using fields::eq;
 
 KvTableTouch::KvTableTouch(SalesHost &host, TableButtonState &button)
     : m_host(host), m_b(button), m_m(host.tableModes()), m_s(host.settings())

@@ -14,11 +14,6 @@ namespace {
 
 using namespace fields;
 
-QString clock(const QString &hour, const QString &minute)
-{
-    return hour.trimmed().rightJustified(2, u'0') + u':' + minute.trimmed().rightJustified(2, u'0');
-}
-
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(u"yyyy/MM/dd") : QString(); }
 
 // The part of a code from a 1-based start.

@@ -6,14 +6,7 @@
 
 namespace qevra::touch {
 
-using db::Condition;
-using db::Cursor;
-
-namespace {
-
 using namespace fields;
-
-} // namespace
 
 UnitTouch::UnitTouch(SalesHost &host, Kind kind) : m_host(host), m_kind(kind) {}
 

@@ -2,6 +2,7 @@
 #include "touch/kvtablebtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/fields.h"
 #include "touch/panels.h"
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,11 +15,12 @@ using db::Cursor;
 
 namespace {
 
-Decimal num(const Cursor &c, const char *f) { return Decimal::fromVariant(c.value(QString::fromLatin1(f))); }
+using fields::eq;
+using fields::kPercent;
+using fields::num;
+
 QString txt(const Cursor &c, const char *f) { return c.value(QString::fromLatin1(f)).toString().trimmed(); }
-Condition eq(const char *f, const QVariant &v) { return {QString::fromLatin1(f), u"="_qs, v}; }
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-const Decimal kPercent = Decimal::fromString(u"0.01");
 
 QString sqlrunMessage() { return u"W通道無法建立,請重新進入"_qs; }
 

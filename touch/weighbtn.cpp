@@ -7,14 +7,7 @@
 
 namespace qevra::touch {
 
-using db::Condition;
-using db::Cursor;
-
-namespace {
-
 using namespace fields;
-
-} // namespace
 
 WeighingTouch::WeighingTouch(SalesHost &host, Kind kind)
     : m_kind(kind), m_host(host), m_s(host.settings()), m_dec(host.settings().decimals())
