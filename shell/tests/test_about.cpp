@@ -34,9 +34,7 @@ protected:
     ~AdjustTest() override { ui::CustomisationWindow::editFile() = m_editor; }
     void file(const QString &relative, const QByteArray &text = {})
     {
-        QFile f(QDir(home).filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        ASSERT_TRUE(qevra::test::writeFile(QDir(home).filePath(relative), text));
     }
     QStringList messages() const { return ui::test::shownMessages(boxes); }
     QString home;

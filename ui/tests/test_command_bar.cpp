@@ -235,9 +235,7 @@ TEST(Families, CustomisationWindowEditsAndChecksTheScript)
     auto keep = CustomisationWindow::editFile();
     CustomisationWindow::editFile() = [&](const QString &path, QWidget *) {
         edited << QFileInfo(path).fileName();
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("var x = ;\n");   // saved with an error
+        ASSERT_TRUE(qevra::test::writeFile(path, "var x = ;\n"));   // saved with an error
     };
     CustomisationWindow missing(QStringLiteral("scr_dept"));
     EXPECT_EQ(missing.windowTitle(), QStringLiteral("調整視窗"));
@@ -248,10 +246,7 @@ TEST(Families, CustomisationWindowEditsAndChecksTheScript)
     EXPECT_TRUE(edited.isEmpty());
     EXPECT_FALSE(QFile::exists(home + QStringLiteral("/prg/scr_dept.js")));   // not created
 
-    QFile script(home + QStringLiteral("/prg/Scr_dept.js"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("var x = 1;\n");
-    script.close();
+    ASSERT_TRUE(qevra::test::writeFile(home + QStringLiteral("/prg/Scr_dept.js"), "var x = 1;\n"));
     ui.boxes.clear();
     CustomisationWindow w(QStringLiteral("scr_dept"));
     w.okClick();
@@ -279,11 +274,7 @@ TEST(Families, CustomisationWindowOpensTheLayoutTheDriverPrints)
     const QString home = qevra::test::freshDir(QStringLiteral("adjrpt"));
     ScopedRunEnv env{Installation(home)};
     QDir(home).mkpath(QStringLiteral("RPT"));
-    auto touch = [&](const QString &path) {
-        QFile f(home + u'/' + path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{}");
-    };
+    auto touch = [&](const QString &path) { ASSERT_TRUE(qevra::test::writeFile(home + u'/' + path, "{}")); };
     touch(QStringLiteral("RPT/plabel.txt"));        // same base name, no layout
     touch(QStringLiteral("RPT/PLabel.rpt.json"));
     touch(QStringLiteral("payslip2.json"));         // beside rpt: found after it
