@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -174,15 +175,24 @@ int main(int argc, char **argv)
         QObject::connect(&quitter, &QTimer::timeout, &app, [] { QCoreApplication::exit(0); });
     }
 
+    // A database not yet made is left to the first start's generator, one that
+    // cannot be read to its message there.
+    auto existingDatabase = [&]() -> std::unique_ptr<qevra::db::Database> {
+        if (qevra::db::inspectDatabase(database) != qevra::db::DatabaseState::Present)
+            return nullptr;
+        return openDatabase(database);
+    };
+
     qevra::shell::StartupSteps steps;
     bool dataCreated = false;
     steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
     steps.dataCreated = [&] { return dataCreated; };
     steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
+        // Under the store lock when the database can be reached.
         std::unique_ptr<qevra::db::Database> db = openDatabase(database);
-        if (!db)
-            return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
-        qevra::db::StoreLock lock(*db);
+        std::optional<qevra::db::StoreLock> lock;
+        if (db)
+            lock.emplace(*db);
         return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
     };
     steps.setCaption = [&](const QString &caption) {
@@ -206,9 +216,7 @@ int main(int argc, char **argv)
     };
     steps.upgradePasswords = [&] {
         QString err;
-        if (qevra::db::databaseMissing(database, &err))
-            return;
-        std::unique_ptr<qevra::db::Database> db = openDatabase(database);
+        std::unique_ptr<qevra::db::Database> db = existingDatabase();
         if (db && db->tableExists(u"USERMARK")
             && qevra::shell::LoginCheck::upgradeStoredPasswords(*db, env, qevra::db::kPasswordIterations, &err) < 0)
             qevra::msgbox(QStringLiteral("W使用者密碼無法更新:") + err,
@@ -232,14 +240,7 @@ int main(int argc, char **argv)
     };
 
     // The run environment's calls into the database: the service console of the
-    // marker file, and the operation-log table when logging is on. A database
-    // not yet made is left to the first start's generator, one that cannot be
-    // read to its message there.
-    auto existingDatabase = [&]() -> std::unique_ptr<qevra::db::Database> {
-        if (qevra::db::inspectDatabase(database) != qevra::db::DatabaseState::Present)
-            return nullptr;
-        return openDatabase(database);
-    };
+    // marker file, and the operation-log table when logging is on.
     env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
