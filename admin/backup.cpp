@@ -61,6 +61,43 @@ bool moveInto(const QString &staging, const QString &target, QString *error)
     return true;
 }
 
+// What one direction says when it refuses its folders.
+struct FolderMessages {
+    QString sourceMissing, targetMissing, overlap, server;
+};
+
+// Asks first, then checks both boxes and the back end; false (the refusal
+// shown) when the run must not go on, else the two folders.
+bool checkFolders(const BackupSetup &setup, const QString &sourceBox, const QString &targetBox,
+                  const FolderMessages &m, QString *source, QString *target)
+{
+    if (!askFirst())
+        return false;
+    *source = folderOf(sourceBox);
+    *target = folderOf(targetBox);
+    if (source->isEmpty() || target->isEmpty()) {
+        msgbox(QStringLiteral("W 目錄不可為空白，請輸入"));
+        return false;
+    }
+    if (!QFileInfo(*source).isDir()) {
+        msgbox(m.sourceMissing);
+        return false;
+    }
+    if (!QFileInfo(*target).isDir()) {
+        msgbox(m.targetMissing);
+        return false;
+    }
+    if (overlapping(*source, *target)) {
+        msgbox(m.overlap);
+        return false;
+    }
+    if (setup.database.backend != db::Backend::Sqlite) {
+        msgbox(m.server);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DataBackup::dataBox() const { return QDir::toNativeSeparators(QDir(m_setup.workDir).filePath(QStringLiteral("DATA"))) + QDir::separator(); }
@@ -68,29 +105,12 @@ QString DataBackup::bakBox() const { return QDir::toNativeSeparators(QDir(m_setu
 
 DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &targetBox)
 {
-    if (!askFirst())
+    QString source, target;
+    if (!checkFolders(m_setup, sourceBox, targetBox,
+                      {QStringLiteral("W 資料庫來源目錄不存在，請先建立"), QStringLiteral("W 資料庫存放目錄不存在，請先建立"),
+                       QStringLiteral("W 資料存放目錄不可與資料庫來源目錄相同或在其中"), QStringLiteral("W 伺服器資料庫請以伺服器的備份工具備份")},
+                      &source, &target))
         return Outcome::Refused;
-    const QString source = folderOf(sourceBox), target = folderOf(targetBox);
-    if (source.isEmpty() || target.isEmpty()) {
-        msgbox(QStringLiteral("W 目錄不可為空白，請輸入"));
-        return Outcome::Refused;
-    }
-    if (!QFileInfo(source).isDir()) {
-        msgbox(QStringLiteral("W 資料庫來源目錄不存在，請先建立"));
-        return Outcome::Refused;
-    }
-    if (!QFileInfo(target).isDir()) {
-        msgbox(QStringLiteral("W 資料庫存放目錄不存在，請先建立"));
-        return Outcome::Refused;
-    }
-    if (overlapping(source, target)) {
-        msgbox(QStringLiteral("W 資料存放目錄不可與資料庫來源目錄相同或在其中"));
-        return Outcome::Refused;
-    }
-    if (m_setup.database.backend != db::Backend::Sqlite) {
-        msgbox(QStringLiteral("W 伺服器資料庫請以伺服器的備份工具備份"));
-        return Outcome::Refused;
-    }
     const QString shown = sourceBox.trimmed();
     auto inUse = [&] {
         msgbox(QStringLiteral("S ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
@@ -124,29 +144,12 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
 
 DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString &targetBox)
 {
-    if (!askFirst())
+    QString source, target;
+    if (!checkFolders(m_setup, sourceBox, targetBox,
+                      {QStringLiteral("W 資料庫存放目錄不存在，請先建立"), QStringLiteral("W 資料庫還原目錄不存在，請先建立"),
+                       QStringLiteral("W 資料庫還原目錄不可與資料存放目錄相同或在其中"), QStringLiteral("W 伺服器資料庫請以伺服器的備份工具還原")},
+                      &source, &target))
         return Outcome::Refused;
-    const QString source = folderOf(sourceBox), target = folderOf(targetBox);
-    if (source.isEmpty() || target.isEmpty()) {
-        msgbox(QStringLiteral("W 目錄不可為空白，請輸入"));
-        return Outcome::Refused;
-    }
-    if (!QFileInfo(source).isDir()) {
-        msgbox(QStringLiteral("W 資料庫存放目錄不存在，請先建立"));
-        return Outcome::Refused;
-    }
-    if (!QFileInfo(target).isDir()) {
-        msgbox(QStringLiteral("W 資料庫還原目錄不存在，請先建立"));
-        return Outcome::Refused;
-    }
-    if (overlapping(source, target)) {
-        msgbox(QStringLiteral("W 資料庫還原目錄不可與資料存放目錄相同或在其中"));
-        return Outcome::Refused;
-    }
-    if (m_setup.database.backend != db::Backend::Sqlite) {
-        msgbox(QStringLiteral("W 伺服器資料庫請以伺服器的備份工具還原"));
-        return Outcome::Refused;
-    }
     const QString shown = sourceBox.trimmed();
     auto inUse = [&] {
         msgbox(QStringLiteral("W ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
@@ -231,7 +234,7 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         QFile::remove(staged);
         if (!QFile::copy(f.absoluteFilePath(), staged) || (QFileInfo::exists(to) && !QFile::remove(to))
             || !QFile::rename(staged, to)) {
-            msgbox(QStringLiteral("W ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
+            inUse();
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "admin/footers.h"
 
 #include "database/database.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 
 namespace qevra::admin {
@@ -23,9 +24,7 @@ FooterLines readFooter(db::Database &db, QStringView flag, QStringView code)
     if (flag != u"1")
         return f;
     // Codes are stored without trailing blanks: "A " finds "A".
-    QString key = code.toString();
-    while (key.endsWith(u' '))
-        key.chop(1);
+    const QString key = cp950::trimRight(code);
     auto rows = db.selectTable(u"SASIG", u"sign", {{QStringLiteral("signo"), QStringLiteral("="), key}});
     if (!rows) {
         f.ok = false;

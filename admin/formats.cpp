@@ -1,6 +1,7 @@
 #include "admin/formats.h"
 
 #include "database/database.h"
+#include "runtime/cp950.h"
 #include "runtime/dateutil.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -28,18 +29,11 @@ constexpr EmployeeField kEmployee[] = {
 };
 constexpr EmployeeField kAllowanceOnly[] = {{"_X1", "taxrate"}, {"_X2", "allbon"}};
 
-QString trimRight(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
 QString fincolLabelZh() { return QStringLiteral("津貼/扣項金額欄位公式"); }
 
 FormatProblem problemOf(const ReportFormat &f, int k, const QString &zh, const QString &en)
 {
-    const QString no = trimRight(f.repno);
+    const QString no = cp950::trimRight(f.repno);
     const QString where = k > 0 ? columnLabel(k) : fincolLabelZh();
     const QString whereEn = k > 0 ? columnLabel(k) : QStringLiteral("amount formula");
     FormatProblem p;
@@ -103,7 +97,7 @@ void setEmployeeVariables(NamedValues &values, const db::Cursor &sales, const QD
 std::unique_ptr<FormatEvaluator> FormatEvaluator::load(db::Database &db, QStringView repno, Reader reader,
                                                       FormatProblem *problem)
 {
-    const QString key = trimRight(repno.toString());
+    const QString key = cp950::trimRight(repno);
     auto rows = db.selectTable(u"AUTOFMT", u"autofmtn", {{QStringLiteral("repno"), QStringLiteral("="), key}});
     if (!rows) {
         *problem = {QStringLiteral("W報表格式讀取失敗:") + db.lastError(),
@@ -149,7 +143,7 @@ std::unique_ptr<FormatEvaluator> FormatEvaluator::prepare(const ReportFormat &fo
         for (const EmployeeField &e : kAllowanceOnly)
             v.define(QString::fromLatin1(e.variable));
     for (const QString &code : itemCodes) {
-        const QString c = trimRight(code).trimmed();
+        const QString c = cp950::trimRight(code).trimmed();
         if (c.isEmpty())
             continue;
         const QString folded = NamedValues::fold(c);

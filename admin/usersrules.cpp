@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/password.h"
+#include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 
 namespace qevra::admin {
@@ -10,14 +11,6 @@ namespace qevra::admin {
 namespace {
 
 QString flagName(int i) { return QStringLiteral("ok%1").arg(i); }
-
-// A key as stored: without its padding blanks.
-QString storedKey(QString key)
-{
-    while (key.endsWith(u' '))
-        key.chop(1);
-    return key;
-}
 
 void clearLines(db::Cursor &lines)
 {
@@ -131,7 +124,7 @@ UserRights::Check UserRights::check(db::Database &db, const QString &logno, db::
         return Check::UpToDate;
     }
     std::optional<db::Cursor> saved =
-        db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), storedKey(logno)}});
+        db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), cp950::trimRight(logno)}});
     if (!saved) {
         msgbox(QStringLiteral("W使用者權限資料讀取失敗"), QStringLiteral("WThe user's rights could not be read"));
         return Check::Failed;
@@ -169,7 +162,7 @@ void UserRights::prepareSave(db::Cursor &header, db::Cursor &lines, const QStrin
 bool UserRights::copyFrom(db::Database &db, const QString &logno, db::Cursor &lines)
 {
     std::optional<db::Cursor> from =
-        db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), storedKey(logno)}});
+        db.selectTable(u"USERITEM", {}, {{QStringLiteral("logno"), QStringLiteral("="), cp950::trimRight(logno)}});
     if (!from)
         return false;
     // In funno order, as the view shows them.
