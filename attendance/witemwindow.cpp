@@ -1,4 +1,5 @@
 #include "attendance/witemwindow.h"
+#include "ui/sessionview.h"
 
 #include "attendance/shifttable.h"
 #include "database/database.h"
@@ -74,17 +75,9 @@ void WitemWindow::Load()
 
 void WitemWindow::openDataEnvironment()
 {
-    db::DataSession *s = session();
-    const db::ViewSpec *spec = db::findView(u"WITEM_V");
-    std::optional<db::Cursor> v;
-    if (s && spec)
-        v = s->database().openView(*spec);
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::openViewOrRelease(*this, u"WITEM_V", QStringLiteral("witem_v")))
         return;
-    }
-    s->add(std::move(*v), QStringLiteral("witem_v"));
+    db::DataSession *s = session();
     cmdmenu1->setView(s, QStringLiteral("witem_v"));
     cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("worktype"));
     xbrowse1->setSource(s, QStringLiteral("witem_v"),

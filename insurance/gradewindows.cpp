@@ -1,4 +1,5 @@
 #include "insurance/gradewindows.h"
+#include "ui/sessionview.h"
 
 #include "database/database.h"
 #include "database/session.h"
@@ -98,16 +99,10 @@ void GradeTableWindow::Load()
 
 void GradeTableWindow::openDataEnvironment()
 {
-    db::DataSession *s = session();
-    const db::ViewSpec *spec = db::findView(m_view);
-    std::optional<db::Cursor> v = s && spec ? s->database().openView(*spec) : std::nullopt;
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
-        return;
-    }
     const QString alias = m_view.toLower();
-    s->add(std::move(*v), alias);
+    if (!ui::openViewOrRelease(*this, m_view, alias))
+        return;
+    db::DataSession *s = session();
     cmdmenu1->setView(s, alias);
     cmdmenu1->pdelkey = {};
     place(xbrowse1, gridTop, 1, 148, 32 - gridTop - 1.5);
