@@ -627,7 +627,7 @@ bool Database::transaction()
     m_txFailed = false;
     // SQLite: take the write lock at the start, so two stations that both
     // read and then write wait for each other instead of one failing busy.
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : driverTransaction(0);
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : driverTransaction(TxStep::Begin);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
@@ -637,12 +637,17 @@ bool Database::transaction()
     return true;
 }
 
-// Begin (0), commit (1) or roll back (2) through the driver.
-bool Database::driverTransaction(int step)
+// A transaction step through the driver, counted as a statement.
+bool Database::driverTransaction(TxStep step)
 {
     ++m_statements.other;
     QSqlDatabase d = sql();
-    return step == 0 ? d.transaction() : step == 1 ? d.commit() : d.rollback();
+    switch (step) {
+    case TxStep::Begin: return d.transaction();
+    case TxStep::Commit: return d.commit();
+    case TxStep::Rollback: break;
+    }
+    return d.rollback();
 }
 
 bool Database::rawExec(const QString &statement)
@@ -663,14 +668,14 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
         return false;
     }
-    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(1);
+    const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(TxStep::Commit);
     if (!ok) {
         if (backend() != Backend::Sqlite)
             m_error = sql().lastError().text();
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
+        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
         return false;
     }
     return true;
@@ -685,7 +690,7 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(2);
+    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
 }
 
 bool Database::reindex(QStringView table)

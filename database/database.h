@@ -189,7 +189,8 @@ private:
     bool prepare(QSqlQuery &q, const QString &sql);
     bool run(QSqlQuery &q, const QVariantList &params);
     bool rawExec(const QString &statement);
-    bool driverTransaction(int step);
+    enum class TxStep { Begin, Commit, Rollback };
+    bool driverTransaction(TxStep step);
     bool setupSqlite();
     bool setupPostgres();
 

@@ -98,6 +98,12 @@ bool kindFromName(QStringView name, ConfigStore::Kind *kind)
     return true;
 }
 
+bool validName(const QString &name)
+{
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    return re.match(name).hasMatch();
+}
+
 // Adds a name to those seen, case-blind; false when it was there.
 bool insertName(QSet<QString> &seen, const QString &name)
 {
@@ -142,12 +148,11 @@ bool ConfigStore::validValue(Kind kind, const QString &value)
 
 bool ConfigStore::validEntries(const QList<Entry> &entries, QString *error)
 {
-    static const QRegularExpression nameRe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     QSet<QString> seen;
     seen.reserve(entries.size());
     for (const Entry &e : entries) {
         QString why;
-        if (!nameRe.match(e.name).hasMatch())
+        if (!validName(e.name))
             why = QStringLiteral("bad name");
         else if (!validValue(e.kind, e.value))
             why = QStringLiteral("bad %1 value").arg(kindName(e.kind));
@@ -185,7 +190,6 @@ bool ConfigStore::parse(const QByteArray &bytes, QList<Entry> *entries, QString 
     if (decoder.hasError())
         return fail(0, QStringLiteral("not UTF-8 text"));
     const QStringList lines = text.split(u'\n');
-    static const QRegularExpression nameRe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     QList<Entry> out;
     QSet<QString> seen;
     bool header = false;
@@ -207,7 +211,7 @@ bool ConfigStore::parse(const QByteArray &bytes, QList<Entry> *entries, QString 
             return fail(int(n + 1), QStringLiteral("expected: name kind value"));
         Entry e;
         e.name = line.left(s1);
-        if (!nameRe.match(e.name).hasMatch())
+        if (!validName(e.name))
             return fail(int(n + 1), QStringLiteral("bad name"));
         if (!kindFromName(QStringView(line).mid(s1 + 1, s2 - s1 - 1), &e.kind))
             return fail(int(n + 1), QStringLiteral("unknown kind"));

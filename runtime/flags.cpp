@@ -3,6 +3,7 @@
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "runtime/storechanges.h"
 
 #include "runtime/widgetaccess.h"
 
@@ -25,15 +26,7 @@ bool setNmark(RunEnv &env, QStringView id, int pos, QStringView text)
     QString *s = env.flagString(id);
     if (!s || pos < 1)
         return false;
-    const int textBytes = cp950::byteLength(text);
-    const int total = qMax(cp950::byteLength(*s), pos - 1 + textBytes);
-    const int tailStart = pos + textBytes;
-    QString tail = tailStart <= total ? cp950::mid(*s, tailStart) : QString();
-    // A double-byte character cut by the end of the written run becomes blanks.
-    const int lost = total - (tailStart - 1) - cp950::byteLength(tail);
-    if (lost > 0)
-        tail.prepend(QString(lost, u' '));
-    *s = cp950::padRight(cp950::left(*s, pos - 1), pos - 1) + text.toString() + tail;
+    *s = replaceRun(*s, pos, text);
     return true;
 }
 

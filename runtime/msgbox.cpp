@@ -73,9 +73,8 @@ int msgbox(const QString &kindAndText)
 
 int askNoFirst(const QString &chinese, const QString &english)
 {
-    const bool en = englishMode();
-    const QString title = en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗");
-    return messageBoxes()->show(u'Y', title, withoutBlanks(en ? english : chinese), button::No);
+    // the title of an information box, not of a question
+    return messageBoxes()->show(u'Y', titleFor(u'S'), withoutBlanks(englishMode() ? english : chinese), button::No);
 }
 
 int msgbox(const QString &chinese, const QString &english)

@@ -22,6 +22,7 @@ QString replaceRun(const QString &s, int pos, QStringView text)
     const int total = qMax(cp950::byteLength(s), pos - 1 + textBytes);
     const int tailStart = pos + textBytes;
     QString tail = tailStart <= total ? cp950::mid(s, tailStart) : QString();
+    // A double-byte character cut by the end of the written run becomes blanks.
     const int lost = total - (tailStart - 1) - cp950::byteLength(tail);
     if (lost > 0)
         tail.prepend(QString(lost, u' '));
@@ -54,12 +55,17 @@ void StoreChanges::applyTo(RunEnv &env) const
 
 namespace {
 
-ConfigStore::Entry *findEntry(QList<ConfigStore::Entry> &entries, const QString &name)
+const ConfigStore::Entry *findEntry(const QList<ConfigStore::Entry> &entries, QStringView name)
 {
-    for (ConfigStore::Entry &e : entries)
+    for (const ConfigStore::Entry &e : entries)
         if (e.name.compare(name, Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
+}
+
+ConfigStore::Entry *findEntry(QList<ConfigStore::Entry> &entries, QStringView name)
+{
+    return const_cast<ConfigStore::Entry *>(findEntry(std::as_const(entries), name));
 }
 
 ConfigStore::Entry &entryFor(QList<ConfigStore::Entry> &entries, const QString &name, ConfigStore::Kind kind)
@@ -100,10 +106,8 @@ QVariant readStoredValue(const QString &storePath, QStringView name)
     const ConfigStore::ReadResult r = ConfigStore::read(storePath);
     if (r.status != ConfigStore::Status::Ok)
         return {};
-    for (const ConfigStore::Entry &e : r.entries)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return e.value;
-    return {};
+    const ConfigStore::Entry *e = findEntry(r.entries, name);
+    return e ? QVariant(e->value) : QVariant();
 }
 
 QString readStoredMark(const QString &storePath, QStringView id, int pos, int len)
@@ -114,11 +118,8 @@ QString readStoredMark(const QString &storePath, QStringView id, int pos, int le
     const ConfigStore::ReadResult r = ConfigStore::read(storePath);
     if (r.status != ConfigStore::Status::Ok)
         return {};
-    QString stored;
-    for (const ConfigStore::Entry &e : r.entries)
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            stored = e.value;
-    return cp950::mid(completeFlagString(id, stored), pos, len);
+    const ConfigStore::Entry *e = findEntry(r.entries, name);
+    return cp950::mid(completeFlagString(id, e ? e->value : QString()), pos, len);
 }
 
 } // namespace qevra
