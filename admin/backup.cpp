@@ -1,6 +1,7 @@
 #include "admin/backup.h"
 
 #include "database/catalogue.h"
+#include "database/databasecopy.h"
 #include "database/locks.h"
 #include "database/maintenance.h"
 #include "database/storelock.h"
@@ -63,10 +64,10 @@ bool moveInto(const QString &staging, const QString &target, QString *error)
 
 // What one direction says when it refuses its folders.
 struct FolderMessages {
-    QString sourceMissing, targetMissing, overlap, server;
+    QString sourceMissing, targetMissing, overlap;
 };
 
-// Asks first, then checks both boxes and the back end; false (the refusal
+// Asks first, then checks both boxes; false (the refusal
 // shown) when the run must not go on, else the two folders.
 bool checkFolders(const BackupSetup &setup, const QString &sourceBox, const QString &targetBox,
                   const FolderMessages &m, QString *source, QString *target)
@@ -91,10 +92,6 @@ bool checkFolders(const BackupSetup &setup, const QString &sourceBox, const QStr
         msgbox(m.overlap);
         return false;
     }
-    if (setup.database.backend != db::Backend::Sqlite) {
-        msgbox(m.server);
-        return false;
-    }
     return true;
 }
 
@@ -108,7 +105,7 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
     QString source, target;
     if (!checkFolders(m_setup, sourceBox, targetBox,
                       {QStringLiteral("W 資料庫來源目錄不存在，請先建立"), QStringLiteral("W 資料庫存放目錄不存在，請先建立"),
-                       QStringLiteral("W 資料存放目錄不可與資料庫來源目錄相同或在其中"), QStringLiteral("W 伺服器資料庫請以伺服器的備份工具備份")},
+                       QStringLiteral("W 資料存放目錄不可與資料庫來源目錄相同或在其中")},
                       &source, &target))
         return Outcome::Refused;
     const QString shown = sourceBox.trimmed();
@@ -116,8 +113,9 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
         msgbox(QStringLiteral("S ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
         return Outcome::Failed;
     };
+    const bool sqlite = m_setup.database.backend == db::Backend::Sqlite;
     const QString dbFile = QDir(source).filePath(kDatabaseFile);
-    if (!QFileInfo::exists(dbFile))
+    if (sqlite && !QFileInfo::exists(dbFile))
         return inUse();
     const QString staging = canonical(target) + QStringLiteral(".qevra-new");
     QDir(staging).removeRecursively();
@@ -126,7 +124,9 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
     QString error;
     bool ok = false;
     {
-        std::unique_ptr<db::Database> from = db::Database::open(db::ConnectionSettings::sqlite(dbFile), &error);
+        // On a server the live database, whatever folder is typed; the copy goes beside its files.
+        std::unique_ptr<db::Database> from =
+            db::Database::open(sqlite ? db::ConnectionSettings::sqlite(dbFile) : m_setup.database, &error);
         ok = from && db::copyDataFolder(*from, dbFile, staging, &error);
     }
     const QString store = QDir(m_setup.workDir).filePath(kStoreFile);
@@ -147,7 +147,7 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
     QString source, target;
     if (!checkFolders(m_setup, sourceBox, targetBox,
                       {QStringLiteral("W 資料庫存放目錄不存在，請先建立"), QStringLiteral("W 資料庫還原目錄不存在，請先建立"),
-                       QStringLiteral("W 資料庫還原目錄不可與資料存放目錄相同或在其中"), QStringLiteral("W 伺服器資料庫請以伺服器的備份工具還原")},
+                       QStringLiteral("W 資料庫還原目錄不可與資料存放目錄相同或在其中")},
                       &source, &target))
         return Outcome::Refused;
     const QString shown = sourceBox.trimmed();
@@ -165,7 +165,9 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
     std::unique_ptr<db::Database> from = QFileInfo::exists(backupFile)
                                              ? db::Database::open(db::ConnectionSettings::sqlite(backupFile), &error)
                                              : nullptr;
-    std::unique_ptr<db::Database> here = db::Database::open(db::ConnectionSettings::sqlite(live), &error);
+    const bool sqlite = m_setup.database.backend == db::Backend::Sqlite;
+    std::unique_ptr<db::Database> here =
+        db::Database::open(sqlite ? db::ConnectionSettings::sqlite(live) : m_setup.database, &error);
     bool valid = from && here;
     for (const db::TableSpec *t : db::applicationTables()) {
         if (!valid)
@@ -189,13 +191,13 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         return Outcome::Refused;
     }
 
-    // The backup's database in a consistent copy beside the live one, then one rename.
+    // SQLite: the backup's database in a consistent copy beside the live one, then one rename.
     QFile::remove(restored);
-    if (!from->exec(QStringLiteral("VACUUM INTO ?"), {restored})) {
-        QFile::remove(restored);
-        return inUse();
+    if (sqlite) {
+        if (!db::backupDatabase(*from, restored, &error))
+            return inUse();
+        from.reset();
     }
-    from.reset();
     // The store back first, under its lock: a failure leaves the data as it was.
     const QString storeBackup = QDir(source).filePath(kStoreFile);
     if (QFileInfo::exists(storeBackup)) {
@@ -210,20 +212,29 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
             return inUse();
         }
     }
-    // Connections of this routine closed before the files move (the locks go with them).
-    here.reset();
-    QFile::remove(replaced);
-    if (!QFile::rename(live, replaced)) {
-        QFile::remove(restored);
-        return inUse();
+    if (!sqlite) {
+        // The restored schema swapped in while this connection holds exclusive use.
+        const bool ok = db::restoreDatabase(*here, *from, &error);
+        from.reset();
+        here.reset();
+        if (!ok)
+            return inUse();
+    } else {
+        // Connections of this routine closed before the files move (the locks go with them).
+        here.reset();
+        QFile::remove(replaced);
+        if (!QFile::rename(live, replaced)) {
+            QFile::remove(restored);
+            return inUse();
+        }
+        if (!QFile::rename(restored, live)) {
+            QFile::rename(replaced, live);
+            QFile::remove(restored);
+            return inUse();
+        }
+        for (const char *j : {"-wal", "-shm", "-journal"})
+            QFile::remove(live + QLatin1String(j));
     }
-    if (!QFile::rename(restored, live)) {
-        QFile::rename(replaced, live);
-        QFile::remove(restored);
-        return inUse();
-    }
-    for (const char *j : {"-wal", "-shm", "-journal"})
-        QFile::remove(live + QLatin1String(j));
     // The backup's other files (not its database, store or journals).
     for (const QFileInfo &f : QDir(source).entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString n = f.fileName();

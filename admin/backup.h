@@ -1,12 +1,14 @@
 #pragma once
 // The backup pbackup and the restore preduce of the data folder, without
-// widgets. A backup is a consistent copy of the database (copyDataFolder)
-// with the folder's other files and the settings store sysinit.ovl, written
-// into a new folder beside the target and moved in file by file once
-// complete; files of the target the backup does not replace stay. A restore
-// checks the backup first, takes the database for itself, replaces the
-// database file in one rename (the replaced one kept until the restore
-// succeeded), puts the store back under the store's lock and ends the run.
+// widgets. A backup is a consistent copy of the database (copyDataFolder: a
+// SQLite file zq.db on either back end) with the folder's other files and
+// the settings store sysinit.ovl, written into a new folder beside the
+// target and moved in file by file once complete; files of the target the
+// backup does not replace stay. A restore checks the backup first, takes the
+// database for itself, puts the store back under the store's lock, replaces
+// the database in one step (SQLite: one rename of the file; PostgreSQL: a
+// schema built from the backup swapped in, restoreDatabase), the replaced
+// one kept until the restore succeeded, and ends the run.
 //
 //   DataBackup b(setup);
 //   b.backup(sourceBox, targetBox);              // messages shown

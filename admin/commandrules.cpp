@@ -6,6 +6,11 @@
 #include "output/xlsxexport.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "runtime/script/scripthost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace qevra::admin {
 
@@ -83,16 +88,19 @@ bool CommandQuery::update(db::Database &db, const QString &sql)
 bool CommandQuery::copyXls(db::Database &db, const QString &sql, const QString &file)
 {
     std::optional<db::Cursor> rows = query(db, sql);
-    if (!rows)
-        return false;
+    return rows && writeXlsx(*rows, file);
+}
+
+bool CommandQuery::writeXlsx(db::Cursor rows, const QString &file)
+{
     QStringList fields;
-    for (const db::Column &c : rows->columns())
+    for (const db::Column &c : rows.columns())
         fields << c.name;
     output::RowList list(fields);
-    for (rows->first(); !rows->eof(); rows->skip()) {
+    for (rows.first(); !rows.eof(); rows.skip()) {
         QVariantList values;
-        for (int i = 0; i < rows->fieldCount(); ++i)
-            values << rows->value(i);
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            values << rows.value(i);
         list.append(values);
     }
     QString error;
@@ -118,6 +126,45 @@ bool CommandQuery::runCommand(db::Database &db, db::DataSession *session, const 
     else
         msgbox(QStringLiteral("W命令錯誤!"));
     return done;
+}
+
+bool editScript(const QString &box, const QString &prgDir, const std::function<void(const QString &path)> &edit)
+{
+    QString name = box.trimmed();
+    if (name.isEmpty()) {
+        msgbox(QStringLiteral("W請輸入程式檔名!"));
+        return false;
+    }
+    if (!name.endsWith(QLatin1String(".js"), Qt::CaseInsensitive))
+        name += QStringLiteral(".js");
+    const QFileInfo typed(name);
+    // A bare name is looked for in the prg folder, in any letter case.
+    const bool bare = QFileInfo(name).fileName() == name;
+    const QString folder = bare ? prgDir : typed.absolutePath();
+    QString path;
+    if (bare) {
+        script::ScriptHost host(prgDir);
+        path = host.locate(name.chopped(3));
+    } else if (typed.isFile()) {
+        path = typed.absoluteFilePath();
+    }
+    if (path.isEmpty()) {
+        if (msgbox(QStringLiteral("Y程式檔(") + name + QStringLiteral("),不存在,開新檔")) != button::Yes)
+            return false;
+        path = QDir(folder).filePath(QFileInfo(name).fileName());
+        QFile f(path);
+        if (!QDir().mkpath(folder) || !f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            msgbox(QStringLiteral("W檔案無法寫入:") + QDir::toNativeSeparators(path),
+                   QStringLiteral("WThe file cannot be written: ") + QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    if (edit)
+        edit(path);
+    msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
+    const QFileInfo file(path);
+    script::ScriptHost(file.absolutePath()).compileAndReport(file.completeBaseName());
+    return true;
 }
 
 } // namespace qevra::admin

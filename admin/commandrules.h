@@ -7,6 +7,7 @@
 #include "database/cursor.h"
 #include "database/maintenance.h"
 
+#include <functional>
 #include <optional>
 
 namespace qevra::db {
@@ -31,11 +32,21 @@ struct CommandQuery {
     // nothing. True when the file was written.
     static bool copyXls(db::Database &db, const QString &sql, const QString &file);
 
+    // The rows of a cursor as text cells in an .xlsx file, "S 檔案放置在" + file.
+    static bool writeXlsx(db::Cursor rows, const QString &file);
+
     // "執行命令": one statement of the site-script language over the window's
     // data environment; "S命令:<text>執行完成!" or "W命令錯誤!"; logged with
     // the run's user. True when it ran.
     static bool runCommand(db::Database &db, db::DataSession *session, const QString &text,
                            const db::CommandRunner &runner);
 };
+
+// "編修程式": the site script named in the box (a bare name: in the prg
+// folder `prgDir`; a path: that file), ".js" appended when missing; an
+// absent file is created empty after the question; then the editor (`edit`
+// waits until it is closed) and the syntax check with its message. False
+// when nothing was edited.
+bool editScript(const QString &box, const QString &prgDir, const std::function<void(const QString &path)> &edit);
 
 } // namespace qevra::admin

@@ -5,9 +5,17 @@
 #include "database/database.h"
 #include "database/maintenance_script.h"
 #include "runtime/msgbox.h"
+#include "database/session.h"
+#include "runtime/installation.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/windowregistry.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,7 +43,14 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     auto *local = new QLabel(QStringLiteral("前端命令區"), this);
     place(local, 9.2, 62, 20, 1.2);
     runbtn = new QPushButton(QStringLiteral("執行命令"), this);
-    place(runbtn, 10.6, 62, 12, 2);
+    browsebtn = new QPushButton(QStringLiteral("瀏纜資料"), this);
+    localxlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
+    localxlsbtn->setObjectName(QStringLiteral("localxlsbtn"));
+    place(runbtn, 10.6, 62, 10, 2);
+    place(browsebtn, 10.6, 73, 10, 2);
+    place(localxlsbtn, 10.6, 84, 10, 2);
+    connect(browsebtn, &QPushButton::clicked, this, &CommandWindow::browseClick);
+    connect(localxlsbtn, &QPushButton::clicked, this, &CommandWindow::localXlsClick);
     runner = db::scriptCommandRunner();
     connect(runbtn, &QPushButton::clicked, this, &CommandWindow::runClick);
     int left = 1;
@@ -43,13 +58,46 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
         place(b, 10.6, left, 12, 2);
         left += 13;
     }
-    place(closebtn, 10.6, 86, 12, 2);
     result = new QTableView(this);
     result->setObjectName(QStringLiteral("result"));
     m_model = new db::CursorModel(nullptr, this);
     result->setModel(m_model);
     result->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    place(result, 13, 1, 98, 18.5);
+    place(result, 13, 1, 98, 15.5);
+    auto *nameLabel = new QLabel(QStringLiteral("程式名稱"), this);
+    place(nameLabel, 29.4, 1, 8, 1.6);
+    scriptname = new QLineEdit(this);
+    scriptname->setObjectName(QStringLiteral("scriptname"));
+    scriptname->setMaxLength(100);
+    place(scriptname, 29.2, 9, 50, 2);
+    findbtn = new QPushButton(QStringLiteral("瀏覽檔案"), this);
+    editbtn = new QPushButton(QStringLiteral("編修程式"), this);
+    place(findbtn, 29.2, 60, 12, 2);
+    place(editbtn, 29.2, 73, 12, 2);
+    place(closebtn, 29.2, 86, 12, 2);
+    chooseScript = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("請選擇欲開啟之程式檔"), run().installation().path(QStringLiteral("prg")),
+                                            QStringLiteral("Script (*.js)"));
+    };
+    browse = [this](const db::Cursor &rows) {
+        QDialog d(this);
+        d.setWindowTitle(rows.alias.isEmpty() ? QStringLiteral("瀏纜資料") : rows.alias);
+        auto *grid = new QTableView(&d);
+        db::Cursor shown = rows;
+        db::CursorModel model(&shown, &d);
+        grid->setModel(&model);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->resizeColumnsToContents();
+        auto *layout = new QVBoxLayout(&d);
+        layout->addWidget(grid);
+        d.resize(width(), height() * 2 / 3);
+        d.exec();
+        model.setCursor(nullptr);
+    };
+    connect(findbtn, &QPushButton::clicked, this, [this] {
+        scriptname->setText(chooseScript ? QDir::toNativeSeparators(chooseScript()) : QString());
+    });
+    connect(editbtn, &QPushButton::clicked, this, &CommandWindow::editClick);
 
     chooseFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("COPY XLS"), QString(), QStringLiteral("Excel (*.xlsx)"));
@@ -81,8 +129,51 @@ void CommandWindow::queryClick(bool keep)
     m_rows = std::move(rows);
     m_model->setCursor(m_rows ? &*m_rows : nullptr);
     result->resizeColumnsToContents();
-    // Both show the rows; "查詢開檔" keeps them as the window's current rows.
+    // Both show the rows; "查詢開檔" keeps them as the window's current work area.
     m_keptOpen = keep && m_rows;
+    if (m_keptOpen && session()) {
+        db::Cursor copy = *m_rows;
+        copy.alias = QStringLiteral("sqlquery");
+        session()->add(std::move(copy), QStringLiteral("sqlquery"));
+    }
+}
+
+const db::Cursor *CommandWindow::current() const
+{
+    if (session())
+        return session()->current();
+    return kept();
+}
+
+void CommandWindow::browseClick()
+{
+    if (const db::Cursor *rows = current(); rows && browse)
+        browse(*rows);
+    else
+        msgbox(QStringLiteral("W未開啟檔案!"));
+}
+
+void CommandWindow::localXlsClick()
+{
+    const db::Cursor *rows = current();
+    if (!rows) {
+        msgbox(QStringLiteral("W未開啟檔案!"));
+        return;
+    }
+    QString file = chooseFile ? chooseFile() : QString();
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    CommandQuery::writeXlsx(*rows, file);
+}
+
+void CommandWindow::editClick()
+{
+    editScript(scriptname->text(), run().installation().path(QStringLiteral("prg")), [this](const QString &path) {
+        if (auto &edit = ui::CustomisationWindow::editFile())
+            edit(path, this);
+    });
 }
 
 void CommandWindow::xlsClick()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
@@ -27,17 +28,29 @@ public:
     QPlainTextEdit *command;
     QTableView *result;
     QPushButton *querybtn, *openbtn, *xlsbtn, *updatebtn, *runbtn, *closebtn;
+    QPushButton *browsebtn, *localxlsbtn, *findbtn, *editbtn;
+    QLineEdit *scriptname;
     // The site-script runner of "執行命令"; tests replace it.
     db::CommandRunner runner;
     // The .xlsx file chosen in a save dialog (empty: cancelled); tests replace it.
     std::function<QString()> chooseFile;
-    // The rows "查詢開檔" kept (nullopt: none).
+    // The script file chosen in an open dialog (empty: cancelled); tests replace it.
+    std::function<QString()> chooseScript;
+    // Shows a cursor in a browse window until it is closed; tests replace it.
+    std::function<void(const db::Cursor &rows)> browse;
+    // The rows "查詢開檔" kept (nullptr: none).
     const db::Cursor *kept() const { return m_keptOpen ? &*m_rows : nullptr; }
+    // The current work area: the cursor "查詢開檔" or the last command left
+    // selected in the window's data environment (nullptr: none).
+    const db::Cursor *current() const;
 
     void queryClick(bool keep);
     void xlsClick();
     void updateClick();
     void runClick();
+    void browseClick();
+    void localXlsClick();
+    void editClick();
 
 private:
     db::Database *database();

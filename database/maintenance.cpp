@@ -1,5 +1,7 @@
 #include "database/maintenance.h"
 
+#include "database/databasecopy.h"
+
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "database/maintenance_script.h"
@@ -425,10 +427,8 @@ bool Gendbc::makeBakCopy(Database &db, QString *error)
 bool copyDataFolder(Database &db, const QString &databaseFile, const QString &into, QString *error)
 {
     const QString liveName = QFileInfo(databaseFile).fileName();
-    if (!db.exec(QStringLiteral("VACUUM INTO ?"), {QDir(into).filePath(liveName)})) {
-        *error = db.lastError();
+    if (!backupDatabase(db, QDir(into).filePath(liveName), error))
         return false;
-    }
     // The other files of the data folder, as they are.
     const QStringList skipped{liveName, liveName + QStringLiteral("-wal"), liveName + QStringLiteral("-shm"),
                               liveName + QStringLiteral("-journal")};

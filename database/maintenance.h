@@ -50,10 +50,12 @@ namespace qevra::db {
 
 class DataSession;
 
-// A consistent copy of a SQLite data folder into the existing folder `into`:
-// the database through VACUUM INTO (one read transaction, so rows committed
-// meanwhile by other stations are wholly in or out), then the folder's other
-// files (not the journal files, not the lock file). False with the reason.
+// A consistent copy of a data folder into the existing folder `into`: the
+// database as a SQLite file under the name of `databaseFile` (backupDatabase:
+// rows committed meanwhile by other stations are wholly in or out; on
+// PostgreSQL `databaseFile` only names the copy and its folder), then the
+// other files of that folder (not the journal files, not the lock file).
+// False with the reason.
 bool copyDataFolder(Database &db, const QString &databaseFile, const QString &into, QString *error);
 
 // The container name and the tables of the list, in processing order, with

@@ -1,4 +1,4 @@
-// Backup and restore of the data folder on SQLite; on PostgreSQL both refuse.
+// Backup and restore of the data folder, on SQLite and on PostgreSQL.
 #include "admin/backup.h"
 #include "admin/backupwindow.h"
 #include "runtime/installation.h"
@@ -7,6 +7,8 @@
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "runtime/msgbox.h"
+#include "testsupport/store.h"
+#include "testsupport/tablefixture.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -21,7 +23,7 @@ using namespace qevra::admin;
 
 namespace {
 
-class Backup : public ::testing::Test {
+class Backup : public ::testing::TestWithParam<db::Backend> {
 protected:
     void SetUp() override
     {
@@ -29,7 +31,15 @@ protected:
         work = tmp.path();
         QDir(work).mkpath(QStringLiteral("DATA"));
         QDir(work).mkpath(QStringLiteral("BAK"));
-        live = db::Database::open(db::ConnectionSettings::sqlite(data(u"zq.db")));
+        if (GetParam() == db::Backend::Postgres) {
+            QEVRA_REQUIRE_POSTGRES();
+            QString err;
+            ASSERT_TRUE(store.create(db::Backend::Postgres, QStringLiteral("bk"), &err)) << err.toStdString();
+            settings = store.settings();
+        } else {
+            settings = db::ConnectionSettings::sqlite(data(u"zq.db"));
+        }
+        live = db::Database::open(settings);
         ASSERT_TRUE(live);
         for (const char *t : {"USERMARK", "USERITEM"})
             ASSERT_TRUE(live->createTable(*db::findTable(QString::fromLatin1(t))));
@@ -37,6 +47,12 @@ protected:
         write(data(u"photo.jpg"), "picture");
         write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), "store 1");
     }
+    void TearDown() override
+    {
+        live.reset();
+        store.drop();
+    }
+    bool sqlite() const { return GetParam() == db::Backend::Sqlite; }
     QString data(QStringView name) const { return QDir(work).filePath(QStringLiteral("DATA/") + name.toString()); }
     QString bak(QStringView name) const { return QDir(work).filePath(QStringLiteral("BAK/") + name.toString()); }
     static void write(const QString &path, const char *text)
@@ -51,32 +67,37 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
     void user(const char *logno) { ASSERT_GT(live->insertRow(u"USERMARK", {{QStringLiteral("logno"), QString::fromLatin1(logno)}}), 0); }
-    static QStringList users(const QString &file)
+    static QStringList users(const db::ConnectionSettings &where)
     {
         QStringList out;
-        auto d = db::Database::open(db::ConnectionSettings::sqlite(file));
+        auto d = db::Database::open(where);
         auto c = d ? d->query(QStringLiteral("SELECT logno FROM \"USERMARK\" ORDER BY logno")) : std::nullopt;
         for (c->first(); c && !c->eof(); c->skip())
             out << c->value(0).toString().trimmed();
         return out;
     }
+    static QStringList users(const QString &file) { return users(db::ConnectionSettings::sqlite(file)); }
+    // The users of the live database.
+    QStringList liveUsers() const { return users(settings); }
     DataBackup backup()
     {
-        return DataBackup({work, db::ConnectionSettings::sqlite(data(u"zq.db")), [this] { closed = true; }});
+        return DataBackup({work, settings, [this] { closed = true; }});
     }
     QTemporaryDir tmp;
     QString work;
+    test::TestStore store;
+    db::ConnectionSettings settings;
     std::unique_ptr<db::Database> live;
     bool closed = false;
     ScopedScriptedMessages boxes;
 };
 
-TEST_F(Backup, AConsistentCopyWhileAnotherConnectionWrites)
+TEST_P(Backup, AConsistentCopyWhileAnotherConnectionWrites)
 {
     write(bak(u"keep.txt"), "mine");
     write(bak(u"photo.jpg"), "old picture");
     // Another station is inside a write transaction: its rows are not committed.
-    auto other = db::Database::open(db::ConnectionSettings::sqlite(data(u"zq.db")));
+    auto other = db::Database::open(settings);
     ASSERT_TRUE(other && other->transaction());
     ASSERT_GT(other->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("uncommitted")}}), 0);
     boxes.answer(button::Yes);
@@ -93,7 +114,7 @@ TEST_F(Backup, AConsistentCopyWhileAnotherConnectionWrites)
     EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("BAK.qevra-new"))));
 }
 
-TEST_F(Backup, RefusedBoxesTouchNothing)
+TEST_P(Backup, RefusedBoxesTouchNothing)
 {
     DataBackup b = backup();
     const QString inside = QDir(work).filePath(QStringLiteral("DATA/sub"));
@@ -121,10 +142,10 @@ TEST_F(Backup, RefusedBoxesTouchNothing)
     EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
     EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(inside).entryList(QDir::Files), QStringList{"x"});
-    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
 }
 
-TEST_F(Backup, RestoreGivesTheSameDataAndEndsTheRun)
+TEST_P(Backup, RestoreGivesTheSameDataAndEndsTheRun)
 {
     DataBackup b = backup();
     boxes.answer(button::Yes);
@@ -138,14 +159,14 @@ TEST_F(Backup, RestoreGivesTheSameDataAndEndsTheRun)
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
     EXPECT_TRUE(closed);
     EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫還原成功，請重新進入系統"));
-    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
     EXPECT_EQ(read(data(u"photo.jpg")), "picture");
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
     EXPECT_FALSE(QFileInfo::exists(data(u"sysinit.ovl")));
     EXPECT_FALSE(QFileInfo::exists(data(u"zq.db.qevra-replaced")));
 }
 
-TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
+TEST_P(Backup, ARestoreThatCannotRunLeavesTheLiveData)
 {
     DataBackup b = backup();
     boxes.answer(button::Yes);
@@ -158,7 +179,7 @@ TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
     EXPECT_EQ(boxes.shown().last().message, QStringLiteral("本系統目前有使用使用中,請使用者離線後,再執行"));
     live.reset();
-    EXPECT_EQ(users(data(u"zq.db")), (QStringList{"amy", "bob"}));
+    EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
 
     // A backup lacking a table of the live database is not restored.
     {
@@ -167,25 +188,11 @@ TEST_F(Backup, ARestoreThatCannotRunLeavesTheLiveData)
     }
     boxes.answer(button::Yes);
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
-    EXPECT_EQ(users(data(u"zq.db")), (QStringList{"amy", "bob"}));
+    EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
 }
 
-// A server database is not copied file by file: both refuse and touch nothing.
-TEST_F(Backup, AServerDatabaseIsRefused)
-{
-    DataBackup b({work, db::ConnectionSettings::postgresql(QStringLiteral("host=none"), QStringLiteral("s")), {}});
-    boxes.answer(button::Yes);
-    EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
-    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具備份"));
-    boxes.answer(button::Yes);
-    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
-    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("伺服器資料庫請以伺服器的備份工具還原"));
-    EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
-}
-
-TEST_F(Backup, TheWindows)
+TEST_P(Backup, TheWindows)
 {
     ScopedRunEnv env{Installation(work)};
     env._xformrgb = 0xE8E8E8;
@@ -220,13 +227,14 @@ TEST_F(Backup, TheWindows)
     EXPECT_EQ(r->windowTitle(), QStringLiteral("資料庫還原"));
     bool ended = false;
     r->endRun = [&] { ended = true; };
-    live.reset();
     boxes.answer(button::Yes);
     r->okbtn->click();
     EXPECT_TRUE(ended);
-    EXPECT_EQ(users(data(u"zq.db")), QStringList{"amy"});
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
     r->release();
     ui::windowServices().database = nullptr;
 }
+
+QEVRA_BOTH_BACKENDS(Backup);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -187,6 +188,76 @@ TEST_P(CommandWindowTest, CopyXls)
         w->screen()->grabWindow(w->winId()).save(shot + QStringLiteral("/sqlquery.png"));
     }
     w->release();
+}
+
+
+TEST_P(CommandWindowTest, TheLocalAreaWorksOnTheCurrentWorkArea)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    CommandWindow *w = open(QStringLiteral("SELECT logno, logname FROM \"USERMARK\" ORDER BY logno"));
+    int browsed = -1;
+    w->browse = [&](const db::Cursor &rows) { browsed = rows.rowCount(); };
+    const QString file = dir.filePath(QStringLiteral("area.xlsx"));
+    w->chooseFile = [&] { return file; };
+
+    // Nothing open, and a plain query leaves nothing open.
+    w->browsebtn->click();
+    w->querybtn->click();
+    w->localxlsbtn->click();
+    EXPECT_EQ(ui.messages(), (QStringList{"未開啟檔案!", "未開啟檔案!"}));
+    EXPECT_EQ(browsed, -1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    ui.boxes.clear();
+    w->openbtn->click();
+    w->browsebtn->click();
+    EXPECT_EQ(browsed, 2);
+    w->localxlsbtn->click();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("檔案放置在") + file});
+    w->release();
+}
+
+TEST(EditScript, FindsCreatesEditsAndChecks)
+{
+    ScopedScriptedMessages boxes;
+    QTemporaryDir prg;
+    QStringList edited;
+    auto edit = [&](const QString &path) { edited << QFileInfo(path).fileName(); };
+    auto texts = [&] {
+        QStringList out;
+        for (const auto &m : boxes.shown())
+            out << m.message;
+        return out;
+    };
+
+    EXPECT_FALSE(editScript(QStringLiteral("   "), prg.path(), edit));
+    EXPECT_EQ(texts(), QStringList{"請輸入程式檔名!"});
+
+    // An absent script: No creates nothing; Yes creates it empty, edits and checks it.
+    boxes.clear();
+    boxes.answer(button::No);
+    EXPECT_FALSE(editScript(QStringLiteral(" abc "), prg.path(), edit));
+    EXPECT_EQ(texts(), QStringList{"程式檔(abc.js),不存在,開新檔"});
+    EXPECT_TRUE(QDir(prg.path()).isEmpty());
+    boxes.clear();
+    boxes.answer(button::Yes);
+    EXPECT_TRUE(editScript(QStringLiteral("abc"), prg.path(), edit));
+    EXPECT_EQ(edited, QStringList{"abc.js"});
+    EXPECT_EQ(texts().last(), QStringLiteral("請按確定鈕開始編譯程式!"));
+
+    // An existing script in another letter case, with a syntax error: its line is reported.
+    QFile f(QDir(prg.path()).filePath(QStringLiteral("Scr_sales.js")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("var a = 1;\nvar b = (;\n");
+    f.close();
+    boxes.clear();
+    edited.clear();
+    EXPECT_TRUE(editScript(QStringLiteral("scr_sales.JS"), prg.path(), edit));
+    EXPECT_EQ(edited, QStringList{"Scr_sales.js"});
+    ASSERT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts()[1].contains(QStringLiteral("第2行有誤"))) << texts()[1].toStdString();
 }
 
 QEVRA_UI_BOTH_BACKENDS(CommandWindowTest);

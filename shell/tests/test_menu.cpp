@@ -125,6 +125,13 @@ TEST_F(MenuTest, OpenWindowAndRefusedRightDisableAnEntry)
     choose(u"系統資料索引");
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_FALSE(enabled(u"薪資科目整批調整"));
+
+    // The administrator's command window only with its own right.
+    EXPECT_TRUE(enabled(u"命令執行處理"));
+    env->_xur.set(12, 10, QStringLiteral("0111111111"));
+    EXPECT_FALSE(enabled(u"命令執行處理"));
+    choose(u"命令執行處理");
+    EXPECT_TRUE(host.calls.isEmpty());
 }
 
 TEST_F(MenuTest, SettingsAndModuleSwitchesGateTheirEntries)
