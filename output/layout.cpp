@@ -289,21 +289,6 @@ std::optional<Layout> parseLayout(const QByteArray &json, QString *error)
     return l;
 }
 
-QString findFileNoCase(const QString &folder, const QString &fileName)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    const QString exact = dir.filePath(fileName);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
-}
-
 QString builtinLayoutFolder()
 {
     static const bool once = [] {
@@ -316,29 +301,8 @@ QString builtinLayoutFolder()
 
 QString findLayoutFile(const QString &name, const QStringList &searchPath)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u".."))
-        return {};
-    const QStringList candidates = {trimmed + QStringLiteral(".json"), trimmed + QStringLiteral(".rpt.json")};
-    for (const QString &folder : searchPath) {
-        QStringList dirs;
-        const QString rpt = findFileNoCase(folder, QStringLiteral("rpt"));
-        if (!rpt.isEmpty() && QFileInfo(rpt).isDir())
-            dirs << rpt;
-        dirs << folder;
-        for (const QString &dir : dirs)
-            for (const QString &c : candidates) {
-                const QString f = findFileNoCase(dir, c);
-                if (!f.isEmpty())
-                    return f;
-            }
-    }
-    for (const QString &c : candidates) {
-        const QString f = findFileNoCase(builtinLayoutFolder(), c);
-        if (!f.isEmpty())
-            return f;
-    }
-    return {};
+    // The built-in layouts come after the installation's.
+    return findUserLayout(name, QStringList(searchPath) << builtinLayoutFolder());
 }
 
 std::optional<Layout> loadLayout(const QString &name, const QStringList &searchPath, QString *error)

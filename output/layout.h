@@ -2,6 +2,8 @@
 // Report layouts: the page, the bands, the groups and the elements of a
 // report, read from the JSON files of the installation's rpt folder
 // (format described in docs/report-layouts.md).
+#include "runtime/filesearch.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -112,7 +114,6 @@ std::optional<Layout> loadLayout(const QString &name, const QStringList &searchP
 // The folder of the built-in layouts (Qt resources).
 QString builtinLayoutFolder();
 
-// A file in `folder` whose name matches `fileName` without regard to case.
-QString findFileNoCase(const QString &folder, const QString &fileName);
+using qevra::findFileNoCase;
 
 } // namespace qevra::output

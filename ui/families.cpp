@@ -5,6 +5,7 @@
 #include "database/tempnames.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/filesearch.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -362,40 +363,10 @@ void CustomisationWindow::adjustScript(const QString &name, const QString &missi
     host.compileAndReport(name);
 }
 
-namespace {
-// A file of `folder` named `fileName` without regard to case.
-QString fileNoCase(const QString &folder, const QString &fileName)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        return {};
-    if (QFileInfo::exists(dir.filePath(fileName)))
-        return dir.filePath(fileName);
-    for (const QString &e : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
-}
-} // namespace
 
 QString CustomisationWindow::findLayout(const QString &layoutName, const QStringList &searchPath)
 {
-    const QString name = layoutName.trimmed();
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(u".."))
-        return {};
-    const QStringList candidates = {name + QStringLiteral(".json"), name + QStringLiteral(".rpt.json")};
-    for (const QString &folder : searchPath) {
-        QStringList dirs;
-        const QString rpt = fileNoCase(folder, QStringLiteral("rpt"));
-        if (!rpt.isEmpty() && QFileInfo(rpt).isDir())
-            dirs << rpt;
-        dirs << folder;
-        for (const QString &dir : dirs)
-            for (const QString &c : candidates)
-                if (const QString f = fileNoCase(dir, c); !f.isEmpty() && QFileInfo(f).isFile())
-                    return f;
-    }
-    return {};
+    return findUserLayout(layoutName, searchPath);
 }
 
 std::function<QString(const QString &)> &CustomisationWindow::layoutLocator()
