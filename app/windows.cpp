@@ -2,6 +2,7 @@
 
 #include "admin/windows.h"
 #include "attendance/windows.h"
+#include "exchange/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
 #include "shell/windows.h"
@@ -19,6 +20,7 @@ void registerWindows()
     admin::registerWindows();
     insurance::registerWindows();
     tax::registerWindows();
+    exchange::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

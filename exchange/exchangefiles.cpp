@@ -1,0 +1,261 @@
+#include "exchange/exchangefiles.h"
+
+#include "database/catalogue.h"
+#include "database/tablefile.h"
+#include "database/tablefile_transfer.h"
+#include "runtime/decimal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace qevra::exchange {
+
+namespace {
+
+const QString kNotEmployeeFile = QStringLiteral("S所選擇匯入的檔案,不是員工資料檔,無法匯入");
+
+QString trimmedRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+// The tag of a table ordering it by employee number.
+QString employeeTag(const db::TableDef &def)
+{
+    for (const db::TagDef &t : def.tags)
+        if (t.expression.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
+            return t.name;
+    return {};
+}
+
+// Employee numbers in chunks for IN lists of bound values.
+constexpr int kChunk = 200;
+
+} // namespace
+
+QString exchangeFileName(const QDate &end, int suffix, datetext::Mode mode)
+{
+    const int year = mode == datetext::Mode::TaiwanEra ? datetext::eraYear(end.year()) : end.year();
+    return QStringLiteral("%1%2%3B%4.DBF")
+        .arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'))
+        .arg(end.month(), 2, 10, QLatin1Char('0'))
+        .arg(end.day(), 2, 10, QLatin1Char('0'))
+        .arg(suffix);
+}
+
+const QStringList &employeeTables()
+{
+    static const QStringList t{QStringLiteral("SALES"), QStringLiteral("SAITEM"), QStringLiteral("SACOM"),
+                               QStringLiteral("SAFAM"), QStringLiteral("SATRAN")};
+    return t;
+}
+
+ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode)
+{
+    ExchangeResult result;
+    const QString folderText = x.folder.trimmed();
+    if (folderText.isEmpty()) {
+        result.message = QStringLiteral("s請輸入資料輸出之路徑");
+        return result;
+    }
+    const QString folder = QDir::fromNativeSeparators(folderText);
+    if (!QFileInfo(folder).isDir()) {
+        result.message = QStringLiteral("W匯出路徑不存在:") + folderText;
+        return result;
+    }
+    const QDate end = x.to.isValid() ? x.to : QDate::currentDate();
+
+    // The salary type of every employee, read once, when one type is chosen.
+    QHash<QString, int> typeOf;
+    if (x.salaryType != 0) {
+        auto types = db.query(QStringLiteral("SELECT salesno, salarytype FROM \"SALES\""), {},
+                              {db::Column::fromField({"salesno", db::FieldType::Character, 10, 0}),
+                               db::Column::fromField({"salarytype", db::FieldType::Numeric, 1, 0})});
+        if (!types) {
+            result.message = QStringLiteral("W") + db.lastError();
+            return result;
+        }
+        for (types->first(); !types->eof(); types->skip())
+            typeOf.insert(trimmedRight(types->text(u"salesno")), int(qevra::Decimal::fromVariant(types->value(1)).toLongLong()));
+    }
+
+    for (int k = 0; k < employeeTables().size(); ++k) {
+        const QString &table = employeeTables()[k];
+        const auto def = db.tableDef(table);
+        // A null text would bind as NULL and match nothing.
+        QList<db::Condition> where{{QStringLiteral("salesno"), QStringLiteral(">="), QStringLiteral("") + x.fromNo},
+                                   {QStringLiteral("salesno"), QStringLiteral("<="), QStringLiteral("") + x.toNo}};
+        if (x.from.isValid())
+            where << db::Condition{QStringLiteral("datadate"), QStringLiteral(">="), x.from};
+        if (x.to.isValid())
+            where << db::Condition{QStringLiteral("datadate"), QStringLiteral("<="), x.to};
+        if (k == 0 && x.salaryType != 0)
+            where << db::Condition{QStringLiteral("salarytype"), QStringLiteral("="), QVariant::fromValue(qevra::Decimal(x.salaryType))};
+        std::optional<db::Cursor> rows = def ? db.selectTable(table, employeeTag(*def), where) : std::nullopt;
+        if (!rows) {
+            result.message = QStringLiteral("W") + db.lastError();
+            return result;
+        }
+        db::Cursor out;
+        if (k == 0) {
+            // The verification code stays here.
+            const int code = rows->columnIndex(u"password");
+            for (db::Cursor::Row &r : rows->rows())
+                if (code >= 0)
+                    r.values[code] = QString();
+            out = std::move(*rows);
+        } else if (x.salaryType == 0) {
+            out = std::move(*rows);
+        } else {
+            QList<db::Column> columns = rows->columns();
+            columns << db::Column::fromField({"salarytype", db::FieldType::Numeric, 1, 0});
+            out = db::Cursor(columns);
+            const int no = rows->columnIndex(u"salesno");
+            for (int pos = 0; pos < rows->rowCount(); ++pos) {
+                const db::Cursor::Row &r = rows->rows()[size_t(rows->rowIndex(pos))];
+                const auto t = typeOf.constFind(trimmedRight(r.values.value(no).toString()));
+                if (t == typeOf.constEnd() || *t != x.salaryType)
+                    continue;
+                QList<QVariant> values = r.values;
+                values << QVariant::fromValue(qevra::Decimal(x.salaryType));
+                out.addLoadedRow(r.recno, values);
+            }
+        }
+        const QString path = QDir(folder).filePath(exchangeFileName(end, k + 1, mode));
+        const db::TransferResult w = db::copyToTableFile(out, path);
+        if (!w.ok()) {
+            result.message = QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + w.error.text();
+            return result;
+        }
+        result.files << path;
+        result.rows += w.rows;
+    }
+    result.ok = true;
+    result.message = QStringLiteral("S匯出成功!");
+    return result;
+}
+
+QString employeeTableOf(const QString &path)
+{
+    QString found;
+    for (int k = 0; k < employeeTables().size(); ++k)
+        if (path.contains(QStringLiteral("B%1.DBF").arg(k + 1))) {
+            if (!found.isEmpty())
+                return QStringLiteral("*");
+            found = employeeTables()[k];
+        }
+    return found;
+}
+
+ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
+{
+    ExchangeResult result;
+    const QString table = employeeTableOf(path);
+    if (table.isEmpty()) {
+        result.message = kNotEmployeeFile;
+        return result;
+    }
+    if (table == u"*")
+        return result;   // a folder named like an exchange file: nothing, silently
+    const auto def = db.tableDef(table);
+    if (!def) {
+        result.message = QStringLiteral("W") + table;
+        return result;
+    }
+    // A private copy of the file: read whole, then closed.
+    db::TableFileContents file;
+    db::TableFileError readError;
+    if (!db::readTableFile(QDir::fromNativeSeparators(path.trimmed()), &file, &readError)) {
+        result.message = QStringLiteral("W") + readError.text();
+        return result;
+    }
+    // Every column of the file must be one of the table's (the extra salary
+    // type of a one-type export aside), the employee number among them.
+    QList<int> target;   // file column -> table field index, -1 dropped
+    int no = -1;
+    for (const db::TableFileField &f : std::as_const(file.fields)) {
+        int at = -1;
+        for (qsizetype i = 0; i < def->fields.size() && at < 0; ++i)
+            if (db::tableFileNameMatches(f.name, def->fields[i].name))
+                at = int(i);
+        if (at < 0 && f.name != u"salarytype") {
+            result.message = kNotEmployeeFile;
+            return result;
+        }
+        if (at >= 0 && def->fields[at].name == u"salesno")
+            no = int(target.size());
+        target << at;
+    }
+    if (no < 0) {
+        result.message = kNotEmployeeFile;
+        return result;
+    }
+
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const db::TableFileRow &r : std::as_const(file.rows)) {
+        const QString n = trimmedRight(r.values.value(no).toString());
+        if (!r.deleted && !seen.contains(n)) {
+            seen.insert(n);
+            numbers << n;
+        }
+    }
+    // The receiving installation's verification codes, read once.
+    QHash<QString, QString> codes;
+    const bool sales = table == u"SALES";
+    if (sales) {
+        auto c = db.query(QStringLiteral("SELECT salesno, password FROM \"SALES\""));
+        if (!c) {
+            result.message = QStringLiteral("S存檔不成功,請重存!");
+            return result;
+        }
+        for (c->first(); !c->eof(); c->skip())
+            if (!c->value(1).toString().trimmed().isEmpty())
+                codes.insert(trimmedRight(c->value(0).toString()), c->value(1).toString());
+    }
+
+    bool ok = db.transaction();
+    for (qsizetype i = 0; ok && i < numbers.size(); i += kChunk) {
+        const QStringList part = numbers.mid(i, kChunk);
+        QStringList marks(part.size(), QStringLiteral("?"));
+        QVariantList params;
+        for (const QString &n : part)
+            params << n;
+        ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE salesno IN (%2)").arg(db::Database::quote(def->name), marks.join(u',')),
+                     params);
+    }
+    for (qsizetype r = 0; ok && r < file.rows.size(); ++r) {
+        const db::TableFileRow &row = file.rows[r];
+        if (row.deleted)
+            continue;
+        QVariantMap values;
+        for (qsizetype c = 0; c < target.size(); ++c)
+            if (target[c] >= 0)
+                values.insert(def->fields[target[c]].name, row.values.value(c));
+        if (sales && values.value(QStringLiteral("password")).toString().trimmed().isEmpty()) {
+            const auto kept = codes.constFind(trimmedRight(values.value(QStringLiteral("salesno")).toString()));
+            if (kept != codes.constEnd())
+                values.insert(QStringLiteral("password"), *kept);
+        }
+        ok = db.insertRow(def->name, values) != 0;
+        result.rows += ok;
+    }
+    if (ok && db.commit()) {
+        result.ok = true;
+        result.message = QStringLiteral("S匯入存檔成功!");
+        result.files << path;
+        return result;
+    }
+    if (db.inTransaction())
+        db.rollback();
+    result.rows = 0;
+    result.message = QStringLiteral("S存檔不成功,請重存!");
+    return result;
+}
+
+} // namespace qevra::exchange

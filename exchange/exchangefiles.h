@@ -1,0 +1,57 @@
+#pragma once
+// The exchange files between installations: one table file a table, named
+// yymmdd + "B1.DBF" … "B5.DBF" after the end of the exported range (the year
+// in the calendar of the date mode), with the table's own columns.
+//
+//   EmployeeExport x{from, to, u"E0001"_s, u"E9999"_s, 1, folder};
+//   ExchangeResult r = exportEmployees(db, x, run().dateMode());   // five files
+//   ExchangeResult r = importEmployeeFile(db, path);               // one file, one table
+//   msgbox(r.message);
+//
+// The files of one export are written whole (beside, then moved over); the
+// verification code of an employee never leaves the installation (B1 carries
+// it blank), and an import keeps the receiving installation's code.
+#include "database/database.h"
+#include "runtime/datetext.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace qevra::exchange {
+
+// "130115B1.DBF" for 15 Jan 2024 in the Taiwan-era mode, "240115B1.DBF" in the others.
+QString exchangeFileName(const QDate &end, int suffix, datetext::Mode mode);
+
+// The tables of the employee family, B1 to B5.
+const QStringList &employeeTables();
+
+struct EmployeeExport {
+    QDate from, to;            // change dates (datadate), both included
+    QString fromNo, toNo;      // employee numbers, both included
+    int salaryType = 1;        // 1 月薪 … 4 計件; 0 every type
+    QString folder;            // the folder text as typed
+};
+
+struct ExchangeResult {
+    bool ok = false;
+    QString message;           // the box to show ("S匯出成功!", a refusal, a failure)
+    QStringList files;         // the files written or read
+    qint64 rows = 0;
+};
+
+// The five files B1..B5 into the folder, replacing files of the same names.
+// A folder text without a separator at its end is a folder too.
+ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode);
+
+// Which table an employee exchange file loads, by the capitals "B1.DBF" …
+// "B5.DBF" in its path: the table, empty when none is found, "*" when
+// more than one is.
+QString employeeTableOf(const QString &path);
+
+// Loads one employee exchange file: for every employee number of the file
+// its local rows of the table are replaced by the file's, in one transaction.
+// A file whose columns are not the table's is refused before anything is
+// deleted. ok false with nothing changed on any refusal or failure.
+ExchangeResult importEmployeeFile(db::Database &db, const QString &path);
+
+} // namespace qevra::exchange

@@ -1,0 +1,207 @@
+#include "exchange/exchangewindows.h"
+
+#include "database/database.h"
+#include "exchange/exchangefiles.h"
+#include "runtime/datetext.h"
+#include "runtime/installation.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+
+namespace qevra::exchange {
+
+namespace {
+
+db::Database *database()
+{
+    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
+}
+
+// The program's folder followed by DATA and a separator.
+QString dataFolderText()
+{
+    return QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA"))) + QDir::separator();
+}
+
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// One value of a field over SALES: the smallest or the largest.
+QVariant extreme(db::Database &db, const char *field, bool max, const db::Column &column)
+{
+    auto c = db.query(QStringLiteral("SELECT %1(%2) AS %2 FROM \"SALES\" WHERE %2 <> ''")
+                          .arg(max ? QStringLiteral("MAX") : QStringLiteral("MIN"), QString::fromLatin1(field)),
+                      {}, {column});
+    if (!c || c->rowCount() == 0)
+        return {};
+    c->first();
+    return c->value(0);
+}
+
+} // namespace
+
+EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLiteral("saltran"), parent)
+{
+    setWindowTitle(QStringLiteral("員工基本資料匯出"));
+    resize(cellX(80), cellY(24));
+    setPcondflag(3);
+    auto range = [this](const QString &caption, double top) {
+        auto *r = new ui::PChoiceX(this);
+        r->Slabel1->setText(caption);
+        place(r, top, 2, 70, 1.8);
+        return r;
+    };
+    dates = range(QStringLiteral("異動日期 從"), 1);
+    numbers = range(QStringLiteral("員工代號 從"), 3.2);
+    numbers->xbeginno->setMaxLength(10);
+    numbers->xendno->setMaxLength(10);
+    auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), this);
+    place(typeLabel, 5.6, 2, 10, 1.6);
+    salarytype = new ui::OpKey(this);
+    for (const char *c : {"月薪", "日薪", "時薪", "計件", "全部"})
+        salarytype->addOption(QString::fromUtf8(c));
+    salarytype->setValue(1);
+    place(salarytype, 5.4, 12, 60, 2);
+    folder = new ui::GetKey(this);
+    folder->setCaption(QStringLiteral("匯出路徑"));
+    folder->Label1->setFixedWidth(cellX(10));
+    folder->Text1->setMaxLength(50);
+    place(folder, 8, 2, 70, 1.6);
+    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
+    place(namesLabel, 10.4, 2, 10, 1.6);
+    for (int k = 0; k < 5; ++k) {
+        auto *n = new QLineEdit(this);
+        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
+        n->setReadOnly(true);
+        n->installEventFilter(this);
+        place(n, 10.2 + 2 * k, 12, 20, 1.6);
+        names << n;
+    }
+    auto *note = new QLabel(QStringLiteral("<請儘量避免重覆傳輸>"), this);
+    note->setStyleSheet(QStringLiteral("color: #a00000"));
+    place(note, 12, 36, 30, 1.6);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 16, 40, 10, 2.5);
+    place(closebtn, 16, 56, 10, 2.5);
+    dates->xendno->installEventFilter(this);
+    folder->Text1->installEventFilter(this);
+    connect(okbtn, &QPushButton::clicked, this, &EmployeeExportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void EmployeeExportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    folder->setValue(dataFolderText());
+    if (db::Database *db = database()) {
+        const db::Column date = db::Column::fromField({"datadate", db::FieldType::Date, 8, 0});
+        const db::Column no = db::Column::fromField({"salesno", db::FieldType::Character, 10, 0});
+        dates->xbeginno->setValue(extreme(*db, "datadate", false, date));
+        dates->xendno->setValue(extreme(*db, "datadate", true, date));
+        numbers->xbeginno->setValue(extreme(*db, "salesno", false, no));
+        numbers->xendno->setValue(extreme(*db, "salesno", true, no));
+    }
+    showNames();
+}
+
+bool EmployeeExportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool names_ = names.contains(static_cast<QLineEdit *>(watched));
+    if ((event->type() == QEvent::FocusIn && (watched == dates->xendno || watched == folder->Text1 || names_))
+        || (event->type() == QEvent::FocusOut && watched == folder->Text1))
+        showNames();
+    return StdForms::eventFilter(watched, event);
+}
+
+void EmployeeExportWindow::showNames()
+{
+    const QDate end = datetext::parse(dates->xendno->text(), run().dateMode());
+    const QDate shown = end.isValid() ? end : QDate::currentDate();
+    for (int k = 0; k < names.size(); ++k)
+        names[k]->setText(exchangeFileName(shown, k + 1, run().dateMode()));
+}
+
+void EmployeeExportWindow::okClick()
+{
+    showNames();
+    db::Database *db = database();
+    if (!db)
+        return;
+    EmployeeExport x;
+    x.from = datetext::parse(dates->xbeginno->text(), run().dateMode());
+    x.to = datetext::parse(dates->xendno->text(), run().dateMode());
+    x.fromNo = numbers->xbeginno->text();
+    x.toNo = numbers->xendno->text();
+    x.salaryType = salarytype->value() == 5 ? 0 : salarytype->value();
+    x.folder = folder->value();
+    msgbox(exportEmployees(*db, x, run().dateMode()).message);
+}
+
+EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLiteral("salesin"), parent)
+{
+    setWindowTitle(QStringLiteral("員工資料匯入處理系統"));
+    resize(cellX(80), cellY(12));
+    setPcondflag(3);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
+    file->Label1->setFixedWidth(cellX(18));
+    file->Text1->setMaxLength(50);
+    place(file, 1.5, 2, 64, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    place(browsebtn, 1.4, 67, 10, 1.8);
+    auto *note = new QLabel(QStringLiteral("(請分批匯入各明細檔)"), this);
+    note->setStyleSheet(QStringLiteral("color: #a00000"));
+    place(note, 4, 2, 40, 1.6);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 7, 26, 10, 2.5);
+    place(closebtn, 7, 42, 10, 2.5);
+    chooseFile = [this] {
+        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)"));
+        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    connect(browsebtn, &QPushButton::clicked, this, [this] {
+        const QString chosen = chooseFile ? chooseFile() : QString();
+        file->setValue(QDir::toNativeSeparators(chosen));
+    });
+    connect(okbtn, &QPushButton::clicked, this, &EmployeeImportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void EmployeeImportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    file->setValue(dataFolderText());
+}
+
+void EmployeeImportWindow::okClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    const ExchangeResult r = importEmployeeFile(*db, file->value().trimmed());
+    if (!r.message.isEmpty())
+        msgbox(r.message);
+}
+
+void registerExchangeWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("salesout"), [](const ui::OpenRequest &) -> ui::StdForms * { return new EmployeeExportWindow; });
+    reg.registerWindow(QStringLiteral("salesin"), [](const ui::OpenRequest &) -> ui::StdForms * { return new EmployeeImportWindow; });
+}
+
+} // namespace qevra::exchange

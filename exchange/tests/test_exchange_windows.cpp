@@ -1,0 +1,71 @@
+// salesout and salesin driven offscreen on both back ends.
+#include "exchange/exchangefiles.h"
+#include "exchange/exchangewindows.h"
+#include "runtime/runenv.h"
+#include "ui/tests/uifixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace qevra;
+using namespace qevra::exchange;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class ExchangeWindows : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"SALES", "SAITEM", "SACOM", "SAFAM", "SATRAN"});
+        insert("SALES", {{"salesno", "E002"}, {"salesname", "林小美"}, {"salarytype", 1}, {"datadate", QDate(2024, 1, 15)}});
+        insert("SALES", {{"salesno", "E001"}, {"salesname", "陳大文"}, {"salarytype", 1}, {"datadate", QDate(2023, 12, 1)}});
+        ui::windowServices().database = [this] { return db; };
+    }
+    void TearDown() override
+    {
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+};
+
+TEST_P(ExchangeWindows, ExportThenImport)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    auto *out = new EmployeeExportWindow;
+    out->openWindow(ui::StdForms::OpenArgs::pair(10, 1));
+    EXPECT_EQ(out->windowTitle(), QStringLiteral("員工基本資料匯出"));
+    EXPECT_EQ(out->numbers->xbeginno->text().trimmed(), QStringLiteral("E001"));
+    EXPECT_EQ(out->numbers->xendno->text().trimmed(), QStringLiteral("E002"));
+    const QString b1 = exchangeFileName(QDate(2024, 1, 15), 1, run().dateMode());   // the latest change date
+    EXPECT_EQ(out->names[0]->text(), b1);
+    out->folder->setValue(QString());
+    out->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入資料輸出之路徑"));
+    out->folder->setValue(QDir::toNativeSeparators(dir.path()));
+    out->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯出成功!"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.DBF")}).size(), 5);
+    out->release();
+
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SALES\" WHERE salesno = ?"), {QStringLiteral("E001")}));
+    auto *in = new EmployeeImportWindow;
+    in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
+    in->okbtn->click();   // the default text names a folder
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("所選擇匯入的檔案,不是員工資料檔,無法匯入"));
+    in->chooseFile = [&] { return dir.filePath(b1); };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 2);
+    in->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(ExchangeWindows);
+
+} // namespace
