@@ -58,7 +58,11 @@ QString toTraditional(QStringView text) { return mapped(text, false); }
 QByteArray encodeGb(QStringView text)
 {
     QStringEncoder enc(kGbCodec, QStringConverter::Flag::Stateless);
+    QByteArray whole = enc.encode(text);
+    if (!enc.hasError())
+        return whole;
     // Characters without a GB form come out as '?', as in CP950.
+    enc = QStringEncoder(kGbCodec, QStringConverter::Flag::Stateless);
     QByteArray out;
     out.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
