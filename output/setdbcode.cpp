@@ -29,7 +29,8 @@ bool setdb_code(db::DataSession &session, const QString &table, const QString &t
     bool ok = true;
     QString (*map)(QStringView) = kind == u"BIG" ? &toTraditional : kind == u"GB" ? &toSimplified : nullptr;
     if (map && !texts.isEmpty()) {
-        ok = db.transaction();
+        const bool began = db.transaction();
+        ok = began;
         for (int pos = 0; ok && pos < c->rowCount(); ++pos) {
             c->goTo(pos);
             QVariantMap changed;
@@ -42,7 +43,10 @@ bool setdb_code(db::DataSession &session, const QString &table, const QString &t
             if (!changed.isEmpty())
                 ok = db.updateRow(base, c->recno(), changed);
         }
-        ok = ok ? db.commit() : (db.rollback(), false);
+        if (ok)
+            ok = db.commit();
+        else if (began)
+            db.rollback();
     }
     session.close(alias);
     if (!before.isEmpty() && before.compare(alias, Qt::CaseInsensitive) != 0)

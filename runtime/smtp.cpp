@@ -253,7 +253,14 @@ MailSettings readMailSettings(const Installation &installation)
 {
     MailSettings s;
     const QString store = installation.storeFile();
-    auto text = [&](const char *name) { return readStoredValue(store, QString::fromLatin1(name)).toString().trimmed(); };
+    const ConfigStore::ReadResult stored = ConfigStore::read(store);
+    auto text = [&](const char *name) {
+        if (stored.status == ConfigStore::Status::Ok)
+            for (const ConfigStore::Entry &e : stored.entries)
+                if (e.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return e.value.trimmed();
+        return QString();
+    };
     s.account.server = text(kSmtpServerValue);
     bool ok = false;
     const int port = text(kSmtpPortValue).toInt(&ok);
@@ -273,6 +280,36 @@ MailSettings readMailSettings(const Installation &installation)
             s.account.password = *plain;
     }
     return s;
+}
+
+std::optional<StoreChanges> mailSettingsChanges(const Installation &installation, const SmtpAccount &account)
+{
+    StoreChanges c;
+    c.setValue(QString::fromLatin1(kSmtpServerValue), account.server.trimmed());
+    c.setValue(QString::fromLatin1(kSmtpPortValue), qint64(account.port));
+    c.setValue(QString::fromLatin1(kSmtpSecurityValue),
+               account.security == SmtpAccount::Security::Tls ? QStringLiteral("TLS") : QStringLiteral("STARTTLS"));
+    c.setValue(QString::fromLatin1(kSmtpUserValue), account.user.trimmed());
+    c.setValue(QString::fromLatin1(kSmtpCaValue), account.caFile.trimmed());
+    secrets::SecretStore secrets(secrets::installationKeys(installation));
+    const QString sealed = secrets.seal(account.password);
+    if (sealed.isEmpty() && !account.password.isEmpty())
+        return std::nullopt;
+    c.setValue(QString::fromLatin1(kSmtpPasswordValue), sealed);
+    return c;
+}
+
+SmtpMail composeMail(const QString &sender, const QString &recipient, const QString &subject, const QString &body,
+                     const QString &attachments)
+{
+    SmtpMail mail;
+    mail.from = sender;
+    mail.to = recipient;
+    mail.bcc = {sender};
+    mail.subject = subject;
+    mail.body = body;
+    mail.attachments = mailAttachments(attachments);
+    return mail;
 }
 
 QString mailFailureText(const SmtpResult &result)
@@ -296,14 +333,7 @@ bool sendWithBoxes(const QString &sender, const QString &recipient, const QStrin
     if (!user && !s.passwordAvailable) {
         r = failed(SmtpResult::Step::Configure, QStringLiteral("the mail password cannot be opened on this workstation"));
     } else {
-        SmtpMail mail;
-        mail.from = sender;
-        mail.to = recipient;
-        mail.bcc = {sender};
-        mail.subject = subject;
-        mail.body = body;
-        mail.attachments = mailAttachments(attachments);
-        r = SmtpClient().send(s.account, mail);
+        r = SmtpClient().send(s.account, composeMail(sender, recipient, subject, body, attachments));
     }
     if (r.ok)
         messageBoxes()->show(u'S', QStringLiteral("傳送成功"), QStringLiteral("郵件已傳送成功至") + u'\r' + recipient,

@@ -15,9 +15,13 @@
 // its text starts with "<html>" in any case; the subject is encoded. A
 // sender, recipient or subject holding a line break is refused before any
 // connection. The password never reaches a message, a log or a file.
+#include "runtime/storechanges.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace qevra {
 
@@ -73,6 +77,12 @@ QStringList M_Carray(const QString &text, const QString &delimiter, int count);
 // files that do not exist are left out.
 QStringList mailAttachments(const QString &argument);
 
+// The mail of SendMailByGmail's arguments, for callers that send without its
+// boxes (the payslip mail): a blind copy to the sender, the attachment list
+// of mailAttachments.
+SmtpMail composeMail(const QString &sender, const QString &recipient, const QString &subject, const QString &body,
+                     const QString &attachments);
+
 // The mail account of the configuration store: _xsmtpserver, _xsmtpport
 // (465 when missing), _xsmtpsecurity ("TLS" or "STARTTLS"; when empty, TLS
 // on port 465 and STARTTLS on any other), _xsmtpuser, _xsmtpca and the password sealed in
@@ -83,6 +93,9 @@ struct MailSettings {
     bool passwordAvailable = true;
 };
 MailSettings readMailSettings(const Installation &installation);
+// The store changes that set the account, the password sealed with the
+// installation's key; nullopt when no key can be had for a password.
+std::optional<StoreChanges> mailSettingsChanges(const Installation &installation, const SmtpAccount &account);
 inline constexpr const char *kSmtpServerValue = "_xsmtpserver";
 inline constexpr const char *kSmtpPortValue = "_xsmtpport";
 inline constexpr const char *kSmtpUserValue = "_xsmtpuser";

@@ -71,17 +71,22 @@ struct MailInstallation {
     explicit MailInstallation(const FakeSmtpServer &server)
     {
         secrets::setInstallationKeys(&keys);
-        const QString sealed = secrets::SecretStore(keys).seal(kPassword);
-        const QList<ConfigStore::Entry> entries{
-            {QLatin1String(kSmtpServerValue), ConfigStore::Kind::Text, QStringLiteral("localhost")},
-            {QLatin1String(kSmtpPortValue), ConfigStore::Kind::Number, QString::number(server.port())},
-            {QLatin1String(kSmtpUserValue), ConfigStore::Kind::Text, QStringLiteral("clerk@example.com")},
-            {QLatin1String(kSmtpCaValue), ConfigStore::Kind::Text, FakeSmtpServer::caFile()},
-            {QLatin1String(kSmtpSecurityValue), ConfigStore::Kind::Text, QStringLiteral("TLS")},
-            {QLatin1String(kSmtpPasswordValue), ConfigStore::Kind::Text, sealed},
-        };
+        SmtpAccount a;
+        a.server = QStringLiteral("localhost");
+        a.port = server.port();
+        a.security = SmtpAccount::Security::Tls;
+        a.user = QStringLiteral("clerk@example.com");
+        a.password = kPassword;
+        a.caFile = FakeSmtpServer::caFile();
+        const std::optional<StoreChanges> changes = mailSettingsChanges(env.installation(), a);
+        EXPECT_TRUE(changes);
         QString error;
-        EXPECT_TRUE(ConfigStore::write(env.installation().storeFile(), entries, &error)) << error.toStdString();
+        EXPECT_TRUE(env.saveStore(RunEnv::Writer::SettingsWindow, &error)) << error.toStdString();
+        EXPECT_TRUE(env.saveChanges(*changes, RunEnv::Writer::SettingsWindow, &error)) << error.toStdString();
+        const MailSettings read = readMailSettings(env.installation());
+        EXPECT_EQ(read.account.port, a.port);
+        EXPECT_EQ(read.account.security, SmtpAccount::Security::Tls);
+        EXPECT_EQ(read.account.password, kPassword);
     }
     ~MailInstallation() { secrets::setInstallationKeys(nullptr); }
 };
