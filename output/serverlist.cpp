@@ -115,7 +115,12 @@ ServerListSources ServerListSources::workstation(const Installation &installatio
 {
     ServerListSources s;
     const QString user = qEnvironmentVariable("PGSERVICEFILE");
-    s.serviceFiles << (user.isEmpty() ? QDir::home().filePath(QStringLiteral(".pg_service.conf")) : user);
+#ifdef Q_OS_WIN
+    const QString userDefault = QDir(qEnvironmentVariable("APPDATA")).filePath(QStringLiteral("postgresql/.pg_service.conf"));
+#else
+    const QString userDefault = QDir::home().filePath(QStringLiteral(".pg_service.conf"));
+#endif
+    s.serviceFiles << (user.isEmpty() ? userDefault : user);
     const QString sys = qEnvironmentVariable("PGSYSCONFDIR");
     s.serviceFiles << QDir(sys.isEmpty() ? QStringLiteral("/etc/postgresql-common") : sys)
                           .filePath(QStringLiteral("pg_service.conf"));

@@ -1,7 +1,8 @@
 #pragma once
 // GetSQLServersList: the database servers a workstation can choose from, for
 // our PostgreSQL back end: the services of the workstation's libpq service
-// files (the user's PGSERVICEFILE or ~/.pg_service.conf, the system's
+// files (the user's PGSERVICEFILE or ~/.pg_service.conf, on Windows
+// %APPDATA%\postgresql\.pg_service.conf; the system's
 // pg_service.conf under PGSYSCONFDIR or /etc/postgresql-common) and the
 // host of the installation's server.conf. "(local)" stands for this
 // machine's name; names differing only in letter case count once (the first

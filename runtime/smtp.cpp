@@ -69,11 +69,57 @@ SmtpResult failed(SmtpResult::Step step, const QString &message, int code = 0)
 
 } // namespace
 
+namespace {
+
+// The pieces of an address list cut at "," and ";" outside quotes.
+QStringList addressPieces(const QString &list)
+{
+    QStringList pieces;
+    QString current;
+    bool quoted = false;
+    for (QChar c : list) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (!quoted && (c == u',' || c == u';')) {
+            pieces << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pieces << current.trimmed();
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// One address of a header: a display name that is not plain ASCII as an encoded word.
+QByteArray headerAddress(const QString &piece)
+{
+    const qsizetype lt = piece.lastIndexOf(u'<');
+    if (lt <= 0)
+        return piece.toUtf8();
+    QString name = piece.left(lt).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    const QByteArray encoded = encodedSubject(name);
+    const QByteArray shown = encoded.startsWith("=?") ? encoded : "\"" + QByteArray(encoded).replace("\"", "\\\"") + "\"";
+    return shown + " " + piece.mid(lt).toUtf8();
+}
+
+QByteArray headerAddresses(const QString &list)
+{
+    QList<QByteArray> out;
+    for (const QString &p : addressPieces(list))
+        out << headerAddress(p);
+    return out.join(", ");
+}
+
+} // namespace
+
 QStringList mailAddresses(const QString &list)
 {
     QStringList out;
-    for (QString piece : list.split(QRegularExpression(QStringLiteral("[,;]")))) {
-        piece = piece.trimmed();
+    for (QString piece : addressPieces(list)) {
         const qsizetype lt = piece.lastIndexOf(u'<');
         const qsizetype gt = piece.lastIndexOf(u'>');
         if (lt >= 0 && gt > lt)
@@ -164,8 +210,8 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
 
     CurlList headers;
     headers.append("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
-    headers.append("From: " + mail.from.trimmed().toUtf8());
-    headers.append("To: " + mail.to.trimmed().toUtf8());
+    headers.append("From: " + headerAddresses(mail.from));
+    headers.append("To: " + headerAddresses(mail.to));
     headers.append("Subject: " + encodedSubject(mail.subject));
     headers.append("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@qevra>");
     headers.append("MIME-Version: 1.0");

@@ -121,6 +121,8 @@ TEST(Smtp, HtmlMailWithTwoAttachmentsAndBlindCopyOverTlsAndStartTls)
         const QByteArray data = m.data;
         EXPECT_TRUE(data.contains("Subject: =?UTF-8?B?" + QStringLiteral("十一月薪資單").toUtf8().toBase64() + "?="));
         EXPECT_FALSE(data.contains("Bcc:")) << "the blind copy is in the envelope only";
+        EXPECT_TRUE(data.contains("To: =?UTF-8?B?" + QStringLiteral("王小明").toUtf8().toBase64()
+                                  + "?= <ming@example.com>, hr@example.com\r\n"));
         EXPECT_TRUE(data.contains("Content-Type: text/html; charset=UTF-8"));
         EXPECT_TRUE(data.contains("filename=\"a.pdf\""));
         EXPECT_TRUE(data.contains("filename=\"b.pdf\""));
@@ -183,6 +185,20 @@ TEST(Smtp, LineBreaksAndBadServersAreRefusedBeforeAnyConnection)
         EXPECT_NE(r.step, SmtpResult::Step::Send);
     }
     EXPECT_TRUE(server.transcript().isEmpty());
+}
+
+TEST(Smtp, AddressLists)
+{
+    EXPECT_EQ(mailAddresses(QStringLiteral("\"Wang, Ming\" <ming@example.com>; b@example.com,, <c@example.com>")),
+              (QStringList{QStringLiteral("ming@example.com"), QStringLiteral("b@example.com"), QStringLiteral("c@example.com")}));
+    EXPECT_EQ(encodedSubject(QStringLiteral("Pay 11")), QByteArray("Pay 11"));
+    // Long subjects are cut into encoded words between characters.
+    const QByteArray long_ = encodedSubject(QString(40, QChar(0x85AA)));
+    for (const QByteArray &word : long_.split('\n')) {
+        const QByteArray w = word.trimmed();
+        ASSERT_TRUE(w.startsWith("=?UTF-8?B?") && w.endsWith("?=")) << w.constData();
+        EXPECT_EQ(QByteArray::fromBase64(w.mid(10, w.size() - 12)).size() % 3, 0) << "whole characters";
+    }
 }
 
 TEST(Smtp, CarrayAndAttachmentLists)
