@@ -3,6 +3,7 @@
 #include "database/session.h"
 #include "output/serverlist.h"
 #include "output/workstation.h"
+#include "runtime/installation.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/selectionwindow.h"
@@ -98,6 +99,21 @@ TEST(ServerList, ServicesAndServerConf)
     ServerListSources s{{user, sys, QDir(dir).filePath(QStringLiteral("missing.conf"))}, conf, QStringLiteral("HRPC")};
     EXPECT_EQ(GetSQLServersList(s), (QStringList{QStringLiteral("Archive"), QStringLiteral("HRPC"), QStringLiteral("branch"),
                                                  QStringLiteral("db9.example.com"), QStringLiteral("payroll")}));
+
+    // The workstation's own sources: the environment's service files and the installation's server.conf.
+    const QString home = test::freshDir(QStringLiteral("pghome"));
+    test::writeFile(QDir(home).filePath(QStringLiteral("data/server.conf")), "conninfo host=pg.local dbname=zq\n");
+    test::writeFile(QDir(dir).filePath(QStringLiteral("etc/pg_service.conf")), "[hq]\n");
+    const QByteArray keepUser = qgetenv("PGSERVICEFILE"), keepSys = qgetenv("PGSYSCONFDIR");
+    qputenv("PGSERVICEFILE", QFile::encodeName(user));
+    qputenv("PGSYSCONFDIR", QFile::encodeName(QDir(dir).filePath(QStringLiteral("etc"))));
+    const QStringList found = GetSQLServersList(Installation(home));
+    qputenv("PGSERVICEFILE", keepUser);
+    qputenv("PGSYSCONFDIR", keepSys);
+    QStringList expected{QStringLiteral("Archive"), machineName(), QStringLiteral("hq"), QStringLiteral("payroll"),
+                         QStringLiteral("pg.local")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 
     ServerListSources none{{QDir(dir).filePath(QStringLiteral("x"))}, {}, QStringLiteral("HRPC")};
     EXPECT_EQ(GetSQLServersList(none), QStringList{QString()});
