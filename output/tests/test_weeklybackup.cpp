@@ -68,11 +68,18 @@ TEST(WeeklyBackup, WritesTheWeekdaysFolderAndAFailureKeepsThePrevious)
     EXPECT_EQ(backup.rootFolder(), QDir(inst.drive).filePath(QStringLiteral("KV_BACK/QEVRA_V60")));
     EXPECT_EQ(backup.dayFolder(kWednesday), inst.day());
 
+    // Another station is in the middle of a write: the copy holds the committed rows only.
+    auto other = db::Database::open(db::ConnectionSettings::sqlite(inst.dbFile));
+    ASSERT_TRUE(other && other->transaction());
+    ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO t VALUES ('uncommitted')")));
     ASSERT_EQ(backup.backup7(), WeeklyBackup::Outcome::Done);
+    ASSERT_TRUE(other->commit());
     EXPECT_EQ(inst.storedFolder, u"KV_BACK");
     EXPECT_EQ(inst.closed, 1);
     EXPECT_EQ(inst.ended, 1);
     const QDir day(inst.day());
+    EXPECT_FALSE(QFile::exists(day.filePath(QStringLiteral("data/zq.db-journal"))));
+    EXPECT_FALSE(QFile::exists(day.filePath(QStringLiteral("data/zq.db.lck"))));
     EXPECT_EQ(test::readFile(day.filePath(QStringLiteral("rpt/rpay.json"))), "{\"layout\":1}");
     EXPECT_EQ(test::readFile(day.filePath(QStringLiteral("prg/Scr_sales.js"))), "// script");
     EXPECT_EQ(test::readFile(day.filePath(QStringLiteral("data/server.note"))), "beside the database");
