@@ -93,12 +93,11 @@ QStringList connectionHosts(const QString &conninfo)
             while (i < s.size() && !s[i].isSpace())
                 value += s[i++];
         }
-        if (key == u"host" || key == u"hostaddr")
+        if (key == u"host" || key == u"hostaddr") {
+            // A socket folder is this machine.
             for (const QString &h : value.split(u',', Qt::SkipEmptyParts))
-                if (!h.startsWith(u'/'))   // a socket folder is this machine
-                    hosts << h.trimmed();
-                else
-                    hosts << QStringLiteral("(local)");
+                hosts << (h.startsWith(u'/') ? QStringLiteral("(local)") : h.trimmed());
+        }
     }
     return hosts;
 }

@@ -63,8 +63,9 @@ TEST(TableRepair, UfixdbfCases)
         const QString p = tableFile(dir, QStringLiteral("t.dbf"), c.type, 10, c.header, c.record, c.size);
         const QByteArray before = test::readFile(p);
         EXPECT_EQ(UFIXDBF(p), c.result) << c.what;
-        if (c.result < 0)
+        if (c.result < 0) {
             EXPECT_EQ(test::readFile(p), before) << c.what << ": nothing written";
+        }
     }
     EXPECT_EQ(UFIXDBF(QDir(dir).filePath(QStringLiteral("none.dbf"))), -2);
 
