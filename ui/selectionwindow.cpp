@@ -49,6 +49,24 @@ void SelectionWindow::initWindowSet(const OpenArgs &args)
     refresh();
 }
 
+bool SelectionWindow::requery(const QString &key)
+{
+    const db::ViewSpec *view = db::findView(m_spec.view);
+    if (!session() || !view)
+        return false;
+    const QVariant param = view->paramColumn ? QVariant(key) : QVariant();
+    bool ok = false;
+    if (m_cursor) {
+        ok = session()->database().requery(*m_cursor, param);
+    } else if ((m_cursor = session()->database().openView(*view, param))) {
+        ok = true;
+    }
+    m_model->setCursor(cursor());
+    Showgrid1->setModel(m_model);
+    refresh();
+    return ok;
+}
+
 SelectionSpec seeksalesSpec()
 {
     return {QStringLiteral("seeksales"),

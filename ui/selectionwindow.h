@@ -28,6 +28,9 @@ public:
     ShowGrid *Showgrid1;
     const SelectionSpec &spec() const { return m_spec; }
     db::Cursor *cursor() { return m_cursor ? &*m_cursor : nullptr; }
+    // Reads the selection view again, for `key` when it takes a parameter,
+    // and shows it; false when it cannot be read.
+    bool requery(const QString &key);
 
 protected:
     // The start value, row and column replace the rights step.
