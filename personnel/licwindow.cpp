@@ -6,6 +6,7 @@
 #include "database/tempnames.h"
 #include "personnel/codewindows.h"
 #include "personnel/licrules.h"
+#include "personnel/photo.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/installation.h"
@@ -21,7 +22,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -155,6 +155,14 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
     disconnect(cmdmenu1->delbtn, &QPushButton::clicked, cmdmenu1, nullptr);
     connect(cmdmenu1->delbtn, &QPushButton::clicked, this, &SalesLicWindow::deleteCertificates);
     keepHiddenButtons();
+    chooseFile = [](QWidget *parent) {
+        QFileDialog dialog(parent, QStringLiteral("請選一張圖形檔:"));
+        dialog.setNameFilter(QStringLiteral("JPG (*.jpg *.jpeg *.png *.bmp *.gif)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選擇"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                       : QString();
+    };
 }
 
 void SalesLicWindow::keepHiddenButtons()
@@ -253,7 +261,14 @@ void SalesLicWindow::chooseAttachment(int line)
     db::Cursor *lines = records() ? records()->item(0) : nullptr;
     if (!entryAllowed() || !lines || !lines->goTo(line - 1))
         return;
-    Q_UNUSED(line);
+    const QString chosen = chooseFile ? chooseFile(this) : QString();
+    if (chosen.isEmpty())
+        return;
+    // The picture is copied into the installation's jpg folder; the line keeps its name there.
+    if (const auto name = PictureFolder(run().installation()).adopt(chosen, 60); name && lines->goTo(line - 1)) {
+        lines->setValue(u"licpath", *name);
+        xbrowse1->refresh();
+    }
 }
 
 // ------------------------------------------------------------------ licdocft
@@ -293,11 +308,8 @@ LicDocWindow::LicDocWindow(const QString &licno, const QString &licsnno, const Q
     buttons->addWidget(closebtn);
     lay->addLayout(buttons);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
-    if (!path.trimmed().isEmpty()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        m_image = reader.read();
-    }
+    if (!path.trimmed().isEmpty())
+        m_image = PictureFolder(run().installation()).load(path.trimmed());
     resize(cellX(80), cellY(26));
     scalePicture();
 }

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 
+#include <functional>
 #include <memory>
 
 namespace qevra::personnel {
@@ -29,6 +30,8 @@ public:
     void chooseAttachment(int line);
     // The certificate name of a line's type (blank when none).
     QString typeName(const QString &licno) const;
+    // The file chooser of the attachment cell (a picture file; empty when cancelled).
+    std::function<QString(QWidget *parent)> chooseFile;
 
 protected:
     void afterAdd() override {}
@@ -41,8 +44,9 @@ private:
     void keepHiddenButtons();
 };
 
-// licdocft: the certificate's type and number and its picture, scaled to
-// the window with its proportions kept.
+// licdocft: the certificate's type and number and its picture (the stored
+// name in the installation's jpg folder), scaled to the window with its
+// proportions kept; nothing is shown for a file that is not a picture.
 class LicDocWindow : public ui::StdForms {
     Q_OBJECT
 public:
