@@ -28,6 +28,7 @@ CodeGridSpec deptSpec()
     s.alias = QStringLiteral("dept_v");
     s.columns = {col("deptno", "部門代號"), col("deptname", "部門名稱"), col("deptleve", "層級"),
                  col("charger", "主  管"), col("remark", "說    明")};
+    s.widths = {10, 22, 6, 22, 32};
     s.mask = QStringLiteral("11111");
     s.rules = {QStringLiteral("deptno"), QStringLiteral("S 部門代號已重複"), false, false};
     return s;
@@ -42,10 +43,11 @@ CodeGridSpec lictypeSpec()
     s.alias = QStringLiteral("lictype_v");
     s.columns = {col("line_no", "項次"), col("licno", "証照代號"), col("licname", "証照名稱"),
                  col("licnote", "証照說明"), col("licrem", "備註")};
+    s.widths = {6, 10, 28, 28, 28};
     s.mask = QStringLiteral("11111");
     s.rules = {QStringLiteral("licno"), QStringLiteral("S 証照代號已重複"), false, false};
     s.numberOnEntry = true;
-    s.width = 110;
+    s.width = 112;
     return s;
 }
 
@@ -57,10 +59,10 @@ CodeGridSpec kindSpec()
     s.view = QStringLiteral("KIND_V");
     s.alias = QStringLiteral("kind_v");
     s.columns = {col("line_no", "項次"), col("kindno", "身份別代號"), col("kindname", "名稱")};
+    s.widths = {6, 12, 40};
     s.mask = QStringLiteral("111");
     s.rules = {QStringLiteral("kindno"), QStringLiteral("S 身份別代號已重複"), true, true};
     s.numberOnEntry = true;
-    s.width = 76;
     return s;
 }
 
@@ -72,9 +74,9 @@ CodeGridSpec jobgradeSpec()
     s.view = QStringLiteral("JOBGRADE_V");
     s.alias = QStringLiteral("jobgrade_v");
     s.columns = {col("jobno", "職等代號"), col("jobgrade", "名    稱"), col("jobgrate", "比率%")};
+    s.widths = {12, 24, 12};
     s.mask = QStringLiteral("111");
     s.rules = {QStringLiteral("jobno"), QStringLiteral("S 職等代號已重複"), false, true};
-    s.width = 76;
     return s;
 }
 
@@ -110,7 +112,7 @@ CodeGridWindow::CodeGridWindow(CodeGridSpec spec, QWidget *parent)
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = m_spec.name.toUpper();
-    place(fhelp1, 0.3, 62, 33, 2);
+    place(fhelp1, 0.3, m_spec.width - 36, 35, 2);
     for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
         b->hide();
         b->setEnabled(false);
@@ -149,6 +151,14 @@ void CodeGridWindow::openDataEnvironment()
     cmdmenu1->setView(s, m_spec.alias);
     cmdmenu1->pdelkey = ui::CmdMenu2::blankField(m_spec.rules.codeField);
     xbrowse1->setSource(s, m_spec.alias, m_spec.columns);
+    setColumnWidths(xbrowse1, m_spec.widths);
+}
+
+void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells)
+{
+    const ui::StdForms *form = ui::StdForms::of(grid);
+    for (int i = 0; form && i < cells.size(); ++i)
+        grid->Grid1->setColumnWidth(i, form->cellX(cells[i]));
 }
 
 // ------------------------------------------------------------------ pickers

@@ -22,6 +22,7 @@ struct CodeGridSpec {
     QString titleZh;
     QString view, alias;          // DEPT_V, dept_v
     QList<ui::GridColumn> columns;
+    QList<double> widths;         // column widths in character cells
     QString mask;                 // pbrowmark
     CodeSaveRules rules;
     // Entering the first column of a line numbered 0 numbers it by its place.
@@ -74,6 +75,9 @@ ui::StdForms *screenAdjustWindow(const QString &name);
 // The customisation window of a report (report variant): layout, site
 // script and export script of `reportWindow`.
 ui::StdForms *reportAdjustWindow(const QString &name, const QString &reportWindow, const QString &layout);
+
+// Column widths of a grid in character cells, in the order of its columns.
+void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);
 
 void registerCodeWindows();
 

@@ -195,6 +195,7 @@ void SalesLicWindow::dataOpened()
     type.pshowselect = QStringLiteral("LICTYPE");
     type.pshowkey = QStringLiteral("licno");
     xbrowse1->setCellEditor(2, type);
+    setColumnWidths(xbrowse1, {5, 10, 16, 15, 14, 14, 16, 8});
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
         db::Cursor *lines = records()->item(0);
         xbrowse1->Grid1->setToolTip(column == 7 ? QStringLiteral("按滑鼠二下可瀏覽檔案,選擇圖形檔") : QString());

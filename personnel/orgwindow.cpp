@@ -14,6 +14,7 @@
 #include "ui/samplerules.h"
 #include "ui/windowregistry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -67,6 +68,7 @@ DeptOrgWindow::DeptOrgWindow(QWidget *parent) : MaintenanceWindow(deptorgSpec(),
               {QStringLiteral("remark"), QStringLiteral("說      明")}},
              QStringLiteral("1101"), 9.5, 15.5);
     pfocus_f(8) = QStringLiteral("getkey1");
+    getkey2->Text1->installEventFilter(this);
     // A number picked for a new unit is checked as a typed one is.
     connect(fgetkey1->Text1, &QLineEdit::textChanged, this, [this] {
         if (pcondflag() == 1)
@@ -76,6 +78,18 @@ DeptOrgWindow::DeptOrgWindow(QWidget *parent) : MaintenanceWindow(deptorgSpec(),
         if (pcondflag() == 1)
             unitEntered();
     });
+}
+
+bool DeptOrgWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // An empty record date becomes today's on entering it.
+    db::Cursor *m = records() ? records()->main() : nullptr;
+    if (watched == getkey2->Text1 && event->type() == QEvent::FocusIn && entryAllowed() && m && !m->eof()
+        && getkey2->value().trimmed().isEmpty()) {
+        m->setValue(u"datadate", todayDate());
+        getkey2->setValue(todayDate());
+    }
+    return MaintenanceWindow::eventFilter(watched, event);
 }
 
 db::Cursor *DeptOrgWindow::departments() const
@@ -94,7 +108,7 @@ void DeptOrgWindow::dataOpened()
     if (auto dept = session()->database().selectTable(u"DEPT", u"deptn"))
         session()->add(std::move(*dept), kDeptAlias, QStringLiteral("DEPT"));
     session()->select(records()->mainAlias());
-    xbrowse1->Grid1->setToolTip(QString());
+    setColumnWidths(xbrowse1, {6, 12, 24, 34});
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
         db::Cursor *lines = records()->item(0);
         if (column == 2)

@@ -30,6 +30,7 @@ protected:
     bool checkSave() override;
     void prepareSave() override;
     void dataOpened() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int unitLevel() const;

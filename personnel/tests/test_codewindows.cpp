@@ -5,6 +5,8 @@
 #include "database/session.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "runtime/installation.h"
+#include "testsupport/testenv.h"
 
 #include <QTest>
 
@@ -323,3 +325,35 @@ TEST_P(CodeWindows, LookdeptCancelLeavesNoshow)
 }
 
 QEVRA_UI_BOTH_BACKENDS(CodeWindows);
+
+TEST(AdjustWindows, ScreenAndReportVariantsNameTheirScripts)
+{
+    UiEnv ui;
+    registerPersonnelOnce();
+    const QString home = qevra::test::freshDir(QStringLiteral("scrorg"));
+    ScopedRunEnv env{Installation(home)};
+    ScopedScriptedMessages boxes;
+    for (const char *name : {"scr_dept", "scr_kind", "scr_jobgrade", "scr_lictype", "scr_saleslic", "scr_deptorg"}) {
+        ui::StdForms *w = ui::WindowRegistry::instance().open(QString::fromLatin1(name), 0, 0);
+        auto *adjust = qobject_cast<ui::CustomisationWindow *>(w);
+        ASSERT_TRUE(adjust) << name;
+        EXPECT_EQ(adjust->windowTitle(), QStringLiteral("調整視窗"));
+        EXPECT_FALSE(adjust->reportVariant());
+        adjust->okClick();   // no script: the message with its path, nothing compiled
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        const QString shown = boxes.shown().back().message;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("欄位名稱調整檔("))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Scr_") + QString::fromLatin1(name).mid(4), Qt::CaseInsensitive))
+            << shown.toStdString();
+        adjust->release();
+    }
+    for (const auto &[name, layout] : {std::pair{"scr_pdeptorg", "rpdeptorg"}, std::pair{"scr_psallic", "rpsallic"}}) {
+        auto *adjust = qobject_cast<ui::CustomisationWindow *>(ui::WindowRegistry::instance().open(QString::fromLatin1(name), 0, 0));
+        ASSERT_TRUE(adjust) << name;
+        EXPECT_EQ(adjust->windowTitle(), QStringLiteral("調整處理視窗"));
+        EXPECT_TRUE(adjust->reportVariant());
+        EXPECT_EQ(adjust->layoutName(), QString::fromLatin1(layout));
+        EXPECT_EQ(adjust->options->count(), 3);
+        adjust->release();
+    }
+}
