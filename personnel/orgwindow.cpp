@@ -109,6 +109,12 @@ void DeptOrgWindow::dataOpened()
         session()->add(std::move(*dept), kDeptAlias, QStringLiteral("DEPT"));
     session()->select(records()->mainAlias());
     setColumnWidths(xbrowse1, {6, 12, 24, 34});
+    // The browse starts from a blank cOrgno, which a cancel leaves blank.
+    fpointer1->browse = [this] {
+        run().setPublic(QStringLiteral("cOrgno"), QString(10, u' '));
+        if (ui::browseStep(*records(), spec().browseWindow, fpointer1))
+            refresh();
+    };
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
         db::Cursor *lines = records()->item(0);
         if (column == 2)

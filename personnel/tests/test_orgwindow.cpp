@@ -171,6 +171,34 @@ TEST_P(OrgWindow, SaveDropsUnnumberedAndBlankLinesAndRenumbersInTheirOrder)
     w->release();
 }
 
+TEST_P(OrgWindow, AFailedSaveKeepsTheEditsAndSavesAfterwards)
+{
+    fill();
+    UiEnv ui;
+    connectWindows();
+    ui.flag(113, "1");
+    DeptOrgWindow *w = open();
+    w->cmdmenu1->editbtn->click();
+    w->getkey1->setValue(QStringLiteral("總管理處"));
+    db::Cursor *items = w->records()->item(0);
+    w->xbrowse1->appendLine();
+    items->last();
+    items->setValue(u"line_no", num(3));
+    items->setValue(u"deptno", u"C310"_s);
+    refuseInserts("DORGITEM");
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 3);
+    EXPECT_EQ(lines("A100"), (QStringList{u"1|B200"_s, u"2|C300"_s}));
+    EXPECT_EQ(w->getkey1->value().trimmed(), QStringLiteral("總管理處"));
+    ASSERT_EQ(items->rowCount(), 3);
+    allowInserts("DORGITEM");
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u" / "_s).toStdString();
+    EXPECT_EQ(lines("A100"), (QStringList{u"1|B200"_s, u"2|C300"_s, u"3|C310"_s}));
+    EXPECT_EQ(rows("DEPTORG", {u"orgno"_s, u"orgname"_s}, "orgno").first(), QStringLiteral("A100|總管理處"));
+    w->release();
+}
+
 TEST_P(OrgWindow, QueryAndBrowseMoveToTheChosenUnit)
 {
     fill();
@@ -207,6 +235,11 @@ TEST_P(OrgWindow, QueryAndBrowseMoveToTheChosenUnit)
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey().trimmed(), QStringLiteral("B200"));
     EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    EXPECT_EQ(run().value(u"cOrgno").toString().trimmed(), QStringLiteral("B200"));
+    whenModal<ui::SortedBrowseWindow>([](ui::SortedBrowseWindow *b) { b->Showgrid1->Command2->click(); });
+    w->fpointer1->browbtn->click();   // cancelled: nothing moves, cOrgno stays blank
+    EXPECT_EQ(w->records()->currentKey().trimmed(), QStringLiteral("B200"));
+    EXPECT_EQ(run().value(u"cOrgno").toString(), QString(10, u' '));
     w->release();
 }
 
