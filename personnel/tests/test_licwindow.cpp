@@ -133,6 +133,10 @@ TEST_P(Certificates, ListTakesTheTypeTheRangesAndTheThreeOrders)
         LicenceSelection::Order order;
         QStringList employees;
     };
+    // One statement for the whole list, whatever it holds.
+    db->resetStatements();
+    ASSERT_TRUE(licenceReportRows(*db, s));
+    EXPECT_EQ(db->statements().total(), 1);
     for (const Case &c : {Case{LicenceSelection::Order::Department, {u"E003"_s, u"E002"_s, u"E001"_s}},
                           Case{LicenceSelection::Order::Employee, {u"E001"_s, u"E002"_s, u"E003"_s}},
                           Case{LicenceSelection::Order::Type, {u"E001"_s, u"E002"_s, u"E003"_s}}}) {

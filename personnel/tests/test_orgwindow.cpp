@@ -248,7 +248,9 @@ TEST_P(OrgWindow, ReportListsSmallerLevelsFirstAndLeavesOutUnitsWithoutLines)
     fill();
     UiEnv ui;
     connectWindows();
+    db->resetStatements();
     auto rowsRead = orgReportRows(*db, QString(), u"ZZZ"_s);
+    EXPECT_EQ(db->statements().total(), 1);   // one read for every unit of the range
     ASSERT_TRUE(rowsRead) << db->lastError().toStdString();
     QStringList got;
     for (rowsRead->first(); !rowsRead->eof(); rowsRead->skip(1))
