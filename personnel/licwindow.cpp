@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "personnel/licrules.h"
 #include "personnel/photo.h"
 #include "runtime/cp950.h"
@@ -110,8 +111,10 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
     getkey1 = addField(QStringLiteral("中文姓名"), QStringLiteral("salesname"), 5, 33, 40);
     getkey2 = addField(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 5, 75, 30);
     getkey2->props().penablecalendar = true;
+    addCalendarButton(*this, getkey2, 5, 105);
     getkey3 = addField(QStringLiteral("到職日期"), QStringLiteral("startdate"), 7, 1, 30);
     getkey3->props().penablecalendar = true;
+    addCalendarButton(*this, getkey3, 7, 31);
     getkey4 = addField(QStringLiteral("身份証號"), QStringLiteral("idno"), 7, 75, 30);
     connect(getkey4->Text1, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (t != t.toUpper()) {

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "personnel/orgrules.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -59,6 +60,7 @@ DeptOrgWindow::DeptOrgWindow(QWidget *parent) : MaintenanceWindow(deptorgSpec(),
     getkey1->props().penablephrase = true;
     getkey2 = addField(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 7, 1, 30);
     getkey2->props().penablecalendar = true;
+    addCalendarButton(*this, getkey2, 7, 31);
     getkey3 = addField(QStringLiteral("層級"), QStringLiteral("deptleve"), 7, 33, 20);
     getkey3->Text1->setReadOnly(true);
     getkey3->Text1->setFocusPolicy(Qt::NoFocus);

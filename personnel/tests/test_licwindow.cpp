@@ -7,7 +7,9 @@
 #include "personnel/tests/orgfixture.h"
 #include "runtime/installation.h"
 #include "testsupport/testenv.h"
+#include "ui/controls.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -97,6 +99,28 @@ TEST_P(Certificates, SaveWritesTheEmployeeAndDropsLinesWithoutAType)
     ASSERT_TRUE(stored);
     EXPECT_EQ(keys(*stored, "licno"), (QStringList{u"L1"_s, u"L2"_s, u"L2"_s}));
     EXPECT_EQ(count("SALES"), 3);
+    w->release();
+}
+
+TEST_P(Certificates, CalendarButtonsWorkOnlyWhileEditing)
+{
+    fill();
+    UiEnv ui;
+    connectWindows();
+    SalesLicWindow *w = open();
+    ASSERT_FALSE(w->isReleased());
+    auto *start = w->findChild<QPushButton *>(QStringLiteral("getkey3cal"));
+    ASSERT_TRUE(start);
+    start->click();   // viewing: no calendar
+    EXPECT_FALSE(w->records()->main()->value(u"startdate").toDate().isValid());
+    w->cmdmenu1->editbtn->click();
+    whenModal<ui::CalendarDialog>([](ui::CalendarDialog *c) {
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("萬年曆"));
+        emit c->calendar()->activated(QDate(2021, 4, 5));
+    });
+    start->click();
+    EXPECT_EQ(w->records()->main()->value(u"startdate").toDate(), QDate(2021, 4, 5));
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
