@@ -129,7 +129,7 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
     sexkey->setObjectName(QStringLiteral("sexkey"));
     sexkey->option(1)->setText(QStringLiteral("男"));
     sexkey->option(2)->setText(QStringLiteral("女"));
-    place(sexkey, 7, 33, 20, 1.6);
+    place(sexkey, 7, 36, 20, 1.6);
     connect(sexkey, &ui::OpKey::valueChanged, this, [this](int v) {
         if (entryAllowed() && records() && records()->main() && !records()->main()->eof())
             records()->main()->setValue(u"sex", QVariant::fromValue(Decimal(v)));
