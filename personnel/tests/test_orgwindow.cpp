@@ -147,10 +147,17 @@ TEST_P(OrgWindow, SaveDropsUnnumberedAndBlankLinesAndRenumbersInTheirOrder)
     w->cmdmenu1->editbtn->click();
     db::Cursor *items = w->records()->item(0);
     ASSERT_EQ(items->rowCount(), 2);
+    // A blank line inserted with the grid's command carries a number, and no department.
+    w->xbrowse1->Grid1->setCurrentIndex(w->xbrowse1->Grid1->model()->index(0, 1));
+    w->xbrowse1->insertLine();
+    ASSERT_EQ(items->rowCount(), 3);
     items->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(items->value(u"line_no")), Decimal(2));
+    EXPECT_EQ(items->text(u"deptno"), QString());
+    items->goTo(2);
     items->setValue(u"line_no", num(5));   // C300 becomes 5
     // The clerk stays in the department column: new lines are not numbered on the way.
-    w->xbrowse1->Grid1->setCurrentIndex(w->xbrowse1->Grid1->model()->index(1, 1));
+    w->xbrowse1->Grid1->setCurrentIndex(w->xbrowse1->Grid1->model()->index(2, 1));
     w->xbrowse1->appendLine();           // 3: B211
     items->last();
     items->setValue(u"line_no", num(3));
