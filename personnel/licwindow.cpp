@@ -223,8 +223,6 @@ QString SalesLicWindow::typeName(const QString &licno) const
     return db::getfldname(*types, licno, u"licno", u"licname").toString().trimmed();
 }
 
-bool SalesLicWindow::checkSave() { return true; }
-
 void SalesLicWindow::prepareSave()
 {
     db::Cursor *m = records()->main();

@@ -34,8 +34,6 @@ public:
     std::function<QString(QWidget *parent)> chooseFile;
 
 protected:
-    void afterAdd() override {}
-    bool checkSave() override;
     void prepareSave() override;
     void dataOpened() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
