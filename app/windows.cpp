@@ -5,6 +5,7 @@
 #include "exchange/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
+#include "personnel/windows.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
 #include "ui/windows.h"
@@ -21,6 +22,7 @@ void registerWindows()
     insurance::registerWindows();
     tax::registerWindows();
     exchange::registerWindows();
+    personnel::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

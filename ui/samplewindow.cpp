@@ -95,10 +95,13 @@ void registerSampleWindows()
                     QStringLiteral("DEPTORG_SV"),
                     {{QStringLiteral("orgno"), QStringLiteral("組織代號")}, {QStringLiteral("orgname"), QStringLiteral("組織名稱")}},
                     false});
-    registerPicker({QStringLiteral("seekdept"), QStringLiteral("部門資料選擇視窗"), QStringLiteral("Department selection"),
-                    QStringLiteral("DEPT_SV"),
-                    {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
-                    false});
+    // A two-column stand-in of the department picker, where the real one
+    // (personnel/) is not registered.
+    if (!reg.contains(QStringLiteral("seekdept")))
+        registerPicker({QStringLiteral("seekdept"), QStringLiteral("部門資料選擇視窗"), QStringLiteral("Department selection"),
+                        QStringLiteral("DEPT_SV"),
+                        {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
+                        false});
     registerPicker({QStringLiteral("seekhlt"), QStringLiteral("投保資料選擇視窗"), QStringLiteral("Insurance slip selection"),
                     QStringLiteral("HLT_SV"),
                     {{QStringLiteral("tradeno"), QStringLiteral("單據號碼")}, {QStringLiteral("salesname"), QStringLiteral("員工姓名")}},

@@ -22,7 +22,8 @@ protected:
 };
 
 // Registers the sample windows (deptorg_sample, hlt_sample), the pickers
-// they use (seekdeptorg, seekdept, seekhlt) and their browses.
+// they use (seekdeptorg, seekhlt, and a stand-in of seekdept where the real
+// one is not registered) and their browses.
 void registerSampleWindows();
 
 } // namespace qevra::ui

@@ -1,0 +1,30 @@
+#include "personnel/datebutton.h"
+
+#include "runtime/runenv.h"
+#include "ui/entryboxes.h"
+#include "ui/maintwindow.h"
+
+namespace qevra::personnel {
+
+QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, double top, double left)
+{
+    auto *button = new QPushButton(QStringLiteral("…"), &window);
+    button->setObjectName(box->objectName() + QStringLiteral("cal"));
+    button->setToolTip(QStringLiteral("萬年曆"));
+    button->setFocusPolicy(Qt::NoFocus);
+    window.place(button, top, left, 2.5, 1.6);
+    ui::MaintenanceWindow *w = &window;
+    QObject::connect(button, &QPushButton::clicked, &window, [w, box] {
+        if (!w->entryAllowed() || !box->isEnabled())
+            return;
+        if (ui::isEmptyValue(box->value())) {
+            const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+            box->setValue(today);
+        }
+        box->Text1->pickDate();
+        w->binder()->store();
+    });
+    return button;
+}
+
+} // namespace qevra::personnel

@@ -1,0 +1,87 @@
+#pragma once
+// The code tables, the organisation tree and the certificates on each back
+// end, with their views, for the windows of departments, units, certificate
+// types, kinds and job grades; the personnel windows registered once.
+#include "database/cursor.h"
+#include "personnel/windows.h"
+#include "runtime/decimal.h"
+#include "testsupport/uifixture.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+namespace qevra::personnel::test {
+
+inline QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+inline void registerPersonnelOnce()
+{
+    if (!ui::WindowRegistry::instance().contains(QStringLiteral("seekkind")))
+        registerWindows();
+}
+
+class OrgTables : public ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"DEPT", "DEPTORG", "DORGITEM", "LICTYPE", "LICITEM", "KIND", "JOBGRADE", "SALES"});
+        views({"DEPT_V", "DEPT_SV", "DEPTORG_V", "DORGITEM_V", "DEPTORG_SV", "LICTYPE_V", "LICTYPE_SV", "KIND_V",
+               "KIND_SV", "JOBGRADE_V", "JOBGRADE_SV", "SALES_V", "LICITEM_V"});
+        registerPersonnelOnce();
+    }
+    // The windows reach this store (after UiEnv, which resets the services).
+    void connectWindows() { ui::windowServices().database = [this] { return db; }; }
+    void dept(const char *no, const char *name, int level)
+    {
+        insert("DEPT", {{"deptno", no}, {"deptname", QString::fromUtf8(name)}, {"deptleve", num(level)}});
+    }
+    // Rows of a table in the order of `order`, one text per row (fields joined by "|").
+    QStringList rows(const char *table, const QStringList &fields, const char *order)
+    {
+        auto c = db->query(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                               .arg(fields.join(u','), QString::fromLatin1(table), QString::fromLatin1(order)));
+        QStringList out;
+        if (!c)
+            return {QStringLiteral("query failed: ") + db->lastError()};
+        for (c->first(); !c->eof(); c->skip(1)) {
+            QStringList parts;
+            for (int i = 0; i < c->fieldCount(); ++i) {
+                const QVariant v = c->value(i);
+                parts << (v.metaType() == QMetaType::fromType<Decimal>() ? QString::number(v.value<Decimal>().toDouble())
+                                                                          : v.toString().trimmed());
+            }
+            out << parts.join(u'|');
+        }
+        return out;
+    }
+    int count(const char *table)
+    {
+        auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(table)));
+        return c && c->rowCount() ? c->value(0).toInt() : -1;
+    }
+    // A trigger that refuses every insert into `table`.
+    void refuseInserts(const char *table)
+    {
+        const QString t = QString::fromLatin1(table);
+        if (db->backend() == db::Backend::Postgres) {
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ BEGIN "
+                                                "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql").arg(t.toLower())));
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" FOR EACH ROW "
+                                                "EXECUTE FUNCTION refuse_%2()").arg(t, t.toLower())));
+        } else {
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(t)));
+        }
+    }
+    void allowInserts(const char *table)
+    {
+        const QString t = QString::fromLatin1(table);
+        ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres
+                                 ? QStringLiteral("DROP TRIGGER refuse ON \"%1\"").arg(t)
+                                 : QStringLiteral("DROP TRIGGER refuse")));
+    }
+};
+
+} // namespace qevra::personnel::test
