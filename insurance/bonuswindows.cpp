@@ -208,7 +208,7 @@ SalesBonusWindow::SalesBonusWindow(QWidget *parent) : StdForms(QStringLiteral("s
     pgetkey.clear();
     ppointer.clear();
     pcmdmenu.clear();
-    resize(cellX(120), cellY(32));
+    resize(cellX(132), cellY(32));
     xmonth = new ui::GetKey(this);
     xmonth->setObjectName(QStringLiteral("xmonth"));
     xmonth->setCaption(ui::tx(QStringLiteral("期初月份"), QStringLiteral("Opening month")));
@@ -227,7 +227,7 @@ SalesBonusWindow::SalesBonusWindow(QWidget *parent) : StdForms(QStringLiteral("s
     xbrowse1->Scmdbtn1->hide();   // insert
     xbrowse1->Scmdbtn3->hide();   // copy
     xbrowse1->pbrowmark = QStringLiteral("100011");
-    place(xbrowse1, 2.6, 1, 98, 28.5);
+    place(xbrowse1, 2.6, 1, 110, 28.5);
 
     struct B {
         ui::SCmdBtn **member;
@@ -250,7 +250,7 @@ SalesBonusWindow::SalesBonusWindow(QWidget *parent) : StdForms(QStringLiteral("s
     double top = 2.6;
     for (const B &b : buttons) {
         *b.member = button(this, b.name, ui::tx(QString::fromUtf16(b.zh), QString::fromLatin1(b.en)));
-        place(*b.member, top, 101, 17, 2.2);
+        place(*b.member, top, 113, 17, 2.2);
         top += 2.9;
         if (b.click)
             connect(*b.member, &QPushButton::clicked, this, b.click);

@@ -3,6 +3,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "runtime/storechanges.h"
 
 namespace qevra::insurance {
 
@@ -54,8 +55,15 @@ PremiumSettings PremiumSettings::read(const RunEnv &env)
     s.multiple = leadingNumber(mark(Multiple, MultipleLen));
     s.internalDeduction = mark(Deduction, 1) != u"1";
     s.employerWithDeductions = mark(EmployerDeductions, 1) == u"1";
+    // The period end as the store file holds it now: another station's
+    // update counts without a restart. The run's copy when there is no file.
+    QString endText;
+    if (!env.installation().home().isEmpty())
+        endText = readStoredMark(env.installation().storeFile(), u"7", PeriodEnd, PeriodEndLen);
+    if (endText.isEmpty())
+        endText = mark(PeriodEnd, PeriodEndLen);
     bool ok = false;
-    const QDate end = datetext::parse(mark(PeriodEnd, PeriodEndLen), env.dateMode(), &ok);
+    const QDate end = datetext::parse(endText, env.dateMode(), &ok);
     s.periodEnd = ok ? end : QDate();
     s.premiumItem = mark(Item, ItemLen).trimmed();
     // A fresh flag string holds zeros there: no item set.

@@ -247,9 +247,13 @@ TEST_P(BonusUpdate, AddsThePeriodAndMovesTheEnd)
 {
     const UpdateRequest req{BonusBase::monthOf(QDate(2024, 5, 31)), QDate(2024, 5, 1), QDate(2024, 5, 31), {}, {}};
     EXPECT_EQ(req.month, u"011305");
+    RunEnv other{Installation(home)};   // another station, started before the update
+    other.Init(1);
+    EXPECT_EQ(PremiumSettings::read(other).periodStart(), QDate(2024, 5, 1));
     const BonusWrite w = BonusBase::update(*db, *env, req);
     ASSERT_TRUE(w.ok) << w.message.toStdString();
     EXPECT_EQ(w.message, u"S 存檔成功");
+    EXPECT_EQ(PremiumSettings::read(other).periodStart(), QDate(2024, 6, 1)) << "without a restart";
     EXPECT_EQ(bonus("A001"), Decimal(4500));
     EXPECT_EQ(field("pmonth", "A001"), u"011305");
     EXPECT_EQ(field("bonusdate", "A001"), u"20240531");

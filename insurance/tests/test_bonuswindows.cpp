@@ -54,6 +54,7 @@ protected:
 TEST_P(BonusWindows, SalesbonusSavesTheTypedList)
 {
     UiEnv ui;
+    ui.env._xformrgb = RunEnv::kDefaultFormRgb;   // as the program paints it
     SalesBonusWindow *w = open();
     ASSERT_EQ(w->windowTitle(), u"員工獎金期初建立系統");
     // One blank row; saving it is refused.
