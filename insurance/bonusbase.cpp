@@ -374,6 +374,9 @@ BonusWrite BonusBase::update(db::Database &db, RunEnv &env, const UpdateRequest 
         w.messageEnglish = QStringLiteral("SThe period starts after its end");
         return w;
     }
+    // The store's lock from the check of 120(10) to the commit: two stations
+    // updating at once cannot both pass the check and add the period twice.
+    db::StoreLock lock(db);
     const PremiumSettings s = PremiumSettings::read(env);
     if (s.periodEnd.isValid() && req.start <= s.periodEnd) {
         const QString last = env.dateText(s.periodEnd);
@@ -424,23 +427,23 @@ BonusWrite BonusBase::update(db::Database &db, RunEnv &env, const UpdateRequest 
     }
     // 120(10) through the merged write, before the commit: a failed store
     // write leaves the bonuses unadded, so the period can be run again.
-    const QString oldEnd = getNmark(env, u"7", premiumpos::PeriodEnd, premiumpos::PeriodEndLen);
+    QString oldEnd = env.installation().home().isEmpty()
+                         ? QString()
+                         : readStoredMark(env.installation().storeFile(), u"7", premiumpos::PeriodEnd, premiumpos::PeriodEndLen);
+    if (oldEnd.isEmpty())
+        oldEnd = getNmark(env, u"7", premiumpos::PeriodEnd, premiumpos::PeriodEndLen);
     QString storeError;
-    {
-        StoreChanges changes;
-        changes.setFlag(u"7", premiumpos::PeriodEnd, cp950::left(env.dateText(req.end).leftJustified(10, u' '), 10));
-        db::StoreLock lock(db);
-        if (!env.saveChanges(changes, RunEnv::Writer::Program, &storeError)) {
-            db.rollback();
-            return failed(storeError);
-        }
+    StoreChanges changes;
+    changes.setFlag(u"7", premiumpos::PeriodEnd, cp950::left(env.dateText(req.end).leftJustified(10, u' '), 10));
+    if (!env.saveChanges(changes, RunEnv::Writer::Program, &storeError)) {
+        db.rollback();
+        return failed(storeError);
     }
     if (!db.commit()) {
         const QString reason = db.lastError();
         db.rollback();
         StoreChanges back;
         back.setFlag(u"7", premiumpos::PeriodEnd, oldEnd.leftJustified(10, u' '));
-        db::StoreLock lock(db);
         env.saveChanges(back, RunEnv::Writer::Program);
         return failed(reason);
     }

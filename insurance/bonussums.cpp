@@ -55,7 +55,7 @@ std::optional<BonusSums> BonusSums::load(db::Database &db, const QStringList &em
 {
     if (!start.isValid() || !end.isValid()) {
         if (error)
-            *error = QStringLiteral("bonus period without a start or an end");
+            *error = QStringLiteral("獎金計算期間未定([07]獎金累計止日)");
         return std::nullopt;
     }
     QSet<QString> wanted;

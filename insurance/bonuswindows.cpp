@@ -320,8 +320,9 @@ std::vector<BonusRow> SalesBonusWindow::list() const
     return out;
 }
 
-void SalesBonusWindow::show(const std::vector<BonusRow> &rows)
+void SalesBonusWindow::show(const std::vector<BonusRow> &rows, bool pricePicture)
 {
+    const int decimals = pricePicture ? decimalsSetting(getmark(265, 1)) : amountDecimals();
     m_grid->clearRows();
     for (const BonusRow &r : rows) {
         QList<QVariant> v(CCount);
@@ -329,7 +330,7 @@ void SalesBonusWindow::show(const std::vector<BonusRow> &rows)
         v[CName] = r.salesname;
         v[CStart] = r.startdate;
         v[CDept] = r.deptno;
-        v[CAmount] = QVariant::fromValue(r.bonuspay);
+        v[CAmount] = QVariant::fromValue(r.bonuspay.withScale(decimals));
         v[CNote] = r.note;
         v[CMonth] = r.pmonth;
         v[CDate] = r.bonusdate;
@@ -444,7 +445,7 @@ void SalesBonusWindow::importClick()
     BonusBase::fillFromEmployees(session()->database(), rows);
     if (rows.empty())
         msgbox(QStringLiteral("S 無資料代入"), QStringLiteral("S No rows were read"));
-    show(rows);
+    show(rows, true);
 }
 
 void SalesBonusWindow::bringClick()
@@ -460,7 +461,7 @@ void SalesBonusWindow::bringClick()
         msgbox(QStringLiteral("W無員工資料"), QStringLiteral("WNo employees"));
         return;
     }
-    show(rows);
+    show(rows, true);
 }
 
 // ------------------------------------------------------------------ getallsales

@@ -60,7 +60,9 @@ public:
 
     // The list as the grid holds it (rows without a code included).
     std::vector<BonusRow> list() const;
-    void show(const std::vector<BonusRow> &rows);
+    // The amounts with the amount decimals, or (after an import or a
+    // bring-in) with the unit-price decimals.
+    void show(const std::vector<BonusRow> &rows, bool pricePicture = false);
     // salesbonusin hands its rows over here.
     void setImported(std::vector<BonusRow> rows) { m_imported = std::move(rows); m_hasImport = true; }
 

@@ -271,6 +271,10 @@ TEST_P(BonusUpdate, AddsThePeriodAndMovesTheEnd)
     const BonusWrite again = BonusBase::update(*db, *env, req);
     EXPECT_FALSE(again.ok);
     EXPECT_TRUE(again.message.contains(u"上期累計止日"));
+    // So is another station's, which read its settings before the update.
+    db::Database *b = station();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(BonusBase::update(*b, other, req).ok);
     EXPECT_EQ(bonus("A001"), Decimal(4500));
 }
 
