@@ -106,6 +106,44 @@ TEST_P(Sums, FlagsAndEmployees)
     EXPECT_TRUE(emps->value(u"A002"_s).partTimer);
 }
 
+TEST_P(Sums, ThePlacesOverStoredLines)
+{
+    bonusItems();
+    insert("SALES", {{"salesno", "A001"}, {"healinsu", dv(30000)}, {"bonuspay", dv(100000)}});
+    // An earlier record of the period, and the record being computed, already stored.
+    payLine("PAYITEMA", "P1", "A001", "A50", 20000, QDate(2024, 2, 29));
+    payLine("PAYITEMA", "P2", "A001", "A50", 50000, QDate(2024, 3, 31));
+    payLine("PAYITEMA", "P2", "A001", "A01", 40000, QDate(2024, 3, 31));
+    PremiumSettings s;
+    s.cap = Decimal(10000000);
+    s.floor = Decimal(20000);
+    s.rate = dec("2.11");
+    s.multiple = Decimal(4);
+    s.premiumItem = QStringLiteral("B90");
+    QString err;
+    const auto sums = BonusSums::load(*db, {u"A001"_s}, QDate(2024, 1, 1), QDate(2024, 3, 31), {u"P2"_s}, {}, &err);
+    const auto emps = loadPremiumEmployees(*db, {u"A001"_s}, &err);
+    const auto flags = ItemFlags::load(*db, &err);
+    ASSERT_TRUE(sums && emps && flags) << err.toStdString();
+    EXPECT_EQ(sums->of(u"A001"_s), Decimal(20000)) << "the record's own lines left out";
+    PremiumRecord r;
+    r.tradeno = QStringLiteral("P2");
+    r.salesno = QStringLiteral("A001");
+    r.addfmt = QStringLiteral("62");
+    for (const auto &[code, price] : {std::pair{"A50", 50000}, std::pair{"A01", 40000}}) {
+        const ItemFlag f = flags->of(QString::fromLatin1(code));
+        r.additions.push_back({QString::fromLatin1(code), Decimal(price), f.bonusmark, f.bossadd});
+    }
+    r.amounta = Decimal(90000);
+    // B 100,000 + N 20,000 + P 50,000: T 170,000, E 50,000: the whole payment.
+    const RecordPremium p = recordPremium(PremiumPlace::PayWindow, s, emps->value(u"A001"_s), r, sums->of(u"A001"_s),
+                                          QDate(2024, 3, 31));
+    EXPECT_EQ(p.fields.totbonus, Decimal(170000));
+    EXPECT_EQ(p.fields.addhifee, Decimal(1055));
+    EXPECT_EQ(p.line.amount, Decimal(1055));
+    EXPECT_EQ(p.totals.amountb, Decimal(1055));
+}
+
 QEVRA_UI_BOTH_BACKENDS(Sums);
 
 } // namespace

@@ -61,6 +61,10 @@ TEST_P(BonusWindows, SalesbonusSavesTheTypedList)
     ASSERT_EQ(w->list().size(), 1u);
     w->savebtn->click();
     EXPECT_EQ(ui.messages().last(), u"無員工資料代入，請選擇員工資料!");
+    setEnglishMode(true);
+    w->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"No employees in the list, please choose employees!");
+    setEnglishMode(false);
 
     BonusRow a, b;
     a.salesno = QStringLiteral("A001");
