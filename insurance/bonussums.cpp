@@ -76,16 +76,38 @@ std::optional<BonusSums> BonusSums::load(db::Database &db, const QStringList &em
             into[who] += sign > 0 ? v : -v;
         }
     };
+    // A short list of left-out numbers goes into the statement, which then
+    // sums per employee; a long one is left out here from sums per record.
+    auto skipping = [](const QString &qualified, const QSet<QString> &skip, QVariantList *params, QString *group,
+                       QString *number) {
+        if (skip.size() > kInListLimit) {
+            *group = qualified.left(2) + QStringLiteral("salesno, ") + qualified;
+            *number = qualified;
+            return QStringLiteral("1=1");
+        }
+        *group = qualified.left(2) + QStringLiteral("salesno");
+        *number = QStringLiteral("''");
+        if (skip.isEmpty())
+            return QStringLiteral("1=1");
+        QStringList marks;
+        for (const QString &n : skip) {
+            marks << QStringLiteral("?");
+            *params << n.trimmed();
+        }
+        return QStringLiteral("%1 NOT IN (%2)").arg(qualified, marks.join(QStringLiteral(", ")));
+    };
     // The pay lines: additions, then deductions.
     for (const char *table : {"PAYITEMA", "PAYITEMB"}) {
         QVariantList params{dateKey(start), dateKey(end)};
         bool inMemory = false;
         const QString who = employeeCondition(QStringLiteral("a.salesno"), employees, &params, &inMemory);
+        QString group, number;
+        const QString left = skipping(QStringLiteral("a.tradeno"), skipRecords, &params, &group, &number);
         const std::optional<db::Cursor> c = db.query(
-            QStringLiteral("SELECT a.salesno, a.tradeno, SUM(a.price) FROM %1 a WHERE a.tradedate >= ? AND a.tradedate <= ?"
-                           " AND a.sitemno IN (SELECT t.sitemno FROM %2 t WHERE t.bonusmark = 1) AND %3"
-                           " GROUP BY a.salesno, a.tradeno")
-                .arg(q(table), q("STERM"), who),
+            QStringLiteral("SELECT a.salesno, %4, SUM(a.price) FROM %1 a WHERE a.tradedate >= ? AND a.tradedate <= ?"
+                           " AND a.sitemno IN (SELECT t.sitemno FROM %2 t WHERE t.bonusmark = 1) AND %3 AND %5"
+                           " GROUP BY %6")
+                .arg(q(table), q("STERM"), who, number, left, group),
             params, cols);
         if (!c) {
             fail(db, error);
@@ -102,12 +124,14 @@ std::optional<BonusSums> BonusSums::load(db::Database &db, const QStringList &em
             who += QStringLiteral(" AND TRIM(i.fmt) = ?");
             params << allowanceFormat.trimmed();
         }
+        QString group, number;
+        const QString left = skipping(QStringLiteral("i.tradeno"), skipDocuments, &params, &group, &number);
         const std::optional<db::Cursor> c = db.query(
-            QStringLiteral("SELECT i.salesno, i.tradeno, SUM(i.payprice) FROM %1 i WHERE i.datadate >= ? AND i.datadate <= ?"
+            QStringLiteral("SELECT i.salesno, %5, SUM(i.payprice) FROM %1 i WHERE i.datadate >= ? AND i.datadate <= ?"
                            " AND i.tradeno IN (SELECT w.tradeno FROM %2 w WHERE w.givetype = 2)"
-                           " AND i.sitemno IN (SELECT t.sitemno FROM %3 t WHERE t.bonusmark = 1) AND %4"
-                           " GROUP BY i.salesno, i.tradeno")
-                .arg(q("WKPITEM"), q("WKPAY"), q("STERM"), who),
+                           " AND i.sitemno IN (SELECT t.sitemno FROM %3 t WHERE t.bonusmark = 1) AND %4 AND %6"
+                           " GROUP BY %7")
+                .arg(q("WKPITEM"), q("WKPAY"), q("STERM"), who, number, left, group),
             params, cols);
         if (!c) {
             fail(db, error);

@@ -46,6 +46,13 @@ TEST_P(Sums, PayAndSeparatelyPaidBonusLinesOfThePeriod)
     ASSERT_TRUE(some) << err.toStdString();
     EXPECT_EQ(some->of(u"A001"_s), Decimal(25000));
     EXPECT_EQ(some->of(u"B001"_s), Decimal()) << "not asked for";
+    // A run's many numbers are left out as well as one record's.
+    QSet<QString> many{u"P002"_s};
+    for (int k = 0; k < 600; ++k)
+        many.insert(QStringLiteral("X%1").arg(k));
+    const auto run = BonusSums::load(*db, {u"A001"_s}, QDate(2024, 1, 31), QDate(2024, 6, 30), many, {u"W001"_s}, &err);
+    ASSERT_TRUE(run) << err.toStdString();
+    EXPECT_EQ(run->of(u"A001"_s), Decimal(25000));
 
     // No period: refused.
     EXPECT_FALSE(BonusSums::load(*db, {}, QDate(), QDate(2024, 12, 31), {}, {}, &err));
