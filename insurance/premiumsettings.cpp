@@ -73,6 +73,12 @@ PremiumSettings PremiumSettings::read(const RunEnv &env)
     s.amountDecimals = decimalsSetting(getNmark(env, u"", 266, 1));
     s.priceDecimals = decimalsSetting(getNmark(env, u"", 265, 1));
     s.allowanceMode = decimalsSetting(mark(AllowanceMode, 1));
+    s.unitCode = mark(UnitCode, 20).trimmed();
+    s.phone = mark(Phone, 20).trimmed();
+    s.settlementNumbering = decimalsSetting(mark(176, 1));
+    s.settlementPrefix = mark(177, 1).trimmed().toUpper();
+    s.declarationNumbering = decimalsSetting(mark(178, 1));
+    s.declarationPrefix = mark(179, 1).trimmed().toUpper();
     return s;
 }
 

@@ -44,6 +44,12 @@ struct PremiumSettings {
     int amountDecimals = 0;           // _xsysmark 266(1)
     int priceDecimals = 0;            // _xsysmark 265(1)
     int allowanceMode = 0;            // 180(1): 0 ask, 1 automatic, 2 by hand
+    QString unitCode;                 // 136(20), trimmed: the insured unit
+    QString phone;                    // 156(20), trimmed: the paying unit's telephone
+    int settlementNumbering = 0;      // 176(1): 0 serial, 1 typed, 2 date, 3 month
+    QString settlementPrefix;         // 177(1), capitals
+    int declarationNumbering = 0;     // 178(1), as 176
+    QString declarationPrefix;        // 179(1), capitals
 
     static PremiumSettings read();
     static PremiumSettings read(const RunEnv &env);

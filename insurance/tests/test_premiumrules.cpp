@@ -141,6 +141,9 @@ TEST(PremiumRules, SettingsAreReadFromTheFlagStringAndNamedWhileZero)
     setNmark(env, u"7", 120, env.dateText(QDate(2024, 5, 31)));
     setNmark(env, u"7", 130, u"B90   ");
     setNmark(env, u"7", 184, u"28590     ");
+    setNmark(env, u"7", 136, u"12345678            ");
+    setNmark(env, u"7", 176, u"2");
+    setNmark(env, u"7", 177, u"c");
     setNmark(env, u"", 266, u"0");
     setNmark(env, u"", 265, u"2");
     const PremiumSettings s = PremiumSettings::read(env);
@@ -155,6 +158,9 @@ TEST(PremiumRules, SettingsAreReadFromTheFlagStringAndNamedWhileZero)
     EXPECT_EQ(s.premiumItem, u"B90");
     EXPECT_EQ(s.basicWage, Decimal(28590));
     EXPECT_EQ(s.priceDecimals, 2);
+    EXPECT_EQ(s.unitCode, u"12345678");
+    EXPECT_EQ(s.settlementNumbering, 2);
+    EXPECT_EQ(s.settlementPrefix, u"C");
     EXPECT_TRUE(s.unset().isEmpty());
     EXPECT_TRUE(s.unsetWarning().isEmpty());
 
