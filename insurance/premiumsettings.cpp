@@ -1,5 +1,6 @@
 #include "insurance/premiumsettings.h"
 
+#include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -46,7 +47,14 @@ PremiumSettings PremiumSettings::read() { return read(run()); }
 PremiumSettings PremiumSettings::read(const RunEnv &env)
 {
     using namespace premiumpos;
-    auto mark = [&env](int pos, int len) { return getNmark(env, u"7", pos, len); };
+    // The flag string as the store file holds it now, so that a change
+    // another station wrote (the period end moved by the bonus update)
+    // counts at the next calculation without a restart; the run's copy
+    // when there is no file.
+    QString stored;
+    if (!env.installation().home().isEmpty())
+        stored = readStoredMark(env.installation().storeFile(), u"7", 1, kFlagLength);
+    auto mark = [&](int pos, int len) { return stored.isEmpty() ? getNmark(env, u"7", pos, len) : cp950::mid(stored, pos, len); };
     PremiumSettings s;
     s.on = mark(On, 1) == u"1";
     s.floor = leadingNumber(mark(Floor, FloorLen));
@@ -55,15 +63,8 @@ PremiumSettings PremiumSettings::read(const RunEnv &env)
     s.multiple = leadingNumber(mark(Multiple, MultipleLen));
     s.internalDeduction = mark(Deduction, 1) != u"1";
     s.employerWithDeductions = mark(EmployerDeductions, 1) == u"1";
-    // The period end as the store file holds it now: another station's
-    // update counts without a restart. The run's copy when there is no file.
-    QString endText;
-    if (!env.installation().home().isEmpty())
-        endText = readStoredMark(env.installation().storeFile(), u"7", PeriodEnd, PeriodEndLen);
-    if (endText.isEmpty())
-        endText = mark(PeriodEnd, PeriodEndLen);
     bool ok = false;
-    const QDate end = datetext::parse(endText, env.dateMode(), &ok);
+    const QDate end = datetext::parse(mark(PeriodEnd, PeriodEndLen), env.dateMode(), &ok);
     s.periodEnd = ok ? end : QDate();
     s.premiumItem = mark(Item, ItemLen).trimmed();
     // A fresh flag string holds zeros there: no item set.

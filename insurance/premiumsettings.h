@@ -1,7 +1,8 @@
 #pragma once
 // The supplementary-premium settings of _xsysmark7, read afresh at every
-// calculation (never a copy taken at start-up, so that another station's
-// change through the merged store write counts at the next calculation):
+// calculation from the store file (never a copy taken at start-up, so that
+// another station's change through the merged store write counts at the
+// next calculation; the run's copy when there is no file):
 //
 //   const PremiumSettings s = PremiumSettings::read();
 //   if (const QString w = s.unsetWarning(); !w.isEmpty())
