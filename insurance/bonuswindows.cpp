@@ -508,8 +508,8 @@ GetAllSalesWindow::GetAllSalesWindow(QWidget *parent) : StdForms(QStringLiteral(
     grid->addWidget(xdept, 3, 1);
     grid->addWidget(label(u"(空白表示全部)", "(blank: all)"), 3, 2, 1, 2);
     auto *buttons = new QHBoxLayout;
-    okbtn = pictureButton(this, "okbtn", "kvok.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
-    cancelbtn = pictureButton(this, "cancelbtn", "kvclose.bmp", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
+    okbtn = pictureButton(this, "okbtn", "kvsure.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
+    cancelbtn = pictureButton(this, "cancelbtn", "kvquit.bmp", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
     cancelbtn->setProperty("qevraSkipsCheck", true);
     buttons->addStretch();
     buttons->addWidget(okbtn);
@@ -667,8 +667,8 @@ SalesBonusInWindow::SalesBonusInWindow(SalesBonusWindow *target, QWidget *parent
     line->addWidget(browsebtn);
     line->addWidget(samplebtn);
     auto *buttons = new QHBoxLayout;
-    okbtn = pictureButton(this, "okbtn", "kvok.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
-    closebtn = pictureButton(this, "closebtn", "kvclose.bmp", ui::tx(QStringLiteral("離開"), QStringLiteral("Close")));
+    okbtn = pictureButton(this, "okbtn", "kvsure.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
+    closebtn = pictureButton(this, "closebtn", "kvquit.bmp", ui::tx(QStringLiteral("離開"), QStringLiteral("Close")));
     closebtn->setProperty("qevraSkipsCheck", true);
     buttons->addStretch();
     buttons->addWidget(okbtn);
