@@ -344,6 +344,7 @@ QList<SettingRow> buildRows()
     b.text("[12]", u"[12]投保單位代號", "7", 136, 20);
     b.text("[13]", u"[13]繳款單位聯絡電話", "7", 156, 20);
     b.opt("[14]", u"[14]津貼扣項補充保費計算", "7", 180, {u"詢問", u"自動", u"手動"});
+    b.number("[15]", u"[15]基本工資", "7", 184, 10, C::Number, "29500");   // floor of the part-timers' premium base
     b.numbering("[01]n", u"[01]補充保費單號", "7", 176, "7", 177, "SEQNO", "ciaseqno",
                 {u"流水號", u"自行輸入", u"年月日", u"年月"});
     b.numbering("[02]n", u"[02]申報編號", "7", 178, "7", 179, "SEQNO", "vatseqno",

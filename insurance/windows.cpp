@@ -1,5 +1,6 @@
 #include "insurance/windows.h"
 
+#include "insurance/bonuswindows.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/pensionwindow.h"
@@ -42,6 +43,8 @@ void registerWindows()
                    QStringLiteral("健保費率表格式調整(Report)"), QStringLiteral("phealth"), QStringLiteral("rphealth"));
     registerAdjust(QStringLiteral("scr_retlab"), QStringLiteral("調整劃面"), QStringLiteral("報表格式調整(Report)"),
                    QStringLiteral("pretlab"), QStringLiteral("rpretlabfmt"));
+    // The supplementary premium's bonus period and accumulated bonus base.
+    registerBonusWindows();
 }
 
 } // namespace qevra::insurance
