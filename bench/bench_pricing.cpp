@@ -37,7 +37,7 @@ ItemConditions &conditions()
                 break;
             case 3: // a formula over earlier items and the sick days
                 k.setupmk = true;
-                k.setupi = QStringLiteral("(nA000+nA001+nA002+%1)/240/2*8").arg(code(i - 1));
+                k.setupi = QStringLiteral("(nA000+nA001+nA002+n%1)/240/2*8").arg(code(i - 1));
                 setQuantityRule(k, [](QStringView f) { return f == u"smark"; });
                 k.awkmark = true;
                 break;

@@ -178,6 +178,15 @@ void ItemConditions::addItem(SalaryItem item)
     m_items.push_back(std::move(item));
 }
 
+const Condition *ItemConditions::condition(const QString &sitemno) const
+{
+    if (!sitemno.isEmpty() && !sitemno.back().isSpace()) {
+        const auto it = m_conditionIndex.constFind(sitemno);
+        return it == m_conditionIndex.constEnd() ? nullptr : &m_conditions[size_t(*it)];
+    }
+    return condition(QStringView(sitemno));
+}
+
 const Condition *ItemConditions::condition(QStringView sitemno) const
 {
     const auto it = m_conditionIndex.constFind(rtrim(sitemno.toString()));

@@ -94,6 +94,8 @@ public:
 
     // The condition of the code (trailing blanks ignored), nullptr when none.
     const Condition *condition(QStringView sitemno) const;
+    const Condition *condition(const QString &sitemno) const;
+    const Condition *condition(const char16_t *sitemno) const { return condition(QStringView(sitemno)); }
     const SalaryItem *item(QStringView sitemno) const;
     db::ItemKind kind(QStringView sitemno) const;
     // SITEM's items in code order, one per code.

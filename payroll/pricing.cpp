@@ -84,10 +84,11 @@ void ItemEvaluator::setRunSettings()
 
 void ItemEvaluator::startEmployee()
 {
+    const Value zero{Decimal()};
     for (int s : m_itemSlots)
-        setNum(s, Decimal());
+        m_store.set(s, zero);
     for (int s : {m_lnTotax, m_lnTottaxamt, m_lnTbpay, m_lnMbpay})
-        setNum(s, Decimal());
+        m_store.set(s, zero);
     m_store.set(m_lcWmark, Value(QStringLiteral("0")));
 }
 
@@ -99,6 +100,20 @@ int ItemEvaluator::amountSlot(const QString &sitemno)
         return *it;
     const int slot = m_store.define(QStringLiteral("n") + code);
     m_amounts.insert(code, slot);
+    return slot;
+}
+
+int ItemEvaluator::conditionSlot(const Condition &c)
+{
+    const auto &all = m_conditions.conditions();
+    const size_t i = size_t(&c - all.data());
+    if (i >= all.size())
+        return amountSlot(c.sitemno);   // a condition of another table
+    if (m_conditionSlots.size() != all.size())
+        m_conditionSlots.assign(all.size(), -1);
+    int &slot = m_conditionSlots[i];
+    if (slot < 0)
+        slot = amountSlot(c.sitemno);
     return slot;
 }
 
@@ -290,7 +305,7 @@ void ItemEvaluator::priceLine(PayLine &line, Side side, const Condition *c)
     line.saleprice = num(m_nUnitpay);
     line.tradeqty = num(m_nTotqty);
     line.unit = m_store.at(m_cUnit).text();
-    setNum(amountSlot(line.sitemno), line.price);
+    setNum(c ? conditionSlot(*c) : amountSlot(line.sitemno), line.price);
 }
 
 } // namespace qevra::payroll

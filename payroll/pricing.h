@@ -132,6 +132,8 @@ private:
     int m_lnTotax, m_lnTottaxamt, m_lnTbpay, m_lnMbpay;
     QHash<QString, int> m_amounts;  // code -> slot of "n" + code
     std::vector<int> m_itemSlots;   // the SITEM items' amount slots
+    std::vector<int> m_conditionSlots; // by condition: the slot of "n" + its code
+    int conditionSlot(const Condition &c);
 };
 
 } // namespace qevra::payroll
