@@ -120,20 +120,20 @@ SitemWindow::SitemWindow(QWidget *parent) : StdForms(QStringLiteral("sitem"), pa
     pgetkey.clear();
     ppointer.clear();
     pxytype = 5;
-    resize(cellX(80), cellY(26));
+    resize(cellX(104), cellY(26));
     cmdmenu1 = new SitemBar(this);
-    place(cmdmenu1, 0.3, 0.5, 56, 2);
+    place(cmdmenu1, 0.3, 0.5, 62, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = QStringLiteral("SITEM");
-    place(fhelp1, 0.3, 57, 22, 2);
+    place(fhelp1, 0.3, 63, 40, 2);
     cmdmenu1->seabtn->hide();
     cmdmenu1->seabtn->setEnabled(false);
     connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->seabtn->setEnabled(false); });
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->pbrowmark = QStringLiteral("1111");
-    place(xbrowse1, 2.8, 1, 78, 22.5);
+    place(xbrowse1, 2.8, 1, 80, 22.5);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, &SitemWindow::proposeCode);
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
         db::Cursor *v = rows();

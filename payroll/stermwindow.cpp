@@ -143,12 +143,12 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     top = 9;
     addCheck(QStringLiteral("othmark"), top, c2, 45, tag(13) + QStringLiteral("以假日加班時數 X 單位金額計"));
     top += kRow;
-    addCheck(QStringLiteral("latmark"), top, c2, 7, tag(14) + QStringLiteral("以"));
-    lateLabel = addText(QString(), top, c2 + 7.5, 20);
+    addCheck(QStringLiteral("latmark"), top, c2, 9, tag(14) + QStringLiteral("以"));
+    lateLabel = addText(QString(), top, c2 + 9, 19);
     addText(QStringLiteral("X 單位金額計"), top, c2 + 28, 14);
     top += kRow;
-    addCheck(QStringLiteral("earmark"), top, c2, 7, tag(15) + QStringLiteral("以"));
-    earlyLabel = addText(QString(), top, c2 + 7.5, 20);
+    addCheck(QStringLiteral("earmark"), top, c2, 9, tag(15) + QStringLiteral("以"));
+    earlyLabel = addText(QString(), top, c2 + 9, 19);
     addText(QStringLiteral("X 單位金額計"), top, c2 + 28, 14);
     top += kRow;
     const struct {
@@ -164,11 +164,11 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     }
     QLineEdit **others[2] = {&other1, &other2};
     for (int i = 0; i < 2; ++i) {
-        addCheck(i == 0 ? QStringLiteral("do1mark") : QStringLiteral("do2mark"), top, c2, 7, tag(24 + i) + QStringLiteral("以"));
+        addCheck(i == 0 ? QStringLiteral("do1mark") : QStringLiteral("do2mark"), top, c2, 9, tag(24 + i) + QStringLiteral("以"));
         auto *box = new QLineEdit(this);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
-        place(box, top, c2 + 7.5, 13, 1.5);
+        place(box, top, c2 + 9, 12, 1.5);
         *others[i] = box;
         addText(QStringLiteral("天數 X 單位金額計"), top, c2 + 21, 20);
         top += kRow;
