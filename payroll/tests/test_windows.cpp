@@ -14,6 +14,8 @@
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
+#include "ui/families.h"
+#include "ui/keyboxes.h"
 #include "ui/selectionwindow.h"
 #include "ui/showgrid.h"
 #include "ui/windowservices.h"
@@ -397,6 +399,41 @@ TEST_P(StermWindows, AFailedWriteKeepsTheRowInEditing)
     EXPECT_TRUE(m->value(u"smark").toBool());
     EXPECT_TRUE(w->check(QStringLiteral("smark"))->isChecked());
     w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+TEST_P(StermWindows, QueryByPartOfTheNameListsInNameOrder)
+{
+    UiEnv ui;
+    for (auto [code, name] : {std::pair{"A01", u"本薪加給"}, {"B03", u"病假"}, {"C01", u"加班費"}})
+        insert("STERM", {{"sitemno", code}, {"itemname", QString::fromUtf16(name)}, {"paytype", num(3)}});
+    StermWindow *w = openConditions();
+    ASSERT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("A01"));
+    QStringList listed;
+    qevra::test::whenModal<ui::QueryWindow>([&](ui::QueryWindow *q) {
+        auto *name = q->findChild<ui::GetKey *>(QStringLiteral("getkey1"));
+        ASSERT_TRUE(name);
+        name->setValue(QStringLiteral("加"));
+        qevra::test::whenModal<ui::BrowseWindow>([&](ui::BrowseWindow *b) {
+            auto *m = b->Showgrid1->Grid1->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                listed << m->index(r, 0).data().toString().trimmed();
+            b->Showgrid1->Grid1->setCurrentIndex(m->index(0, 0));
+            b->Showgrid1->pick();
+        });
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(listed, (QStringList{"C01", "A01"}));   // 加班費 before 本薪加給
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("C01"));
+    // A code typed in the query goes straight to its condition.
+    qevra::test::whenModal<ui::QueryWindow>([&](ui::QueryWindow *q) {
+        q->findChild<ui::FGetKey *>(QStringLiteral("fgetkey1"))->setValue(QStringLiteral("B03"));
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("B03"));
+    EXPECT_EQ(run().value(u"cSitemno").toString().trimmed(), QStringLiteral("B03"));
     w->release();
 }
 
