@@ -25,6 +25,11 @@ PricingError::PricingError(Kind kind, QString sitemno, QString salesno, QString 
     if (kind == Kind::BlankFormula) {
         m_message = QStringLiteral("S科目代號:") + m_sitemno + QStringLiteral("公式欄未輸入資料");
         m_messageEn = QStringLiteral("SItem code:") + m_sitemno + QStringLiteral(" has no formula");
+    } else if (kind == Kind::Overflow) {
+        m_message = QStringLiteral("W員工編號:") + m_salesno.trimmed() + QStringLiteral(" 科目代號:") + m_sitemno +
+                    QStringLiteral(" 金額數值超出範圍");
+        m_messageEn = QStringLiteral("WEmployee ") + m_salesno.trimmed() + QStringLiteral(", item ") + m_sitemno +
+                      QStringLiteral(": the amount is too large");
     } else {
         m_message = QStringLiteral("W員工編號:") + m_salesno.trimmed() + QStringLiteral(" 科目代號:") + m_sitemno +
                     QStringLiteral(" 公式無法計算:") + detail;
@@ -304,6 +309,9 @@ void ItemEvaluator::priceLine(PayLine &line, Side side, const Condition *c)
     line.price = num(m_lnPrice).round(0);
     line.saleprice = num(m_nUnitpay);
     line.tradeqty = num(m_nTotqty);
+    // A result too large to hold is no amount: the line is never stored with it.
+    if (!line.price.isValid() || !line.saleprice.isValid() || !line.tradeqty.isValid() || !lnTotax().isValid())
+        throw PricingError(PricingError::Kind::Overflow, line.sitemno, m_store.at(m_lcSalesno).text(), {}, {});
     line.unit = m_store.at(m_cUnit).text();
     setNum(c ? conditionSlot(*c) : amountSlot(line.sitemno), line.price);
 }

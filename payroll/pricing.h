@@ -42,13 +42,13 @@ struct PayLine {
 
 class PricingError : public std::exception {
 public:
-    enum class Kind { BlankFormula, FormulaFailed };
+    enum class Kind { BlankFormula, FormulaFailed, Overflow };
     PricingError(Kind kind, QString sitemno, QString salesno, QString detail, QString detailEn);
     Kind kind() const { return m_kind; }
     const QString &sitemno() const { return m_sitemno; }
     const QString &salesno() const { return m_salesno; }
     // Blank: "S科目代號:A01公式欄未輸入資料"; failed: naming the employee, the
-    // item and the formula's own error.
+    // item and the formula's own error; overflow: an amount too large to hold.
     const QString &message() const { return m_message; }
     const QString &messageEn() const { return m_messageEn; }
     const char *what() const noexcept override { return m_what.c_str(); }

@@ -75,13 +75,11 @@ QString itemName(db::Database &db, const QString &sitemno)
     const QString code = sitemno.trimmed();
     if (code.isEmpty())
         return {};
-    auto c = db.selectTable(u"SITEM");
-    if (!c)
+    auto c = db.selectTable(u"SITEM", {}, {{QStringLiteral("sitemno"), QStringLiteral("="), code}});
+    if (!c || c->rowCount() == 0)
         return {};
-    for (c->first(); !c->eof(); c->skip())
-        if (c->text(u"sitemno").trimmed() == code)
-            return personnel::tableread::rtrim(c->text(u"itemname"));
-    return {};
+    c->first();   // the first row of the code
+    return personnel::tableread::rtrim(c->text(u"itemname"));
 }
 
 QStringList itemCodes(db::Database &db)

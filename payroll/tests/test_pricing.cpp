@@ -311,7 +311,9 @@ TEST_F(Engine, FailingFormulasStopNamingItemAndEmployee)
         {{.setupi = "(nA01+"}, PricingError::Kind::FormulaFailed, "E001"},
         {{.salesprice = 1, .flags = {"prmark"}, .qtysetup = "_N*"}, PricingError::Kind::FormulaFailed, "X01"},
         {{.setupi = "\"a\"+1"}, PricingError::Kind::FormulaFailed, "X01"},
+        {{.basepay = "99.9999", .flags = {"prmark"}, .tradeqty = 999999999}, PricingError::Kind::Overflow, "超出範圍"},
     };
+    set("nSalaryb", dec("100000000000000000000000000000000"));
     for (const Case &c : cases) {
         PayLine line{QStringLiteral("X01"), Decimal(5), {}, {}, {}};
         items.addCondition(make(c.spec));

@@ -162,6 +162,38 @@ TEST_P(PayrollWindows, ItemsUndoRestoresEveryRowAndATwiceUsedCodeIsRefused)
     w->release();
 }
 
+TEST_P(PayrollWindows, AFailedItemSaveKeepsTheEdits)
+{
+    UiEnv ui;
+    item("A01", QStringLiteral("+"), QStringLiteral("本薪"));
+    db::Database *other = station();
+    if (GetParam() == db::Backend::Postgres) {
+        ASSERT_TRUE(other->exec(QStringLiteral("CREATE FUNCTION sitemrefuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                               "$$ BEGIN RAISE EXCEPTION 'refused'; END $$")));
+        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER sitemrefuse BEFORE INSERT OR UPDATE ON \"SITEM\" "
+                                               "FOR EACH ROW EXECUTE FUNCTION sitemrefuse()")));
+    } else {
+        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER sitemrefuse BEFORE INSERT ON \"SITEM\" "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    SitemWindow *w = openItems();
+    db::Cursor *v = w->rows();
+    w->cmdmenu1->editbtn->click();
+    v->goTo(0);
+    v->setValue(u"itemname", QStringLiteral("改名"));
+    w->xbrowse1->appendLine();
+    v->setValue(u"sitemno", QStringLiteral("B01"));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔不成功!請重存!"));
+    EXPECT_EQ(w->pcondflag(), 3);
+    EXPECT_EQ(shownCodes(v), (QStringList{"A01", "B01"}));
+    v->goTo(0);
+    EXPECT_EQ(v->text(u"itemname").trimmed(), QStringLiteral("改名"));
+    EXPECT_EQ(storedItems(), QStringList{"A01:+:本薪"});
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(PayrollWindows, PickersListByKind)
 {
     UiEnv ui;
