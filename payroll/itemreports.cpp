@@ -12,6 +12,7 @@
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace qevra::payroll {
@@ -38,10 +39,16 @@ ItemDetailWindow::ItemDetailWindow(Side side, output::ReportDriver *driver, QWid
     itemname = new QLabel(this);
     itemname->setObjectName(QStringLiteral("itemname"));
     itemname->setMinimumWidth(cellX(20));
-    inputGrid()->addWidget(nameCaption, 0, 2);
-    inputGrid()->addWidget(itemname, 0, 3);
-    if (auto *box = qobject_cast<ui::BGetKey *>(input(QStringLiteral("sitemno"))))
+    if (auto *box = qobject_cast<ui::BGetKey *>(input(QStringLiteral("sitemno")))) {
+        // Beside the item box, on its row.
+        int row = 0, column = 0, rows = 0, columns = 0;
+        inputGrid()->getItemPosition(inputGrid()->indexOf(box), &row, &column, &rows, &columns);
+        auto *line = new QHBoxLayout;
+        line->addWidget(nameCaption);
+        line->addWidget(itemname, 1);
+        inputGrid()->addLayout(line, row, column + columns, 1, -1);
         connect(box, &QLineEdit::editingFinished, this, &ItemDetailWindow::showItemName);
+    }
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpsitem"); };
     setBuilder([this](const output::ReportSelection &s) {
         const ItemDetailSelection d = detailSelection(s);

@@ -1,6 +1,7 @@
 // Pictures of the payroll windows for a person to look at: QEVRA_PAYROLL_SHOT
 // names a folder (run under a display server, e.g. xvfb-run with
 // QT_QPA_PLATFORM=xcb): sitem, sterm with every option ticked, stermex.
+#include "payroll/itemreports.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 #include "payroll/windows.h"
@@ -92,6 +93,12 @@ TEST_P(PayrollScreenshot, Windows)
         shoot(help, QStringLiteral("stermex%1.png").arg(page + 1).toLatin1().constData());
     }
     help->release();
+
+    tables({"PAY", "SALES", "DEPT"});
+    auto *report = new ItemDetailWindow(Side::Addition, payrollReportDriver()());
+    report->openWindow(ui::StdForms::OpenArgs::pair(7, 2));
+    shoot(report, "psitema.png");
+    report->release();
     QApplication::processEvents();
 }
 
