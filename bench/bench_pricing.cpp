@@ -49,9 +49,11 @@ ItemConditions &conditions()
     return t;
 }
 
+// range(0): -1 every kind in turn; 0 fixed, 1 rate, 2 attendance, 3 formula items only.
 void BM_PriceMillionLines(benchmark::State &state)
 {
     constexpr int kEmployees = 50000, kLines = 20;
+    const int kind = int(state.range(0));
     NamedValues store;
     ItemEvaluator ev(conditions(), store);
     store.set(QStringLiteral("nMd"), Value(Decimal(30)));
@@ -74,7 +76,8 @@ void BM_PriceMillionLines(benchmark::State &state)
             ev.startEmployee();
             for (int l = 0; l < kLines; ++l) {
                 PayLine &line = lines[size_t(l)];
-                line.sitemno = code((e + l * 15) % 300);
+                const int i = (e + l * 15) % 300;
+                line.sitemno = code(kind < 0 ? i : i - i % 4 + kind);
                 line.price = Decimal(1000);
                 ev.priceLine(line, l < 14 ? Side::Addition : Side::Deduction);
                 total += line.price;
@@ -86,6 +89,6 @@ void BM_PriceMillionLines(benchmark::State &state)
     state.SetItemsProcessed(priced);
     state.counters["lines"] = double(kEmployees * kLines);
 }
-BENCHMARK(BM_PriceMillionLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceMillionLines)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -65,8 +65,10 @@ ItemEvaluator::ItemEvaluator(const ItemConditions &conditions, NamedValues &stor
     static const char *shifts[6] = {"nAwkday", "nBwkday", "nCwkday", "nDwkday", "nEwkday", "nFwkday"};
     for (int i = 0; i < 6; ++i)
         m_shift[i] = store.define(QString::fromLatin1(shifts[i]));
-    for (const QuantityValue &q : quantityValues())
+    for (const QuantityValue &q : quantityValues()) {
         m_values.push_back(store.define(QString::fromLatin1(q.name)));
+        m_valueWords.push_back(QString::fromUtf16(q.unit));
+    }
     m_lnPrice = store.define(QStringLiteral("lnPrice"));
     m_nUnitpay = store.define(QStringLiteral("nUnitpay"));
     m_nTotqty = store.define(QStringLiteral("nTotqty"));
@@ -171,7 +173,6 @@ void ItemEvaluator::quantity(const Condition &c, bool plain)
 {
     Decimal q;
     const QString *word = nullptr;
-    QString valueWord;
     switch (c.quantity) {
     case QuantityRule::None:
         if (plain) {
@@ -197,8 +198,7 @@ void ItemEvaluator::quantity(const Condition &c, bool plain)
         break;
     case QuantityRule::Value:
         q = num(m_values[size_t(c.quantityValue)]);
-        valueWord = QString::fromUtf16(quantityValues()[size_t(c.quantityValue)].unit);
-        word = &valueWord;
+        word = &m_valueWords[size_t(c.quantityValue)];
         break;
     }
     if (word) {

@@ -128,6 +128,7 @@ private:
     int m_nSalarytype, m_nSalaryb, m_nMd, m_nDh, m_cPridec, m_lcSalesno, m_lcSitemno;
     int m_shift[6];                 // nAwkday .. nFwkday
     std::vector<int> m_values;      // quantityValues(), in order
+    std::vector<QString> m_valueWords; // their unit words
     int m_lnPrice, m_nUnitpay, m_nTotqty, m_cUnit, m_lcWmark;
     int m_lnTotax, m_lnTottaxamt, m_lnTbpay, m_lnMbpay;
     QHash<QString, int> m_amounts;  // code -> slot of "n" + code
