@@ -6,6 +6,7 @@
 #include "insurance/windows.h"
 #include "output/windows.h"
 #include "personnel/windows.h"
+#include "payroll/windows.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
 #include "ui/windows.h"
@@ -23,6 +24,7 @@ void registerWindows()
     tax::registerWindows();
     exchange::registerWindows();
     personnel::registerWindows();
+    payroll::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

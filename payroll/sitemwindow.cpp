@@ -1,0 +1,292 @@
+#include "payroll/sitemwindow.h"
+
+#include "database/cursor.h"
+#include "database/session.h"
+#include "output/reportwindow.h"
+#include "output/xreport.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/sessionview.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QSet>
+#include <memory>
+#include <mutex>
+
+static void initPayrollResources() { Q_INIT_RESOURCE(payroll); }
+
+namespace qevra::payroll {
+
+void ensurePayrollResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { initPayrollResources(); });
+}
+
+std::function<output::ReportDriver *()> &payrollReportDriver()
+{
+    static std::function<output::ReportDriver *()> f = [] {
+        static std::unique_ptr<output::ReportDriver> driver;
+        if (!driver)
+            driver = std::make_unique<output::ReportDriver>(output::defaultReportServices());
+        return driver.get();
+    };
+    return f;
+}
+
+namespace {
+
+template <typename F>
+void eachRow(db::Cursor &rows, F f)
+{
+    const int keep = rows.position();
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        rows.goTo(i);
+        if (!f())
+            break;
+    }
+    if (!rows.goTo(keep))
+        rows.first();
+}
+
+} // namespace
+
+void upperCaseItemCodes(db::Cursor &rows)
+{
+    eachRow(rows, [&] {
+        const QString code = rows.text(u"sitemno");
+        if (code != code.toUpper())
+            rows.setValue(u"sitemno", code.toUpper());
+        return true;
+    });
+}
+
+QString duplicateItemCode(db::Cursor &rows)
+{
+    QSet<QString> seen;
+    QString dup;
+    eachRow(rows, [&] {
+        const QString code = rows.text(u"sitemno").trimmed();
+        if (code.isEmpty())
+            return true;
+        if (seen.contains(code)) {
+            dup = code;
+            return false;
+        }
+        seen.insert(code);
+        return true;
+    });
+    return dup;
+}
+
+ui::StdForms *makeItemPrint(const ui::OpenRequest &request);
+
+void SitemBar::saveClick()
+{
+    db::Cursor *v = view();
+    ui::StdForms *f = form();
+    if (!v || !f)
+        return;
+    upperCaseItemCodes(*v);
+    if (const QString dup = duplicateItemCode(*v); !dup.isEmpty()) {
+        msgbox(QStringLiteral("W項目代號 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
+               QStringLiteral("WItem code ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
+        f->refresh();
+        return;
+    }
+    CmdMenu2::saveClick();
+}
+
+void SitemBar::prnClick()
+{
+    ui::StdForms *f = form();
+    if (!f || !f->allowed(6))
+        return;
+    // Opened without rights coordinates, so that it takes the rights of this
+    // window (a pair of zeros would give it every right).
+    ui::StdForms *w = makeItemPrint(ui::OpenRequest{QStringLiteral("psitem"), {}, f});
+    w->setWindowModality(Qt::ApplicationModal);
+    printWindow = w;
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    if (printWindow && printWindow->isReleased())
+        printWindow = nullptr;
+}
+
+SitemWindow::SitemWindow(QWidget *parent) : StdForms(QStringLiteral("sitem"), parent)
+{
+    setWindowTitle(ui::tx(QStringLiteral("薪資項目建立"), QStringLiteral("Salary items")));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    resize(cellX(104), cellY(26));
+    cmdmenu1 = new SitemBar(this);
+    place(cmdmenu1, 0.3, 0.5, 62, 2);
+    fhelp1 = new ui::FHelp(this);
+    fhelp1->setObjectName(QStringLiteral("fhelp1"));
+    fhelp1->ptopic = QStringLiteral("SITEM");
+    place(fhelp1, 0.3, 63, 40, 2);
+    cmdmenu1->seabtn->hide();
+    cmdmenu1->seabtn->setEnabled(false);
+    connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->seabtn->setEnabled(false); });
+    xbrowse1 = new ui::XBrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->pbrowmark = QStringLiteral("1111");
+    place(xbrowse1, 2.8, 1, 80, 22.5);
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, &SitemWindow::proposeCode);
+    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
+        db::Cursor *v = rows();
+        if (column != 1 || !v || v->eof())
+            return;
+        const QString code = v->text(u"sitemno");
+        if (code != code.toUpper()) {
+            v->setValue(u"sitemno", code.toUpper());
+            xbrowse1->refresh();
+        }
+    });
+}
+
+void SitemWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+}
+
+void SitemWindow::openDataEnvironment()
+{
+    if (!ui::openViewOrRelease(*this, u"SITEM_V", QStringLiteral("sitem_v")))
+        return;
+    db::DataSession *s = session();
+    cmdmenu1->setView(s, QStringLiteral("sitem_v"));
+    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("sitemno"));
+    xbrowse1->setSource(s, QStringLiteral("sitem_v"),
+                        {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
+                         {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
+                         {QStringLiteral("itemname"), QStringLiteral("名          稱")},
+                         {QStringLiteral("payprice"), QStringLiteral("預設金額")}});
+}
+
+db::Cursor *SitemWindow::rows() const { return session() ? session()->cursor(u"sitem_v") : nullptr; }
+
+void SitemWindow::proposeCode(int, int column)
+{
+    db::Cursor *v = rows();
+    if (column != 1 || !entryAllowed() || !v || v->eof() || !v->text(u"sitemno").trimmed().isEmpty())
+        return;
+    v->setValue(u"sitemno", QStringLiteral("%1").arg(v->position() + 1, 3, 10, QLatin1Char('0')));
+    xbrowse1->refresh();
+}
+
+ui::SelectionSpec seeksitemSpec()
+{
+    ui::SelectionSpec s;
+    s.name = QStringLiteral("seeksitem");
+    s.captionZh = QStringLiteral("薪資項目查詢視窗");
+    s.captionEn = QStringLiteral("Salary items");
+    s.view = QStringLiteral("SITEM_SV");
+    s.columns = {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
+                 {QStringLiteral("itemname"), QStringLiteral("項  目  名  稱")},
+                 {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
+                 {QStringLiteral("payprice"), QStringLiteral("預設金額")}};
+    s.width = 56;
+    return s;
+}
+
+ui::SelectionSpec seeksitemaSpec()
+{
+    ui::SelectionSpec s = seeksitemSpec();
+    s.name = QStringLiteral("seeksitema");
+    s.captionZh = QStringLiteral("薪資加項查詢視窗");
+    s.captionEn = QStringLiteral("Addition items");
+    s.view = QStringLiteral("SITEMA_SV");
+    s.columns.removeAt(2);
+    s.width = 48;
+    return s;
+}
+
+ui::SelectionSpec seeksitembSpec()
+{
+    ui::SelectionSpec s = seeksitemaSpec();
+    s.name = QStringLiteral("seeksitemb");
+    s.captionZh = QStringLiteral("薪資減項查詢視窗");
+    s.captionEn = QStringLiteral("Deduction items");
+    s.view = QStringLiteral("SITEMB_SV");
+    return s;
+}
+
+ui::StdForms *makeItemPrint(const ui::OpenRequest &request)
+{
+    ensurePayrollResources();
+    QPointer<SitemWindow> items = qobject_cast<SitemWindow *>(request.callerForm());
+    auto *w = new output::ReportWindow(QStringLiteral("psitem"), QStringLiteral("薪資項目列印"), payrollReportDriver()());
+    // The rights of the item window, not every right.
+    if (items)
+        w->setOpener(items);
+    w->chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpsitemt"); };
+    w->setBuilder([items](const output::ReportSelection &) {
+        db::Cursor *v = items ? items->rows() : nullptr;
+        if (!v || v->rowCount() == 0)
+            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+        // The rows as shown: unsaved changes in, unsaved deletions out.
+        auto rows = std::make_shared<output::RowList>(
+            QStringList{QStringLiteral("sitemno"), QStringLiteral("itemtype"), QStringLiteral("itemname"),
+                        QStringLiteral("payprice")});
+        rows->setAlias(QStringLiteral("sitem_v"));
+        const int keep = v->position();
+        for (int r = 0; r < v->rowCount(); ++r) {
+            v->goTo(r);
+            rows->append({v->value(u"sitemno"), v->value(u"itemtype"), v->value(u"itemname"), v->value(u"payprice")});
+        }
+        if (!v->goTo(keep))
+            v->first();
+        output::ReportRun run;
+        run.layout = QStringLiteral("rpsitemt");
+        run.rows = rows;
+        run.values.insert(QStringLiteral("nTotpage"), -1);
+        return output::ReportPlan::of({run});
+    });
+    return w;
+}
+
+namespace {
+
+ui::StdForms *screenAdjust(const QString &name, const QString &caption)
+{
+    auto *w = new ui::CustomisationWindow(name);
+    w->setWindowTitle(caption);
+    w->options->option(1)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+    w->options->option(2)->show();
+    w->options->setValue(2);
+    return w;
+}
+
+} // namespace
+
+void registerSitemWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("sitem"), [](const ui::OpenRequest &) { return new SitemWindow; });
+    reg.registerWindow(QStringLiteral("psitem"), makeItemPrint);
+    reg.registerWindow(QStringLiteral("scr_sitem"), [](const ui::OpenRequest &) {
+        return screenAdjust(QStringLiteral("scr_sitem"), QStringLiteral("調整視窗"));
+    });
+    reg.registerWindow(QStringLiteral("scr_psitem"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        ensurePayrollResources();
+        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_psitem"), QStringLiteral("psitem"));
+        w->setWindowTitle(QStringLiteral("調整處理視窗"));
+        w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
+        if (w->options->count() >= 2)
+            w->options->option(2)->hide();
+        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsitemt"); };
+        return w;
+    });
+    for (ui::SelectionSpec (*spec)() : {&seeksitemSpec, &seeksitemaSpec, &seeksitembSpec})
+        reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
+            const ui::StdForms *caller = r.callerForm();
+            return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
+        });
+}
+
+} // namespace qevra::payroll

@@ -1,0 +1,15 @@
+#include "payroll/windows.h"
+#include "payroll/itemreports.h"
+#include "payroll/sitemwindow.h"
+#include "payroll/stermwindow.h"
+
+namespace qevra::payroll {
+
+void registerWindows()
+{
+    registerSitemWindows();
+    registerStermWindows();
+    registerItemReportWindows();
+}
+
+} // namespace qevra::payroll
