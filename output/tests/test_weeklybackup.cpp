@@ -1,7 +1,9 @@
 // Weekly folder backups into the weekday folders.
 #include "output/weeklybackup.h"
+#include "database/catalogue.h"
 #include "database/database.h"
 #include "runtime/msgbox.h"
+#include "testsupport/store.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -123,6 +125,30 @@ TEST(WeeklyBackup, WritesTheWeekdaysFolderAndAFailureKeepsThePrevious)
     // A good run replaces it.
     ASSERT_EQ(WeeklyBackup(inst.setup()).backup7(), WeeklyBackup::Outcome::Done);
     EXPECT_TRUE(QFile::exists(day.filePath(QStringLiteral("rpt/rnew.json"))));
+}
+
+// A server installation's week copy holds its tables as a SQLite file.
+TEST(WeeklyBackup, AServerDatabaseIsCopiedAsAFile)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    ScopedScriptedMessages boxes;
+    Installation inst;
+    test::TestStore store;
+    QString error;
+    ASSERT_TRUE(store.create(db::Backend::Postgres, QStringLiteral("wk"), &error)) << error.toStdString();
+    db::Database *live = store.stations().front().get();
+    ASSERT_TRUE(live->createTable(*db::findTable(u"USERMARK")));
+    ASSERT_GT(live->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("amy")}}), 0);
+    WeeklyBackupSetup s = inst.setup();
+    s.database = store.settings();
+    ASSERT_EQ(WeeklyBackup(s).backup7(), WeeklyBackup::Outcome::Done);
+    auto copy = db::Database::open(db::ConnectionSettings::sqlite(QDir(inst.day()).filePath(QStringLiteral("data/zq.db"))));
+    ASSERT_TRUE(copy);
+    auto c = copy->query(QStringLiteral("SELECT logno FROM \"USERMARK\""));
+    ASSERT_TRUE(c && c->rowCount() == 1);
+    c->first();
+    EXPECT_EQ(c->value(0).toString().trimmed(), QStringLiteral("amy"));
+    EXPECT_EQ(test::readFile(QDir(inst.day()).filePath(QStringLiteral("data/server.note"))), "beside the database");
 }
 
 TEST(WeeklyBackup, RefusalsBeforeCopying)
