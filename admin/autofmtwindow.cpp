@@ -50,16 +50,6 @@ ui::SLabel *label(ui::StdForms *form, const QString &text, double top, double le
 }
 
 // The group's options in order (a group starts with two).
-void setOptions(ui::OpKey *group, const QStringList &captions)
-{
-    for (int i = 0; i < captions.size(); ++i) {
-        if (i < group->count())
-            group->option(i + 1)->setText(captions[i]);
-        else
-            group->addOption(captions[i]);
-    }
-}
-
 // 0 clears every option.
 void showValue(ui::OpKey *group, int value)
 {
@@ -86,12 +76,12 @@ AutofmtWindow::AutofmtWindow(QWidget *parent) : MaintenanceWindow(formatSpec(), 
     label(this, QStringLiteral("報表大小"), 7, 1, 9);
     sizeGroup = new ui::OpKey(this);
     sizeGroup->setObjectName(QStringLiteral("opkey1"));
-    setOptions(sizeGroup, {QStringLiteral("13"), QStringLiteral("23"), QStringLiteral("7"), QStringLiteral("20")});
+    sizeGroup->setCaptions({QStringLiteral("13"), QStringLiteral("23"), QStringLiteral("7"), QStringLiteral("20")});
     place(sizeGroup, 7, 11, 30, 1.6);
     label(this, QStringLiteral("報表類別"), 7, 45, 9);
     kindGroup = new ui::OpKey(this);
     kindGroup->setObjectName(QStringLiteral("opkey2"));
-    setOptions(kindGroup, {QStringLiteral("薪資清冊"), QStringLiteral("部門統計"), QStringLiteral("津貼扣項")});
+    kindGroup->setCaptions({QStringLiteral("薪資清冊"), QStringLiteral("部門統計"), QStringLiteral("津貼扣項")});
     place(kindGroup, 7, 55, 40, 1.6);
     remnote = addField(QStringLiteral("備        註"), QStringLiteral("remnote"), 9, 1, 120);
 

@@ -68,8 +68,7 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLi
     auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), this);
     place(typeLabel, 5.6, 2, 10, 1.6);
     salarytype = new ui::OpKey(this);
-    for (const char *c : {"月薪", "日薪", "時薪", "計件", "全部"})
-        salarytype->addOption(QString::fromUtf8(c));
+    salarytype->setCaptions({QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件"), QStringLiteral("全部")});
     salarytype->setValue(1);
     place(salarytype, 5.4, 12, 60, 2);
     folder = new ui::GetKey(this);

@@ -73,6 +73,16 @@ OpKey::OpKey(QWidget *parent, Qt::Orientation orientation) : QWidget(parent)
     setValue(1);
 }
 
+void OpKey::setCaptions(const QStringList &captions)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i < count())
+            option(i + 1)->setText(captions[i]);
+        else
+            addOption(captions[i]);
+    }
+}
+
 QRadioButton *OpKey::addOption(const QString &caption)
 {
     auto *b = new QRadioButton(caption, this);

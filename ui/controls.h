@@ -60,6 +60,8 @@ class OpKey : public QWidget {
 public:
     explicit OpKey(QWidget *parent = nullptr, Qt::Orientation orientation = Qt::Horizontal);
     QRadioButton *addOption(const QString &caption);
+    // The options' captions in order: the first ones renamed, the rest added.
+    void setCaptions(const QStringList &captions);
     QRadioButton *option(int n) const;   // 1-based
     int count() const { return int(m_options.size()); }
     int value() const;                   // 1-based; 0 none

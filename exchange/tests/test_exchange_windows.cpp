@@ -5,6 +5,7 @@
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace qevra;
@@ -36,6 +37,7 @@ protected:
 TEST_P(ExchangeWindows, ExportThenImport)
 {
     UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
     QTemporaryDir dir;
     auto *out = new EmployeeExportWindow;
     out->openWindow(ui::StdForms::OpenArgs::pair(10, 1));
@@ -44,6 +46,10 @@ TEST_P(ExchangeWindows, ExportThenImport)
     EXPECT_EQ(out->numbers->xendno->text().trimmed(), QStringLiteral("E002"));
     const QString b1 = exchangeFileName(QDate(2024, 1, 15), 1, run().dateMode());   // the latest change date
     EXPECT_EQ(out->names[0]->text(), b1);
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        QTest::qWaitForWindowExposed(out);
+        out->grab().save(shot + QStringLiteral("/salesout.png"));
+    }
     out->folder->setValue(QString());
     out->okbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入資料輸出之路徑"));
