@@ -1,5 +1,7 @@
 #include "payroll/sitemwindow.h"
 
+#include "database/cursorcodes.h"
+
 #include "database/cursor.h"
 #include "database/session.h"
 #include "output/reportwindow.h"
@@ -36,50 +38,9 @@ std::function<output::ReportDriver *()> &payrollReportDriver()
     return f;
 }
 
-namespace {
+void upperCaseItemCodes(db::Cursor &rows) { db::upperCaseField(rows, u"sitemno"); }
 
-template <typename F>
-void eachRow(db::Cursor &rows, F f)
-{
-    const int keep = rows.position();
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        rows.goTo(i);
-        if (!f())
-            break;
-    }
-    if (!rows.goTo(keep))
-        rows.first();
-}
-
-} // namespace
-
-void upperCaseItemCodes(db::Cursor &rows)
-{
-    eachRow(rows, [&] {
-        const QString code = rows.text(u"sitemno");
-        if (code != code.toUpper())
-            rows.setValue(u"sitemno", code.toUpper());
-        return true;
-    });
-}
-
-QString duplicateItemCode(db::Cursor &rows)
-{
-    QSet<QString> seen;
-    QString dup;
-    eachRow(rows, [&] {
-        const QString code = rows.text(u"sitemno").trimmed();
-        if (code.isEmpty())
-            return true;
-        if (seen.contains(code)) {
-            dup = code;
-            return false;
-        }
-        seen.insert(code);
-        return true;
-    });
-    return dup;
-}
+QString duplicateItemCode(db::Cursor &rows) { return db::firstDuplicate(rows, u"sitemno"); }
 
 ui::StdForms *makeItemPrint(const ui::OpenRequest &request);
 

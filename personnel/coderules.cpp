@@ -1,6 +1,7 @@
 #include "personnel/coderules.h"
 
 #include "database/cursor.h"
+#include "database/cursorcodes.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
@@ -32,29 +33,6 @@ std::vector<std::pair<int, QString>> byCode(const db::Cursor &rows, const QStrin
     return out;
 }
 } // namespace
-
-void dropBlankCodes(db::Cursor &rows, const QString &codeField)
-{
-    const int keep = rows.position();
-    rows.first();
-    while (!rows.eof()) {
-        if (rows.text(codeField).trimmed().isEmpty())
-            rows.markDeleted();
-        else
-            rows.skip(1);
-    }
-    if (rows.rowCount() > 0)
-        rows.goTo(std::clamp(keep, 0, rows.rowCount() - 1));
-}
-
-std::optional<QString> firstDuplicateCode(const db::Cursor &rows, const QString &codeField)
-{
-    const auto sorted = byCode(rows, codeField);
-    for (size_t i = 1; i < sorted.size(); ++i)
-        if (sorted[i].second == sorted[i - 1].second)
-            return sorted[i].second;
-    return std::nullopt;
-}
 
 void numberInCodeOrder(db::Cursor &rows, const QString &codeField)
 {
@@ -95,9 +73,9 @@ void rewriteLoadedRows(db::Cursor &rows)
 
 bool CodeSaveRules::prepare(db::Cursor &rows) const
 {
-    dropBlankCodes(rows, codeField);
-    if (const auto dup = firstDuplicateCode(rows, codeField)) {
-        msgbox(duplicateMessage + *dup);
+    db::dropBlankField(rows, codeField);
+    if (const QString dup = db::firstDuplicate(rows, codeField); !dup.isEmpty()) {
+        msgbox(duplicateMessage + dup);
         return false;
     }
     if (numberRows)

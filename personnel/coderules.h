@@ -2,9 +2,8 @@
 // The save rules of the code tables kept whole in one grid (departments,
 // certificate types, employee kinds, job grades), without widgets:
 //
-//   dropBlankCodes(rows, "kindno");                    // blank codes never stored
-//   if (auto dup = firstDuplicateCode(rows, "kindno"))  // refuse, naming *dup
-//       ...
+//   db::dropBlankField(rows, u"kindno");                 // database/cursorcodes.h
+//   if (QString dup = db::firstDuplicate(rows, u"kindno"); !dup.isEmpty()) ...
 //   numberInCodeOrder(rows, "kindno");                 // line_no 1..n by code
 //   rewriteLoadedRows(rows);                           // the save deletes and re-inserts
 //
@@ -19,11 +18,6 @@ class Cursor;
 
 namespace qevra::personnel {
 
-// Marks every row whose `codeField` is blank deleted.
-void dropBlankCodes(db::Cursor &rows, const QString &codeField);
-// The first code, in code order, that an earlier row holds too, as stored
-// (padded to the field's width); nullopt when every code is unique.
-std::optional<QString> firstDuplicateCode(const db::Cursor &rows, const QString &codeField);
 // line_no 1, 2, 3 ... in ascending code order.
 void numberInCodeOrder(db::Cursor &rows, const QString &codeField);
 // Every row read from the table is marked deleted and added again as it now
