@@ -1,5 +1,6 @@
 #include "tax/windows.h"
 
+#include "tax/statementwindow.h"
 #include "tax/taxwindows.h"
 #include "ui/windowregistry.h"
 
@@ -15,6 +16,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("trantax"), [](const ui::OpenRequest &) { return new TaxReloadWindow; });
     reg.registerWindow(QStringLiteral("gettax"), [](const ui::OpenRequest &r) { return makeTaxRate(false, r); });
     reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });
+    registerStatementWindows();
 }
 
 } // namespace qevra::tax

@@ -1,0 +1,162 @@
+// The withholding statement window driven offscreen on both back ends:
+// numbering, the income-year default, the gathering buttons, the line
+// recomputation and the save.
+#include "database/docno.h"
+#include "runtime/decimal.h"
+#include "runtime/flags.h"
+#include "tax/statementwindow.h"
+#include "tax/windows.h"
+#include "testsupport/uifixture.h"
+#include "ui/selectionwindow.h"
+#include "ui/xbrowse.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::tax;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class StatementWin : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"SEQNO", "TAXLT", "TAXITEM", "SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "SITEM", "QTY",
+                "QTITEM", "WKPAY", "WKPITEM"});
+        views({"TAXLT_V", "TAXITEM_V", "TAXLT_SV", "SALES_SV"});
+        for (const char *e : {"E001", "E002"})
+            insert("SALES", {{"salesno", e}, {"salesname", QStringLiteral("員工") + QLatin1String(e)}, {"idno", "A123456789"}});
+        insert("PAY", {{"tradeno", "P1"}, {"salesno", "E001"}, {"tradedate", QDate(2023, 3, 5)}, {"amounta", num(50000)},
+                       {"amount", num(45000)}, {"taxyear", "0112"}});
+        insert("PAYITEMB", {{"tradeno", "P1"}, {"salesno", "E001"}, {"sitemno", "701"}, {"price", num(3000)},
+                            {"tradedate", QDate(2023, 3, 5)}});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("taxlt")))
+            registerWindows();
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("seeksales")))
+            ui::registerClassLibraryWindows();
+    }
+    StatementWindow *open()
+    {
+        ui::windowServices().database = [this] { return db; };
+        auto *w = new StatementWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(8, 3));
+        return w;
+    }
+    // Released and deleted while the store is still there.
+    static void closeWindow(ui::StdForms *w)
+    {
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString counter()
+    {
+        const auto c = db->query(QStringLiteral("SELECT taxseqno FROM \"SEQNO\""));
+        return c && c->rowCount() ? c->value(0).toString().trimmed() : QString();
+    }
+};
+
+TEST_P(StatementWin, NumbersGatheringRecomputationAndSave)
+{
+    UiEnv ui;
+    ui.env.today = [] { return QDate(2024, 2, 1); };
+    ui.flag(270, "T");
+    ui.flag(359, "701");
+    StatementWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // Not adding: the gathering refuses.
+    w->salarybtn->setEnabled(true);
+    w->gather(StatementWindow::Source::Salary);
+    EXPECT_EQ(ui.messages().last(), u"本功能須於增修狀態下執行!");
+
+    // New and Undo leave the counter.
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(w->fgetkey1->value(), u"T00001");
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(counter(), QString());
+    w->cmdmenu1->newbtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), u"T00001");
+    EXPECT_EQ(w->gov->value(), get2mark(10, 3));
+
+    ASSERT_EQ(run().dateMode(), datetext::Mode::TaiwanEra);
+    w->bdate->setValue(run().dateText(QDate(2023, 1, 1)));
+    w->edate->setValue(run().dateText(QDate(2023, 12, 31)));
+    w->tyear->Text1->setFocus(Qt::TabFocusReason);   // empty: the period end's era year
+    EXPECT_EQ(w->tyear->value(), u"0112");
+    w->tyear->setValue(QStringLiteral("0111"));
+    w->bossname->Text1->setFocus(Qt::TabFocusReason);
+    w->tyear->Text1->setFocus(Qt::TabFocusReason);   // a typed year stands
+    EXPECT_EQ(w->tyear->value(), u"0111");
+    w->tyear->setValue(QStringLiteral("0112"));
+
+    w->gather(StatementWindow::Source::Salary);
+    db::Cursor *lines = w->records()->item(0);
+    ASSERT_EQ(lines->rowCount(), 1);
+    lines->first();
+    EXPECT_EQ(lines->text(u"salesno"), u"E001");
+    EXPECT_EQ(Decimal::fromVariant(lines->value(u"amounta")), Decimal(50000));
+    EXPECT_EQ(Decimal::fromVariant(lines->value(u"tax")), Decimal(3000));
+
+    // Leaving the tax cell recomputes net and rate.
+    lines->setValue(u"tax", num(2500));
+    w->taxCellLeft();
+    EXPECT_EQ(Decimal::fromVariant(lines->value(u"tamount")), Decimal(47500));
+    EXPECT_EQ(Decimal::fromVariant(lines->value(u"trate")), Decimal(5));
+
+    // A second gathering asks first; No keeps the lines, and a gathering
+    // that finds nothing keeps them too.
+    ui.boxes.answer(button::No);
+    w->gather(StatementWindow::Source::Allowances);
+    EXPECT_EQ(ui.messages().last(), u"此單據已有資料,是否刪除重新抓入");
+    EXPECT_EQ(Decimal::fromVariant(w->records()->item(0)->value(u"tax")), Decimal(2500));
+    ui.boxes.answer(button::Yes);
+    w->gather(StatementWindow::Source::Allowances);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+
+    // Another station takes the number shown: the save takes the next one.
+    EXPECT_EQ(db::getbotno(*station(), u"SEQNO", u"taxseqno", u"T", u"1"), QStringLiteral("T00001"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔完畢!是否繼續");
+    auto stored = db->query(QStringLiteral("SELECT tradeno, tradedate, salesno FROM \"TAXITEM\""));
+    ASSERT_TRUE(stored && stored->rowCount() == 1);
+    stored->first();
+    EXPECT_EQ(stored->value(u"tradeno").toString().trimmed(), u"T00002");
+    EXPECT_EQ(stored->value(u"salesno").toString().trimmed(), u"E001");
+    EXPECT_EQ(counter(), u"T00002");
+    closeWindow(w);
+}
+
+TEST_P(StatementWin, PieceworkExcludedAndASecondLineRefused)
+{
+    UiEnv ui;
+    ui.flag(299, "120");
+    insert("STERM", {{"sitemno", "120"}, {"ytotmark", true}});   // the piece-rate item
+    StatementWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    w->gather(StatementWindow::Source::Piecework);
+    EXPECT_EQ(ui.messages().last(), u"計件薪資科目之條件設定為排除計算年度扣繳金額");
+    db::Cursor *lines = w->records()->item(0);
+    for (int i = 0; i < 2; ++i) {
+        lines->appendBlank();
+        lines->setValue(u"salesno", QStringLiteral("E002"));
+    }
+    w->cmdmenu1->savebtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(u"員工編號:E002 重複輸入")) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->pcondflag(), 1);
+    closeWindow(w);
+}
+
+QEVRA_UI_BOTH_BACKENDS(StatementWin);
+
+} // namespace
