@@ -1,5 +1,6 @@
 #include "tax/windows.h"
 
+#include "tax/filingunitwindow.h"
 #include "tax/statementwindow.h"
 #include "tax/taxwindows.h"
 #include "ui/windowregistry.h"
@@ -17,6 +18,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("gettax"), [](const ui::OpenRequest &r) { return makeTaxRate(false, r); });
     reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });
     registerStatementWindows();
+    registerFilingUnitWindows();
 }
 
 } // namespace qevra::tax
