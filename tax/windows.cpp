@@ -1,6 +1,7 @@
 #include "tax/windows.h"
 
 #include "tax/filingunitwindow.h"
+#include "tax/mediawindow.h"
 #include "tax/statementwindow.h"
 #include "tax/taxwindows.h"
 #include "ui/windowregistry.h"
@@ -19,6 +20,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });
     registerStatementWindows();
     registerFilingUnitWindows();
+    reg.registerWindow(QStringLiteral("taxltcopy"), [](const ui::OpenRequest &) { return new MediaCopyWindow; });
 }
 
 } // namespace qevra::tax
