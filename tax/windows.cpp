@@ -2,6 +2,7 @@
 
 #include "tax/filingunitwindow.h"
 #include "tax/mediawindow.h"
+#include "tax/statementprints.h"
 #include "tax/statementwindow.h"
 #include "tax/taxwindows.h"
 #include "ui/windowregistry.h"
@@ -20,6 +21,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });
     registerStatementWindows();
     registerFilingUnitWindows();
+    registerStatementPrints();
     reg.registerWindow(QStringLiteral("taxltcopy"), [](const ui::OpenRequest &) { return new MediaCopyWindow; });
 }
 
