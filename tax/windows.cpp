@@ -2,6 +2,7 @@
 
 #include "tax/filingunitwindow.h"
 #include "tax/mediawindow.h"
+#include "tax/payreportwindows.h"
 #include "tax/statementprints.h"
 #include "tax/statementwindow.h"
 #include "tax/taxwindows.h"
@@ -22,6 +23,7 @@ void registerWindows()
     registerStatementWindows();
     registerFilingUnitWindows();
     registerStatementPrints();
+    registerPayReportWindows();
     reg.registerWindow(QStringLiteral("taxltcopy"), [](const ui::OpenRequest &) { return new MediaCopyWindow; });
 }
 
