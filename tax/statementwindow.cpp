@@ -55,6 +55,7 @@ ui::MaintenanceSpec statementSpec()
     s.browseWindow = QStringLiteral("looktaxltbrs");
     s.queryWindow = QStringLiteral("taxltfmt");
     s.printWindow = QStringLiteral("ptaxlt");
+    s.labelWidth = 12;
     return s;
 }
 
@@ -65,24 +66,24 @@ enum Col { CSalesno = 1, CAmounta, CTax, CTamount, CTrate, CFmtmark, CTaxidno, C
 
 StatementWindow::StatementWindow(QWidget *parent) : MaintenanceWindow(statementSpec(), parent)
 {
-    tradedate = addField(QStringLiteral("處理日期"), QStringLiteral("tradedate"), 5, 33, 28);
+    tradedate = addField(QStringLiteral("處理日期"), QStringLiteral("tradedate"), 5, 36, 30);
     tradedate->props().penablecalendar = true;
-    bdate = addField(QStringLiteral("所 得 期 間 "), QStringLiteral("bdate"), 7, 1, 28);
+    bdate = addField(QStringLiteral("所 得 期 間 "), QStringLiteral("bdate"), 7, 1, 32);
     bdate->props().penablecalendar = true;
-    edate = addField(QStringLiteral("至"), QStringLiteral("edate"), 7, 33, 28);
+    edate = addField(QStringLiteral("至"), QStringLiteral("edate"), 7, 36, 30);
     edate->props().penablecalendar = true;
-    tyear = addField(QStringLiteral("所得年度"), QStringLiteral("tyear"), 7, 65, 20);
+    tyear = addField(QStringLiteral("所得年度"), QStringLiteral("tyear"), 7, 70, 24);
     tyear->Text1->setMaxLength(4);
-    gov = addField(QStringLiteral("稽徵機關代號"), QStringLiteral("gov"), 9, 1, 28);
-    bossname = addField(QStringLiteral("扣繳義務人"), QStringLiteral("bossname"), 9, 33, 32);
-    fmt = addField(QStringLiteral("所得格式"), QStringLiteral("fmt"), 11, 1, 18);
+    gov = addField(QStringLiteral("稽徵機關代號"), QStringLiteral("gov"), 9, 1, 32);
+    bossname = addField(QStringLiteral("扣繳義務人"), QStringLiteral("bossname"), 9, 36, 40);
+    fmt = addField(QStringLiteral("所得格式"), QStringLiteral("fmt"), 11, 1, 20);
     fmt->Text1->setMaxLength(4);
     fmtlist = new ui::Combo(this);
     fmtlist->setObjectName(QStringLiteral("fmtlist"));
     for (const IncomeFormat &f : incomeFormats())
         fmtlist->addItem(f.code + u' ' + f.name, f.code);
     fmtlist->setCurrentIndex(-1);
-    place(fmtlist, 11, 19.5, 24, 1.6);
+    place(fmtlist, 11, 21.5, 24, 1.6);
     connect(fmtlist, &QComboBox::activated, this, [this](int i) {
         if (!entryAllowed())
             return;
@@ -90,14 +91,14 @@ StatementWindow::StatementWindow(QWidget *parent) : MaintenanceWindow(statementS
         binder()->store();
     });
     deptno = addCode(QStringLiteral("員工部門代號"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
-                     QStringLiteral("DEPT"), 11, 45, 28);
+                     QStringLiteral("DEPT"), 11, 48, 30);
     deptno->props().pshoworder = QStringLiteral("deptn");
     auto *note = new ui::SLabel(QStringLiteral("空白表示全部"), this);
-    place(note, 11, 74, 14, 1.6);
+    place(note, 11, 79, 14, 1.6);
     yearLabel = new ui::SLabel(this);
     yearLabel->setObjectName(QStringLiteral("yearlabel"));
     place(yearLabel, 13, 1, 9, 1.6);
-    tyear2 = addField(QStringLiteral("代入所得年度"), QStringLiteral("tyear"), 13, 10, 24);
+    tyear2 = addField(QStringLiteral("代入所得年度"), QStringLiteral("tyear"), 13, 10, 26);
     tyear2->Text1->setMaxLength(4);
 
     salarybtn = new QPushButton(QStringLiteral("薪資所得"), this);
@@ -129,12 +130,12 @@ StatementWindow::StatementWindow(QWidget *parent) : MaintenanceWindow(statementS
     place(nameCaption, 30, 1, 8, 1.6);
     lineName = new QLabel(this);
     lineName->setObjectName(QStringLiteral("linename"));
-    place(lineName, 30, 9, 30, 1.6);
+    place(lineName, 30, 10, 30, 1.6);
     auto *idCaption = new ui::SLabel(QStringLiteral("身份證字號"), this);
     place(idCaption, 30, 40, 10, 1.6);
     lineId = new QLabel(this);
     lineId->setObjectName(QStringLiteral("lineid"));
-    place(lineId, 30, 50, 20, 1.6);
+    place(lineId, 30, 51, 20, 1.6);
 
     for (ui::GetKey *b : {tradedate, bdate, edate, tyear, bossname})
         b->Text1->installEventFilter(this);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace qevra;
@@ -49,6 +50,7 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     setNmark(ui.env, u"2", 10, u"031");
     ui::windowServices().database = [this] { return db; };
     const QString dir = qevra::test::freshDir(QStringLiteral("mediawin"));
+    run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     auto *w = new MediaCopyWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 5));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -57,6 +59,8 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     w->start->setValue(QStringLiteral("1"));
     w->destination->setValue(dir + QStringLiteral("/12345675"));
 
+    if (const QString shots = qEnvironmentVariable("QEVRA_TAX_SCREENSHOT"); !shots.isEmpty())
+        w->screen()->grabWindow(w->winId()).save(shots + QStringLiteral("/taxltcopy.png"));
     insert("TAXITEM", {{"tradeno", "T1"}, {"salesno", "E002"}});
     w->okbtn->click();
     EXPECT_TRUE(ui.messages().last().contains(u"員工編號:E002無身份證字號")) << ui.messages().last().toStdString();

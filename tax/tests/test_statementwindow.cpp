@@ -11,6 +11,7 @@
 #include "ui/xbrowse.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace qevra;
@@ -68,6 +69,7 @@ TEST_P(StatementWin, NumbersGatheringRecomputationAndSave)
     ui.env.today = [] { return QDate(2024, 2, 1); };
     ui.flag(270, "T");
     ui.flag(359, "701");
+    run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     StatementWindow *w = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
@@ -105,6 +107,12 @@ TEST_P(StatementWin, NumbersGatheringRecomputationAndSave)
     EXPECT_EQ(lines->text(u"salesno"), u"E001");
     EXPECT_EQ(Decimal::fromVariant(lines->value(u"amounta")), Decimal(50000));
     EXPECT_EQ(Decimal::fromVariant(lines->value(u"tax")), Decimal(3000));
+
+    if (const QString shots = qEnvironmentVariable("QEVRA_TAX_SCREENSHOT"); !shots.isEmpty()) {
+        w->refresh();
+        QTest::qWait(200);
+        w->screen()->grabWindow(w->winId()).save(shots + QStringLiteral("/taxlt.png"));
+    }
 
     // Leaving the tax cell recomputes net and rate.
     lines->setValue(u"tax", num(2500));
