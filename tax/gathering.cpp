@@ -5,7 +5,9 @@
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 
-#include <map>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace qevra::tax {
 
@@ -13,15 +15,11 @@ namespace {
 
 QString q(QStringView table) { return db::Database::quote(table); }
 
-// Employees in the order of their codes (CP950 bytes, blanks ignored at the end).
-struct CodeLess {
-    bool operator()(const QString &a, const QString &b) const { return cp950::compare(a, b) < 0; }
-};
-
 struct Totals {
     Decimal amount, tax, self;
 };
-using TotalsMap = std::map<QString, Totals, CodeLess>;
+// Summed by hash; ordered once at the end.
+using TotalsMap = QHash<QString, Totals>;
 
 db::Column numeric(const char *name, int width, int decimals)
 {
@@ -85,9 +83,15 @@ GatherResult finish(db::Database &db, const GatherSelection &sel, const TotalsMa
         for (sales->first(); !sales->eof(); sales->skip())
             inDept.insert(cp950::trimRight(sales->text(u"salesno")));
     }
-    for (const auto &[no, t] : totals) {
-        if (!dept.isEmpty() && !inDept.contains(no))
-            continue;
+    QList<std::pair<QByteArray, QString>> order;
+    order.reserve(totals.size());
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        if (dept.isEmpty() || inDept.contains(it.key()))
+            order.append({cp950::encode(it.key()), it.key()});
+    std::sort(order.begin(), order.end());
+    r.lines.reserve(order.size());
+    for (const auto &[bytes, no] : order) {
+        const Totals &t = totals[no];
         r.lines << makeLine(no, t.amount, t.tax, t.self);
     }
     return r;
