@@ -146,7 +146,7 @@ bool FilingUnitWindow::checkSave()
         return true;
     const auto code = db::getbotno(records()->database(), u"SEQNO", u"twkseqno", FilingUnitRules::prefix(), u"1");
     if (!code) {
-        msgbox(QStringLiteral("S單據號碼無法取得,請重存!"), QStringLiteral("SNo code could be drawn, please save again!"));
+        msgbox(QStringLiteral("S單據號碼無法取得,請重存!"));
         return false;
     }
     m_taken = *code;
@@ -226,7 +226,7 @@ public:
             if (!rows) {
                 ui::reportReadFailure(session()->database().lastError());
             } else if (rows->rowCount() == 0) {
-                msgbox(QStringLiteral("W資料不在檔內"), QStringLiteral("WNot on file"));
+                msgbox(QStringLiteral("W資料不在檔內"));
             } else {
                 const QString alias = db::uniqueTempName().toLower();
                 const QString keep = session()->selected();

@@ -455,17 +455,21 @@ QString mediaPath(const QString &destination)
     return d;
 }
 
-QString defaultMediaDestination(const QString &companyNo, const QString &year)
+QString defaultMediaFolder()
 {
 #ifdef Q_OS_WIN
-    const QString folder = QStringLiteral("A:\\");
+    return QStringLiteral("A:\\");
 #else
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    folder = QDir::toNativeSeparators(folder + u'/');
+    return QDir::toNativeSeparators(folder + u'/');
 #endif
-    return folder + companyNo + u'.' + year.mid(1, 3);
+}
+
+QString defaultMediaDestination(const QString &companyNo, const QString &year)
+{
+    return defaultMediaFolder() + companyNo + u'.' + year.mid(1, 3);
 }
 
 bool writeMediaFile(const QString &path, const QByteArray &bytes, Reason *error)

@@ -97,6 +97,8 @@ QString mediaPath(const QString &destination);
 // The destination proposed for a year: "A:\" where drive letters exist, else
 // the documents folder, then the company number, "." and the three-digit year.
 QString defaultMediaDestination(const QString &companyNo, const QString &year);
+// The folder part of it alone: the destination shown when the window opens.
+QString defaultMediaFolder();
 bool writeMediaFile(const QString &path, const QByteArray &bytes, files::Reason *error);
 
 // The layouts of the four records (tests and the file-format notes).

@@ -98,7 +98,7 @@ ui::StdForms *makePeriodTax(const ui::OpenRequest &)
     w->setBuilder([self](const output::ReportSelection &s) {
         db::Database *db = databaseOf(self);
         if (!db)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
         auto rows = periodTax(*db, s.date(QStringLiteral("period_from")), s.date(QStringLiteral("period_to")),
                               {s.text(QStringLiteral("emp_from")), s.text(QStringLiteral("emp_to"))}, s.text(QStringLiteral("dept")),
                               s.option(QStringLiteral("order")) == 2, getmark(359, 3), nullptr);
@@ -131,7 +131,7 @@ ui::StdForms *makeDeclared(const ui::OpenRequest &)
     w->setBuilder([self, byMonth](const output::ReportSelection &s) {
         db::Database *db = databaseOf(self);
         if (!db)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
         DeclaredSelection sel;
         sel.emp = {s.text(QStringLiteral("emp_from")), s.text(QStringLiteral("emp_to"))};
         sel.deptFrom = s.text(QStringLiteral("dept_from"));
@@ -180,9 +180,9 @@ ui::StdForms *makeYearTax(const ui::OpenRequest &)
         bool ok = false;
         const int y = s.text(QStringLiteral("year")).trimmed().toInt(&ok);
         if (!ok || y <= 0)
-            return output::ReportPlan::none(QStringLiteral("s請輸入年度"), QStringLiteral("sPlease enter the year"));
+            return output::ReportPlan::none(QStringLiteral("s請輸入年度"), QStringLiteral("s請輸入年度"));
         if (!db)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
         YearTaxSelection sel;
         sel.emp = {s.text(QStringLiteral("emp_from")), s.text(QStringLiteral("emp_to"))};
         sel.dept = s.text(QStringLiteral("dept"));

@@ -122,12 +122,12 @@ ui::StdForms *makeStatementPrint(const ui::OpenRequest &request)
         db::Cursor *header = data ? data->cursor(u"taxlt_v") : nullptr;
         db::Cursor *lines = data ? data->cursor(u"taxitem_v") : nullptr;
         if (!header || !lines || header->eof())
-            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
         QString error;
         auto certs = statementCertificates(data->database(), *lines, s.text(QStringLiteral("emp_from")),
                                            s.text(QStringLiteral("emp_to")), &error);
         if (!certs || certs->isEmpty())
-            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
         CertificateHeader h;
         h.companyNo = getmark(253, 8);
         h.tradeno = header->text(u"tradeno");
@@ -139,7 +139,7 @@ ui::StdForms *makeStatementPrint(const ui::OpenRequest &request)
         h.edate = header->value(u"edate").toDate();
         h.tyear = header->text(u"tyear");
         return output::ReportPlan::of(certificateReportRuns(h, *certs, s.option(QStringLiteral("form"))),
-                                      QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+                                      QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
     });
     return w;
 }
@@ -159,24 +159,24 @@ ui::StdForms *makeMergedPrint(const ui::OpenRequest &)
     w->setBuilder([self, formats](const output::ReportSelection &s) {
         const QString fmt = formats->currentIndex() >= 0 ? formats->currentData().toString() : QString();
         if (fmt.isEmpty())
-            return output::ReportPlan::none(QStringLiteral("s請輸入所得格式"), QStringLiteral("sPlease choose the income format"));
+            return output::ReportPlan::none(QStringLiteral("s請輸入所得格式"), QStringLiteral("s請輸入所得格式"));
         const QString year = s.text(QStringLiteral("year"));
         if (year.trimmed().isEmpty())
-            return output::ReportPlan::none(QStringLiteral("s請輸入所得年度"), QStringLiteral("sPlease enter the income year"));
+            return output::ReportPlan::none(QStringLiteral("s請輸入所得年度"), QStringLiteral("s請輸入所得年度"));
         db::Database *db = ui::windowServices().database ? ui::windowServices().database() : nullptr;
         if (self && self->session())
             db = &self->session()->database();
         if (!db)
-            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
         CertificateHeader h;
         QString error;
         auto certs = mergedCertificates(*db, year, fmt, s.text(QStringLiteral("emp_from")), s.text(QStringLiteral("emp_to")),
                                         &h, &error);
         if (!certs || certs->isEmpty())
-            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
         h.companyNo = getmark(253, 8);
         return output::ReportPlan::of(certificateReportRuns(h, *certs, s.option(QStringLiteral("form"))),
-                                      QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+                                      QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
     });
     return w;
 }
@@ -197,7 +197,7 @@ ui::StdForms *makeStatementList(const ui::OpenRequest &)
         if (!db && ui::windowServices().database)
             db = ui::windowServices().database();
         if (!db)
-            return output::ReportPlan::none(QStringLiteral("S 查無資料"), QStringLiteral("SNo data"));
+            return output::ReportPlan::none(QStringLiteral("S 查無資料"), QStringLiteral("S 查無資料"));
         const QString fmt = formats->currentData().toString();
         QVariantList params{cp950::trimRight(s.text(QStringLiteral("year")))};
         QString where = QStringLiteral("rtrim(h.tyear) = ?");
@@ -218,7 +218,7 @@ ui::StdForms *makeStatementList(const ui::OpenRequest &)
                                        db::Database::quote(u"SALES"), where),
                               params);
         if (!rows || rows->rowCount() == 0)
-            return output::ReportPlan::none(QStringLiteral("S 查無資料"), QStringLiteral("SNo data"));
+            return output::ReportPlan::none(QStringLiteral("S 查無資料"), QStringLiteral("S 查無資料"));
         QStringList fields;
         for (const db::Column &c : rows->columns())
             fields << c.name;

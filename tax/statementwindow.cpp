@@ -308,7 +308,7 @@ bool StatementWindow::checkSave()
         return true;
     const auto number = db::getbotno(records()->database(), u"SEQNO", u"taxseqno", getmark(270, 1), u"1");
     if (!number) {
-        msgbox(QStringLiteral("S單據號碼無法取得,請重存!"), QStringLiteral("SNo document number could be drawn, please save again!"));
+        msgbox(QStringLiteral("S單據號碼無法取得,請重存!"));
         return false;
     }
     m_taken = *number;

@@ -6,6 +6,7 @@
 #include "output/xreport.h"
 #include "tax/certificates.h"
 #include "tax/gathering.h"
+#include "tax/mediafile.h"
 #include "tax/statementprints.h"
 #include "tax/taxwindows.h"
 #include "tax/windows.h"
@@ -82,6 +83,22 @@ TEST_P(StatementPrints, MergedCertificatesSumAndRecomputeTheRate)
     EXPECT_EQ(runs[1].value(QStringLiteral("lcSalesno2")).toString(), u"");
     EXPECT_TRUE(Decimal::fromVariant(runs[1].value(QStringLiteral("lnAmounta2"))).isZero());
     EXPECT_EQ(certificateRuns(h, *certs, 2, datetext::Mode::YearMonthDay)[0].value(QStringLiteral("lcEyear")).toString(), u"2023");
+}
+
+TEST_P(StatementPrints, AMergedCertificateEqualsTheEmployeesRecordC)
+{
+    auto certs = mergedCertificates(*db, QStringLiteral("0112"), QStringLiteral("50"), {}, {}, nullptr, nullptr);
+    auto incomes = readIncomeRows(*db, QStringLiteral("0112"), nullptr);
+    ASSERT_TRUE(certs && incomes);
+    for (const Certificate &c : *certs) {
+        const auto it = std::find_if(incomes->begin(), incomes->end(),
+                                     [&](const IncomeRow &r) { return r.salesno == c.salesno && r.fmt == u"50"; });
+        ASSERT_NE(it, incomes->end()) << c.salesno.toStdString();
+        EXPECT_EQ(it->amounta, c.amounta);
+        EXPECT_EQ(it->tax, c.tax);
+        EXPECT_EQ(it->tamount, c.tamount);
+        EXPECT_EQ(it->retlabor, c.retlabor);
+    }
 }
 
 TEST_P(StatementPrints, CertificatesDrawThroughTheirLayouts)
