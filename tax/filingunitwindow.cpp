@@ -90,7 +90,12 @@ FilingUnitWindow::FilingUnitWindow(QWidget *parent) : MaintenanceWindow(unitSpec
         if (!records())
             return;
         run().setPublic(kResult, QString(10, u' '));
-        auto rows = records()->database().selectTable(u"TAXWK", u"taxwkn");
+        // The marks shown as "V".
+        auto rows = records()->database().query(
+            QStringLiteral("SELECT twkno, twkname, idno, twkadd, contact, tel, email, "
+                           "CASE WHEN mark1 = 1 THEN 'V' ELSE '' END AS mark1, CASE WHEN mark2 = 1 THEN 'V' ELSE '' END AS mark2, "
+                           "CASE WHEN mark3 = 1 THEN 'V' ELSE '' END AS mark3 FROM %1 ORDER BY twkno")
+                .arg(db::Database::quote(u"TAXWK")));
         if (!rows) {
             ui::reportReadFailure(records()->database().lastError());
             return;

@@ -88,3 +88,29 @@ TEST_P(FilingUnits, DrawnCodeAtSaveAndCancelledListChoosesNothing)
 QEVRA_UI_BOTH_BACKENDS(FilingUnits);
 
 } // namespace
+
+namespace {
+
+TEST_P(FilingUnits, BrowseShowsTheMarksAndPicksACode)
+{
+    UiEnv ui;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"TAXWK\" SET mark2 = 1 WHERE twkno = ?"), {QStringLiteral("K00002")}));
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new FilingUnitWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(8, 2));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    qevra::test::whenModal<ui::SortedBrowseWindow>([](ui::SortedBrowseWindow *b) {
+        QAbstractItemModel *m = b->Showgrid1->Grid1->model();
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(m->index(1, 8).data().toString(), u"V");
+        EXPECT_EQ(m->index(0, 8).data().toString(), u"");
+        b->Showgrid1->Grid1->setCurrentIndex(m->index(2, 0));
+        b->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browse();
+    EXPECT_EQ(w->fgetkey1->value(), u"K00003");
+    w->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
