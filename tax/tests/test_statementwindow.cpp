@@ -168,3 +168,50 @@ TEST_P(StatementWin, PieceworkExcludedAndASecondLineRefused)
 QEVRA_UI_BOTH_BACKENDS(StatementWin);
 
 } // namespace
+
+#include "output/reportwindow.h"
+#include "output/xreport.h"
+#include "tax/taxwindows.h"
+
+namespace {
+
+TEST_P(StatementWin, PrintButtonPrintsTheStatementsCertificatesInPairs)
+{
+    UiEnv ui;
+    insert("SALES", {{"salesno", "E003"}, {"salesname", QStringLiteral("員工E003")}});
+    insert("TAXLT", {{"tradeno", "T9"}, {"fmt", "50"}, {"tyear", "0112"}, {"bdate", QDate(2023, 1, 1)}, {"edate", QDate(2023, 12, 31)}});
+    for (const char *e : {"E001", "E002", "E003"})
+        insert("TAXITEM", {{"tradeno", "T9"}, {"salesno", e}, {"amounta", num(1000)}, {"tax", num(50)}, {"tamount", num(950)},
+                           {"trate", QVariant::fromValue(Decimal(5))}});
+    int runs = 0;
+    QStringList printed;
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.print = [&](const output::DisplayList &l, int, int) {
+        ++runs;
+        for (const output::DrawItem &it : l.pages.at(0).items)
+            if (it.kind == output::DrawItem::Text)
+                printed << it.text;
+        return l.pageCount();
+    };
+    output::ReportDriver driver(rs);
+    const auto saved = taxReportDriver();
+    taxReportDriver() = [&] { return &driver; };
+    StatementWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->records()->main()->text(u"tradeno"), u"T9");
+    qevra::test::whenModal<output::ReportWindow>([](output::ReportWindow *p) {
+        EXPECT_EQ(p->windowSetName(), u"ptaxlt");
+        p->run(1, 0, 0, {});
+        p->release();
+    });
+    w->cmdmenu1->prnbtn->click();
+    EXPECT_EQ(runs, 2);   // two certificates, then one with an empty second half
+    const QString text = printed.join(u'|');
+    for (const char *e : {"員工E001", "員工E002", "員工E003"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e;
+    taxReportDriver() = saved;
+    closeWindow(w);
+}
+
+} // namespace
