@@ -213,6 +213,27 @@ TEST_P(MediaFile, WrittenBesideAndMovedOverAnUnwritableDestinationLeavesNothing)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"x.112"});
 }
 
+TEST_P(MediaFile, OneReadWhateverTheNumberOfEmployees)
+{
+    statement("T1", "50");
+    auto add = [this](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QByteArray no = QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+            employee(no.constData(), "A123456789", "", "王", "x");
+            line("T1", no.constData(), 100, 1, 0);
+        }
+    };
+    add(0, 3);
+    db->resetStatements();
+    ASSERT_TRUE(readIncomeRows(*db, request.year, nullptr));
+    const auto few = db->statements();
+    add(3, 40);
+    db->resetStatements();
+    EXPECT_EQ(readIncomeRows(*db, request.year, nullptr)->size(), 40);
+    EXPECT_EQ(db->statements(), few);
+    EXPECT_EQ(few.select, 1);
+}
+
 TEST(MediaLayouts, EveryRecordAddsUp)
 {
     for (QChar k : {u'A', u'B', u'C', u'D'})
