@@ -10,6 +10,7 @@
 #include "ui/selectionwindow.h"
 #include "ui/xbrowse.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -211,6 +212,54 @@ TEST_P(StatementWin, PrintButtonPrintsTheStatementsCertificatesInPairs)
     for (const char *e : {"員工E001", "員工E002", "員工E003"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e;
     taxReportDriver() = saved;
+    closeWindow(w);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(StatementWin, QueryByNumberOrDatesAndTheCodeHelp)
+{
+    UiEnv ui;
+    insert("TAXLT", {{"tradeno", "T1"}, {"tradedate", QDate(2023, 2, 1)}, {"tyear", "0112"}});
+    insert("TAXLT", {{"tradeno", "T2"}, {"tradedate", QDate(2023, 3, 1)}, {"tyear", "0112"}});
+    StatementWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // A number that is not on file is handed back: the window stands on its first statement.
+    qevra::test::whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        EXPECT_EQ(q->windowTitle(), u"薪資扣繳處理資料查詢");
+        q->findChild<ui::FGetKey *>(QStringLiteral("fgetkey1"))->setValue(QStringLiteral("T9"));
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(run().value(QStringLiteral("cTradeno")).toString(), u"T9        ");
+    EXPECT_EQ(w->fgetkey1->value(), u"T1");
+    // By dates: the list of the statements in the range, the pick taken.
+    qevra::test::whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        q->findChild<ui::GetKey *>(QStringLiteral("getkey1"))->setValue(run().dateText(QDate(2023, 1, 1)));
+        q->findChild<ui::GetKey *>(QStringLiteral("getkey2"))->setValue(run().dateText(QDate(2023, 12, 31)));
+        qevra::test::whenModal<ui::BrowseWindow>([](ui::BrowseWindow *list) {
+            EXPECT_EQ(list->windowTitle(), u"薪資扣繳資料選擇瀏覽");
+            QAbstractItemModel *m = list->Showgrid1->Grid1->model();
+            ASSERT_EQ(m->rowCount(), 2);
+            list->Showgrid1->Grid1->setCurrentIndex(m->index(1, 0));
+            list->Showgrid1->Command1->click();
+        });
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), u"T2");
+
+    // The code help of the mark column.
+    qevra::test::whenModal<ui::StdForms>([](ui::StdForms *h) {
+        EXPECT_EQ(h->windowTitle(), u"註記輸入說明 ");
+        auto *body = h->findChild<QLabel *>(QStringLiteral("body"));
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(body->text().contains(u"12)非前述情形者。[空白]"));
+        h->findChild<QPushButton *>(QStringLiteral("closebtn"))->click();
+    });
+    ui::WindowRegistry::instance().openModal(QStringLiteral("taxifmtlt"), {}, w);
     closeWindow(w);
 }
 
