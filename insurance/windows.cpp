@@ -2,6 +2,8 @@
 
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
+#include "insurance/monthlyprints.h"
+#include "insurance/monthlywindows.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
 #include "ui/families.h"
@@ -42,6 +44,9 @@ void registerWindows()
                    QStringLiteral("健保費率表格式調整(Report)"), QStringLiteral("phealth"), QStringLiteral("rphealth"));
     registerAdjust(QStringLiteral("scr_retlab"), QStringLiteral("調整劃面"), QStringLiteral("報表格式調整(Report)"),
                    QStringLiteral("pretlab"), QStringLiteral("rpretlabfmt"));
+    // Monthly insurance records, slips and their reports.
+    registerMonthlyWindows();
+    registerMonthlyPrints();
 }
 
 } // namespace qevra::insurance

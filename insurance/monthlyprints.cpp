@@ -1,0 +1,237 @@
+#include "insurance/monthlyprints.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "insurance/gradeprints.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "ui/controls.h"
+#include "ui/families.h"
+#include "ui/pchoice.h"
+#include "ui/recordset.h"
+#include "insurance/selectwindow.h"
+#include "ui/windowregistry.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+static void initMonthlyResources() { Q_INIT_RESOURCE(insurance); }
+
+namespace qevra::insurance {
+
+namespace {
+using output::ReportInput;
+
+QString nameOf(MonthlyPrint k)
+{
+    switch (k) {
+    case MonthlyPrint::Labour: return QStringLiteral("plaborm");
+    case MonthlyPrint::Health: return QStringLiteral("phealthm");
+    case MonthlyPrint::Period: return QStringLiteral("pinsu");
+    case MonthlyPrint::Year: return QStringLiteral("pyinsu");
+    }
+    return {};
+}
+
+QString captionOf(MonthlyPrint k)
+{
+    switch (k) {
+    case MonthlyPrint::Labour: return QStringLiteral("當月勞保扣繳清冊");
+    case MonthlyPrint::Health: return QStringLiteral("當月健保扣繳清冊");
+    case MonthlyPrint::Period: return QStringLiteral("期間勞健保費表");
+    case MonthlyPrint::Year: return QStringLiteral("年度員工勞/健保保費統計列印");
+    }
+    return {};
+}
+
+QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+
+// The year as typed in the run's date mode: Taiwan-era in the era mode.
+int currentYear() { return run().dateMode() == datetext::Mode::TaiwanEra ? today().year() - datetext::kEraOffset : today().year(); }
+
+output::ReportPlan onRows(std::shared_ptr<output::RowList> rows, const QString &layout, QVariantHash values = {})
+{
+    output::ReportRun r;
+    r.layout = layout;
+    r.rows = std::move(rows);
+    values.insert(QStringLiteral("nTotpage"), -1);
+    r.values = values;
+    return output::ReportPlan::of({r});
+}
+} // namespace
+
+MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
+    : output::ReportWindow(nameOf(kind), captionOf(kind), gradePrintDriver()(), parent), m_kind(kind)
+{
+    initMonthlyResources();
+    switch (kind) {
+    case MonthlyPrint::Labour:
+    case MonthlyPrint::Health:
+        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::month(QStringLiteral("month"), QStringLiteral("薪資年月")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales"))});
+        if (kind == MonthlyPrint::Health)
+            addInputs({ReportInput::check(QStringLiteral("labour"), QStringLiteral("加入勞保"))});
+        break;
+    case MonthlyPrint::Period:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                       {QStringLiteral("依日期"), QStringLiteral("依員工")})});
+        break;
+    case MonthlyPrint::Year:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
+                                       {QStringLiteral("勞保保費"), QStringLiteral("健保保費")}),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+        input(QStringLiteral("year"))->installEventFilter(this);
+        break;
+    }
+    if (kind == MonthlyPrint::Health)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.checked(QStringLiteral("labour")) ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+        };
+    else
+        chooseLayout = [kind](const output::ReportSelection &) { return QStringLiteral("r") + nameOf(kind); };
+    setBuilder([this](const output::ReportSelection &s) { return plan(s); });
+}
+
+void MonthlyPrintWindow::Load() { qevra::run().Init(2); }
+
+void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
+{
+    ReportWindow::initWindowSet(args);
+    db::DataSession *data = session();
+    if (!data)
+        return;
+    if (m_kind == MonthlyPrint::Period) {
+        // The earliest and the latest pay date on file.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(tradedate), MAX(tradedate) FROM \"PAY\" WHERE tradedate <> ''"),
+                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
+                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
+            }
+    }
+    if (m_kind == MonthlyPrint::Year)
+        if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
+            year->setText(QString::number(currentYear()));
+}
+
+bool MonthlyPrintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_kind == MonthlyPrint::Year && watched == input(QStringLiteral("year")) && event->type() == QEvent::FocusIn)
+        if (auto *year = qobject_cast<QLineEdit *>(watched))
+            year->setText(QString::number(currentYear()));
+    return ReportWindow::eventFilter(watched, event);
+}
+
+output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) const
+{
+    db::DataSession *data = session();
+    if (!data)
+        return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
+    db::Database &db = data->database();
+    QString err;
+    auto failed = [&] {
+        ui::reportReadFailure(err);
+        return output::ReportPlan::none({}, {});
+    };
+    switch (m_kind) {
+    case MonthlyPrint::Labour:
+    case MonthlyPrint::Health: {
+        WithholdingSelection w;
+        w.month = s.text(QStringLiteral("month"));
+        w.deptFrom = s.text(QStringLiteral("dept_from"));
+        w.deptTo = s.text(QStringLiteral("dept_to"));
+        w.salesFrom = s.text(QStringLiteral("emp_from"));
+        w.salesTo = s.text(QStringLiteral("emp_to"));
+        auto rows = withholdingRows(db, w, &err);
+        if (!rows)
+            return failed();
+        if (rows->rowCount() == 0) {
+            const QString text = QStringLiteral("s無") + w.month.trimmed()
+                               + (m_kind == MonthlyPrint::Labour ? QStringLiteral("月份的勞保費用資料") : QStringLiteral("月份的健保費用資料"));
+            return output::ReportPlan::none(text, text);
+        }
+        return onRows(rows, chooseLayout(s));
+    }
+    case MonthlyPrint::Period: {
+        PeriodSelection p;
+        p.from = s.date(QStringLiteral("period_from"));
+        p.to = s.date(QStringLiteral("period_to"));
+        p.salesFrom = s.text(QStringLiteral("emp_from"));
+        p.salesTo = s.text(QStringLiteral("emp_to"));
+        p.deptno = s.text(QStringLiteral("dept"));
+        p.byDate = s.option(QStringLiteral("order")) != 2;
+        p.dateMode = qevra::run().dateMode();
+        auto rows = periodPremiumRows(db, p, PremiumCodes::fromFlags(), &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, QStringLiteral("rpinsu"));
+    }
+    case MonthlyPrint::Year: {
+        YearSelection y;
+        y.year = s.text(QStringLiteral("year")).trimmed().toInt();
+        y.salesFrom = s.text(QStringLiteral("emp_from"));
+        y.salesTo = s.text(QStringLiteral("emp_to"));
+        y.deptno = s.text(QStringLiteral("dept"));
+        y.health = s.option(QStringLiteral("kind")) == 2;
+        y.byPayDate = getmark(248, 1) == QLatin1String("0");
+        y.dateMode = qevra::run().dateMode();
+        auto rows = yearPremiumRows(db, y, PremiumCodes::fromFlags(), &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, QStringLiteral("rpyinsu"),
+                      {{QStringLiteral("cPtype"), y.health ? QStringLiteral("健保保費") : QStringLiteral("勞保保費")},
+                       {QStringLiteral("cYear"), QString::number(y.year)}});
+    }
+    }
+    return output::ReportPlan::none({}, {});
+}
+
+void registerMonthlyPrints()
+{
+    initMonthlyResources();
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year})
+        reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
+    // The adjust windows: the layout, screen and export options of the report form.
+    auto adjust = [&](const QString &name, const QString &caption, const QString &print,
+                      std::function<QString(const ui::CustomisationWindow &)> layout) {
+        reg.registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
+            auto *w = new ui::CustomisationWindow(name, print);
+            w->setWindowTitle(caption);
+            w->chooseLayout = layout;
+            if (name == QLatin1String("scr_phealthm")) {
+                auto *box = new ui::ChkBox(w);
+                box->setObjectName(QStringLiteral("labourbox"));
+                box->setText(QStringLiteral("加入勞保"));
+                box->move(w->cellX(2), w->cellY(1));
+            }
+            return w;
+        });
+    };
+    adjust(QStringLiteral("scr_plaborm"), QStringLiteral("調整處理視窗"), QStringLiteral("plaborm"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rplaborm"); });
+    adjust(QStringLiteral("scr_phealthm"), QStringLiteral("調整處理視窗"), QStringLiteral("phealthm"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
+               return c && c->isChecked() ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+           });
+    adjust(QStringLiteral("scr_pinsu"), QStringLiteral("期間勞健保費表調整劃面"), QStringLiteral("pinsu"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpinsu"); });
+    adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
+}
+
+} // namespace qevra::insurance
