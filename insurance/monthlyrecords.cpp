@@ -90,9 +90,17 @@ MonthlySettings MonthlySettings::fromFlags()
     if (!s.oldRate.isValid())
         s.oldRate = Decimal();
     s.additions = getNmark(u"3", 1, 1) == QLatin1String("1");
-    s.prefix = get2mark(82, 1);
+    s.prefix = recordPrefix();
     return s;
 }
+
+QString recordPrefix()
+{
+    const QString p = get2mark(82, 1).trimmed();
+    return p.isEmpty() ? QStringLiteral("0") : p;
+}
+
+bool serialRecordNumbers() { return get2mark(83, 1) != QLatin1String("1"); }
 
 std::vector<Decimal> dependantShares(const Decimal &premium, int people2, int insuredDependants)
 {

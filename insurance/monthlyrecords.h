@@ -35,6 +35,12 @@ struct MonthlySettings {
     static MonthlySettings fromFlags();
 };
 
+// The start letter of the record numbers, get2mark(82,1); "0" (a fresh
+// setting) when blank.
+QString recordPrefix();
+// get2mark(83,1): records numbered from the counter (anything but "1", typed).
+bool serialRecordNumbers();
+
 struct MonthlyLine {
     int line_no = 0;
     QString salesno, famidno, famp, famname;

@@ -78,7 +78,7 @@ void HltfamWindow::openDataEnvironment()
         release();
         return;
     }
-    if (get2mark(83, 1) != QLatin1String("0")) {
+    if (!serialRecordNumbers()) {
         say(QStringLiteral("s勞健保及勞退費用管理系統單號之參數設定為流水碼才可使用本功能"));
         release();
         return;
@@ -179,8 +179,8 @@ ui::MaintenanceSpec hltSpec()
     s.width = 96;
     s.height = 34;
     s.counter.field = QStringLiteral("hltseqno");
-    s.counter.prefix = get2mark(82, 1).left(1);
-    s.counter.gapless = [] { return get2mark(83, 1) == QLatin1String("0"); };
+    s.counter.prefix = recordPrefix();
+    s.counter.gapless = [] { return serialRecordNumbers(); };
     return s;
 }
 
