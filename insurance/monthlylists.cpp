@@ -26,7 +26,7 @@ db::Column col(const char *name, FieldType t, int w, int d = 0)
 
 QString dateBound(const QDate &d, bool upper)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : (upper ? QStringLiteral("99999999") : QString());
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : (upper ? QStringLiteral("99999999") : QStringLiteral("00000000"));
 }
 
 QStringList names(const QList<db::Column> &cols)
@@ -82,9 +82,9 @@ std::shared_ptr<output::RowList> withholdingRows(db::Database &db, const Withhol
     QStringList sel;
     for (int i = 0; i < 16; ++i)
         sel << QStringLiteral("h.") + db::Database::quote(cols[i].name);
-    sel << QStringLiteral("COALESCE(s.salesname, '')") << QStringLiteral("COALESCE(s.idno, '')")
-        << QStringLiteral("COALESCE(s.birthdate, '')") << QStringLiteral("COALESCE(s.labordate, '')")
-        << QStringLiteral("COALESCE(s.leftdate, '')") << QStringLiteral("COALESCE(d.deptname, '')");
+    for (const char *f : {"salesname", "idno", "birthdate", "labordate", "leftdate"})
+        sel << QStringLiteral("COALESCE(s.%1, '') AS %1").arg(QLatin1String(f));
+    sel << QStringLiteral("COALESCE(d.deptname, '') AS deptname");
     QVariantList p{s.month.trimmed()};
     const QString range = rangeCondition(db, QStringLiteral("h"),
                                          {{QStringLiteral("deptno"), s.deptFrom, s.deptTo},
@@ -125,7 +125,7 @@ std::shared_ptr<output::RowList> periodPremiumRows(db::Database &db, const Perio
     const QString range = rangeCondition(db, QStringLiteral("l"), {{QStringLiteral("salesno"), s.salesFrom, s.salesTo}}, &p);
     const std::optional<db::Cursor> c = db.query(
         QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, l.sitemno, l.price, l.tax, l.pmonth, l.taxyear, "
-                       "COALESCE(s.salesname, ''), COALESCE(p.deptno, ''), COALESCE(p.deptname, '') FROM %1 l "
+                       "COALESCE(s.salesname, '') AS salesname, COALESCE(p.deptno, '') AS deptno, COALESCE(p.deptname, '') AS deptname FROM %1 l "
                        "LEFT JOIN \"SALES\" s ON s.salesno = l.salesno LEFT JOIN \"PAY\" p ON p.tradeno = l.tradeno "
                        "WHERE l.tradedate >= ? AND l.tradedate <= ? AND substr(l.sitemno, 1, 3) IN (?, ?) AND %2 "
                        "ORDER BY l.\"_recno\"")
@@ -208,7 +208,7 @@ std::shared_ptr<output::RowList> yearPremiumRows(db::Database &db, const YearSel
                                  col("pmonth", FieldType::Character, 8), col("price", FieldType::Numeric, 9),
                                  col("deptno", FieldType::Character, 10), col("salesname", FieldType::Character, 80)};
     const std::optional<db::Cursor> c = db.query(
-        QStringLiteral("SELECT l.salesno, l.tradedate, l.pmonth, l.price, COALESCE(p.deptno, ''), COALESCE(s.salesname, '') "
+        QStringLiteral("SELECT l.salesno, l.tradedate, l.pmonth, l.price, COALESCE(p.deptno, '') AS deptno, COALESCE(s.salesname, '') AS salesname "
                        "FROM %1 l LEFT JOIN \"PAY\" p ON p.tradeno = l.tradeno LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
                        "WHERE substr(l.sitemno, 1, 3) = ? AND %2 AND %3 ORDER BY l.\"_recno\"")
             .arg(table, period, range),

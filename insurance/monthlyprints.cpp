@@ -115,7 +115,7 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
     if (m_kind == MonthlyPrint::Period) {
         // The earliest and the latest pay date on file.
         if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
-            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(tradedate), MAX(tradedate) FROM \"PAY\" WHERE tradedate <> ''"),
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(tradedate) AS a, MAX(tradedate) AS b FROM \"PAY\" WHERE tradedate <> ''"),
                                                       {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
                 c && c->rowCount()) {
                 range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));

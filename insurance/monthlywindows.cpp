@@ -349,8 +349,8 @@ void HltWindow::browseList()
     cols.insert(2, name);
     cols << dname;
     std::optional<db::Cursor> rows = db.query(
-        QStringLiteral("SELECT h.tradeno, h.salesno, COALESCE(s.salesname, ''), h.pmonth, h.datadate, h.deptno, "
-                       "COALESCE(d.deptname, '') FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
+        QStringLiteral("SELECT h.tradeno, h.salesno, COALESCE(s.salesname, '') AS salesname, h.pmonth, h.datadate, h.deptno, "
+                       "COALESCE(d.deptname, '') AS deptname FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
                        "LEFT JOIN \"DEPT\" d ON d.deptno = h.deptno ORDER BY h.tradeno"),
         {}, cols);
     if (!rows) {
@@ -494,10 +494,10 @@ private:
         if (!db)
             return {};
         const QDate a = datetext::parse(from->value(), run().dateMode()), b = datetext::parse(to->value(), run().dateMode());
-        QString sql = QStringLiteral("SELECT h.tradeno, h.datadate, h.pmonth, h.salesno, COALESCE(s.salesname, ''), h.hcomcost, h.healp "
+        QString sql = QStringLiteral("SELECT h.tradeno, h.datadate, h.pmonth, h.salesno, COALESCE(s.salesname, '') AS salesname, h.hcomcost, h.healp "
                                      "FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
                                      "WHERE h.datadate >= ? AND h.datadate <= ?");
-        QVariantList p{a.isValid() ? a.toString(QStringLiteral("yyyyMMdd")) : QString(),
+        QVariantList p{a.isValid() ? a.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"),
                        b.isValid() ? b.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999")};
         if (!employee->value().trimmed().isEmpty()) {
             sql += QStringLiteral(" AND h.salesno = ?");

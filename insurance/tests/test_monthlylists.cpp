@@ -1,0 +1,224 @@
+// The premium reports' work tables and their built-in layouts.
+#include "database/database.h"
+#include "insurance/monthlylists.h"
+#include "insurance/monthlyprints.h"
+#include "insurance/tests/regradefixture.h"
+#include "output/xreport.h"
+#include "testsupport/testenv.h"
+
+#include <QFileInfo>
+
+using namespace qevra;
+using namespace qevra::insurance;
+using namespace qevra::insurance::test;
+
+namespace {
+
+class Lists : public InsuranceStore {
+protected:
+    void SetUp() override
+    {
+        InsuranceStore::SetUp();
+        if (!db)
+            return;
+        tables({"HLT", "PAY", "PAYITEMA", "PAYITEMB", "DEPT"});
+        insert("DEPT", {{"deptno", "D01"}, {"deptname", "總務部"}});
+    }
+    void hlt(const char *no, const char *salesno, const char *dept, const char *month, int labop)
+    {
+        insert("HLT", {{"tradeno", no}, {"salesno", salesno}, {"deptno", dept}, {"pmonth", month}, {"labop", dv(labop)},
+                       {"lcomcost", dv(labop * 3)}});
+    }
+    void line(const char *table, const char *trade, const char *salesno, const char *code, int price, QDate date,
+              const char *month = "011301")
+    {
+        insert(table, {{"tradeno", trade}, {"salesno", salesno}, {"sitemno", code}, {"price", dv(price)},
+                       {"tradedate", date}, {"pmonth", month}});
+    }
+    void pay(const char *trade, const char *salesno, const char *dept, QDate date)
+    {
+        insert("PAY", {{"tradeno", trade}, {"salesno", salesno}, {"deptno", dept}, {"deptname", "部" + QByteArray(dept)},
+                       {"tradedate", date}});
+    }
+    static PremiumCodes codes()
+    {
+        PremiumCodes c;
+        c.labCode = QStringLiteral("L01");
+        c.healCode = QStringLiteral("H01");
+        return c;
+    }
+};
+
+TEST_P(Lists, WithholdingRowsTakeTheMonthInDepartmentAndEmployeeOrder)
+{
+    employee("E2", 30000, {{"idno", "A123456789"}});
+    employee("E1", 30000);
+    hlt("000001", "E2", "D01", "011505", 700);
+    hlt("000002", "E1", "D02", "011505", 600);   // a department not in DEPT
+    hlt("000003", "E9", "D01", "011505", 500);   // an employee not in SALES
+    hlt("000004", "E1", "D01", "011504", 400);   // another month
+    hlt("000005", "E1", "D01", "11505", 300);    // the month in another form
+    QString err;
+    auto rows = withholdingRows(*db, {QStringLiteral("011505  "), {}, {}, {}, {}}, &err);
+    ASSERT_TRUE(rows) << err.toStdString();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->value(0, QStringLiteral("salesno")).toString(), QStringLiteral("E2"));
+    EXPECT_EQ(rows->value(0, QStringLiteral("deptname")).toString(), QStringLiteral("總務部"));
+    EXPECT_EQ(rows->value(0, QStringLiteral("idno")).toString(), QStringLiteral("A123456789"));
+    EXPECT_EQ(rows->value(1, QStringLiteral("salesno")).toString(), QStringLiteral("E9"));
+    EXPECT_EQ(rows->value(1, QStringLiteral("salesname")).toString(), QString());
+    EXPECT_EQ(rows->value(2, QStringLiteral("deptno")).toString(), QStringLiteral("D02"));
+    EXPECT_EQ(rows->value(2, QStringLiteral("deptname")).toString(), QString());
+    rows = withholdingRows(*db, {QStringLiteral("011505"), QStringLiteral("D02"), QStringLiteral("D02"), {}, {}}, &err);
+    ASSERT_EQ(rows->rowCount(), 1);
+    rows = withholdingRows(*db, {QStringLiteral("011503"), {}, {}, {}, {}}, &err);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(Lists, PeriodPremiumsGiveOneRowAPayRecord)
+{
+    employee("E1", 30000);
+    employee("E2", 30000);
+    pay("P1", "E1", "D01", QDate(2024, 2, 1));
+    pay("P2", "E2", "D02", QDate(2024, 1, 15));
+    pay("P3", "E1", "D01", QDate(2024, 1, 15));
+    line("PAYITEMB", "P1", "E1", "L01", 700, QDate(2024, 2, 1));
+    line("PAYITEMB", "P1", "E1", "H01", 400, QDate(2024, 2, 1));
+    line("PAYITEMB", "P1", "E1", "L01X", 5, QDate(2024, 2, 1));   // begins with the code: labour
+    line("PAYITEMB", "P2", "E2", "H01", 300, QDate(2024, 1, 15));
+    line("PAYITEMB", "P3", "E1", "T01", 99, QDate(2024, 1, 15));  // no premium
+    line("PAYITEMA", "P3", "E1", "L01", 88, QDate(2024, 1, 15));  // an addition line
+    PeriodSelection s;
+    s.dateMode = datetext::Mode::DayMonthYear;
+    QString err;
+    auto rows = periodPremiumRows(*db, s, codes(), &err);
+    ASSERT_TRUE(rows) << err.toStdString();
+    ASSERT_EQ(rows->rowCount(), 2);
+    // By the date's value: 15 January before 1 February in every date style.
+    EXPECT_EQ(rows->value(0, QStringLiteral("tradeno")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("amount"))), Decimal(0));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("amountb"))), Decimal(300));
+    EXPECT_EQ(rows->value(1, QStringLiteral("deptname")).toString(), QStringLiteral("部D01"));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(1, QStringLiteral("amount"))), Decimal(705));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(1, QStringLiteral("amountb"))), Decimal(400));
+    s.byDate = false;
+    s.deptno = QStringLiteral("D01");
+    rows = periodPremiumRows(*db, s, codes(), &err);
+    ASSERT_EQ(rows->rowCount(), 1);
+    PremiumCodes added = codes();
+    added.additions = true;
+    rows = periodPremiumRows(*db, {}, added, &err);
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("amount"))), Decimal(88));
+}
+
+TEST_P(Lists, YearPremiumsFollowThePayDateOrThePeriodMonth)
+{
+    employee("E1", 30000);
+    pay("P1", "E1", "D01", QDate(2024, 1, 5));
+    pay("P2", "E1", "D01", QDate(2024, 1, 20));
+    pay("P3", "E1", "D01", QDate(2025, 1, 5));
+    line("PAYITEMB", "P1", "E1", "L01", 700, QDate(2024, 1, 5), "011212");   // December paid in January
+    line("PAYITEMB", "P2", "E1", "L01", 50, QDate(2024, 1, 20), "011301");
+    line("PAYITEMB", "P3", "E1", "L01", 248, QDate(2025, 1, 5), "011312");   // December paid in January
+    line("PAYITEMB", "P2", "E1", "H01", 999, QDate(2024, 1, 20), "011301");
+    YearSelection y;
+    y.year = 113;
+    QString err;
+    auto rows = yearPremiumRows(*db, y, codes(), &err);
+    ASSERT_TRUE(rows) << err.toStdString();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("JAN"))), Decimal(750));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("DEC"))), Decimal(0));
+    y.byPayDate = false;
+    rows = yearPremiumRows(*db, y, codes(), &err);
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("JAN"))), Decimal(50));
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("DEC"))), Decimal(248));
+    y.health = true;
+    rows = yearPremiumRows(*db, y, codes(), &err);
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("JAN"))), Decimal(999));
+    y.year = 2024;
+    y.dateMode = datetext::Mode::YearMonthDay;
+    y.byPayDate = true;
+    y.health = false;
+    rows = yearPremiumRows(*db, y, codes(), &err);
+    EXPECT_EQ(Decimal::fromVariant(rows->value(0, QStringLiteral("JAN"))), Decimal(750));
+}
+
+TEST_P(Lists, AnEmptyMonthNamesTheMonthInItsMessage)
+{
+    ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    MonthlyPrintWindow labour(MonthlyPrint::Labour), health(MonthlyPrint::Health);
+    labour.openWindow(ui::StdForms::OpenArgs::pair(5, 9));
+    health.openWindow(ui::StdForms::OpenArgs::pair(5, 10));
+    output::ReportSelection s;
+    s.values.insert(QStringLiteral("month"), QStringLiteral("011505  "));
+    EXPECT_EQ(labour.plan(s).emptyZh, QStringLiteral("s無011505月份的勞保費用資料"));
+    EXPECT_EQ(health.plan(s).emptyZh, QStringLiteral("s無011505月份的健保費用資料"));
+    hlt("000001", "E1", "D01", "011505", 700);
+    s.values.insert(QStringLiteral("labour"), true);
+    const output::ReportPlan p = health.plan(s);
+    ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(p.make(0).layout, QStringLiteral("rphealthm2"));
+    s.values.insert(QStringLiteral("labour"), false);
+    EXPECT_EQ(health.plan(s).make(0).layout, QStringLiteral("rphealthm"));
+    labour.release();
+    health.release();
+}
+
+} // namespace
+
+QEVRA_UI_BOTH_BACKENDS(Lists);
+
+// Each built-in layout renders a work table of its report.
+TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
+{
+    ui::test::UiEnv ui;
+    registerMonthlyPrints();
+    output::RowList hltRows({QStringLiteral("salesno"), QStringLiteral("salesname"), QStringLiteral("idno"),
+                             QStringLiteral("birthdate"), QStringLiteral("labordate"), QStringLiteral("deptno"),
+                             QStringLiteral("deptname"), QStringLiteral("pmonth"), QStringLiteral("laboinsu"),
+                             QStringLiteral("healinsu"), QStringLiteral("labop"), QStringLiteral("lcomcost"),
+                             QStringLiteral("healp"), QStringLiteral("hcomcost"), QStringLiteral("people2")});
+    for (int i = 0; i < 30; ++i)
+        hltRows.append({QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("員工%1").arg(i), QStringLiteral("A12345678%1").arg(i % 10),
+                        QDate(1990, 1 + i % 12, 1), QDate(2020, 3, 1), i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"),
+                        i < 12 ? QStringLiteral("總務部") : QStringLiteral("業務部"), QStringLiteral("011505"),
+                        QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(758)),
+                        QVariant::fromValue(Decimal(2723)), QVariant::fromValue(Decimal(1340)), QVariant::fromValue(Decimal(1476)),
+                        QVariant::fromValue(Decimal(i % 3))});
+    output::RowList periodRows({QStringLiteral("tradedate"), QStringLiteral("tradeno"), QStringLiteral("salesno"),
+                                QStringLiteral("salesname"), QStringLiteral("deptname"), QStringLiteral("amount"),
+                                QStringLiteral("amountb")});
+    periodRows.append({QDate(2024, 1, 15), QStringLiteral("P2"), QStringLiteral("E2"), QStringLiteral("員工二"),
+                       QStringLiteral("業務部"), QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(300))});
+    QStringList yf{QStringLiteral("salesno"), QStringLiteral("salesname")};
+    for (const char *m : {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"})
+        yf << QString::fromLatin1(m);
+    output::RowList yearRows(yf);
+    QVariantList y{QStringLiteral("E1"), QStringLiteral("員工一")};
+    for (int m = 0; m < 12; ++m)
+        y << QVariant::fromValue(Decimal(700 + m).withScale(2));
+    yearRows.append(y);
+    const QString out = qevra::test::freshDir();
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QList<std::tuple<QString, const output::RowList *, QVariantHash>> cases{
+        {QStringLiteral("rplaborm"), &hltRows, {}},
+        {QStringLiteral("rphealthm"), &hltRows, {}},
+        {QStringLiteral("rphealthm2"), &hltRows, {}},
+        {QStringLiteral("rpinsu"), &periodRows, {}},
+        {QStringLiteral("rpyinsu"), &yearRows, {{QStringLiteral("cPtype"), QStringLiteral("勞保保費")}, {QStringLiteral("cYear"), QStringLiteral("113")}}}};
+    for (auto [layout, rows, values] : cases) {
+        values.insert(QStringLiteral("nTotpage"), -1);
+        const QString pdf = out + u'/' + layout + QStringLiteral(".pdf");
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), layout, pdf, *rows, values)) << layout.toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 1000) << layout.toStdString();
+        for (const auto &m : ui.boxes.shown())
+            ADD_FAILURE() << layout.toStdString() << ": " << m.message.toStdString();
+    }
+    if (qEnvironmentVariableIsSet("QEVRA_KEEP_PDF"))
+        for (const auto &[layout, rows, values] : cases)
+            QFile::copy(out + u'/' + layout + QStringLiteral(".pdf"),
+                        qEnvironmentVariable("QEVRA_KEEP_PDF") + u'/' + layout + QStringLiteral(".pdf"));
+}
