@@ -6,6 +6,7 @@
 #include "insurance/monthlywindows.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
+#include "insurance/slipwindows.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
@@ -47,6 +48,7 @@ void registerWindows()
     // Monthly insurance records, slips and their reports.
     registerMonthlyWindows();
     registerMonthlyPrints();
+    registerSlipWindows();
 }
 
 } // namespace qevra::insurance
