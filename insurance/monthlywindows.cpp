@@ -199,37 +199,38 @@ HltWindow::HltWindow(QWidget *parent) : MaintenanceWindow(hltSpec(), parent)
     auto *hgroup = new QGroupBox(QStringLiteral("健保"), this);
     auto *lgroup = new QGroupBox(QStringLiteral("勞保"), this);
     auto *rgroup = new QGroupBox(QStringLiteral("勞退"), this);
-    place(hgroup, 12.2, 1, 30, 5);
-    place(lgroup, 12.2, 32, 30, 5);
-    place(rgroup, 12.2, 63, 32, 5);
-    datadate = addField(QStringLiteral("處理日期"), QStringLiteral("datadate"), 4, 1, 30);
+    place(hgroup, 13, 1, 30, 7);
+    place(lgroup, 13, 32, 30, 7);
+    place(rgroup, 13, 63, 32, 7);
+    datadate = addField(QStringLiteral("處理日期"), QStringLiteral("datadate"), 5, 33, 30);
     datadate->props().penablecalendar = true;
-    pmonth = addField(QStringLiteral("本期月份"), QStringLiteral("pmonth"), 4, 33, 26);
+    pmonth = addField(QStringLiteral("本期月份"), QStringLiteral("pmonth"), 5, 64, 26);
     salesno = addCode(QStringLiteral("員工代號"), QStringLiteral("salesno"), QStringLiteral("seeksales"),
-                      QStringLiteral("SALES"), 6, 1, 30);
+                      QStringLiteral("SALES"), 7, 1, 30);
     salesname = nameBox(this, "salesname");
-    place(salesname, 6, 32, 20, 1.6);
+    place(salesname, 7, 32, 24, 1.6);
     deptno = addCode(QStringLiteral("部　　門"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
-                     QStringLiteral("DEPT"), 8, 1, 30);
+                     QStringLiteral("DEPT"), 9, 1, 30);
     deptname = nameBox(this, "deptname");
-    place(deptname, 8, 32, 20, 1.6);
-    people1 = addField(QStringLiteral("扶養人數"), QStringLiteral("people1"), 10, 1, 22);
-    people2 = addField(QStringLiteral("眷口人數"), QStringLiteral("people2"), 10, 24, 22);
-    laboinsu = addField(QStringLiteral("勞保保額"), QStringLiteral("laboinsu"), 10, 47, 24);
-    healinsu = addField(QStringLiteral("健保保額"), QStringLiteral("healinsu"), 10, 72, 24);
-    hcomcost = addField(QStringLiteral("公司負擔"), QStringLiteral("hcomcost"), 13.5, 2, 27);
-    healp = addField(QStringLiteral("本人金額"), QStringLiteral("healp"), 15.3, 2, 27);
-    lcomcost = addField(QStringLiteral("公司負擔"), QStringLiteral("lcomcost"), 13.5, 33, 27);
-    labop = addField(QStringLiteral("勞工負擔"), QStringLiteral("labop"), 15.3, 33, 27);
-    retlabm = addField(QStringLiteral("月提撥金"), QStringLiteral("retlabm"), 13.5, 64, 29);
-    retlabself = addField(QStringLiteral("提撥金-自提"), QStringLiteral("retlabself"), 15.3, 64, 29);
+    place(deptname, 9, 32, 24, 1.6);
+    people1 = addField(QStringLiteral("扶養人數"), QStringLiteral("people1"), 11, 1, 22);
+    people2 = addField(QStringLiteral("眷口人數"), QStringLiteral("people2"), 11, 24, 22);
+    laboinsu = addField(QStringLiteral("勞保保額"), QStringLiteral("laboinsu"), 11, 47, 24);
+    healinsu = addField(QStringLiteral("健保保額"), QStringLiteral("healinsu"), 11, 72, 23);
+    hcomcost = addField(QStringLiteral("公司負擔"), QStringLiteral("hcomcost"), 14.4, 2, 27);
+    healp = addField(QStringLiteral("本人金額"), QStringLiteral("healp"), 16.2, 2, 27);
+    lcomcost = addField(QStringLiteral("公司負擔"), QStringLiteral("lcomcost"), 14.4, 33, 27);
+    labop = addField(QStringLiteral("勞工負擔"), QStringLiteral("labop"), 16.2, 33, 27);
+    retlabm = addField(QStringLiteral("月提撥金"), QStringLiteral("retlabm"), 16.2, 64, 29);
+    retlabself = addField(QStringLiteral("提撥金-自提"), QStringLiteral("retlabself"), 18, 64, 29);
+    retlabself->setLabelWidth(cellX(11));
     // The check box stores 1 or 0 through a hidden box bound to oldmk.
-    oldmkBox = addField(QStringLiteral("勞退舊制"), QStringLiteral("oldmk"), 4, 62, 10);
+    oldmkBox = addField(QStringLiteral("勞退舊制"), QStringLiteral("oldmk"), 11, 1, 10);
     oldmkBox->hide();
     oldmk = new ui::ChkBox(this);
     oldmk->setObjectName(QStringLiteral("oldmk"));
     oldmk->setText(QStringLiteral("勞退舊制"));
-    place(oldmk, 4, 62, 14, 1.6);
+    place(oldmk, 14.4, 64, 14, 1.6);
     connect(oldmk, &QCheckBox::toggled, this, [this](bool on) {
         if (oldmkBox->value().trimmed() != (on ? QLatin1String("1") : QLatin1String("0")))
             oldmkBox->Text1->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -241,14 +242,14 @@ HltWindow::HltWindow(QWidget *parent) : MaintenanceWindow(hltSpec(), parent)
     connect(this, &StdForms::modeChanged, this, [this] { oldmk->setEnabled(entryAllowed()); });
     oldmk->setEnabled(false);
     auto *caption = new ui::SLabel(QStringLiteral("健保眷屬明細"), this);
-    place(caption, 17.6, 1, 20, 1.4);
+    place(caption, 20.3, 1, 20, 1.4);
     addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
               {QStringLiteral("famidno"), QStringLiteral("身份證字號")},
               {QStringLiteral("famp"), QStringLiteral("稱謂")},
               {QStringLiteral("famname"), QStringLiteral("眷屬姓名")},
               {QStringLiteral("famcost"), QStringLiteral("金額")},
               {QStringLiteral("hltnote"), QStringLiteral("說明")}},
-             QStringLiteral("111111"), 19, 14);
+             QStringLiteral("111111"), 21.8, 11.5);
     cmdmenu1->prnbtn->hide();
     cmdmenu1->prnbtn->setEnabled(false);
     connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->prnbtn->setEnabled(false); });

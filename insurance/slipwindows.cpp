@@ -63,12 +63,12 @@ ui::MaintenanceSpec slipSpec(SlipKind k)
 
 SlipWindow::SlipWindow(SlipKind kind, QWidget *parent) : MaintenanceWindow(slipSpec(kind), parent), m_kind(kind)
 {
-    datadate = addField(QStringLiteral("申報日期"), QStringLiteral("datadate"), 4, 40, 30);
+    datadate = addField(QStringLiteral("申報日期"), QStringLiteral("datadate"), 5, 40, 30);
     datadate->props().penablecalendar = true;
-    ridno = addField(in(kind) ? QStringLiteral("勞工保險證號") : QStringLiteral("勞保保險證號"), QStringLiteral("ridno"), 6, 1, 38);
-    hidno = addField(QStringLiteral("健保投保代號"), QStringLiteral("hidno"), 6, 40, 38);
-    idno = addField(QStringLiteral("統一編號"), QStringLiteral("idno"), 8, 1, 28);
-    hcontrol = addField(QStringLiteral("健保轄區"), QStringLiteral("hcontrol"), 8, 40, 38);
+    ridno = addField(in(kind) ? QStringLiteral("勞工保險證號") : QStringLiteral("勞保保險證號"), QStringLiteral("ridno"), 7, 1, 38);
+    hidno = addField(QStringLiteral("健保投保代號"), QStringLiteral("hidno"), 7, 40, 38);
+    idno = addField(QStringLiteral("統一編號"), QStringLiteral("idno"), 9, 1, 28);
+    hcontrol = addField(QStringLiteral("健保轄區"), QStringLiteral("hcontrol"), 9, 40, 38);
     for (ui::GetKey *g : {ridno, hidno, idno, hcontrol})
         g->setLabelWidth(cellX(12));
     if (in(kind))
@@ -85,7 +85,7 @@ SlipWindow::SlipWindow(SlipKind kind, QWidget *parent) : MaintenanceWindow(slipS
                   {QStringLiteral("ridate"), QStringLiteral("日期")},
                   {QStringLiteral("insubdate"), QStringLiteral("加保日期")},
                   {QStringLiteral("famdisno"), QStringLiteral("福利扣抵")}},
-                 QStringLiteral("1111111111111"), 10.5, 16);
+                 QStringLiteral("1111111111111"), 11.5, 15);
     else
         addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
                   {QStringLiteral("schk"), QStringLiteral("本人")},
@@ -97,7 +97,7 @@ SlipWindow::SlipWindow(SlipKind kind, QWidget *parent) : MaintenanceWindow(slipS
                   {QStringLiteral("rmark"), QStringLiteral("退保")},
                   {QStringLiteral("omark"), QStringLiteral("轉出")},
                   {QStringLiteral("rodate"), QStringLiteral("發生日期")}},
-                 QStringLiteral("1111111111"), 10.5, 16);
+                 QStringLiteral("1111111111"), 11.5, 15);
     salesname = new QLineEdit(this);
     salesname->setObjectName(QStringLiteral("salesname"));
     salesname->setReadOnly(true);

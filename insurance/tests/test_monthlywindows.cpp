@@ -41,6 +41,7 @@ protected:
     void flags(UiEnv &ui)
     {
         ui.env.today = [] { return QDate(2026, 5, 20); };
+        ui.env._xformrgb = 14215660;   // the installation's default colour
         ui.flag(356, "H01");
         setNmark(ui.env, u"2", 134, u"02.00");
     }
@@ -59,6 +60,8 @@ TEST_P(MonthlyWindows, TheBatchRunsAMonthOnceAndDeletesIt)
     w->openWindow(ui::StdForms::OpenArgs::pair(5, 7));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_EQ(w->pmonth->value(), QStringLiteral("011505"));
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/hltfam.png"));
 
     w->pmonth->setValue(QString());
     w->runbtn->click();
@@ -132,6 +135,9 @@ TEST_P(MonthlyWindows, TheRecordWindowNumbersAtSaveAndDropsLinesWithoutAnIdentit
     w->xbrowse1->appendLine();
     lines->setValue(u"line_no", QVariant::fromValue(Decimal(0)));
     lines->setValue(u"famidno", QStringLiteral("B223456789"));   // numbered, kept
+    w->xbrowse1->refresh();
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/hlt.png"));
     ui.boxes.answer(button::No);
     w->cmdmenu1->savebtn->click();
     const auto h = db->query(QStringLiteral("SELECT tradeno, salesno, deptno, healp, oldmk FROM \"HLT\""));

@@ -69,6 +69,7 @@ protected:
 TEST_P(Slips, EnrolmentDatesMoveForwardOnlyAndTheNumbersRunOn)
 {
     UiEnv ui;
+    ui.env._xformrgb = 14215660;   // the installation's default colour
     SlipWindow *w = open(SlipKind::In);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     struct Case {
@@ -101,6 +102,11 @@ TEST_P(Slips, EnrolmentDatesMoveForwardOnlyAndTheNumbersRunOn)
     line(*w->records()->item(0), "E2", QDate(2024, 5, 1));
     line(*w->records()->item(0), "E2", QDate(2024, 8, 1));
     line(*w->records()->item(0), "", QDate(), false, "眷屬甲");   // a dependant without an employee stays
+    w->ridno->setValue(QStringLiteral("01234567"));
+    w->hidno->setValue(QStringLiteral("H9876543"));
+    w->xbrowse1->refresh();
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/riskin.png"));
     ui.boxes.answer(button::No);
     w->saveSlip();
     EXPECT_EQ(stored("labordate", "E2"), QDate(2024, 8, 1));
