@@ -29,6 +29,7 @@ QString nameOf(MonthlyPrint k)
     case MonthlyPrint::Health: return QStringLiteral("phealthm");
     case MonthlyPrint::Period: return QStringLiteral("pinsu");
     case MonthlyPrint::Year: return QStringLiteral("pyinsu");
+    case MonthlyPrint::Certificate: return QStringLiteral("pinsudoc");
     }
     return {};
 }
@@ -40,6 +41,7 @@ QString captionOf(MonthlyPrint k)
     case MonthlyPrint::Health: return QStringLiteral("當月健保扣繳清冊");
     case MonthlyPrint::Period: return QStringLiteral("期間勞健保費表");
     case MonthlyPrint::Year: return QStringLiteral("年度員工勞/健保保費統計列印");
+    case MonthlyPrint::Certificate: return QStringLiteral("勞健保繳費證明書列印");
     }
     return {};
 }
@@ -94,10 +96,27 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                                        QStringLiteral("deptno"), QStringLiteral("seekdept"))});
         input(QStringLiteral("year"))->installEventFilter(this);
         break;
+    case MonthlyPrint::Certificate:
+        addInputs({ReportInput::option(QStringLiteral("dtype"), QStringLiteral("查詢區間"),
+                                       {QStringLiteral("年度"), QStringLiteral("處理日期")}),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("處理日期 從")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
+                                       {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
+        break;
     }
     if (kind == MonthlyPrint::Health)
         chooseLayout = [](const output::ReportSelection &s) {
             return s.checked(QStringLiteral("labour")) ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+        };
+    else if (kind == MonthlyPrint::Certificate)
+        chooseLayout = [](const output::ReportSelection &s) {
+            const int o = s.option(QStringLiteral("layout"));
+            return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
         };
     else
         chooseLayout = [kind](const output::ReportSelection &) { return QStringLiteral("r") + nameOf(kind); };
@@ -122,9 +141,19 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
                 range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
             }
     }
-    if (m_kind == MonthlyPrint::Year)
+    if (m_kind == MonthlyPrint::Year || m_kind == MonthlyPrint::Certificate)
         if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
             year->setText(QString::number(currentYear()));
+    if (m_kind == MonthlyPrint::Certificate) {
+        // The earliest and the latest processing date of the records.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(datadate) AS a, MAX(datadate) AS b FROM \"HLT\" WHERE datadate <> ''"),
+                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
+                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
+            }
+    }
 }
 
 bool MonthlyPrintWindow::eventFilter(QObject *watched, QEvent *event)
@@ -195,6 +224,30 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
                       {{QStringLiteral("cPtype"), y.health ? QStringLiteral("健保保費") : QStringLiteral("勞保保費")},
                        {QStringLiteral("cYear"), QString::number(y.year)}});
     }
+    case MonthlyPrint::Certificate: {
+        CertificateSelection c;
+        c.byYear = s.option(QStringLiteral("dtype")) != 2;
+        c.year = s.text(QStringLiteral("year")).trimmed().toInt();
+        c.from = s.date(QStringLiteral("period_from"));
+        c.to = s.date(QStringLiteral("period_to"));
+        c.salesFrom = s.text(QStringLiteral("emp_from"));
+        c.salesTo = s.text(QStringLiteral("emp_to"));
+        c.deptno = s.text(QStringLiteral("dept"));
+        auto load = std::make_shared<CertificateLoad>(Certificates::load(db, c));
+        if (!load->error.isEmpty()) {
+            err = load->error;
+            return failed();
+        }
+        if (load->certificates.empty())
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
+        const QString layout = chooseLayout(s), boss = get2mark(40, 20).trimmed();
+        const QDate issued = today();
+        const datetext::Mode mode = qevra::run().dateMode();
+        // One report an employee, made when its turn comes.
+        return output::ReportPlan::lazy(int(load->certificates.size()), [load, layout, boss, issued, mode, c](int i) {
+            return Certificates::run(load->certificates[size_t(i)], layout, boss, issued, mode, c);
+        });
+    }
     }
     return output::ReportPlan::none({}, {});
 }
@@ -203,7 +256,8 @@ void registerMonthlyPrints()
 {
     initMonthlyResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year})
+    for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year,
+                           MonthlyPrint::Certificate})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
     // The adjust windows: the layout, screen and export options of the report form.
     auto adjust = [&](const QString &name, const QString &caption, const QString &print,
@@ -212,6 +266,14 @@ void registerMonthlyPrints()
             auto *w = new ui::CustomisationWindow(name, print);
             w->setWindowTitle(caption);
             w->chooseLayout = layout;
+            if (name == QLatin1String("scr_pinsudoc")) {
+                auto *choice = new ui::OpKey(w);
+                choice->setObjectName(QStringLiteral("layoutchoice"));
+                for (const QString &o : {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})
+                    choice->addOption(o);
+                choice->setValue(1);
+                choice->move(w->cellX(2), w->cellY(1));
+            }
             if (name == QLatin1String("scr_phealthm")) {
                 auto *box = new ui::ChkBox(w);
                 box->setObjectName(QStringLiteral("labourbox"));
@@ -230,6 +292,12 @@ void registerMonthlyPrints()
            });
     adjust(QStringLiteral("scr_pinsu"), QStringLiteral("期間勞健保費表調整劃面"), QStringLiteral("pinsu"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rpinsu"); });
+    adjust(QStringLiteral("scr_pinsudoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pinsudoc"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
+               const int o = c ? c->value() : 1;
+               return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
+           });
     adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
 }

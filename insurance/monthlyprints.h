@@ -2,13 +2,15 @@
 // The report windows over the monthly records and the pay records: the
 // withholding lists plaborm and phealthm (monthlylists.h withholdingRows),
 // the period premiums pinsu and the year's premiums pyinsu, each with its
-// built-in layout (insurance/rpt/) and its adjust window scr_<name>.
+// built-in layout (insurance/rpt/) and its adjust window scr_<name>; the
+// premium certificates pinsudoc, one report an employee (certificates.h).
+#include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
 #include "output/reportwindow.h"
 
 namespace qevra::insurance {
 
-enum class MonthlyPrint { Labour, Health, Period, Year };
+enum class MonthlyPrint { Labour, Health, Period, Year, Certificate };
 
 class MonthlyPrintWindow : public output::ReportWindow {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // The premium reports' work tables and their built-in layouts.
 #include "database/database.h"
+#include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
 #include "insurance/monthlyprints.h"
 #include "insurance/tests/regradefixture.h"
@@ -167,9 +168,126 @@ TEST_P(Lists, AnEmptyMonthNamesTheMonthInItsMessage)
     health.release();
 }
 
+TEST_P(Lists, CertificatesTotalTheYearAndFillFiveDependantSlots)
+{
+    tables({"HLTITEM"});
+    employee("E1", 30000, {{"idno", "A123456789"}});
+    employee("E2", 30000);
+    employee("E3", 30000);
+    auto rec = [&](const char *no, const char *salesno, const char *dept, const char *month, int labop, int healp, QDate made) {
+        insert("HLT", {{"tradeno", no}, {"salesno", salesno}, {"deptno", dept}, {"pmonth", month}, {"labop", dv(labop)},
+                       {"healp", dv(healp)}, {"datadate", made}});
+    };
+    auto dep = [&](const char *no, const char *salesno, const char *month, const char *id, const char *name, int cost) {
+        insert("HLTITEM", {{"tradeno", no}, {"salesno", salesno}, {"pmonth", month}, {"famidno", id}, {"famname", name},
+                           {"famcost", dv(cost)}});
+    };
+    rec("000002", "E1", "D02", "011302", 700, 2000, QDate(2024, 2, 28));
+    rec("000001", "E1", "D01", "011301", 700, 2000, QDate(2024, 1, 31));
+    rec("000003", "E2", "D01", "011301", 500, 900, QDate(2024, 1, 31));
+    rec("000009", "E3", "D01", "011212", 500, 900, QDate(2024, 1, 5));   // December made in January
+    dep("000001", "E1", "011301", "B2", "乙", 667);
+    dep("000002", "E1", "011302", "B2", "乙", 667);
+    for (const char *id : {"C1", "C2", "C3", "C4", "C5"})
+        dep("000001", "E1", "011301", id, id, 10);   // a sixth ID: left in the own share
+    CertificateSelection sel;
+    sel.year = 113;
+    sel.deptno = QStringLiteral("D02");
+    CertificateLoad l = Certificates::load(*db, sel);
+    ASSERT_TRUE(l.error.isEmpty()) << l.error.toStdString();
+    ASSERT_EQ(l.certificates.size(), 1u);   // E1 has a D02 record; both its records count
+    const Certificate &c = l.certificates[0];
+    EXPECT_EQ(c.labour, Decimal(1400));
+    EXPECT_EQ(c.health, Decimal(4000));
+    EXPECT_EQ(c.record.value(QStringLiteral("tradeno")).toString(), QStringLiteral("000001"));
+    EXPECT_EQ(c.family[0].idno, QStringLiteral("B2"));
+    EXPECT_EQ(c.family[0].amount, Decimal(1334));
+    EXPECT_EQ(c.family[4].idno, QStringLiteral("C4"));
+    const output::ReportRun r = Certificates::run(c, QStringLiteral("rpinsudoc"), QStringLiteral("負責人"), QDate(2025, 3, 4),
+                                                  datetext::Mode::TaiwanEra, sel);
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(QStringLiteral("nTfam"))), Decimal(1374));
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(QStringLiteral("nTHeal"))), Decimal(4000 - 1374));
+    EXPECT_EQ(r.values.value(QStringLiteral("lcTyear")).toString(), QStringLiteral("0114"));
+    EXPECT_EQ(r.values.value(QStringLiteral("cIdno")).toString(), QStringLiteral("A123456789"));
+    EXPECT_EQ(Decimal::fromVariant(r.rows->value(0, QStringLiteral("labop"))), Decimal(1400));
+
+    sel.deptno.clear();
+    l = Certificates::load(*db, sel);
+    ASSERT_EQ(l.certificates.size(), 2u);
+    const output::ReportRun r2 = Certificates::run(l.certificates[1], QStringLiteral("rpinsudoc"), {}, QDate(2025, 3, 4),
+                                                   datetext::Mode::YearMonthDay, sel);
+    EXPECT_EQ(Decimal::fromVariant(r2.values.value(QStringLiteral("nTHeal"))), Decimal(900));   // no dependants
+    EXPECT_EQ(r2.values.value(QStringLiteral("lcTyear")).toString(), QStringLiteral("2025"));
+    // By processing date the December record made in January counts.
+    sel.byYear = false;
+    sel.from = QDate(2024, 1, 1);
+    sel.to = QDate(2024, 1, 31);
+    l = Certificates::load(*db, sel);
+    ASSERT_EQ(l.certificates.size(), 3u);
+    EXPECT_EQ(l.certificates[0].labour, Decimal(700));
+    EXPECT_EQ(l.certificates[0].family[0].amount, Decimal(667));
+
+    ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    MonthlyPrintWindow w(MonthlyPrint::Certificate);
+    w.openWindow(ui::StdForms::OpenArgs::pair(5, 13));
+    output::ReportSelection s;
+    s.values.insert(QStringLiteral("dtype"), 1);
+    s.values.insert(QStringLiteral("year"), QStringLiteral("113"));
+    s.values.insert(QStringLiteral("layout"), 3);
+    const output::ReportPlan p = w.plan(s);
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.make(1).layout, QStringLiteral("rpinsudoc"));
+    s.values.insert(QStringLiteral("year"), QStringLiteral("100"));
+    EXPECT_EQ(w.plan(s).emptyZh, QStringLiteral("S無此資料"));
+    w.release();
+}
+
+// The statements of the certificates stay the same however many employees.
+TEST_P(Lists, CertificatesReadEachSourceOnce)
+{
+    tables({"HLTITEM"});
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QByteArray no = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+            employee(no.constData(), 30000);
+            insert("HLT", {{"tradeno", QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))}, {"salesno", no.constData()},
+                           {"pmonth", "011301"}, {"labop", dv(700)}});
+        }
+    };
+    add(0, 3);
+    CertificateSelection sel;
+    sel.year = 113;
+    db->resetStatements();
+    EXPECT_EQ(Certificates::load(*db, sel).certificates.size(), 3u);
+    const db::StatementCounts few = db->statements();
+    add(3, 30);
+    db->resetStatements();
+    EXPECT_EQ(Certificates::load(*db, sel).certificates.size(), 30u);
+    EXPECT_EQ(db->statements(), few);
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(Lists);
+
+namespace {
+QVariantHash certificateValues()
+{
+    Certificate c;
+    c.salesname = QStringLiteral("王大明");
+    c.idno = QStringLiteral("A123456789");
+    c.labour = Decimal(9096);
+    c.health = Decimal(24000);
+    c.family[0] = {QStringLiteral("王小明"), QStringLiteral("A234567890"), Decimal(8004)};
+    c.family[1] = {QStringLiteral("王小美"), QStringLiteral("A234567891"), Decimal(8004)};
+    c.record.insert(QStringLiteral("salesno"), QStringLiteral("E001"));
+    CertificateSelection s;
+    s.year = 113;
+    return Certificates::run(c, QStringLiteral("rpinsudoc"), QStringLiteral("陳負責"), QDate(2025, 1, 15),
+                             datetext::Mode::TaiwanEra, s).values;
+}
+} // namespace
 
 // Each built-in layout renders a work table of its report.
 TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
@@ -208,6 +326,9 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
         {QStringLiteral("rphealthm"), &hltRows, {}},
         {QStringLiteral("rphealthm2"), &hltRows, {}},
         {QStringLiteral("rpinsu"), &periodRows, {}},
+        {QStringLiteral("rpinsudoc"), &hltRows, certificateValues()},
+        {QStringLiteral("rpinsudoc1"), &hltRows, certificateValues()},
+        {QStringLiteral("rpinsudoc2"), &hltRows, certificateValues()},
         {QStringLiteral("rpyinsu"), &yearRows, {{QStringLiteral("cPtype"), QStringLiteral("勞保保費")}, {QStringLiteral("cYear"), QStringLiteral("113")}}}};
     for (auto [layout, rows, values] : cases) {
         values.insert(QStringLiteral("nTotpage"), -1);
