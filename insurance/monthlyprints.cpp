@@ -13,6 +13,7 @@
 #include "ui/windowregistry.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLineEdit>
 
 static void initMonthlyResources() { Q_INIT_RESOURCE(insurance); }
@@ -30,6 +31,8 @@ QString nameOf(MonthlyPrint k)
     case MonthlyPrint::Period: return QStringLiteral("pinsu");
     case MonthlyPrint::Year: return QStringLiteral("pyinsu");
     case MonthlyPrint::Certificate: return QStringLiteral("pinsudoc");
+    case MonthlyPrint::Contribution: return QStringLiteral("psalretdi");
+    case MonthlyPrint::PensionMonths: return QStringLiteral("pretlabm");
     }
     return {};
 }
@@ -42,6 +45,8 @@ QString captionOf(MonthlyPrint k)
     case MonthlyPrint::Period: return QStringLiteral("期間勞健保費表");
     case MonthlyPrint::Year: return QStringLiteral("年度員工勞/健保保費統計列印");
     case MonthlyPrint::Certificate: return QStringLiteral("勞健保繳費證明書列印");
+    case MonthlyPrint::Contribution: return QStringLiteral("員工勞退提撥表列印");
+    case MonthlyPrint::PensionMonths: return QStringLiteral("期間員工勞退提撥明細表");
     }
     return {};
 }
@@ -108,10 +113,47 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                    ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
                                        {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
         break;
+    case MonthlyPrint::Contribution:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                       {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
+                                        QStringLiteral("依職等"), QStringLiteral("依年資")}),
+                   ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::dateRange(QStringLiteral("born"), QStringLiteral("出生日期 從")),
+                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
+                                         QStringLiteral("jobno"), QStringLiteral("seekjobg"))});
+        if (auto *order = qobject_cast<ui::OpKey *>(input(QStringLiteral("order"))))
+            connect(order, &ui::OpKey::valueChanged, this, [this](int v) {
+                if (QWidget *box = input(QStringLiteral("subtotal"))) {
+                    box->setVisible(v == 1);
+                    box->setEnabled(v == 1);
+                }
+            });
+        break;
+    case MonthlyPrint::PensionMonths:
+        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
+                                       {QStringLiteral("依部門"), QStringLiteral("依員工")})});
+        break;
     }
     if (kind == MonthlyPrint::Health)
         chooseLayout = [](const output::ReportSelection &s) {
             return s.checked(QStringLiteral("labour")) ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+        };
+    else if (kind == MonthlyPrint::Contribution)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.option(QStringLiteral("order")) == 1 && s.checked(QStringLiteral("subtotal")) ? QStringLiteral("rpsalretdi2")
+                                                                                                  : QStringLiteral("rpsalretdi");
         };
     else if (kind == MonthlyPrint::Certificate)
         chooseLayout = [](const output::ReportSelection &s) {
@@ -144,6 +186,33 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
     if (m_kind == MonthlyPrint::Year || m_kind == MonthlyPrint::Certificate)
         if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
             year->setText(QString::number(currentYear()));
+    if (m_kind == MonthlyPrint::Contribution) {
+        // No seniority or birth-date filter at first; departments and job grades from blank.
+        if (auto *years = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("years")))) {
+            years->xbeginno->setText(QStringLiteral("0"));
+            years->xendno->setText(QStringLiteral("0"));
+        }
+        if (auto *born = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("born")))) {
+            born->xbeginno->clear();
+            born->xendno->clear();
+        }
+        for (const char *r : {"dept", "job"})
+            if (auto *w = qobject_cast<output::PChoiceW *>(input(QString::fromLatin1(r))))
+                w->xbeginno->clear();
+    }
+    if (m_kind == MonthlyPrint::PensionMonths) {
+        if (auto *w = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
+            w->xbeginno->clear();
+        // The lowest and the highest month key on file.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("month"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(pmonth) AS a, MAX(pmonth) AS b FROM \"HLT\""), {},
+                                                      {gridColumn("a", db::FieldType::Character, 8, 0),
+                                                       gridColumn("b", db::FieldType::Character, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(c->value(0).toString());
+                range->xendno->setText(c->value(1).toString());
+            }
+    }
     if (m_kind == MonthlyPrint::Certificate) {
         // The earliest and the latest processing date of the records.
         if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
@@ -248,6 +317,56 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
             return Certificates::run(load->certificates[size_t(i)], layout, boss, issued, mode, c);
         });
     }
+    case MonthlyPrint::Contribution: {
+        static const QStringList kinds{QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部員工")};
+        static const QStringList orders{QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
+                                        QStringLiteral("依職等"), QStringLiteral("依年資")};
+        ContributionSelection c;
+        c.salesFrom = s.text(QStringLiteral("emp_from"));
+        c.salesTo = s.text(QStringLiteral("emp_to"));
+        c.deptFrom = s.text(QStringLiteral("dept_from"));
+        c.deptTo = s.text(QStringLiteral("dept_to"));
+        c.jobFrom = s.text(QStringLiteral("job_from"));
+        c.jobTo = s.text(QStringLiteral("job_to"));
+        c.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        c.order = std::clamp(s.option(QStringLiteral("order")), 1, 5);
+        c.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        c.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        c.bornFrom = s.date(QStringLiteral("born_from"));
+        c.bornTo = s.date(QStringLiteral("born_to"));
+        c.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        c.today = today();
+        c.newRate = Decimal::fromString(get2mark(366, 5).trimmed());
+        c.oldRate = Decimal::fromString(get2mark(134, 5).trimmed());
+        if (!c.newRate.isValid())
+            c.newRate = Decimal();
+        if (!c.oldRate.isValid())
+            c.oldRate = Decimal();
+        auto rows = contributionRows(db, c, &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, chooseLayout(s),
+                      {{QStringLiteral("lcPtype"), kinds.value(c.kind - 1)}, {QStringLiteral("lcStype"), orders.value(c.order - 1)}});
+    }
+    case MonthlyPrint::PensionMonths: {
+        PensionMonthSelection m;
+        m.monthFrom = s.text(QStringLiteral("month_from"));
+        m.monthTo = s.text(QStringLiteral("month_to"));
+        m.deptFrom = s.text(QStringLiteral("dept_from"));
+        m.deptTo = s.text(QStringLiteral("dept_to"));
+        m.salesFrom = s.text(QStringLiteral("emp_from"));
+        m.salesTo = s.text(QStringLiteral("emp_to"));
+        m.byDepartment = s.option(QStringLiteral("order")) != 2;
+        auto rows = pensionMonthRows(db, m, &err);
+        if (!rows)
+            return failed();
+        if (rows->rowCount() == 0) {
+            const QString text = QStringLiteral("s無") + m.monthFrom.trimmed() + QStringLiteral("月至") + m.monthTo.trimmed()
+                               + QStringLiteral("月的勞退提撥資料");
+            return output::ReportPlan::none(text, text);
+        }
+        return onRows(rows, QStringLiteral("rpretlabm"));
+    }
     }
     return output::ReportPlan::none({}, {});
 }
@@ -257,7 +376,7 @@ void registerMonthlyPrints()
     initMonthlyResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year,
-                           MonthlyPrint::Certificate})
+                           MonthlyPrint::Certificate, MonthlyPrint::Contribution, MonthlyPrint::PensionMonths})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
     // The adjust windows: the layout, screen and export options of the report form.
     auto adjust = [&](const QString &name, const QString &caption, const QString &print,
@@ -270,6 +389,14 @@ void registerMonthlyPrints()
                 auto *choice = new ui::OpKey(w);
                 choice->setObjectName(QStringLiteral("layoutchoice"));
                 for (const QString &o : {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})
+                    choice->addOption(o);
+                choice->setValue(1);
+                choice->move(w->cellX(2), w->cellY(1));
+            }
+            if (name == QLatin1String("scr_psalretdi")) {
+                auto *choice = new ui::OpKey(w);
+                choice->setObjectName(QStringLiteral("layoutchoice"));
+                for (const QString &o : {QStringLiteral("無小計"), QStringLiteral("有小計")})
                     choice->addOption(o);
                 choice->setValue(1);
                 choice->move(w->cellX(2), w->cellY(1));
@@ -298,6 +425,13 @@ void registerMonthlyPrints()
                const int o = c ? c->value() : 1;
                return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
            });
+    adjust(QStringLiteral("scr_psalretdi"), QStringLiteral("調整處理視窗"), QStringLiteral("psalretdi"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
+               return c && c->value() == 2 ? QStringLiteral("rpsalretdi2") : QStringLiteral("rpsalretdi");
+           });
+    adjust(QStringLiteral("scr_pretlabm"), QStringLiteral("調整處理視窗"), QStringLiteral("pretlabm"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpretlabm"); });
     adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
 }

@@ -3,14 +3,16 @@
 // withholding lists plaborm and phealthm (monthlylists.h withholdingRows),
 // the period premiums pinsu and the year's premiums pyinsu, each with its
 // built-in layout (insurance/rpt/) and its adjust window scr_<name>; the
-// premium certificates pinsudoc, one report an employee (certificates.h).
+// premium certificates pinsudoc, one report an employee (certificates.h);
+// the pension reports psalretdi and pretlabm (pensionreports.h).
 #include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
+#include "insurance/pensionreports.h"
 #include "output/reportwindow.h"
 
 namespace qevra::insurance {
 
-enum class MonthlyPrint { Labour, Health, Period, Year, Certificate };
+enum class MonthlyPrint { Labour, Health, Period, Year, Certificate, Contribution, PensionMonths };
 
 class MonthlyPrintWindow : public output::ReportWindow {
     Q_OBJECT

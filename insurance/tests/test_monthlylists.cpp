@@ -3,6 +3,7 @@
 #include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
 #include "insurance/monthlyprints.h"
+#include "insurance/pensionreports.h"
 #include "insurance/tests/regradefixture.h"
 #include "output/xreport.h"
 #include "testsupport/testenv.h"
@@ -267,6 +268,86 @@ TEST_P(Lists, CertificatesReadEachSourceOnce)
     EXPECT_EQ(db->statements(), few);
 }
 
+TEST_P(Lists, ContributionsAreTheBandsWageAtTheSchemesRate)
+{
+    db->exec(QStringLiteral("DELETE FROM \"RETLAB\""));
+    insert("RETLAB", {{"line_no", dv(1)}, {"paydown", dv(1)}, {"payup", dv(150)}, {"retlabor", dv(150)}});
+    insert("RETLAB", {{"line_no", dv(2)}, {"paydown", dv(1201)}, {"payup", dv(1250)}, {"retlabor", dv(1225)}});
+    insert("RETLAB", {{"line_no", dv(3)}, {"paydown", dv(45001)}, {"payup", dv(45800)}, {"retlabor", dv(45800)}});
+    employee("E1", 0, {{"retlabor", dv(45800)}, {"deptno", "D02"}, {"startdate", QDate(2020, 3, 1)}, {"leftdate", QDate(2024, 9, 1)}});
+    employee("E2", 0, {{"retlabor", dv(1230)}});
+    employee("E3", 0, {{"retlabor", dv(0)}});
+    employee("E4", 0, {{"retlabor", dv("0.5")}});
+    employee("E5", 0, {{"retlabor", dv(45800)}, {"oldmk", dv(1)}});
+    ContributionSelection c;
+    c.kind = 3;
+    c.order = 2;
+    c.newRate = Decimal(6);
+    c.oldRate = Decimal(2);
+    c.recomputeSeniority = true;
+    c.today = QDate(2026, 5, 20);
+    QString err;
+    auto rows = contributionRows(*db, c, &err);
+    ASSERT_TRUE(rows) << err.toStdString();
+    ASSERT_EQ(rows->rowCount(), 5);
+    const auto amount = [&](int i, const char *f) { return Decimal::fromVariant(rows->value(i, QString::fromLatin1(f))); };
+    EXPECT_EQ(amount(0, "tax"), Decimal(2748));
+    EXPECT_EQ(amount(1, "retlabor"), Decimal(1225));
+    EXPECT_EQ(amount(1, "tax"), Decimal(74));
+    EXPECT_EQ(amount(2, "tax"), Decimal(0));
+    EXPECT_EQ(amount(2, "otrate"), Decimal(6));
+    EXPECT_EQ(amount(3, "retlabor"), Decimal(150));
+    EXPECT_EQ(amount(3, "tax"), Decimal(9));
+    EXPECT_EQ(amount(4, "tax"), Decimal(916));   // the old scheme's rate
+    EXPECT_EQ(amount(0, "tyear"), Decimal(4));    // to the leaving date, not today
+    EXPECT_EQ(amount(0, "tmonth"), Decimal(6));
+    EXPECT_EQ(rows->value(0, QStringLiteral("otherdrvid")).toString(), QStringLiteral("年"));
+    c.kind = 2;
+    EXPECT_EQ(contributionRows(*db, c, &err)->rowCount(), 1);
+    c.kind = 1;
+    c.order = 1;
+    rows = contributionRows(*db, c, &err);
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(rows->value(3, QStringLiteral("salesno")).toString(), QStringLiteral("E5"));
+    c.yearsFrom = 1;
+    c.yearsTo = 5;
+    EXPECT_EQ(contributionRows(*db, c, &err)->rowCount(), 0);
+}
+
+TEST_P(Lists, PensionMonthsNameTheRangeWhenEmpty)
+{
+    employee("E1", 30000);
+    employee("E2", 30000);
+    hlt("000001", "E2", "D01", "011301", 1);
+    hlt("000002", "E1", "D02", "011302", 1);
+    hlt("000003", "E1", "D01", "011303", 1);
+    QString err;
+    PensionMonthSelection m;
+    m.monthFrom = QStringLiteral("011301");
+    m.monthTo = QStringLiteral("011302");
+    auto rows = pensionMonthRows(*db, m, &err);
+    ASSERT_TRUE(rows) << err.toStdString();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->value(0, QStringLiteral("deptno")).toString(), QStringLiteral("D01"));
+    EXPECT_EQ(rows->value(0, QStringLiteral("groupname")).toString(), QStringLiteral("總務部"));
+    m.byDepartment = false;
+    m.monthTo = QStringLiteral("011303");
+    rows = pensionMonthRows(*db, m, &err);
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->value(0, QStringLiteral("tradeno")).toString(), QStringLiteral("000002"));
+    EXPECT_EQ(rows->value(0, QStringLiteral("groupkey")).toString(), QStringLiteral("E1"));
+
+    ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    MonthlyPrintWindow w(MonthlyPrint::PensionMonths);
+    w.openWindow(ui::StdForms::OpenArgs::pair(7, 6));
+    output::ReportSelection s;
+    s.values.insert(QStringLiteral("month_from"), QStringLiteral("011201  "));
+    s.values.insert(QStringLiteral("month_to"), QStringLiteral("011212  "));
+    EXPECT_EQ(w.plan(s).emptyZh, QStringLiteral("s無011201月至011212月的勞退提撥資料"));
+    w.release();
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(Lists);
@@ -298,14 +379,22 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
                              QStringLiteral("birthdate"), QStringLiteral("labordate"), QStringLiteral("deptno"),
                              QStringLiteral("deptname"), QStringLiteral("pmonth"), QStringLiteral("laboinsu"),
                              QStringLiteral("healinsu"), QStringLiteral("labop"), QStringLiteral("lcomcost"),
-                             QStringLiteral("healp"), QStringLiteral("hcomcost"), QStringLiteral("people2")});
+                             QStringLiteral("healp"), QStringLiteral("hcomcost"), QStringLiteral("people2"),
+                             QStringLiteral("startdate"), QStringLiteral("tyear"), QStringLiteral("tmonth"), QStringLiteral("otherdrvid"),
+                             QStringLiteral("langoth"), QStringLiteral("oldmk"), QStringLiteral("retaccno"), QStringLiteral("retlabor"),
+                             QStringLiteral("otrate"), QStringLiteral("tax"), QStringLiteral("retlabm"), QStringLiteral("retlabself"),
+                             QStringLiteral("groupkey"), QStringLiteral("groupname")});
     for (int i = 0; i < 30; ++i)
         hltRows.append({QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("員工%1").arg(i), QStringLiteral("A12345678%1").arg(i % 10),
                         QDate(1990, 1 + i % 12, 1), QDate(2020, 3, 1), i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"),
                         i < 12 ? QStringLiteral("總務部") : QStringLiteral("業務部"), QStringLiteral("011505"),
                         QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(758)),
                         QVariant::fromValue(Decimal(2723)), QVariant::fromValue(Decimal(1340)), QVariant::fromValue(Decimal(1476)),
-                        QVariant::fromValue(Decimal(i % 3))});
+                        QVariant::fromValue(Decimal(i % 3)), QDate(2015, 4, 1), QVariant::fromValue(Decimal(11)),
+                        QVariant::fromValue(Decimal(1)), QStringLiteral("年"), QStringLiteral("月"), QVariant::fromValue(Decimal(0)),
+                        QStringLiteral("0012345678901"), QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(6).withScale(3)),
+                        QVariant::fromValue(Decimal(1818)), QVariant::fromValue(Decimal(1818)), QVariant::fromValue(Decimal(0)),
+                        i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"), i < 12 ? QStringLiteral("總務部") : QStringLiteral("業務部")});
     output::RowList periodRows({QStringLiteral("tradedate"), QStringLiteral("tradeno"), QStringLiteral("salesno"),
                                 QStringLiteral("salesname"), QStringLiteral("deptname"), QStringLiteral("amount"),
                                 QStringLiteral("amountb")});
@@ -329,6 +418,9 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
         {QStringLiteral("rpinsudoc"), &hltRows, certificateValues()},
         {QStringLiteral("rpinsudoc1"), &hltRows, certificateValues()},
         {QStringLiteral("rpinsudoc2"), &hltRows, certificateValues()},
+        {QStringLiteral("rpsalretdi"), &hltRows, {{QStringLiteral("lcPtype"), QStringLiteral("在職員工")}, {QStringLiteral("lcStype"), QStringLiteral("依部門")}}},
+        {QStringLiteral("rpsalretdi2"), &hltRows, {{QStringLiteral("lcPtype"), QStringLiteral("在職員工")}, {QStringLiteral("lcStype"), QStringLiteral("依部門")}}},
+        {QStringLiteral("rpretlabm"), &hltRows, {}},
         {QStringLiteral("rpyinsu"), &yearRows, {{QStringLiteral("cPtype"), QStringLiteral("勞保保費")}, {QStringLiteral("cYear"), QStringLiteral("113")}}}};
     for (auto [layout, rows, values] : cases) {
         values.insert(QStringLiteral("nTotpage"), -1);
