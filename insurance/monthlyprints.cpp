@@ -33,6 +33,7 @@ QString nameOf(MonthlyPrint k)
     case MonthlyPrint::Certificate: return QStringLiteral("pinsudoc");
     case MonthlyPrint::Contribution: return QStringLiteral("psalretdi");
     case MonthlyPrint::PensionMonths: return QStringLiteral("pretlabm");
+    case MonthlyPrint::BasicData: return QStringLiteral("pinsubas");
     }
     return {};
 }
@@ -47,6 +48,7 @@ QString captionOf(MonthlyPrint k)
     case MonthlyPrint::Certificate: return QStringLiteral("勞健保繳費證明書列印");
     case MonthlyPrint::Contribution: return QStringLiteral("員工勞退提撥表列印");
     case MonthlyPrint::PensionMonths: return QStringLiteral("期間員工勞退提撥明細表");
+    case MonthlyPrint::BasicData: return QStringLiteral("勞健保基本資料查詢");
     }
     return {};
 }
@@ -145,10 +147,26 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工")})});
         break;
+    case MonthlyPrint::BasicData:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
+                                         QStringLiteral("jobno"), QStringLiteral("seekjobg")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計"))});
+        break;
     }
     if (kind == MonthlyPrint::Health)
         chooseLayout = [](const output::ReportSelection &s) {
             return s.checked(QStringLiteral("labour")) ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+        };
+    else if (kind == MonthlyPrint::BasicData)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.checked(QStringLiteral("subtotal")) ? QStringLiteral("rpinsubas2") : QStringLiteral("rpinsubas");
         };
     else if (kind == MonthlyPrint::Contribution)
         chooseLayout = [](const output::ReportSelection &s) {
@@ -186,7 +204,7 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
     if (m_kind == MonthlyPrint::Year || m_kind == MonthlyPrint::Certificate)
         if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
             year->setText(QString::number(currentYear()));
-    if (m_kind == MonthlyPrint::Contribution) {
+    if (m_kind == MonthlyPrint::Contribution || m_kind == MonthlyPrint::BasicData) {
         // No seniority or birth-date filter at first; departments and job grades from blank.
         if (auto *years = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("years")))) {
             years->xbeginno->setText(QStringLiteral("0"));
@@ -348,6 +366,28 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         return onRows(rows, chooseLayout(s),
                       {{QStringLiteral("lcPtype"), kinds.value(c.kind - 1)}, {QStringLiteral("lcStype"), orders.value(c.order - 1)}});
     }
+    case MonthlyPrint::BasicData: {
+        BasicDataSelection b;
+        b.salesFrom = s.text(QStringLiteral("emp_from"));
+        b.salesTo = s.text(QStringLiteral("emp_to"));
+        b.deptFrom = s.text(QStringLiteral("dept_from"));
+        b.deptTo = s.text(QStringLiteral("dept_to"));
+        b.jobFrom = s.text(QStringLiteral("job_from"));
+        b.jobTo = s.text(QStringLiteral("job_to"));
+        b.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        b.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        b.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        b.byDepartment = s.checked(QStringLiteral("subtotal"));
+        b.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        b.today = today();
+        b.dependantCap = get2mark(80, 1);
+        BasicData d = basicDataRows(db, b);
+        if (!d.error.isEmpty()) {
+            err = d.error;
+            return failed();
+        }
+        return onRows(d.rows, chooseLayout(s), d.values);
+    }
     case MonthlyPrint::PensionMonths: {
         PensionMonthSelection m;
         m.monthFrom = s.text(QStringLiteral("month_from"));
@@ -376,7 +416,8 @@ void registerMonthlyPrints()
     initMonthlyResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year,
-                           MonthlyPrint::Certificate, MonthlyPrint::Contribution, MonthlyPrint::PensionMonths})
+                           MonthlyPrint::Certificate, MonthlyPrint::Contribution, MonthlyPrint::PensionMonths,
+                           MonthlyPrint::BasicData})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
     // The adjust windows: the layout, screen and export options of the report form.
     auto adjust = [&](const QString &name, const QString &caption, const QString &print,
@@ -401,10 +442,10 @@ void registerMonthlyPrints()
                 choice->setValue(1);
                 choice->move(w->cellX(2), w->cellY(1));
             }
-            if (name == QLatin1String("scr_phealthm")) {
+            if (name == QLatin1String("scr_phealthm") || name == QLatin1String("scr_pinsubas")) {
                 auto *box = new ui::ChkBox(w);
                 box->setObjectName(QStringLiteral("labourbox"));
-                box->setText(QStringLiteral("加入勞保"));
+                box->setText(name == QLatin1String("scr_pinsubas") ? QStringLiteral("依部門小計") : QStringLiteral("加入勞保"));
                 box->move(w->cellX(2), w->cellY(1));
             }
             return w;
@@ -432,6 +473,11 @@ void registerMonthlyPrints()
            });
     adjust(QStringLiteral("scr_pretlabm"), QStringLiteral("調整處理視窗"), QStringLiteral("pretlabm"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rpretlabm"); });
+    adjust(QStringLiteral("scr_pinsubas"), QStringLiteral("勞健保基本資料表調整劃面"), QStringLiteral("pinsubas"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
+               return c && c->isChecked() ? QStringLiteral("rpinsubas2") : QStringLiteral("rpinsubas");
+           });
     adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
 }

@@ -4,7 +4,9 @@
 // the period premiums pinsu and the year's premiums pyinsu, each with its
 // built-in layout (insurance/rpt/) and its adjust window scr_<name>; the
 // premium certificates pinsudoc, one report an employee (certificates.h);
-// the pension reports psalretdi and pretlabm (pensionreports.h).
+// the pension reports psalretdi and pretlabm (pensionreports.h); the
+// insurance basic data pinsubas (basicdata.h).
+#include "insurance/basicdata.h"
 #include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
 #include "insurance/pensionreports.h"
@@ -12,7 +14,7 @@
 
 namespace qevra::insurance {
 
-enum class MonthlyPrint { Labour, Health, Period, Year, Certificate, Contribution, PensionMonths };
+enum class MonthlyPrint { Labour, Health, Period, Year, Certificate, Contribution, PensionMonths, BasicData };
 
 class MonthlyPrintWindow : public output::ReportWindow {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // The premium reports' work tables and their built-in layouts.
 #include "database/database.h"
+#include "insurance/basicdata.h"
 #include "insurance/certificates.h"
 #include "insurance/monthlylists.h"
 #include "insurance/monthlyprints.h"
@@ -348,6 +349,52 @@ TEST_P(Lists, PensionMonthsNameTheRangeWhenEmpty)
     w.release();
 }
 
+TEST_P(Lists, BasicDataListsEachDependantAndCountsTheEmployeeOnce)
+{
+    tables({"SAFAM"});
+    db->exec(QStringLiteral("DELETE FROM \"LABOR\""));
+    insert("LABOR", {{"line_no", "0001"}, {"laboinsu", dv(240)}, {"laboprice", dv(6)}});
+    insert("LABOR", {{"line_no", "0002"}, {"laboinsu", dv(252)}, {"laboprice", dv(7)}});
+    employee("E1", 0, {{"laboinsu", dv(250)}, {"healinsu", dv(28800)}, {"people2", dv(2)}, {"deptno", "D02"}});
+    employee("E2", 0, {{"laboinsu", dv(252)}, {"healinsu", dv(30300)}, {"people2", dv(6)}, {"deptno", "D01"}});
+    employee("E3", 0, {{"leftdate", QDate(2024, 1, 1)}});
+    auto fam = [&](const char *no, int line, const char *name, bool insured) {
+        insert("SAFAM", {{"salesno", no}, {"line_no", dv(line)}, {"famname", name}, {"faminsu", dv(insured ? 1 : 0)}});
+    };
+    fam("E1", 7, "甲", true);
+    fam("E1", 8, "乙", false);
+    fam("E1", 9, "丙", true);
+    fam("E2", 4, "丁", true);
+    BasicDataSelection b;
+    b.dependantCap = QStringLiteral("0");
+    BasicData d = basicDataRows(*db, b);
+    ASSERT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+    ASSERT_EQ(d.rows->rowCount(), 4);
+    const auto num = [&](int i, const char *f) { return Decimal::fromVariant(d.rows->value(i, QString::fromLatin1(f))); };
+    EXPECT_EQ(num(0, "line_no"), Decimal(1));
+    EXPECT_EQ(num(1, "line_no"), Decimal(8));   // not insured: its own number
+    EXPECT_EQ(num(2, "line_no"), Decimal(2));
+    EXPECT_EQ(num(3, "line_no"), Decimal(1));   // numbered again for the next employee
+    EXPECT_EQ(num(0, "allbon"), Decimal(7));    // 250 charged at 252
+    EXPECT_EQ(num(0, "tax"), Decimal(350 * 3)); // 28,800 with two dependants
+    EXPECT_EQ(num(3, "tax"), Decimal(367 * 6)); // six dependants charged as five
+    EXPECT_EQ(d.values.value(QStringLiteral("lnCounter")).toInt(), 2);
+    EXPECT_EQ(Decimal::fromVariant(d.values.value(QStringLiteral("lnLinsu"))), Decimal(502));
+    EXPECT_EQ(Decimal::fromVariant(d.values.value(QStringLiteral("lnTlpay"))), Decimal(14));
+    EXPECT_EQ(d.values.value(QStringLiteral("lcPtype")).toString(), QStringLiteral("在職員工"));
+    EXPECT_FALSE(d.notes.isEmpty());
+
+    b.byDepartment = true;
+    d = basicDataRows(*db, b);
+    ASSERT_EQ(d.rows->rowCount(), 4);
+    EXPECT_EQ(d.rows->value(0, QStringLiteral("salesno")).toString(), QStringLiteral("E2"));
+    EXPECT_EQ(num(1, "laboinsu"), Decimal(250));
+    EXPECT_EQ(num(2, "laboinsu"), Decimal(0));
+    EXPECT_EQ(num(2, "allbon"), Decimal(7));
+    b.kind = 3;
+    EXPECT_EQ(basicDataRows(*db, b).values.value(QStringLiteral("lnCounter")).toInt(), 3);
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(Lists);
@@ -370,6 +417,15 @@ QVariantHash certificateValues()
 }
 } // namespace
 
+namespace {
+QVariantHash basicValues()
+{
+    return {{QStringLiteral("lcPtype"), QStringLiteral("在職員工")}, {QStringLiteral("lnCounter"), 30},
+            {QStringLiteral("lnLinsu"), QVariant::fromValue(Decimal(909000))}, {QStringLiteral("lnTlpay"), QVariant::fromValue(Decimal(22740))},
+            {QStringLiteral("lnHinsu"), QVariant::fromValue(Decimal(909000))}, {QStringLiteral("lnThpay"), QVariant::fromValue(Decimal(40200))}};
+}
+} // namespace
+
 // Each built-in layout renders a work table of its report.
 TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
 {
@@ -383,7 +439,9 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
                              QStringLiteral("startdate"), QStringLiteral("tyear"), QStringLiteral("tmonth"), QStringLiteral("otherdrvid"),
                              QStringLiteral("langoth"), QStringLiteral("oldmk"), QStringLiteral("retaccno"), QStringLiteral("retlabor"),
                              QStringLiteral("otrate"), QStringLiteral("tax"), QStringLiteral("retlabm"), QStringLiteral("retlabself"),
-                             QStringLiteral("groupkey"), QStringLiteral("groupname")});
+                             QStringLiteral("groupkey"), QStringLiteral("groupname"), QStringLiteral("allbon"),
+                             QStringLiteral("line_no"), QStringLiteral("famname"), QStringLiteral("famp"), QStringLiteral("famidno"),
+                             QStringLiteral("insubdate"), QStringLiteral("insuedate"), QStringLiteral("faminsu")});
     for (int i = 0; i < 30; ++i)
         hltRows.append({QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("員工%1").arg(i), QStringLiteral("A12345678%1").arg(i % 10),
                         QDate(1990, 1 + i % 12, 1), QDate(2020, 3, 1), i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"),
@@ -394,7 +452,10 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
                         QVariant::fromValue(Decimal(1)), QStringLiteral("年"), QStringLiteral("月"), QVariant::fromValue(Decimal(0)),
                         QStringLiteral("0012345678901"), QVariant::fromValue(Decimal(30300)), QVariant::fromValue(Decimal(6).withScale(3)),
                         QVariant::fromValue(Decimal(1818)), QVariant::fromValue(Decimal(1818)), QVariant::fromValue(Decimal(0)),
-                        i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"), i < 12 ? QStringLiteral("總務部") : QStringLiteral("業務部")});
+                        i < 12 ? QStringLiteral("D01") : QStringLiteral("D02"), i < 12 ? QStringLiteral("總務部") : QStringLiteral("業務部"),
+                        QVariant::fromValue(Decimal(758)), QVariant::fromValue(Decimal(i % 4)), QStringLiteral("眷%1").arg(i),
+                        QStringLiteral("子"), QStringLiteral("B12345678%1").arg(i % 10), QDate(2021, 1, 1), QVariant(),
+                        QVariant::fromValue(Decimal(1))});
     output::RowList periodRows({QStringLiteral("tradedate"), QStringLiteral("tradeno"), QStringLiteral("salesno"),
                                 QStringLiteral("salesname"), QStringLiteral("deptname"), QStringLiteral("amount"),
                                 QStringLiteral("amountb")});
@@ -421,6 +482,8 @@ TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)
         {QStringLiteral("rpsalretdi"), &hltRows, {{QStringLiteral("lcPtype"), QStringLiteral("在職員工")}, {QStringLiteral("lcStype"), QStringLiteral("依部門")}}},
         {QStringLiteral("rpsalretdi2"), &hltRows, {{QStringLiteral("lcPtype"), QStringLiteral("在職員工")}, {QStringLiteral("lcStype"), QStringLiteral("依部門")}}},
         {QStringLiteral("rpretlabm"), &hltRows, {}},
+        {QStringLiteral("rpinsubas"), &hltRows, basicValues()},
+        {QStringLiteral("rpinsubas2"), &hltRows, basicValues()},
         {QStringLiteral("rpyinsu"), &yearRows, {{QStringLiteral("cPtype"), QStringLiteral("勞保保費")}, {QStringLiteral("cYear"), QStringLiteral("113")}}}};
     for (auto [layout, rows, values] : cases) {
         values.insert(QStringLiteral("nTotpage"), -1);
