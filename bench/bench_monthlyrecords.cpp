@@ -8,6 +8,7 @@
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
+#include "insurance/certificates.h"
 #include "insurance/monthlyrecords.h"
 #include "runtime/msgbox.h"
 
@@ -111,4 +112,54 @@ void BM_MonthlyRecords(benchmark::State &state)
 BENCHMARK(BM_MonthlyRecords)
     ->ArgNames({"pg", "employees"})
     ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The premium certificates of 1,000 employees with twelve monthly records
+// and a dependant line each: one read per source for the selection, then the
+// per-employee loop that makes each certificate's report run.
+void BM_Certificates(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedScriptedMessages boxes;
+    Store store(backend, int(state.range(1)));
+    if (!store.db) {
+        state.SkipWithError("no store");
+        return;
+    }
+    // Twelve months of records from the batch itself.
+    for (int m = 1; m <= 12; ++m) {
+        const QString month = QStringLiteral("0113%1").arg(m, 2, 10, QLatin1Char('0'));
+        store.db->exec(QStringLiteral("UPDATE \"PAYITEMB\" SET pmonth = ?"), {month});
+        const MonthlyGather g = MonthlyRecords::gather(*store.db, month, settings(), QDate(2024, m, 28));
+        MonthlyRecords::write(*store.db, g, ExistingRecords::Replace, settings());
+    }
+    CertificateSelection sel;
+    sel.year = 113;
+    size_t certificates = 0;
+    qint64 statements = 0;
+    for (auto _ : state) {
+        store.db->resetStatements();
+        const CertificateLoad l = Certificates::load(*store.db, sel);
+        statements = store.db->statements().total();
+        for (const Certificate &c : l.certificates) {
+            output::ReportRun r = Certificates::run(c, QStringLiteral("rpinsudoc"), QStringLiteral("B"), QDate(2025, 1, 5),
+                                                    datetext::Mode::TaiwanEra, sel);
+            benchmark::DoNotOptimize(r.values);
+        }
+        certificates = l.certificates.size();
+    }
+    state.counters["certificates"] = double(certificates);
+    state.counters["statements"] = double(statements);
+    state.SetItemsProcessed(state.iterations() * qint64(certificates));
+}
+
+} // namespace
+
+BENCHMARK(BM_Certificates)
+    ->ArgNames({"pg", "employees"})
+    ->Args({0, 1000})->Args({1, 1000})
     ->Iterations(3)->Unit(benchmark::kMillisecond);
