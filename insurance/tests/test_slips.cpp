@@ -165,17 +165,18 @@ TEST_P(Slips, WithdrawalDatesMoveForwardAndLinesWithoutAnEmployeeGo)
     line(*w->records()->item(0), "E1", QDate(2023, 5, 1));
     line(*w->records()->item(0), "E1", QDate(2023, 7, 15));
     line(*w->records()->item(0), "E2", QDate(2023, 9, 1), false);
+    w->records()->item(0)->setValue(u"line_no", QVariant::fromValue(Decimal(0)));   // numbered, kept
     line(*w->records()->item(0), "", QDate(2023, 9, 1), true, "眷屬乙");   // no employee: dropped
-    w->records()->item(0)->setValue(u"line_no", QVariant::fromValue(Decimal(0)));
     ui.boxes.answer(button::No);
     w->saveSlip();
     EXPECT_EQ(stored("lbrenddate", "E1"), QDate(2023, 7, 15));
     EXPECT_FALSE(stored("lbrenddate", "E2").isValid());
-    auto l = db->query(QStringLiteral("SELECT tradeno, datadate, line_no FROM \"ROITEM\" ORDER BY line_no"),
-                       {}, {});
+    auto l = db->query(QStringLiteral("SELECT tradeno, datadate, line_no FROM \"ROITEM\" ORDER BY line_no"));
     ASSERT_EQ(l->rowCount(), 3);
     EXPECT_EQ(l->value(0).toString(), QStringLiteral("o1"));   // typed as it is
     EXPECT_EQ(l->value(1).toString(), QStringLiteral("20230720"));
+    l->last();
+    EXPECT_EQ(Decimal::fromVariant(l->value(2)), Decimal(3));
     w->release();
 }
 
