@@ -382,22 +382,7 @@ public:
         db::DataSession *data = session();
         if (!data)
             return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
-        QString err;
-        auto rows = SlipRules::printRows(data->database(), m_kind, s.text(QStringLiteral("tradeno")), &err);
-        if (!rows) {
-            ui::reportReadFailure(err);
-            return output::ReportPlan::none({}, {});
-        }
-        if (rows->rowCount() == 0)
-            return output::ReportPlan::none(QStringLiteral("s無此轉出單號資料"), QStringLiteral("s無此轉出單號資料"));
-        output::ReportRun r;
-        r.layout = QStringLiteral("rp") + slipName(m_kind);
-        r.rows = rows;
-        r.values.insert(QStringLiteral("nTotpage"), -1);
-        for (const char *f : {"ridno", "hidno", "idno", "hcontrol"})
-            r.values.insert(QStringLiteral("c") + QString::fromLatin1(f), rows->value(0, QString::fromLatin1(f)));
-        r.values.insert(QStringLiteral("cTradeno"), s.text(QStringLiteral("tradeno")).trimmed());
-        return output::ReportPlan::of({r});
+        return slipPrintPlan(data->database(), m_kind, s.text(QStringLiteral("tradeno")));
     }
 
 protected:
@@ -412,6 +397,31 @@ protected:
 private:
     SlipKind m_kind;
 };
+
+} // namespace
+
+output::ReportPlan slipPrintPlan(db::Database &db, SlipKind kind, const QString &tradeno)
+{
+    QString err;
+    auto rows = SlipRules::printRows(db, kind, tradeno, &err);
+    if (!rows) {
+        ui::reportReadFailure(err);
+        return output::ReportPlan::none({}, {});
+    }
+    if (rows->rowCount() == 0)
+        return output::ReportPlan::none(QStringLiteral("s無此轉出單號資料"), QStringLiteral("s無此轉出單號資料"));
+    output::ReportRun r;
+    r.layout = QStringLiteral("rp") + slipName(kind);
+    r.rows = rows;
+    r.values.insert(QStringLiteral("nTotpage"), -1);
+    for (const char *f : {"ridno", "hidno", "idno", "hcontrol"})
+        r.values.insert(QStringLiteral("c") + QChar(QLatin1Char(f[0])).toUpper() + QString::fromLatin1(f + 1),
+                        rows->value(0, QString::fromLatin1(f)));
+    r.values.insert(QStringLiteral("cTradeno"), tradeno.trimmed());
+    return output::ReportPlan::of({r});
+}
+
+namespace {
 
 ui::SelectionSpec pickerSpec(SlipKind k)
 {

@@ -6,6 +6,7 @@
 // prints priskin/priskout (layouts rpriskin, rpriskout) and the adjust
 // windows scr_riskin, scr_riskout, scr_priskin, scr_priskout.
 #include "insurance/sliprules.h"
+#include "output/reportwindow.h"
 #include "ui/maintwindow.h"
 
 namespace qevra::insurance {
@@ -34,6 +35,11 @@ private:
     QHash<QString, QString> m_names;
     QString m_proposed;
 };
+
+// The print's run of a slip: its rows, the slip's fields as named values and
+// the layout rpriskin or rpriskout; none (with its message) when there is
+// nothing to print.
+output::ReportPlan slipPrintPlan(db::Database &db, SlipKind kind, const QString &tradeno);
 
 void registerSlipWindows();
 

@@ -6,6 +6,8 @@
 #include "insurance/slipwindows.h"
 #include "insurance/tests/regradefixture.h"
 #include "runtime/flags.h"
+#include "output/xreport.h"
+#include "testsupport/testenv.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -210,6 +212,22 @@ TEST_P(Slips, PrintsFillTheirFormsOfTenRows)
     }
     auto none = SlipRules::printRows(*db, SlipKind::In, QStringLiteral("I9"), &err);
     EXPECT_EQ(none->rowCount(), 10);
+
+    // The forms render; a withdrawal slip without lines prints nothing.
+    UiEnv ui;
+    EXPECT_EQ(slipPrintPlan(*db, SlipKind::Out, QStringLiteral("O2")).emptyZh, QStringLiteral("s無此轉出單號資料"));
+    for (const auto &[kind, trade] : {std::pair{SlipKind::In, "I1"}, std::pair{SlipKind::Out, "O1"}}) {
+        const output::ReportPlan plan = slipPrintPlan(*db, kind, QString::fromLatin1(trade));
+        ASSERT_EQ(plan.count, 1);
+        output::ReportRun run = plan.make(0);
+        EXPECT_EQ(run.values.value(QStringLiteral("cRidno")).toString().left(1), QStringLiteral("R"));
+        output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+        const QString pdf = (qEnvironmentVariableIsSet("QEVRA_KEEP_PDF") ? qEnvironmentVariable("QEVRA_KEEP_PDF") : qevra::test::freshDir())
+                          + u'/' + run.layout + QStringLiteral(".pdf");
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values)) << run.layout.toStdString();
+        for (const auto &m : ui.boxes.shown())
+            ADD_FAILURE() << m.message.toStdString();
+    }
 }
 
 TEST_P(Slips, TheDependantFillComparesTheWholeNameAndKeepsTypedFieldsOnAMiss)
