@@ -114,6 +114,15 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                                        QStringLiteral("deptno"), QStringLiteral("seekdept")),
                    ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
                                        {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
+        // "年度" opens the year and closes the dates; "處理日期" the reverse.
+        if (auto *dtype = qobject_cast<ui::OpKey *>(input(QStringLiteral("dtype")))) {
+            auto period = [this](int v) {
+                input(QStringLiteral("year"))->setEnabled(v != 2);
+                input(QStringLiteral("period"))->setEnabled(v == 2);
+            };
+            connect(dtype, &ui::OpKey::valueChanged, this, period);
+            period(1);
+        }
         break;
     case MonthlyPrint::Contribution:
         addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),

@@ -9,7 +9,13 @@
 #include "output/xreport.h"
 #include "testsupport/testenv.h"
 
+#include "output/stopkey.h"
+#include "output/printbar.h"
+#include "insurance/gradeprints.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 using namespace qevra;
 using namespace qevra::insurance;
@@ -243,6 +249,54 @@ TEST_P(Lists, CertificatesTotalTheYearAndFillFiveDependantSlots)
     s.values.insert(QStringLiteral("year"), QStringLiteral("100"));
     EXPECT_EQ(w.plan(s).emptyZh, QStringLiteral("S無此資料"));
     w.release();
+}
+
+// The certificates run one report an employee through the print frame: F4
+// stops after the certificate in progress, and an export without its script
+// asks once for all of them.
+TEST_P(Lists, CertificatesStopOnF4AndAskAboutAMissingExportScriptOnce)
+{
+    tables({"HLTITEM"});
+    for (const char *no : {"E1", "E2", "E3"}) {
+        employee(no, 30000);
+        insert("HLT", {{"tradeno", QByteArray("0000") + no}, {"salesno", no}, {"pmonth", "011301"}, {"labop", dv(700)}});
+    }
+    const QString home = qevra::test::freshDir();
+    QDir().mkpath(home + QStringLiteral("/prg"));
+    output::ReportServices services = output::defaultReportServices({home}, home + QStringLiteral("/prg"), home);
+    int printed = 0;
+    QStringList chosen;
+    services.print = [&](const output::DisplayList &l, int, int) {
+        if (++printed == 1)
+            output::StopKey::request();
+        return l.pageCount();
+    };
+    services.chooseExportFile = [&](const QString &suggested) {
+        chosen << suggested;
+        return QString();
+    };
+    output::ReportDriver driver(services);
+    const auto saved = gradePrintDriver();
+    gradePrintDriver() = [&driver] { return &driver; };
+    {
+        ui::test::UiEnv ui;
+        ui::windowServices().database = [this] { return db; };
+        auto *w = new MonthlyPrintWindow(MonthlyPrint::Certificate);
+        w->openWindow(ui::StdForms::OpenArgs::pair(5, 13));
+        qobject_cast<QLineEdit *>(w->input(QStringLiteral("year")))->setText(QStringLiteral("113"));
+        w->printBar()->printClicked();
+        EXPECT_EQ(printed, 1);
+        EXPECT_EQ(w->lastRunCount(), 1);
+        ui.boxes.answer(button::Yes);   // the rows as they are
+        w->printBar()->exportClicked();
+        int asked = 0;
+        for (const auto &m : ui.boxes.shown())
+            asked += m.kind == u'Y';
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(chosen.size(), 1);
+        w->release();
+    }
+    gradePrintDriver() = saved;
 }
 
 // The statements of the certificates stay the same however many employees.
