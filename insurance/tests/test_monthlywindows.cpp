@@ -6,6 +6,8 @@
 #include "insurance/tests/regradefixture.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
+#include "testsupport/windowdriver.h"
+#include "ui/families.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -154,6 +156,56 @@ TEST_P(MonthlyWindows, TheRecordWindowNumbersAtSaveAndDropsLinesWithoutAnIdentit
     l->skip();
     EXPECT_EQ(Decimal::fromVariant(l->value(1)), Decimal(2));
     EXPECT_EQ(l->value(2).toString(), QStringLiteral("B223456789"));
+    w->release();
+}
+
+// The query goes to a typed number, or lists the dates' records (a cancelled
+// list: the first record); the browse goes to the record picked.
+TEST_P(MonthlyWindows, QueryAndBrowseFindTheRecord)
+{
+    UiEnv ui;
+    flags(ui);
+    insert("HLT", {{"tradeno", "000001"}, {"salesno", "E1"}, {"pmonth", "011504"}, {"datadate", QDate(2026, 4, 30)}});
+    insert("HLT", {{"tradeno", "000002"}, {"salesno", "E2"}, {"pmonth", "011505"}, {"datadate", QDate(2026, 5, 20)}});
+    insert("HLT", {{"tradeno", "000003"}, {"salesno", "E1"}, {"pmonth", "011505"}, {"datadate", QDate(2026, 5, 20)}});
+    auto *w = new HltWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(5, 8));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("000001"));
+
+    qevra::test::whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        q->findChild<ui::FGetKey *>(QStringLiteral("fgetkey1"))->setValue(QStringLiteral("000002"));
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("000002"));
+    EXPECT_EQ(w->salesname->text(), QStringLiteral("員工E2"));
+
+    // Today's records, picked from the list; then the list cancelled.
+    qevra::test::whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        qevra::test::whenModal<ui::BrowseWindow>([](ui::BrowseWindow *b) {
+            EXPECT_EQ(b->Showgrid1->Grid1->model()->rowCount(), 2);
+            b->Showgrid1->Grid1->setCurrentIndex(b->Showgrid1->Grid1->model()->index(1, 0));
+            b->Showgrid1->Command1->click();
+        });
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("000003"));
+    qevra::test::whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        qevra::test::whenModal<ui::BrowseWindow>([](ui::BrowseWindow *b) { b->Showgrid1->Command2->click(); });
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("000001"));
+
+    qevra::test::whenModal<ui::SortedBrowseWindow>([](ui::SortedBrowseWindow *b) {
+        EXPECT_EQ(b->Showgrid1->Grid1->model()->rowCount(), 3);
+        b->Showgrid1->Grid1->setCurrentIndex(b->Showgrid1->Grid1->model()->index(1, 0));
+        b->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->fgetkey1->value(), QStringLiteral("000002"));
     w->release();
 }
 
