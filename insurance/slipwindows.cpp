@@ -122,6 +122,13 @@ void SlipWindow::dataOpened()
             const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
             m_names.insert(v[0].toString().trimmed(), v[1].toString());
         }
+    // The employee cell: the picker seeksales, a number not in SALES refused.
+    ui::CellEditor employee;
+    employee.kind = ui::CellEditor::Kind::Key;
+    employee.pshowform = QStringLiteral("seeksales");
+    employee.pshowselect = QStringLiteral("SALES");
+    employee.pshowkey = QStringLiteral("salesno");
+    xbrowse1->setCellEditor(4, employee);
     for (int column : {1, 2})
         xbrowse1->Grid1->setItemDelegateForColumn(column, new ui::CheckDelegate(xbrowse1->Grid1, ui::CheckDelegate::nonZero));
     if (!in(m_kind))
