@@ -280,10 +280,13 @@ TEST_P(Lists, CertificatesStopOnF4AndAskAboutAMissingExportScriptOnce)
     gradePrintDriver() = [&driver] { return &driver; };
     {
         ui::test::UiEnv ui;
+        ui.env._xformrgb = 14215660;   // the installation's default colour
         ui::windowServices().database = [this] { return db; };
         auto *w = new MonthlyPrintWindow(MonthlyPrint::Certificate);
         w->openWindow(ui::StdForms::OpenArgs::pair(5, 13));
         qobject_cast<QLineEdit *>(w->input(QStringLiteral("year")))->setText(QStringLiteral("113"));
+        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/pinsudoc.png"));
         w->printBar()->printClicked();
         EXPECT_EQ(printed, 1);
         EXPECT_EQ(w->lastRunCount(), 1);
