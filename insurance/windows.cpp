@@ -3,8 +3,11 @@
 #include "insurance/bonuswindows.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
+#include "insurance/monthlyprints.h"
+#include "insurance/monthlywindows.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
+#include "insurance/slipwindows.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
@@ -45,6 +48,11 @@ void registerWindows()
                    QStringLiteral("pretlab"), QStringLiteral("rpretlabfmt"));
     // The supplementary premium's bonus period and accumulated bonus base.
     registerBonusWindows();
+
+    // Monthly insurance records, slips and their reports.
+    registerMonthlyWindows();
+    registerMonthlyPrints();
+    registerSlipWindows();
 }
 
 } // namespace qevra::insurance

@@ -1,0 +1,494 @@
+#include "insurance/monthlyprints.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "insurance/gradeprints.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "ui/controls.h"
+#include "ui/families.h"
+#include "ui/pchoice.h"
+#include "ui/recordset.h"
+#include "insurance/selectwindow.h"
+#include "ui/windowregistry.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QLineEdit>
+
+static void initMonthlyResources() { Q_INIT_RESOURCE(insurance); }
+
+namespace qevra::insurance {
+
+namespace {
+using output::ReportInput;
+
+QString nameOf(MonthlyPrint k)
+{
+    switch (k) {
+    case MonthlyPrint::Labour: return QStringLiteral("plaborm");
+    case MonthlyPrint::Health: return QStringLiteral("phealthm");
+    case MonthlyPrint::Period: return QStringLiteral("pinsu");
+    case MonthlyPrint::Year: return QStringLiteral("pyinsu");
+    case MonthlyPrint::Certificate: return QStringLiteral("pinsudoc");
+    case MonthlyPrint::Contribution: return QStringLiteral("psalretdi");
+    case MonthlyPrint::PensionMonths: return QStringLiteral("pretlabm");
+    case MonthlyPrint::BasicData: return QStringLiteral("pinsubas");
+    }
+    return {};
+}
+
+QString captionOf(MonthlyPrint k)
+{
+    switch (k) {
+    case MonthlyPrint::Labour: return QStringLiteral("當月勞保扣繳清冊");
+    case MonthlyPrint::Health: return QStringLiteral("當月健保扣繳清冊");
+    case MonthlyPrint::Period: return QStringLiteral("期間勞健保費表");
+    case MonthlyPrint::Year: return QStringLiteral("年度員工勞/健保保費統計列印");
+    case MonthlyPrint::Certificate: return QStringLiteral("勞健保繳費證明書列印");
+    case MonthlyPrint::Contribution: return QStringLiteral("員工勞退提撥表列印");
+    case MonthlyPrint::PensionMonths: return QStringLiteral("期間員工勞退提撥明細表");
+    case MonthlyPrint::BasicData: return QStringLiteral("勞健保基本資料查詢");
+    }
+    return {};
+}
+
+QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+
+// The year as typed in the run's date mode: Taiwan-era in the era mode.
+int currentYear() { return run().dateMode() == datetext::Mode::TaiwanEra ? today().year() - datetext::kEraOffset : today().year(); }
+
+output::ReportPlan onRows(std::shared_ptr<output::RowList> rows, const QString &layout, QVariantHash values = {})
+{
+    output::ReportRun r;
+    r.layout = layout;
+    r.rows = std::move(rows);
+    values.insert(QStringLiteral("nTotpage"), -1);
+    r.values = values;
+    return output::ReportPlan::of({r});
+}
+} // namespace
+
+MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
+    : output::ReportWindow(nameOf(kind), captionOf(kind), gradePrintDriver()(), parent), m_kind(kind)
+{
+    initMonthlyResources();
+    switch (kind) {
+    case MonthlyPrint::Labour:
+    case MonthlyPrint::Health:
+        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::month(QStringLiteral("month"), QStringLiteral("薪資年月")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales"))});
+        if (kind == MonthlyPrint::Health)
+            addInputs({ReportInput::check(QStringLiteral("labour"), QStringLiteral("加入勞保"))});
+        break;
+    case MonthlyPrint::Period:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                       {QStringLiteral("依日期"), QStringLiteral("依員工")})});
+        break;
+    case MonthlyPrint::Year:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
+                                       {QStringLiteral("勞保保費"), QStringLiteral("健保保費")}),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+        input(QStringLiteral("year"))->installEventFilter(this);
+        break;
+    case MonthlyPrint::Certificate:
+        addInputs({ReportInput::option(QStringLiteral("dtype"), QStringLiteral("查詢區間"),
+                                       {QStringLiteral("年度"), QStringLiteral("處理日期")}),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("處理日期 從")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
+                                       {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
+        // "年度" opens the year and closes the dates; "處理日期" the reverse.
+        if (auto *dtype = qobject_cast<ui::OpKey *>(input(QStringLiteral("dtype")))) {
+            auto period = [this](int v) {
+                input(QStringLiteral("year"))->setEnabled(v != 2);
+                input(QStringLiteral("period"))->setEnabled(v == 2);
+            };
+            connect(dtype, &ui::OpKey::valueChanged, this, period);
+            period(1);
+        }
+        break;
+    case MonthlyPrint::Contribution:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                       {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
+                                        QStringLiteral("依職等"), QStringLiteral("依年資")}),
+                   ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::dateRange(QStringLiteral("born"), QStringLiteral("出生日期 從")),
+                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
+                                         QStringLiteral("jobno"), QStringLiteral("seekjobg"))});
+        if (auto *order = qobject_cast<ui::OpKey *>(input(QStringLiteral("order"))))
+            connect(order, &ui::OpKey::valueChanged, this, [this](int v) {
+                if (QWidget *box = input(QStringLiteral("subtotal"))) {
+                    box->setVisible(v == 1);
+                    box->setEnabled(v == 1);
+                }
+            });
+        break;
+    case MonthlyPrint::PensionMonths:
+        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
+                                       {QStringLiteral("依部門"), QStringLiteral("依員工")})});
+        break;
+    case MonthlyPrint::BasicData:
+        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
+                                         QStringLiteral("jobno"), QStringLiteral("seekjobg")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計"))});
+        break;
+    }
+    if (kind == MonthlyPrint::Health)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.checked(QStringLiteral("labour")) ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+        };
+    else if (kind == MonthlyPrint::BasicData)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.checked(QStringLiteral("subtotal")) ? QStringLiteral("rpinsubas2") : QStringLiteral("rpinsubas");
+        };
+    else if (kind == MonthlyPrint::Contribution)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.option(QStringLiteral("order")) == 1 && s.checked(QStringLiteral("subtotal")) ? QStringLiteral("rpsalretdi2")
+                                                                                                  : QStringLiteral("rpsalretdi");
+        };
+    else if (kind == MonthlyPrint::Certificate)
+        chooseLayout = [](const output::ReportSelection &s) {
+            const int o = s.option(QStringLiteral("layout"));
+            return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
+        };
+    else
+        chooseLayout = [kind](const output::ReportSelection &) { return QStringLiteral("r") + nameOf(kind); };
+    setBuilder([this](const output::ReportSelection &s) { return plan(s); });
+}
+
+void MonthlyPrintWindow::Load() { qevra::run().Init(2); }
+
+void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
+{
+    ReportWindow::initWindowSet(args);
+    db::DataSession *data = session();
+    if (!data)
+        return;
+    if (m_kind == MonthlyPrint::Period) {
+        // The earliest and the latest pay date on file.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(tradedate) AS a, MAX(tradedate) AS b FROM \"PAY\" WHERE tradedate <> ''"),
+                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
+                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
+            }
+    }
+    if (m_kind == MonthlyPrint::Year || m_kind == MonthlyPrint::Certificate)
+        if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
+            year->setText(QString::number(currentYear()));
+    if (m_kind == MonthlyPrint::Contribution || m_kind == MonthlyPrint::BasicData) {
+        // No seniority or birth-date filter at first; departments and job grades from blank.
+        if (auto *years = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("years")))) {
+            years->xbeginno->setText(QStringLiteral("0"));
+            years->xendno->setText(QStringLiteral("0"));
+        }
+        if (auto *born = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("born")))) {
+            born->xbeginno->clear();
+            born->xendno->clear();
+        }
+        for (const char *r : {"dept", "job"})
+            if (auto *w = qobject_cast<output::PChoiceW *>(input(QString::fromLatin1(r))))
+                w->xbeginno->clear();
+    }
+    if (m_kind == MonthlyPrint::PensionMonths) {
+        if (auto *w = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
+            w->xbeginno->clear();
+        // The lowest and the highest month key on file.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("month"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(pmonth) AS a, MAX(pmonth) AS b FROM \"HLT\""), {},
+                                                      {gridColumn("a", db::FieldType::Character, 8, 0),
+                                                       gridColumn("b", db::FieldType::Character, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(c->value(0).toString());
+                range->xendno->setText(c->value(1).toString());
+            }
+    }
+    if (m_kind == MonthlyPrint::Certificate) {
+        // The earliest and the latest processing date of the records.
+        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
+            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(datadate) AS a, MAX(datadate) AS b FROM \"HLT\" WHERE datadate <> ''"),
+                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
+                c && c->rowCount()) {
+                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
+                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
+            }
+    }
+}
+
+bool MonthlyPrintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_kind == MonthlyPrint::Year && watched == input(QStringLiteral("year")) && event->type() == QEvent::FocusIn)
+        if (auto *year = qobject_cast<QLineEdit *>(watched))
+            year->setText(QString::number(currentYear()));
+    return ReportWindow::eventFilter(watched, event);
+}
+
+output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) const
+{
+    db::DataSession *data = session();
+    if (!data)
+        return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("S無資料"));
+    db::Database &db = data->database();
+    QString err;
+    auto failed = [&] {
+        ui::reportReadFailure(err);
+        return output::ReportPlan::none({}, {});
+    };
+    switch (m_kind) {
+    case MonthlyPrint::Labour:
+    case MonthlyPrint::Health: {
+        WithholdingSelection w;
+        w.month = s.text(QStringLiteral("month"));
+        w.deptFrom = s.text(QStringLiteral("dept_from"));
+        w.deptTo = s.text(QStringLiteral("dept_to"));
+        w.salesFrom = s.text(QStringLiteral("emp_from"));
+        w.salesTo = s.text(QStringLiteral("emp_to"));
+        auto rows = withholdingRows(db, w, &err);
+        if (!rows)
+            return failed();
+        if (rows->rowCount() == 0) {
+            const QString text = QStringLiteral("s無") + w.month.trimmed()
+                               + (m_kind == MonthlyPrint::Labour ? QStringLiteral("月份的勞保費用資料") : QStringLiteral("月份的健保費用資料"));
+            return output::ReportPlan::none(text, text);
+        }
+        return onRows(rows, chooseLayout(s));
+    }
+    case MonthlyPrint::Period: {
+        PeriodSelection p;
+        p.from = s.date(QStringLiteral("period_from"));
+        p.to = s.date(QStringLiteral("period_to"));
+        p.salesFrom = s.text(QStringLiteral("emp_from"));
+        p.salesTo = s.text(QStringLiteral("emp_to"));
+        p.deptno = s.text(QStringLiteral("dept"));
+        p.byDate = s.option(QStringLiteral("order")) != 2;
+        p.dateMode = qevra::run().dateMode();
+        auto rows = periodPremiumRows(db, p, PremiumCodes::fromFlags(), &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, QStringLiteral("rpinsu"));
+    }
+    case MonthlyPrint::Year: {
+        YearSelection y;
+        y.year = s.text(QStringLiteral("year")).trimmed().toInt();
+        y.salesFrom = s.text(QStringLiteral("emp_from"));
+        y.salesTo = s.text(QStringLiteral("emp_to"));
+        y.deptno = s.text(QStringLiteral("dept"));
+        y.health = s.option(QStringLiteral("kind")) == 2;
+        y.byPayDate = getmark(248, 1) == QLatin1String("0");
+        y.dateMode = qevra::run().dateMode();
+        auto rows = yearPremiumRows(db, y, PremiumCodes::fromFlags(), &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, QStringLiteral("rpyinsu"),
+                      {{QStringLiteral("cPtype"), y.health ? QStringLiteral("健保保費") : QStringLiteral("勞保保費")},
+                       {QStringLiteral("cYear"), QString::number(y.year)}});
+    }
+    case MonthlyPrint::Certificate: {
+        CertificateSelection c;
+        c.byYear = s.option(QStringLiteral("dtype")) != 2;
+        c.year = s.text(QStringLiteral("year")).trimmed().toInt();
+        c.from = s.date(QStringLiteral("period_from"));
+        c.to = s.date(QStringLiteral("period_to"));
+        c.salesFrom = s.text(QStringLiteral("emp_from"));
+        c.salesTo = s.text(QStringLiteral("emp_to"));
+        c.deptno = s.text(QStringLiteral("dept"));
+        auto load = std::make_shared<CertificateLoad>(Certificates::load(db, c));
+        if (!load->error.isEmpty()) {
+            err = load->error;
+            return failed();
+        }
+        if (load->certificates.empty())
+            return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("S無此資料"));
+        const QString layout = chooseLayout(s), boss = get2mark(40, 20).trimmed();
+        const QDate issued = today();
+        const datetext::Mode mode = qevra::run().dateMode();
+        // One report an employee, made when its turn comes.
+        return output::ReportPlan::lazy(int(load->certificates.size()), [load, layout, boss, issued, mode, c](int i) {
+            return Certificates::run(load->certificates[size_t(i)], layout, boss, issued, mode, c);
+        });
+    }
+    case MonthlyPrint::Contribution: {
+        static const QStringList kinds{QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部員工")};
+        static const QStringList orders{QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
+                                        QStringLiteral("依職等"), QStringLiteral("依年資")};
+        ContributionSelection c;
+        c.salesFrom = s.text(QStringLiteral("emp_from"));
+        c.salesTo = s.text(QStringLiteral("emp_to"));
+        c.deptFrom = s.text(QStringLiteral("dept_from"));
+        c.deptTo = s.text(QStringLiteral("dept_to"));
+        c.jobFrom = s.text(QStringLiteral("job_from"));
+        c.jobTo = s.text(QStringLiteral("job_to"));
+        c.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        c.order = std::clamp(s.option(QStringLiteral("order")), 1, 5);
+        c.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        c.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        c.bornFrom = s.date(QStringLiteral("born_from"));
+        c.bornTo = s.date(QStringLiteral("born_to"));
+        c.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        c.today = today();
+        c.newRate = Decimal::fromString(get2mark(366, 5).trimmed());
+        c.oldRate = Decimal::fromString(get2mark(134, 5).trimmed());
+        if (!c.newRate.isValid())
+            c.newRate = Decimal();
+        if (!c.oldRate.isValid())
+            c.oldRate = Decimal();
+        auto rows = contributionRows(db, c, &err);
+        if (!rows)
+            return failed();
+        return onRows(rows, chooseLayout(s),
+                      {{QStringLiteral("lcPtype"), kinds.value(c.kind - 1)}, {QStringLiteral("lcStype"), orders.value(c.order - 1)}});
+    }
+    case MonthlyPrint::BasicData: {
+        BasicDataSelection b;
+        b.salesFrom = s.text(QStringLiteral("emp_from"));
+        b.salesTo = s.text(QStringLiteral("emp_to"));
+        b.deptFrom = s.text(QStringLiteral("dept_from"));
+        b.deptTo = s.text(QStringLiteral("dept_to"));
+        b.jobFrom = s.text(QStringLiteral("job_from"));
+        b.jobTo = s.text(QStringLiteral("job_to"));
+        b.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        b.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        b.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        b.byDepartment = s.checked(QStringLiteral("subtotal"));
+        b.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        b.today = today();
+        b.dependantCap = get2mark(80, 1);
+        BasicData d = basicDataRows(db, b);
+        if (!d.error.isEmpty()) {
+            err = d.error;
+            return failed();
+        }
+        return onRows(d.rows, chooseLayout(s), d.values);
+    }
+    case MonthlyPrint::PensionMonths: {
+        PensionMonthSelection m;
+        m.monthFrom = s.text(QStringLiteral("month_from"));
+        m.monthTo = s.text(QStringLiteral("month_to"));
+        m.deptFrom = s.text(QStringLiteral("dept_from"));
+        m.deptTo = s.text(QStringLiteral("dept_to"));
+        m.salesFrom = s.text(QStringLiteral("emp_from"));
+        m.salesTo = s.text(QStringLiteral("emp_to"));
+        m.byDepartment = s.option(QStringLiteral("order")) != 2;
+        auto rows = pensionMonthRows(db, m, &err);
+        if (!rows)
+            return failed();
+        if (rows->rowCount() == 0) {
+            const QString text = QStringLiteral("s無") + m.monthFrom.trimmed() + QStringLiteral("月至") + m.monthTo.trimmed()
+                               + QStringLiteral("月的勞退提撥資料");
+            return output::ReportPlan::none(text, text);
+        }
+        return onRows(rows, QStringLiteral("rpretlabm"));
+    }
+    }
+    return output::ReportPlan::none({}, {});
+}
+
+void registerMonthlyPrints()
+{
+    initMonthlyResources();
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    for (MonthlyPrint k : {MonthlyPrint::Labour, MonthlyPrint::Health, MonthlyPrint::Period, MonthlyPrint::Year,
+                           MonthlyPrint::Certificate, MonthlyPrint::Contribution, MonthlyPrint::PensionMonths,
+                           MonthlyPrint::BasicData})
+        reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
+    // The adjust windows: the layout, screen and export options of the report form.
+    auto adjust = [&](const QString &name, const QString &caption, const QString &print,
+                      std::function<QString(const ui::CustomisationWindow &)> layout) {
+        reg.registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
+            auto *w = new ui::CustomisationWindow(name, print);
+            w->setWindowTitle(caption);
+            w->chooseLayout = layout;
+            if (name == QLatin1String("scr_pinsudoc")) {
+                auto *choice = new ui::OpKey(w);
+                choice->setObjectName(QStringLiteral("layoutchoice"));
+                for (const QString &o : {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})
+                    choice->addOption(o);
+                choice->setValue(1);
+                choice->move(w->cellX(2), w->cellY(1));
+            }
+            if (name == QLatin1String("scr_psalretdi")) {
+                auto *choice = new ui::OpKey(w);
+                choice->setObjectName(QStringLiteral("layoutchoice"));
+                for (const QString &o : {QStringLiteral("無小計"), QStringLiteral("有小計")})
+                    choice->addOption(o);
+                choice->setValue(1);
+                choice->move(w->cellX(2), w->cellY(1));
+            }
+            if (name == QLatin1String("scr_phealthm") || name == QLatin1String("scr_pinsubas")) {
+                auto *box = new ui::ChkBox(w);
+                box->setObjectName(QStringLiteral("labourbox"));
+                box->setText(name == QLatin1String("scr_pinsubas") ? QStringLiteral("依部門小計") : QStringLiteral("加入勞保"));
+                box->move(w->cellX(2), w->cellY(1));
+            }
+            return w;
+        });
+    };
+    adjust(QStringLiteral("scr_plaborm"), QStringLiteral("調整處理視窗"), QStringLiteral("plaborm"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rplaborm"); });
+    adjust(QStringLiteral("scr_phealthm"), QStringLiteral("調整處理視窗"), QStringLiteral("phealthm"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
+               return c && c->isChecked() ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
+           });
+    adjust(QStringLiteral("scr_pinsu"), QStringLiteral("期間勞健保費表調整劃面"), QStringLiteral("pinsu"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpinsu"); });
+    adjust(QStringLiteral("scr_pinsudoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pinsudoc"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
+               const int o = c ? c->value() : 1;
+               return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
+           });
+    adjust(QStringLiteral("scr_psalretdi"), QStringLiteral("調整處理視窗"), QStringLiteral("psalretdi"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
+               return c && c->value() == 2 ? QStringLiteral("rpsalretdi2") : QStringLiteral("rpsalretdi");
+           });
+    adjust(QStringLiteral("scr_pretlabm"), QStringLiteral("調整處理視窗"), QStringLiteral("pretlabm"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpretlabm"); });
+    adjust(QStringLiteral("scr_pinsubas"), QStringLiteral("勞健保基本資料表調整劃面"), QStringLiteral("pinsubas"),
+           [](const ui::CustomisationWindow &w) {
+               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
+               return c && c->isChecked() ? QStringLiteral("rpinsubas2") : QStringLiteral("rpinsubas");
+           });
+    adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
+           [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
+}
+
+} // namespace qevra::insurance
