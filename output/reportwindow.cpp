@@ -5,6 +5,9 @@
 #include "output/families/worktable.h"
 #include "output/stopkey.h"
 #include "database/cursor.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
@@ -12,6 +15,7 @@
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
+#include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
 #include <QGridLayout>
@@ -489,6 +493,32 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (StopKey::check())
             break;
     }
+}
+
+ReportPlan ReportWindow::workTablePlan(std::optional<db::Cursor> rows, const QString &layout, const QVariantHash &values)
+{
+    db::DataSession *data = session();
+    if (!data)
+        return ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+    if (!rows) {
+        ui::reportReadFailure(data->database().lastError());
+        return ReportPlan::none({}, {});
+    }
+    if (rows->rowCount() == 0)
+        return ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+    const QString alias = db::uniqueTempName().toLower();
+    rows->first();
+    ReportRun r;
+    r.layout = layout;
+    r.workTable = data->add(std::move(*rows), alias);
+    r.values = values;
+    r.values.insert(QStringLiteral("nTotpage"), -1);
+    QPointer<ReportWindow> self(this);
+    r.erase = [self, alias] {
+        if (self && self->session())
+            self->session()->close(alias);
+    };
+    return ReportPlan::of({r});
 }
 
 } // namespace qevra::output

@@ -127,6 +127,12 @@ public:
     // string becomes this window's (the parent's window by default).
     void setOpener(ui::StdForms *opener) { m_opener = opener; }
 
+    // The plan of one run over the rows a builder read: a failed read is
+    // reported, no rows give "S無資料"; the rows become a work table of the
+    // window's data environment under a new alias, closed when the run ends,
+    // with the layout's named values and nTotpage -1.
+    ReportPlan workTablePlan(std::optional<db::Cursor> rows, const QString &layout, const QVariantHash &values = {});
+
     // The run button's Click.
     void run(int lnPrint, int lnBpageno, int lnEpageno, const QString &lcXr2exp_prg);
     // Reports run by the last click (tests).

@@ -389,27 +389,10 @@ SalLicPrintWindow::SalLicPrintWindow(std::unique_ptr<output::ReportDriver> drive
         sel.deptFrom = s.text(QStringLiteral("dept_from"));
         sel.deptTo = s.text(QStringLiteral("dept_to"));
         sel.order = LicenceSelection::Order(std::clamp(s.option(QStringLiteral("order")), 1, 3));
-        auto rows = licenceReportRows(data->database(), sel);
-        if (!rows) {
-            ui::reportReadFailure(data->database().lastError());
-            return output::ReportPlan::none({}, {});
-        }
-        if (rows->rowCount() == 0)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        output::ReportRun r;
-        r.layout = QStringLiteral("rpsallic");
-        r.workTable = data->add(std::move(*rows), alias);
+        QVariantHash values;
         for (auto it = vars.begin(); it != vars.end(); ++it)
-            r.values.insert(it.key(), it.value());
-        r.values.insert(QStringLiteral("nTotpage"), -1);
-        QPointer<SalLicPrintWindow> self(this);
-        r.erase = [self, alias] {
-            if (self && self->session())
-                self->session()->close(alias);
-        };
-        return output::ReportPlan::of({r});
+            values.insert(it.key(), it.value());
+        return workTablePlan(licenceReportRows(data->database(), sel), QStringLiteral("rpsallic"), values);
     });
 }
 

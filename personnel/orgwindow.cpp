@@ -262,25 +262,8 @@ DeptOrgPrintWindow::DeptOrgPrintWindow(std::unique_ptr<output::ReportDriver> dri
         db::DataSession *data = session();
         if (!data)
             return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-        auto rows = orgReportRows(data->database(), s.text(QStringLiteral("org_from")), s.text(QStringLiteral("org_to")));
-        if (!rows) {
-            ui::reportReadFailure(data->database().lastError());
-            return output::ReportPlan::none({}, {});
-        }
-        if (rows->rowCount() == 0)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        output::ReportRun r;
-        r.layout = QStringLiteral("rpdeptorg");
-        r.workTable = data->add(std::move(*rows), alias);
-        r.values.insert(QStringLiteral("nTotpage"), -1);
-        QPointer<DeptOrgPrintWindow> self(this);
-        r.erase = [self, alias] {
-            if (self && self->session())
-                self->session()->close(alias);
-        };
-        return output::ReportPlan::of({r});
+        return workTablePlan(orgReportRows(data->database(), s.text(QStringLiteral("org_from")), s.text(QStringLiteral("org_to"))),
+                             QStringLiteral("rpdeptorg"));
     });
 }
 

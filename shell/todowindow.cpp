@@ -501,28 +501,11 @@ TodoPrintWindow::TodoPrintWindow(std::unique_ptr<output::ReportDriver> driver, Q
         auto rows = TodoRules::printRows(data->database(), s.date(QStringLiteral("period_from")),
                                          s.date(QStringLiteral("period_to")), s.text(QStringLiteral("handler")),
                                          s.text(QStringLiteral("subject")));
-        if (!rows) {
-            ui::reportReadFailure(data->database().lastError());
-            return output::ReportPlan::none({}, {});
-        }
-        if (rows->rowCount() == 0)
-            return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        output::ReportRun r;
-        r.layout = QStringLiteral("rpdwkmsg");
-        r.workTable = data->add(std::move(*rows), alias);
         // The decimal places of the settings window.
-        r.values.insert(QStringLiteral("cQtydec"), getmark(264, 1));
-        r.values.insert(QStringLiteral("cPridec"), getmark(265, 1));
-        r.values.insert(QStringLiteral("cAmodec"), getmark(266, 1));
-        r.values.insert(QStringLiteral("nTotpage"), -1);
-        QPointer<TodoPrintWindow> self(this);
-        r.erase = [self, alias] {
-            if (self && self->session())
-                self->session()->close(alias);
-        };
-        return output::ReportPlan::of({r});
+        return workTablePlan(std::move(rows), QStringLiteral("rpdwkmsg"),
+                             {{QStringLiteral("cQtydec"), getmark(264, 1)},
+                              {QStringLiteral("cPridec"), getmark(265, 1)},
+                              {QStringLiteral("cAmodec"), getmark(266, 1)}});
     });
 }
 
