@@ -83,7 +83,13 @@ QByteArray encode(QStringView text)
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    // ASCII needs no codec; one decoder per thread for the rest.
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    thread_local QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
     return dec.decode(bytes);
 }
 

@@ -447,18 +447,6 @@ const Reason kSplit{QStringLiteral("欄位界線切斷了中文字"), QStringLit
 
 inline bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// CP950 text of a field's bytes; ASCII without the codec, one decoder per thread.
-QString fieldText(QByteArrayView raw)
-{
-    bool ascii = true;
-    for (char c : raw)
-        ascii = ascii && uchar(c) < 0x80;
-    if (ascii)
-        return QString::fromLatin1(raw);
-    thread_local QStringDecoder dec("windows-950", QStringConverter::Flag::Stateless);
-    return dec.decode(raw);
-}
-
 // Blanks, an optional sign, digits and an optional point: the common case, read
 // without making text. False for anything else (left to Decimal::fromString).
 bool plainNumber(QByteArrayView raw, Decimal *out)
@@ -505,7 +493,7 @@ QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Constant: {
-        QString s = fieldText(raw);
+        QString s = cp950::decode(raw);
         if (f.align == Align::Right) {
             s = trimBlanks(s);
         } else {
@@ -517,7 +505,7 @@ QVariant decodeField(const FixedField &f, QByteArrayView raw, bool *bad)
         return s;
     }
     case FieldKind::FullWidth: {
-        QString s = fieldText(raw);
+        QString s = cp950::decode(raw);
         qsizetype e = s.size();
         while (e > 0 && (s.at(e - 1) == u' ' || s.at(e - 1) == QChar(0x3000)))
             --e;
