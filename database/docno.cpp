@@ -152,6 +152,25 @@ public:
             && q.numRowsAffected() == 1;
     }
 
+    // The largest serial of `length` digits after `prefix` in a field, on
+    // the counter's connection: -1 when none.
+    std::optional<qint64> highestUsed(const Counter &used, const QString &prefix, int length)
+    {
+        const bool pg = m_db.backend() == Backend::Postgres;
+        const QString f = (pg ? QStringLiteral("BTRIM(%1)") : QStringLiteral("TRIM(%1)")).arg(Database::quote(used.field));
+        const QString digitsOnly = pg ? QStringLiteral("SUBSTR(%1, 2) ~ '^[0-9]{%2}$'").arg(f).arg(length)
+                                      : QStringLiteral("SUBSTR(%1, 2) GLOB '%2'").arg(f, QStringLiteral("[0-9]").repeated(length));
+        const QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, 2)%2) FROM %3 WHERE SUBSTR(%1, 1, 1) = ? AND %4")
+                                .arg(f, pg ? QStringLiteral(" COLLATE \"C\"") : QString(), Database::quote(used.table), digitsOnly);
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        if (!run(q, sql, {prefix}))
+            return std::nullopt;
+        if (!q.next() || q.value(0).isNull())
+            return qint64(-1);
+        return q.value(0).toString().toLongLong();
+    }
+
 private:
     QSqlDatabase connection() const { return m_db.backend() == Backend::Sqlite ? m_db.sql() : m_conn; }
     const Column &column()
@@ -204,7 +223,7 @@ private:
 //    cannot wait for each other through the counter.
 // `decide` returns nullopt when nothing is to be written.
 std::optional<bool> drawLocked(Database &db, const Counter &counter,
-                               const std::function<std::optional<CounterWrite>(const QList<StoredRow> &)> &decide)
+                               const std::function<std::optional<CounterWrite>(const QList<StoredRow> &, CounterTx &)> &decide)
 {
     OpenCounter open(db, counter.table);
     CounterTx tx(db, counter);
@@ -219,7 +238,7 @@ std::optional<bool> drawLocked(Database &db, const Counter &counter,
         tx.finish(false);
         return std::nullopt;
     }
-    const auto w = decide(*rows);
+    const auto w = decide(*rows, tx);
     if (!w)
         return tx.finish(true) ? std::optional<bool>(false) : std::nullopt;
     if (!tx.write(*w)) {
@@ -238,7 +257,7 @@ std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStri
 {
     QStringList numbers;
     bool full = false;
-    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
         const QString last = rows.isEmpty() ? QString() : rows.first().value;
         const qint64 next = leadingNumber(last.mid(1, length)) + 1;
         if (digits(next + count - 1, length).size() > length) {
@@ -272,7 +291,7 @@ std::optional<QString> nextInRow(Database &db, QStringView table, QStringView fi
         return std::nullopt;
     if (rows->rowCount() == 0) {
         // The counter's one row, made under the lock so that only one station makes it.
-        const auto made = drawLocked(db, *counter, [](const QList<StoredRow> &stored) -> std::optional<CounterWrite> {
+        const auto made = drawLocked(db, *counter, [](const QList<StoredRow> &stored, CounterTx &) -> std::optional<CounterWrite> {
             return stored.isEmpty() ? std::optional<CounterWrite>(CounterWrite{}) : std::nullopt;
         });
         if (!made)
@@ -362,6 +381,58 @@ std::optional<QString> getbotn(Database &db, QStringView table, QStringView fiel
     return prefix.toString() + next;
 }
 
+std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                     QStringView mode, QStringView usedTable, QStringView usedField)
+{
+    constexpr int length = 5;
+    const Mode m = modeOf(mode);
+    const auto counter = counterOf(table, field);
+    const auto used = counterOf(usedTable, usedField);
+    if (m == Mode::Other || !counter || !used)
+        return std::nullopt;
+    const QString letter = prefixOf(prefix);
+    auto serialOf = [&](const QString &last, qint64 highest) {
+        return std::max(leadingNumber(last.mid(1, length)), highest) + 1;
+    };
+    if (m == Mode::Preview) {
+        std::optional<Cursor> rows = db.selectTable(counter->table);
+        if (!rows)
+            return std::nullopt;
+        rows->first();
+        CounterTx read(db, *counter);
+        if (db.backend() == Backend::Postgres && !read.begin())
+            return std::nullopt;
+        const auto highest = read.highestUsed(*used, letter, length);
+        if (!highest)
+            return std::nullopt;
+        const qint64 next = serialOf(rows->rowCount() ? rows->text(counter->field) : QString(), *highest);
+        if (digits(next, length).size() > length) {
+            counterFull(counter->table, counter->field);
+            return std::nullopt;
+        }
+        return letter + digits(next, length);
+    }
+    QString number;
+    bool full = false;
+    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &tx) -> std::optional<CounterWrite> {
+        const auto highest = tx.highestUsed(*used, letter, length);
+        if (!highest)
+            return std::nullopt;
+        const qint64 next = serialOf(rows.isEmpty() ? QString() : rows.first().value, *highest);
+        if (digits(next, length).size() > length) {
+            full = true;
+            return std::nullopt;
+        }
+        number = letter + digits(next, length);
+        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, number};
+    });
+    if (full)
+        counterFull(counter->table, counter->field);
+    if (!done || !*done)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
                                        int count, int length)
 {
@@ -384,7 +455,7 @@ std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QS
             return std::nullopt;
     QStringList numbers;
     bool full = false;
-    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
         const PeriodLast last = lastOfPeriod(rows, per, length);
         const qint64 next = leadingNumber(last.value) + 1;
         const QString final = digits(next + count - 1, width);
