@@ -40,8 +40,9 @@ ui::MaintenanceSpec wkdaySpec(const SlipSettings &s)
     spec.keyTable = QStringLiteral("WKDAY");
     spec.keyOrder = QStringLiteral("wkdayn");
     spec.queryWindow = QStringLiteral("wkdayfmt");
-    spec.width = 104;
-    spec.height = 36;
+    spec.labelWidth = 11;
+    spec.width = 132;
+    spec.height = 40;
     if (s.serial) {
         spec.counter.field = QStringLiteral("wkdayseqno");
         spec.counter.prefix = s.letter;
@@ -54,6 +55,17 @@ ui::MaintenanceSpec wkdaySpec(const SlipSettings &s)
 
 QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
 Decimal number(const QVariant &v) { return Decimal::fromVariant(v); }
+
+// A number at `places` decimals, or whole when that would change it.
+QString shown(const Decimal &d, int places)
+{
+    if (d.round(places) == d)
+        return d.toString(places);
+    QString whole = d.toString();
+    while (whole.contains(u'.') && whole.endsWith(u'0'))
+        whole.chop(1);
+    return whole;
+}
 int digitSetting(const QString &text) { return decimalsSetting(text); }
 
 // The tooltip of a converter cell.
@@ -77,34 +89,34 @@ WkdayWindow::WkdayWindow(QWidget *parent)
     run().setPublic(QStringLiteral("cRemdec"), QString::number(m_noteDecimals));
     run().setPublic(QStringLiteral("cRempic"), notePicture(m_noteDecimals));
 
-    fgetkey1->Label1->setFixedWidth(cellX(8));
+    fgetkey1->Label1->setFixedWidth(cellX(12));
     fgetkey2 = addCode(QStringLiteral("員工代號:"), QStringLiteral("salesno"), QStringLiteral("seeksales"),
-                       QStringLiteral("SALES"), 5, 32, 24);
+                       QStringLiteral("SALES"), 5, 33, 30);
     scmdbtn1 = new ui::SCmdBtn(QStringLiteral("..."), this);
     scmdbtn1->setObjectName(QStringLiteral("scmdbtn1"));
-    place(scmdbtn1, 5, 56.5, 3.5, 1.6);
-    getkey12 = addField(QStringLiteral("名稱:"), QStringLiteral("salesname"), 5, 61, 30);
+    place(scmdbtn1, 5, 63.5, 4, 1.6);
+    getkey12 = addField(QStringLiteral("名稱:"), QStringLiteral("salesname"), 5, 69, 36);
     getkey12->setObjectName(QStringLiteral("getkey12"));
     getkey12->Label1->setFixedWidth(cellX(5));
     getkey12->Text1->setReadOnly(true);
-    getkey28 = addField(QStringLiteral("建檔日期:"), QStringLiteral("datadate"), 7, 1, 26);
+    getkey28 = addField(QStringLiteral("建檔日期:"), QStringLiteral("datadate"), 7, 1, 30);
     getkey28->setObjectName(QStringLiteral("getkey28"));
-    getkey28->Label1->setFixedWidth(cellX(8));
+    getkey28->Label1->setFixedWidth(cellX(12));
     scmdbtn6 = new ui::SCmdBtn(QString(), this);
     scmdbtn6->setObjectName(QStringLiteral("scmdbtn6"));
     scmdbtn6->setText(QStringLiteral("曆"));
     scmdbtn6->setToolTip(QStringLiteral("萬年曆"));
-    place(scmdbtn6, 7, 27.5, 3.5, 1.6);
+    place(scmdbtn6, 7, 31.5, 4, 1.6);
     auto *slabel3 = new ui::SLabel(QStringLiteral("部門"), this);
     slabel3->setObjectName(QStringLiteral("slabel3"));
-    place(slabel3, 7, 32, 5, 1.6);
+    place(slabel3, 7, 37, 5, 1.6);
     combo1 = new ui::Combo(this);
     combo1->setObjectName(QStringLiteral("combo1"));
-    place(combo1, 7, 41, 15, 1.6);
+    place(combo1, 7, 44, 19, 1.6);
     stextbox1 = new ui::STextBox(this);
     stextbox1->setObjectName(QStringLiteral("stextbox1"));
     stextbox1->setReadOnly(true);
-    place(stextbox1, 7, 61, 30, 1.6);
+    place(stextbox1, 7, 69, 36, 1.6);
 
     adj_pnote = ui::addBarButton(cmdmenu1, "adj_pnote", QStringLiteral("註記計算"));
     cmdmenu1->prnbtn->hide();
@@ -154,15 +166,12 @@ WkdayWindow::WkdayWindow(QWidget *parent)
                         C{u"pday"_s, u"產假(天)"_s, u"tpday"_s, 'd', false},
                         C{u"dother1"_s, dother1.isEmpty() ? u"其他(天)"_s : dother1, u"tdother1"_s, 'd', false},
                         C{u"dother2"_s, dother2.isEmpty() ? u"其他(天)"_s : dother2, u"tdother2"_s, 'd', false}};
-    QList<bool> udShown;
     for (int k = 1; k <= 6; ++k) {
         const QString name = getNmark(u"4", 7 * k - 6, 6).trimmed();
-        udShown << (getNmark(u"4", 7 * k, 1) == u"1" && !name.isEmpty() && name != u"000000");
+        m_udShown[size_t(k - 1)] = getNmark(u"4", 7 * k, 1) == u"1" && !name.isEmpty() && name != u"000000";
         page3 << C{QStringLiteral("ud%1day").arg(k), name + QStringLiteral("(天)"), {}, 'd', false};
     }
     buildPage(3, QStringLiteral("公假記錄"), page3, QStringLiteral("0111111111111"));
-    for (int k = 1; k <= 6; ++k)
-        grids[2]->setColumnVisible(7 + k, udShown[k - 1]);
     QList<Column> page4{C{u"tradedate"_s, u"日    期"_s, {}, 0, false}};
     for (int n = 1; n <= 15; ++n)
         page4 << C{QStringLiteral("pnote%1").arg(n), QStringLiteral("註 記 %1").arg(n), QStringLiteral("tpnote%1").arg(n),
@@ -271,8 +280,18 @@ void WkdayWindow::dataOpened()
         for (const Column &c : m_columns[size_t(p)])
             gc << ui::GridColumn{c.field, c.caption};
         grids[size_t(p)]->setSource(session(), QStringLiteral("wkditem_v"), gc);
-        for (int i = 0; i < m_columns[size_t(p)].size(); ++i)
-            grids[size_t(p)]->Grid1->setColumnWidth(i, i == 0 ? cellX(11) : cellX(9));
+        if (p == 2)
+            for (int k = 1; k <= 6; ++k)
+                grids[2]->setColumnVisible(7 + k, m_udShown[size_t(k - 1)]);
+        for (int i = 0; i < m_columns[size_t(p)].size(); ++i) {
+            const Column &c = m_columns[size_t(p)][i];
+            grids[size_t(p)]->Grid1->setColumnWidth(i, i == 0 ? cellX(16) : i == 1 && p == 0 ? cellX(10) : cellX(14));
+            // The day and note pictures.
+            if (c.field.startsWith(u"pnote"))
+                grids[size_t(p)]->model()->setDecimals(i, m_noteDecimals);
+            else if (c.converter == 'd')
+                grids[size_t(p)]->model()->setDecimals(i, m_dayDecimals);
+        }
     }
 
     // Page 2: the late and early item names.
@@ -352,7 +371,7 @@ void WkdayWindow::showTotals()
                 d = m_noteDecimals;
             else if (col && col->decimals == 5)
                 d = m_dayDecimals;
-            box->setText(v.toString(d));
+            box->setText(shown(v, d));
         }
     // The department list stands on the slip's department.
     if (m && !m->eof()) {

@@ -82,6 +82,7 @@ private:
     std::optional<ShiftHours> m_shifts;
     QSet<QDate> m_restDates;
     int m_dayDecimals = 0, m_noteDecimals = 0;
+    std::array<bool, 6> m_udShown{};   // user-defined leave kinds enabled
 };
 
 // The slips of the query window: entry dates within [from, to] (an invalid

@@ -351,4 +351,34 @@ TEST_P(Wkday, QueryHandsBackAnUnknownNumberAndTheBrowseSortsDatesByValue)
     w->release();
 }
 
+TEST_P(Wkday, CaptionsAndColumnsFromTheSettings)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    insert("SITEM", {{"sitemno", "L01"}, {"itemname", " 遲到扣款 "}});
+    ui.flag(314, "L01");
+    ui.flag(317, "X99");
+    setNmark(ui.env, u"", 275, u"加班日");
+    setNmark(ui.env, u"4", 1, u"補休  1");
+    setNmark(ui.env, u"4", 8, u"0000001");
+    setNmark(ui.env, u"4", 15, u"      1");
+    setNmark(ui.env, u"4", 22, u"育嬰  0");
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto heading = [&](int page, int column) {
+        return w->grids[size_t(page - 1)]->model()->headerData(column - 1, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(heading(2, 2), u"遲到扣款"_s);
+    EXPECT_EQ(heading(2, 3), u"早退(次)"_s);
+    EXPECT_EQ(heading(3, 6), u"加班日"_s);
+    EXPECT_EQ(heading(3, 7), u"其他(天)"_s);
+    EXPECT_EQ(heading(3, 8), u"補休(天)"_s);
+    const QList<bool> hidden{false, true, true, true, true, true};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(w->grids[2]->Grid1->isColumnHidden(6 + k), hidden[k - 1]) << k;
+    w->stdpage1->setCurrentIndex(2);
+    EXPECT_FALSE(w->grids[2]->Grid1->isColumnHidden(7));
+    w->release();
+}
+
 QEVRA_UI_BOTH_BACKENDS(Wkday);

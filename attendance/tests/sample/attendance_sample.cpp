@@ -11,6 +11,7 @@
 #include "database/database.h"
 #include "database/viewdef.h"
 #include "runtime/decimal.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/dialogboxes.h"
@@ -115,6 +116,8 @@ int main(int argc, char **argv)
         db->exec(QStringLiteral("UPDATE \"WKDAY\" SET twkday = 8, tdyoff = 4, tot1h = 6, tot2h = 3, tlatert = 1, tsday = 0.5, "
                                 "tspday = 1, tpnote1 = 7.5"));
         env._xtoday = QDate(2026, 2, 27);
+        setNmark(env, u"", 273, u"1");
+        setNmark(env, u"4", 1, u"補休  1");   // user-defined leave kind 1, enabled
         auto *w = qobject_cast<attendance::WkdayWindow *>(ui::WindowRegistry::instance().open(QStringLiteral("wkday"), 3, 3));
         if (!w)
             return 1;
