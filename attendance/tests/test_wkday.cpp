@@ -337,17 +337,69 @@ TEST_P(Wkday, QueryHandsBackAnUnknownNumberAndTheBrowseSortsDatesByValue)
     EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);   // the first slip
 
     // The browse: by entry date across years, month first in this mode.
-    QStringList order;
+    QStringList order, byEmployee;
     whenModal<ui::SortedBrowseWindow>([&](ui::SortedBrowseWindow *b) {
-        b->sortBy(1);
-        for (int r = 0; r < b->proxy()->rowCount(); ++r)
-            order << b->proxy()->index(r, 0).data().toString();
+        auto rows = [&] {
+            QStringList out;
+            for (int r = 0; r < b->proxy()->rowCount(); ++r)
+                out << b->proxy()->index(r, 0).data().toString();
+            return out;
+        };
+        EXPECT_EQ(b->sortlist->itemText(3), u"員工代號"_s);
+        b->sortlist->lineEdit()->setText(u"員工代號"_s);   // typed
+        emit b->sortlist->lineEdit()->editingFinished();
+        byEmployee = rows();
+        b->sortlist->lineEdit()->setText(u"薪資"_s);       // none of the five: the order stays
+        emit b->sortlist->lineEdit()->editingFinished();
+        EXPECT_EQ(rows(), byEmployee);
+        b->sortlist->lineEdit()->setText(u"建檔日期"_s);
+        emit b->sortlist->lineEdit()->editingFinished();
+        order = rows();
         b->Showgrid1->Grid1->setCurrentIndex(b->proxy()->index(1, 0));
         b->Showgrid1->Command1->click();
     });
     w->fpointer1->browbtn->click();
     EXPECT_EQ(order, (QStringList{u"W00003"_s, u"W00002"_s, u"W00001"_s}));
+    EXPECT_EQ(byEmployee, (QStringList{u"W00001"_s, u"W00003"_s, u"W00002"_s}));
     EXPECT_EQ(w->fgetkey1->value(), u"W00002"_s);
+    w->release();
+}
+
+TEST_P(Wkday, SpecialLeaveWarningOnLeavingTheCellAndMoreInEveryMode)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    setNmark(ui.env, u"2", 81, u"1");
+    ui.flag(396, "365");
+    insert("SALES", {{"salesno", "E003"}, {"startdate", QDate(2026, 3, 14).addDays(-100)}});
+    storedSlip(2);
+    QVariantList moreArgs;
+    ui.registerWindow(u"wktotpnote"_s, ui::test::answering(QString(), &moreArgs));
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->moreBtn->click();   // viewing
+    EXPECT_EQ(moreArgs, QVariantList{2});
+    w->cmdmenu1->editbtn->click();
+    db::Cursor *l = lines(w);
+    const QString warning = u"此員工年資未滿一年,請查明是否有特休年假"_s, missing = u"員工基本資料,無此員工代號"_s;
+    w->fgetkey2->setValue(u"E003"_s);
+    l->goTo(0);
+    l->setValue(u"spday", QVariant::fromValue(Decimal(1)));
+    emit w->grids[2]->cellLeft(1, 3);
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"spday")), Decimal(1));   // the value stays
+    emit w->grids[2]->cellLeft(2, 3);   // 0 days: nothing
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    w->fgetkey2->setValue(u"E999"_s);
+    emit w->grids[2]->cellLeft(2, 3);
+    EXPECT_EQ(ui.messages().count(missing), 1);
+    w->fgetkey2->setValue(u"E001"_s);   // five years of service
+    emit w->grids[2]->cellLeft(1, 3);
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    moreArgs.clear();
+    w->moreBtn->click();
+    EXPECT_EQ(moreArgs, QVariantList{2});
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
