@@ -39,6 +39,16 @@ constexpr SlipTotal kTotals[] = {
 
 Decimal number(const QVariant &v) { return Decimal::fromVariant(v); }
 
+// "field = ?" of a key field, also in its index's order so that the index
+// finds the row (two parameters: the value twice).
+QString keyEquals(const Database &db, const db::Column &c)
+{
+    const QString f = Database::quote(c.name);
+    return QStringLiteral("%1 = %2 AND %3 = ?")
+        .arg(db.orderExpression(c, f),
+             db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"), f);
+}
+
 bool dated(const db::Cursor &lines, int row, int dateColumn)
 {
     return lines.rows()[size_t(lines.rowIndex(row))].values.value(dateColumn).toDate().isValid();
@@ -103,14 +113,15 @@ public:
             columns << sales->fields[i];
             select << Database::quote(QString(c.counter));
         }
-        const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY \"_recno\" LIMIT 1%4")
-                                 .arg(select.join(u", "), Database::quote(sales->name), Database::quote(u"salesno"),
+        const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"_recno\" LIMIT 1%4")
+                                 .arg(select.join(u", "), Database::quote(sales->name),
+                                      keyEquals(m_db, sales->fields[sales->indexOf(u"salesno")]),
                                       pg ? QStringLiteral(" FOR UPDATE") : QString());
         for (const QString &salesno : std::as_const(m_order)) {
             const std::vector<Decimal> &delta = m_delta[salesno];
             if (std::all_of(delta.begin(), delta.end(), [](const Decimal &d) { return d.isZero(); }))
                 continue;
-            const auto row = m_db.query(read, {salesno}, columns);
+            const auto row = m_db.query(read, {salesno, salesno}, columns);
             if (!row)
                 return false;
             if (row->rowCount() == 0)
@@ -194,9 +205,12 @@ std::optional<StoredSlip> storedSlip(Database &db, qint64 recno)
 
 std::optional<bool> numberStored(Database &db, const QString &tradeno)
 {
-    const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(Database::quote(u"WKDAY"), Database::quote(u"tradeno")),
-                            {tradeno});
+    const auto def = db.tableDef(u"WKDAY");
+    if (!def)
+        return std::nullopt;
+    const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                .arg(Database::quote(def->name), keyEquals(db, def->fields[def->indexOf(u"tradeno")])),
+                            {tradeno, tradeno});
     if (!c)
         return std::nullopt;
     return c->value(0).toInt() > 0;
@@ -375,8 +389,11 @@ SlipWrite deleteSlip(Database &db, db::Cursor &header)
             return false;
         }
         // Every stored line of the slip, also lines another station added.
-        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quote(u"WKDITEM"), Database::quote(u"tradeno")),
-                     {tradeno})) {
+        const auto items = db.tableDef(u"WKDITEM");
+        if (!items
+            || !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(Database::quote(items->name), keyEquals(db, items->fields[items->indexOf(u"tradeno")])),
+                        {tradeno, tradeno})) {
             outcome = SlipWrite::Failed;
             return false;
         }

@@ -63,13 +63,15 @@ void SlipSaves(benchmark::State &state, Backend backend)
     }
     SlipSettings settings;
     settings.letter = QStringLiteral("A");
-    auto header = s.db->openView(*findView(u"WKDAY_V"));
-    header->buffering = Buffering::Row;
+    // As in the slip window, whose main view holds the one slip it shows.
+    auto empty = s.db->openView(*findView(u"WKDAY_V"));
+    empty->buffering = Buffering::Row;
     int n = 0;
     for (auto _ : state) {
         const auto no = takeSlipNumber(*s.db, settings);
         auto lines = s.db->openView(*findView(u"WKDITEM_V"), QString());
         lines->buffering = Buffering::Table;
+        auto header = std::make_optional(*empty);
         header->appendBlank();
         header->setValue(u"tradeno", *no);
         header->setValue(u"salesno", QStringLiteral("E%1").arg(n % 1000, 5, 10, QChar(u'0')));

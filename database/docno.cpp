@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 
@@ -152,23 +153,57 @@ public:
             && q.numRowsAffected() == 1;
     }
 
-    // The largest serial of `length` digits after `prefix` in a field, on
-    // the counter's connection: -1 when none.
+    // The largest serial of `length` digits after `prefix` in a field
+    // (surrounding blanks ignored), on the counter's connection; -1 when none.
+    // By the field's index: from the top of the prefix's numbers down to the
+    // first of the right form, then the few values that begin with a blank.
     std::optional<qint64> highestUsed(const Counter &used, const QString &prefix, int length)
     {
-        const bool pg = m_db.backend() == Backend::Postgres;
-        const QString f = (pg ? QStringLiteral("BTRIM(%1)") : QStringLiteral("TRIM(%1)")).arg(Database::quote(used.field));
-        const QString digitsOnly = pg ? QStringLiteral("SUBSTR(%1, 2) ~ '^[0-9]{%2}$'").arg(f).arg(length)
-                                      : QStringLiteral("SUBSTR(%1, 2) GLOB '%2'").arg(f, QStringLiteral("[0-9]").repeated(length));
-        const QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, 2)%2) FROM %3 WHERE SUBSTR(%1, 1, 1) = ? AND %4")
-                                .arg(f, pg ? QStringLiteral(" COLLATE \"C\"") : QString(), Database::quote(used.table), digitsOnly);
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        if (!run(q, sql, {prefix}))
+        const auto def = m_db.tableDef(used.table);
+        const int fi = def ? def->indexOf(used.field) : -1;
+        if (fi < 0)
             return std::nullopt;
-        if (!q.next() || q.value(0).isNull())
-            return qint64(-1);
-        return q.value(0).toString().toLongLong();
+        const Column &col = def->fields[fi];
+        const bool pg = m_db.backend() == Backend::Postgres;
+        const QString key = m_db.orderExpression(col, Database::quote(col.name));
+        const QString param = pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+        auto serial = [&](const QString &stored) -> qint64 {
+            const QString v = stored.trimmed();
+            if (v.size() != length + 1 || v.front() != prefix.front())
+                return -1;
+            for (int i = 1; i < v.size(); ++i)
+                if (v[i] < u'0' || v[i] > u'9')
+                    return -1;
+            return v.mid(1).toLongLong();
+        };
+        auto scan = [&](const QString &where, const QVariantList &params, bool firstOnly, qint64 &best) {
+            QSqlQuery q(connection());
+            q.setForwardOnly(true);
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC")
+                                    .arg(Database::quote(col.name), Database::quote(used.table), where, key);
+            if (!run(q, sql, params))
+                return false;
+            while (q.next()) {
+                const qint64 v = serial(q.value(0).toString());
+                best = std::max(best, v);
+                if (firstOnly && v >= 0)
+                    break;
+            }
+            return true;
+        };
+        qint64 best = -1;
+        const QChar l = prefix.isEmpty() ? QChar(u' ') : prefix.front();
+        if (l == u' ')
+            return best;   // a blank first character: no number of that form once trimmed
+        if (l.unicode() < 0x20 || l.unicode() >= 0x7f) {
+            // No range of the index holds them: every value is looked at.
+            return scan(QStringLiteral("1 = 1"), {}, false, best) ? std::optional<qint64>(best) : std::nullopt;
+        }
+        const QString range = QStringLiteral("%1 >= %2 AND %1 < %2").arg(key, param);
+        if (!scan(range, {QString(l) + u'0', QString(l) + u':'}, true, best)
+            || !scan(range, {QStringLiteral(" "), QStringLiteral("!")}, false, best))
+            return std::nullopt;
+        return best;
     }
 
 private:
