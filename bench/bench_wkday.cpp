@@ -137,7 +137,7 @@ void SlipMoves(benchmark::State &state, Backend backend)
 
 } // namespace
 
-BENCHMARK_CAPTURE(SlipSaves, sqlite, Backend::Sqlite)->Iterations(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlipSaves, postgres, Backend::Postgres)->Iterations(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlipMoves, sqlite, Backend::Sqlite)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SlipMoves, postgres, Backend::Postgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SlipSaves, sqlite, Backend::Sqlite)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlipSaves, postgres, Backend::Postgres)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlipMoves, sqlite, Backend::Sqlite)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SlipMoves, postgres, Backend::Postgres)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -403,6 +403,40 @@ TEST_P(Wkday, SpecialLeaveWarningOnLeavingTheCellAndMoreInEveryMode)
     w->release();
 }
 
+TEST_P(Wkday, HeaderBoxesFillFromTheEmployeeAndTheQueryButton)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    // The employee query stands in for the personnel window: it answers in cSalesno.
+    ui.registerWindow(u"salesfmt"_s, [](const ui::OpenRequest &) -> ui::StdForms * {
+        run().setPublic(u"cSalesno"_s, u"E002      "_s);
+        return new ui::test::AnsweringWindow(QString(), nullptr);
+    });
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    // The shift list: code, name and times; the code is stored.
+    const ui::CellEditor *shifts = w->grids[0]->cellEditor(2);
+    ASSERT_TRUE(shifts);
+    EXPECT_EQ(shifts->items, QStringList{u"A"_s});
+    EXPECT_TRUE(shifts->shown.value(0).contains(u"日班"_s));
+
+    w->fgetkey2->Text1->setText(u"E001"_s);
+    emit w->fgetkey2->Text1->textEdited(u"E001"_s);
+    EXPECT_EQ(w->getkey12->value(), u"王小明"_s);
+    EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
+    EXPECT_EQ(w->stextbox1->text(), u"業務部"_s);
+    EXPECT_EQ(w->records()->main()->text(u"deptname"), u"業務部"_s);
+
+    w->scmdbtn1->click();   // the employee query: the department stays
+    EXPECT_EQ(w->fgetkey2->value(), u"E002"_s);
+    EXPECT_EQ(w->getkey12->value(), u"李四"_s);
+    EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
+    w->cmdmenu1->abortbtn->click();
+    w->scmdbtn1->click();   // viewing: nothing
+    w->release();
+}
+
 TEST_P(Wkday, CaptionsAndColumnsFromTheSettings)
 {
     UiEnv ui;
