@@ -123,7 +123,6 @@ WkdayWindow::WkdayWindow(QWidget *parent)
     cmdmenu1->prnbtn->setEnabled(false);
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         cmdmenu1->prnbtn->setEnabled(false);
-        adj_pnote->setEnabled(mode == 1 || mode == 3);
         scmdbtn1->setEnabled(mode == 1 || mode == 3);
         scmdbtn6->setEnabled(mode == 1 || mode == 3);
         combo1->setEnabled(mode == 1 || mode == 3);

@@ -379,6 +379,8 @@ TEST_P(Wkday, SpecialLeaveWarningOnLeavingTheCellAndMoreInEveryMode)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->moreBtn->click();   // viewing
     EXPECT_EQ(moreArgs, QVariantList{2});
+    w->adj_pnote->click();   // the note calculation tells that it needs adding or editing
+    EXPECT_EQ(ui.messages().last(), u"本功能請於新增或修改狀態下方能執行!"_s);
     w->cmdmenu1->editbtn->click();
     db::Cursor *l = lines(w);
     const QString warning = u"此員工年資未滿一年,請查明是否有特休年假"_s, missing = u"員工基本資料,無此員工代號"_s;
