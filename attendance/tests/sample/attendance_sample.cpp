@@ -124,6 +124,23 @@ int main(int argc, char **argv)
         if (show)
             return app.exec();
         int saved = 0;
+        if (args.contains(QStringLiteral("--query"))) {
+            // The query window over the slip window, as the search button opens it.
+            QTimer::singleShot(300, [&] {
+                QTimer::singleShot(300, [&] {
+                    auto *q = qobject_cast<ui::StdForms *>(QApplication::activeModalWidget());
+                    const QString file = QStringLiteral("wkdayfmt.png");
+                    const bool ok = q && q->grab().save(file);
+                    std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+                    if (q)
+                        q->release();
+                });
+                w->cmdmenu1->seabtn->click();
+                w->release();
+                app.exit(0);
+            });
+            return app.exec();
+        }
         QTimer::singleShot(300, [&] {
             for (int p = 0; p < 4; ++p) {
                 w->stdpage1->setCurrentIndex(p);
