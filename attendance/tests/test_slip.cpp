@@ -255,13 +255,19 @@ TEST_P(Slip, SerialNumbersNeverFallBelowTheHighestStoredAndStopAfterTheLast)
     insert(u"WKDAY", {{"tradeno", " 00050"}});
     EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral(" 00015"));
 
+    // A letter outside ASCII: every number is looked at.
+    s.letter = QStringLiteral("甲");
+    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲00041")}});
+    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲0004Z")}});
+    EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral("甲00042"));
+
     s.letter = QStringLiteral("A");
     insert(u"WKDAY", {{"tradeno", "A99999"}});
     const int before = int(boxes.shown().size());
     EXPECT_EQ(takeSlipNumber(*db, s), std::nullopt);
     ASSERT_EQ(int(boxes.shown().size()), before + 1);
     EXPECT_TRUE(boxes.shown().last().message.contains(u"wkdayseqno"));
-    EXPECT_EQ(counter(), QStringLiteral(" 00015"));
+    EXPECT_EQ(counter(), QStringLiteral("甲00042"));
 }
 
 TEST_P(Slip, ChecksOfSpecialLeaveAndSeniority)
