@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace qevra;
@@ -114,10 +115,14 @@ void SlipMoves(benchmark::State &state, Backend backend)
         s.db->exec(QStringLiteral("ANALYZE"));
     DataSession session(*s.db);
     ui::RecordSet records(session, {QStringLiteral("wkday_v"), QStringLiteral("tradeno"), {QStringLiteral("wkditem_v")}, true, true, {}});
+    // The window's opening reads every slip header once (no row selection).
+    QElapsedTimer opening;
+    opening.start();
     if (!records.open()) {
         state.SkipWithError("open failed");
         return;
     }
+    const double openMs = double(opening.nsecsElapsed()) / 1e6;
     records.loadKey(QStringLiteral("A060000"));
     ui::Navigator nav(records);
     ui::Navigator::KeyQueries keys;
@@ -133,6 +138,7 @@ void SlipMoves(benchmark::State &state, Backend backend)
         ++moves;
     }
     state.SetItemsProcessed(moves);
+    state.counters["open_ms"] = openMs;
 }
 
 } // namespace
