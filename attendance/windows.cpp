@@ -5,6 +5,7 @@
 #include "attendance/notecalc.h"
 #include "attendance/rebuildwindows.h"
 #include "attendance/witemwindow.h"
+#include "attendance/wkdaywindow.h"
 
 namespace qevra::attendance {
 
@@ -15,6 +16,7 @@ void registerWindows()
     registerHolidayWindows();
     registerNoteWindows();
     registerRebuildWindows();
+    registerWkdayWindows();
 }
 
 } // namespace qevra::attendance

@@ -965,7 +965,15 @@ bool Database::requery(Cursor &c, const QVariant &parameter)
         } else if (text && op != u"=" && op != u"<>")
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
                        + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
-        else
+        else if (text && op == u"=") {
+            // The key's index is on its sort order: the same comparison in
+            // that order lets the index find the rows, the plain one keeps
+            // the match exact.
+            params << bound;
+            sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + QStringLiteral(" = ")
+                       + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"))
+                       + QStringLiteral(" AND ") + quote(pc.name) + QStringLiteral(" = ?");
+        } else
             sqlText += QStringLiteral(" WHERE ") + quote(pc.name) + op + QLatin1Char('?');
     }
     QStringList order;

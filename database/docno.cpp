@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 
@@ -152,6 +153,59 @@ public:
             && q.numRowsAffected() == 1;
     }
 
+    // The largest serial of `length` digits after `prefix` in a field
+    // (surrounding blanks ignored), on the counter's connection; -1 when none.
+    // By the field's index: from the top of the prefix's numbers down to the
+    // first of the right form, then the few values that begin with a blank.
+    std::optional<qint64> highestUsed(const Counter &used, const QString &prefix, int length)
+    {
+        const auto def = m_db.tableDef(used.table);
+        const int fi = def ? def->indexOf(used.field) : -1;
+        if (fi < 0)
+            return std::nullopt;
+        const Column &col = def->fields[fi];
+        const bool pg = m_db.backend() == Backend::Postgres;
+        const QString key = m_db.orderExpression(col, Database::quote(col.name));
+        const QString param = pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+        auto serial = [&](const QString &stored) -> qint64 {
+            const QString v = stored.trimmed();
+            if (v.size() != length + 1 || v.front() != prefix.front())
+                return -1;
+            for (int i = 1; i < v.size(); ++i)
+                if (v[i] < u'0' || v[i] > u'9')
+                    return -1;
+            return v.mid(1).toLongLong();
+        };
+        auto scan = [&](const QString &where, const QVariantList &params, bool firstOnly, qint64 &best) {
+            QSqlQuery q(connection());
+            q.setForwardOnly(true);
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC")
+                                    .arg(Database::quote(col.name), Database::quote(used.table), where, key);
+            if (!run(q, sql, params))
+                return false;
+            while (q.next()) {
+                const qint64 v = serial(q.value(0).toString());
+                best = std::max(best, v);
+                if (firstOnly && v >= 0)
+                    break;
+            }
+            return true;
+        };
+        qint64 best = -1;
+        const QChar l = prefix.isEmpty() ? QChar(u' ') : prefix.front();
+        if (l == u' ')
+            return best;   // a blank first character: no number of that form once trimmed
+        if (l.unicode() < 0x20 || l.unicode() >= 0x7f) {
+            // No range of the index holds them: every value is looked at.
+            return scan(QStringLiteral("1 = 1"), {}, false, best) ? std::optional<qint64>(best) : std::nullopt;
+        }
+        const QString range = QStringLiteral("%1 >= %2 AND %1 < %2").arg(key, param);
+        if (!scan(range, {QString(l) + u'0', QString(l) + u':'}, true, best)
+            || !scan(range, {QStringLiteral(" "), QStringLiteral("!")}, false, best))
+            return std::nullopt;
+        return best;
+    }
+
 private:
     QSqlDatabase connection() const { return m_db.backend() == Backend::Sqlite ? m_db.sql() : m_conn; }
     const Column &column()
@@ -204,7 +258,7 @@ private:
 //    cannot wait for each other through the counter.
 // `decide` returns nullopt when nothing is to be written.
 std::optional<bool> drawLocked(Database &db, const Counter &counter,
-                               const std::function<std::optional<CounterWrite>(const QList<StoredRow> &)> &decide)
+                               const std::function<std::optional<CounterWrite>(const QList<StoredRow> &, CounterTx &)> &decide)
 {
     OpenCounter open(db, counter.table);
     CounterTx tx(db, counter);
@@ -219,7 +273,7 @@ std::optional<bool> drawLocked(Database &db, const Counter &counter,
         tx.finish(false);
         return std::nullopt;
     }
-    const auto w = decide(*rows);
+    const auto w = decide(*rows, tx);
     if (!w)
         return tx.finish(true) ? std::optional<bool>(false) : std::nullopt;
     if (!tx.write(*w)) {
@@ -238,7 +292,7 @@ std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStri
 {
     QStringList numbers;
     bool full = false;
-    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
         const QString last = rows.isEmpty() ? QString() : rows.first().value;
         const qint64 next = leadingNumber(last.mid(1, length)) + 1;
         if (digits(next + count - 1, length).size() > length) {
@@ -272,7 +326,7 @@ std::optional<QString> nextInRow(Database &db, QStringView table, QStringView fi
         return std::nullopt;
     if (rows->rowCount() == 0) {
         // The counter's one row, made under the lock so that only one station makes it.
-        const auto made = drawLocked(db, *counter, [](const QList<StoredRow> &stored) -> std::optional<CounterWrite> {
+        const auto made = drawLocked(db, *counter, [](const QList<StoredRow> &stored, CounterTx &) -> std::optional<CounterWrite> {
             return stored.isEmpty() ? std::optional<CounterWrite>(CounterWrite{}) : std::nullopt;
         });
         if (!made)
@@ -362,6 +416,58 @@ std::optional<QString> getbotn(Database &db, QStringView table, QStringView fiel
     return prefix.toString() + next;
 }
 
+std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                     QStringView mode, QStringView usedTable, QStringView usedField)
+{
+    constexpr int length = 5;
+    const Mode m = modeOf(mode);
+    const auto counter = counterOf(table, field);
+    const auto used = counterOf(usedTable, usedField);
+    if (m == Mode::Other || !counter || !used)
+        return std::nullopt;
+    const QString letter = prefixOf(prefix);
+    auto serialOf = [&](const QString &last, qint64 highest) {
+        return std::max(leadingNumber(last.mid(1, length)), highest) + 1;
+    };
+    if (m == Mode::Preview) {
+        std::optional<Cursor> rows = db.selectTable(counter->table);
+        if (!rows)
+            return std::nullopt;
+        rows->first();
+        CounterTx read(db, *counter);
+        if (db.backend() == Backend::Postgres && !read.begin())
+            return std::nullopt;
+        const auto highest = read.highestUsed(*used, letter, length);
+        if (!highest)
+            return std::nullopt;
+        const qint64 next = serialOf(rows->rowCount() ? rows->text(counter->field) : QString(), *highest);
+        if (digits(next, length).size() > length) {
+            counterFull(counter->table, counter->field);
+            return std::nullopt;
+        }
+        return letter + digits(next, length);
+    }
+    QString number;
+    bool full = false;
+    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &tx) -> std::optional<CounterWrite> {
+        const auto highest = tx.highestUsed(*used, letter, length);
+        if (!highest)
+            return std::nullopt;
+        const qint64 next = serialOf(rows.isEmpty() ? QString() : rows.first().value, *highest);
+        if (digits(next, length).size() > length) {
+            full = true;
+            return std::nullopt;
+        }
+        number = letter + digits(next, length);
+        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, number};
+    });
+    if (full)
+        counterFull(counter->table, counter->field);
+    if (!done || !*done)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
                                        int count, int length)
 {
@@ -384,7 +490,7 @@ std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QS
             return std::nullopt;
     QStringList numbers;
     bool full = false;
-    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows) -> std::optional<CounterWrite> {
+    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
         const PeriodLast last = lastOfPeriod(rows, per, length);
         const qint64 next = leadingNumber(last.value) + 1;
         const QString final = digits(next + count - 1, width);

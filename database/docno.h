@@ -45,6 +45,16 @@ std::optional<QString> getbotn(Database &db, QStringView table, QStringView fiel
                                QStringView prefix, QStringView mode, QStringView previous,
                                QStringView period, int length, QStringView style);
 
+// getbotno with a floor: the counter's next number, raised above the highest
+// number of the same form (the prefix and five digits, surrounding blanks
+// ignored) that `usedField` of `usedTable` already holds; the counter moves to
+// the number given. Mode "0" shows it, "1" takes it, the highest number read
+// and the counter written under the counter's one lock. Past the last serial
+// nothing is taken (the counter's message).
+//   getbotnoFloor(db, u"SEQNO", u"wkdayseqno", u"A", u"1", u"WKDAY", u"tradeno")
+std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                     QStringView mode, QStringView usedTable, QStringView usedField);
+
 // `count` numbers in one draw, in order: prefix and `length` digits (as
 // getbotno2 takes them), or nullopt, nothing taken, when the counter cannot
 // give them all.

@@ -83,6 +83,19 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole)
             return QVariant();
     }
+    if (s.isValid() && role == Qt::DisplayRole && m_decimals.contains(index.column())) {
+        const QVariant v = db::CursorModel::data(s, Qt::EditRole);
+        if (v.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal d = v.value<Decimal>();
+            const int places = m_decimals.value(index.column());
+            if (d.round(places) == d)
+                return d.toString(places);
+            QString whole = d.toString();
+            while (whole.contains(u'.') && whole.endsWith(u'0'))
+                whole.chop(1);
+            return whole;
+        }
+    }
     return s.isValid() ? db::CursorModel::data(s, role) : QVariant();
 }
 

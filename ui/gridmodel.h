@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // The grid model of the pick grids and the detail-lines grids: the table
 // layer's cursor model narrowed to the columns a window shows, in its order,
 // with its headings and its edit mask.
@@ -33,6 +34,10 @@ public:
     // Logical fields as tick boxes (a click ticks or clears them while the
     // column may be typed into) instead of T and F.
     void setTickBoxes(bool on) { m_ticks = on; }
+    // Numbers of grid column n (0-based) shown with `decimals` places (a
+    // column's picture); a value with more places is shown whole, so that
+    // the text always reads back as the stored value.
+    void setDecimals(int column, int decimals) { m_decimals.insert(column, decimals); }
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -53,6 +58,7 @@ private:
     QString m_mask;
     bool m_editable = false;
     bool m_ticks = false;
+    QHash<int, int> m_decimals;
 };
 
 // A value as the boxes show it: dates in the run's date mode, numbers as written.

@@ -18,6 +18,8 @@ std::optional<QString> draw(const DocumentCounter &c, db::Database &db, QStringV
 {
     if (!c.used())
         return std::nullopt;
+    if (!c.floorTable.isEmpty())
+        return db::getbotnoFloor(db, c.table, c.field, c.prefix, mode, c.floorTable, c.floorField);
     if (c.length == 5)
         return db::getbotno(db, c.table, c.field, c.prefix, mode);
     return db::getbotno2(db, c.table, c.field, c.prefix, mode, {}, c.length);
@@ -38,11 +40,8 @@ void MaintenanceBar::newClick()
         m_window->added();
 }
 
-void MaintenanceBar::saveClick()
-{
-    if (m_window->readyToSave())
-        CmdMenu::saveClick();
-}
+void MaintenanceBar::saveClick() { m_window->save(); }
+void MaintenanceBar::delClick() { m_window->remove(); }
 
 void MaintenanceBar::seekprg() { m_window->query(); }
 void MaintenanceBar::printprg() { m_window->print(); }
@@ -212,6 +211,14 @@ bool MaintenanceWindow::readyToSave()
     session()->select(m_records->mainAlias());
     return true;
 }
+
+void MaintenanceWindow::save()
+{
+    if (readyToSave())
+        cmdmenu1->CmdMenu::saveClick();
+}
+
+void MaintenanceWindow::remove() { cmdmenu1->CmdMenu::delClick(); }
 
 void MaintenanceWindow::query()
 {

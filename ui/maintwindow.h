@@ -48,6 +48,9 @@ struct DocumentCounter {
     // True when the window's numbering setting makes the numbers run on
     // without gaps: the key box is then closed while adding.
     std::function<bool()> gapless;
+    // Numbers never at or below the highest of the same form already in
+    // this table's field (getbotnoFloor); empty: the counter alone decides.
+    QString floorTable, floorField;
 
     bool used() const { return !field.isEmpty(); }
     // The next number, shown and not taken (mode "0"); nullopt when none.
@@ -83,6 +86,7 @@ public:
     explicit MaintenanceBar(MaintenanceWindow *window);
     void newClick() override;
     void saveClick() override;
+    void delClick() override;
     void seekprg() override;
     void printprg() override;
 
@@ -131,6 +135,10 @@ protected:
     virtual void prepareSave() {}
     // After the data environment is open (reference tables, cell editors).
     virtual void dataOpened() {}
+    // The save and delete buttons: by default the class's steps (readyToSave,
+    // then the record set's save; the record set's delete).
+    virtual void save();
+    virtual void remove();
     // The query and print buttons: by default they open the query and print
     // windows the MaintenanceSpec names.
     virtual void query();

@@ -35,7 +35,8 @@ public:
         if (e && e->kind == CellEditor::Kind::Combo) {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
-            combo->addItems(e->items);
+            for (int i = 0; i < e->items.size(); ++i)
+                combo->addItem(e->shown.value(i, e->items[i]), e->items[i]);
             editor = combo;
         } else if (e && e->kind == CellEditor::Kind::Key) {
             auto *key = new BGetKey(parent);
@@ -53,8 +54,13 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentText(index.data(Qt::DisplayRole).toString());
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const int at = combo->findData(index.data(Qt::DisplayRole).toString());
+            if (at >= 0)
+                combo->setCurrentIndex(at);
+            else
+                combo->setCurrentText(index.data(Qt::DisplayRole).toString());
+        }
         else if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setText(index.data(Qt::DisplayRole).toString());
         else
@@ -64,8 +70,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         QVariant value;
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            value = combo->currentText();
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            // A chosen item stores its code; a typed text is taken as typed.
+            const int at = combo->currentIndex();
+            value = at >= 0 && combo->itemText(at) == combo->currentText() ? combo->itemData(at) : QVariant(combo->currentText());
+        }
         else if (auto *line = qobject_cast<QLineEdit *>(editor))
             value = line->text();
         else

@@ -30,6 +30,7 @@ struct CellEditor {
     enum class Kind { Text, Combo, Key };
     Kind kind = Kind::Text;
     QStringList items;        // Combo: the list; a typed code is taken as well
+    QStringList shown;        // Combo: what each item shows in the list (empty: the item)
     QString pshowform, pshowselect, pshowkey;   // Key: lookup and check
 };
 

@@ -1,0 +1,472 @@
+// The attendance slip window driven offscreen on both back ends: its pages,
+// its save with the counters, and its query windows.
+#include "attendance/tests/attendancefixture.h"
+#include "attendance/tests/refusewrite.h"
+#include "attendance/windows.h"
+#include "attendance/wkdaywindow.h"
+#include "database/cursor.h"
+#include "database/session.h"
+#include "runtime/decimal.h"
+#include "testsupport/uifixture.h"
+#include "ui/families.h"
+#include "ui/selectionwindow.h"
+
+#include <QTest>
+
+using namespace qevra;
+using namespace Qt::StringLiterals;
+using namespace qevra::attendance;
+using qevra::attendance::test::dec;
+using qevra::test::whenModal;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class Wkday : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WITEM", "HOLIDAY", "HOLITEM", "SALES", "WKDAY", "WKDITEM", "SEQNO", "DEPT", "SITEM"});
+        views({"WKDAY_V", "WKDITEM_V", "WKDAY_SV", "SALES_SV"});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("wkday")))
+            registerWindows();
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("seeksales")))
+            ui::registerClassLibraryWindows();
+        ui::windowServices().database = [this] { return db; };
+        insert("SALES", {{"salesno", "E001"}, {"salesname", "王小明"}, {"deptno", "D1"}, {"startdate", QDate(2020, 1, 1)},
+                         {"workday", QVariant::fromValue(Decimal(20))}, {"spday", QVariant::fromValue(Decimal(7))}});
+        insert("SALES", {{"salesno", "E002"}, {"salesname", "李四"}, {"startdate", QDate(2020, 1, 1)}});
+        insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
+        insert("WITEM", {{"worktype", "A"}, {"workname", "日班"}, {"whours", QVariant::fromValue(Decimal(8))}});
+    }
+    void setUpFlags(UiEnv &ui)
+    {
+        ui.env.today = [] { return QDate(2026, 3, 14); };
+        ui.env._xtoday = QDate(2026, 3, 14);
+        ui.flag(366, "W");
+        ui.flag(367, "0");
+        ui.flag(273, "1");
+        setNmark(ui.env, u"2", 183, u"0");
+        setNmark(ui.env, u"2", 75, u"08.00");
+    }
+    // A slip W00001 of E001 with lines from the 1st to the `days`th of March.
+    void storedSlip(int days)
+    {
+        insert("WKDAY", {{"tradeno", "W00001"}, {"salesno", "E001"}, {"datadate", QDate(2026, 3, 1)},
+                         {"twkday", QVariant::fromValue(Decimal(days))}});
+        for (int d = 1; d <= days; ++d)
+            insert("WKDITEM", {{"tradeno", "W00001"}, {"salesno", "E001"}, {"tradedate", QDate(2026, 3, d)},
+                               {"worktype", "A"}, {"workday", QVariant::fromValue(Decimal(1))}});
+    }
+    WkdayWindow *open()
+    {
+        auto *w = new WkdayWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(3, 3));
+        return w;
+    }
+    static db::Cursor *lines(WkdayWindow *w) { return w->records()->item(0); }
+    Decimal stored(const char *table, const char *field, const char *where)
+    {
+        const auto c = db->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                     .arg(QString::fromLatin1(field), db::Database::quote(QString::fromLatin1(table)),
+                                          QString::fromLatin1(where)));
+        return c && c->rowCount() ? Decimal::fromVariant(c->value(0)) : Decimal(-1);
+    }
+    int count(const char *table)
+    {
+        const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
+        return c ? c->value(0).toInt() : -1;
+    }
+    static QDate dateOf(WkdayWindow *w, int row)
+    {
+        db::Cursor *l = lines(w);
+        return l->rows()[size_t(l->rowIndex(row - 1))].values.value(l->columnIndex(u"tradedate")).toDate();
+    }
+};
+
+} // namespace
+
+TEST_P(Wkday, LinesAreSharedByTheFourPagesAndTakeTheirDates)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(10);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+    EXPECT_EQ(w->stdpage1->count(), 4);
+    EXPECT_EQ(w->stdpage1->tabText(3), u"註記記錄"_s);
+    EXPECT_EQ(w->totals[0][0]->text(), u"10.0"_s);
+
+    // Viewing: the handlers do nothing.
+    emit w->grids[0]->cellEntered(10, 4);
+    emit w->grids[0]->cellDoubleClicked(1, 5);
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    db::Cursor *l = lines(w);
+    ASSERT_EQ(l->rowCount(), 10);
+    // A line at the end takes the day after the last.
+    w->grids[0]->appendLine();
+    emit w->grids[0]->cellEntered(11, 1);
+    EXPECT_EQ(dateOf(w, 11), QDate(2026, 3, 11));
+    // A line inserted after the 3rd gets the 4th.
+    w->grids[0]->Grid1->setFocus();
+    w->grids[0]->Grid1->setCurrentIndex(w->grids[0]->model()->index(2, 0));
+    w->grids[0]->insertLine();
+    ASSERT_EQ(l->rowCount(), 12);
+    emit w->grids[0]->cellEntered(4, 1);
+    EXPECT_EQ(dateOf(w, 4), QDate(2026, 3, 4));
+    EXPECT_EQ(dateOf(w, 5), QDate(2026, 3, 4));   // the stored 4th below it
+    // Every page shows the same lines.
+    for (int p = 1; p < 4; ++p) {
+        w->stdpage1->setCurrentIndex(p);
+        EXPECT_EQ(w->grids[size_t(p)]->model()->rowCount(), 12) << p;
+    }
+    // A line added on page 2 takes today when its date cell gets the focus.
+    w->grids[1]->appendLine();
+    emit w->grids[1]->cellEntered(13, 1);
+    EXPECT_EQ(dateOf(w, 13), QDate(2026, 3, 14));
+    w->stdpage1->setCurrentIndex(0);
+    EXPECT_EQ(w->grids[0]->model()->rowCount(), 13);
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+TEST_P(Wkday, CellsDefaultsConvertersSplitAndRunningTotals)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    ui.flag(274, "1");
+    setNmark(ui.env, u"2", 69, u"2 ");
+    setNmark(ui.env, u"2", 71, u"2 ");
+    insert("HOLITEM", {{"hmonth", "202512"}, {"line_no", 1}, {"holdate", QDate(2026, 3, 3)}});
+    insert("HOLITEM", {{"hmonth", "202603"}, {"line_no", 1}, {"holdate", QDate(2026, 3, 4)}});
+    QVariantList gethourArgs, getminArgs;
+    ui.registerWindow(u"gethour"_s, ui::test::answering(u"0.75"_s, &gethourArgs));
+    ui.registerWindow(u"getmin"_s, ui::test::answering(u"-999"_s, &getminArgs));
+    ui.registerWindow(u"getoth"_s, ui::test::answering(u"5"_s));
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    db::Cursor *l = lines(w);
+    w->grids[0]->enterGrid();
+    ASSERT_EQ(l->rowCount(), 1);
+    emit w->grids[0]->cellEntered(1, 1);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 14));
+    l->setValue(u"tradedate", QDate(2026, 3, 3));
+    for (const char *day : {"4", "5"}) {
+        w->grids[0]->appendLine();
+        emit w->grids[0]->cellEntered(l->rowCount(), 1);
+        Q_UNUSED(day);
+    }
+    EXPECT_EQ(dateOf(w, 3), QDate(2026, 3, 5));
+
+    // Reminder: each time the attendance cell is entered without a shift.
+    emit w->grids[0]->cellEntered(1, 3);
+    emit w->grids[0]->cellEntered(1, 3);
+    EXPECT_EQ(ui.messages().count(u"請輸入班別否則薪資計算無法統計天數"_s), 2);
+    l->goTo(0);
+    l->setValue(u"worktype", u"A"_s);
+    emit w->grids[0]->cellEntered(1, 3);
+    EXPECT_EQ(ui.messages().count(u"請輸入班別否則薪資計算無法統計天數"_s), 2);
+
+    // Rest dates of any month: 0 becomes 1, 0.5 stays, another day nothing.
+    l->goTo(1);
+    l->setValue(u"dayoff", QVariant::fromValue(dec("0.5")));
+    for (int r = 1; r <= 3; ++r)
+        emit w->grids[0]->cellEntered(r, 4);
+    auto field = [&](int row, const char *f) {
+        return Decimal::fromVariant(l->rows()[size_t(l->rowIndex(row - 1))].values.value(l->columnIndex(QString::fromLatin1(f))));
+    };
+    EXPECT_EQ(field(1, "dayoff"), Decimal(1));
+    EXPECT_EQ(field(2, "dayoff"), dec("0.5"));
+    EXPECT_EQ(field(3, "dayoff"), Decimal(0));
+    EXPECT_EQ(w->totals[0][1]->text(), u"0.0"_s);   // only when the cell is left
+    emit w->grids[0]->cellLeft(1, 4);
+    EXPECT_EQ(w->totals[0][1]->text(), u"1.5"_s);
+
+    // 0.5 days at 8 hours a day opens gethour on 4 h 0 min; its answer replaces the cell.
+    l->goTo(0);
+    l->setValue(u"workday", QVariant::fromValue(dec("0.5")));
+    emit w->grids[0]->cellRightClicked(1, 3);
+    ASSERT_EQ(gethourArgs.size(), 4);
+    EXPECT_EQ(dec(gethourArgs[0].toString().toLatin1().constData()), Decimal(0));
+    EXPECT_EQ(dec(gethourArgs[1].toString().toLatin1().constData()), Decimal(4));
+    EXPECT_EQ(dec(gethourArgs[2].toString().toLatin1().constData()), Decimal(8));
+    EXPECT_EQ(gethourArgs[3].toInt(), 1);
+    EXPECT_EQ(field(1, "workday"), dec("0.75"));
+    // Quitting the minute converter leaves the cell.
+    l->goTo(0);
+    l->setValue(u"ot4h", QVariant::fromValue(dec("1.5")));
+    emit w->grids[0]->cellRightClicked(1, 8);
+    ASSERT_EQ(getminArgs.size(), 2);
+    EXPECT_EQ(dec(getminArgs[0].toString().toLatin1().constData()), Decimal(90));
+    EXPECT_EQ(field(1, "ot4h"), dec("1.5"));
+
+    // Class 2 with caps (2,2) and a total of 5: 2, 2 and 1; holiday overtime kept.
+    l->goTo(1);
+    l->setValue(u"ot1h", QVariant::fromValue(Decimal(7)));
+    emit w->grids[0]->cellLeft(2, 5);
+    emit w->grids[0]->cellDoubleClicked(2, 6);
+    EXPECT_EQ(field(2, "ot1h"), Decimal(2));
+    EXPECT_EQ(field(2, "ot2h"), Decimal(2));
+    EXPECT_EQ(field(2, "ot3h"), Decimal(1));
+    EXPECT_EQ(w->totals[0][2]->text(), u"7.00"_s);   // class 1 keeps its old total
+    emit w->grids[0]->cellLeft(2, 6);
+    EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
+
+    // Two sick lines of 0.25 show 0.6 and save 0.5.
+    for (int r = 0; r < 2; ++r) {
+        l->goTo(r);
+        l->setValue(u"sday", QVariant::fromValue(dec("0.25")));
+    }
+    emit w->grids[1]->cellLeft(1, 4);
+    EXPECT_EQ(w->totals[1][2]->text(), u"0.6"_s);
+
+    w->fgetkey2->setValue(u"E002"_s);
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔完成,是否繼續"_s);
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("WKDAY", "tsday", "tradeno = 'W00001'"), dec("0.5"));
+    EXPECT_EQ(stored("SALES", "sday", "salesno = 'E002'"), dec("0.5"));
+    EXPECT_EQ(stored("SALES", "ot2h", "salesno = 'E002'"), Decimal(2));
+    EXPECT_EQ(w->totals[1][2]->text(), u"0.5"_s);
+    w->release();
+}
+
+TEST_P(Wkday, RefusedAndFailedSavesKeepTheSlipAndTheMode)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    setNmark(ui.env, u"2", 183, u"2");
+    qevra::attendance::test::refuseSalesUpdatesOfE002(*db);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    db::Cursor *l = lines(w);
+    w->grids[2]->enterGrid();
+    l->setValue(u"tradedate", QDate(2026, 3, 2));
+    l->setValue(u"spday", QVariant::fromValue(Decimal(8)));
+    w->fgetkey2->setValue(u"E001"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(u"未休天數7.0小於特休天數8.0"_s)) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(count("WKDAY"), 0);
+    EXPECT_EQ(count("SEQNO"), 0);   // no number taken
+
+    // E002's counters refuse the write: nothing stored, the slip as typed.
+    l->setValue(u"spday", QVariant::fromValue(Decimal(0)));
+    l->setValue(u"workday", QVariant::fromValue(Decimal(1)));
+    w->fgetkey2->setValue(u"E002"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔不成功,請重存!"_s);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(count("WKDAY"), 0);
+    EXPECT_EQ(count("WKDITEM"), 0);
+    EXPECT_EQ(l->rowCount(), 1);
+    EXPECT_EQ(w->fgetkey2->value(), u"E002"_s);
+    EXPECT_TRUE(w->cmdmenu1->savebtn->isEnabled());
+
+    // The retry under E001 keeps the number already taken.
+    w->fgetkey2->setValue(u"E001"_s);
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(count("WKDAY"), 1);
+    EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(21));
+    EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+
+    // Delete gives every counter back.
+    ui.boxes.answer(button::Yes);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(count("WKDAY"), 0);
+    EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(20));
+    w->release();
+}
+
+TEST_P(Wkday, RightsOfTheMenuPairOpenAndEdit)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(2);
+    ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(1, 1, u"0000000000"_s);
+    ui.env._xur.set(3, 3, u"1111111111"_s);
+    auto *w = qobject_cast<WkdayWindow *>(ui::WindowRegistry::instance().open(u"wkday"_s, 3, 3));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    EXPECT_EQ(w->pcondflag(), 3);
+    lines(w)->setValue(u"workday", QVariant::fromValue(Decimal(2)));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), Decimal(3));
+    EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(21));
+    w->release();
+}
+
+TEST_P(Wkday, QueryHandsBackAnUnknownNumberAndTheBrowseSortsDatesByValue)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    ui.env.engine.dateMode = datetext::Mode::MonthDayYear;
+    insert("WKDAY", {{"tradeno", "W00001"}, {"salesno", "E001"}, {"datadate", QDate(2026, 1, 5)}});
+    insert("WKDAY", {{"tradeno", "W00002"}, {"salesno", "E002"}, {"datadate", QDate(2025, 12, 30)}});
+    insert("WKDAY", {{"tradeno", "W00003"}, {"salesno", "E001"}, {"datadate", QDate(2025, 2, 1)}});
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    whenModal<ui::QueryWindow>([](ui::QueryWindow *q) {
+        auto *box = q->findChild<ui::FGetKey *>(u"fgetkey1"_s);
+        box->Text1->setFocus();
+        box->setValue(u"X99"_s);
+        box->Text1->valid();
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(ui.messages().last(), u"此資料不在檔內"_s);
+    EXPECT_EQ(run().value(u"cTradeno").toString(), u"X99       "_s);
+    EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);   // the first slip
+
+    // The browse: by entry date across years, month first in this mode.
+    QStringList order, byEmployee;
+    whenModal<ui::SortedBrowseWindow>([&](ui::SortedBrowseWindow *b) {
+        auto rows = [&] {
+            QStringList out;
+            for (int r = 0; r < b->proxy()->rowCount(); ++r)
+                out << b->proxy()->index(r, 0).data().toString();
+            return out;
+        };
+        EXPECT_EQ(b->sortlist->itemText(3), u"員工代號"_s);
+        b->sortlist->lineEdit()->setText(u"員工代號"_s);   // typed
+        emit b->sortlist->lineEdit()->editingFinished();
+        byEmployee = rows();
+        b->sortlist->lineEdit()->setText(u"薪資"_s);       // none of the five: the order stays
+        emit b->sortlist->lineEdit()->editingFinished();
+        EXPECT_EQ(rows(), byEmployee);
+        b->sortlist->lineEdit()->setText(u"建檔日期"_s);
+        emit b->sortlist->lineEdit()->editingFinished();
+        order = rows();
+        b->Showgrid1->Grid1->setCurrentIndex(b->proxy()->index(1, 0));
+        b->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(order, (QStringList{u"W00003"_s, u"W00002"_s, u"W00001"_s}));
+    EXPECT_EQ(byEmployee, (QStringList{u"W00001"_s, u"W00003"_s, u"W00002"_s}));
+    EXPECT_EQ(w->fgetkey1->value(), u"W00002"_s);
+    w->release();
+}
+
+TEST_P(Wkday, SpecialLeaveWarningOnLeavingTheCellAndMoreInEveryMode)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    setNmark(ui.env, u"2", 81, u"1");
+    ui.flag(396, "365");
+    insert("SALES", {{"salesno", "E003"}, {"startdate", QDate(2026, 3, 14).addDays(-100)}});
+    storedSlip(2);
+    QVariantList moreArgs;
+    ui.registerWindow(u"wktotpnote"_s, ui::test::answering(QString(), &moreArgs));
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->moreBtn->click();   // viewing
+    EXPECT_EQ(moreArgs, QVariantList{2});
+    w->adj_pnote->click();   // the note calculation tells that it needs adding or editing
+    EXPECT_EQ(ui.messages().last(), u"本功能請於新增或修改狀態下方能執行!"_s);
+    w->cmdmenu1->editbtn->click();
+    db::Cursor *l = lines(w);
+    const QString warning = u"此員工年資未滿一年,請查明是否有特休年假"_s, missing = u"員工基本資料,無此員工代號"_s;
+    w->fgetkey2->setValue(u"E003"_s);
+    l->goTo(0);
+    l->setValue(u"spday", QVariant::fromValue(Decimal(1)));
+    emit w->grids[2]->cellLeft(1, 3);
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"spday")), Decimal(1));   // the value stays
+    emit w->grids[2]->cellLeft(2, 3);   // 0 days: nothing
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    w->fgetkey2->setValue(u"E999"_s);
+    emit w->grids[2]->cellLeft(2, 3);
+    EXPECT_EQ(ui.messages().count(missing), 1);
+    w->fgetkey2->setValue(u"E001"_s);   // five years of service
+    emit w->grids[2]->cellLeft(1, 3);
+    EXPECT_EQ(ui.messages().count(warning), 1);
+    moreArgs.clear();
+    w->moreBtn->click();
+    EXPECT_EQ(moreArgs, QVariantList{2});
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+TEST_P(Wkday, HeaderBoxesFillFromTheEmployeeAndTheQueryButton)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    // The employee query stands in for the personnel window: it answers in cSalesno.
+    ui.registerWindow(u"salesfmt"_s, [](const ui::OpenRequest &) -> ui::StdForms * {
+        run().setPublic(u"cSalesno"_s, u"E002      "_s);
+        return new ui::test::AnsweringWindow(QString(), nullptr);
+    });
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    // The shift list: code, name and times; the code is stored.
+    const ui::CellEditor *shifts = w->grids[0]->cellEditor(2);
+    ASSERT_TRUE(shifts);
+    EXPECT_EQ(shifts->items, QStringList{u"A"_s});
+    EXPECT_TRUE(shifts->shown.value(0).contains(u"日班"_s));
+
+    w->fgetkey2->Text1->setText(u"E001"_s);
+    emit w->fgetkey2->Text1->textEdited(u"E001"_s);
+    EXPECT_EQ(w->getkey12->value(), u"王小明"_s);
+    EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
+    EXPECT_EQ(w->stextbox1->text(), u"業務部"_s);
+    EXPECT_EQ(w->records()->main()->text(u"deptname"), u"業務部"_s);
+
+    w->scmdbtn1->click();   // the employee query: the department stays
+    EXPECT_EQ(w->fgetkey2->value(), u"E002"_s);
+    EXPECT_EQ(w->getkey12->value(), u"李四"_s);
+    EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
+    w->cmdmenu1->abortbtn->click();
+    w->scmdbtn1->click();   // viewing: nothing
+    w->release();
+}
+
+TEST_P(Wkday, CaptionsAndColumnsFromTheSettings)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    insert("SITEM", {{"sitemno", "L01"}, {"itemname", " 遲到扣款 "}});
+    ui.flag(314, "L01");
+    ui.flag(317, "X99");
+    setNmark(ui.env, u"", 275, u"加班日");
+    setNmark(ui.env, u"4", 1, u"補休  1");
+    setNmark(ui.env, u"4", 8, u"0000001");
+    setNmark(ui.env, u"4", 15, u"      1");
+    setNmark(ui.env, u"4", 22, u"育嬰  0");
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto heading = [&](int page, int column) {
+        return w->grids[size_t(page - 1)]->model()->headerData(column - 1, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(heading(2, 2), u"遲到扣款"_s);
+    EXPECT_EQ(heading(2, 3), u"早退(次)"_s);
+    EXPECT_EQ(heading(3, 6), u"加班日"_s);
+    EXPECT_EQ(heading(3, 7), u"其他(天)"_s);
+    EXPECT_EQ(heading(3, 8), u"補休(天)"_s);
+    const QList<bool> hidden{false, true, true, true, true, true};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(w->grids[2]->Grid1->isColumnHidden(6 + k), hidden[k - 1]) << k;
+    w->stdpage1->setCurrentIndex(2);
+    EXPECT_FALSE(w->grids[2]->Grid1->isColumnHidden(7));
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(Wkday);
