@@ -166,12 +166,14 @@ void MaintenanceWindow::added()
             m_proposed = *next;
             m->setValue(m_spec.records.pmainfield, m_proposed);
         }
-    afterAdd();
+    // Shown, then closed, before anything moves the focus: the focused box's
+    // last edit, stored as it loses the focus, is then that number, not the
+    // blank before it.
     m_binder->load();
-    // Closed once it shows the number: the focused box's last edit, stored
-    // as it loses the focus, is then that number, not the blank before it.
     if (m_spec.counter.used() && m_spec.counter.gapless && m_spec.counter.gapless())
         fgetkey1->setEnabled(false);
+    afterAdd();
+    m_binder->load();
 }
 
 // A record being added takes its number at save unless the clerk typed
