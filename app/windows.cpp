@@ -4,6 +4,7 @@
 #include "attendance/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
+#include "personnel/windows.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
 #include "ui/windows.h"
@@ -19,6 +20,7 @@ void registerWindows()
     admin::registerWindows();
     insurance::registerWindows();
     tax::registerWindows();
+    personnel::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }
