@@ -5,6 +5,7 @@
 #include "runtime/cp950.h"
 
 #include <QStringList>
+#include <tuple>
 
 namespace qevra::personnel {
 
@@ -71,8 +72,19 @@ std::optional<db::Cursor> findEmployees(db::Database &db, const SalesCriteria &c
     QStringList where;
     QVariantList params;
     // An empty "from" is the smallest date; an empty "to" admits the empty dates only.
-    where << QStringLiteral("a.birthdate >= ? AND a.birthdate <= ?") << QStringLiteral("a.startdate >= ? AND a.startdate <= ?");
-    params << dateKey(c.birthFrom) << dateKey(c.birthTo) << dateKey(c.startFrom) << dateKey(c.startTo);
+    for (const auto &[column, from, to] : {std::tuple{QStringLiteral("a.birthdate"), c.birthFrom, c.birthTo},
+                                           std::tuple{QStringLiteral("a.startdate"), c.startFrom, c.startTo}}) {
+        if (from.isValid()) {
+            where << column + QStringLiteral(" >= ?");
+            params << dateKey(from);
+        }
+        if (to.isValid()) {
+            where << QStringLiteral("COALESCE(%1, '') <= ?").arg(column);
+            params << dateKey(to);
+        } else {
+            where << QStringLiteral("COALESCE(TRIM(%1), '') = ''").arg(column);
+        }
+    }
     const QString idno = typed(c.idno, 10).trimmed();
     if (!idno.isEmpty()) {
         where << prefixCondition(db, QStringLiteral("a.idno"));
@@ -112,10 +124,10 @@ std::optional<db::Cursor> findEmployees(db::Database &db, const SalesCriteria &c
 std::optional<DateBounds> employeeDateBounds(db::Database &db)
 {
     // The empty date is left out of the bounds: it is no date.
-    auto c = db.query(QStringLiteral("SELECT (SELECT MIN(birthdate) FROM \"SALES\" WHERE birthdate > ''),"
-                                     " (SELECT MAX(birthdate) FROM \"SALES\" WHERE birthdate > ''),"
-                                     " (SELECT MIN(startdate) FROM \"SALES\" WHERE startdate > ''),"
-                                     " (SELECT MAX(startdate) FROM \"SALES\" WHERE startdate > '')"));
+    auto c = db.query(QStringLiteral("SELECT (SELECT MIN(birthdate) FROM \"SALES\" WHERE birthdate > '') AS bf,"
+                                     " (SELECT MAX(birthdate) FROM \"SALES\" WHERE birthdate > '') AS bl,"
+                                     " (SELECT MIN(startdate) FROM \"SALES\" WHERE startdate > '') AS sf,"
+                                     " (SELECT MAX(startdate) FROM \"SALES\" WHERE startdate > '') AS sl"));
     if (!c)
         return std::nullopt;
     DateBounds b;
