@@ -144,10 +144,10 @@ SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *pare
     place(deptno, 11, 2, 30, 1.6);
     connect(deptno->Text1, &QLineEdit::editingFinished, this, &SalesQueryWindow::departmentLeft);
     add2 = plainBox(this, QStringLiteral("add2"), QStringLiteral("通訊地址"), 13, 2, 60);
-    birthFrom = plainBox(this, QStringLiteral("birthfrom"), QStringLiteral("出生日期 從"), 15, 2, 28, 10);
-    birthTo = plainBox(this, QStringLiteral("birthto"), QStringLiteral("至"), 15, 31, 20, 2);
-    startFrom = plainBox(this, QStringLiteral("startfrom"), QStringLiteral("到職日期 從"), 17, 2, 28, 10);
-    startTo = plainBox(this, QStringLiteral("startto"), QStringLiteral("至"), 17, 31, 20, 2);
+    birthFrom = plainBox(this, QStringLiteral("birthfrom"), QStringLiteral("出生日期 從"), 15, 2, 29, 12);
+    birthTo = plainBox(this, QStringLiteral("birthto"), QStringLiteral("至"), 15, 32, 20, 3);
+    startFrom = plainBox(this, QStringLiteral("startfrom"), QStringLiteral("到職日期 從"), 17, 2, 29, 12);
+    startTo = plainBox(this, QStringLiteral("startto"), QStringLiteral("至"), 17, 32, 20, 3);
     for (ui::GetKey *d : {birthFrom, birthTo, startFrom, startTo})
         d->props().penablecalendar = true;
     place(okbtn, 20, 18, 10, 2);

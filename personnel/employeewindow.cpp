@@ -73,7 +73,7 @@ ui::MaintenanceSpec employeeSpec()
     s.browseWindow = QStringLiteral("looksalesbrs");
     s.queryWindow = QStringLiteral("salesfmt");
     s.printWindow = QStringLiteral("psalfmt");
-    s.labelWidth = 7;
+    s.labelWidth = 9;
     return s;
 }
 
@@ -195,8 +195,11 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
     const QStringList captions{QStringLiteral("基本資料"), QStringLiteral("薪資設定"), QStringLiteral("薪資項目"),
                                QStringLiteral("詳細資料"), QStringLiteral("工作經歷"), QStringLiteral("家庭背景"),
                                QStringLiteral("教育訓練"), QStringLiteral("備註"), QStringLiteral("附件")};
-    for (const QString &c : captions)
-        pages->addPage(c);
+    // The frame comes with its first two pages.
+    pages->setTabText(0, captions[0]);
+    pages->setTabText(1, captions[1]);
+    for (qsizetype i = 2; i < captions.size(); ++i)
+        pages->addPage(captions[i]);
     buildPage1(pages->page(1));
     buildPage2(pages->page(2));
     buildPage3(pages->page(3));
@@ -250,7 +253,7 @@ ui::GetKey *EmployeeWindow::box(QWidget *page, const QString &caption, const QSt
 ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const QString &field, double top,
                                     double left, bool todayOnEntry, bool calendar)
 {
-    ui::GetKey *b = box(page, caption, field, top, left, 20);
+    ui::GetKey *b = box(page, caption, field, top, left, 20, cp950::byteLength(caption) > 8 ? 11 : 9);
     b->props().penablecalendar = true;
     if (todayOnEntry) {
         m_todayOnEntry << b;
@@ -291,7 +294,7 @@ ui::ChkBox *EmployeeWindow::check(QWidget *page, const QString &caption, const Q
 ui::OpKey *EmployeeWindow::options(QWidget *page, const QString &caption, const QString &field,
                                    const QStringList &texts, double top, double left, double width)
 {
-    label(page, caption, top, left, 7);
+    label(page, caption, top, left, 9);
     auto *o = new ui::OpKey(page);
     o->setObjectName(field);
     // OpKey comes with Option1 and Option2; the rest are added.
@@ -299,7 +302,7 @@ ui::OpKey *EmployeeWindow::options(QWidget *page, const QString &caption, const 
         QRadioButton *b = i < o->count() ? o->option(i + 1) : o->addOption(texts[i]);
         b->setText(texts[i]);
     }
-    place(o, top, left + 7, width, 1.6);
+    place(o, top, left + 9, width, 1.6);
     m_extras.append({o, field, Extra::Kind::Option});
     connect(o, &ui::OpKey::valueChanged, this, [this] {
         if (!m_loading)
@@ -311,10 +314,10 @@ ui::OpKey *EmployeeWindow::options(QWidget *page, const QString &caption, const 
 ui::Combo *EmployeeWindow::list(QWidget *page, const QString &caption, const QString &field, double top,
                                 double left, double width, const QStringList &texts)
 {
-    label(page, caption, top, left, 7);
+    label(page, caption, top, left, 9);
     auto *c = new ui::Combo(page);
     c->setObjectName(field);
-    place(c, top, left + 7, width - 7, 1.6);
+    place(c, top, left + 9, width - 9, 1.6);
     if (!texts.isEmpty()) {
         c->addItem(QString());
         c->addItems(texts);
@@ -340,8 +343,8 @@ void EmployeeWindow::buildPage1(QWidget *p)
     check(p, QStringLiteral("雇主"), QStringLiteral("empmark"), 0.5, 26, 7);
     check(p, QStringLiteral("兼職"), QStringLiteral("pttmark"), 0.5, 33, 7);
     check(p, QStringLiteral("已婚"), QStringLiteral("marr"), 0.5, 40, 7);
-    check(p, QStringLiteral("國內無住所"), QStringLiteral("addmark"), 0.5, 47, 12);
-    ui::ChkBox *ahifree = check(p, QStringLiteral("免補充保費"), QStringLiteral("ahifree"), 0.5, 60, 12);
+    check(p, QStringLiteral("國內無住所"), QStringLiteral("addmark"), 0.5, 47, 15);
+    ui::ChkBox *ahifree = check(p, QStringLiteral("免補充保費"), QStringLiteral("ahifree"), 0.5, 63, 15);
     ahifree->setVisible(getNmark(u"7", 85, 1) != u"0");
     startdate = dateBox(p, QStringLiteral("到職日期"), QStringLiteral("startdate"), 2.5, 1, true, false);
     connect(startdate->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::showComputed);
@@ -349,7 +352,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
     connect(leftdate->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::showComputed);
     dateBox(p, QStringLiteral("出生日期"), QStringLiteral("birthdate"), 2.5, 52, false, false);
     const QString idTip = QStringLiteral("按滑鼠右鍵參閱本欄輸入說明");
-    idno = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 4.5, 1, 20);
+    idno = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 4.5, 1, 22);
     idno->setToolTip(idTip);
     idno->Text1->installEventFilter(this);
     connect(idno->Text1, &QLineEdit::textEdited, idno->Text1, [b = idno->Text1](const QString &t) {
@@ -361,7 +364,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
             return;
         checkIdNumber(records()->database(), fgetkey1->value(), idno->value(), idmark->value());
     });
-    idmark = box(p, QStringLiteral("證  號  別"), QStringLiteral("idmark"), 4.5, 26, 12);
+    idmark = box(p, QStringLiteral("證  號  別"), QStringLiteral("idmark"), 4.5, 26, 12, 8);
     idmark->setToolTip(idTip);
     idmark->Text1->installEventFilter(this);
     incardno = box(p, QStringLiteral("門禁卡號"), QStringLiteral("incardno"), 4.5, 40, 20);
@@ -476,20 +479,20 @@ void EmployeeWindow::buildPage2(QWidget *p)
     eposin->props().penablephrase = true;
     options(p, QStringLiteral("薪  資  別"), QStringLiteral("salarytype"),
             {QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件")}, 2.5, 1, 30);
-    list(p, QStringLiteral("上班班別"), QStringLiteral("worktype"), 2.5, 40, 40);
+    list(p, QStringLiteral("上班班別"), QStringLiteral("worktype"), 2.5, 50, 45);
     salaryb = box(p, QStringLiteral("底        薪"), QStringLiteral("salaryb"), 4.5, 1, 22);
     salaryb->Text1->setMaxLength(9);
     connect(salaryb->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::basePayLeft);
     laboinsu = box(p, QStringLiteral("勞保保額"), QStringLiteral("laboinsu"), 4.5, 24, 20);
     healinsu = box(p, QStringLiteral("健保保額"), QStringLiteral("healinsu"), 4.5, 45, 20);
-    retlabor = box(p, QStringLiteral("勞退提繳工資"), QStringLiteral("retlabor"), 4.5, 66, 24, 10);
+    retlabor = box(p, QStringLiteral("勞退提繳工資"), QStringLiteral("retlabor"), 4.5, 66, 26, 12);
     dateBox(p, QStringLiteral("勞保加保日"), QStringLiteral("labordate"), 6.5, 1, true, true);
     dateBox(p, QStringLiteral("勞保退保日"), QStringLiteral("lbrenddate"), 6.5, 26, false, true);
     dateBox(p, QStringLiteral("健保加保日"), QStringLiteral("lhbdate"), 6.5, 51, true, true);
     dateBox(p, QStringLiteral("健保退保日"), QStringLiteral("lhedate"), 6.5, 76, false, true);
-    check(p, QStringLiteral("勞退提撥舊制"), QStringLiteral("oldmk"), 8.5, 1, 14);
-    box(p, QStringLiteral("勞退提撥帳號"), QStringLiteral("retaccno"), 8.5, 16, 32, 10);
-    box(p, QStringLiteral("舊制保留年資"), QStringLiteral("oldtyear"), 8.5, 49, 20, 10);
+    check(p, QStringLiteral("勞退提撥舊制"), QStringLiteral("oldmk"), 8.5, 1, 16);
+    box(p, QStringLiteral("勞退提撥帳號"), QStringLiteral("retaccno"), 8.5, 18, 34, 12);
+    box(p, QStringLiteral("舊制保留年資"), QStringLiteral("oldtyear"), 8.5, 53, 22, 12);
     list(p, QStringLiteral("轉帳銀行"), QStringLiteral("bankno"), 10.5, 1, 40);
     box(p, QStringLiteral("轉帳帳號"), QStringLiteral("account"), 10.5, 42, 30);
     box(p, QStringLiteral("戶        名"), QStringLiteral("accname"), 10.5, 73, 30);
@@ -498,8 +501,8 @@ void EmployeeWindow::buildPage2(QWidget *p)
     options(p, QStringLiteral("領薪方式"), QStringLiteral("trantype"),
             {QStringLiteral("轉帳"), QStringLiteral("自領"), QStringLiteral("其他")}, 14.5, 1, 24);
     options(p, QStringLiteral("發薪方式"), QStringLiteral("paytype"),
-            {QStringLiteral("月薪"), QStringLiteral("半月薪"), QStringLiteral("無限制"), QStringLiteral("不計薪")}, 14.5, 34,
-            34);
+            {QStringLiteral("月薪"), QStringLiteral("半月薪"), QStringLiteral("無限制"), QStringLiteral("不計薪")}, 14.5, 40,
+            40);
     check(p, QStringLiteral("計  全  勤"), QStringLiteral("allpre"), 16.5, 1, 12);
     box(p, QStringLiteral("全勤獎金"), QStringLiteral("allbon"), 16.5, 14, 20);
     list(p, QStringLiteral("課稅方式"), QStringLiteral("taxtype"), 16.5, 35, 24,
@@ -539,11 +542,11 @@ void EmployeeWindow::buildPage2(QWidget *p)
     connect(this, &StdForms::refreshed, this, showKind);
     check(p, QStringLiteral("福利委員"), QStringLiteral("enjchk"), 22.5, 48, 12);
     box(p, QStringLiteral("福委職務"), QStringLiteral("enjwork"), 22.5, 61, 40);
-    spday = box(p, QStringLiteral("目前特未休"), QStringLiteral("spday"), 24.5, 1, 22, 8);
+    spday = box(p, QStringLiteral("目前特未休"), QStringLiteral("spday"), 24.5, 1, 22, 10);
     spday->Text1->installEventFilter(this);
     spdayHours = box(p, QStringLiteral("時數"), QStringLiteral("spdayhours_shown"), 24.5, 24, 16, 4);
     spdayHours->Text1->setReadOnly(true);
-    spdaydue = box(p, QStringLiteral("本期應休特休"), QStringLiteral("spdaydue"), 24.5, 41, 24, 10);
+    spdaydue = box(p, QStringLiteral("本期應休特休"), QStringLiteral("spdaydue"), 24.5, 41, 24, 12);
     spdaydue->setVisible(get2mark(321, 1) != u"0");
     const bool automatic = getmark(289, 1) == u"1";
     tduring = box(p, QStringLiteral("年資天數"), QStringLiteral("tduring_shown"), 26.5, 1, 20);

@@ -87,7 +87,7 @@ protected:
 private:
     struct Extra;
     ui::GetKey *box(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                    double width, double labelWidth = 7);
+                    double width, double labelWidth = 9);
     ui::GetKey *dateBox(QWidget *page, const QString &caption, const QString &field, double top, double left,
                         bool todayOnEntry, bool calendar);
     ui::ChkBox *check(QWidget *page, const QString &caption, const QString &field, double top, double left,

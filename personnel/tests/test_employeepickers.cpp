@@ -15,6 +15,7 @@
 #include "ui/showgrid.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTableView>
 
 using namespace qevra;
@@ -236,5 +237,82 @@ TEST_P(Pickers, BrowseQuickSearchAndChronologicalStartDates)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Pickers);
+
+} // namespace
+
+namespace {
+
+// Pictures of the nine pages, salesfmt and looksalesbrs with a sample
+// employee (QEVRA_SALES_SCREENSHOTS=folder; skipped otherwise).
+class SalesPictures : public EmployeeStore {};
+
+TEST_P(SalesPictures, NinePagesQueryAndBrowse)
+{
+    const QString folder = qEnvironmentVariable("QEVRA_SALES_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QEVRA_SALES_SCREENSHOTS";
+    UiEnv ui;
+    ui.env._xformrgb = RunEnv::kDefaultFormRgb;
+    QDir().mkpath(QStringLiteral("jpg"));
+    QImage face(120, 150, QImage::Format_RGB32);
+    face.fill(QColor(230, 210, 190));
+    {
+        QPainter p(&face);
+        p.setBrush(QColor(120, 80, 60));
+        p.drawEllipse(30, 20, 60, 75);
+        p.setBrush(QColor(40, 60, 120));
+        p.drawRect(15, 100, 90, 50);
+    }
+    face.save(QStringLiteral("jpg/E0001.jpg"), "JPG");
+    employee("E0001", {{"salesname", QStringLiteral("王小明")}, {"esalesname", QStringLiteral("Wang Hsiao-ming")},
+                       {"idno", "A123456789"}, {"sex", QVariant::fromValue(Decimal(1))}, {"birthdate", QDate(1988, 4, 2)},
+                       {"startdate", QDate(2019, 7, 1)}, {"deptno", "D01"}, {"posin", QStringLiteral("專員")},
+                       {"salaryb", QVariant::fromValue(Decimal(36000))}, {"laboinsu", QVariant::fromValue(Decimal(36300))},
+                       {"healinsu", QVariant::fromValue(Decimal(36300))}, {"retlabor", QVariant::fromValue(Decimal(36300))},
+                       {"add1", QStringLiteral("臺北市中正區重慶南路一段122號")}, {"tel", "02-23456789"},
+                       {"people1", QVariant::fromValue(Decimal(1))}, {"fam", QVariant::fromValue(Decimal(1))},
+                       {"photopath", "E0001.jpg"}, {"bankno", "004"}, {"account", "123-456-789012"}, {"jobno", "J1"},
+                       {"bornl", QStringLiteral("臺北")}, {"remark", QStringLiteral("到職時通過試用。")},
+                       {"workday", QVariant::fromValue(Decimal(21))}, {"salarytype", QVariant::fromValue(Decimal(1))}});
+    employee("E0002", {{"salesname", QStringLiteral("李美華")}, {"idno", "B223456781"}, {"startdate", QDate(2021, 2, 15)}, {"deptno", "D01"}});
+    insert("SAITEM", {{"salesno", "E0001"}, {"sitemno", "A01"}, {"payprice", QVariant::fromValue(Decimal(36000))}});
+    insert("SAITEM", {{"salesno", "E0001"}, {"sitemno", "A02"}, {"payprice", QVariant::fromValue(Decimal(2400))}});
+    insert("SAITEM", {{"salesno", "E0001"}, {"sitemno", "B01"}, {"payprice", QVariant::fromValue(Decimal(-908))}});
+    insert("SACOM", {{"salesno", "E0001"}, {"line_no", QVariant::fromValue(Decimal(1))}, {"befcom", QStringLiteral("大同資訊")},
+                     {"befposin", QStringLiteral("助理")}, {"befstart", QDate(2015, 1, 5)}, {"befend", QDate(2019, 6, 30)}});
+    insert("SAFAM", {{"salesno", "E0001"}, {"line_no", QVariant::fromValue(Decimal(1))}, {"famp", QStringLiteral("母")},
+                     {"famname", QStringLiteral("陳秀英")}, {"famlive", QStringLiteral("存")}, {"faminsu", true}});
+    insert("SATRAN", {{"salesno", "E0001"}, {"line_no", QVariant::fromValue(Decimal(1))}, {"tkind", QStringLiteral("內訓")},
+                      {"trplano", "C01"}, {"tbegdate", QDate(2019, 7, 2)}});
+    insert("SADOC", {{"salesno", "E0001"}, {"line_no", QVariant::fromValue(Decimal(1))}, {"dockind", QStringLiteral("學歷")},
+                     {"docrem", QStringLiteral("畢業證書")}, {"docpath", "E0001.jpg"}});
+    EmployeeWindow *w = openSales();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(w->cellX(113), w->cellY(39));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (int i = 0; i < 9; ++i) {
+        w->pages->setCurrentIndex(i);
+        QTest::qWait(50);
+        w->grab().save(folder + QStringLiteral("/sales-page%1.png").arg(i + 1));
+    }
+    qevra::test::whenModal<SalesQueryWindow>([folder](SalesQueryWindow *q) {
+        q->salesname->setValue(QStringLiteral("王"));
+        QTest::qWait(50);
+        q->grab().save(folder + QStringLiteral("/salesfmt.png"));
+        q->cancelbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    qevra::test::whenModal<ui::SortedBrowseWindow>([folder](ui::SortedBrowseWindow *b) {
+        b->resize(1200, 400);
+        b->sortBy(1);
+        QTest::qWait(50);
+        b->grab().save(folder + QStringLiteral("/looksalesbrs.png"));
+        b->Showgrid1->Command2->click();
+    });
+    w->fpointer1->browse();
+    done(w);
+}
+
+QEVRA_UI_BOTH_BACKENDS(SalesPictures);
 
 } // namespace
