@@ -1,5 +1,6 @@
 #include "personnel/windows.h"
 
+#include "personnel/datasheetwindow.h"
 #include "personnel/employeepickers.h"
 
 namespace qevra::personnel {
@@ -8,6 +9,7 @@ void registerWindows()
 {
     // The employee window, its pickers and query windows.
     registerEmployeePickers();
+    registerDataSheetWindows();
 }
 
 } // namespace qevra::personnel

@@ -3,6 +3,7 @@
 // reference rows, the window opened offscreen, and the folder the test runs
 // in (the installation's jpg folder is relative to it).
 #include "database/catalogue.h"
+#include "personnel/datasheetwindow.h"
 #include "personnel/employeepickers.h"
 #include "personnel/employeewindow.h"
 #include "runtime/decimal.h"
@@ -52,6 +53,8 @@ protected:
             ui::registerClassLibraryWindows();
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("sales")))
             registerEmployeePickers();
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("psalfmt")))
+            registerDataSheetWindows();
     }
     void TearDown() override
     {
