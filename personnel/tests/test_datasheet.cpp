@@ -132,6 +132,47 @@ TEST_P(DataSheet, VariablesByTheRightsAndALeaversSeniority)
     EXPECT_TRUE(fromRun.insured);
 }
 
+TEST_P(DataSheet, TakesTheEmployeeWindowsRights)
+{
+    UiEnv ui;
+    ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(2, 1, QStringLiteral("1111101111"));   // no print or export
+    ui::windowServices().database = [this] { return db; };
+    auto *sales = new EmployeeWindow;
+    sales->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sales));
+    output::ReportServices s;
+    auto *w = new DataSheetWindow(std::make_unique<output::ReportDriver>(s));
+    w->setOpener(sales);
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(w->puserright, QStringLiteral("1111101111"));
+    auto *exportButton = w->findChild<QWidget *>(QStringLiteral("exportbtn"));
+    ASSERT_TRUE(exportButton);
+    EXPECT_TRUE(exportButton->isHidden());
+    done(w);
+    done(sales);
+}
+
+TEST_P(DataSheet, ALeaversPageTwoCountsToTheLeavingDate)
+{
+    UiEnv ui;
+    ui.flag(289, "1");
+    ui.env.today = [] { return QDate(2026, 3, 14); };
+    ui.env._xtoday = QDate(2026, 3, 14);
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new EmployeeWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->records()->findKey(QStringLiteral("E0005")));
+    w->refresh();
+    EXPECT_EQ(w->seniorityYears->value(), QStringLiteral("1"));
+    EXPECT_EQ(w->seniorityMonths->value(), QStringLiteral("2"));
+    EXPECT_EQ(w->tduring->value(), QString::number(QDate(2020, 1, 15).daysTo(QDate(2021, 3, 20)) + 1));
+    EXPECT_FALSE(w->records()->main()->hasChanges());   // shown, not written while viewing
+    done(w);
+}
+
 QEVRA_UI_BOTH_BACKENDS(DataSheet);
 
 } // namespace
