@@ -392,3 +392,69 @@ TEST_P(SalesWindow, AStationWithoutTheKeyShowsTheCodeUnavailableAndKeepsIt)
 QEVRA_UI_BOTH_BACKENDS(SalesWindow);
 
 } // namespace
+
+namespace {
+
+class SalesPage3 : public SalesWindow {};
+
+TEST_P(SalesPage3, CodeCellFillsTheDefaultAndLineNumbersTakeTheirPlace)
+{
+    UiEnv ui;
+    employee("E0001");
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    w->pages->setCurrentIndex(2);
+    db::Cursor *items = w->records()->item(0);
+    line(items, {{"sitemno", "A01"}});
+    line(items, {{"sitemno", "A02"}});
+    w->items->refresh();
+    // Entering the code cell of a 0 line gives it the item's default.
+    w->items->Grid1->setCurrentIndex(w->items->Grid1->model()->index(1, 1));
+    w->items->Grid1->setCurrentIndex(w->items->Grid1->model()->index(1, 0));
+    items->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(items->value(u"payprice")), Decimal(2400));
+    // A line with an amount keeps it.
+    items->setValue(u"payprice", QVariant::fromValue(Decimal(100)));
+    w->items->Grid1->setCurrentIndex(w->items->Grid1->model()->index(0, 0));
+    w->items->Grid1->setCurrentIndex(w->items->Grid1->model()->index(1, 0));
+    items->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(items->value(u"payprice")), Decimal(100));
+
+    // Page 6: the "項次" cell of a line at 0 takes its place in the list.
+    w->pages->setCurrentIndex(5);
+    db::Cursor *family = w->records()->item(2);
+    line(family, {{"line_no", QVariant::fromValue(Decimal(5))}, {"famname", QStringLiteral("甲")}});
+    line(family, {{"famname", QStringLiteral("乙")}});
+    w->family->refresh();
+    w->family->Grid1->setCurrentIndex(w->family->Grid1->model()->index(1, 1));
+    w->family->Grid1->setCurrentIndex(w->family->Grid1->model()->index(1, 0));
+    family->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(family->value(u"line_no")), Decimal(2));
+    family->goTo(0);
+    EXPECT_EQ(Decimal::fromVariant(family->value(u"line_no")), Decimal(5));   // typed: kept
+    done(w);
+}
+
+TEST_P(SalesPage3, StructureChooserTakesAStoredNumberOnly)
+{
+    UiEnv ui;
+    employee("E0001");
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    qevra::test::whenModal<StructureChooser>([](StructureChooser *c) {
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("薪資結構查詢視窗"));
+        c->number->setValue(QStringLiteral("S01"));
+        c->okbtn->click();
+    });
+    EXPECT_EQ(ui::WindowRegistry::instance().openModal(QStringLiteral("getstur"), {}, w->structureButton).trimmed(),
+              QStringLiteral("S01"));
+    qevra::test::whenModal<StructureChooser>([](StructureChooser *c) { c->cancelbtn->click(); });
+    EXPECT_EQ(ui::WindowRegistry::instance().openModal(QStringLiteral("getstur"), {}, w->structureButton),
+              QStringLiteral("NOSHOW"));
+    done(w);
+}
+
+QEVRA_UI_BOTH_BACKENDS(SalesPage3);
+
+} // namespace
