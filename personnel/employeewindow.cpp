@@ -337,6 +337,15 @@ QLabel *EmployeeWindow::label(QWidget *page, const QString &t, double top, doubl
     return l;
 }
 
+// Text typed or pasted into an upper-case box, stored in capitals.
+void EmployeeWindow::upperCase(ui::GetKey *b)
+{
+    if (b->value() == b->value().toUpper())
+        return;
+    b->setValue(b->value().toUpper());
+    binder()->store();
+}
+
 void EmployeeWindow::buildPage1(QWidget *p)
 {
     options(p, QStringLiteral("性        別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 0.5, 1, 16);
@@ -360,9 +369,15 @@ void EmployeeWindow::buildPage1(QWidget *p)
             b->setText(t.toUpper());
     });
     connect(idno->Text1, &QLineEdit::editingFinished, this, [this] {
-        if (!entryAllowed() || idno->value().trimmed().isEmpty())
+        if (!entryAllowed())
             return;
-        checkIdNumber(records()->database(), fgetkey1->value(), idno->value(), idmark->value());
+        upperCase(idno);
+        // Each value is checked once (Enter and leaving the box both finish it).
+        const QString id = idno->value().trimmed();
+        if (id.isEmpty() || id == m_checkedId)
+            return;
+        m_checkedId = id;
+        checkIdNumber(records()->database(), fgetkey1->value(), id, idmark->value());
     });
     idmark = box(p, QStringLiteral("證  號  別"), QStringLiteral("idmark"), 4.5, 26, 12, 8);
     idmark->setToolTip(idTip);
@@ -373,10 +388,17 @@ void EmployeeWindow::buildPage1(QWidget *p)
             b->setText(t.toUpper());
     });
     connect(incardno->Text1, &QLineEdit::editingFinished, this, [this] {
-        if (!entryAllowed() || incardno->value().trimmed().isEmpty())
+        if (!entryAllowed())
             return;
-        if (!checkCard(records()->database(), fgetkey1->value(), incardno->value()))
+        upperCase(incardno);
+        const QString card = incardno->value().trimmed();
+        if (card.isEmpty() || card == m_checkedCard)
+            return;
+        m_checkedCard = card;
+        if (!checkCard(records()->database(), fgetkey1->value(), card)) {
+            m_checkedCard.clear();   // refused: checked again when the box is left again
             incardno->Text1->setFocus();
+        }
     });
     people1 = box(p, QStringLiteral("扶養人數"), QStringLiteral("people1"), 6.5, 1, 14);
     people2 = box(p, QStringLiteral("眷口人數"), QStringLiteral("people2"), 6.5, 16, 14);
@@ -895,6 +917,8 @@ void EmployeeWindow::loadExtras()
     password->Text1->setPlaceholderText(code ? QString() : QStringLiteral("(無法讀取)"));
     password->Text1->setReadOnly(!code);
     m_typedCode.reset();
+    m_checkedId = idno->value().trimmed();
+    m_checkedCard = incardno->value().trimmed();
     m_loading = false;
 }
 

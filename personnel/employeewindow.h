@@ -104,6 +104,7 @@ private:
     void buildPage4(QWidget *p);
     void buildPage8(QWidget *p);
     void buildGrids();
+    void upperCase(ui::GetKey *box);
     void loadExtras();
     void storeExtras();
     void showComputed();
@@ -127,6 +128,7 @@ private:
     std::optional<PricingTables> m_tables;
     std::optional<StandingItemPricer> m_pricer;
     std::optional<QString> m_typedCode;   // the verification code typed since the last load
+    QString m_checkedId, m_checkedCard;   // the values last checked, not checked again
     QDate m_shownDate;                    // the data date shown when the save began
     bool m_loading = false;
 };

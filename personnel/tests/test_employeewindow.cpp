@@ -455,6 +455,29 @@ TEST_P(SalesPage3, StructureChooserTakesAStoredNumberOnly)
     done(w);
 }
 
+TEST_P(SalesPage3, IdWarnsAndACardHeldElsewhereIsRefusedWhenTheBoxesAreLeft)
+{
+    UiEnv ui;
+    employee("E0001", {{"salesname", QStringLiteral("甲")}, {"idno", "A123456789"}, {"incardno", "C77"}});
+    employee("E0002", {{"salesname", QStringLiteral("乙")}});
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->records()->findKey(QStringLiteral("E0002")));
+    w->refresh();
+    w->cmdmenu1->editbtn->click();
+    ui.boxes.clear();
+    type(w, "idno", QStringLiteral("a123456789"));   // upper case, another employee's
+    ASSERT_EQ(ui.boxes.shown().size(), 1);
+    EXPECT_EQ(ui.boxes.shown().first().kind, u'W');
+    EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("E0001")));
+    EXPECT_EQ(w->idno->value(), QStringLiteral("A123456789"));   // a warning: the value stays
+    ui.boxes.clear();
+    type(w, "incardno", QStringLiteral("c77"));
+    ASSERT_EQ(ui.boxes.shown().size(), 1);
+    EXPECT_EQ(ui.messages().first(), QStringLiteral(" 此卡號已被E0001使用").trimmed());
+    done(w);
+}
+
 QEVRA_UI_BOTH_BACKENDS(SalesPage3);
 
 } // namespace
