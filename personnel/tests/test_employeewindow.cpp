@@ -449,6 +449,17 @@ TEST_P(SalesPage3, StructureChooserTakesAStoredNumberOnly)
     });
     EXPECT_EQ(ui::WindowRegistry::instance().openModal(QStringLiteral("getstur"), {}, w->structureButton).trimmed(),
               QStringLiteral("S01"));
+    // Its key box looks the structure up in seekpayex, opened by name.
+    QVariantList seen;
+    ui.registerWindow(QStringLiteral("seekpayex"), ui::test::answering(QStringLiteral("S01       "), &seen));
+    qevra::test::whenModal<StructureChooser>([](StructureChooser *c) {
+        c->number->Text1->lookup();
+        EXPECT_EQ(c->number->value().trimmed(), QStringLiteral("S01"));
+        c->okbtn->click();
+    });
+    EXPECT_EQ(ui::WindowRegistry::instance().openModal(QStringLiteral("getstur"), {}, w->structureButton).trimmed(),
+              QStringLiteral("S01"));
+    EXPECT_FALSE(seen.isEmpty());
     qevra::test::whenModal<StructureChooser>([](StructureChooser *c) { c->cancelbtn->click(); });
     EXPECT_EQ(ui::WindowRegistry::instance().openModal(QStringLiteral("getstur"), {}, w->structureButton),
               QStringLiteral("NOSHOW"));
