@@ -127,7 +127,9 @@ std::optional<DateBounds> employeeDateBounds(db::Database &db)
     auto c = db.query(QStringLiteral("SELECT (SELECT MIN(birthdate) FROM \"SALES\" WHERE birthdate > '') AS bf,"
                                      " (SELECT MAX(birthdate) FROM \"SALES\" WHERE birthdate > '') AS bl,"
                                      " (SELECT MIN(startdate) FROM \"SALES\" WHERE startdate > '') AS sf,"
-                                     " (SELECT MAX(startdate) FROM \"SALES\" WHERE startdate > '') AS sl"));
+                                     " (SELECT MAX(startdate) FROM \"SALES\" WHERE startdate > '') AS sl,"
+                                     " (SELECT COUNT(*) FROM \"SALES\" WHERE COALESCE(TRIM(birthdate), '') = '') AS be,"
+                                     " (SELECT COUNT(*) FROM \"SALES\" WHERE COALESCE(TRIM(startdate), '') = '') AS se"));
     if (!c)
         return std::nullopt;
     DateBounds b;
@@ -136,6 +138,10 @@ std::optional<DateBounds> employeeDateBounds(db::Database &db)
             return QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
         };
         b = {date(0), date(1), date(2), date(3)};
+        if (c->value(4).toLongLong() > 0)
+            b.birthFirst = {};
+        if (c->value(5).toLongLong() > 0)
+            b.startFirst = {};
     }
     return b;
 }

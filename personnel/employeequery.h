@@ -37,7 +37,9 @@ struct SalesCriteria {
 std::optional<db::Cursor> findEmployees(db::Database &db, const SalesCriteria &criteria);
 
 // The earliest and latest birth and start dates of SALES (salesfmt's
-// defaults); empty dates when SALES has no row with one.
+// defaults); empty dates when SALES has no row with one. An employee
+// without the date would fall below the earliest: then the earliest is left
+// empty (no lower bound), so that the defaults admit every employee.
 struct DateBounds {
     QDate birthFirst, birthLast, startFirst, startLast;
 };

@@ -78,8 +78,13 @@ protected:
 TEST_P(Pickers, SalesfmtCriteriaAreLiteralPrefixesAndDateRanges)
 {
     UiEnv ui;
+    // The defaults admit every employee, also one without a birth date.
     SalesCriteria c = all();
-    EXPECT_EQ(numbers(c), (QStringList{"E0001", "E0002", "E0004"}));   // E0003 has no birth date
+    EXPECT_FALSE(c.birthFrom.isValid());
+    EXPECT_EQ(c.startFrom, QDate(2001, 12, 1));
+    EXPECT_EQ(numbers(c), (QStringList{"E0001", "E0002", "E0003", "E0004"}));
+    c.birthFrom = QDate(1975, 1, 1);   // a lower bound leaves the empty birth date out
+    EXPECT_EQ(numbers(c), (QStringList{"E0001", "E0002", "E0004"}));
     c.idno = QStringLiteral("A12");
     EXPECT_EQ(numbers(c), (QStringList{"E0001", "E0002", "E0004"}));   // a prefix
     c = all();
@@ -94,7 +99,7 @@ TEST_P(Pickers, SalesfmtCriteriaAreLiteralPrefixesAndDateRanges)
     c.esalesname = QStringLiteral("wang");   // case-sensitive
     EXPECT_EQ(numbers(c), QStringList());
     c.esalesname = QStringLiteral(" Wan ");   // trimmed
-    EXPECT_EQ(numbers(c).size(), 3);
+    EXPECT_EQ(numbers(c).size(), 4);
     // getidno: the ID exactly.
     auto exact = employeesByIdno(*db, QStringLiteral("A12"));
     ASSERT_TRUE(exact);
