@@ -36,7 +36,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace qevra::personnel {
@@ -126,12 +125,8 @@ bool flag(const db::Cursor *c, QStringView field)
     return v.typeId() == QMetaType::Bool ? v.toBool() : !Decimal::fromVariant(v).isZero();
 }
 
-secrets::SecretStore &secretStore()
-{
-    static std::unique_ptr<secrets::SecretStore> store;
-    store = std::make_unique<secrets::SecretStore>(secrets::installationKeys(run().installation()));
-    return *store;
-}
+// The installation's key as the program chose it (key file or keychain).
+secrets::SecretStore secretStore() { return secrets::SecretStore(secrets::installationKeys(run().installation())); }
 
 } // namespace
 
@@ -711,7 +706,6 @@ ui::XBrowse *EmployeeWindow::grid(QWidget *p, const QString &alias, QList<ui::Gr
     auto *g = new ui::XBrowse(p);
     g->setObjectName(alias);
     g->pbrowmark = mask;
-    g->setProperty("qevraColumns", QVariant::fromValue(columns.size()));
     place(g, 0.5, 1, 106, 27);
     // The line number of a line still at 0 is its place in the list.
     connect(g, &ui::XBrowse::cellEntered, this, [this, g](int row, int column) {
@@ -1013,7 +1007,8 @@ std::optional<QString> EmployeeWindow::shownVerificationCode() const
 {
     const db::Cursor *m = records() ? records()->main() : nullptr;
     const QString stored = m && !m->eof() ? m->text(u"password") : QString();
-    VerificationCodes codes(secretStore());
+    secrets::SecretStore store = secretStore();
+    VerificationCodes codes(store);
     const VerificationCodes::Shown s = codes.reveal(stored);
     if (s.state == VerificationCodes::State::Unavailable)
         return std::nullopt;
@@ -1221,7 +1216,8 @@ void EmployeeWindow::prepareSave()
         if (m->text(field).trimmed() != box->value().trimmed())
             m->setValue(field, box->value().trimmed());
     // The verification code: sealed; one this station cannot open is kept.
-    VerificationCodes codes(secretStore());
+    secrets::SecretStore store = secretStore();
+    VerificationCodes codes(store);
     const QString stored = m->text(u"password");
     if (const std::optional<QString> v = codes.forSave(stored, m_typedCode); v && *v != stored)
         m->setValue(u"password", *v);

@@ -387,6 +387,22 @@ TEST_P(SalesWindow, AStationWithoutTheKeyShowsTheCodeUnavailableAndKeepsIt)
     EXPECT_EQ(field("SALES", "salesname", "E0001"), QStringLiteral("改名"));
     EXPECT_EQ(field("SALES", "password", "E0001"), sealed);
     done(w);
+
+    // A code typed on a station with the key is stored sealed, shown in clear.
+    employee("E0002");
+    w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->records()->findKey(QStringLiteral("E0002")));
+    w->refresh();
+    w->cmdmenu1->editbtn->click();
+    w->password->Text1->setFocus();
+    QTest::keyClicks(w->password->Text1, QStringLiteral("abc123"));
+    save(ui, w);
+    const QString stored = field("SALES", "password", "E0002");
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("sealed:"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("ABC123")));
+    EXPECT_EQ(w->shownVerificationCode(), QStringLiteral("ABC123"));
+    done(w);
 }
 
 QEVRA_UI_BOTH_BACKENDS(SalesWindow);
