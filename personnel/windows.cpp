@@ -3,6 +3,8 @@
 #include "personnel/codewindows.h"
 #include "personnel/licwindow.h"
 #include "personnel/orgwindow.h"
+#include "personnel/datasheetwindow.h"
+#include "personnel/employeepickers.h"
 
 namespace qevra::personnel {
 
@@ -12,6 +14,10 @@ void registerWindows()
     registerCodeWindows();
     registerOrgWindows();
     registerLicenceWindows();
+
+    // The employee window, its pickers and query windows.
+    registerEmployeePickers();
+    registerDataSheetWindows();
 }
 
 } // namespace qevra::personnel

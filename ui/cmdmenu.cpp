@@ -331,7 +331,9 @@ void CmdMenu::saveClick()
         // Nothing was stored; the entered data stays in the window so that
         // it can be corrected and saved again. A new key another station
         // stored meanwhile is told as the key box tells it.
-        if (m_records->lastFailure() == SaveFailure::KeyExists)
+        if (m_records->lastFailure() == SaveFailure::Refused)
+            ; // the window's own message was shown
+        else if (m_records->lastFailure() == SaveFailure::KeyExists)
             errorBox(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
         else
             msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + result + u')',

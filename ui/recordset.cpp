@@ -376,9 +376,17 @@ QString RecordSet::save()
             header = db::Cursor::Row{}; // lines without any record
     }
 
+    const auto prepared = [&] {
+        if (prepareInTransaction && !prepareInTransaction()) {
+            m_failure = SaveFailure::Refused;
+            return false;
+        }
+        return true;
+    };
     std::vector<bool> ok;
     if (newKeys.isEmpty() && !header) {
-        ok = db::saveAll(database(), cursors, mode, false);
+        ok = prepareInTransaction ? db::saveAllChecked(database(), cursors, mode, prepared, false)
+                                  : db::saveAll(database(), cursors, mode, false);
     } else {
         SaveLocks locks(database().locks());
         const bool locked = (!header || header->recno <= 0 || locks.row(m->baseTable, header->recno))
@@ -402,7 +410,7 @@ QString RecordSet::save()
                         return false;
                     }
                 }
-                return true;
+                return prepared();
             });
         }
     }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace qevra::db {
@@ -32,6 +33,7 @@ enum class SaveFailure {
     HeaderGone, // master/detail: another station deleted the record (or changed its key)
     KeyExists,  // the key of the new record is stored already ("此編號已存在檔內")
     Locked,     // another station held the record or its table too long
+    Refused,    // the window's preparation inside the transaction refused (its message shown)
 };
 
 struct RecordSetSpec {
@@ -105,6 +107,11 @@ public:
     // when nothing was deleted (no current row or a failed write, which is
     // rolled back and reverted).
     bool deleteCurrent();
+    // The window's last steps of a save, run inside its transaction after the
+    // key and record checks and before anything is written (a number drawn,
+    // lines stamped, checks that must see what is stored at that moment).
+    // False refuses the save: nothing is written (SaveFailure::Refused).
+    std::function<bool()> prepareInTransaction;
     // The reason of the last failed save() or deleteCurrent().
     SaveFailure lastFailure() const { return m_failure; }
     // Whether a table or view of the data has no rows (the edit check).

@@ -1,0 +1,511 @@
+#include "personnel/employeepickers.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
+#include "personnel/employeewindow.h"
+#include "personnel/photo.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/keyboxes.h"
+#include "ui/keylookup.h"
+#include "ui/recordset.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qevra::personnel {
+
+namespace {
+
+const QString kResult = QStringLiteral("cSalesno");
+const QString kNoShow = QStringLiteral("NOSHOW    ");
+
+db::DataSession *callerSession(const ui::OpenRequest &r)
+{
+    const ui::StdForms *caller = r.callerForm();
+    return caller ? caller->session() : nullptr;
+}
+
+QDate typedDate(const ui::GetKey *box)
+{
+    bool ok = false;
+    const QDate d = datetext::parse(box->value().trimmed(), run().dateMode(), &ok);
+    return ok ? d : QDate();
+}
+
+ui::GetKey *plainBox(ui::StdForms *form, const QString &name, const QString &caption, double top, double left,
+                     double width, double labelWidth = 9)
+{
+    auto *b = new ui::GetKey(form);
+    b->setObjectName(name);
+    b->setCaption(caption);
+    b->Label1->setFixedWidth(form->cellX(labelWidth));
+    form->place(b, top, left, width, 1.6);
+    return b;
+}
+
+std::pair<ui::SCmdBtn *, ui::SCmdBtn *> buttons(ui::StdForms *form, double top, double left)
+{
+    auto *ok = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), form);
+    ok->setObjectName(QStringLiteral("okbtn"));
+    auto *cancel = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), form);
+    cancel->setObjectName(QStringLiteral("cancelbtn"));
+    cancel->setProperty("qevraSkipsCheck", true);
+    form->place(ok, top, left, 10, 2);
+    form->place(cancel, top, left + 12, 10, 2);
+    return {ok, cancel};
+}
+
+// A list window over `rows`, the caller's cursor for the time it is open.
+QString showList(db::DataSession &s, db::Cursor rows, const QString &window, QWidget *caller)
+{
+    const QString keep = s.selected();
+    const QString alias = db::uniqueTempName().toLower();
+    rows.first();
+    s.add(std::move(rows), alias);
+    ui::WindowRegistry::instance().openModal(window, {alias}, caller);
+    s.close(alias);
+    if (!keep.isEmpty())
+        s.select(keep);
+    return run().value(kResult).toString();
+}
+
+bool chosen(const QString &v) { return !v.trimmed().isEmpty() && !ui::isNoShow(v); }
+
+} // namespace
+
+// ------------------------------------------------------------------ C++ calls
+
+std::optional<QString> querySales(QWidget *caller)
+{
+    ui::WindowRegistry::instance().openModal(QStringLiteral("salesfmt"), {}, caller);
+    const QString v = run().value(kResult).toString();
+    return chosen(v) ? std::optional<QString>(v.trimmed()) : std::nullopt;
+}
+
+std::optional<QString> queryIdno(QWidget *caller)
+{
+    run().setPublic(kResult, QString(10, u' '));
+    ui::WindowRegistry::instance().openModal(QStringLiteral("getidno"), {}, caller);
+    const QString v = run().value(kResult).toString();
+    return chosen(v) ? std::optional<QString>(v.trimmed()) : std::nullopt;
+}
+
+std::optional<SalesRange> readSalesRange(const QString &answer)
+{
+    if (!answer.startsWith(u'Y'))
+        return std::nullopt;
+    return SalesRange{cp950::trimRight(cp950::mid(answer, 2, 10)), cp950::trimRight(cp950::mid(answer, 12, 10))};
+}
+
+std::optional<SalesRange> askSalesRange(QWidget *caller)
+{
+    return readSalesRange(ui::WindowRegistry::instance().openModal(QStringLiteral("getsales"), {}, caller));
+}
+
+// ------------------------------------------------------------------ salesfmt
+
+SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *parent)
+    : QueryWindow(QStringLiteral("salesfmt"), 10, parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("員工資料查詢處理"));
+    presultvar = kResult;
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    resize(cellX(64), cellY(23));
+    number = new ui::FGetKey(this);
+    number->setObjectName(QStringLiteral("fgetkey1"));
+    number->setCaption(QStringLiteral("員工代號"));
+    number->Label1->setFixedWidth(cellX(9));
+    number->props().pshowform = QStringLiteral("seeksales");
+    number->props().pshowselect = QStringLiteral("SALES");
+    number->props().pshowkey = QStringLiteral("salesno");
+    number->props().pshoworder = QStringLiteral("salesn");
+    number->Text1->setMaxLength(10);
+    place(number, 1, 2, 30, 1.6);
+    idno = plainBox(this, QStringLiteral("idno"), QStringLiteral("身份證號"), 3, 2, 30);
+    salesname = plainBox(this, QStringLiteral("salesname"), QStringLiteral("中文姓名"), 5, 2, 40);
+    esalesname = plainBox(this, QStringLiteral("esalesname"), QStringLiteral("英文姓名"), 7, 2, 60);
+    tel = plainBox(this, QStringLiteral("tel"), QStringLiteral("通訊電話"), 9, 2, 40);
+    deptno = new ui::FGetKey(this);
+    deptno->setObjectName(QStringLiteral("deptno"));
+    deptno->setCaption(QStringLiteral("部門"));
+    deptno->Label1->setFixedWidth(cellX(9));
+    deptno->props().pshowform = QStringLiteral("seekdept");
+    deptno->props().pexitcond = [] { return true; };   // any text is accepted
+    place(deptno, 11, 2, 30, 1.6);
+    connect(deptno->Text1, &QLineEdit::editingFinished, this, &SalesQueryWindow::departmentLeft);
+    add2 = plainBox(this, QStringLiteral("add2"), QStringLiteral("通訊地址"), 13, 2, 60);
+    birthFrom = plainBox(this, QStringLiteral("birthfrom"), QStringLiteral("出生日期 從"), 15, 2, 29, 12);
+    birthTo = plainBox(this, QStringLiteral("birthto"), QStringLiteral("至"), 15, 32, 20, 3);
+    startFrom = plainBox(this, QStringLiteral("startfrom"), QStringLiteral("到職日期 從"), 17, 2, 29, 12);
+    startTo = plainBox(this, QStringLiteral("startto"), QStringLiteral("至"), 17, 32, 20, 3);
+    for (ui::GetKey *d : {birthFrom, birthTo, startFrom, startTo})
+        d->props().penablecalendar = true;
+    place(okbtn, 20, 18, 10, 2);
+    place(cancelbtn, 20, 32, 10, 2);
+    // OK runs the query; the messages keep the window open.
+    disconnect(okbtn, &QPushButton::clicked, this, nullptr);
+    connect(okbtn, &QPushButton::clicked, this, &SalesQueryWindow::confirm);
+    disconnect(cancelbtn, &QPushButton::clicked, this, nullptr);
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = kNoShow;
+        ui::writeResultVariable(presultvar, kNoShow);
+        release();
+    });
+}
+
+void SalesQueryWindow::initWindowSet(const OpenArgs &args)
+{
+    QueryWindow::initWindowSet(args);
+    // The defaults admit every employee.
+    if (session())
+        if (const auto b = employeeDateBounds(session()->database())) {
+            birthFrom->setValue(b->birthFirst);
+            birthTo->setValue(b->birthLast);
+            startFrom->setValue(b->startFirst);
+            startTo->setValue(b->startLast);
+        }
+    number->Text1->setFocus();
+}
+
+void SalesQueryWindow::departmentLeft()
+{
+    const bool alone = !deptno->value().trimmed().isEmpty();
+    for (QWidget *w : {static_cast<QWidget *>(number), static_cast<QWidget *>(idno), static_cast<QWidget *>(salesname),
+                       static_cast<QWidget *>(esalesname), static_cast<QWidget *>(tel), static_cast<QWidget *>(add2),
+                       static_cast<QWidget *>(birthFrom), static_cast<QWidget *>(birthTo),
+                       static_cast<QWidget *>(startFrom), static_cast<QWidget *>(startTo)})
+        w->setEnabled(!alone);
+}
+
+SalesCriteria SalesQueryWindow::criteriaTyped() const
+{
+    SalesCriteria c;
+    c.idno = idno->value();
+    c.salesname = salesname->value();
+    c.esalesname = esalesname->value();
+    c.tel = tel->value();
+    c.deptno = deptno->value();
+    c.add2 = add2->value();
+    c.birthFrom = typedDate(birthFrom);
+    c.birthTo = typedDate(birthTo);
+    c.startFrom = typedDate(startFrom);
+    c.startTo = typedDate(startTo);
+    return c;
+}
+
+void SalesQueryWindow::confirm()
+{
+    if (!number->Text1->runPendingCheck())
+        return;
+    const SalesCriteria c = criteriaTyped();
+    if (number->value().trimmed().isEmpty() && c.isEmpty()) {
+        msgbox(QStringLiteral("S沒輸入何任資料請重新輸入!!"));
+        return;
+    }
+    if (!number->value().trimmed().isEmpty()) {
+        pkeyvalue = cp950::padRight(number->value().trimmed(), 10);
+        ui::writeResultVariable(presultvar, pkeyvalue);
+        release();
+        return;
+    }
+    if (!session())
+        return;
+    auto hits = findEmployees(session()->database(), c);
+    if (!hits) {
+        ui::reportReadFailure(session()->database().lastError());
+        return;
+    }
+    if (hits->rowCount() == 0) {
+        msgbox(QStringLiteral("S 查無資料"));
+        return;
+    }
+    if (hits->rowCount() == 1) {
+        hits->first();
+        pkeyvalue = cp950::padRight(hits->text(u"salesno"), 10);
+        ui::writeResultVariable(presultvar, pkeyvalue);
+        release();
+        return;
+    }
+    run().setPublic(kResult, kNoShow);
+    pkeyvalue = showList(*session(), std::move(*hits), QStringLiteral("looksales"), okbtn);
+    release();
+}
+
+// ------------------------------------------------------------------ getsales
+
+SalesRangeWindow::SalesRangeWindow(db::DataSession *callerSession, QWidget *parent)
+    : StdForms(QStringLiteral("getsales"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("輸入員工代號視窗"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(64), cellY(7));
+    pchoice_w1 = new output::PChoiceW(this);
+    pchoice_w1->setObjectName(QStringLiteral("pchoice_w1"));
+    pchoice_w1->Slabel1->setText(QStringLiteral("員工代號 從"));
+    for (ui::BGetKey *b : {pchoice_w1->xbeginno, pchoice_w1->xendno}) {
+        b->props.pshowform = QStringLiteral("seeksales");
+        b->props.pshowselect = QStringLiteral("SALES");
+        b->props.pshowkey = QStringLiteral("salesno");
+        b->props.pshoworder = QStringLiteral("salesn");
+        b->setMaxLength(10);
+    }
+    place(pchoice_w1, 1, 1, 60, 1.6);
+    std::tie(okbtn, cancelbtn) = buttons(this, 4, 18);
+    connect(okbtn, &QPushButton::clicked, this, [this] {
+        if (!ui::KeyLine::runPendingChecks(this))
+            return;
+        pkeyvalue = QStringLiteral("Y") + cp950::padRight(pchoice_w1->xbeginno->text().trimmed(), 10)
+                    + cp950::padRight(pchoice_w1->xendno->text().trimmed(), 10);
+        release();
+    });
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral(" ");
+        release();
+    });
+}
+
+void SalesRangeWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    setPcondflag(3);
+    pkeyvalue = QStringLiteral(" ");
+    if (session())
+        if (const auto span = employeeNumberSpan(session()->database())) {
+            pchoice_w1->xbeginno->setText(span->first.trimmed());
+            pchoice_w1->xendno->setText(span->second.trimmed());
+        }
+}
+
+// ------------------------------------------------------------------ getidno
+
+IdnoQueryWindow::IdnoQueryWindow(db::DataSession *callerSession, QWidget *parent)
+    : StdForms(QStringLiteral("getidno"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("員工資料查詢選擇"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(56), cellY(11));
+    idno = plainBox(this, QStringLiteral("idno"), QStringLiteral("身份證號"), 1, 2, 30);
+    salesname = plainBox(this, QStringLiteral("salesname"), QStringLiteral("中文姓名"), 3, 2, 40);
+    esalesname = plainBox(this, QStringLiteral("esalesname"), QStringLiteral("英文姓名"), 5, 2, 52);
+    const QList<ui::GetKey *> boxes{idno, salesname, esalesname};
+    for (ui::GetKey *b : boxes)
+        connect(b->Text1, &QLineEdit::textChanged, this, [boxes] {
+            ui::GetKey *typed = nullptr;
+            for (ui::GetKey *x : boxes)
+                if (!x->value().trimmed().isEmpty())
+                    typed = typed ? typed : x;
+            for (ui::GetKey *x : boxes)
+                x->setEnabled(!typed || x == typed);
+        });
+    std::tie(okbtn, cancelbtn) = buttons(this, 8, 16);
+    connect(okbtn, &QPushButton::clicked, this, &IdnoQueryWindow::confirm);
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        run().setPublic(kResult, QString(10, u' '));
+        release();
+    });
+}
+
+void IdnoQueryWindow::confirm()
+{
+    db::DataSession *s = session();
+    if (s) {
+        std::optional<db::Cursor> rows;
+        if (!idno->value().trimmed().isEmpty())
+            rows = employeesByIdno(s->database(), idno->value().trimmed());
+        else if (!salesname->value().trimmed().isEmpty())
+            rows = employeesByName(s->database(), salesname->value(), false);
+        else if (!esalesname->value().trimmed().isEmpty())
+            rows = employeesByName(s->database(), esalesname->value(), true);
+        if (rows && rows->rowCount() == 1) {
+            rows->first();
+            run().setPublic(kResult, rows->text(u"salesno"));
+        } else if (rows && rows->rowCount() > 1) {
+            showList(*s, std::move(*rows), QStringLiteral("lookidno"), okbtn);
+        } else if (!rows && (!idno->value().trimmed().isEmpty() || !salesname->value().trimmed().isEmpty()
+                             || !esalesname->value().trimmed().isEmpty())) {
+            ui::reportReadFailure(s->database().lastError());
+        }
+    }
+    pkeyvalue = run().value(kResult).toString();
+    release();
+}
+
+// ------------------------------------------------------------------ getstur
+
+StructureChooser::StructureChooser(db::DataSession *callerSession, QWidget *parent)
+    : StdForms(QStringLiteral("getstur"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("薪資結構查詢視窗"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(44), cellY(7));
+    number = new ui::FGetKey(this);
+    number->setObjectName(QStringLiteral("fgetkey1"));
+    number->setCaption(QStringLiteral("序    號"));
+    number->props().pshowform = QStringLiteral("seekpayex");
+    number->props().pshowselect = QStringLiteral("PAYEX");
+    number->props().pshowkey = QStringLiteral("tradeno");
+    number->props().pshoworder = QStringLiteral("payexn");
+    number->Text1->setMaxLength(10);
+    place(number, 1, 2, 30, 1.6);
+    std::tie(okbtn, cancelbtn) = buttons(this, 4, 10);
+    pkeyvalue = QStringLiteral("NOSHOW");
+    connect(okbtn, &QPushButton::clicked, this, [this] {
+        if (!number->Text1->runPendingCheck())
+            return;
+        pkeyvalue = number->value().trimmed().isEmpty() ? QStringLiteral("NOSHOW") : cp950::padRight(number->value(), 10);
+        release();
+    });
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral("NOSHOW");
+        release();
+    });
+}
+
+// ------------------------------------------------------------------ getphoto
+
+PhotoWindow::PhotoWindow(db::DataSession *callerSession, QWidget *parent) : StdForms(QStringLiteral("getphoto"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("員工照片放大視窗"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(60), cellY(30));
+    photo = new QLabel(this);
+    photo->setObjectName(QStringLiteral("photo"));
+    photo->setAlignment(Qt::AlignCenter);
+    photo->setFrameShape(QFrame::Box);
+    place(photo, 0.5, 1, 58, 25);
+    photopath = plainBox(this, QStringLiteral("photopath"), QStringLiteral("照片檔名"), 26, 1, 40);
+    photopath->Text1->setReadOnly(true);
+    auto *file = new QPushButton(QStringLiteral("..."), this);
+    file->setObjectName(QStringLiteral("photobtn"));
+    place(file, 26, 41.5, 3, 1.6);
+    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    place(okbtn, 28, 25, 10, 1.8);
+    connect(okbtn, &QPushButton::clicked, this, [this] { release(); });
+    connect(file, &QPushButton::clicked, this, [this] {
+        db::Cursor *m = session() ? session()->cursor(u"sales_v") : nullptr;
+        if (!m || m->eof())
+            return;
+        const QString chosenFile = EmployeeWindow::pictureChooser()(this);
+        if (chosenFile.isEmpty())
+            return;
+        if (const auto name = PictureFolder(run().installation()).adopt(chosenFile, 30)) {
+            m->setValue(u"photopath", *name);
+            show();
+        }
+    });
+}
+
+void PhotoWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    setPcondflag(3);
+    show();
+}
+
+void PhotoWindow::show()
+{
+    const db::Cursor *m = session() ? session()->cursor(u"sales_v") : nullptr;
+    const QString name = m && !m->eof() ? m->text(u"photopath") : QString();
+    photopath->setValue(name);
+    m_image = PictureFolder(run().installation()).load(name);
+    photo->setPixmap(m_image.isNull() ? QPixmap()
+                                      : QPixmap::fromImage(m_image.scaled(photo->size(), Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation)));
+}
+
+void PhotoWindow::resizeEvent(QResizeEvent *event)
+{
+    StdForms::resizeEvent(event);
+    if (!m_image.isNull())
+        photo->setPixmap(QPixmap::fromImage(m_image.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+// ------------------------------------------------------------------ registration
+
+QList<ui::GridColumn> employeeBrowseColumns()
+{
+    const char *const columns[][2] = {
+        {"salesno", "員工代號"},  {"salesname", "中文姓名"}, {"idno", "身份證號"},     {"startdate", "到職日"},
+        {"esalesname", "英文姓名"}, {"deptno", "部門代號"},  {"deptname", "部門名稱"}, {"eposin", "英文職稱"},
+        {"posin", "中文職稱"},     {"tel", "電話"},         {"fax", "傳真"},           {"add1", "戶籍地址"},
+        {"add2", "通訊地址"},      {"account", "轉帳帳號"}, {"bankno", "銀行代號"},    {"bankname", "銀行名稱"},
+        {"jobno", "職等代號"},     {"jobgrade", "職等名稱"},
+    };
+    QList<ui::GridColumn> out;
+    for (const auto &c : columns)
+        out.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    return out;
+}
+
+void registerEmployeePickers()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("sales"), [](const ui::OpenRequest &) { return new EmployeeWindow; });
+    reg.registerWindow(QStringLiteral("salesfmt"), [](const ui::OpenRequest &r) { return new SalesQueryWindow(callerSession(r)); });
+    reg.registerWindow(QStringLiteral("getsales"), [](const ui::OpenRequest &r) { return new SalesRangeWindow(callerSession(r)); });
+    reg.registerWindow(QStringLiteral("getidno"), [](const ui::OpenRequest &r) { return new IdnoQueryWindow(callerSession(r)); });
+    reg.registerWindow(QStringLiteral("getstur"), [](const ui::OpenRequest &r) { return new StructureChooser(callerSession(r)); });
+    reg.registerWindow(QStringLiteral("getphoto"), [](const ui::OpenRequest &r) { return new PhotoWindow(callerSession(r)); });
+    const auto list = [&reg](const QString &name, const QString &caption, QList<ui::GridColumn> columns) {
+        reg.registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
+            db::DataSession *s = callerSession(r);
+            db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
+            auto *w = new ui::BrowseWindow(name, c, columns, 10);
+            w->setSession(s);
+            w->setWindowTitle(caption);
+            w->presultvar = kResult;
+            return w;
+        });
+    };
+    list(QStringLiteral("looksales"), QStringLiteral("員工資料瀏覽"),
+         {{QStringLiteral("salesno"), QStringLiteral("員工代號")}, {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
+          {QStringLiteral("startdate"), QStringLiteral("到職日")}, {QStringLiteral("birthdate"), QStringLiteral("出生日期")},
+          {QStringLiteral("idno"), QStringLiteral("身份證號")}});
+    list(QStringLiteral("lookidno"), QStringLiteral("員工資料瀏覽視窗"),
+         {{QStringLiteral("salesno"), QStringLiteral("員工代號")}, {QStringLiteral("salesname"), QStringLiteral("中文姓名")},
+          {QStringLiteral("esalesname"), QStringLiteral("英文姓名")}, {QStringLiteral("idno"), QStringLiteral("身份證字號")},
+          {QStringLiteral("startdate"), QStringLiteral("到職日")}});
+    reg.registerWindow(QStringLiteral("looksalesbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        db::DataSession *s = callerSession(r);
+        QString alias = r.args.value(0).toString();
+        if (alias.isEmpty())
+            alias = run().value(QStringLiteral("cTfilebrs")).toString();
+        db::Cursor *c = s ? s->cursor(alias) : nullptr;
+        auto *w = new ui::SortedBrowseWindow(QStringLiteral("looksalesbrs"), c, employeeBrowseColumns(), {0, 1, 2, 3});
+        w->setSession(s);
+        w->setWindowTitle(QStringLiteral("員工資料瀏覽"));
+        w->setWindowFlags(w->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        w->pfuture1 = alias;
+        w->presultvar = kResult;
+        return w;
+    });
+}
+
+} // namespace qevra::personnel
