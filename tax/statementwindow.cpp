@@ -157,7 +157,7 @@ void StatementWindow::dataOpened()
     if (auto sales = session()->database().selectTable(u"SALES", u"salesn"))
         session()->add(std::move(*sales), QStringLiteral("sales"), QStringLiteral("SALES"));
     session()->select(records()->mainAlias());
-    xbrowse1->setCellEditor(CSalesno, {ui::CellEditor::Kind::Key, {}, {}, QStringLiteral("seeksales"),
+    xbrowse1->setCellEditor(CSalesno, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seeksales"),
                                        QStringLiteral("SALES"), QStringLiteral("salesno")});
     xbrowse1->Grid1->setToolTip(QString());
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {

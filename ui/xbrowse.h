@@ -30,8 +30,8 @@ struct CellEditor {
     enum class Kind { Text, Combo, Key };
     Kind kind = Kind::Text;
     QStringList items;        // Combo: the list; a typed code is taken as well
-    QStringList shown;        // Combo: what each item shows in the list (empty: the item)
     QString pshowform, pshowselect, pshowkey;   // Key: lookup and check
+    QStringList shown;        // Combo: what each item shows in the list (empty: the item)
 };
 
 class BrowseGrid : public QTableView {
