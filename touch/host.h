@@ -81,6 +81,13 @@ enum class Field {
     EntryWeightPrice,// getkey8
 };
 
+// The host's current menu, category and goods (ptsmenuno, ptskno, ptsgno).
+struct MenuSelection {
+    QString menuNo;
+    Decimal kindKey;
+    Decimal itemKey;
+};
+
 // The number of pages of a panel and its current page.
 struct PageCounter {
     int pages = 0;
@@ -210,6 +217,7 @@ public:
 
     virtual PanelView *panel(QStringView /*name*/) { return nullptr; }
     PageCounter &pages(const QString &panel) { return m_pages[panel]; }
+    MenuSelection &selection() { return m_selection; }
     virtual DefaultLooks looks() const { return {}; }
     // The goods panel shows pictures (pshowpic) and prices (pshowpri).
     virtual bool showPictures() const { return false; }
@@ -264,6 +272,7 @@ public:
 private:
     QHash<QString, PageCounter> m_pages;
     TableModes m_tableModes;
+    MenuSelection m_selection;
     int m_activeRow = 1;
 };
 
