@@ -3,7 +3,7 @@
 #include "touch/fields.h"
 #include "touch/menubtn.h"
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -474,14 +474,17 @@ ChoiceButton::ChoiceButton(Chooser &chooser, SalesHost &host, QWidget *parent)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(3);
     setAutoFillBackground(true);
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setSpacing(2);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->setSpacing(2);
+    auto *top = new QHBoxLayout;
+    auto *bottom = new QHBoxLayout;
     Chkbox1 = new QCheckBox(this);
     Chkbox1->setObjectName(u"Chkbox1"_qs);
     gname = new QLabel(this);
     gname->setObjectName(u"gname"_qs);
     gname->setWordWrap(true);
+    gname->setAlignment(Qt::AlignCenter);
     gnote = new QLineEdit(this);
     gnote->setObjectName(u"gnote"_qs);
     gprice = new QLineEdit(this);
@@ -490,15 +493,18 @@ ChoiceButton::ChoiceButton(Chooser &chooser, SalesHost &host, QWidget *parent)
     for (QLineEdit *box : {gnote, gprice}) {
         box->setReadOnly(true);
         box->setFrame(false);
+        box->setMinimumWidth(10);
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QPalette p = box->palette();
         p.setColor(QPalette::Base, Qt::transparent);
         box->setPalette(p);
     }
-    grid->addWidget(Chkbox1, 0, 0);
-    grid->addWidget(gname, 0, 1);
-    grid->addWidget(gnote, 1, 0, 1, 1);
-    grid->addWidget(gprice, 1, 1);
-    grid->setColumnStretch(1, 1);
+    top->addWidget(Chkbox1);
+    top->addWidget(gname, 1);
+    bottom->addWidget(gnote, 1);
+    bottom->addWidget(gprice, 2);
+    lay->addLayout(top, 1);
+    lay->addLayout(bottom);
     // The whole face is the touch surface (Shape3).
     for (QWidget *w : {static_cast<QWidget *>(Chkbox1), static_cast<QWidget *>(gname),
                        static_cast<QWidget *>(gnote), static_cast<QWidget *>(gprice)})

@@ -72,7 +72,8 @@ bool seedChoices(db::Database &database, TableNames names)
         dish(6, i, u"P%1"_qs.arg(i), u"點心%1"_qs.arg(i), "50");
 
     // 牛肉麵 (M1, 1, 1) has sizes and its own tastes; 套餐 (M1, 2, 20) a set meal.
-    database.exec(QStringLiteral("UPDATE %1 SET sizeqty = 1, tstqty = 1 WHERE goodno = 'N001'").arg(n("tsmmg")));
+    ok = ok && database.exec(QStringLiteral("UPDATE %1 SET sizeqty = 1, tstqty = 1 WHERE goodno = ?").arg(n("tsmmg")),
+                             {u"N001"_qs});
     add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 1}, {u"line_no"_qs, 1},
                    {u"sizename"_qs, u"小碗"_qs}, {u"listprice"_qs, dv("100")}});
     add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 2}, {u"line_no"_qs, 2},
@@ -335,4 +336,256 @@ TEST_F(MenuTest, MenuPagerPagesEveryMenu)
     EXPECT_EQ(host->menuButton(1)->gname->text(), u"菜單6"_qs);
     EXPECT_EQ(host->menuButton(2)->data.ptsmenuno, u"M7"_qs);
     EXPECT_FALSE(host->menuButton(3)->isVisible());
+}
+
+namespace {
+
+ChoiceRequest noodles() { return {false, 1, 1, menuKey(u"M1"_qs), u"0"_qs}; }
+ChoiceRequest setMeal() { return {false, 2, 20, menuKey(u"M1"_qs), {}}; }
+
+// The shown items of a chooser's item panel: "name" with "*" when marked and
+// the note when there is one.
+QStringList shownItems(DemoChooser &w)
+{
+    QStringList out;
+    for (int i = 1; i <= w.items->buttonCount(); ++i) {
+        ChoiceButton *b = w.item(i);
+        if (!b->isVisibleTo(&w))
+            continue;
+        out << b->gname->text() + (b->Chkbox1->isChecked() ? u"*"_qs : QString()) + b->gnote->text();
+    }
+    return out;
+}
+
+ChoiceButton *itemNamed(DemoChooser &w, const QString &name)
+{
+    for (int i = 1; i <= w.items->buttonCount(); ++i)
+        if (w.item(i)->isVisibleTo(&w) && w.item(i)->gname->text() == name)
+            return w.item(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MenuTest, TasteChooserKeysLimitsAndSummary)
+{
+    DemoChooser w(*host, noodles(), Chooser::SizeTaste);
+    w.show();
+    ASSERT_TRUE(w.open());
+    // Four taste groups on four buttons: three and the pager.
+    EXPECT_EQ(w.chooser.groupPages.pages, 2);
+    EXPECT_EQ(w.group(1)->gname->text(), u"辣度"_qs);
+    EXPECT_EQ(w.chooser.group, u"T01"_qs.leftJustified(20));
+    EXPECT_EQ(w.chooser.groupFirstItem, Decimal(1));
+    EXPECT_EQ(shownItems(w), (QStringList{u"小辣"_qs, u"中辣"_qs, u"大辣"_qs}));
+    EXPECT_EQ(w.item(3)->gprice->text(), u"+5"_qs);
+
+    // One taste of the group: the second touched replaces the first.
+    ASSERT_TRUE(w.item(1)->touch());
+    ASSERT_TRUE(w.item(2)->touch());
+    EXPECT_EQ(shownItems(w), (QStringList{u"小辣"_qs, u"中辣*"_qs, u"大辣"_qs}));
+    EXPECT_EQ(w.chooser.memo.omemo, u","_qs + choiceEntryKey(u"T01"_qs, 2));
+    EXPECT_EQ(w.chooser.memo.omemo.size(), 31);
+
+    // The extras: at most two, counted over every page of the group.
+    QTest::mouseClick(w.group(2)->Shape1, Qt::LeftButton);
+    EXPECT_EQ(w.chooser.itemPages.pages, 2);
+    EXPECT_EQ(shownItems(w).size(), 7);
+    ASSERT_TRUE(itemNamed(w, u"加肉"_qs)->touch());      // 12.5
+    EXPECT_EQ(w.chooser.memo.omemon, u"中辣,加肉(+13)"_qs);
+    EXPECT_EQ(w.chooser.memo.oaddprice, d("12.5"));
+    EXPECT_EQ(w.stextbox[1]->text(), u"中辣,加肉(+13)"_qs);
+    EXPECT_EQ(w.stextbox[3]->text(), u"12.5"_qs);
+    QTest::mouseClick(w.items->pager()->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(shownItems(w), (QStringList{u"加酸菜"_qs, u"加辣油"_qs}));
+    ASSERT_TRUE(itemNamed(w, u"加辣油"_qs)->touch());
+    QTest::mouseClick(w.items->pager()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(itemNamed(w, u"加肉"_qs)->Chkbox1->isChecked(), true) << "marks come back on paging";
+    const QString before = w.chooser.memo.omemo;
+    EXPECT_FALSE(itemNamed(w, u"加蛋"_qs)->touch());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].message, u"最多只能選2項"_qs);
+    EXPECT_EQ(w.chooser.memo.omemo, before);
+    EXPECT_FALSE(itemNamed(w, u"加蛋"_qs)->Chkbox1->isChecked());
+    // Touching a chosen one unchooses it.
+    ASSERT_TRUE(itemNamed(w, u"加肉"_qs)->touch());
+    EXPECT_EQ(w.chooser.memo.omemon, u"中辣,加辣油"_qs);
+    EXPECT_EQ(w.chooser.memo.oaddprice, Decimal(0));
+
+    // The same key under another group marks nothing: 中辣 is key 2 of T01,
+    // 加麵 key 2 of T02.
+    EXPECT_FALSE(itemNamed(w, u"加麵"_qs)->Chkbox1->isChecked());
+
+    // Sizes: one at a time, touched again none.
+    ASSERT_TRUE(w.size(2)->touch());
+    EXPECT_EQ(w.chooser.memo.smemon, u"大碗"_qs);
+    EXPECT_EQ(w.chooser.memo.sizePrice, Decimal(150));
+    ASSERT_TRUE(w.size(1)->touch());
+    EXPECT_FALSE(w.size(2)->Chkbox1->isChecked());
+    EXPECT_EQ(w.chooser.memo.smemo, choiceItemKey(1));
+    EXPECT_EQ(w.stextbox[0]->text(), u"小碗"_qs);
+    ASSERT_TRUE(w.size(1)->touch());
+    EXPECT_TRUE(w.chooser.memo.smemo.isEmpty());
+    EXPECT_EQ(w.chooser.memo.sizePrice, Decimal(0));
+    EXPECT_EQ(w.chooser.summary[2], u"0"_qs);
+}
+
+TEST_F(MenuTest, SetMealQuantitiesAndGroupAddPrices)
+{
+    DemoChooser w(*host, setMeal(), Chooser::SetMeal);
+    w.show();
+    ASSERT_TRUE(w.open());
+    EXPECT_EQ(w.group(2)->gname->text(), u"飲料"_qs);
+    // Add mode 1: the add price times the quantity the dialog gave.
+    host->quantities = {3};
+    ASSERT_TRUE(itemNamed(w, u"炸雞腿"_qs)->touch());
+    EXPECT_EQ(itemNamed(w, u"炸雞腿"_qs)->gnote->text(), u"X3"_qs);
+    EXPECT_EQ(w.chooser.memo.pmemon, u"炸雞腿(+30)"_qs);
+    EXPECT_EQ(w.chooser.memo.paddprice, Decimal(30));
+    EXPECT_EQ(w.chooser.memo.pmemo, u","_qs + choiceEntryKey(u"P01"_qs, 1) + u"    3"_qs);
+    // The drinks group's fixed 50 is its own: the main dish keeps its 30.
+    QTest::mouseClick(w.group(2)->Shape1, Qt::LeftButton);
+    ASSERT_TRUE(itemNamed(w, u"咖啡"_qs)->touch());
+    EXPECT_EQ(w.chooser.memo.pmemon, u"炸雞腿(+30),咖啡(+20)"_qs);
+    EXPECT_EQ(w.chooser.memo.paddprice, Decimal(80));
+    EXPECT_EQ(w.stextbox[2]->text(), u"80"_qs);
+    // Back on the main dishes the quantity shows again; touched, it goes.
+    QTest::mouseClick(w.group(1)->Shape1, Qt::LeftButton);
+    EXPECT_EQ(shownItems(w).first(), u"炸雞腿*X3"_qs);
+    ASSERT_TRUE(itemNamed(w, u"炸雞腿"_qs)->touch());
+    EXPECT_EQ(itemNamed(w, u"炸雞腿"_qs)->gnote->text(), QString());
+    EXPECT_EQ(w.chooser.memo.paddprice, Decimal(50));
+    EXPECT_EQ(w.chooser.memo.setMeal().pmemo, u","_qs + choiceEntryKey(u"P02"_qs, 2) + u"    1"_qs);
+
+    // A memo quantity of 12 shows on each page turn that shows the dish.
+    w.chooser.memo.pmemo += u","_qs + choiceEntryKey(u"P01"_qs, 9) + u"   12"_qs;
+    ASSERT_TRUE(w.chooser.next(3));
+    EXPECT_EQ(shownItems(w), (QStringList{u"主菜8"_qs, u"主菜9*X12"_qs}));
+    ASSERT_TRUE(w.chooser.back(3));
+    ASSERT_TRUE(w.chooser.next(3));
+    EXPECT_EQ(shownItems(w), (QStringList{u"主菜8"_qs, u"主菜9*X12"_qs}));
+}
+
+TEST_F(MenuTest, ChoicePriceTexts)
+{
+    DemoChooser w(*host, noodles(), Chooser::SizeTaste);
+    ChoiceButton b(w.chooser, *host);
+    b.choice() = {0, 1, d("12.5"), {}, false, u"大碗"_qs};
+    struct Case {
+        int pmode;
+        const char *pri, *mark95, *prefix;
+        const char *qty;
+        QString price, note;
+    } cases[] = {
+        {0, "2", "0", "", "0", u"NT$12.50"_qs, {}},
+        {0, "2", "!", "   ", "0", u"$12.50"_qs, {}},
+        {0, "0", "!", "US ", "0", u"US$13"_qs, {}},
+        {1, "2", "0", "", "2", u"+12.50"_qs, u"X2"_qs},
+        {2, "1", "0", "", "3", u"+12.5"_qs, u"X3"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pmode);
+        host->settingsStore.set(u'm', 265, QString::fromLatin1(c.pri));
+        host->settingsStore.set(u'0', 95, QString::fromLatin1(c.mark95));
+        if (*c.prefix)
+            host->settingsStore.set(u'0', 92, QString::fromLatin1(c.prefix));
+        b.choice().pmode = c.pmode;
+        b.choice().pqty = d(c.qty);
+        b.refresh();
+        EXPECT_EQ(b.gprice->text(), c.price);
+        EXPECT_EQ(b.gnote->text(), c.note);
+    }
+    // Memo entries are read whole: a key never matches across entries.
+    const QString memo = u","_qs + choiceEntryKey(u"A1"_qs, 10) + u","_qs + choiceEntryKey(u"A10"_qs, 1);
+    const QList<MemoEntry> e = memoEntries(memo, false);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[1].key, choiceEntryKey(u"A10"_qs, 1));
+    EXPECT_EQ(memoText(e, false), memo);
+}
+
+namespace {
+
+struct Ordered {
+    QList<SaleLine> lines;
+    QString amount, total;
+};
+
+// Menu, category, dish, chooser, lines and totals, as a clerk touches them.
+Ordered orderThroughTheScreen(SalesDatabases &dbs, bool server, bool screenshot)
+{
+    Ordered out;
+    DemoHost host(*dbs.local, dbs.server.get());
+    host.server = server;
+    host.resize(1280, 800);
+    host.show();
+    host.showMenus();
+    QTest::mouseClick(host.menuButton(1)->Shape1, Qt::LeftButton);
+    QTest::mouseClick(host.kindButton(1)->Shape1, Qt::LeftButton);
+    EXPECT_EQ(host.goodsButton(1)->item().goodname, u"牛肉麵"_qs);
+    host.inChooser = [&](DemoChooser &w) {
+        w.resize(640, 560);
+        w.show();
+        EXPECT_TRUE(w.size(2)->touch());
+        EXPECT_TRUE(itemNamed(w, u"大辣"_qs)->touch());
+        QTest::mouseClick(w.group(2)->Shape1, Qt::LeftButton);
+        EXPECT_TRUE(itemNamed(w, u"加肉"_qs)->touch());
+        EXPECT_TRUE(itemNamed(w, u"加蛋"_qs)->touch());
+        const QString path = qEnvironmentVariable("QEVRA_TOUCH_CHOOSER_SCREENSHOT");
+        if (screenshot && !path.isEmpty())
+            EXPECT_TRUE(w.grab().save(path));
+        return true;
+    };
+    EXPECT_TRUE(host.goodsButton(1)->touch());
+    QTest::mouseClick(host.kindButton(2)->Shape1, Qt::LeftButton);
+    EXPECT_EQ(host.goodsButton(1)->item().goodname, u"商業套餐"_qs);
+    host.quantities = {2};
+    host.inChooser = [&](DemoChooser &w) {
+        EXPECT_TRUE(itemNamed(w, u"炸雞腿"_qs)->touch());
+        QTest::mouseClick(w.group(2)->Shape1, Qt::LeftButton);
+        EXPECT_TRUE(itemNamed(w, u"紅茶"_qs)->touch());
+        return true;
+    };
+    EXPECT_TRUE(host.goodsButton(1)->touch());
+    out.lines = host.saleData.lines;
+    out.amount = host.field(Field::Amount);
+    out.total = host.field(Field::Total);
+    return out;
+}
+
+} // namespace
+
+TEST_F(MenuTest, OrderThroughMenusAndChoosers)
+{
+    const Ordered o = orderThroughTheScreen(dbs, false, true);
+    ASSERT_GE(o.lines.size(), 3);
+    const SaleLine &noodle = o.lines[0];
+    EXPECT_EQ(noodle.goodname2, u"牛肉麵"_qs);
+    EXPECT_EQ(noodle.oaddpri, d("27.5"));
+    EXPECT_EQ(noodle.saleprice, d("177.5"));
+    const SaleLine &meal = o.lines[1];
+    EXPECT_EQ(meal.goodname2, u"商業套餐"_qs);
+    EXPECT_EQ(meal.paddpri, Decimal(70)); // 10 x 2 and the drinks' fixed 50
+    EXPECT_EQ(meal.saleprice, Decimal(270));
+    EXPECT_EQ(o.lines[2].goodname2, u"-炸雞腿"_qs);
+    EXPECT_EQ(o.lines[2].tradeqty, Decimal(2));
+    EXPECT_EQ(o.amount, u"448"_qs);
+}
+
+TEST(MenuServer, SameOrderOnTheServer)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(true)) << dbs.error.toStdString();
+    for (db::Database *d : {dbs.local.get(), dbs.server.get()}) {
+        const TableNames names = d == dbs.server.get() ? TableNames::Server : TableNames::Local;
+        ASSERT_TRUE(seedMenu(*d, names));
+        ASSERT_TRUE(seedChoices(*d, names));
+    }
+    ScopedScriptedMessages messages;
+    const Ordered local = orderThroughTheScreen(dbs, false, false);
+    const Ordered server = orderThroughTheScreen(dbs, true, false);
+    ASSERT_EQ(local.lines.size(), 4);
+    EXPECT_EQ(server.lines, local.lines);
+    EXPECT_EQ(server.amount, local.amount);
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
