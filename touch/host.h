@@ -86,6 +86,7 @@ struct MenuSelection {
     QString menuNo;
     Decimal kindKey;
     Decimal itemKey;
+    QString tasteCodes;   // lcGnow_omemo: the taste codes of the current line
 };
 
 // The number of pages of a panel and its current page.

@@ -79,6 +79,20 @@ public:
     // When set, the choosers open as demo windows the script works in.
     std::function<bool(DemoChooser &)> inChooser;
     QList<Decimal> quantities;   // answers of the item quantity dialog
+    std::function<FlavorChoice(const FlavorRequest &)> onFlavors;
+    QList<FlavorRequest> flavorRequests;
+    FlavorChoice chooseFlavors(const FlavorRequest &r) override
+    {
+        flavorRequests << r;
+        return onFlavors ? onFlavors(r) : FlavorChoice{};
+    }
+    QList<Decimal> setMenuQuantities; // answers of the set-menu item quantity dialog
+    Decimal askQuantity(const Decimal &) override
+    {
+        return setMenuQuantities.isEmpty() ? Decimal() : setMenuQuantities.takeFirst();
+    }
+    FakeScale scaleDevice;
+    Scale *scale() override { return &scaleDevice; }
     Decimal chooseItemQuantity(bool, const Decimal &current) override
     {
         return quantities.isEmpty() ? current : quantities.takeFirst();
