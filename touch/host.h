@@ -17,6 +17,10 @@
 #include <QHash>
 #include <QTime>
 
+namespace qevra::script {
+class ScriptHost;
+}
+
 namespace qevra::touch {
 
 class PanelView;
@@ -238,6 +242,8 @@ public:
     virtual Scale *scale() { return nullptr; }
     virtual ProgramStarter *programStarter() { return nullptr; }
     virtual QString secondScreenProgram() const { return {}; } // absolute path the administrator sets
+    // The site scripts of the program buttons (the prg folder); none: every one missing.
+    virtual script::ScriptHost *scripts() { return nullptr; }
 
     virtual SizeTasteChoice chooseSizeAndTaste(const ChoiceRequest &) { return {}; }
     virtual SetMealChoice chooseSetMeal(const ChoiceRequest &) { return {}; }

@@ -2,6 +2,8 @@
 // buttons of the sales screen and of a taste dialog, on the demo host.
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
+#include "runtime/script/scripthost.h"
+#include "touch/programbtn.h"
 #include "touch/setmenubtn.h"
 #include "touch/tastebtn.h"
 #include "touch/tests/demohost.h"
@@ -370,4 +372,47 @@ TEST_F(SetMenuTest, TastePagerPagesAndMarks)
     ASSERT_TRUE(pager.back());
     EXPECT_EQ(host->pages(u"menuctn"_qs).current, 1);
     EXPECT_EQ(host->shownTastes().first(), u"A1*"_qs);
+}
+
+namespace {
+
+class ScriptedHost : public DemoHost {
+public:
+    ScriptedHost(db::Database &local, const QString &prg) : DemoHost(local, nullptr), host(prg) {}
+    script::ScriptHost *scripts() override { return &host; }
+    script::ScriptHost host;
+};
+
+} // namespace
+
+TEST(ProgramButton, RunsItsScriptOrWarns)
+{
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(false));
+    const QString prg = qevra::test::freshDir(u"prg"_qs);
+    qevra::test::writeFile(prg + u"/discount_click.js"_qs, "var touched = 1;\n");
+    qevra::test::writeFile(prg + u"/broken_click.js"_qs, "throw new Error('no table');\n");
+    ScriptedHost host(*dbs.local, prg);
+    host.host.setReportFailures(false);
+    ScopedScriptedMessages messages;
+    struct Case {
+        QString name;
+        bool ran;
+    } cases[] = {{u" discount "_qs, true}, {u"broken"_qs, false}, {u"x"_qs, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ui::UdfBtn b;
+        b.setObjectName(c.name);
+        attachProgramButton(b, host);
+        EXPECT_EQ(b.runScript(), c.ran);
+    }
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].message, u"程式檔broken_click未建立,請先建立!"_qs);
+    EXPECT_EQ(messages.shown()[1].message, u"程式檔x_click未建立,請先建立!"_qs);
+    // Without a script host every program is missing.
+    DemoHost bare(*dbs.local, nullptr);
+    ui::UdfBtn b;
+    b.setObjectName(u"discount"_qs);
+    attachProgramButton(b, bare);
+    EXPECT_FALSE(b.runScript());
 }
