@@ -416,3 +416,41 @@ TEST(ProgramButton, RunsItsScriptOrWarns)
     attachProgramButton(b, bare);
     EXPECT_FALSE(b.runScript());
 }
+
+TEST(SetMenuServer, CustomerPriceRulesAndPanelsOnTheServer)
+{
+    QEVRA_REQUIRE_POSTGRES();
+    SalesDatabases dbs;
+    ASSERT_TRUE(dbs.open(true)) << dbs.error.toStdString();
+    ASSERT_TRUE(seedSetMenus(*dbs.server, TableNames::Server));
+    SetMenuHost host(*dbs.local, dbs.server.get());
+    host.server = true;
+    ScopedScriptedMessages messages;
+    // Set menus by number on the server, items by name.
+    ASSERT_TRUE(SetMenuPanels(host).fillSetMenus());
+    EXPECT_EQ(static_cast<SetMenuButton *>(host.menus->button(1))->data.ptsmenuno, u"S1"_qs);
+    ASSERT_TRUE(SetMenuPanels(host).touchSetMenu(u"S1"_qs));
+    auto byName = host.data().select(u"tsmenui", {{u"tsmno"_qs, u"="_qs, u"S1"_qs}}, {u"goodname"_qs}, 7);
+    QStringList names;
+    for (byName->first(); !byName->eof(); byName->skip())
+        names << byName->text(u"goodname").trimmed();
+    EXPECT_EQ(host.shownItems(), names);
+    EXPECT_NE(names.first(), u"雞腿飯"_qs);
+    auto priced = [&](const char *rule, const QString &customer, int item) {
+        host.settingsStore.set(u'2', 353, QString::fromLatin1(rule));
+        host.saleData.header.ctmno = customer;
+        SetMenuItem it{u"x"_qs, 0, u"S1"_qs, item};
+        EXPECT_TRUE(SetMenuTouch(host).run(it));
+        return host.saleData.lines.last().saleprice;
+    };
+    EXPECT_EQ(priced("0", u"C01"_qs, 7), Decimal(60));
+    EXPECT_EQ(priced("1", u"C01"_qs, 7), Decimal(54));   // 90 %
+    EXPECT_EQ(priced("1", u"C99"_qs, 7), Decimal(60));   // no such customer
+    EXPECT_EQ(priced("2", u"C01"_qs, 6), Decimal(85));   // the member price
+    EXPECT_EQ(priced("2", u"C01"_qs, 7), Decimal(60));   // none: the item's
+    // Weight marks are not read on the server: nothing is weighed.
+    host.settingsStore.set(u'0', 172, u"1"_qs);
+    EXPECT_EQ(priced("0", u"C01"_qs, 2), Decimal(50));
+    EXPECT_TRUE(host.scaleDevice.ports.isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
