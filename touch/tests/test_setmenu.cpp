@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -87,6 +88,10 @@ public:
             connect(p->pager(), &PagerWidget::nextClicked, p, [this](int m) { SetMenuPanels(*this).next(m); });
             connect(p->pager(), &PagerWidget::backClicked, p, [this](int m) { SetMenuPanels(*this).back(m); });
         }
+        auto *lay = new QVBoxLayout(&screen);
+        for (PanelWidget *p : {menus, items, tastes})
+            lay->addWidget(p);
+        screen.resize(900, 640);
         screen.show();
     }
     PanelView *panel(QStringView name) override
@@ -178,6 +183,11 @@ TEST_F(SetMenuTest, SetMenusAndTheirItemsPage)
     ASSERT_TRUE(panels.back(2));
     EXPECT_EQ(host->shownItems().size(), 7);
     EXPECT_EQ(host->activeRow(), 4) << "paging leaves the grid's row";
+    host->selection().tasteCodes = u",A10       "_qs;
+    ASSERT_TRUE(TastePager(*host).fillFirst());
+    const QString shot = qEnvironmentVariable("QEVRA_TOUCH_SETMENU_SCREENSHOT");
+    if (!shot.isEmpty())
+        EXPECT_TRUE(host->screen.grab().save(shot));
     // A set menu without items keeps the item key.
     ASSERT_TRUE(panels.touchSetMenu(u"S9"_qs));
     EXPECT_EQ(host->pages(u"goodctn"_qs).pages, 0);
