@@ -223,6 +223,17 @@ bool Chooser::turn(int mode, bool forward)
     m_failed = false;
     bool ok;
     if (mode == 2) {
+        if (forward) {
+            // The next page's clearing gives the groups the plain look; the back page's keeps theirs.
+            const DefaultLooks d = m_host.looks();
+            Look plain;
+            plain.background = rgbColor(d.kindColor);
+            plain.fontName = d.fontName;
+            plain.fontSize = d.fontSize;
+            for (int i = 1; i <= panel->buttonCount(); ++i)
+                if (PanelButton *b = panel->panelButton(i))
+                    b->setLook(plain);
+        }
         const FillButton fill = [this](int n, const db::Cursor &row) { fillGroup(n, row); };
         ok = forward ? engine.next(*panel, groupPages, groupRows(), fill)
                      : engine.back(*panel, groupPages, groupRows(), fill);
@@ -581,9 +592,17 @@ template<class Base>
 void ChooserGroupButton<Base>::setLook(const Look &look)
 {
     QPalette p = Base::palette();
-    if (look.background.isValid())
-        p.setColor(QPalette::Window, look.background);
+    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
     Base::setPalette(p);
+    QPalette lp = Base::gname->palette();
+    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
+    Base::gname->setPalette(lp);
+    QFont f = Base::gname->font();
+    if (!look.fontName.isEmpty())
+        f.setFamily(look.fontName);
+    if (look.fontSize > 0)
+        f.setPointSizeF(look.fontSize);
+    Base::gname->setFont(f);
 }
 
 template class ChooserGroupButton<ui::GMenuBtnO>;

@@ -380,6 +380,16 @@ TEST_F(MenuTest, TasteChooserKeysLimitsAndSummary)
     EXPECT_EQ(shownItems(w), (QStringList{u"小辣"_qs, u"中辣"_qs, u"大辣"_qs}));
     EXPECT_EQ(w.item(3)->gprice->text(), u"+5"_qs);
 
+    // The group pager: back on page 1 keeps the looks, next gives the plain one.
+    w.group(1)->setPalette(QPalette(QColor(1, 2, 3)));
+    ASSERT_TRUE(w.chooser.back(2));
+    EXPECT_EQ(background(w.group(1)), QColor(1, 2, 3));
+    ASSERT_TRUE(w.chooser.next(2));
+    EXPECT_EQ(w.group(1)->gname->text(), u"湯頭"_qs);
+    EXPECT_NE(background(w.group(1)), QColor(1, 2, 3));
+    ASSERT_TRUE(w.chooser.back(2));
+    EXPECT_EQ(w.group(3)->gname->text(), u"麵條"_qs);
+
     // One taste of the group: the second touched replaces the first.
     ASSERT_TRUE(w.item(1)->touch());
     ASSERT_TRUE(w.item(2)->touch());
