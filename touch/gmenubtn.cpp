@@ -1,4 +1,5 @@
 #include "touch/gmenubtn.h"
+#include "touch/chooser.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/retailbtn.h"
@@ -20,10 +21,6 @@ using namespace fields;
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 
 // A 30-character key: group number in 20, item key right-aligned in 10.
-QString choiceKey(const QString &group, const Decimal &key)
-{
-    return cp950::padRight(group, 20) + key.round(0).toString(0).rightJustified(10, u' ');
-}
 
 bool countingLine(const SaleLine &l)
 {
@@ -146,7 +143,7 @@ bool GoodsTouch::run(const GoodsItem &button)
                     return false;
                 }
                 for (dishes->first(); !dishes->eof(); dishes->skip()) {
-                    const QString key = choiceKey(list, num(*dishes, "pkno"));
+                    const QString key = choiceEntryKey(list, num(*dishes, "pkno"));
                     const qsizetype at = choice.pmemo.indexOf(key);
                     if (at < 0)
                         continue;
@@ -769,16 +766,17 @@ void GoodsMenuButton::setItem(const GoodsItem &item)
     refresh();
 }
 
-QString GoodsMenuButton::priceText() const
+QString priceText(const TouchSettings &s, const Decimal &price)
 {
-    if (m_item.price.isZero())
+    if (price.isZero())
         return {};
-    const TouchSettings &s = m_host.settings();
     QString prefix = u"NT"_qs;
     if (s.is(u'0', 95, u"!"))
         prefix = s.mark(u'0', 92, 3).remove(u' ');
-    return prefix + u'$' + m_item.price.round(s.decimals().pri).toString(s.decimals().pri);
+    return prefix + u'$' + price.round(s.decimals().pri).toString(s.decimals().pri);
 }
+
+QString GoodsMenuButton::priceText() const { return touch::priceText(m_host.settings(), m_item.price); }
 
 void GoodsMenuButton::refresh() { m_price->setText(priceText()); }
 
@@ -802,6 +800,12 @@ void GoodsMenuButton::setLook(const Look &look)
     QPalette lp = m_name->palette();
     lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
     m_name->setPalette(lp);
+    // The caption's colour is the boxes' too.
+    for (QLineEdit *box : {m_note, m_price}) {
+        QPalette bp = box->palette();
+        bp.setColor(QPalette::Disabled, QPalette::Text, look.caption.isValid() ? look.caption : QColor(Qt::black));
+        box->setPalette(bp);
+    }
     QFont f = m_name->font();
     if (!look.fontName.isEmpty())
         f.setFamily(look.fontName);

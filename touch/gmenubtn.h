@@ -76,6 +76,9 @@ private:
     std::optional<bool> m_rest;
 };
 
+// "NT$12.50" (the prefix from 0/92 when 0/95 is "!"), nothing at 0.
+QString priceText(const TouchSettings &s, const Decimal &price);
+
 class GoodsMenuButton : public QFrame, public PanelButton {
     Q_OBJECT
 public:

@@ -17,6 +17,10 @@
 #include <QHash>
 #include <QTime>
 
+namespace qevra::script {
+class ScriptHost;
+}
+
 namespace qevra::touch {
 
 class PanelView;
@@ -79,6 +83,14 @@ enum class Field {
     EntryName,       // getkey4
     EntryWeightUnit, // getkey5
     EntryWeightPrice,// getkey8
+};
+
+// The host's current menu, category and goods (ptsmenuno, ptskno, ptsgno).
+struct MenuSelection {
+    QString menuNo;
+    Decimal kindKey;
+    Decimal itemKey;
+    QString tasteCodes;   // lcGnow_omemo: the taste codes of the current line
 };
 
 // The number of pages of a panel and its current page.
@@ -210,6 +222,7 @@ public:
 
     virtual PanelView *panel(QStringView /*name*/) { return nullptr; }
     PageCounter &pages(const QString &panel) { return m_pages[panel]; }
+    MenuSelection &selection() { return m_selection; }
     virtual DefaultLooks looks() const { return {}; }
     // The goods panel shows pictures (pshowpic) and prices (pshowpri).
     virtual bool showPictures() const { return false; }
@@ -229,6 +242,8 @@ public:
     virtual Scale *scale() { return nullptr; }
     virtual ProgramStarter *programStarter() { return nullptr; }
     virtual QString secondScreenProgram() const { return {}; } // absolute path the administrator sets
+    // The site scripts of the program buttons (the prg folder); none: every one missing.
+    virtual script::ScriptHost *scripts() { return nullptr; }
 
     virtual SizeTasteChoice chooseSizeAndTaste(const ChoiceRequest &) { return {}; }
     virtual SetMealChoice chooseSetMeal(const ChoiceRequest &) { return {}; }
@@ -264,6 +279,7 @@ public:
 private:
     QHash<QString, PageCounter> m_pages;
     TableModes m_tableModes;
+    MenuSelection m_selection;
     int m_activeRow = 1;
 };
 

@@ -20,6 +20,7 @@ class QPushButton;
 namespace qevra::touch {
 
 struct PageCounter;
+class PanelButton;
 struct DefaultLooks;
 class TouchSettings;
 
@@ -33,6 +34,8 @@ public:
     virtual void setPagerVisible(bool visible) = 0;
     virtual void setPagerMode(int mode) = 0;
     virtual int pagerMode() const = 0;
+    // The button's own side, when it has one.
+    virtual PanelButton *panelButton(int /*number*/) const { return nullptr; }
 };
 
 struct RowSource {
@@ -132,6 +135,7 @@ public:
     void setPagerVisible(bool visible) override;
     void setPagerMode(int mode) override { m_pager->setMode(mode); }
     int pagerMode() const override { return m_pager->mode(); }
+    PanelButton *panelButton(int number) const override { return dynamic_cast<PanelButton *>(button(number)); }
 
     QWidget *button(int number) const { return m_buttons.value(number - 1); }
     PagerWidget *pager() const { return m_pager; }

@@ -69,6 +69,14 @@ QList<TableDef> makeDefs()
                            N("addprice", 14, 4), N("dflag", 1), N("oneflag", 3), N("minflag", 3), N("maxflag", 3),
                            N("qtyflag", 1), N("pkqty", 14, 4), col("bbackcolor"), C("gfontname", 40),
                            col("gfontcolor")});
+    // The set menus' items (the set-menu screen), their taste sets, and the taste table.
+    t << table("tsmenui", {C("tsmno", 10), N("pkno", 5), N("tiindex", 6, 1), C("goodno", 20), C("goodname", 60),
+                           N("goodtype", 1), N("saleprice", 14, 4), N("mebprice", 14, 4), N("cost", 14, 4),
+                           D("probdate"), D("proedate"), N("proprice", 14, 4), N("nodismk", 1), N("weightmk", 1),
+                           col("tsgcolor"), col("tsgbcolor"), C("tsgfont", 40)});
+    t << table("tsfset", {C("tsmno", 10), N("pkno", 5), C("fsetno", 10)});
+    t << table("taste", {C("tasteno", 10), C("taname", 40), N("taprice", 14, 4), col("tstcolor"), col("tstbcolor"),
+                         C("tstfont", 40)});
     t << table("promotion1", promotionWindow() << C("gsize", 20));
     t << table("promotion2", promotionWindow() << C("tsmno2", 10) << N("gpkno2", 5) << N("tradeqty", 14, 4)
                                                 << N("tradeqty2", 14, 4));

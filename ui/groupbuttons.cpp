@@ -73,4 +73,10 @@ GMenuBtnP::GMenuBtnP(QWidget *parent) : GroupButtonBase(parent)
     data.ptsgsno = QString(20, u' ');
 }
 
+void GMenuBtnP::clickShape()
+{
+    clickLabel();
+    m_lastFill = m_fill && m_fill->fillTasteSheet(tasteSheetKey(data.ptsgsno), data);
+}
+
 } // namespace qevra::ui

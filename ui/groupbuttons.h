@@ -3,7 +3,8 @@
 //   GMenuBtnO (gmenubtno)  a taste-group button: touched, it makes its taste
 //                          sheet the window's current one and has the
 //                          window's taste panel filled from it;
-//   GMenuBtnP (gmenubtnp)  the same look, a set-meal group; only the pressed look.
+//   GMenuBtnP (gmenubtnp)  the same for a set-meal group and the window's
+//                          set-meal item panel.
 // The fill is the touch screen's work: it implements TasteSheetFill
 // (clear the panel menuctnoi, count the sheet's rows of tststm, page, fill
 // and mark) and hands it to the buttons.
@@ -88,6 +89,14 @@ class GMenuBtnP : public GroupButtonBase {
     Q_OBJECT
 public:
     explicit GMenuBtnP(QWidget *parent = nullptr);
+    // The fill of the set-meal items: `sheet` is the group padded to 20.
+    void setTasteFill(TasteSheetFill *fill) { m_fill = fill; }
+    void clickShape() override;
+    bool lastFill() const { return m_lastFill; }
+
+private:
+    TasteSheetFill *m_fill = nullptr;
+    bool m_lastFill = false;
 };
 
 } // namespace qevra::ui

@@ -92,7 +92,9 @@ bool UdfBtn::runScript()
     StdForms *form = StdForms::of(this);
     const auto &run = windowServices().runScript;
     ScriptResult r;
-    if (form && run)
+    if (m_runner)
+        r = m_runner(name);
+    else if (form && run)
         r = run(name, *form);
     if (r.status == ScriptResult::Status::Ok)
         return true;

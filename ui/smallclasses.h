@@ -5,6 +5,7 @@
 //   UdfBtn   (udfbtn)  a button that runs the site script <its name>_click.
 // The touch-screen group buttons are in groupbuttons.h.
 #include "ui/controls.h"
+#include "ui/stdforms.h"
 
 #include <QFrame>
 #include <QListWidget>
@@ -44,12 +45,19 @@ class UdfBtn : public SCmdBtn {
     Q_OBJECT
 public:
     explicit UdfBtn(QWidget *parent = nullptr);
-    // "<objectName>_click".
-    QString scriptName() const { return objectName() + QStringLiteral("_click"); }
+    // "<objectName>_click", the name trimmed.
+    QString scriptName() const { return objectName().trimmed() + QStringLiteral("_click"); }
     // The click: the script with the window holding the button as ooKey. A
     // missing or failing script (or no window) gives
     // "W程式檔" + name + "未建立,請先建立!". True when the script ran.
     bool runScript();
+    // Where the button stands on no window (a touch-screen host): the
+    // host's own run of the script, in place of the window's.
+    using Runner = std::function<ScriptResult(const QString &name)>;
+    void setRunner(Runner runner) { m_runner = std::move(runner); }
+
+private:
+    Runner m_runner;
 };
 
 } // namespace qevra::ui

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
@@ -81,17 +82,6 @@ bool seedMenu(Database &database, TableNames names)
     return ok;
 }
 
-namespace {
-
-// A plain caption button for the demo's menus and categories.
-class CaptionButton : public QPushButton, public PanelButton {
-public:
-    using QPushButton::QPushButton;
-    void clearButton() override { setText({}); }
-    void setLook(const Look &) override {}
-};
-
-} // namespace
 
 DemoHost::DemoHost(Database &local, Database *server, QWidget *parent)
     : QWidget(parent), m_data(local, server, [this] { return this->server; })
@@ -108,20 +98,22 @@ DemoHost::DemoHost(Database &local, Database *server, QWidget *parent)
         l->addWidget(inner);
         return g;
     };
-    auto caption = [](int, QWidget *p) -> QWidget * {
-        auto *b = new CaptionButton(p);
-        b->setMinimumHeight(44);
-        return b;
+    auto caption = [this](MenuButton::Kind kind) {
+        return [this, kind](int, QWidget *p) -> QWidget * {
+            auto *b = new MenuButton(*this, kind, p);
+            b->setMinimumHeight(44);
+            return b;
+        };
     };
-    m_menus = new PanelWidget(u"mbtn"_qs, 6, 6, caption, this);
-    m_kinds = new PanelWidget(u"kbtn"_qs, 6, 6, caption, this);
+    m_menus = new PanelWidget(u"mbtn"_qs, 6, 6, caption(MenuButton::Menu), this);
+    m_kinds = new PanelWidget(u"kbtn"_qs, 6, 6, caption(MenuButton::Category), this);
     m_goods = new PanelWidget(u"gbtn"_qs, 9, 3, [this](int, QWidget *p) -> QWidget * {
         auto *b = new GoodsMenuButton(*this, p);
         b->setMinimumSize(130, 80);
         return b;
     }, this);
-    connect(m_goods->pager(), &PagerWidget::nextClicked, this, [this] { nextGoods(); });
-    connect(m_goods->pager(), &PagerWidget::backClicked, this, [this] { backGoods(); });
+    for (PanelWidget *p : {m_menus, m_kinds, m_goods})
+        connectMenuPager(p->pager(), *this);
     m_lines = new QTableWidget(0, 4, this);
     m_lines->setHorizontalHeaderLabels({u"品名"_qs, u"數量"_qs, u"單價"_qs, u"金額"_qs});
     m_lines->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -193,52 +185,98 @@ PanelView *DemoHost::panel(QStringView name)
 SizeTasteChoice DemoHost::chooseSizeAndTaste(const ChoiceRequest &r)
 {
     requests << r;
+    if (inChooser) {
+        DemoChooser w(*this, r, Chooser::SizeTaste);
+        const bool ok = w.open() && inChooser(w);
+        return w.chooser.memo.sizeTaste(ok);
+    }
     return onSizeTaste ? onSizeTaste(r) : SizeTasteChoice{};
 }
 
 SetMealChoice DemoHost::chooseSetMeal(const ChoiceRequest &r)
 {
     requests << r;
+    if (inChooser) {
+        DemoChooser w(*this, r, Chooser::SetMeal);
+        const bool ok = w.open() && inChooser(w);
+        return w.chooser.memo.setMeal(ok);
+    }
     return onSetMeal ? onSetMeal(r) : SetMealChoice{};
 }
 
-RowSource DemoHost::goodsRows() const
+DemoChooser::DemoChooser(SalesHost &host, const ChoiceRequest &request, Chooser::Kind kind, QWidget *parent)
+    : QWidget(parent), chooser(host, request, kind)
 {
-    return {u"tsmmg"_qs, {{u"tsmno"_qs, u"="_qs, m_menu}, {u"kpkno"_qs, u"="_qs, m_kind}}, {u"line_no"_qs}};
+    const bool tastes = kind == Chooser::SizeTaste;
+    setWindowTitle(tastes ? u"規格口味"_qs : u"套餐"_qs);
+    auto *grid = new QGridLayout(this);
+    auto box = [this](const QString &title, QWidget *inner) {
+        auto *g = new QGroupBox(title, this);
+        auto *l = new QVBoxLayout(g);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(inner);
+        return g;
+    };
+    auto choice = [this, &host](int, QWidget *p) -> QWidget * {
+        auto *b = new ChoiceButton(chooser, host, p);
+        b->setMinimumSize(120, 64);
+        connect(b, &ChoiceButton::touched, this, &DemoChooser::showSummary);
+        return b;
+    };
+    int row = 0;
+    if (tastes) {
+        sizes = new PanelWidget(u"gbtns"_qs, 4, 4, choice, this);
+        grid->addWidget(box(u"規格"_qs, sizes), row++, 0, 1, 2);
+    }
+    groups = new PanelWidget(tastes ? u"gbtno"_qs : u"gbtnp"_qs, 4, 4, [this, tastes](int, QWidget *p) -> QWidget * {
+        QWidget *b = tastes ? static_cast<QWidget *>(new TasteGroupButton(chooser, p))
+                            : static_cast<QWidget *>(new SetMealGroupButton(chooser, p));
+        b->setMinimumSize(110, 50);
+        return b;
+    }, this);
+    items = new PanelWidget(tastes ? u"gbtnoi"_qs : u"gbtnpi"_qs, 8, 4, choice, this);
+    grid->addWidget(box(tastes ? u"口味群組"_qs : u"套餐群組"_qs, groups), row++, 0, 1, 2);
+    grid->addWidget(box(tastes ? u"口味"_qs : u"餐點"_qs, items), row++, 0, 1, 2);
+    const QStringList labels = tastes ? QStringList{u"規格"_qs, u"口味"_qs, u"規格價"_qs, u"口味加價"_qs}
+                                      : QStringList{u"套餐"_qs, u""_qs, u"加價"_qs, u""_qs};
+    for (int i = 0; i < 4; ++i) {
+        stextbox[i] = new QLineEdit(this);
+        stextbox[i]->setObjectName(u"stextbox"_qs + QString::number(i + 1));
+        stextbox[i]->setReadOnly(true);
+        if (!labels[i].isEmpty())
+            grid->addWidget(box(labels[i], stextbox[i]), row + i / 2, i % 2);
+        else
+            stextbox[i]->hide();
+    }
+    chooser.setPanels(sizes, groups, items);
+    connect(groups->pager(), &PagerWidget::nextClicked, this, [this](int m) { chooser.next(m); showSummary(); });
+    connect(groups->pager(), &PagerWidget::backClicked, this, [this](int m) { chooser.back(m); showSummary(); });
+    connect(items->pager(), &PagerWidget::nextClicked, this, [this](int m) { chooser.next(m); showSummary(); });
+    connect(items->pager(), &PagerWidget::backClicked, this, [this](int m) { chooser.back(m); showSummary(); });
 }
 
-void DemoHost::fillGoods(int number, const db::Cursor &row)
+bool DemoChooser::open()
 {
-    auto *b = goodsButton(number);
-    GoodsItem item{row.text(u"goodno"), row.text(u"goodname2"), Decimal::fromVariant(row.value(u"listprice")),
-                   row.text(u"tsmno"), Decimal::fromVariant(row.value(u"kpkno")),
-                   Decimal::fromVariant(row.value(u"pkno"))};
-    b->setLook(lookB(looks(), looks().goodsColor, 0, {}, 0));
-    b->setItem(item);
+    if (!chooser.fillSizes() || !chooser.fillGroups())
+        return false;
+    if (auto *first = dynamic_cast<GroupSlot *>(groups->panelButton(1)); first && !first->group().ptsgsno.isEmpty())
+        if (!chooser.fillItems(first->group().ptsgsno))
+            return false;
+    showSummary();
+    return true;
 }
 
-bool DemoHost::showGoods(const QString &menu, int kind)
+void DemoChooser::showSummary()
 {
-    m_menu = menu;
-    m_kind = kind;
-    PanelEngine engine(m_data);
-    return engine.fillFirst(*m_goods, pages(u"goodctn"_qs), goodsRows(), 3,
-                            [this](int n, const db::Cursor &c) { fillGoods(n, c); });
+    for (int i = 0; i < 4; ++i)
+        stextbox[i]->setText(chooser.summary[i]);
 }
 
-bool DemoHost::nextGoods()
-{
-    PanelEngine engine(m_data);
-    return engine.next(*m_goods, pages(u"goodctn"_qs), goodsRows(),
-                       [this](int n, const db::Cursor &c) { fillGoods(n, c); });
-}
+bool DemoHost::showGoods(const QString &menu, int kind) { return MenuPanels(*this).touchKind(menu, kind); }
 
-bool DemoHost::backGoods()
-{
-    PanelEngine engine(m_data);
-    return engine.back(*m_goods, pages(u"goodctn"_qs), goodsRows(),
-                       [this](int n, const db::Cursor &c) { fillGoods(n, c); });
-}
+bool DemoHost::nextGoods() { return MenuPanels(*this).next(3); }
+
+bool DemoHost::backGoods() { return MenuPanels(*this).back(3); }
 
 GoodsMenuButton *DemoHost::goodsButton(int number) const
 {
@@ -247,22 +285,9 @@ GoodsMenuButton *DemoHost::goodsButton(int number) const
 
 void DemoHost::showMenus()
 {
-    auto menus = m_data.select(u"tsmenu", {}, {u"tindex"_qs});
-    int i = 0;
-    for (menus->first(); menus && !menus->eof() && i < 5; menus->skip()) {
-        auto *b = static_cast<QPushButton *>(m_menus->button(++i));
-        b->setText(menus->text(u"tsmname"));
-        b->show();
-    }
-    auto kinds = m_data.select(u"tsmmk", {{u"tsmno"_qs, u"="_qs, u"M1"_qs}}, {u"line_no"_qs});
-    i = 0;
-    for (kinds->first(); kinds && !kinds->eof() && i < 5; kinds->skip()) {
-        auto *b = static_cast<QPushButton *>(m_kinds->button(++i));
-        b->setText(kinds->text(u"mkdname"));
-        b->show();
-    }
-    for (int k = i + 1; k <= 6; ++k)
-        m_kinds->button(k)->hide();
+    MenuPanels panels(*this);
+    panels.fillMenus();
+    panels.touchMenu(u"M1"_qs);
 }
 
 void DemoHost::addTable(QWidget *table, int row, int column) { m_tables->addWidget(table, row, column); }

@@ -3,7 +3,9 @@
 // category, goods and table panels, the sale's lines and its totals. The
 // tests drive the classes through it; its dialogs answer from scripts.
 #include "database/database.h"
+#include "touch/chooser.h"
 #include "touch/gmenubtn.h"
+#include "touch/menubtn.h"
 #include "touch/host.h"
 #include "touch/panels.h"
 #include "touch/tablebtn.h"
@@ -15,6 +17,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QGridLayout;
 
@@ -39,6 +42,22 @@ struct SalesDatabases {
 // The demo menu: two menus, categories, goods with prices, a stopped dish.
 bool seedMenu(db::Database &database, TableNames names);
 
+// The demo chooser window (size and taste, or set meal): sizes, groups and
+// items panels and the four summary boxes.
+class DemoChooser : public QWidget {
+public:
+    DemoChooser(SalesHost &host, const ChoiceRequest &request, Chooser::Kind kind, QWidget *parent = nullptr);
+    Chooser chooser;
+    PanelWidget *sizes = nullptr, *groups, *items;
+    QLineEdit *stextbox[4];
+    // The window's first pages, the first group's items shown.
+    bool open();
+    ChoiceButton *size(int n) const { return static_cast<ChoiceButton *>(sizes->button(n)); }
+    ChoiceButton *item(int n) const { return static_cast<ChoiceButton *>(items->button(n)); }
+    ui::GroupButtonBase *group(int n) const { return static_cast<ui::GroupButtonBase *>(groups->button(n)); }
+    void showSummary();
+};
+
 class DemoHost : public QWidget, public SalesHost, public TablePanel {
 public:
     DemoHost(db::Database &local, db::Database *server, QWidget *parent = nullptr);
@@ -57,6 +76,27 @@ public:
     std::function<AddOnChoice(const AddOnOffer &)> onAddOn;
     std::function<void(QList<ComboRow> &)> onCombination;
     QList<ChoiceRequest> requests;
+    // When set, the choosers open as demo windows the script works in.
+    std::function<bool(DemoChooser &)> inChooser;
+    QList<Decimal> quantities;   // answers of the item quantity dialog
+    std::function<FlavorChoice(const FlavorRequest &)> onFlavors;
+    QList<FlavorRequest> flavorRequests;
+    FlavorChoice chooseFlavors(const FlavorRequest &r) override
+    {
+        flavorRequests << r;
+        return onFlavors ? onFlavors(r) : FlavorChoice{};
+    }
+    QList<Decimal> setMenuQuantities; // answers of the set-menu item quantity dialog
+    Decimal askQuantity(const Decimal &) override
+    {
+        return setMenuQuantities.isEmpty() ? Decimal() : setMenuQuantities.takeFirst();
+    }
+    FakeScale scaleDevice;
+    Scale *scale() override { return &scaleDevice; }
+    Decimal chooseItemQuantity(bool, const Decimal &current) override
+    {
+        return quantities.isEmpty() ? current : quantities.takeFirst();
+    }
 
     bool serverMode() const override { return server; }
     const TouchSettings &settings() const override { return settingsStore; }
@@ -121,13 +161,17 @@ public:
     bool nextGoods();
     bool backGoods();
     GoodsMenuButton *goodsButton(int number) const;
+    MenuButton *menuButton(int number) const { return static_cast<MenuButton *>(m_menus->button(number)); }
+    MenuButton *kindButton(int number) const { return static_cast<MenuButton *>(m_kinds->button(number)); }
+    PanelWidget *menuPanel() const { return m_menus; }
+    PanelWidget *kindPanel() const { return m_kinds; }
+    int screenRefreshes = 0;
+    void refreshScreen() override { ++screenRefreshes; }
     PanelWidget *goodsPanel() const { return m_goods; }
     void showMenus();
     void addTable(QWidget *table, int row, int column);
 
 private:
-    RowSource goodsRows() const;
-    void fillGoods(int number, const db::Cursor &row);
 
     SalesData m_data;
     QHash<int, QString> m_fields;
@@ -135,8 +179,6 @@ private:
     QTableWidget *m_lines;
     QLabel *m_summary;
     QGridLayout *m_tables;
-    QString m_menu;
-    int m_kind = 0;
     std::map<QString, std::unique_ptr<TableButtonState>> m_tableStates;
     std::map<QString, TableButton *> m_tableButtons;
 };
