@@ -56,8 +56,6 @@ ui::MaintenanceSpec jobsSpec()
     s.printWindow = QStringLiteral("pjobs");
     s.counter.field = QStringLiteral("jobsseqno");
     s.counter.prefix = get2mark(180, 1);
-    // The number comes from the counter only: the box is never typed.
-    s.counter.gapless = [] { return true; };
     return s;
 }
 
@@ -132,9 +130,14 @@ void JobsWindow::dataOpened()
     showKindName();
 }
 
+// The number comes from the counter only: the box shows it and is closed.
+// (Closed here, once it holds the number: closing the focused box writes
+// its text into the field.)
 void JobsWindow::afterAdd()
 {
     kindname->clear();
+    fgetkey1->setValue(proposedNumber());
+    fgetkey1->setEnabled(false);
 }
 
 void JobsWindow::prepareSave()
