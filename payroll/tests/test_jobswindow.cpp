@@ -257,11 +257,13 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
     EXPECT_TRUE(text.contains(QStringLiteral("G2"))) << text.toStdString();
     // The rights of the sheet window: without its export right no export button.
     w->puserright = QStringLiteral("1111101111");
-    qevra::test::whenModal<output::ReportWindow>([&](output::ReportWindow *r) {
-        EXPECT_TRUE(r->printBar()->button(QStringLiteral("exportbtn"))->isHidden());
-        r->release();
-    });
-    w->cmdmenu1->prnbtn->click();
+    auto *r = new JobsPrintWindow(QStringLiteral("000001"), &driver);
+    r->setOpener(w);
+    r->setSession(w->session());
+    r->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(r->tradeno(), QStringLiteral("000001    "));
+    EXPECT_TRUE(r->printBar()->button(QStringLiteral("exportbtn"))->isHidden());
+    r->release();
     w->release();
 
     // pnsdd: the default period finds nobody.
