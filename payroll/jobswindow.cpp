@@ -54,6 +54,7 @@ ui::MaintenanceSpec jobsSpec()
     s.browseWindow = QStringLiteral("lookjobsbrs");
     s.queryWindow = QStringLiteral("jobsfmt");
     s.printWindow = QStringLiteral("pjobs");
+    s.labelWidth = 11;
     s.counter.field = QStringLiteral("jobsseqno");
     s.counter.prefix = get2mark(180, 1);
     return s;
@@ -74,19 +75,19 @@ QString kindName(db::Database &db, const QString &kindno)
 JobsWindow::JobsWindow(QWidget *parent) : MaintenanceWindow(jobsSpec(), parent)
 {
     ensureJobResources();
+    sitemno = addCode(QStringLiteral("科目代號"), QStringLiteral("sitemno"), QStringLiteral("seeksitem"),
+                      QStringLiteral("SITEM"), 5, 33, 30);
     kindno = addCode(QStringLiteral("身份別代號"), QStringLiteral("kindno"), QStringLiteral("seekkind"),
-                     QStringLiteral("KIND"), 5, 33, 30);
+                     QStringLiteral("KIND"), 7, 1, 30);
     kindname = new QLabel(this);
     kindname->setObjectName(QStringLiteral("kindname"));
     auto *nameCaption = new ui::SLabel(QStringLiteral("身份別名稱"), this);
-    nameCaption->setGeometry(int(cellX(64)), int(cellY(5)), int(cellX(10)), int(cellY(1.2)));
-    kindname->setGeometry(int(cellX(74)), int(cellY(5)), int(cellX(14)), int(cellY(1.2)));
-    sitemno = addCode(QStringLiteral("科目代號"), QStringLiteral("sitemno"), QStringLiteral("seeksitem"),
-                      QStringLiteral("SITEM"), 7, 1, 30);
+    nameCaption->setGeometry(int(cellX(33)), int(cellY(7.2)), int(cellX(11)), int(cellY(1.2)));
+    kindname->setGeometry(int(cellX(44)), int(cellY(7.2)), int(cellX(20)), int(cellY(1.2)));
     copybtn = new ui::SCmdBtn(QStringLiteral("複製"), this);
     copybtn->setObjectName(QStringLiteral("copybtn"));
     copybtn->setToolTip(QStringLiteral("按此鍵可複製先前原有資料"));
-    copybtn->setGeometry(int(cellX(33)), int(cellY(7)), int(cellX(10)), int(cellY(1.5)));
+    copybtn->setGeometry(int(cellX(66)), int(cellY(5)), int(cellX(10)), int(cellY(1.6)));
     connect(copybtn, &QPushButton::clicked, this, &JobsWindow::copyLines);
     addLines({{QStringLiteral("line_no"), QStringLiteral("項 次")},
               {QStringLiteral("jobno"), QStringLiteral("職等代號")},
@@ -95,7 +96,7 @@ JobsWindow::JobsWindow(QWidget *parent) : MaintenanceWindow(jobsSpec(), parent)
              QStringLiteral("1111"), 9.5, 15.5);
     // The binder fills the box at every move: the name follows it.
     connect(kindno->Text1, &QLineEdit::textChanged, this, &JobsWindow::showKindName);
-    pfocus_f(8) = QStringLiteral("fgetkey2");
+    pfocus_f(8) = QStringLiteral("fgetkey3");
 }
 
 void JobsWindow::showKindName()

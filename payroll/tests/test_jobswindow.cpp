@@ -3,6 +3,7 @@
 // reports.
 #include "database/database.h"
 #include "database/docno.h"
+#include "output/layout.h"
 #include "output/printbar.h"
 #include "output/reportwindow.h"
 #include "output/xreport.h"
@@ -273,6 +274,16 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
     EXPECT_EQ(ui.messages().last(), QStringLiteral("無此資料"));
     n->release();
     payrollReportDriver() = saved;
+}
+
+TEST(JobsLayouts, TheBuiltInLayoutsLoad)
+{
+    if (!ui::WindowRegistry::instance().contains(QStringLiteral("jobs")))
+        payroll::registerWindows();   // with the built-in layouts
+    for (const char *name : {"rpjobs", "rpnsdd"}) {
+        QString error;
+        EXPECT_TRUE(output::loadLayout(QString::fromLatin1(name), {}, &error)) << name << ": " << error.toStdString();
+    }
 }
 
 QEVRA_UI_BOTH_BACKENDS(JobsWindows);
