@@ -113,6 +113,38 @@ TEST_P(JobsWindows, AddShowsTheNextNumberAndSaveStampsTheLines)
     w->release();
 }
 
+TEST_P(JobsWindows, AFailedSaveKeepsTheSheetAndItsLinesOnScreen)
+{
+    UiEnv ui;
+    setNmark(u"2", 180, u"0");
+    if (db->backend() == db::Backend::Postgres) {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION jobsitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER jobsitem_refuse BEFORE INSERT ON \"JOBSITEM\" FOR EACH ROW EXECUTE FUNCTION jobsitem_refuse()")));
+    } else {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER jobsitem_refuse BEFORE INSERT ON \"JOBSITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    JobsWindow *w = openJobs();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    w->kindno->setValue(QStringLiteral("K1"));
+    w->xbrowse1->Grid1->setFocus(Qt::TabFocusReason);
+    db::Cursor *lines = w->records()->item(0);
+    ASSERT_EQ(lines->rowCount(), 1);
+    lines->setValue(u"jobno", QStringLiteral("G1"));
+    lines->setValue(u"amount", dv("10"));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(w->pcondflag(), 1) << "still adding";
+    EXPECT_EQ(w->kindno->value(), QStringLiteral("K1"));
+    ASSERT_EQ(w->records()->item(0)->rowCount(), 1);
+    EXPECT_EQ(w->records()->item(0)->text(u"jobno"), QStringLiteral("G1"));
+    EXPECT_EQ(storedLines(), QStringList());
+    auto heads = db->query(QStringLiteral("SELECT COUNT(*) FROM \"JOBS\""));
+    EXPECT_EQ(heads->value(0).toInt(), 0);
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(JobsWindows, EditingOneOfTwoLinesWithOneNumberChangesThatLine)
 {
     UiEnv ui;
