@@ -481,6 +481,9 @@ void NoRaiseWindow::openDataEnvironment()
     auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
     if (!session() || !period)
         return;
+    // The departments start empty: an employee without one is in the range.
+    if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
+        dept->xbeginno->clear();
     const auto [lo, hi] = raiseDateBounds(session()->database());
     const datetext::Mode mode = qevra::run().dateMode();
     period->xbeginno->setText(lo.isValid() ? datetext::format(lo, mode) : QString());

@@ -302,6 +302,7 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
     // pnsdd: the default period finds nobody.
     auto *n = qobject_cast<output::ReportWindow *>(ui::WindowRegistry::instance().open(QStringLiteral("pnsdd"), 7, 14));
     ASSERT_TRUE(n);
+    EXPECT_TRUE(qobject_cast<output::PChoiceW *>(n->input(QStringLiteral("dept")))->xbeginno->text().isEmpty());
     n->printBar()->printClicked();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("無此資料"));
     n->release();
