@@ -1,5 +1,6 @@
 #include "payroll/windows.h"
 #include "payroll/itemreports.h"
+#include "payroll/jobswindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 
@@ -10,6 +11,7 @@ void registerWindows()
     registerSitemWindows();
     registerStermWindows();
     registerItemReportWindows();
+    registerJobsWindows();
 }
 
 } // namespace qevra::payroll
