@@ -1,5 +1,7 @@
 #include "payroll/windows.h"
 #include "payroll/itemreports.h"
+#include "payroll/saitemexwindow.h"
+#include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 
@@ -10,6 +12,8 @@ void registerWindows()
     registerSitemWindows();
     registerStermWindows();
     registerItemReportWindows();
+    registerStructureWindows();
+    registerSaitemexWindow();
 }
 
 } // namespace qevra::payroll
