@@ -45,7 +45,7 @@ SaitemexWindow::SaitemexWindow(QWidget *parent) : ui::StdForms(QStringLiteral("s
     tradeno->setObjectName(QStringLiteral("fgetkey2"));
     okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));
-    okbtn->setIcon(ui::buttonPicture(QStringLiteral("kvok.bmp")));
+    okbtn->setIcon(ui::buttonPicture(QStringLiteral("kvsure.bmp")));
     place(okbtn, 8, 18, 12, 2);
     quitbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
     quitbtn->setObjectName(QStringLiteral("quitbtn"));

@@ -1,8 +1,11 @@
 // Pictures of the payroll windows for a person to look at: QEVRA_PAYROLL_SHOT
 // names a folder (run under a display server, e.g. xvfb-run with
-// QT_QPA_PLATFORM=xcb): sitem, sterm with every option ticked, stermex.
+// QT_QPA_PLATFORM=xcb): sitem, sterm with every option ticked, stermex,
+// psitema, payex, saitemex.
 #include "payroll/itemreports.h"
+#include "payroll/saitemexwindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/structurewindow.h"
 #include "payroll/stermwindow.h"
 #include "payroll/windows.h"
 #include "runtime/decimal.h"
@@ -99,6 +102,23 @@ TEST_P(PayrollScreenshot, Windows)
     report->openWindow(ui::StdForms::OpenArgs::pair(7, 2));
     shoot(report, "psitema.png");
     report->release();
+
+    tables({"PAYEX", "SEQNO", "SAITEM", "JOBSITEM", "LABOR", "HEALTH", "RETLAB", "TAX"});
+    views({"SITEMA_SV", "SITEMB_SV", "PAYEX_SV"});
+    insert("PAYEX", {{"tradeno", "P00001"}, {"struname", "行政人員標準結構"}, {"noa1", "A01"}, {"noa2", "A02"},
+                     {"noa3", "A10"}, {"noa5", "A11"}, {"noa11", "B03"}, {"nob1", "B01"}, {"nob2", "B02"},
+                     {"nob3", "B05"}, {"nob11", "Z01"}});
+    insert("SALES", {{"salesno", "E0001"}, {"salesname", "王小明"}});
+    insert("SALES", {{"salesno", "E0120"}, {"salesname", "陳大華"}});
+    auto *payex = new PayexWindow;
+    payex->openWindow(ui::StdForms::OpenArgs::pair(6, 3));
+    shoot(payex, "payex.png");
+    payex->release();
+    auto *batch = new SaitemexWindow;
+    batch->openWindow(ui::StdForms::OpenArgs::other());
+    batch->tradeno->Text1->setText(QStringLiteral("P00001"));
+    shoot(batch, "saitemex.png");
+    batch->release();
     QApplication::processEvents();
 }
 
