@@ -1,0 +1,219 @@
+// The save of a salary adjustment order: order, lines, SALES and SAITEM in
+// one transaction, on both back ends.
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/viewdef.h"
+#include "payroll/adjustment.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+
+#include <QDate>
+
+namespace qevra {
+inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
+} // namespace qevra
+
+using namespace qevra;
+using namespace qevra::payroll;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class Adjustment : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"PAYMV", "PAYMVI", "SALES", "SAITEM", "SITEM", "STERM", "JOBSITEM", "PAYEX", "LABOR", "HEALTH",
+                "RETLAB", "TAX"});
+        views({"PAYMV_V", "PAYMVI_V"});
+        for (int g = 0; g < 3; ++g) {
+            const int amount = 30300 + g * 6000;
+            insert("LABOR", {{"line_no", QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'))}, {"laboinsu", num(amount)},
+                             {"laboprice", num(amount / 40)}});
+            QVariantMap h{{"line_no", QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'))}, {"healinsu", num(amount)}};
+            for (int n = 0; n < 6; ++n)
+                h.insert(n ? QStringLiteral("hcost%1").arg(n) : QStringLiteral("hcost"), num(amount / 70 * (n + 1)));
+            insert("HEALTH", h);
+        }
+        insert("RETLAB", {{"line_no", num(1)}, {"paydown", num(1)}, {"payup", num(40000)}, {"retlabor", num(36300)}});
+        QVariantMap t{{"line_no", "0001"}, {"taxdown", num(0)}, {"taxup", num(80000)}};
+        for (int n = 0; n < 12; ++n)
+            t.insert(n ? QStringLiteral("tcost%1").arg(n) : QStringLiteral("tcost"), num(1000 - 10 * n));
+        insert("TAX", t);
+        for (const char *code : {"TAX", "RET"})
+            insert("STERM", {{"sitemno", code}, {"setupmk", false}});
+        insert("SALES", {{"salesno", "E01"}, {"salesname", "王小明"}, {"salarytype", num(1)}, {"salaryb", num(30000)},
+                         {"laboinsu", num(30300)}, {"healinsu", num(30300)}, {"kindno", "K1"}, {"jobno", "J1"},
+                         {"deptno", "D1"}, {"posin", "專員"}, {"datadate", QDate(2024, 1, 2)}});
+        for (auto [code, price] : {std::pair{"SAL", 30000}, {"LAB", 757}, {"HEA", 432}, {"TAX", 980}, {"OTH01", 300}})
+            insert("SAITEM", {{"salesno", "E01"}, {"sitemno", code}, {"payprice", num(price)}});
+        s.basePay[0] = u"SAL"_s;
+        s.basePay[1] = u"DSA"_s;
+        s.labour = u"LAB"_s;
+        s.health = u"HEA"_s;
+        s.tax = u"TAX"_s;
+        s.pension = u"RET"_s;
+        s.compensating = u"RCO"_s;
+        s.pensionRate = Decimal(6);
+        s.pensionOnTop = true;
+        s.healthCap = u"3"_s;
+    }
+    // A new order in the buffered views, as the window holds it.
+    void order(QVariantMap values, QList<QVariantMap> lineValues)
+    {
+        header = db->openView(*db::findView(u"PAYMV_V"), QStringLiteral("x"));
+        ASSERT_TRUE(header) << db->lastError().toStdString();
+        header->buffering = db::Buffering::Row;
+        header->appendBlank();
+        QVariantMap base{{"tradeno", "M00001"}, {"salesno", "E01"}, {"tradedate", QDate(2024, 7, 1)}, {"nstype", num(1)},
+                         {"osalaryb", num(30000)}, {"nsalaryb", num(30000)}, {"ninsu", num(30300)}, {"nheainsu", num(30300)},
+                         {"nretlabor", num(36300)}};
+        for (auto it = base.cbegin(); it != base.cend(); ++it)
+            if (!values.contains(it.key()))
+                values.insert(it.key(), it.value());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            ASSERT_TRUE(header->setValue(it.key(), it.value())) << it.key().toStdString();
+        lines = db->openView(*db::findView(u"PAYMVI_V"), QStringLiteral("M00001"));
+        ASSERT_TRUE(lines) << db->lastError().toStdString();
+        lines->buffering = db::Buffering::Table;
+        for (const QVariantMap &l : lineValues) {
+            lines->appendBlank();
+            for (auto it = l.cbegin(); it != l.cend(); ++it)
+                lines->setValue(it.key(), it.value());
+        }
+        header->first();
+    }
+    AdjustmentResult save() { return saveAdjustment(*db, *header, *lines, s); }
+    QStringList standing()
+    {
+        QStringList out;
+        auto c = db->selectTable(u"SAITEM");
+        for (c->first(); !c->eof(); c->skip())
+            out << c->text(u"sitemno").trimmed() + u'=' + Decimal::fromVariant(c->value(u"payprice")).toString();
+        out.sort();
+        return out;
+    }
+    QString sales(const char *field)
+    {
+        auto c = db->selectTable(u"SALES");
+        c->first();
+        const QVariant v = c->value(QString::fromLatin1(field));
+        return v.canConvert<Decimal>() && !v.canConvert<QString>() ? Decimal::fromVariant(v).toString() : v.toString().trimmed();
+    }
+    int rows(const char16_t *table) { return int(db->selectTable(QString::fromUtf16(table))->rowCount()); }
+
+    AdjustmentSettings s;
+    std::optional<db::Cursor> header, lines;
+    ScopedRunEnv env;
+};
+
+TEST_P(Adjustment, TheOrderSetsTheEmployeeAndHisItemsInOneSave)
+{
+    // Monthly to daily, 7 tax dependants, 6 insured dependants under a cap of 3,
+    // two lines of one item, a marked line removing an item the save just set,
+    // a marked line for an item the employee lacks, a new item.
+    s.kindGradeShown = false;
+    order({{"nstype", num(2)}, {"nsalaryb", num(36000)}, {"ninsu", num(36300)}, {"nheainsu", num(36300)},
+           {"npeo1", num(7)}, {"npeo2", num(6)}, {"nkindno", ""}, {"njobno", ""}, {"npos", "組長"}},
+          {{{"sitemno", "OTH01"}, {"newprice", num(500)}},
+           {{"sitemno", ""}, {"newprice", num(9)}},
+           {{"sitemno", "OTH01"}, {"newprice", num(700)}},
+           {{"sitemno", "HEA"}, {"delmark", 1}},
+           {{"sitemno", "MISS"}, {"newprice", num(5)}, {"delmark", 1}},
+           {{"sitemno", "NEW1"}, {"newprice", num(100)}}});
+    const AdjustmentResult r = save();
+    ASSERT_TRUE(r.saved()) << r.error.toStdString();
+    // 36,300 x 6 % = 2,178; tax of 36,000 with 7 dependants: tcost7 = 930.
+    EXPECT_EQ(standing(), (QStringList{u"DSA=36000"_s, u"LAB=907"_s, u"NEW1=100"_s, u"OTH01=700"_s, u"RCO=-2178"_s,
+                                       u"RET=2178"_s, u"SAL=30000"_s, u"TAX=930"_s}));
+    EXPECT_EQ(sales("salarytype"), u"2"_s);
+    EXPECT_EQ(sales("people2"), u"3"_s);
+    EXPECT_EQ(sales("fam"), u"10"_s);
+    EXPECT_EQ(sales("kindno"), u"K1"_s);   // hidden boxes keep the employee's kind and grade
+    EXPECT_EQ(sales("jobno"), u"J1"_s);
+    EXPECT_EQ(sales("deptno"), u"D1"_s);   // a blank new department keeps his department
+    EXPECT_EQ(sales("posin"), u"組長"_s);
+    EXPECT_EQ(db->selectTable(u"SALES")->value(u"lastsdd").toDate(), QDate(2024, 7, 1));
+    EXPECT_TRUE(r.messageZh().contains(u"E01"_s));   // the capped count named
+    auto o = db->selectTable(u"PAYMV");
+    o->first();
+    EXPECT_EQ(Decimal::fromVariant(o->value(u"npeo2")), Decimal(6));   // the order keeps 6
+    EXPECT_EQ(o->value(u"imaxno").toInt(), 5);
+    auto l = db->selectTable(u"PAYMVI", u"paymvin");
+    ASSERT_EQ(l->rowCount(), 5);   // the line without a code dropped
+    l->first();
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"line_no")), Decimal(1));
+    EXPECT_EQ(l->text(u"salesno").trimmed(), u"E01"_s);
+}
+
+TEST_P(Adjustment, RefusalsAndAFailedWriteChangeNothing)
+{
+    const QStringList before = standing();
+    // New scheme to old: refused.
+    order({{"ooldmk", num(0)}, {"noldmk", num(1)}}, {});
+    EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::OldScheme);
+    EXPECT_TRUE(save().messageZh().startsWith(u"w勞退原為新制,不可改為舊制!!"_s));
+    // No employee: refused, no standing items with a blank number.
+    order({{"salesno", ""}}, {{{"sitemno", "NEW1"}, {"newprice", num(1)}}});
+    EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::NoEmployee);
+    order({{"salesno", "E99"}}, {});
+    EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::NoEmployee);
+    EXPECT_EQ(rows(u"PAYMV"), 0);
+    EXPECT_EQ(standing(), before);
+
+    // A refused SAITEM write: the order, its lines, SALES and SAITEM unchanged.
+    db::Database *other = station();
+    if (GetParam() == db::Backend::Postgres) {
+        ASSERT_TRUE(other->exec(u"CREATE FUNCTION saitemrefuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"_s));
+        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE INSERT OR UPDATE ON \"SAITEM\" "
+                                "FOR EACH ROW EXECUTE FUNCTION saitemrefuse()"_s));
+    } else {
+        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE UPDATE ON \"SAITEM\" "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    }
+    order({{"nsalaryb", num(31000)}}, {{{"sitemno", "OTH01"}, {"newprice", num(1)}}});
+    const AdjustmentResult r = save();
+    EXPECT_EQ(r.outcome, AdjustmentResult::Outcome::WriteFailed);
+    EXPECT_TRUE(r.messageZh().startsWith(u"S存檔不成功,請重存!"_s));
+    EXPECT_EQ(rows(u"PAYMV"), 0);
+    EXPECT_EQ(rows(u"PAYMVI"), 0);
+    EXPECT_EQ(sales("salaryb"), u"30000"_s);
+    EXPECT_EQ(standing(), before);
+    // The window's buffers keep the order and its line.
+    EXPECT_EQ(header->rowCount(), 1);
+    EXPECT_EQ(lines->rowCount(), 1);
+}
+
+TEST_P(Adjustment, LastRaiseDateOnlyWhenTheBasePayChanges)
+{
+    order({{"nstype", num(1)}, {"nsalaryb", num(30000)}, {"npeo1", num(12)}}, {});
+    const AdjustmentResult r = save();
+    ASSERT_TRUE(r.saved()) << r.error.toStdString();
+    EXPECT_TRUE(db->selectTable(u"SALES")->value(u"lastsdd").toDate().isNull());
+    EXPECT_TRUE(standing().contains(u"TAX=890"_s));   // 12 dependants: tcost11
+    EXPECT_TRUE(r.messageZh().contains(u"E01"_s));
+}
+
+TEST_P(Adjustment, ProposedInsuredAmountsGoUpward)
+{
+    insert("RETLAB", {{"line_no", num(2)}, {"paydown", num(40001)}, {"payup", num(50000)}, {"retlabor", num(45800)}});
+    QString err;
+    auto g = insurance::GradeTables::load(*db, &err);
+    ASSERT_TRUE(g) << err.toStdString();
+    const InsuredProposal p = proposeInsured(*g, Decimal(31000));
+    EXPECT_EQ(p.laboinsu, Decimal(36300));   // the lowest grade not below the wage
+    EXPECT_EQ(p.healinsu, Decimal(36300));
+    EXPECT_EQ(p.retlabor, Decimal(36300));
+    EXPECT_EQ(proposeInsured(*g, Decimal(99999)).laboinsu, Decimal(42300));   // above the table: the top grade
+}
+
+QEVRA_UI_BOTH_BACKENDS(Adjustment);
+
+} // namespace
