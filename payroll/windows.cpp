@@ -1,5 +1,6 @@
 #include "payroll/windows.h"
 #include "payroll/itemreports.h"
+#include "payroll/paymvwindow.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -14,6 +15,7 @@ void registerWindows()
     registerItemReportWindows();
     registerStructureWindows();
     registerSaitemexWindow();
+    registerPaymvWindows();
 }
 
 } // namespace qevra::payroll

@@ -217,3 +217,102 @@ TEST_P(Adjustment, ProposedInsuredAmountsGoUpward)
 QEVRA_UI_BOTH_BACKENDS(Adjustment);
 
 } // namespace
+
+// ------------------------------------------------------------------ the window
+
+#include "payroll/paymvwindow.h"
+#include "payroll/windows.h"
+#include "ui/windowservices.h"
+
+namespace {
+
+class PaymvWindows : public Adjustment {
+protected:
+    void SetUp() override
+    {
+        Adjustment::SetUp();
+        if (!db)
+            return;
+        tables({"SEQNO", "DEPT", "KIND", "JOBGRADE"});
+        views({"PAYMV_SV"});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("paymv")))
+            payroll::registerWindows();
+        ui::windowServices().database = [this] { return db; };
+    }
+    QString counter()
+    {
+        auto c = db->selectTable(u"SEQNO");
+        return c && c->rowCount() ? c->text(u"paymvseqno").trimmed() : QString();
+    }
+};
+
+TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
+{
+    qevra::ui::test::UiEnv ui;
+    ui.flag(387, "0");   // serial
+    ui.flag(386, "M");
+    ui.flag(290, "SAL");
+    ui.flag(353, "LAB");
+    ui.flag(356, "HEA");
+    ui.flag(359, "TAX");
+    setNmark(run(), u"2", 372, u"0");
+    setNmark(run(), u"2", 121, u"0");
+    ui.env._xtoday = QDate(2024, 7, 1);
+    insert("SEQNO", {{"paymvseqno", "M00004"}});
+    auto *w = new PaymvWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_EQ(w->windowTitle(), u"員工薪資調整"_s);
+    EXPECT_TRUE(w->newBox(u"nkindno"_s)->isHidden());   // kind and grade hidden
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"M00005"_s);
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    w->salesno->Text1->setText(u"E01"_s);
+    w->employeeChosen();
+    EXPECT_EQ(w->salesname->value().trimmed(), u"王小明"_s);
+    EXPECT_EQ(w->ostype->value().trimmed(), u"月薪"_s);
+    EXPECT_EQ(w->newBox(u"nsalaryb"_s)->value().trimmed(), u"30000"_s);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 5);   // the lines from his standing items
+
+    // New scheme to old: refused, the counter advanced, the order still there.
+    w->noldmk->setChecked(true);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"勞退原為新制,不可改為舊制!!"_s);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(counter(), u"M00005"_s);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 5);
+    w->noldmk->setChecked(false);
+
+    // A refused SAITEM write: the order stays on screen in adding mode.
+    db::Database *other = station();
+    if (GetParam() == db::Backend::Postgres) {
+        ASSERT_TRUE(other->exec(u"CREATE FUNCTION saitemrefuse2() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"_s));
+        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse2 BEFORE UPDATE ON \"SAITEM\" "
+                                "FOR EACH ROW EXECUTE FUNCTION saitemrefuse2()"_s));
+    } else {
+        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse2 BEFORE UPDATE ON \"SAITEM\" "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    }
+    w->newBox(u"nsalaryb"_s)->Text1->setText(u"31000"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔不成功,請重存!"_s);
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->newBox(u"nsalaryb"_s)->value().trimmed(), u"31000"_s);
+    EXPECT_EQ(rows(u"PAYMV"), 0);
+    ASSERT_TRUE(other->exec(u"DROP TRIGGER saitemrefuse2"_s + (GetParam() == db::Backend::Postgres ? u" ON \"SAITEM\""_s : QString())));
+
+    ui.boxes.answer(button::No);   // "continue?"
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(rows(u"PAYMV"), 1);
+    EXPECT_EQ(sales("salaryb"), u"31000"_s);
+    EXPECT_EQ(sales("kindno"), u"K1"_s);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"M00005"_s);   // the number drawn by the refused save
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(PaymvWindows);
+
+} // namespace
