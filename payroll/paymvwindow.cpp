@@ -59,12 +59,14 @@ constexpr double kRow = 1.8;
 ui::GetKey *PaymvWindow::pair(const QString &caption, const QString &oldField, const QString &newField, double top,
                               double left, int width)
 {
-    ui::GetKey *o = addField(caption, oldField, top, left, 10 + width + 1);
+    const int label = left > 1 ? 12 : 10;
+    ui::GetKey *o = addField(caption, oldField, top, left, label + width + 1);
+    o->Label1->setFixedWidth(cellX(label));
     o->Text1->setReadOnly(true);
     o->Text1->setFocusPolicy(Qt::NoFocus);
     ui::GetKey *n = nullptr;
     if (!newField.isEmpty()) {
-        n = addField(QString(), newField, top, left + 10 + width + 2, width + 1);
+        n = addField(QString(), newField, top, left + label + width + 2, width + 1);
         n->Label1->hide();
         n->Label1->setFixedWidth(0);
     }
@@ -94,12 +96,13 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     rem = addField(QStringLiteral("備　註 :"), QStringLiteral("rem"), 9, 42, 78);
     rem->props().penablephrase = true;
 
-    const double lg = 1, rg = 63;
+    const double lg = 1, rg = 61;
     for (double left : {lg, rg}) {
+        const int label = left > 1 ? 12 : 10;
         auto *h1 = new QLabel(QStringLiteral("調 整 前 :"), this);
-        place(h1, 11.2, left + 11, 14, 1.4);
+        place(h1, 11.2, left + label + 1, 14, 1.4);
         auto *h2 = new QLabel(QStringLiteral("調 整 後 :"), this);
-        place(h2, 11.2, left + 27, 14, 1.4);
+        place(h2, 11.2, left + label + 17, 14, 1.4);
     }
     double top = 12.8;
     ostype = pair(QStringLiteral("薪 資 別"), QStringLiteral("ostype"), QString(), top, lg);
@@ -109,7 +112,7 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     nstype->option(2)->setText(QStringLiteral("日薪"));
     nstype->addOption(QStringLiteral("時薪"));
     nstype->addOption(QStringLiteral("計件"));
-    place(nstype, top, lg + 27, 34, 1.6);
+    place(nstype, top, lg + 27, 32, 1.6);
     top += kRow;
     const struct {
         const char16_t *caption;
@@ -133,15 +136,16 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     newBox(QStringLiteral("ndtname"))->Text1->setReadOnly(true);
     newBox(QStringLiteral("ndtname"))->Text1->setFocusPolicy(Qt::NoFocus);
     auto *oldLabel = new QLabel(QStringLiteral("勞退提撥舊制"), this);
-    place(oldLabel, top, rg, 10, 1.6);
+    place(oldLabel, top, rg, 12, 1.6);
     ooldmk = new ui::ChkBox(this);
     ooldmk->setObjectName(QStringLiteral("ooldmk"));
+    ooldmk->setText(QString());
     ooldmk->setEnabled(false);
-    place(ooldmk, top, rg + 11, 14, 1.6);
+    place(ooldmk, top, rg + 13, 14, 1.6);
     noldmk = new ui::ChkBox(this);
     noldmk->setObjectName(QStringLiteral("noldmk"));
     noldmk->setText(QStringLiteral("(新制勿勾)"));
-    place(noldmk, top, rg + 27, 16, 1.6);
+    place(noldmk, top, rg + 29, 16, 1.6);
     top += kRow;
     oretlabor = pair(QStringLiteral("勞退提繳工資"), QStringLiteral("oretlabor"), QStringLiteral("nretlabor"), top, rg);
     nretlabor = newBox(QStringLiteral("nretlabor"));
