@@ -1,4 +1,5 @@
 #include "payroll/windows.h"
+#include "payroll/adjustreports.h"
 #include "payroll/itemreports.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/saitemexwindow.h"
@@ -16,6 +17,7 @@ void registerWindows()
     registerStructureWindows();
     registerSaitemexWindow();
     registerPaymvWindows();
+    registerAdjustmentReportWindows();
 }
 
 } // namespace qevra::payroll
