@@ -2,7 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
-#include "database/tablesave.h"
+#include "database/tabledef.h"
 #include "personnel/batch.h"
 #include "personnel/tableread.h"
 #include "runtime/cp950.h"
@@ -94,43 +94,70 @@ StandingBatchResult runStandingBatch(db::Database &db, const StandingBatchReques
         selected.insert(pay.back().salesno);
     }
 
-    // Every standing item of the selected employees out, the structure's in.
-    items->buffering = db::Buffering::Table;
-    items->baseTable = QStringLiteral("SAITEM");
-    // Rows are marked and added in the buffer directly: a cursor's row-at-a-time
-    // moves would make a large selection quadratic.
-    using Row = db::Cursor::Row;
-    for (Row &r : items->rows())
-        if (r.state == Row{}.state && selected.contains(rtrim(r.values.value(items->columnIndex(u"salesno")).toString())))
-            r.state = db::Cursor::RowState::Deleted;
-    items->appendBlank();
-    const Row blank = items->rows().back();
-    items->rows().pop_back();
+    // Every standing item of the selected employees out, the structure's in:
+    // deletes by row id and multi-row inserts, a few hundred rows a statement,
+    // all in one transaction.
+    const std::optional<db::TableDef> def = db.tableDef(u"SAITEM");
+    if (!def) {
+        result.outcome = Outcome::ReadFailed;
+        result.error = QStringLiteral("SAITEM: not in the catalogue");
+        return result;
+    }
+    const int salesCol = items->columnIndex(u"salesno");
+    QVariantList gone;
+    for (const db::Cursor::Row &r : items->rows())
+        if (r.recno > 0 && selected.contains(rtrim(r.values.value(salesCol).toString())))
+            gone << r.recno;
     const personnel::StandingItemPricer pricer(*tables, settings, personnel::PricingVariant::batchUpdate());
     const personnel::NoteSink notes = [&](const personnel::Note &n) { result.notes.append(n.chinese); };
-    const int salesnoCol = items->columnIndex(u"salesno"), sitemnoCol = items->columnIndex(u"sitemno"),
-              priceCol = items->columnIndex(u"payprice");
+    const db::Column &salesno = def->fields[def->indexOf(u"salesno")];
+    const db::Column &sitemno = def->fields[def->indexOf(u"sitemno")];
+    const db::Column &payprice = def->fields[def->indexOf(u"payprice")];
+    QVariantList added;   // salesno, sitemno, payprice of each new row
     for (const personnel::PayData &p : pay) {
         QList<personnel::ItemLine> lines = structure;
         pricer.priceAll(lines, p, notes);
         for (const personnel::ItemLine &l : lines) {
-            Row r = blank;
-            r.values[salesnoCol] = p.salesno;
-            r.values[sitemnoCol] = l.sitemno;
-            r.values[priceCol] = QVariant::fromValue(l.payprice);
-            for (int col : {salesnoCol, sitemnoCol, priceCol})
-                r.changed[size_t(col)] = true;
-            items->rows().push_back(std::move(r));
+            QVariant v;
+            db.bindValue(salesno, p.salesno, &v);
+            added << v;
+            db.bindValue(sitemno, l.sitemno, &v);
+            added << v;
+            db.bindValue(payprice, QVariant::fromValue(l.payprice), &v);
+            added << v;
             ++result.rows;
         }
         ++result.employees;
     }
-    items->invalidate();
-    items->first();
-    const std::vector<bool> ok = db::saveAll(db, {&*items}, db::WriteMode::Forced, true);
-    if (ok.size() != 1 || !ok[0]) {
-        result.outcome = Outcome::WriteFailed;
+
+    const QString table = db::Database::quote(QStringLiteral("SAITEM"));
+    bool ok = db.transaction();
+    constexpr int kIds = 900, kRows = 300;   // within every back end's limit of bound values
+    for (qsizetype i = 0; ok && i < gone.size(); i += kIds) {
+        const QVariantList ids = gone.mid(i, kIds);
+        QStringList marks(ids.size(), QStringLiteral("?"));
+        ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                         .arg(table, db::Database::quote(QStringLiteral("_recno")), marks.join(u',')),
+                     ids);
+    }
+    const QString columns = QStringList{db::Database::quote(salesno.name), db::Database::quote(sitemno.name),
+                                        db::Database::quote(payprice.name)}
+                                .join(u',');
+    for (qsizetype i = 0; ok && i < added.size(); i += 3 * kRows) {
+        const QVariantList values = added.mid(i, 3 * kRows);
+        QStringList rows(values.size() / 3, QStringLiteral("(?,?,?)"));
+        ok = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns, rows.join(u',')), values);
+    }
+    if (ok)
+        ok = db.commit();
+    else if (db.inTransaction()) {
         result.error = db.lastError();
+        db.rollback();
+    }
+    if (!ok) {
+        result.outcome = Outcome::WriteFailed;
+        if (result.error.isEmpty())
+            result.error = db.lastError();
         result.employees = result.rows = 0;
     }
     return result;

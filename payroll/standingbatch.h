@@ -4,8 +4,8 @@
 // one department, replaced by the codes of one salary structure and priced
 // by the standing-item pricer's batch variant. Each source is read once
 // (SALES, SAITEM and the pricer's tables), so the reads stay flat however
-// many employees; the deletes and inserts are written in one transaction,
-// forced: all employees or none.
+// many employees; the deletes (by row id) and the inserts (a few hundred
+// rows a statement) are written in one transaction: all employees or none.
 //
 //   StandingBatchRequest r{.deptno = "D01", .salesFrom = "E0001", .salesTo = "E0999", .tradeno = "P00001"};
 //   StandingBatchResult res = runStandingBatch(db, r, PricingSettings::fromRun());

@@ -327,8 +327,10 @@ TEST_P(Batch, StatementsStayFlatAsEmployeesGrow)
     statements(3);
     statements(30);
     ASSERT_EQ(counts.size(), 2u);
-    EXPECT_EQ(counts[0].select, counts[1].select);
-    EXPECT_EQ(counts[0].update, 0);
+    // Every statement, the writes too: rows go a few hundred to a statement.
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[1].insert, 1);
+    EXPECT_EQ(counts[1].del, 1);
     EXPECT_EQ(counts[1].update, 0);
     EXPECT_LE(counts[0].select, 12);
 }
