@@ -7,6 +7,7 @@
 #include "insurance/gradelookup.h"
 #include "personnel/codewindows.h"
 #include "personnel/tableread.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -427,14 +428,171 @@ public:
         number->props().pshowkey = QStringLiteral("tradeno");
         number->props().pshoworder = QStringLiteral("paymvn");
         lay->addWidget(number);
+        employee = new ui::FGetKey(this);
+        employee->setObjectName(QStringLiteral("fgetkey2"));
+        employee->setCaption(QStringLiteral("員工代號"));
+        employee->props().pshowform = QStringLiteral("seeksales");
+        employee->props().pshowselect = QStringLiteral("SALES");
+        employee->props().pshowkey = QStringLiteral("salesno");
+        employee->props().pshoworder = QStringLiteral("salesn");
+        lay->addWidget(employee);
+        name = new ui::GetKey(this);
+        name->setObjectName(QStringLiteral("getkey1"));
+        name->setCaption(QStringLiteral("中文姓名"));
+        name->Text1->setMaxLength(20);
+        lay->addWidget(name);
+        idno = new ui::GetKey(this);
+        idno->setObjectName(QStringLiteral("getkey2"));
+        idno->setCaption(QStringLiteral("身份證號"));
+        lay->addWidget(idno);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);
         buttons->addWidget(cancelbtn);
         lay->addLayout(buttons);
-        typedKey = [this] { return number->value(); };
-        resize(cellX(44), cellY(5));
+        for (QWidget *b : {static_cast<QWidget *>(number), static_cast<QWidget *>(employee), static_cast<QWidget *>(name),
+                           static_cast<QWidget *>(idno)})
+            b->findChild<QLineEdit *>()->setMinimumWidth(cellX(20));
+        connect(number->Text1, &QLineEdit::editingFinished, this, &PaymvQueryWindow::numberLeft);
+        connect(employee->Text1, &QLineEdit::editingFinished, this, &PaymvQueryWindow::employeeLeft);
+        connect(idno->Text1, &QLineEdit::editingFinished, this, &PaymvQueryWindow::idLeft);
+        connect(idno->Text1, &QLineEdit::textEdited, this, [this](const QString &t) {
+            if (t != t.toUpper())
+                idno->Text1->setText(t.toUpper());
+        });
+        // While a box holds text the others are closed (the name leaves the ID open).
+        for (QLineEdit *box : {static_cast<QLineEdit *>(number->Text1), static_cast<QLineEdit *>(employee->Text1),
+                               static_cast<QLineEdit *>(name->Text1), static_cast<QLineEdit *>(idno->Text1)})
+            connect(box, &QLineEdit::textChanged, this, [this] { applyEnabled(); });
+        typedKey = [this] { return typedNumber(); };
+        criteria = [this] { return search(); };
+        resize(cellX(48), cellY(9));
     }
-    ui::FGetKey *number;
+    ui::FGetKey *number, *employee;
+    ui::GetKey *name, *idno;
+
+    void numberLeft()
+    {
+        const QString no = number->value().trimmed();
+        if (no.isEmpty() || !session())
+            return;
+        qevra::run().setPublic(QStringLiteral("cTradeno"), no.leftJustified(10, u' '));
+        auto o = session()->database().selectTable(u"PAYMV", u"paymvn", {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
+        const bool found = o && o->rowCount() > 0;
+        if (found)
+            o->first();
+        fill(found ? rtrim(o->text(u"salesno")) : QString(), found ? rtrim(o->text(u"salesname")) : QString());
+    }
+    void employeeLeft()
+    {
+        const QString no = employee->value().trimmed();
+        if (no.isEmpty() || !session())
+            return;
+        auto e = session()->database().selectTable(u"SALES", u"salesn", {{QStringLiteral("salesno"), QStringLiteral("="), no}});
+        if (e && e->rowCount() > 0) {
+            e->first();
+            name->setValue(rtrim(e->text(u"salesname")));
+        }
+    }
+    void idLeft()
+    {
+        const QString id = idno->value().trimmed();
+        if (id.isEmpty() || !session())
+            return;
+        auto e = session()->database().selectTable(u"SALES", u"salesn", {{QStringLiteral("idno"), QStringLiteral("="), id}});
+        if (e && e->rowCount() > 0) {
+            e->first();
+            fill(rtrim(e->text(u"salesno")), rtrim(e->text(u"salesname")));
+        } else {
+            msgbox(QStringLiteral("s無此員工"), QStringLiteral("sNo such employee"));
+            fill({}, {});
+        }
+    }
+
+private:
+    void fill(const QString &no, const QString &nm)
+    {
+        const QSignalBlocker a(employee->Text1), b(name->Text1);
+        employee->setValue(no);
+        name->setValue(nm);
+    }
+    void applyEnabled()
+    {
+        const bool n = !number->value().trimmed().isEmpty(), e = !employee->value().trimmed().isEmpty(),
+                   m = !name->value().trimmed().isEmpty(), i = !idno->value().trimmed().isEmpty();
+        number->setEnabled(!(e || m || i));
+        employee->setEnabled(!(n || m || i));
+        name->setEnabled(!(n || e || i));
+        idno->setEnabled(!(n || e));
+    }
+    QString typedNumber()
+    {
+        const QString no = number->value().trimmed();
+        if (no.isEmpty() || !session())
+            return no;
+        auto o = session()->database().selectTable(u"PAYMV", u"paymvn", {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
+        if (!o || o->rowCount() == 0)
+            msgbox(QStringLiteral("W資料不在檔內"), QStringLiteral("WThe data is not in the file"));
+        return no;
+    }
+    // By employee number (also the one the ID filled in) or by part of the
+    // name: the orders in lookpaymv; the row current when it closes is chosen.
+    QString search()
+    {
+        if (!session())
+            return {};
+        db::Database &db = session()->database();
+        std::optional<db::Cursor> list;
+        const QString no = employee->value().trimmed(), nm = name->value().trimmed();
+        if (!no.isEmpty())
+            list = db.selectTable(u"PAYMV", u"paymvs", {{QStringLiteral("salesno"), QStringLiteral("="), no}});
+        else if (!nm.isEmpty()) {
+            auto all = db.selectTable(u"PAYMV", u"paymvn");
+            if (all) {
+                std::vector<std::pair<QString, QList<QVariant>>> found;
+                for (all->first(); !all->eof(); all->skip())
+                    if (all->text(u"salesname").contains(nm))
+                        found.push_back({all->text(u"salesname"), all->currentRow()->values});
+                std::stable_sort(found.begin(), found.end(),
+                                 [](const auto &a, const auto &b) { return cp950::compare(a.first, b.first) < 0; });
+                list.emplace(all->columns());
+                for (auto &f : found)
+                    list->addLoadedRow(0, f.second);
+            }
+        } else if (!idno->value().trimmed().isEmpty()) {
+            list.emplace();   // an ID that matched nobody finds nothing
+        } else {
+            return {};
+        }
+        if (!list || list->rowCount() == 0) {
+            msgbox(QStringLiteral("W資料不在檔內"), QStringLiteral("WThe data is not in the file"));
+            return {};
+        }
+        list->first();
+        const QString keep = session()->selected();
+        session()->add(std::move(*list), QStringLiteral("paymvlist"));
+        session()->select(u"paymvlist");
+        ui::WindowRegistry::instance().openModal(QStringLiteral("lookpaymv"), {}, this);
+        db::Cursor *shown = session()->cursor(u"paymvlist");
+        const QString chosen = shown && !shown->eof() ? rtrim(shown->text(u"tradeno")) : QString();
+        session()->close(u"paymvlist");
+        if (!keep.isEmpty())
+            session()->select(keep);
+        return chosen;
+    }
+};
+
+class PaymvListWindow : public ui::BrowseWindow {
+public:
+    explicit PaymvListWindow(db::Cursor *cursor)
+        : BrowseWindow(QStringLiteral("lookpaymv"), cursor,
+                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                        {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
+                        {QStringLiteral("tradedate"), QStringLiteral("異動日期")}},
+                       10)
+    {
+        setWindowTitle(QStringLiteral("員工薪資調整資料瀏覽"));
+    }
 };
 
 } // namespace
@@ -461,6 +619,11 @@ void registerPaymvWindows()
     reg.registerWindow(QStringLiteral("paymvfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
         return new PaymvQueryWindow(caller ? caller->session() : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("lookpaymv"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        return new PaymvListWindow(s ? s->cursor(s->selected()) : nullptr);
     });
     reg.registerWindow(seekpaymvSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();

@@ -193,11 +193,13 @@ TEST_P(Adjustment, RefusalsAndAFailedWriteChangeNothing)
 
 TEST_P(Adjustment, LastRaiseDateOnlyWhenTheBasePayChanges)
 {
-    order({{"nstype", num(1)}, {"nsalaryb", num(30000)}, {"npeo1", num(12)}}, {});
+    order({{"nstype", num(1)}, {"nsalaryb", num(30000)}, {"npeo1", num(12)}, {"npeo2", num(6)}}, {});
     const AdjustmentResult r = save();
     ASSERT_TRUE(r.saved()) << r.error.toStdString();
     EXPECT_TRUE(db->selectTable(u"SALES")->value(u"lastsdd").toDate().isNull());
     EXPECT_TRUE(standing().contains(u"TAX=890"_s));   // 12 dependants: tcost11
+    EXPECT_TRUE(standing().contains(u"HEA=1728"_s));  // 6 insured dependants under a cap of 3: hcost3
+    EXPECT_EQ(sales("people2"), u"3"_s);
     EXPECT_TRUE(r.messageZh().contains(u"E01"_s));
 }
 
@@ -222,7 +224,10 @@ QEVRA_UI_BOTH_BACKENDS(Adjustment);
 
 #include "payroll/paymvwindow.h"
 #include "payroll/windows.h"
+#include "testsupport/windowdriver.h"
+#include "ui/families.h"
 #include "ui/windowservices.h"
+#include <QPushButton>
 
 namespace {
 
@@ -314,5 +319,50 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
 }
 
 QEVRA_UI_BOTH_BACKENDS(PaymvWindows);
+
+} // namespace
+
+namespace {
+
+TEST_P(PaymvWindows, QueryByNumberEmployeeOrIdNumber)
+{
+    qevra::ui::test::UiEnv ui;
+    QVariantList seen;
+    ui.registerWindow(u"lookpaymv"_s, qevra::ui::test::answering(QString(), &seen));
+    ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET idno = 'A123456789' WHERE salesno = 'E01'"_s));
+    for (auto [no, emp] : {std::pair{"M1", "E01"}, {"M2", "E02"}, {"M3", "E01"}})
+        insert("PAYMV", {{"tradeno", no}, {"salesno", emp}, {"salesname", "王小明"}});
+    auto *w = new PaymvWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    auto ask = [&](const std::function<void(ui::StdForms *)> &fill) {
+        qevra::test::whenModal<ui::QueryWindow>([fill](ui::QueryWindow *q) {
+            fill(q);
+            q->okbtn->click();
+        });
+        ui::WindowRegistry::instance().openModal(u"paymvfmt"_s, {}, w->cmdmenu1);
+        return run().publicValue(u"cTradeno").toString().trimmed();
+    };
+    auto box = [](ui::StdForms *q, const char *name) { return q->findChild<QWidget *>(QString::fromLatin1(name))->findChild<QLineEdit *>(); };
+    // The employee's orders listed; the current row chosen.
+    EXPECT_EQ(ask([&](ui::StdForms *q) { box(q, "fgetkey2")->setText(u"E01"_s); }), u"M1"_s);
+    // The ID fills the employee and searches as the employee.
+    EXPECT_EQ(ask([&](ui::StdForms *q) {
+                  box(q, "getkey2")->setText(u"A123456789"_s);
+                  emit box(q, "getkey2")->editingFinished();
+                  EXPECT_EQ(box(q, "fgetkey2")->text(), u"E01"_s);
+              }),
+              u"M1"_s);
+    // An unknown ID: "無此員工", nothing chosen.
+    EXPECT_EQ(ask([&](ui::StdForms *q) {
+                  box(q, "getkey2")->setText(u"Z999999999"_s);
+                  emit box(q, "getkey2")->editingFinished();
+              }),
+              QString());
+    EXPECT_TRUE(ui.messages().contains(u"無此員工"_s)) << ui.messages().join(u'|').toStdString();
+    // A number that does not exist: the message, the number kept.
+    EXPECT_EQ(ask([&](ui::StdForms *q) { box(q, "fgetkey1")->setText(u"M9"_s); }), u"M9"_s);
+    EXPECT_EQ(ui.messages().last(), u"資料不在檔內"_s);
+    w->release();
+}
 
 } // namespace
