@@ -366,3 +366,34 @@ TEST_P(PaymvWindows, QueryByNumberEmployeeOrIdNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(PaymvWindows, ANewBasePayProposesTheInsuredAmountsUpward)
+{
+    qevra::ui::test::UiEnv ui;
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"RETLAB\""_s));
+    // Bands ending 301 to 999; a wage above them takes the top band's 330.
+    insert("RETLAB", {{"line_no", num(1)}, {"paydown", num(1)}, {"payup", num(301)}, {"retlabor", num(300)}});
+    insert("RETLAB", {{"line_no", num(2)}, {"paydown", num(302)}, {"payup", num(999)}, {"retlabor", num(330)}});
+    auto *w = new PaymvWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    w->cmdmenu1->newbtn->click();
+    w->salesno->Text1->setText(u"E01"_s);
+    w->employeeChosen();
+    ui.boxes.answer(button::Yes);
+    w->newBox(u"nsalaryb"_s)->Text1->setText(u"1200"_s);
+    w->basePayLeft();
+    EXPECT_TRUE(ui.messages().last().contains(u"是否重新代入勞健保保額及勞退提繳工資"_s)) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->newBox(u"nretlabor"_s)->value().trimmed(), u"330"_s);
+    EXPECT_EQ(w->newBox(u"ninsu"_s)->value().trimmed(), u"30300"_s);   // the first grade
+    // No: nothing changes.
+    ui.boxes.answer(button::No);
+    w->newBox(u"nsalaryb"_s)->Text1->setText(u"40000"_s);
+    w->basePayLeft();
+    EXPECT_EQ(w->newBox(u"ninsu"_s)->value().trimmed(), u"30300"_s);
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+} // namespace
