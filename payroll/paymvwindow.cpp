@@ -11,6 +11,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/checkdelegate.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
@@ -159,6 +160,7 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
               {QStringLiteral("delmark"), QStringLiteral("刪除 ")},
               {QStringLiteral("pkno"), QStringLiteral("序")}},
              QStringLiteral("1101110"), 25.5, 15.5);
+    xbrowse1->Grid1->setItemDelegateForColumn(5, new ui::CheckDelegate(xbrowse1->Grid1, ui::CheckDelegate::nonZero));
 
     // Kind and grade only with the job-grade table; the pension boxes by
     // position 9 of the salary-item function's rights.
