@@ -44,6 +44,7 @@ QString AdjustmentResult::messageZh() const
     case Outcome::Saved: break;
     case Outcome::OldScheme: m = QStringLiteral("w勞退原為新制,不可改為舊制!!"); break;
     case Outcome::NoEmployee: m = QStringLiteral("S員工代號不存在,不可存檔"); break;
+    case Outcome::KeyExists: m = QStringLiteral("S此編號已存在檔內"); break;
     case Outcome::ReadFailed:
     case Outcome::WriteFailed: m = QStringLiteral("S存檔不成功,請重存!"); break;
     }
@@ -59,6 +60,7 @@ QString AdjustmentResult::messageEn() const
     case Outcome::Saved: break;
     case Outcome::OldScheme: m = QStringLiteral("wThe pension was under the new scheme and cannot change to the old one!!"); break;
     case Outcome::NoEmployee: m = QStringLiteral("SThe employee does not exist; the order cannot be saved"); break;
+    case Outcome::KeyExists: m = QStringLiteral("SThis number already exists within the file"); break;
     case Outcome::ReadFailed:
     case Outcome::WriteFailed: m = QStringLiteral("SThe save failed, please save again!"); break;
     }
@@ -293,9 +295,20 @@ AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor 
     }
 
     // Step D9: one transaction, forced.
-    const std::vector<bool> ok = db::saveAll(db, {&order, &lines, &*sales, &*items}, db::WriteMode::Forced, false);
+    // A new order's number is looked up again inside the transaction:
+    // another station may have stored it since the key box checked it.
+    const db::Cursor::Row *current = order.currentRow();
+    const bool isNew = current && current->state == db::Cursor::RowState::Appended;
+    bool taken = false;
+    const std::vector<bool> ok = db::saveAllChecked(db, {&order, &lines, &*sales, &*items}, db::WriteMode::Forced, [&] {
+        if (!isNew)
+            return true;
+        auto there = db.selectTable(u"PAYMV", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), tradeno}});
+        taken = !there || there->rowCount() > 0;
+        return !taken;
+    });
     if (ok.size() != 4 || std::find(ok.begin(), ok.end(), false) != ok.end()) {
-        r.outcome = Outcome::WriteFailed;
+        r.outcome = taken ? Outcome::KeyExists : Outcome::WriteFailed;
         r.error = db.lastError();
     }
     return r;

@@ -48,7 +48,7 @@ struct InsuredProposal {
 InsuredProposal proposeInsured(const insurance::GradeTables &grades, const Decimal &salary);
 
 struct AdjustmentResult {
-    enum class Outcome { Saved, OldScheme, NoEmployee, ReadFailed, WriteFailed };
+    enum class Outcome { Saved, OldScheme, NoEmployee, KeyExists, ReadFailed, WriteFailed };
     Outcome outcome = Outcome::Saved;
     QString error;
     QStringList notes;   // capped or negative counts, off-grade amounts, naming the employee

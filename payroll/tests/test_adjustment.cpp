@@ -87,7 +87,7 @@ protected:
             for (auto it = l.cbegin(); it != l.cend(); ++it)
                 lines->setValue(it.key(), it.value());
         }
-        header->first();
+        header->last();   // the new order
     }
     AdjustmentResult save() { return saveAdjustment(*db, *header, *lines, s); }
     QStringList standing()
@@ -164,6 +164,12 @@ TEST_P(Adjustment, RefusalsAndAFailedWriteChangeNothing)
     EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::NoEmployee);
     order({{"salesno", "E99"}}, {});
     EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::NoEmployee);
+    // A number another station stored meanwhile: refused, nothing written.
+    insert("PAYMV", {{"tradeno", "M00001"}});
+    order({}, {{{"sitemno", "NEW1"}, {"newprice", num(1)}}});
+    EXPECT_EQ(save().outcome, AdjustmentResult::Outcome::KeyExists);
+    EXPECT_EQ(standing(), before);
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"PAYMV\""_s));
     EXPECT_EQ(rows(u"PAYMV"), 0);
     EXPECT_EQ(standing(), before);
 
