@@ -6,6 +6,7 @@
 #include "database/session.h"
 #include "insurance/gradelookup.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
@@ -91,6 +92,8 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     tradedate->props().penablecalendar = true;
     atvdate = addField(QStringLiteral("生效日期:"), QStringLiteral("atvdate"), 7, 42, 30);
     atvdate->props().penablecalendar = true;
+    personnel::addCalendarButton(*this, tradedate, 7, 31);
+    personnel::addCalendarButton(*this, atvdate, 7, 72);
     tkindno = addField(QStringLiteral("類　　別"), QStringLiteral("tkindno"), 7, 84, 36);
     tkindno->props().penablephrase = true;
     docno = addField(QStringLiteral("文　　號"), QStringLiteral("docno"), 9, 1, 41);

@@ -384,9 +384,14 @@ TEST_P(PaymvWindows, ANewBasePayProposesTheInsuredAmountsUpward)
     insert("RETLAB", {{"line_no", num(2)}, {"paydown", num(302)}, {"payup", num(999)}, {"retlabor", num(330)}});
     auto *w = new PaymvWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    // A site script may set pdel_no_change: the rebuilt lines keep new amounts of 0.
+    EXPECT_TRUE(w->setProperty("pdel_no_change", true));
     w->cmdmenu1->newbtn->click();
     w->salesno->Text1->setText(u"E01"_s);
     w->employeeChosen();
+    ASSERT_EQ(w->records()->item(0)->rowCount(), 5);
+    w->records()->item(0)->first();
+    EXPECT_TRUE(Decimal::fromVariant(w->records()->item(0)->value(u"newprice")).isZero());
     ui.boxes.answer(button::Yes);
     w->newBox(u"nsalaryb"_s)->Text1->setText(u"1200"_s);
     w->basePayLeft();
