@@ -385,6 +385,7 @@ TEST_P(PaymvWindows, ANewBasePayProposesTheInsuredAmountsUpward)
     auto *w = new PaymvWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
     // A site script may set pdel_no_change: the rebuilt lines keep new amounts of 0.
+    setNmark(run(), u"2", 372, u"0");
     EXPECT_TRUE(w->setProperty("pdel_no_change", true));
     w->cmdmenu1->newbtn->click();
     w->salesno->Text1->setText(u"E01"_s);
