@@ -77,6 +77,37 @@ ui::GetKey *PaymvWindow::pair(const QString &caption, const QString &oldField, c
     return o;
 }
 
+void PaymvWindow::codePair(const QString &caption, const QString &oldField, const QString &newField,
+                           const QString &picker, const QString &table, const QString &key, const QString &order,
+                           double top, double left)
+{
+    constexpr int label = 12, width = 14;
+    pair(caption, oldField, QString(), top, left, width);
+    ui::FGetKey *n = addCode(QString(), newField, picker, table, top, left + label + width + 2, width + 1);
+    n->Label1->hide();
+    n->Label1->setFixedWidth(0);
+    n->props().pshowkey = key;
+    n->props().pshoworder = order;
+    m_pairs.insert(newField, {m_pairs.value(oldField).first, nullptr});
+    m_codes.insert(newField, n);
+}
+
+void PaymvWindow::showDepartment(const QString &codeField, const QString &nameField)
+{
+    db::Cursor *m = records() ? records()->main() : nullptr;
+    if (!m || m->eof() || (pcondflag() != 1 && pcondflag() != 3))
+        return;
+    binder()->store();
+    QString name;
+    if (auto d = records()->database().selectTable(u"DEPT", u"deptn", {{QStringLiteral("deptno"), QStringLiteral("="), rtrim(m->text(codeField))}});
+        d && d->rowCount() > 0) {
+        d->first();
+        name = rtrim(d->text(u"deptname"));
+    }
+    m->setValue(nameField, name);
+    binder()->load();
+}
+
 ui::GetKey *PaymvWindow::oldBox(const QString &f) const { return m_pairs.value(f).first; }
 ui::GetKey *PaymvWindow::newBox(const QString &f) const { return m_pairs.value(f).second; }
 
@@ -129,15 +160,21 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
         top += kRow;
     }
     top = 12.8;
-    const struct {
-        const char16_t *caption;
-        const char *o, *n;
-    } right[] = {{u"身份別代號", "okindno", "nkindno"}, {u"職等代號", "ojobno", "njobno"}, {u"部門代號", "odeptno", "ndeptno"},
-                 {u"部門名稱", "odtname", "ndtname"},   {u"職        稱", "opos", "npos"}};
-    for (const auto &p : right) {
-        pair(QString::fromUtf16(p.caption), QString::fromLatin1(p.o), QString::fromLatin1(p.n), top, rg);
-        top += kRow;
-    }
+    codePair(QStringLiteral("身份別代號"), QStringLiteral("okindno"), QStringLiteral("nkindno"), QStringLiteral("seekkind"),
+             QStringLiteral("KIND"), QStringLiteral("kindno"), QStringLiteral("kindn"), top, rg);
+    top += kRow;
+    codePair(QStringLiteral("職等代號"), QStringLiteral("ojobno"), QStringLiteral("njobno"), QStringLiteral("seekjobg"),
+             QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), QStringLiteral("jobgdn"), top, rg);
+    top += kRow;
+    codePair(QStringLiteral("部門代號"), QStringLiteral("odeptno"), QStringLiteral("ndeptno"), QStringLiteral("seekdept"),
+             QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("deptn"), top, rg);
+    top += kRow;
+    pair(QStringLiteral("部門名稱"), QStringLiteral("odtname"), QStringLiteral("ndtname"), top, rg);
+    top += kRow;
+    pair(QStringLiteral("職        稱"), QStringLiteral("opos"), QStringLiteral("npos"), top, rg);
+    top += kRow;
+    connect(newCode(QStringLiteral("ndeptno"))->Text1, &QLineEdit::editingFinished, this,
+            [this] { showDepartment(QStringLiteral("ndeptno"), QStringLiteral("ndtname")); });
     newBox(QStringLiteral("ndtname"))->Text1->setReadOnly(true);
     newBox(QStringLiteral("ndtname"))->Text1->setFocusPolicy(Qt::NoFocus);
     auto *oldLabel = new QLabel(QStringLiteral("勞退提撥舊制"), this);
@@ -171,8 +208,8 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     for (const char *f : {"nkindno", "njobno"}) {
         oldBox(QString::fromLatin1(f))->setVisible(kinds);
         oldBox(QString::fromLatin1(f))->setEnabled(kinds);
-        newBox(QString::fromLatin1(f))->setVisible(kinds);
-        newBox(QString::fromLatin1(f))->setEnabled(kinds);
+        newCode(QString::fromLatin1(f))->setVisible(kinds);
+        newCode(QString::fromLatin1(f))->setEnabled(kinds);
     }
     bool pension = true;
     if (getmark(40, 1) == u"1")

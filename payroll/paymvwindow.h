@@ -32,6 +32,8 @@ public:
     // Old and new boxes of the amounts and codes, by their new field.
     ui::GetKey *oldBox(const QString &newField) const;
     ui::GetKey *newBox(const QString &newField) const;
+    // The new kind, grade and department: code boxes with their pickers.
+    ui::FGetKey *newCode(const QString &newField) const { return m_codes.value(newField); }
     ui::ChkBox *ooldmk, *noldmk;
     ui::GetKey *oretlabor, *nretlabor;
 
@@ -54,7 +56,11 @@ private:
     void storeChoices();
     ui::GetKey *pair(const QString &caption, const QString &oldField, const QString &newField, double top,
                      double left, int width = 14);
+    void codePair(const QString &caption, const QString &oldField, const QString &newField, const QString &picker,
+                  const QString &table, const QString &key, const QString &order, double top, double left);
+    void showDepartment(const QString &codeField, const QString &nameField);
     QHash<QString, std::pair<ui::GetKey *, ui::GetKey *>> m_pairs;
+    QHash<QString, ui::FGetKey *> m_codes;
     QString m_taken;
 };
 

@@ -274,7 +274,7 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
     w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
     ASSERT_FALSE(w->isReleased());
     EXPECT_EQ(w->windowTitle(), u"員工薪資調整"_s);
-    EXPECT_TRUE(w->newBox(u"nkindno"_s)->isHidden());   // kind and grade hidden
+    EXPECT_TRUE(w->newCode(u"nkindno"_s)->isHidden());   // kind and grade hidden
     w->cmdmenu1->newbtn->click();
     ASSERT_EQ(w->pcondflag(), 1);
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"M00005"_s);
