@@ -7,7 +7,6 @@
 #include "personnel/tableread.h"
 #include "runtime/cp950.h"
 
-#include <QSet>
 
 namespace qevra::payroll {
 
@@ -75,46 +74,40 @@ StandingBatchResult runStandingBatch(db::Database &db, const StandingBatchReques
     const QList<personnel::ItemLine> structure = personnel::structureLines(*tables, tradeno);
 
     // The selection, in employee-number order.
-    QList<db::Condition> range{{QStringLiteral("salesno"), QStringLiteral(">="), rtrim(request.salesFrom)},
-                               {QStringLiteral("salesno"), QStringLiteral("<="), rtrim(request.salesTo)}};
-    QList<db::Condition> salesWhere = range;
+    QList<db::Condition> salesWhere{{QStringLiteral("salesno"), QStringLiteral(">="), rtrim(request.salesFrom)},
+                                    {QStringLiteral("salesno"), QStringLiteral("<="), rtrim(request.salesTo)}};
     if (!request.deptno.trimmed().isEmpty())
         salesWhere.append({QStringLiteral("deptno"), QStringLiteral("="), rtrim(request.deptno)});
     std::optional<db::Cursor> sales = db.selectTable(u"SALES", u"salesn", salesWhere);
-    std::optional<db::Cursor> items = sales ? db.selectTable(u"SAITEM", {}, range) : std::nullopt;
-    if (!sales || !items) {
+    if (!sales) {
         result.outcome = Outcome::ReadFailed;
-        result.error = QStringLiteral("SALES, SAITEM: ") + db.lastError();
+        result.error = QStringLiteral("SALES: ") + db.lastError();
         return result;
     }
     std::vector<personnel::PayData> pay;
-    QSet<QString> selected;
-    for (sales->first(); !sales->eof(); sales->skip()) {
+    for (sales->first(); !sales->eof(); sales->skip())
         pay.push_back(personnel::payDataOf(*sales));
-        selected.insert(pay.back().salesno);
-    }
 
-    // Every standing item of the selected employees out, the structure's in:
-    // deletes by row id and multi-row inserts, a few hundred rows a statement,
-    // all in one transaction.
+    // Every standing item of the selected employees out (also one another
+    // station added meanwhile), the structure's in: a few hundred employees or
+    // rows a statement, all in one transaction.
     const std::optional<db::TableDef> def = db.tableDef(u"SAITEM");
     if (!def) {
         result.outcome = Outcome::ReadFailed;
         result.error = QStringLiteral("SAITEM: not in the catalogue");
         return result;
     }
-    const int salesCol = items->columnIndex(u"salesno");
-    QVariantList gone;
-    for (const db::Cursor::Row &r : items->rows())
-        if (r.recno > 0 && selected.contains(rtrim(r.values.value(salesCol).toString())))
-            gone << r.recno;
     const personnel::StandingItemPricer pricer(*tables, settings, personnel::PricingVariant::batchUpdate());
     const personnel::NoteSink notes = [&](const personnel::Note &n) { result.notes.append(n.chinese); };
     const db::Column &salesno = def->fields[def->indexOf(u"salesno")];
     const db::Column &sitemno = def->fields[def->indexOf(u"sitemno")];
     const db::Column &payprice = def->fields[def->indexOf(u"payprice")];
+    QVariantList gone;    // the selected employees, whose every item goes
     QVariantList added;   // salesno, sitemno, payprice of each new row
     for (const personnel::PayData &p : pay) {
+        QVariant no;
+        db.bindValue(salesno, p.salesno, &no);
+        gone << no;
         QList<personnel::ItemLine> lines = structure;
         pricer.priceAll(lines, p, notes);
         for (const personnel::ItemLine &l : lines) {
@@ -137,7 +130,7 @@ StandingBatchResult runStandingBatch(db::Database &db, const StandingBatchReques
         const QVariantList ids = gone.mid(i, kIds);
         QStringList marks(ids.size(), QStringLiteral("?"));
         ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                         .arg(table, db::Database::quote(QStringLiteral("_recno")), marks.join(u',')),
+                         .arg(table, db::Database::quote(salesno.name), marks.join(u',')),
                      ids);
     }
     const QString columns = QStringList{db::Database::quote(salesno.name), db::Database::quote(sitemno.name),

@@ -3,9 +3,9 @@
 // standing items (SAITEM) of every employee in a number range, optionally of
 // one department, replaced by the codes of one salary structure and priced
 // by the standing-item pricer's batch variant. Each source is read once
-// (SALES, SAITEM and the pricer's tables), so the reads stay flat however
-// many employees; the deletes (by row id) and the inserts (a few hundred
-// rows a statement) are written in one transaction: all employees or none.
+// (SALES and the pricer's tables), so the reads stay flat however many
+// employees; the deletes (by employee) and the inserts (a few hundred a
+// statement) are written in one transaction: all employees or none.
 //
 //   StandingBatchRequest r{.deptno = "D01", .salesFrom = "E0001", .salesTo = "E0999", .tradeno = "P00001"};
 //   StandingBatchResult res = runStandingBatch(db, r, PricingSettings::fromRun());
