@@ -199,14 +199,16 @@ TEST_P(Adjustment, RefusalsAndAFailedWriteChangeNothing)
 
 TEST_P(Adjustment, LastRaiseDateOnlyWhenTheBasePayChanges)
 {
-    order({{"nstype", num(1)}, {"nsalaryb", num(30000)}, {"npeo1", num(12)}, {"npeo2", num(6)}}, {});
+    order({{"nstype", num(1)}, {"nsalaryb", num(30000)}, {"npeo1", num(12)}, {"npeo2", num(6)}, {"ninsu", num(31000)}}, {});
     const AdjustmentResult r = save();
     ASSERT_TRUE(r.saved()) << r.error.toStdString();
     EXPECT_TRUE(db->selectTable(u"SALES")->value(u"lastsdd").toDate().isNull());
     EXPECT_TRUE(standing().contains(u"TAX=890"_s));   // 12 dependants: tcost11
     EXPECT_TRUE(standing().contains(u"HEA=1728"_s));  // 6 insured dependants under a cap of 3: hcost3
     EXPECT_EQ(sales("people2"), u"3"_s);
+    EXPECT_TRUE(standing().contains(u"LAB=907"_s));   // 31,000 is no grade: charged at 36,300
     EXPECT_TRUE(r.messageZh().contains(u"E01"_s));
+    EXPECT_TRUE(r.messageZh().contains(u"勞保保額 31000"_s)) << r.messageZh().toStdString();
 }
 
 TEST_P(Adjustment, ProposedInsuredAmountsGoUpward)
