@@ -1,6 +1,10 @@
 #include "payroll/windows.h"
+#include "payroll/adjustreports.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
+#include "payroll/paymvwindow.h"
+#include "payroll/saitemexwindow.h"
+#include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 
@@ -12,6 +16,10 @@ void registerWindows()
     registerStermWindows();
     registerItemReportWindows();
     registerJobsWindows();
+    registerStructureWindows();
+    registerSaitemexWindow();
+    registerPaymvWindows();
+    registerAdjustmentReportWindows();
 }
 
 } // namespace qevra::payroll

@@ -15,10 +15,15 @@
 #include <vector>
 
 namespace qevra::db {
+class Cursor;
 class Database;
 }
 
 namespace qevra::personnel {
+
+// The pay data of the current SALES row (the readers' mapping, for a
+// caller that selects the rows itself).
+PayData payDataOf(const db::Cursor &sales);
 
 // The pay data of the employees in `selection` (every employee when it is
 // empty), in employee-number order.

@@ -1,8 +1,12 @@
 // Pictures of the payroll windows for a person to look at: QEVRA_PAYROLL_SHOT
 // names a folder (run under a display server, e.g. xvfb-run with
-// QT_QPA_PLATFORM=xcb): sitem, sterm with every option ticked, stermex.
+// QT_QPA_PLATFORM=xcb): sitem, sterm with every option ticked, stermex,
+// psitema, payex, saitemex, paymv.
 #include "payroll/itemreports.h"
+#include "payroll/paymvwindow.h"
+#include "payroll/saitemexwindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/structurewindow.h"
 #include "payroll/stermwindow.h"
 #include "payroll/windows.h"
 #include "runtime/decimal.h"
@@ -11,6 +15,7 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
@@ -99,6 +104,48 @@ TEST_P(PayrollScreenshot, Windows)
     report->openWindow(ui::StdForms::OpenArgs::pair(7, 2));
     shoot(report, "psitema.png");
     report->release();
+
+    tables({"PAYEX", "SEQNO", "SAITEM", "JOBSITEM", "LABOR", "HEALTH", "RETLAB", "TAX"});
+    views({"SITEMA_SV", "SITEMB_SV", "PAYEX_SV"});
+    insert("PAYEX", {{"tradeno", "P00001"}, {"struname", "行政人員標準結構"}, {"noa1", "A01"}, {"noa2", "A02"},
+                     {"noa3", "A10"}, {"noa5", "A11"}, {"noa11", "B03"}, {"nob1", "B01"}, {"nob2", "B02"},
+                     {"nob3", "B05"}, {"nob11", "Z01"}});
+    insert("SALES", {{"salesno", "E0001"}, {"salesname", "王小明"}});
+    insert("SALES", {{"salesno", "E0120"}, {"salesname", "陳大華"}});
+    auto *payex = new PayexWindow;
+    payex->openWindow(ui::StdForms::OpenArgs::pair(6, 3));
+    shoot(payex, "payex.png");
+    payex->release();
+    auto *batch = new SaitemexWindow;
+    batch->openWindow(ui::StdForms::OpenArgs::other());
+    batch->tradeno->Text1->setText(QStringLiteral("P00001"));
+    shoot(batch, "saitemex.png");
+    batch->release();
+
+    tables({"PAYMV", "PAYMVI", "KIND", "JOBGRADE"});
+    views({"PAYMV_V", "PAYMVI_V", "PAYMV_SV"});
+    setNmark(run(), u"2", 121, u"1");
+    insert("PAYMV", {{"tradeno", "M00001"}, {"salesno", "E0001"}, {"salesname", "王小明"}, {"tradedate", QDate(2024, 7, 1)},
+                     {"atvdate", QDate(2024, 7, 1)}, {"tkindno", "年度調薪"}, {"docno", "人字第113001號"},
+                     {"ostype", "月薪"}, {"nstype", num("1")}, {"osalaryb", num("30000")}, {"nsalaryb", num("32000")},
+                     {"oinsu", num("30300")}, {"ninsu", num("33300")}, {"oheainsu", num("30300")}, {"nheainsu", num("33300")},
+                     {"opeo1", num("1")}, {"npeo1", num("1")}, {"opeo2", num("0")}, {"npeo2", num("1")},
+                     {"okindno", "K1"}, {"nkindno", "K1"}, {"ojobno", "J1"}, {"njobno", "J2"}, {"odeptno", "D01"},
+                     {"ndeptno", "D02"}, {"odtname", "行政部"}, {"ndtname", "業務部"}, {"opos", "專員"}, {"npos", "組長"},
+                     {"oretlabor", num("30300")}, {"nretlabor", num("33300")}, {"imaxno", 3}});
+    const struct {
+        const char *code;
+        int old, now, del;
+    } lines[] = {{"A01", 30000, 32000, 0}, {"A02", 2400, 2400, 0}, {"B05", 100, 0, 1}};
+    for (int i = 0; i < 3; ++i)
+        insert("PAYMVI", {{"tradeno", "M00001"}, {"line_no", num(QByteArray::number(i + 1).constData())},
+                          {"sitemno", lines[i].code}, {"payprice", QVariant::fromValue(Decimal(lines[i].old))},
+                          {"newprice", QVariant::fromValue(Decimal(lines[i].now))}, {"salesno", "E0001"},
+                          {"delmark", lines[i].del}, {"pkno", i + 1}});
+    auto *paymv = new PaymvWindow;
+    paymv->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    shoot(paymv, "paymv.png");
+    paymv->release();
     QApplication::processEvents();
 }
 

@@ -1,0 +1,266 @@
+#include "payroll/structurewindow.h"
+
+#include "database/cursor.h"
+#include "database/database.h"
+#include "database/docno.h"
+#include "database/session.h"
+#include "personnel/codewindows.h"
+#include "personnel/tableread.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qevra::payroll {
+
+namespace {
+
+ui::MaintenanceSpec payexSpec()
+{
+    ui::MaintenanceSpec s;
+    s.name = QStringLiteral("payex");
+    s.titleZh = QStringLiteral("薪資結構管理系統");
+    s.titleEn = QStringLiteral("Salary structures");
+    s.width = 112;
+    s.height = 29;
+    s.records.ptablename = QStringLiteral("payex");
+    s.records.pmainfield = QStringLiteral("tradeno");
+    s.records.porder = QStringLiteral("payexn");
+    s.keyCaption = QStringLiteral("序        號");
+    s.keyPicker = QStringLiteral("seekpayex");
+    s.keyTable = QStringLiteral("PAYEX");
+    s.keyOrder = QStringLiteral("payexn");
+    s.browseWindow = QStringLiteral("lookpayexbrs");
+    s.queryWindow = QStringLiteral("payexfmt");
+    return s;
+}
+
+QString fieldOf(int i) { return i < 20 ? QStringLiteral("noa%1").arg(i + 1) : QStringLiteral("nob%1").arg(i - 19); }
+
+std::optional<QString> nextNumber(db::Database &db, QStringView mode)
+{
+    return db::getbotno(db, u"SEQNO", u"payexseqno", getmark(394, 1), mode);
+}
+
+constexpr double kTop = 9, kRow = 1.8;
+
+} // namespace
+
+PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), parent)
+{
+    fgetkey1->Text1->setMaxLength(10);
+    struname = addField(QStringLiteral("結構名稱"), QStringLiteral("struname"), 5, 33, 60);
+    struname->Text1->setMaxLength(40);
+    cmdmenu1->prnbtn->hide();
+    cmdmenu1->prnbtn->setEnabled(false);
+    // Four columns of ten: noa1..10, noa11..20, nob1..10, nob11..20.
+    const double left[4] = {1, 28.5, 56, 83.5};
+    const char16_t *headings[4][2] = {{u"加 項", u"名    稱"}, {u"加 項", u"名    稱"}, {u"扣項", u"名    稱"}, {u"扣項", u"名    稱"}};
+    for (int col = 0; col < 4; ++col) {
+        auto *h1 = new QLabel(QString::fromUtf16(headings[col][0]), this);
+        place(h1, 7.3, left[col], 9, 1.4);
+        auto *h2 = new QLabel(QString::fromUtf16(headings[col][1]), this);
+        place(h2, 7.3, left[col] + 10, 16, 1.4);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const int col = i / 10, row = i % 10;
+        const QString field = fieldOf(i);
+        const bool addition = i < 20;
+        ui::FGetKey *c = addCode(QString(), field, addition ? QStringLiteral("seeksitema") : QStringLiteral("seeksitemb"),
+                                 QStringLiteral("SITEM"), kTop + row * kRow, left[col], 9.5);
+        c->Label1->hide();
+        c->Label1->setFixedWidth(0);
+        // Either kind is accepted in either column: the check is on SITEM itself.
+        c->props().pshowkey = QStringLiteral("sitemno");
+        c->props().pshoworder = QStringLiteral("sitemn");
+        c->Text1->setMaxLength(6);
+        codes.append(c);
+        auto *n = new ui::GetKey(this);
+        n->setObjectName(QStringLiteral("name_") + field);
+        n->Label1->hide();
+        n->Label1->setFixedWidth(0);
+        n->Text1->setReadOnly(true);
+        n->Text1->setFocusPolicy(Qt::NoFocus);
+        place(n, kTop + row * kRow, left[col] + 10, 16, 1.6);
+        names.append(n);
+        connect(c->Text1, &QLineEdit::editingFinished, this, [this, i] {
+            if (!codes[i]->value().trimmed().isEmpty())
+                showName(i);
+        });
+    }
+}
+
+ui::FGetKey *PayexWindow::code(const QString &field) const
+{
+    for (int i = 0; i < 40; ++i)
+        if (fieldOf(i) == field)
+            return codes[i];
+    return nullptr;
+}
+
+ui::GetKey *PayexWindow::nameOf(const QString &field) const
+{
+    for (int i = 0; i < 40; ++i)
+        if (fieldOf(i) == field)
+            return names[i];
+    return nullptr;
+}
+
+bool PayexWindow::serialNumbering() { return getmark(395, 1) == u"0"; }
+
+void PayexWindow::loadNames()
+{
+    m_names.clear();
+    if (!session())
+        return;
+    auto c = session()->database().selectTable(u"SITEM", u"sitemn");
+    if (!c)
+        return;
+    for (c->first(); !c->eof(); c->skip()) {
+        const QString code = personnel::tableread::rtrim(c->text(u"sitemno"));
+        if (!m_names.contains(code))
+            m_names.insert(code, personnel::tableread::rtrim(c->text(u"itemname")));
+    }
+}
+
+void PayexWindow::showName(int i)
+{
+    const QString code = codes[i]->value().trimmed();
+    if (!code.isEmpty() && !m_names.contains(code))
+        loadNames();   // an item added since the names were read
+    names[i]->setValue(m_names.value(code));
+}
+
+void PayexWindow::showNames()
+{
+    loadNames();
+    for (int i = 0; i < 40; ++i)
+        names[i]->setValue(m_names.value(codes[i]->value().trimmed()));
+}
+
+void PayexWindow::dataOpened()
+{
+    showNames();
+    connect(this, &StdForms::refreshed, this, [this] { showNames(); });
+}
+
+void PayexWindow::afterAdd()
+{
+    m_taken.clear();
+    db::Cursor *m = records()->main();
+    if (!m)
+        return;
+    if (const auto next = nextNumber(records()->database(), u"0"))
+        m->setValue(u"tradeno", *next);
+    if (serialNumbering())
+        fgetkey1->setEnabled(false);
+}
+
+bool PayexWindow::checkSave()
+{
+    fgetkey1->setEnabled(true);
+    db::Cursor *m = records()->main();
+    if (pcondflag() != 1 || !serialNumbering())
+        return true;
+    // Serial numbering: the number is drawn now; one drawn by a save that
+    // failed is kept for the retry.
+    if (m_taken.isEmpty() || m->text(u"tradeno").trimmed() != m_taken) {
+        const auto number = nextNumber(records()->database(), u"1");
+        if (!number) {
+            msgbox(QStringLiteral("S單據號碼無法取得,請重存!"), QStringLiteral("SNo document number could be drawn, please save again!"));
+            return false;
+        }
+        m_taken = *number;
+    }
+    m->setValue(u"tradeno", m_taken);
+    fgetkey1->setValue(m_taken);
+    return true;
+}
+
+void PayexWindow::query()
+{
+    run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
+    MaintenanceWindow::query();
+}
+
+// ------------------------------------------------------------------ payexfmt
+
+namespace {
+
+class PayexQueryWindow : public ui::QueryWindow {
+public:
+    explicit PayexQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("payexfmt"), 10)
+    {
+        setSession(callerSession);
+        setWindowTitle(QStringLiteral("薪資結構查詢視窗"));
+        pgetkey.clear();
+        ppointer.clear();
+        presultvar = QStringLiteral("cTradeno");
+        auto *lay = new QVBoxLayout(this);
+        number = new ui::FGetKey(this);
+        number->setObjectName(QStringLiteral("fgetkey1"));
+        number->setCaption(QStringLiteral("序    號"));
+        number->props().pshowform = QStringLiteral("seekpayex");
+        number->props().pshowselect = QStringLiteral("PAYEX");
+        number->props().pshowkey = QStringLiteral("tradeno");
+        number->props().pshoworder = QStringLiteral("payexn");
+        lay->addWidget(number);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(okbtn);
+        buttons->addWidget(cancelbtn);
+        lay->addLayout(buttons);
+        typedKey = [this] { return number->value(); };
+        resize(cellX(44), cellY(5));
+    }
+    ui::FGetKey *number;
+};
+
+} // namespace
+
+ui::SelectionSpec seekpayexSpec()
+{
+    ui::SelectionSpec s;
+    s.name = QStringLiteral("seekpayex");
+    s.captionZh = QStringLiteral("薪資結構查詢視窗");
+    s.captionEn = QStringLiteral("Salary structures");
+    s.view = QStringLiteral("PAYEX_SV");
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                 {QStringLiteral("struname"), QStringLiteral("結構名稱")},
+                 {QStringLiteral("noa1"), QStringLiteral("加項")},
+                 {QStringLiteral("noa2"), QStringLiteral("加項")},
+                 {QStringLiteral("noa3"), QStringLiteral("加項")},
+                 {QStringLiteral("nob1"), QStringLiteral("減項")},
+                 {QStringLiteral("nob2"), QStringLiteral("減項")}};
+    s.width = 80;
+    return s;
+}
+
+void registerStructureWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("payex"), [](const ui::OpenRequest &) { return new PayexWindow; });
+    reg.registerWindow(QStringLiteral("payexfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new PayexQueryWindow(caller ? caller->session() : nullptr);
+    });
+    reg.registerWindow(seekpayexSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(seekpayexSpec(), caller ? caller->session() : nullptr);
+    });
+    ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"),
+                             {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
+                              {QStringLiteral("struname"), QStringLiteral("結構名稱")}},
+                             {0, 1}, QStringLiteral("cTradeno"));
+    reg.registerWindow(QStringLiteral("scr_payex"), [](const ui::OpenRequest &) {
+        ui::StdForms *w = personnel::screenAdjustWindow(QStringLiteral("scr_payex"));
+        w->setWindowTitle(QStringLiteral("薪資結構資料管理調整劃面"));
+        return w;
+    });
+}
+
+} // namespace qevra::payroll
