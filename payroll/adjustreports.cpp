@@ -1,5 +1,7 @@
 #include "payroll/adjustreports.h"
 
+#include "personnel/payrules.h"
+
 #include "attendance/employeerange.h"
 #include "database/cursor.h"
 #include "database/database.h"
@@ -25,12 +27,6 @@ QString q(const char *name) { return Database::quote(QString::fromLatin1(name));
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 } // namespace
-
-QString salaryTypeName(int nstype)
-{
-    static const char16_t *names[] = {u"月薪", u"日薪", u"時薪", u"計件"};
-    return nstype >= 1 && nstype <= 4 ? QString::fromUtf16(names[nstype - 1]) : QString();
-}
 
 std::optional<output::RowList> adjustmentPeriodRows(db::Database &db, const AdjustmentPeriod &p, QString *error)
 {
@@ -95,7 +91,7 @@ std::optional<output::RowList> adjustmentPeriodRows(db::Database &db, const Adju
     output::RowList out(fields + QStringList{QStringLiteral("cNstype")});
     for (int r : rows) {
         QVariantList v = c->rows()[size_t(r)].values;
-        v << salaryTypeName(int(Decimal::fromVariant(v[typeCol]).toLongLong()));
+        v << personnel::salaryTypeName(int(Decimal::fromVariant(v[typeCol]).toLongLong()));
         out.append(std::move(v));
     }
     return out;

@@ -34,9 +34,6 @@ std::optional<output::RowList> adjustmentPeriodRows(db::Database &db, const Adju
 std::optional<output::RowList> changeOrderRows(db::Database &db, const QString &tradeno, int pageLines = 15,
                                                QString *error = nullptr);
 
-// "月薪", "日薪", "時薪", "計件" for 1 to 4, blank otherwise.
-QString salaryTypeName(int nstype);
-
 class AdjustmentPeriodWindow : public output::ReportWindow {
     Q_OBJECT
 public:

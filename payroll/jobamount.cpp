@@ -1,5 +1,7 @@
 #include "payroll/jobamount.h"
 
+#include "personnel/payrules.h"
+
 #include "database/database.h"
 #include "database/tablesave.h"
 #include "insurance/batchwrite.h"
@@ -288,17 +290,6 @@ std::optional<db::Cursor> jobReportRows(db::Database &db, const QString &tradeno
     return out;
 }
 
-QString salaryTypeName(int type)
-{
-    switch (type) {
-    case 1: return QStringLiteral("月薪");
-    case 2: return QStringLiteral("日薪");
-    case 3: return QStringLiteral("時薪");
-    case 4: return QStringLiteral("計件");
-    default: return {};
-    }
-}
-
 std::optional<db::Cursor> noRaiseRows(db::Database &db, const NoRaiseSelection &sel, QString *error)
 {
     const std::optional<db::TableDef> sales = db.tableDef(u"SALES"), dept = db.tableDef(u"DEPT");
@@ -332,7 +323,7 @@ std::optional<db::Cursor> noRaiseRows(db::Database &db, const NoRaiseSelection &
         return cp950::compare(a.values[no].toString(), b.values[no].toString()) < 0;
     });
     for (db::Cursor::Row &r : c->rows()) {
-        r.values[acc] = salaryTypeName(int(dec(r.values[type]).toDouble()));
+        r.values[acc] = personnel::salaryTypeName(int(dec(r.values[type]).toLongLong()));
         if (sel.autoSeniority) {
             const int days = personnel::tduring(r.values[start].toDate(), sel.today);
             r.values[year] = QVariant::fromValue(Decimal(getcaly(days, u"1", sel.lengths)));

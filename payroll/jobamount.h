@@ -83,7 +83,4 @@ std::optional<db::Cursor> noRaiseRows(db::Database &db, const NoRaiseSelection &
 // employee (a null first date when one has none).
 std::pair<QDate, QDate> raiseDateBounds(db::Database &db);
 
-// The name of a salary type: 1 月薪, 2 日薪, 3 時薪, 4 計件, else empty.
-QString salaryTypeName(int type);
-
 } // namespace qevra::payroll

@@ -1,5 +1,7 @@
 #include "payroll/paymvwindow.h"
 
+#include "personnel/payrules.h"
+
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
@@ -50,9 +52,8 @@ Decimal dec(const db::Cursor &c, QStringView f) { return Decimal::fromVariant(c.
 
 QString salaryTypeText(const QVariant &v, const QString &keep)
 {
-    const int t = int(Decimal::fromVariant(v).toLongLong());
-    static const char16_t *names[] = {u"月薪", u"日薪", u"時薪", u"計件"};
-    return t >= 1 && t <= 4 ? QString::fromUtf16(names[t - 1]) : keep;
+    const QString name = personnel::salaryTypeName(int(Decimal::fromVariant(v).toLongLong()));
+    return name.isEmpty() ? keep : name;
 }
 
 constexpr double kRow = 1.8;

@@ -91,8 +91,7 @@ QVariantHash dataSheetValues(const db::Cursor &e, const QHash<QString, QString> 
     v.insert(QStringLiteral("cMarried"), flag("marr") ? QStringLiteral("己婚") : QStringLiteral("未婚"));
     const int salarytype = int(number("salarytype").toLongLong());
     v.insert(QStringLiteral("nSalarytype"), salarytype);
-    v.insert(QStringLiteral("cSalarytype"), pick(salarytype, {QStringLiteral("月薪"), QStringLiteral("日薪"),
-                                                               QStringLiteral("時薪"), QStringLiteral("計件")}));
+    v.insert(QStringLiteral("cSalarytype"), salaryTypeName(salarytype));
     const int paytype = int(number("paytype").toLongLong());
     v.insert(QStringLiteral("nPaytype1"), paytype);
     v.insert(QStringLiteral("cPaytype"), pick(paytype, {QStringLiteral("月薪"), QStringLiteral("半月薪"), QStringLiteral("無限制")}));

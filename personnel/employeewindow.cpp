@@ -494,8 +494,7 @@ void EmployeeWindow::buildPage2(QWidget *p)
     box(p, QStringLiteral("英文姓名"), QStringLiteral("esalesname"), 0.5, 32, 36);
     ui::GetKey *eposin = box(p, QStringLiteral("英文職稱"), QStringLiteral("eposin"), 0.5, 69, 38);
     eposin->props().penablephrase = true;
-    options(p, QStringLiteral("薪  資  別"), QStringLiteral("salarytype"),
-            {QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件")}, 2.5, 1, 30);
+    options(p, QStringLiteral("薪  資  別"), QStringLiteral("salarytype"), salaryTypeNames(), 2.5, 1, 30);
     list(p, QStringLiteral("上班班別"), QStringLiteral("worktype"), 2.5, 50, 45);
     salaryb = box(p, QStringLiteral("底        薪"), QStringLiteral("salaryb"), 4.5, 1, 22);
     salaryb->Text1->setMaxLength(9);

@@ -50,4 +50,12 @@ AmountRights AmountRights::forEmployeeFunction()
     return fromRightString(element ? *element : QStringLiteral("1111111111"));
 }
 
+const QStringList &salaryTypeNames()
+{
+    static const QStringList names{QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件")};
+    return names;
+}
+
+QString salaryTypeName(int type) { return type >= 1 && type <= 4 ? salaryTypeNames()[type - 1] : QString(); }
+
 } // namespace qevra::personnel

@@ -8,6 +8,7 @@
 //   AmountRights r = AmountRights::forEmployeeFunction();
 #include "runtime/decimal.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qevra::insurance {
@@ -37,6 +38,11 @@ NoteSink boxNotes();
 
 // "[E0001 王小明]", the employee as notes name him.
 QString employeeTag(const PayData &pay);
+
+// The salary types of SALES.salarytype: 1 月薪, 2 日薪, 3 時薪, 4 計件.
+const QStringList &salaryTypeNames();
+// The name of a salary type; empty outside 1 to 4.
+QString salaryTypeName(int type);
 
 struct InsuredAmounts {
     Decimal laboinsu, healinsu, retlabor;
