@@ -1,0 +1,254 @@
+#include "payroll/payrecord.h"
+#include "database/database.h"
+#include "database/tabledef.h"
+#include <QSet>
+#include <QVariantList>
+
+namespace qevra::payroll {
+namespace {
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+Decimal sum(const std::vector<PayRecordLine> &lines)
+{
+    Decimal t(0);
+    for (const PayRecordLine &l : lines)
+        t = t + l.price;
+    return t;
+}
+
+// Rows of one table: field values by column of the table's definition.
+struct RowSet {
+    const db::TableDef *def = nullptr;
+    std::vector<QVariantMap> rows;
+};
+
+bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVariantMap> &rows,
+                std::vector<qint64> *ids, QString *error)
+{
+    if (rows.empty())
+        return true;
+    // Only the fields some row sets; the rest take their typed empty default.
+    QStringList fields;
+    for (const QVariantMap &r : rows)
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (!fields.contains(it.key()))
+                fields << it.key();
+    std::vector<const db::Column *> cols;
+    QStringList names;
+    for (const QString &f : fields) {
+        const int i = def.indexOf(f);
+        if (i < 0) {
+            *error = QStringLiteral("%1: no field %2").arg(def.name, f);
+            return false;
+        }
+        cols.push_back(&def.fields[size_t(i)]);
+        names << db::Database::quote(def.fields[size_t(i)].name);
+    }
+    const QString one = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    const qsizetype perStatement = std::max<qsizetype>(1, 30000 / std::max<qsizetype>(1, fields.size()));
+    for (size_t start = 0; start < rows.size(); start += size_t(perStatement)) {
+        const size_t end = std::min(rows.size(), start + size_t(perStatement));
+        QVariantList params;
+        params.reserve(qsizetype((end - start) * size_t(fields.size())));
+        QStringList tuples;
+        for (size_t r = start; r < end; ++r) {
+            tuples << one;
+            for (const db::Column *c : cols) {
+                bool ok = true;
+                const QVariant n = db::normalizeValue(*c, rows[r].value(c->name), &ok);
+                if (!ok) {
+                    *error = QStringLiteral("%1.%2: %3").arg(def.name, c->name, rows[r].value(c->name).toString());
+                    return false;
+                }
+                QVariant bound;
+                db.bindValue(*c, n, &bound);
+                params << bound;
+            }
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING \"_recno\"")
+                                .arg(db::Database::quote(def.name), names.join(u','), tuples.join(u','));
+        auto c = db.query(sql, params);
+        if (!c) {
+            *error = def.name + QStringLiteral(": ") + db.lastError();
+            return false;
+        }
+        if (ids) {
+            // RETURNING gives the rows in the order of the VALUES list on both back ends.
+            std::vector<qint64> got;
+            for (c->first(); !c->eof(); c->skip())
+                got.push_back(c->recno() ? c->recno() : c->value(0).toLongLong());
+            if (got.size() != end - start) {
+                *error = def.name + QStringLiteral(": row ids not returned");
+                return false;
+            }
+            std::sort(got.begin(), got.end());
+            ids->insert(ids->end(), got.begin(), got.end());
+        }
+    }
+    return true;
+}
+
+QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
+
+QVariantMap lineRow(const PayRecordLine &l)
+{
+    return {{QStringLiteral("tradeno"), l.tradeno},     {QStringLiteral("tradedate"), l.tradedate},
+            {QStringLiteral("salesno"), l.salesno},     {QStringLiteral("sitemno"), l.sitemno},
+            {QStringLiteral("tradeqty"), dec(l.tradeqty)}, {QStringLiteral("saleprice"), dec(l.saleprice)},
+            {QStringLiteral("unit"), l.unit},           {QStringLiteral("price"), dec(l.price)},
+            {QStringLiteral("remark"), l.remark},       {QStringLiteral("pmonth"), l.pmonth},
+            {QStringLiteral("taxyear"), l.taxyear},     {QStringLiteral("bonusmark"), l.bonusmark},
+            {QStringLiteral("bossadd"), l.bossadd}};
+}
+
+QVariantMap headerRow(const PayRecord &r)
+{
+    QVariantMap m{{QStringLiteral("tradeno"), r.tradeno},   {QStringLiteral("tradedate"), r.tradedate},
+                  {QStringLiteral("pmonth"), r.pmonth},     {QStringLiteral("lmonth1"), r.lmonth[0]},
+                  {QStringLiteral("lmonth2"), r.lmonth[1]}, {QStringLiteral("lmonth3"), r.lmonth[2]},
+                  {QStringLiteral("paytype"), dec(Decimal(r.paytype))},
+                  {QStringLiteral("salesno"), r.salesno},   {QStringLiteral("deptno"), r.deptno},
+                  {QStringLiteral("deptname"), r.deptname}, {QStringLiteral("amounta"), dec(r.amounta)},
+                  {QStringLiteral("amountb"), dec(r.amountb)}, {QStringLiteral("amount"), dec(r.amount)},
+                  {QStringLiteral("tax"), dec(r.tax)},      {QStringLiteral("tamount"), dec(r.tamount)},
+                  {QStringLiteral("taxamt"), dec(r.taxamt)}, {QStringLiteral("taxyear"), r.taxyear},
+                  {QStringLiteral("bpdate"), r.bpdate},     {QStringLiteral("epdate"), r.epdate},
+                  {QStringLiteral("bwdate"), r.bwdate},     {QStringLiteral("ewdate"), r.ewdate}};
+    for (const auto &[field, value] : r.attendance)
+        m.insert(field, dec(value));
+    return m;
+}
+
+} // namespace
+
+void PayRecord::settle()
+{
+    amounta = sum(additions);
+    amountb = sum(deductions);
+    amount = amounta - amountb;
+    tamount = amount - tax;
+}
+
+void PayRecord::stamp()
+{
+    for (auto *lines : {&additions, &deductions})
+        for (PayRecordLine &l : *lines) {
+            l.tradeno = tradeno;
+            l.salesno = salesno;
+            l.tradedate = tradedate;
+            l.pmonth = pmonth;
+            l.taxyear = taxyear;
+        }
+}
+
+void PayRecord::setNumber(const QString &number)
+{
+    tradeno = number;
+    stamp();
+}
+
+Decimal PayRecord::attendanceValue(QStringView field) const
+{
+    for (const auto &[f, v] : attendance)
+        if (f == field)
+            return v;
+    return Decimal(0);
+}
+
+std::pair<QString, QString> PayRecord::check() const
+{
+    const QString who = QStringLiteral("[%1]").arg(salesno);
+    if (rtrim(tradeno).isEmpty())
+        return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
+    for (const auto *lines : {&additions, &deductions})
+        for (const PayRecordLine &l : *lines)
+            if (l.tradeno != tradeno || l.salesno != salesno || l.tradedate != tradedate || l.pmonth != pmonth
+                || l.taxyear != taxyear)
+                return {QStringLiteral("薪資明細與表頭不符:") + tradeno + u' ' + l.sitemno,
+                        QStringLiteral("Pay line does not match its record: ") + tradeno + u' ' + l.sitemno};
+    if (amounta != sum(additions) || amountb != sum(deductions) || amount != amounta - amountb
+        || tamount != amount - tax)
+        return {QStringLiteral("薪資單合計與明細不符:") + tradeno,
+                QStringLiteral("Pay record totals do not match its lines: ") + tradeno};
+    return {};
+}
+
+bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error)
+{
+    QString err;
+    auto fail = [&](const QString &e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    QSet<QString> numbers;
+    for (const PayRecord &r : records) {
+        const auto [zh, en] = r.check();
+        if (!zh.isEmpty())
+            return fail(zh);
+        if (numbers.contains(rtrim(r.tradeno)))
+            return fail(QStringLiteral("薪資單號重複:") + r.tradeno);
+        numbers.insert(rtrim(r.tradeno));
+    }
+    const auto payDef = db.tableDef(u"PAY");
+    const auto aDef = db.tableDef(u"PAYITEMA");
+    const auto bDef = db.tableDef(u"PAYITEMB");
+    if (!payDef || !aDef || !bDef)
+        return fail(QStringLiteral("PAY: unknown table"));
+    if (!db.transaction())
+        return fail(db.lastError());
+    auto abort = [&](const QString &e) {
+        db.rollback();
+        return fail(e);
+    };
+    // A number PAY already holds is refused (read inside the transaction).
+    const QStringList all(numbers.begin(), numbers.end());
+    for (qsizetype i = 0; i < all.size(); i += 500) {
+        const QStringList part = all.mid(i, 500);
+        QVariantList params;
+        for (const QString &n : part)
+            params << n;
+        auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
+                              .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                          params);
+        if (!c)
+            return abort(QStringLiteral("PAY: ") + db.lastError());
+        if (c->rowCount() > 0) {
+            c->first();
+            return abort(QStringLiteral("薪資單號已存在:") + rtrim(c->value(0).toString()));
+        }
+    }
+    std::vector<QVariantMap> heads, aRows, bRows;
+    heads.reserve(records.size());
+    for (const PayRecord &r : records) {
+        heads.push_back(headerRow(r));
+        for (const PayRecordLine &l : r.additions)
+            aRows.push_back(lineRow(l));
+        for (const PayRecordLine &l : r.deductions)
+            bRows.push_back(lineRow(l));
+    }
+    std::vector<qint64> hIds, aIds, bIds;
+    if (!insertRows(db, *payDef, heads, &hIds, &err) || !insertRows(db, *aDef, aRows, &aIds, &err)
+        || !insertRows(db, *bDef, bRows, &bIds, &err))
+        return abort(err);
+    if (!db.commit())
+        return abort(db.lastError());
+    size_t a = 0, b = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].recno = hIds[i];
+        for (PayRecordLine &l : records[i].additions)
+            l.recno = aIds[a++];
+        for (PayRecordLine &l : records[i].deductions)
+            l.recno = bIds[b++];
+    }
+    return true;
+}
+
+} // namespace qevra::payroll
