@@ -296,9 +296,11 @@ void PayEngine::publishRun()
     setDate(u"lcEdayno"_qs, r.edayno);
     setDate(u"lcBwkday"_qs, r.bwkday);
     setDate(u"lcEwkday"_qs, r.ewkday);
-    setText(u"lcBdeptno"_qs, r.bdeptno);
-    setText(u"lcEdeptno"_qs, r.edeptno);
-    setDate(u"ldPayday"_qs, r.payday);
+    if (r.runType != 2) {
+        setText(u"lcBdeptno"_qs, r.bdeptno);
+        setText(u"lcEdeptno"_qs, r.edeptno);
+    }
+    setDate(r.runType == 2 ? u"ldTradedate"_qs : u"ldPayday"_qs, r.payday);
     setText(u"lcPmonth"_qs, r.pmonth);
     if (s.instalments) {
         for (int i = 0; i < 3; ++i)
@@ -338,8 +340,12 @@ void PayEngine::resetEmployee(const PayEmployee &e)
     setNum(u"nLinsu"_qs, e.laboinsu);
     setNum(u"nHinsu"_qs, e.healinsu);
     setNum(u"nFam"_qs, Decimal(e.people1));
-    setText(u"cDeptno"_qs, e.deptno);
-    setText(u"cDeptname"_qs, m_in.deptNames.value(e.deptno));
+    if (m_run.runType == 2) {
+        setNum(u"nPytype"_qs, Decimal(e.paytype));
+    } else {
+        setText(u"cDeptno"_qs, e.deptno);
+        setText(u"cDeptname"_qs, m_in.deptNames.value(e.deptno));
+    }
     setDate(u"dLeftdate"_qs, e.leftdate);
     setDate(u"dStartdate"_qs, e.startdate);
     setDate(u"dLabordate"_qs, e.labordate.isValid() ? e.labordate : e.startdate);
@@ -915,10 +921,10 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         partialMonth(e);
         attendanceValues(e, src, rec);
         rec.salesno = e.salesno;
-        rec.tradedate = m_store.get(u"ldPayday").date();
+        rec.tradedate = m_store.get(m_run.runType == 2 ? u"ldTradedate" : u"ldPayday").date();
         rec.pmonth = m_store.text(u"lcPmonth");
-        rec.deptno = e.deptno;
-        rec.deptname = m_in.deptNames.value(e.deptno);
+        rec.deptno = m_run.runType == 2 ? m_run.deptno : e.deptno;
+        rec.deptname = m_run.runType == 2 ? m_run.deptname : m_in.deptNames.value(e.deptno);
         rec.bpdate = m_store.get(u"lcBdayno").date();
         rec.epdate = m_store.get(u"lcEdayno").date();
         rec.bwdate = m_store.get(u"lcBwkday").date();
@@ -954,6 +960,43 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     }
     out = std::move(rec);
     return true;
+}
+
+RunReport PayEngine::recalculate()
+{
+    RunReport report;
+    QString en;
+    QString refused = refusal(m_set, &en);
+    if (refused.isEmpty() && m_in.employees.empty()) {
+        refused = QStringLiteral("S無此查詢資料");
+        en = QStringLiteral("No such employee");
+    }
+    if (refused.isEmpty()) {
+        const PayEmployee &e = m_in.employees.front();
+        if (e.paytype == 4) {
+            refused = QStringLiteral("s此員工基本資料之發薪方式為[不計薪],請查明更改後再計算");
+            en = QStringLiteral("The employee's pay method is \"not paid\": correct it and calculate again");
+        } else if (!m_set.partialMonth && e.npaytype) {
+            refused = QStringLiteral("s此員工基本資料為[留職停薪],請查明更改後再計算");
+            en = QStringLiteral("The employee is on unpaid leave: correct it and calculate again");
+        }
+    }
+    if (!refused.isEmpty()) {
+        report.stopped = true;
+        report.message = refused;
+        report.messageEn = en;
+        if (!m_in.employees.empty())
+            report.stoppedAt = m_in.employees.front().salesno;
+        return report;
+    }
+    PayRecord rec;
+    if (!computeEmployee(m_in.employees.front(), rec, report))
+        return report;
+    for (auto *lines : {&rec.additions, &rec.deductions})
+        std::erase_if(*lines, [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
+    report.records.push_back(std::move(rec));
+    report.computed = 1;
+    return report;
 }
 
 RunReport PayEngine::run()

@@ -75,6 +75,8 @@ struct RunValues {
     int paytype = 0;                  // 1 first, 2 second instalment, 0 none
     QDate today = QDate::currentDate();
     QString taxyear;
+    // Run type 2: the record's own department (the employee's is not read).
+    QString deptno, deptname;
 };
 
 // The SALES fields the calculation reads.
@@ -173,6 +175,11 @@ public:
     // One employee into `out` (run type 2 uses this for its one record).
     // False when the employee stopped the run (report says why).
     bool computeEmployee(const PayEmployee &e, PayRecord &out, RunReport &report);
+    // Run type 2: the one employee of the inputs recomputed into one record,
+    // whatever the run's selection would say. Refused for pay method 4 and,
+    // while partial-month pay is entered by hand, for unpaid leave. Lines
+    // with neither amount nor quantity go; the record stays.
+    RunReport recalculate();
 
     NamedValues &store() { return m_store; }
     ItemEvaluator &evaluator() { return *m_ev; }

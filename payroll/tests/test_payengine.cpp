@@ -669,6 +669,61 @@ TEST_P(PayRun, WriterNumbersRecordsInOneTransaction)
     EXPECT_FALSE(writePayRecords(*db, again, &err));
 }
 
+// Run type 2: one employee's record, whatever the run's selection says.
+TEST_P(PayRun, RecalculationOfOneRecord)
+{
+    settings.keepZeroRows = true;
+    insert(u"DEPT", {{"deptno", "D1"}, {"deptname", "總務"}});
+    employee("E001", {{"startdate", QDate(2026, 3, 1)}, {"deptno", "D1"}}); // joins after the period
+    standing("E001", "A01", n(30000));
+    standing("E001", "A02", n(0));
+    employee("E002", {{"paytype", n(4)}});
+    employee("E003", {{"npaytype", yes()}, {"npbdate", QDate(2026, 1, 16)}, {"npedate", QDate(2026, 3, 1)}});
+    standing("E003", "A01", n(30000));
+    employee("E004");
+    standing("E004", "A02", n(0));
+    run.runType = 2;
+    run.deptno = QStringLiteral("D9");
+    run.deptname = QStringLiteral("record's own");
+    auto recalc = [&](const char *no) {
+        QString err;
+        auto in = PayInputs::load(*db, run, settings, &err, {QString::fromLatin1(no)});
+        EXPECT_TRUE(in) << err.toStdString();
+        inputs = std::move(*in);
+        engine = std::make_unique<PayEngine>(inputs, settings, run, nullptr, db);
+        return engine->recalculate();
+    };
+    RunReport r = recalc("E001");
+    ASSERT_FALSE(r.stopped) << r.message.toStdString();
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.records[0].tamount, Decimal(30000));
+    EXPECT_EQ(r.records[0].deptno, u"D9");
+    EXPECT_EQ(r.records[0].tradedate, run.payday);
+    EXPECT_EQ(r.records[0].additions.size(), 1u); // the zero line goes whatever the setting
+    NamedValues &st = engine->store();
+    EXPECT_EQ(st.number(u"lnSaruntype"), Decimal(2));
+    EXPECT_EQ(st.get(u"ldTradedate").date(), run.payday);
+    EXPECT_FALSE(st.contains(u"cDeptname") && !st.text(u"cDeptname").isEmpty());
+    EXPECT_EQ(st.text(u"cTPAalias"), u"payitema_v");
+
+    r = recalc("E002");
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.message, u"s此員工基本資料之發薪方式為[不計薪],請查明更改後再計算");
+    r = recalc("E003");
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.message, u"s此員工基本資料為[留職停薪],請查明更改後再計算");
+    settings.partialMonth = true;
+    r = recalc("E003");
+    ASSERT_FALSE(r.stopped) << r.message.toStdString();
+    EXPECT_EQ(engine->store().number(u"nUmday"), Decimal(15));
+    // A record of net pay 0 stays.
+    r = recalc("E004");
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.records[0].tamount, Decimal(0));
+    EXPECT_TRUE(r.records[0].additions.empty());
+    EXPECT_EQ(engine->store().number(u"nPytype"), Decimal(0));
+}
+
 QEVRA_BOTH_BACKENDS(PayRun);
 
 } // namespace
