@@ -1,6 +1,7 @@
 // The run's sources, each read once for the whole selection and merged per
 // employee by employee number.
 #include "database/database.h"
+#include "database/tabledef.h"
 #include "payroll/payengine.h"
 #include <QSet>
 #include <algorithm>
@@ -26,6 +27,40 @@ std::optional<db::Cursor> read(db::Database &db, const char *table, QString *err
     auto c = db.selectTable(QString::fromLatin1(table), QString::fromLatin1(tag), where);
     if (!c && error)
         *error = QString::fromLatin1(table) + QStringLiteral(": ") + db.lastError();
+    return c;
+}
+
+// Only the named fields of a table, typed by the catalogue; `where` with
+// ? marks for `params` (bound by the fields they compare).
+std::optional<db::Cursor> readFields(db::Database &db, const char *table, const QStringList &fields, QString *error,
+                                     const QString &where = {}, const QList<std::pair<QString, QVariant>> &params = {})
+{
+    const QString name = QString::fromLatin1(table);
+    const auto def = db.tableDef(name);
+    if (!def) {
+        if (error)
+            *error = name + QStringLiteral(": unknown table");
+        return std::nullopt;
+    }
+    QList<db::Column> columns;
+    QStringList quoted;
+    for (const QString &f : fields) {
+        columns << def->fields[size_t(def->indexOf(f))];
+        quoted << db::Database::quote(f);
+    }
+    QVariantList bound;
+    for (const auto &[field, value] : params) {
+        const db::Column &c = def->fields[size_t(def->indexOf(field))];
+        QVariant b;
+        db.bindValue(c, db::normalizeValue(c, value), &b);
+        bound << b;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), db::Database::quote(def->name));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    auto c = db.query(sql, bound, columns);
+    if (!c && error)
+        *error = name + QStringLiteral(": ") + db.lastError();
     return c;
 }
 
@@ -101,7 +136,7 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
         sources[no] = {};
     auto kind = [&](const QString &code) { return items->kind(code); };
     // Standing items.
-    auto saitem = read(db, "SAITEM", error);
+    auto saitem = readFields(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
     if (!saitem)
         return false;
     for (saitem->first(); !saitem->eof(); saitem->skip()) {
@@ -204,7 +239,18 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     const QDate from = settings.separateAttendance ? run.bwkday : B;
     const QDate to = settings.separateAttendance ? run.ewkday : E;
     QString err;
-    days = attendance::DayLineSums::read(db, employees, from, to, &err);
+    static const QStringList dayFields = [] {
+        QStringList f{QStringLiteral("workday")};
+        for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        for (int i = 1; i <= 15; ++i)
+            f << QStringLiteral("pnote%1").arg(i);
+        for (int i = 1; i <= 6; ++i)
+            f << QStringLiteral("ud%1day").arg(i);
+        return f;
+    }();
+    days = attendance::DayLineSums::read(db, employees, from, to, &err, dayFields);
     if (!days) {
         if (error)
             *error = QStringLiteral("WKDITEM: ") + err;
@@ -226,7 +272,17 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
             *error = err;
         return std::nullopt;
     }
-    auto sales = read(db, "SALES", error, {}, "salesn");
+    static const QStringList salesFields = [] {
+        QStringList f;
+        for (const char *n : {"salesno", "salesname", "deptno", "sex", "salarytype", "paytype", "salaryb", "retlabor",
+                              "laboinsu", "healinsu", "taxrate", "allbon", "people1", "oldmk", "tyear", "tmonth",
+                              "leftdate", "startdate", "labordate", "lbrenddate", "npbdate", "npedate", "npaytype",
+                              "workday", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spdayt", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        return f;
+    }();
+    auto sales = readFields(db, "SALES", salesFields, error);
     if (!sales)
         return std::nullopt;
     std::vector<PayEmployee> all;
