@@ -1003,7 +1003,11 @@ RunReport PayEngine::run()
 {
     RunReport report;
     QString en;
-    const QString refused = refusal(m_set, &en);
+    QString refused = refusal(m_set, &en);
+    if (refused.isEmpty() && m_in.employees.empty()) {
+        refused = QStringLiteral("S無此查詢資料");
+        en = QStringLiteral("No employee matches the selection");
+    }
     if (!refused.isEmpty()) {
         report.stopped = true;
         report.message = refused;

@@ -2,6 +2,9 @@
 #include "database/database.h"
 #include "database/tabledef.h"
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
 #include <QVariantList>
 
 namespace qevra::payroll {
@@ -52,14 +55,31 @@ bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVa
         names << db::Database::quote(def.fields[size_t(i)].name);
     }
     const QString one = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
-    const qsizetype perStatement = std::max<qsizetype>(1, 30000 / std::max<qsizetype>(1, fields.size()));
-    for (size_t start = 0; start < rows.size(); start += size_t(perStatement)) {
-        const size_t end = std::min(rows.size(), start + size_t(perStatement));
-        QVariantList params;
-        params.reserve(qsizetype((end - start) * size_t(fields.size())));
-        QStringList tuples;
-        for (size_t r = start; r < end; ++r) {
-            tuples << one;
+    // Qt's SQLite driver costs more per parameter the more a statement has:
+    // short statements, each prepared once and run again for every chunk.
+    const qsizetype maxParams = db.backend() == db::Backend::Sqlite ? 240 : 16000;
+    const size_t perStatement = size_t(std::max<qsizetype>(1, maxParams / std::max<qsizetype>(1, fields.size())));
+    auto statement = [&](size_t rowCount) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING \"_recno\"")
+            .arg(db::Database::quote(def.name), names.join(u','), QStringList(qsizetype(rowCount), one).join(u','));
+    };
+    QSqlQuery full(db.sql()), last(db.sql());
+    size_t fullPrepared = 0, lastPrepared = 0;
+    for (size_t start = 0; start < rows.size(); start += perStatement) {
+        const size_t end = std::min(rows.size(), start + perStatement);
+        const size_t count = end - start;
+        QSqlQuery &q = count == perStatement ? full : last;
+        size_t &prepared = count == perStatement ? fullPrepared : lastPrepared;
+        const QString sql = statement(count);
+        if (prepared != count) {
+            if (!q.prepare(sql)) {
+                *error = def.name + QStringLiteral(": ") + q.lastError().text();
+                return false;
+            }
+            prepared = count;
+        }
+        int at = 0;
+        for (size_t r = start; r < end; ++r)
             for (const db::Column *c : cols) {
                 bool ok = true;
                 const QVariant n = db::normalizeValue(*c, rows[r].value(c->name), &ok);
@@ -69,28 +89,25 @@ bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVa
                 }
                 QVariant bound;
                 db.bindValue(*c, n, &bound);
-                params << bound;
+                q.bindValue(at++, bound);
             }
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING \"_recno\"")
-                                .arg(db::Database::quote(def.name), names.join(u','), tuples.join(u','));
-        auto c = db.query(sql, params);
-        if (!c) {
-            *error = def.name + QStringLiteral(": ") + db.lastError();
+        db.countStatement(sql);
+        if (!q.exec()) {
+            *error = def.name + QStringLiteral(": ") + q.lastError().text();
             return false;
         }
-        if (ids) {
-            // RETURNING gives the rows in the order of the VALUES list on both back ends.
-            std::vector<qint64> got;
-            for (c->first(); !c->eof(); c->skip())
-                got.push_back(c->recno() ? c->recno() : c->value(0).toLongLong());
-            if (got.size() != end - start) {
-                *error = def.name + QStringLiteral(": row ids not returned");
-                return false;
-            }
-            std::sort(got.begin(), got.end());
-            ids->insert(ids->end(), got.begin(), got.end());
+        // RETURNING gives the new rows' ids; sorted, they follow the VALUES list.
+        std::vector<qint64> got;
+        got.reserve(count);
+        while (q.next())
+            got.push_back(q.value(0).toLongLong());
+        if (got.size() != count) {
+            *error = def.name + QStringLiteral(": row ids not returned");
+            return false;
         }
+        std::sort(got.begin(), got.end());
+        if (ids)
+            ids->insert(ids->end(), got.begin(), got.end());
     }
     return true;
 }

@@ -542,6 +542,14 @@ TEST_P(PayRun, RefusedRunComputesNothing)
     EXPECT_FALSE(r.message.isEmpty());
 }
 
+TEST_P(PayRun, EmptySelection)
+{
+    employee("E001", {{"paytype", n(4)}});
+    const RunReport r = calculate();
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.message, u"S無此查詢資料");
+}
+
 TEST_P(PayRun, ZeroRowsDroppedUnlessKept)
 {
     employee("E001");
