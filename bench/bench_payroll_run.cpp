@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -136,10 +137,20 @@ struct Store {
     ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
+// The stores go while the application still stands (their connections need it).
+std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
+{
+    static auto *all = [] {
+        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<Store>>;
+        qAddPostRoutine([] { stores().clear(); });
+        return m;
+    }();
+    return *all;
+}
+
 Store &store(Backend backend, int n)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
-    auto &s = stores[{int(backend), n}];
+    auto &s = stores()[{int(backend), n}];
     if (!s)
         s = std::make_unique<Store>(backend, n);
     return *s;
