@@ -357,6 +357,36 @@ TEST_P(PayRun, DependantsOutsideTheTable)
     EXPECT_EQ(r.notes[1].salesno, u"E002");
 }
 
+TEST_P(PayRun, TaxTableSkippedAndFullAttendanceLost)
+{
+    settings.taxSkip = QStringLiteral("!");
+    settings.cAllwk = QStringLiteral("A05");
+    condition("T01", {{"setupmk", yes()}, {"setupi", "_X * 0.05"}});
+    condition("A05", {{"fremark", yes()}});
+    condition("D01", {{"salesprice", n(100)}, {"smark", yes()}, {"awkmark", yes()}}); // sick leave costs the bonus
+    employee("E001", {{"salaryb", n(40000)}});
+    standing("E001", "A01", n(40000));
+    standing("E001", "A05", n(1000));
+    standing("E001", "T01", n(0));
+    standing("E001", "D01", n(0));
+    day("E001", QDate(2026, 1, 5), {{"sday", n(1)}});
+    employee("E002", {{"salaryb", n(40000)}});
+    standing("E002", "A01", n(40000));
+    standing("E002", "A05", n(1000));
+    standing("E002", "D01", n(0));
+    const RunReport r = calculate();
+    ASSERT_EQ(r.records.size(), 2u);
+    const PayRecordLine *t = line(r.records[0].deductions, "T01");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->price, Decimal(2000)); // the formula's value is the tax
+    EXPECT_EQ(t->saleprice, Decimal(2000));
+    // The lost bonus has neither amount nor quantity, so the zero filter takes it.
+    EXPECT_FALSE(line(r.records[0].additions, "A05"));
+    EXPECT_EQ(r.records[0].amounta, Decimal(40000));
+    ASSERT_TRUE(line(r.records[1].additions, "A05"));
+    EXPECT_EQ(line(r.records[1].additions, "A05")->price, Decimal(1000));
+}
+
 TEST_P(PayRun, SeniorityOfALeaverEndsOnTheLeavingDate)
 {
     settings.seniorityFromStart = true;
