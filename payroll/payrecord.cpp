@@ -32,17 +32,12 @@ struct RowSet {
     std::vector<QVariantMap> rows;
 };
 
-bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVariantMap> &rows,
-                std::vector<qint64> *ids, QString *error)
+// Rows of `fields` values; the other fields take their typed empty default.
+bool insertRows(db::Database &db, const db::TableDef &def, const QStringList &fields,
+                const std::vector<QVariantList> &rows, std::vector<qint64> *ids, QString *error)
 {
     if (rows.empty())
         return true;
-    // Only the fields some row sets; the rest take their typed empty default.
-    QStringList fields;
-    for (const QVariantMap &r : rows)
-        for (auto it = r.begin(); it != r.end(); ++it)
-            if (!fields.contains(it.key()))
-                fields << it.key();
     std::vector<const db::Column *> cols;
     QStringList names;
     for (const QString &f : fields) {
@@ -80,11 +75,13 @@ bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVa
         }
         int at = 0;
         for (size_t r = start; r < end; ++r)
-            for (const db::Column *c : cols) {
+            for (size_t f = 0; f < cols.size(); ++f) {
+                const db::Column *c = cols[f];
+                const QVariant &v = rows[r][qsizetype(f)];
                 bool ok = true;
-                const QVariant n = db::normalizeValue(*c, rows[r].value(c->name), &ok);
+                const QVariant n = db::normalizeValue(*c, v, &ok);
                 if (!ok) {
-                    *error = QStringLiteral("%1.%2: %3").arg(def.name, c->name, rows[r].value(c->name).toString());
+                    *error = QStringLiteral("%1.%2: %3").arg(def.name, c->name, v.toString());
                     return false;
                 }
                 QVariant bound;
@@ -114,33 +111,43 @@ bool insertRows(db::Database &db, const db::TableDef &def, const std::vector<QVa
 
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
 
-QVariantMap lineRow(const PayRecordLine &l)
+const QStringList &lineFields()
 {
-    return {{QStringLiteral("tradeno"), l.tradeno},     {QStringLiteral("tradedate"), l.tradedate},
-            {QStringLiteral("salesno"), l.salesno},     {QStringLiteral("sitemno"), l.sitemno},
-            {QStringLiteral("tradeqty"), dec(l.tradeqty)}, {QStringLiteral("saleprice"), dec(l.saleprice)},
-            {QStringLiteral("unit"), l.unit},           {QStringLiteral("price"), dec(l.price)},
-            {QStringLiteral("remark"), l.remark},       {QStringLiteral("pmonth"), l.pmonth},
-            {QStringLiteral("taxyear"), l.taxyear},     {QStringLiteral("bonusmark"), l.bonusmark},
-            {QStringLiteral("bossadd"), l.bossadd}};
+    static const QStringList f = {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("salesno"),
+                                  QStringLiteral("sitemno"), QStringLiteral("tradeqty"),  QStringLiteral("saleprice"),
+                                  QStringLiteral("unit"),    QStringLiteral("price"),     QStringLiteral("remark"),
+                                  QStringLiteral("pmonth"),  QStringLiteral("taxyear"),   QStringLiteral("bonusmark"),
+                                  QStringLiteral("bossadd")};
+    return f;
 }
 
-QVariantMap headerRow(const PayRecord &r)
+QVariantList lineRow(const PayRecordLine &l)
 {
-    QVariantMap m{{QStringLiteral("tradeno"), r.tradeno},   {QStringLiteral("tradedate"), r.tradedate},
-                  {QStringLiteral("pmonth"), r.pmonth},     {QStringLiteral("lmonth1"), r.lmonth[0]},
-                  {QStringLiteral("lmonth2"), r.lmonth[1]}, {QStringLiteral("lmonth3"), r.lmonth[2]},
-                  {QStringLiteral("paytype"), dec(Decimal(r.paytype))},
-                  {QStringLiteral("salesno"), r.salesno},   {QStringLiteral("deptno"), r.deptno},
-                  {QStringLiteral("deptname"), r.deptname}, {QStringLiteral("amounta"), dec(r.amounta)},
-                  {QStringLiteral("amountb"), dec(r.amountb)}, {QStringLiteral("amount"), dec(r.amount)},
-                  {QStringLiteral("tax"), dec(r.tax)},      {QStringLiteral("tamount"), dec(r.tamount)},
-                  {QStringLiteral("taxamt"), dec(r.taxamt)}, {QStringLiteral("taxyear"), r.taxyear},
-                  {QStringLiteral("bpdate"), r.bpdate},     {QStringLiteral("epdate"), r.epdate},
-                  {QStringLiteral("bwdate"), r.bwdate},     {QStringLiteral("ewdate"), r.ewdate}};
-    for (const auto &[field, value] : r.attendance)
-        m.insert(field, dec(value));
-    return m;
+    return {l.tradeno, l.tradedate, l.salesno,  l.sitemno, dec(l.tradeqty), dec(l.saleprice), l.unit,
+            dec(l.price), l.remark, l.pmonth, l.taxyear, l.bonusmark, l.bossadd};
+}
+
+const QStringList &headerFields()
+{
+    static const QStringList f = {
+        QStringLiteral("tradeno"),  QStringLiteral("tradedate"), QStringLiteral("pmonth"),  QStringLiteral("lmonth1"),
+        QStringLiteral("lmonth2"),  QStringLiteral("lmonth3"),   QStringLiteral("paytype"), QStringLiteral("salesno"),
+        QStringLiteral("deptno"),   QStringLiteral("deptname"),  QStringLiteral("amounta"), QStringLiteral("amountb"),
+        QStringLiteral("amount"),   QStringLiteral("tax"),       QStringLiteral("tamount"), QStringLiteral("taxamt"),
+        QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
+        QStringLiteral("ewdate")};
+    return f;
+}
+
+QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
+{
+    QVariantList v = {r.tradeno,      r.tradedate,    r.pmonth,     r.lmonth[0],  r.lmonth[1],    r.lmonth[2],
+                      dec(Decimal(r.paytype)), r.salesno, r.deptno, r.deptname, dec(r.amounta), dec(r.amountb),
+                      dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
+                      r.epdate,       r.bwdate,       r.ewdate};
+    for (const QString &field : attendance)
+        v << dec(r.attendanceValue(field));
+    return v;
 }
 
 } // namespace
@@ -242,18 +249,25 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
             return abort(QStringLiteral("薪資單號已存在:") + rtrim(c->value(0).toString()));
         }
     }
-    std::vector<QVariantMap> heads, aRows, bRows;
+    // The attendance fields any record sets, in their first order.
+    QStringList attendance;
+    for (const PayRecord &r : records)
+        for (const auto &[field, value] : r.attendance)
+            if (!attendance.contains(field))
+                attendance << field;
+    std::vector<QVariantList> heads, aRows, bRows;
     heads.reserve(records.size());
     for (const PayRecord &r : records) {
-        heads.push_back(headerRow(r));
+        heads.push_back(headerRow(r, attendance));
         for (const PayRecordLine &l : r.additions)
             aRows.push_back(lineRow(l));
         for (const PayRecordLine &l : r.deductions)
             bRows.push_back(lineRow(l));
     }
     std::vector<qint64> hIds, aIds, bIds;
-    if (!insertRows(db, *payDef, heads, &hIds, &err) || !insertRows(db, *aDef, aRows, &aIds, &err)
-        || !insertRows(db, *bDef, bRows, &bIds, &err))
+    if (!insertRows(db, *payDef, headerFields() + attendance, heads, &hIds, &err)
+        || !insertRows(db, *aDef, lineFields(), aRows, &aIds, &err)
+        || !insertRows(db, *bDef, lineFields(), bRows, &bIds, &err))
         return abort(err);
     if (!db.commit())
         return abort(db.lastError());
