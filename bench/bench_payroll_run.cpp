@@ -1,0 +1,352 @@
+// The payroll run over generated employees: the load of the selection and
+// the calculation (PayInputs::load + PayEngine::run), the writing of the
+// numbered records (writePayRecords), both together, and the cost of empty
+// payin/payexit scripts. Each employee has 30 lines (19 standing additions
+// and a formula addition, 8 standing deductions, a formula deduction and
+// the tax line, itself a formula), 22 day lines; one in ten has an
+// allowance, one in ten a loan repayment, one in ten piece work. On SQLite
+// and, when QEVRA_TEST_PG names a server, on PostgreSQL. Counters: employees
+// per second, the statements of one load, the peak memory of the process.
+#include "bench/benchstore.h"
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "payroll/payengine.h"
+#include "payroll/payscripts.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
+using namespace qevra;
+using namespace qevra::db;
+using namespace qevra::payroll;
+
+namespace {
+
+double peakMegabytes()
+{
+#if defined(Q_OS_UNIX)
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
+#else
+    return 0;
+#endif
+}
+
+struct Store {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    QString schema;
+
+    Store(Backend backend, int n)
+    {
+        db = bench::openBenchStore(backend, dir, schema);
+        if (!db)
+            return;
+        for (const char *t : {"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM",
+                              "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
+                              "RETLAB", "TAX"})
+            db->createTable(*findTable(QString::fromLatin1(t)));
+        const bool pg = backend == Backend::Postgres;
+        auto series = [pg](const char *name, int last) {
+            return pg ? QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name))
+                      : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
+                                       "SELECT v AS %2 FROM s)")
+                            .arg(last)
+                            .arg(QLatin1String(name));
+        };
+        auto pad = [pg](const char *prefix, const char *expr, int width) {
+            return pg ? QStringLiteral("'%1' || lpad((%2)::text, %3, '0')").arg(QLatin1String(prefix), QLatin1String(expr)).arg(width)
+                      : QStringLiteral("printf('") + QLatin1String(prefix) + QStringLiteral("%0") + QString::number(width)
+                            + QStringLiteral("d', ") + QLatin1String(expr) + u')';
+        };
+        const QString no = pad("E", "i", 5);
+        db->transaction();
+        // Items: A01 base pay, A02..A19 additions, A30 a formula addition,
+        // D01..D08 deductions, D30 a formula deduction, T01 the tax.
+        auto item = [&](const QString &code, const char *type, const QVariantMap &cond) {
+            db->insertRow(u"SITEM", {{QStringLiteral("sitemno"), code}, {QStringLiteral("itemtype"), QString::fromLatin1(type)}});
+            QVariantMap c = cond;
+            c.insert(QStringLiteral("sitemno"), code);
+            db->insertRow(u"STERM", c);
+        };
+        const QVariant yes = true;
+        item(QStringLiteral("A01"), "+", {{QStringLiteral("fremark"), yes}});
+        for (int a = 2; a <= 19; ++a)
+            item(QStringLiteral("A%1").arg(a, 2, 10, QChar(u'0')), "+",
+                 a % 3 == 0 ? QVariantMap{{QStringLiteral("daypay"), QVariant::fromValue(Decimal(1))}, {QStringLiteral("wkdmark"), yes}}
+                 : a % 3 == 1 ? QVariantMap{{QStringLiteral("salesprice"), QVariant::fromValue(Decimal(150))}, {QStringLiteral("ot1mark"), yes}}
+                              : QVariantMap{{QStringLiteral("fremark"), yes}});
+        item(QStringLiteral("A30"), "+", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 / 30 * 2")},
+                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
+        for (int d = 1; d <= 8; ++d)
+            item(QStringLiteral("D%1").arg(d, 2, 10, QChar(u'0')), "-", {{QStringLiteral("fremark"), yes}});
+        item(QStringLiteral("D30"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("ROUND(nA01 * 0.02, 0)")},
+                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
+        item(QStringLiteral("T01"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 + nA02 - nD01")}});
+        for (int b = 0; b < 10; ++b) {
+            QVariantMap row{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QChar(u'0'))},
+                            {QStringLiteral("taxdown"), QVariant::fromValue(Decimal(b * 10000))},
+                            {QStringLiteral("taxup"), QVariant::fromValue(Decimal(b * 10000 + 9999))},
+                            {QStringLiteral("tcost"), QVariant::fromValue(Decimal(b * 300))}};
+            for (int c = 1; c <= 11; ++c)
+                row.insert(QStringLiteral("tcost%1").arg(c), QVariant::fromValue(Decimal(std::max(0, b * 300 - c * 50))));
+            db->insertRow(u"TAX", row);
+        }
+        db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, salarytype, salaryb, sex, people1, startdate, deptno) "
+                                "SELECT %1, 'N', 1, 30000 + (i % 40) * 1000, i % 2, i % 4, '20200101', 'D1' FROM %2")
+                     .arg(no, series("i", n - 1)));
+        // 19 standing additions and 8 deductions, the formula addition and
+        // deduction and the tax line: 30 lines.
+        db->exec(QStringLiteral("INSERT INTO \"SAITEM\" (salesno, sitemno, payprice) "
+                                "SELECT %1, CASE WHEN l < 19 THEN %2 WHEN l = 19 THEN 'A30' WHEN l < 28 THEN %3 "
+                                "WHEN l = 28 THEN 'D30' ELSE 'T01' END, "
+                                "CASE WHEN l = 0 THEN 30000 + (i % 40) * 1000 ELSE 100 + l END FROM %4 CROSS JOIN %5")
+                     .arg(no, pad("A", "l + 1", 2), pad("D", "l - 19", 2), series("i", n - 1), series("l", 29)));
+        db->exec(QStringLiteral("INSERT INTO \"WKDITEM\" (salesno, tradedate, workday, worktype, ot1h) "
+                                "SELECT %1, %2, 1, 'A', CASE WHEN d % 5 = 0 THEN 2 ELSE 0 END FROM %3 CROSS JOIN %4")
+                     .arg(no, pad("202601", "d + 1", 2), series("i", n - 1), series("d", 21)));
+        db->insertRow(u"WKPAY", {{QStringLiteral("tradeno"), QStringLiteral("W1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
+        db->exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, datadate, salesno, sitemno, payprice, tax) "
+                                "SELECT 'W1', '20260115', %1, 'A05', 2000, 100 FROM %2 WHERE i % 10 = 0")
+                     .arg(no, series("i", n - 1)));
+        db->insertRow(u"SALBK", {{QStringLiteral("tradeno"), QStringLiteral("K1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(2))}});
+        db->exec(QStringLiteral("INSERT INTO \"SABKITEM\" (tradeno, tradedate, salesno, saleprice) "
+                                "SELECT 'K1', '20260110', %1, 3000 FROM %2 WHERE i % 10 = 1")
+                     .arg(no, series("i", n - 1)));
+        db->insertRow(u"QTY", {{QStringLiteral("tradeno"), QStringLiteral("Q1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
+        db->exec(QStringLiteral("INSERT INTO \"QTITEM\" (tradeno, tradedate, salesno, tradeqty, saleprice, tax) "
+                                "SELECT 'Q1', '20260112', %1, 12.5, 80, 50 FROM %2 WHERE i % 10 = 2")
+                     .arg(no, series("i", n - 1)));
+        db->commit();
+        if (pg)
+            db->exec(QStringLiteral("ANALYZE"));
+        else
+            db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    ~Store() { bench::dropBenchStore(db.get(), schema); }
+};
+
+// The stores go while the application still stands (their connections need it).
+std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
+{
+    static auto *all = [] {
+        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<Store>>;
+        qAddPostRoutine([] { stores().clear(); });
+        return m;
+    }();
+    return *all;
+}
+
+Store &store(Backend backend, int n)
+{
+    auto &s = stores()[{int(backend), n}];
+    if (!s)
+        s = std::make_unique<Store>(backend, n);
+    return *s;
+}
+
+PaySettings settings()
+{
+    PaySettings s;
+    s.nMd = Decimal(30);
+    s.nDh = Decimal(8);
+    s.cBasep[0] = QStringLiteral("A01");
+    s.cBasep[3] = QStringLiteral("A04");
+    s.cTax = QStringLiteral("T01");
+    s.cBorrow = QStringLiteral("D08");
+    s.cOt[0] = QStringLiteral("A04");
+    s.nMoth = s.nFoth = Decimal(46);
+    s.overtimeSplit = true;
+    s.partialMonth = true;
+    return s;
+}
+
+RunValues runValues()
+{
+    RunValues r;
+    r.bdayno = QDate(2026, 1, 1);
+    r.edayno = QDate(2026, 1, 31);
+    r.payday = QDate(2026, 2, 5);
+    r.pmonth = QStringLiteral("202601");
+    r.taxyear = QStringLiteral("2026");
+    return r;
+}
+
+// Load and calculate; the records of the last iteration stay in `records`.
+double g_loadMs = 0, g_calcMs = 0;
+
+bool calculate(benchmark::State &state, Database &db, PayScripts *scripts, std::vector<PayRecord> *records,
+               qint64 *statements)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const PaySettings s = settings();
+    const RunValues r = runValues();
+    QString err;
+    db.resetStatements();
+    auto in = PayInputs::load(db, r, s, &err);
+    if (!in) {
+        state.SkipWithError(err.toStdString().c_str());
+        return false;
+    }
+    if (statements)
+        *statements = db.statements().select;
+    g_loadMs += double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    PayEngine engine(*in, s, r, scripts, &db);
+    RunReport rep = engine.run();
+    g_calcMs += double(clock.nsecsElapsed()) / 1e6;
+    if (rep.stopped) {
+        state.SkipWithError(rep.message.toStdString().c_str());
+        return false;
+    }
+    if (records)
+        *records = std::move(rep.records);
+    return true;
+}
+
+bool write(benchmark::State &state, Database &db, std::vector<PayRecord> &records)
+{
+    int k = 0;
+    for (PayRecord &rec : records)
+        rec.setNumber(QStringLiteral("P%1").arg(++k, 6, 10, QChar(u'0')));
+    QString err;
+    if (!writePayRecords(db, records, &err)) {
+        state.SkipWithError(err.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+void clearPay(Database &db)
+{
+    for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+        db.exec(QStringLiteral("DELETE FROM ") + Database::quote(QString::fromLatin1(t)));
+}
+
+void finish(benchmark::State &state, int n, qint64 statements)
+{
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["employees_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+    if (statements)
+        state.counters["load_selects"] = double(statements);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// Args: back end (0 SQLite, 1 PostgreSQL), employees.
+void BM_PayrunCalculate(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const int n = int(state.range(1));
+    Store &s = store(backend, n);
+    qint64 statements = 0;
+    g_loadMs = g_calcMs = 0;
+    for (auto _ : state) {
+        std::vector<PayRecord> records;
+        if (!calculate(state, *s.db, nullptr, &records, &statements))
+            return;
+        benchmark::DoNotOptimize(records.data());
+        if (records.size() != size_t(n)) {
+            state.SkipWithError(QStringLiteral("%1 records of %2").arg(records.size()).arg(n).toStdString().c_str());
+            return;
+        }
+    }
+    finish(state, n, statements);
+    state.counters["load_ms"] = g_loadMs / double(state.iterations());
+    state.counters["calc_ms"] = g_calcMs / double(state.iterations());
+}
+
+void BM_PayrunWrite(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const int n = int(state.range(1));
+    Store &s = store(backend, n);
+    std::vector<PayRecord> computed;
+    if (!calculate(state, *s.db, nullptr, &computed, nullptr))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearPay(*s.db);
+        std::vector<PayRecord> records = computed;
+        state.ResumeTiming();
+        if (!write(state, *s.db, records))
+            return;
+    }
+    clearPay(*s.db);
+    finish(state, n, 0);
+}
+
+void BM_PayrunBoth(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const int n = int(state.range(1));
+    Store &s = store(backend, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearPay(*s.db);
+        state.ResumeTiming();
+        std::vector<PayRecord> records;
+        if (!calculate(state, *s.db, nullptr, &records, nullptr) || !write(state, *s.db, records))
+            return;
+    }
+    clearPay(*s.db);
+    finish(state, n, 0);
+}
+
+// The calculation with empty payin and payexit present.
+void BM_PayrunEmptyScripts(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const int n = int(state.range(1));
+    Store &s = store(backend, n);
+    QTemporaryDir prg;
+    for (const char *name : {"payin.js", "payexit.js"}) {
+        QFile f(prg.path() + u'/' + QString::fromLatin1(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write("// nothing\n");
+    }
+    script::ScriptHost host(prg.path());
+    SitePayScripts scripts(host);
+    for (auto _ : state) {
+        std::vector<PayRecord> records;
+        if (!calculate(state, *s.db, &scripts, &records, nullptr))
+            return;
+        benchmark::DoNotOptimize(records.data());
+    }
+    finish(state, n, 0);
+}
+
+} // namespace
+
+BENCHMARK(BM_PayrunCalculate)->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PayrunWrite)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PayrunBoth)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PayrunEmptyScripts)->Args({0, 1000})->Args({1, 1000})->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,0 +1,1039 @@
+#include "payroll/payengine.h"
+#include "personnel/seniority.h"
+#include "runtime/flags.h"
+#include <QSet>
+#include <algorithm>
+
+namespace qevra::payroll {
+namespace {
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+Decimal numberOf(const QString &text)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(text.trimmed(), &ok);
+    return ok ? d : Decimal(0);
+}
+
+QString padded(const QString &s, int n) { return s.leftJustified(n, u' ', true); }
+
+bool startsWith3(const QString &code, const QString &setting)
+{
+    const QString key = rtrim(setting.left(3));
+    return !key.isEmpty() && code.startsWith(key);
+}
+
+bool sameCode(const QString &a, const QString &b)
+{
+    const QString tb = rtrim(b);
+    return !tb.isEmpty() && rtrim(a) == tb;
+}
+
+// The attendance values: context name, day-line / header field, formula name.
+struct AttendanceName {
+    const char16_t *name, *field, *formula;
+};
+const std::vector<AttendanceName> &attendanceNames()
+{
+    static const std::vector<AttendanceName> names = [] {
+        std::vector<AttendanceName> v = {
+            {u"nDayoff", u"dayoff", u"_K"},   {u"nOt1h", u"ot1h", u"_G"},      {u"nOt2h", u"ot2h", u"_H"},
+            {u"nOt3h", u"ot3h", u"_I"},       {u"nOt4h", u"ot4h", u"_J"},      {u"nLatert", u"latert", u"_L"},
+            {u"nEarlyt", u"earlyt", u"_M"},   {u"nSday", u"sday", u"_N"},      {u"nEday", u"eday", u"_O"},
+            {u"nFday", u"fday", u"_P"},       {u"nSpday", u"spday", u"_Q"},    {u"nDday", u"dday", u"_R"},
+            {u"nMaday", u"maday", u"_S"},     {u"nPday", u"pday", u"_T"},      {u"nHday", u"hday", u"_U"},
+            {u"nDother1", u"dother1", u"_V"}, {u"nDother2", u"dother2", u"_W"},
+        };
+        static const char16_t *pn[15][3] = {
+            {u"nPnote1", u"pnote1", u"_xPn1"},    {u"nPnote2", u"pnote2", u"_xPn2"},
+            {u"nPnote3", u"pnote3", u"_xPn3"},    {u"nPnote4", u"pnote4", u"_xPn4"},
+            {u"nPnote5", u"pnote5", u"_xPn5"},    {u"nPnote6", u"pnote6", u"_xPn6"},
+            {u"nPnote7", u"pnote7", u"_xPn7"},    {u"nPnote8", u"pnote8", u"_xPn8"},
+            {u"nPnote9", u"pnote9", u"_xPn9"},    {u"nPnote10", u"pnote10", u"_xPn10"},
+            {u"nPnote11", u"pnote11", u"_xPn11"}, {u"nPnote12", u"pnote12", u"_xPn12"},
+            {u"nPnote13", u"pnote13", u"_xPn13"}, {u"nPnote14", u"pnote14", u"_xPn14"},
+            {u"nPnote15", u"pnote15", u"_xPn15"}};
+        for (auto &p : pn)
+            v.push_back({p[0], p[1], p[2]});
+        static const char16_t *ud[6][3] = {{u"nUd1day", u"ud1day", u"_xUd1"}, {u"nUd2day", u"ud2day", u"_xUd2"},
+                                           {u"nUd3day", u"ud3day", u"_xUd3"}, {u"nUd4day", u"ud4day", u"_xUd4"},
+                                           {u"nUd5day", u"ud5day", u"_xUd5"}, {u"nUd6day", u"ud6day", u"_xUd6"}};
+        for (auto &p : ud)
+            v.push_back({p[0], p[1], p[2]});
+        return v;
+    }();
+    return names;
+}
+
+const char16_t *kShiftNames[6] = {u"nAwkday", u"nBwkday", u"nCwkday", u"nDwkday", u"nEwkday", u"nFwkday"};
+const char16_t *kShiftFields[6] = {u"awkday", u"bwkday", u"cwkday", u"dwkday", u"ewkday", u"fwkday"};
+const char16_t *kShiftFormulas[6] = {u"_A", u"_B", u"_C", u"_D", u"_E", u"_F"};
+const char16_t *kLeaveNames[10] = {u"nSday", u"nEday", u"nDday", u"nHday", u"nFday",
+                                   u"nSpday", u"nMaday", u"nPday", u"nDother1", u"nDother2"};
+const char16_t *kCounterFormulas[17] = {u"_AA", u"_AB", u"_AC", u"_AD", u"_AE", u"_AF", u"_AG", u"_AH", u"_AI",
+                                        u"_AJ", u"_AK", u"_AL", u"_AM", u"_AN", u"_AO", u"_AP", u"_AQ"};
+
+QString who(const PayEmployee &e) { return QStringLiteral("[%1 %2]").arg(e.salesno, e.salesname).replace(u" ]"_qs, u"]"_qs); }
+
+struct Stop {
+    QString sitemno, chinese, english;
+};
+
+} // namespace
+
+PaySettings PaySettings::fromFlags()
+{
+    PaySettings s;
+    s.nMd = numberOf(getmark(249, 2));
+    s.nDh = numberOf(get2mark(75, 5));
+    s.nMoth = numberOf(get2mark(65, 2));
+    s.nFoth = numberOf(get2mark(67, 2));
+    s.cTmpay = getmark(241, 3);
+    s.cLastpay = getmark(244, 3);
+    const int base[4] = {290, 293, 296, 299};
+    for (int i = 0; i < 4; ++i)
+        s.cBasep[i] = getmark(base[i], 3);
+    s.cBorrow = getmark(368, 3);
+    s.cAllwk = getmark(329, 3);
+    const int ot[4] = {302, 305, 308, 311};
+    for (int i = 0; i < 4; ++i)
+        s.cOt[i] = getmark(ot[i], 3);
+    s.cLater = getmark(314, 3);
+    s.cEarly = getmark(317, 3);
+    s.cSday = getmark(320, 3);
+    s.cEday = getmark(323, 3);
+    s.cDday = getmark(326, 3);
+    s.cHday = getmark(332, 3);
+    s.cFday = getmark(335, 3);
+    s.cSpday = getmark(338, 3);
+    s.cMaday = getmark(341, 3);
+    s.cPday = getmark(344, 3);
+    s.cDother1 = getmark(347, 3);
+    s.cDother2 = getmark(350, 3);
+    s.cTax = getmark(359, 3);
+    s.cRetlano = get2mark(360, 3);
+    s.cRetlbno = get2mark(363, 3);
+    s.cRetlcno = get2mark(139, 6);
+    s.nRetrate = numberOf(get2mark(366, 5));
+    s.cQtydec = getmark(264, 1);
+    s.cPridec = getmark(265, 1);
+    s.cAmodec = getmark(266, 1);
+    s.cDaydec = getmark(273, 1);
+    s.laborItem = getmark(353, 3);
+    s.healthItem = getmark(356, 3);
+    s.partialMonth = get2mark(61, 1) == u"1";
+    s.separateAttendance = get2mark(103, 1) == u"1";
+    s.workingDaysLessLeave = get2mark(8, 1) == u"1";
+    s.seniorityFromStart = getmark(289, 1) == u"1";
+    s.instalments = getmark(240, 1) == u"1";
+    s.earlierByNetPay = getmark(247, 1) != u"0";
+    s.overtimeSplit = get2mark(64, 1) == u"1";
+    s.taxSkip = getNmark(u"2", 373, 1);
+    s.pensionOnTop = get2mark(371, 1) == u"1";
+    s.laborByInsuredDays = getNmark(u"3", 4, 1) == u"1";
+    s.noHealthForLeaver = get2mark(182, 1) == u"1";
+    s.keepZeroRows = get2mark(9, 1) == u"1";
+    s.dateMode = getmark(31, 1);
+    return s;
+}
+
+std::vector<PayEmployee> selectEmployees(const std::vector<PayEmployee> &all, const RunValues &run)
+{
+    const QDate B = run.bdayno, E = run.edayno;
+    auto startsLate = [&](const PayEmployee &e) { return e.startdate.isValid() && e.startdate > E; };
+    auto inDepts = [&](const PayEmployee &e) {
+        if (run.bdeptno.trimmed().isEmpty() && run.edeptno.trimmed().isEmpty())
+            return true;
+        if (e.deptno < rtrim(run.bdeptno))
+            return false;
+        return run.edeptno.trimmed().isEmpty() || e.deptno <= rtrim(run.edeptno);
+    };
+    std::vector<const PayEmployee *> sorted;
+    for (const PayEmployee &e : all)
+        sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const PayEmployee *a, const PayEmployee *b) { return a->salesno < b->salesno; });
+    std::vector<PayEmployee> current, leavers;
+    for (const PayEmployee *e : sorted) {
+        if (e->paytype == 4 || startsLate(*e) || !inDepts(*e))
+            continue;
+        if (!e->leftdate.isValid()) {
+            const bool wholeLeave = e->npaytype && e->npbdate.isValid() && e->npedate.isValid() && e->npbdate <= B
+                                    && e->npedate >= E;
+            if (!wholeLeave)
+                current.push_back(*e);
+        } else if (e->leftdate > B && !e->npaytype) {
+            leavers.push_back(*e);
+        }
+    }
+    current.insert(current.end(), leavers.begin(), leavers.end());
+    return current;
+}
+
+void splitOvertime(std::vector<PayRecordLine> &lines, const QStringList &overtimeCodes, const Decimal &freeHours)
+{
+    QStringList codes;
+    for (const QString &c : overtimeCodes)
+        if (!rtrim(c).isEmpty())
+            codes << rtrim(c);
+    Decimal total(0);
+    std::vector<PayRecordLine> extra;
+    for (PayRecordLine &l : lines) {
+        const QString code = rtrim(l.sitemno);
+        if (!codes.contains(code))
+            continue;
+        const Decimal before = total;
+        total += l.tradeqty;
+        if (total <= freeHours)
+            continue;
+        if (before <= freeHours) {
+            const Decimal over = total - freeHours;
+            const Decimal keep = l.tradeqty - over;
+            PayRecordLine taxed = l;
+            taxed.sitemno = code + QStringLiteral("_1");
+            taxed.tradeqty = over;
+            taxed.price = (over * l.saleprice).round(0);
+            taxed.unit = QStringLiteral("時");
+            taxed.remark.clear();
+            l.tradeqty = keep;
+            l.price = (keep * l.saleprice).round(0);
+            extra.push_back(taxed);
+        } else {
+            l.sitemno = code + QStringLiteral("_1");
+        }
+    }
+    lines.insert(lines.end(), extra.begin(), extra.end());
+}
+
+// ---- the engine ----
+
+PayEngine::PayEngine(PayInputs &inputs, const PaySettings &settings, const RunValues &run, PayScripts *scripts,
+                     db::Database *db)
+    : m_in(inputs), m_set(settings), m_run(run), m_scripts(scripts), m_db(db)
+{
+    m_run.pmonth = padded(m_run.pmonth, 8);
+    for (QString &m : m_run.lmonth)
+        m = padded(m, 8);
+    if (!m_run.bwkday.isValid() || !m_set.separateAttendance) {
+        m_run.bwkday = m_set.separateAttendance ? m_run.bwkday : m_run.bdayno;
+        m_run.ewkday = m_set.separateAttendance ? m_run.ewkday : m_run.edayno;
+    }
+    publishRun();
+    m_ev = std::make_unique<ItemEvaluator>(*m_in.items, m_store);
+    m_scopes = Scopes{&m_store};
+}
+
+PayEngine::~PayEngine() = default;
+
+void PayEngine::setDate(const QString &name, const QDate &d) { m_store.set(name, Value(d)); }
+
+QString PayEngine::refusal(const PaySettings &s, QString *english)
+{
+    auto refuse = [&](const QString &zh, const QString &en) {
+        if (english)
+            *english = en;
+        return zh;
+    };
+    if (s.instalments && !rtrim(s.cTmpay).isEmpty())
+        for (const QString &b : s.cBasep)
+            if (rtrim(b) == rtrim(s.cTmpay))
+                return refuse(QStringLiteral("本期薪資科目不可與底薪科目相同:") + rtrim(s.cTmpay),
+                              QStringLiteral("The item of this period's pay must differ from the base-pay items: ")
+                                  + rtrim(s.cTmpay));
+    if (s.partialMonth && s.nMd.isZero())
+        return refuse(QStringLiteral("未滿月薪資計算需設定每月天數"),
+                      QStringLiteral("Partial-month pay needs the number of days per month"));
+    return {};
+}
+
+void PayEngine::publishRun()
+{
+    const PaySettings &s = m_set;
+    setNum(u"nMd"_qs, s.nMd);
+    setNum(u"nDh"_qs, s.nDh);
+    setNum(u"nMoth"_qs, s.nMoth);
+    setNum(u"nFoth"_qs, s.nFoth);
+    setNum(u"nRetrate"_qs, s.nRetrate);
+    setText(u"cTmpay"_qs, s.cTmpay);
+    setText(u"cLastpay"_qs, s.cLastpay);
+    for (int i = 0; i < 4; ++i) {
+        setText(QStringLiteral("cBasep%1").arg(i + 1), s.cBasep[i]);
+        setText(QStringLiteral("cOt%1").arg(i + 1), s.cOt[i]);
+    }
+    setText(u"cBorrow"_qs, s.cBorrow);
+    setText(u"cAllwk"_qs, s.cAllwk);
+    setText(u"cLater"_qs, s.cLater);
+    setText(u"cEarly"_qs, s.cEarly);
+    setText(u"cSday"_qs, s.cSday);
+    setText(u"cEday"_qs, s.cEday);
+    setText(u"cDday"_qs, s.cDday);
+    setText(u"cHday"_qs, s.cHday);
+    setText(u"cFday"_qs, s.cFday);
+    setText(u"cSpday"_qs, s.cSpday);
+    setText(u"cMaday"_qs, s.cMaday);
+    setText(u"cPday"_qs, s.cPday);
+    setText(u"cDother1"_qs, s.cDother1);
+    setText(u"cDother2"_qs, s.cDother2);
+    setText(u"cTax"_qs, s.cTax);
+    setText(u"cRetlano"_qs, s.cRetlano);
+    setText(u"cRetlbno"_qs, s.cRetlbno);
+    setText(u"cRetlcno"_qs, s.cRetlcno);
+    setText(u"cQtydec"_qs, s.cQtydec);
+    setText(u"cPridec"_qs, s.cPridec);
+    setText(u"cAmodec"_qs, s.cAmodec);
+    setText(u"cDaydec"_qs, s.cDaydec);
+
+    const RunValues &r = m_run;
+    setNum(u"lnSaruntype"_qs, Decimal(r.runType));
+    setDate(u"lcBdayno"_qs, r.bdayno);
+    setDate(u"lcEdayno"_qs, r.edayno);
+    setDate(u"lcBwkday"_qs, r.bwkday);
+    setDate(u"lcEwkday"_qs, r.ewkday);
+    if (r.runType != 2) {
+        setText(u"lcBdeptno"_qs, r.bdeptno);
+        setText(u"lcEdeptno"_qs, r.edeptno);
+    }
+    setDate(r.runType == 2 ? u"ldTradedate"_qs : u"ldPayday"_qs, r.payday);
+    setText(u"lcPmonth"_qs, r.pmonth);
+    if (s.instalments) {
+        for (int i = 0; i < 3; ++i)
+            setText(QStringLiteral("lcLmonth%1").arg(i + 1), r.lmonth[i]);
+        setNum(u"lnPaytype"_qs, Decimal(r.paytype));
+    }
+    int year = r.pmonth.left(4).trimmed().toInt();
+    if (s.dateMode == u"0" && year > 0 && year < 1911)
+        year += 1911;
+    const int month = r.pmonth.mid(4, 2).toInt();
+    const QDate first(year, month >= 1 && month <= 12 ? month : 1, 1);
+    setNum(u"_MD"_qs, Decimal(first.isValid() ? first.daysInMonth() : 0));
+    auto range = [](const QDate &a, const QDate &b) {
+        const qint64 d = a.isValid() && b.isValid() ? qAbs(a.daysTo(b)) : 0;
+        return Decimal(int(d == 0 ? 1 : d));
+    };
+    setNum(u"nTotMRange"_qs, range(r.bdayno, r.edayno));
+    setNum(u"nTotWrange"_qs, range(r.bwkday, r.ewkday));
+    setNum(u"_Mrate"_qs, Decimal(0));
+    setNum(u"_Wrate"_qs, Decimal(0));
+    setText(u"lcSalesno"_qs, QString());
+    setText(u"cTfilePY"_qs, QString());
+    setText(u"cTfilePA"_qs, QString());
+    setText(u"cTfilePB"_qs, QString());
+    setText(u"cTPYalias"_qs, r.runType == 2 ? u"pay_v"_qs : u"pay_tv"_qs);
+    setText(u"cTPAalias"_qs, r.runType == 2 ? u"payitema_v"_qs : u"payitema_tv"_qs);
+    setText(u"cTPBalias"_qs, r.runType == 2 ? u"payitemb_v"_qs : u"payitemb_tv"_qs);
+}
+
+void PayEngine::resetEmployee(const PayEmployee &e)
+{
+    const QDate today = m_run.today;
+    setNum(u"nSex"_qs, Decimal(e.sex));
+    setNum(u"nSalarytype"_qs, Decimal(e.salarytype));
+    setNum(u"nSalaryb"_qs, e.salaryb);
+    setNum(u"nRetlabor"_qs, e.retlabor);
+    setNum(u"nLinsu"_qs, e.laboinsu);
+    setNum(u"nHinsu"_qs, e.healinsu);
+    setNum(u"nFam"_qs, Decimal(e.people1));
+    if (m_run.runType == 2) {
+        setNum(u"nPytype"_qs, Decimal(e.paytype));
+    } else {
+        setText(u"cDeptno"_qs, e.deptno);
+        setText(u"cDeptname"_qs, m_in.deptNames.value(e.deptno));
+    }
+    setDate(u"dLeftdate"_qs, e.leftdate);
+    setDate(u"dStartdate"_qs, e.startdate);
+    setDate(u"dLabordate"_qs, e.labordate.isValid() ? e.labordate : e.startdate);
+    setDate(u"dLbrenddate"_qs, e.lbrenddate.isValid() ? e.lbrenddate : e.leftdate);
+    m_store.set(u"cNpaytype"_qs, Value::logical(e.npaytype));
+    setDate(u"dBdate"_qs, e.npbdate);
+    setDate(u"dEdate"_qs, e.npedate);
+    setNum(u"nOldmk"_qs, Decimal(e.oldmk));
+    setNum(u"nTaxrate"_qs, e.taxrate);
+    setNum(u"nAllbon"_qs, e.allbon);
+    for (int i = 0; i < 17; ++i)
+        setNum(QString::fromUtf16(kCounterFormulas[i]), e.counters[i]);
+    if (m_set.seniorityFromStart) {
+        // Counted to today, or to the leaving date of one who has left.
+        const personnel::Seniority s = personnel::seniority(e.startdate, e.leftdate, today);
+        setNum(u"_Tyear"_qs, Decimal(s.years));
+        setNum(u"_Tmonth"_qs, Decimal(s.months));
+    } else {
+        setNum(u"_Tyear"_qs, Decimal(e.tyear));
+        setNum(u"_Tmonth"_qs, Decimal(e.tmonth));
+    }
+}
+
+void PayEngine::partialMonth(const PayEmployee &e)
+{
+    if (!m_set.partialMonth)
+        return;
+    const QDate B = m_store.get(u"lcBdayno").date(), E = m_store.get(u"lcEdayno").date();
+    const QDate L = e.leftdate, S = e.startdate;
+    const QDate Ls = e.labordate.isValid() ? e.labordate : e.startdate;
+    const QDate Le = e.lbrenddate.isValid() ? e.lbrenddate : e.leftdate;
+    const QDate Pb = e.npbdate, Pe = e.npedate;
+    const bool leave = e.npaytype;
+    auto in = [](const QDate &d, const QDate &a, const QDate &b) { return d.isValid() && a <= d && d <= b; };
+    auto days = [](const QDate &from, const QDate &to, int plus) {
+        return from.isValid() && to.isValid() ? Decimal(int(from.daysTo(to)) + plus) : Decimal(0);
+    };
+    auto cases = [&](const QDate &b, const QDate &end, Decimal *pay, Decimal *lab) {
+        const bool sBefore = !S.isValid() || S < b;
+        if (L.isValid() && !leave && sBefore && L < end) {
+            *pay = days(b, L, 1);
+            *lab = days(b, Le, 1);
+        } else if (L.isValid() && !leave && in(S, b, end)) {
+            *pay = days(S, L, 1);
+            *lab = days(S, Le, 1);
+        } else if (L.isValid() && leave && in(L, b, end.addDays(-1))) {
+            *pay = days(b, L, 1);
+            *lab = days(b, Le, 1);
+        } else if (!L.isValid() && !leave && S.isValid() && S > b && S <= end) {
+            *pay = days(S, end, 1);
+            *lab = days(Ls, end, 1);
+        } else if (!L.isValid() && leave && in(Pb, b, end)) {
+            *pay = days(b, Pb, 0);
+            *lab = *pay;
+        } else if (!L.isValid() && leave && in(Pe, b, end)) {
+            *pay = days(Pe, end, 0);
+            *lab = *pay;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    Decimal umday(0), lab(0);
+    const bool part = cases(B, E, &umday, &lab);
+    setNum(u"nUmday"_qs, umday);
+    setNum(u"nUmday_lab"_qs, lab);
+    setText(u"cUmark"_qs, part ? u"1"_qs : u"0"_qs);
+    setNum(u"_Mrate"_qs, part ? umday / num(u"nTotMRange") : Decimal(1));
+    Decimal uw(0), ulab(0);
+    setNum(u"nUwday"_qs, Decimal(0));
+    if (m_set.separateAttendance) {
+        const bool wpart =
+            cases(m_store.get(u"lcBwkday").date(), m_store.get(u"lcEwkday").date(), &uw, &ulab);
+        setNum(u"nUwday"_qs, uw);
+        setNum(u"_Wrate"_qs, wpart ? uw / num(u"nTotWrange") : Decimal(1));
+    }
+}
+
+void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec)
+{
+    Q_UNUSED(e);
+    const attendance::DayLineSums *sums = m_in.days ? &*m_in.days : nullptr;
+    const attendance::DayLineSums::Employee *d = src.days;
+    auto field = [&](QStringView f) {
+        if (!d || !sums)
+            return Decimal(0);
+        const int i = sums->fieldIndex(f);
+        return i >= 0 ? d->sums[size_t(i)] : Decimal(0);
+    };
+    for (const AttendanceName &a : attendanceNames()) {
+        const Decimal v = field(a.field);
+        setNum(QString::fromUtf16(a.name), v);
+        setNum(QString::fromUtf16(a.formula), v);
+        rec.attendance.emplace_back(QString::fromUtf16(a.field), v);
+    }
+    Decimal shift[6];
+    Decimal all(0);
+    setNum(u"lnHwkday"_qs, Decimal(0));
+    if (!m_set.workingDaysLessLeave) {
+        Decimal ae(0);
+        for (int i = 0; i < 6; ++i)
+            all += d ? d->workdayByClass[size_t(i)] : Decimal(0);
+        for (int i = 0; i < 5; ++i) {
+            shift[i] = d ? d->workdayByClass[size_t(i)] : Decimal(0);
+            ae += shift[i];
+        }
+        shift[5] = all - ae;
+    } else {
+        // Working days of the month less every leave, the custom kinds too.
+        Decimal leave(0);
+        for (const char16_t *n : kLeaveNames)
+            leave += num(n);
+        for (int i = 1; i <= 6; ++i)
+            leave += num(QStringLiteral("nUd%1day").arg(i));
+        setNum(u"lnHwkday"_qs, m_in.hwkday);
+        shift[0] = m_in.hwkday - leave;
+        for (int i = 1; i < 6; ++i)
+            shift[i] = Decimal(0);
+    }
+    for (int i = 0; i < 6; ++i) {
+        setNum(QString::fromUtf16(kShiftNames[i]), shift[i]);
+        setNum(QString::fromUtf16(kShiftFormulas[i]), shift[i]);
+        rec.attendance.emplace_back(QString::fromUtf16(kShiftFields[i]), shift[i]);
+    }
+    setNum(u"nAllwkday"_qs, all);
+    setNum(u"_ALLF"_qs, all);
+    setNum(u"_X"_qs, num(u"nSalaryb"));
+    setNum(u"_Y"_qs, num(u"nLinsu"));
+    setNum(u"_Z"_qs, num(u"nHinsu"));
+    setNum(u"_x1"_qs, num(u"nTaxrate"));
+    setNum(u"_x2"_qs, num(u"nAllbon"));
+}
+
+namespace {
+
+std::vector<PayRecordLine> sourceLines(const std::vector<SourceLine> &src)
+{
+    std::vector<PayRecordLine> out;
+    out.reserve(src.size() + 4);
+    for (const SourceLine &s : src) {
+        PayRecordLine l;
+        l.sitemno = s.sitemno;
+        l.price = s.payprice.round(0);
+        l.remark = s.remark;
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// The first line of a code beginning with the setting's three characters, or a new one.
+PayRecordLine &lineFor(std::vector<PayRecordLine> &lines, const QString &setting)
+{
+    for (PayRecordLine &l : lines)
+        if (startsWith3(l.sitemno, setting))
+            return l;
+    PayRecordLine l;
+    l.sitemno = rtrim(setting);
+    lines.push_back(l);
+    return lines.back();
+}
+
+} // namespace
+
+std::vector<PayRecordLine> buildAdditions(const PaySettings &s, const EmployeeSources &src)
+{
+    std::vector<PayRecordLine> lines = sourceLines(src.additions);
+    if (!src.qtyprice.isZero()) {
+        PayRecordLine &l = lineFor(lines, s.cBasep[3]);
+        l.price = src.qtyprice.round(0);
+        l.saleprice = src.qtyprice;
+        l.tradeqty = Decimal(1);
+        l.unit = QStringLiteral("式");
+    }
+    return lines;
+}
+
+std::vector<PayRecordLine> buildDeductions(const PaySettings &s, const EmployeeSources &src)
+{
+    std::vector<PayRecordLine> lines = sourceLines(src.deductions);
+    if (!src.tbwprice.isZero()) {
+        PayRecordLine &l = lineFor(lines, s.cBorrow);
+        l.price = src.tbwprice.round(0);
+        l.saleprice = src.tbwprice;
+        l.tradeqty = Decimal(1);
+        l.unit = QStringLiteral("月");
+    }
+    return lines;
+}
+
+void PayEngine::priceOne(PayRecordLine &l, Side side, const Condition *c)
+{
+    PayLine line{l.sitemno, l.price, l.saleprice, l.tradeqty, l.unit};
+    m_ev->priceLine(line, side, c);
+    l.price = line.price;
+    l.saleprice = line.saleprice;
+    l.tradeqty = line.tradeqty;
+    l.unit = line.unit;
+}
+
+// The instalment tests of a pass: true when the line is done with (zeroed).
+bool PayEngine::instalmentSkip(PayRecordLine &l, const Condition *c, bool rename, bool *retake)
+{
+    *retake = false;
+    if (!m_set.instalments || !c)
+        return false;
+    const int paytype = int(num(u"lnPaytype").toLongLong());
+    if (rename && paytype == 1) {
+        for (const QString &b : m_set.cBasep)
+            if (sameCode(l.sitemno, b)) {
+                l.sitemno = rtrim(m_set.cTmpay);
+                *retake = true;
+                return false;
+            }
+    }
+    if (c->paytype != paytype && c->paytype != 3) {
+        l.price = Decimal(0);
+        l.saleprice = Decimal(0);
+        l.tradeqty = Decimal(0);
+        l.unit.clear();
+        return true;
+    }
+    return false;
+}
+
+void PayEngine::additionPass(PayRecord &rec, bool formulas)
+{
+    for (PayRecordLine &l : rec.additions) {
+        for (int guard = 0; guard < 2; ++guard) {
+            const Condition *c = m_in.items->condition(l.sitemno);
+            if (formulas && !(c && c->setupmk))
+                break;
+            bool retake = false;
+            if (instalmentSkip(l, c, true, &retake))
+                break;
+            if (retake)
+                continue;
+            if (!formulas && c && c->setupmk)
+                break;
+            const Decimal folded = m_ev->lnTbpay();
+            priceOne(l, Side::Addition, c);
+            if (c && c->tpaymark)
+                m_folds.push_back({true, qsizetype(&l - rec.additions.data()), m_ev->lnTbpay() - folded});
+            break;
+        }
+    }
+}
+
+void PayEngine::deductionPass(PayRecord &rec, bool formulas)
+{
+    for (PayRecordLine &l : rec.deductions) {
+        const Condition *c = m_in.items->condition(l.sitemno);
+        if (formulas) {
+            if (!(c && c->setupmk))
+                continue;
+            if (sameCode(l.sitemno, m_set.cTax) || sameCode(l.sitemno, m_set.cRetlano)
+                || sameCode(l.sitemno, m_set.cRetlbno))
+                continue;
+        }
+        bool retake = false;
+        if (instalmentSkip(l, c, false, &retake))
+            continue;
+        if (!formulas && c && c->setupmk)
+            continue;
+        const Decimal folded = m_ev->lnMbpay();
+        priceOne(l, Side::Deduction, c);
+        if (c && c->tpaymark)
+            m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), m_ev->lnMbpay() - folded});
+    }
+}
+
+void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
+{
+    ItemEvaluator &ev = *m_ev;
+    NamedValues &st = m_store;
+    auto cond = [&](const QString &code) { return m_in.items->condition(code); };
+    auto nameOf = [](const QString &code) { return QStringLiteral("n") + rtrim(code); };
+    auto note = [&](const QString &zh, const QString &en) {
+        report.notes.push_back({e.salesno, who(e) + zh, who(e) + u' ' + en});
+    };
+
+    // 1. Full-attendance bonus lost.
+    if (st.text(u"lcWmark") == u"1")
+        for (PayRecordLine &l : rec.additions)
+            if (startsWith3(l.sitemno, m_set.cAllwk)) {
+                l.price = l.tradeqty = l.saleprice = Decimal(0);
+                setNum(nameOf(l.sitemno), Decimal(0));
+            }
+    // 2. Tax-free overtime.
+    if (m_set.overtimeSplit) {
+        const Decimal free = num(u"nSex") == Decimal(1) ? m_set.nMoth : m_set.nFoth;
+        splitOvertime(rec.additions, {m_set.cOt[0], m_set.cOt[1], m_set.cOt[2]}, free);
+        for (const PayRecordLine &l : rec.additions)
+            setNum(nameOf(l.sitemno), l.price);
+    }
+    // 3. Withholding tax and pension.
+    Decimal price371(0), unit371(0), qty371(1);
+    QString word371 = QStringLiteral("月");
+    auto formulaValue = [&](const Condition &c) {
+        if (c.blankFormula())
+            throw PricingError(PricingError::Kind::BlankFormula, c.sitemno, e.salesno, {}, {});
+        const Decimal v = ev.unitFormula(c);
+        setNum(u"nUnitpay"_qs, v);
+        setNum(u"nTotqty"_qs, Decimal(1));
+        setText(u"cUnit"_qs, u"月"_qs);
+        ev.getprice_1(c);
+        return v;
+    };
+    for (PayRecordLine &l : rec.deductions) {
+        const Condition *c = cond(l.sitemno);
+        if (sameCode(l.sitemno, m_set.cTax)) {
+            if (!c || !c->setupmk)
+                continue;
+            setText(u"lcSitemno"_qs, l.sitemno);
+            setNum(u"lnPrice"_qs, l.price);
+            const Decimal income = formulaValue(*c);
+            const tax::WithholdingLine w = tax::withholdingLine(*m_in.taxTable, income, e.people1);
+            if (w.result.lastColumn)
+                note(QStringLiteral("扶養人數超過11人,所得稅以11人欄計算"),
+                     QStringLiteral("more than 11 dependants: tax from the column of 11"));
+            if (w.result.negative)
+                note(QStringLiteral("扶養人數小於0,所得稅以0人欄計算"),
+                     QStringLiteral("a negative number of dependants: tax from the column of 0"));
+            Decimal taxAmount = w.price.round(0);
+            if (c->tpaymark) {
+                setNum(u"lnMbpay"_qs, ev.lnMbpay() + taxAmount);
+                m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), taxAmount});
+                taxAmount = Decimal(0);
+            }
+            l.price = taxAmount;
+            l.saleprice = income;
+            l.tradeqty = ev.nTotqty();
+            l.unit = ev.cUnit();
+            setNum(nameOf(l.sitemno), l.price);
+        } else if (sameCode(l.sitemno, m_set.cRetlano)) {
+            price371 = -l.price;
+            unit371 = -l.price;
+            qty371 = Decimal(1);
+            word371 = QStringLiteral("月");
+            if (!c || !c->setupmk)
+                continue;
+            setText(u"lcSitemno"_qs, l.sitemno);
+            setNum(u"lnPrice"_qs, l.price);
+            const Decimal wage = formulaValue(*c);
+            Decimal contribution = m_in.grades->getretprice(wage, m_set.nRetrate).amount.round(0);
+            if (m_set.pensionOnTop) {
+                price371 = -contribution;
+                unit371 = wage;
+                qty371 = ev.nTotqty();
+                word371 = ev.cUnit();
+            }
+            if (c->tpaymark) {
+                setNum(u"lnMbpay"_qs, ev.lnMbpay() + contribution);
+                m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), contribution});
+                contribution = Decimal(0);
+            }
+            l.price = contribution;
+            l.saleprice = wage;
+            l.tradeqty = ev.nTotqty();
+            l.unit = ev.cUnit();
+            setNum(nameOf(l.sitemno), l.price);
+        }
+    }
+    // 4. Compensating pension line.
+    if (m_set.pensionOnTop && !rtrim(m_set.cRetlbno).isEmpty()) {
+        PayRecordLine *line = nullptr;
+        for (PayRecordLine &l : rec.deductions)
+            if (sameCode(l.sitemno, m_set.cRetlbno)) {
+                line = &l;
+                break;
+            }
+        if (!line) {
+            rec.deductions.push_back({});
+            line = &rec.deductions.back();
+        }
+        line->sitemno = rtrim(m_set.cRetlbno);
+        line->price = price371;
+        line->saleprice = unit371;
+        line->tradeqty = qty371;
+        line->unit = word371;
+    }
+    // 5. Earlier instalments.
+    const EmployeeSources *src = m_ownSources.contains(e.salesno) ? &m_ownSources[e.salesno]
+                                                                 : &m_in.sources[e.salesno];
+    if (m_set.instalments && int(num(u"lnPaytype").toLongLong()) == 2) {
+        setNum(u"nTp"_qs, src->earlierPay);
+        PayRecordLine l;
+        l.sitemno = rtrim(m_set.cLastpay);
+        l.price = src->earlierPay.round(0);
+        l.saleprice = src->earlierPay;
+        l.tradeqty = Decimal(1);
+        l.unit = QStringLiteral("期");
+        rec.deductions.push_back(l);
+    }
+    // 6. Piece-work and allowance tax on the tax line.
+    for (const Decimal &t : {num(u"nQtytax"), num(u"nWkpaytax")}) {
+        if (t.isZero())
+            continue;
+        bool found = false;
+        for (PayRecordLine &l : rec.deductions)
+            if (startsWith3(l.sitemno, m_set.cTax)) {
+                l.price = (l.price + t).round(0);
+                found = true;
+                break;
+            }
+        if (!found) {
+            PayRecordLine l;
+            l.sitemno = rtrim(m_set.cTax);
+            l.price = t.round(0);
+            l.saleprice = t;
+            l.tradeqty = Decimal(1);
+            l.unit = QStringLiteral("月");
+            rec.deductions.push_back(l);
+        }
+    }
+    const bool prorate = m_set.partialMonth && st.text(u"cUmark") == u"1";
+    const Decimal umday = num(u"nUmday"), umdayLab = num(u"nUmday_lab"), md = m_set.nMd;
+    auto perDay = [&](const Decimal &a) { return a.isZero() || md.isZero() ? Decimal(0) : a / md; };
+    auto times = [&](const Decimal &a, const Decimal &days) {
+        return a.isZero() || days.isZero() || md.isZero() ? Decimal(0) : a * days / md;
+    };
+    auto prorated = [&](const Condition *c, const Decimal &a, const Decimal &days) {
+        if (!c)
+            return Decimal(0);
+        if (c->nmpymark && !c->nmallpy)
+            return Decimal(0);
+        if (c->nmallpy && !c->nmpymark)
+            return a;
+        return times(a, days);
+    };
+    // 7. Partial month: the deductions.
+    if (prorate) {
+        setNum(u"lnTotax"_qs, Decimal(0));
+        setNum(u"lnTottaxamt"_qs, Decimal(0));
+        for (PayRecordLine &l : rec.deductions) {
+            const Condition *c = cond(l.sitemno);
+            const Decimal a = l.price;
+            const bool labour = sameCode(l.sitemno, m_set.laborItem) && m_set.laborByInsuredDays;
+            Decimal t = prorated(c, a, labour ? umdayLab : umday);
+            if (sameCode(l.sitemno, m_set.healthItem) && m_set.noHealthForLeaver && e.leftdate.isValid()
+                && m_store.get(u"lcEdayno").date() != e.leftdate)
+                t = Decimal(0);
+            if (sameCode(l.sitemno, m_set.cRetlbno))
+                t = a.isZero() ? Decimal(0) : perDay(a) * umday;
+            setNum(u"lnPrice"_qs, t);
+            ev.taxmark_b(c);
+            l.price = t.round(0);
+            l.saleprice = perDay(a).round(4);
+            l.tradeqty = umday;
+            l.unit = QStringLiteral("天");
+        }
+    }
+    // 9. The fold into base pay: the first base line, or the first-instalment
+    // pay line. Without one the folded lines keep their own amounts.
+    const Decimal fold = ev.lnTbpay() - ev.lnMbpay();
+    PayRecordLine *base = nullptr;
+    for (PayRecordLine &l : rec.additions) {
+        for (const QString &b : m_set.cBasep)
+            if (startsWith3(l.sitemno, b))
+                base = &l;
+        if (!base && m_set.instalments && sameCode(l.sitemno, m_set.cTmpay))
+            base = &l;
+        if (base)
+            break;
+    }
+    if (base) {
+        base->price = (base->price + fold).round(0);
+    } else if (!m_folds.empty()) {
+        for (const Fold &f : m_folds) {
+            PayRecordLine &l = f.addition ? rec.additions[size_t(f.index)] : rec.deductions[size_t(f.index)];
+            l.price = (l.price + f.amount).round(0);
+        }
+        note(QStringLiteral("無底薪科目,併入底薪的科目保留原金額"),
+             QStringLiteral("no base-pay line: the folded items keep their own amounts"));
+    }
+    // Old-scheme pension lines go before the totals, so that no amount is
+    // deducted that no line shows.
+    if (e.oldmk == 1)
+        std::erase_if(rec.deductions, [&](const PayRecordLine &l) {
+            return sameCode(l.sitemno, m_set.cRetlano) || sameCode(l.sitemno, m_set.cRetlbno)
+                   || sameCode(l.sitemno, m_set.cRetlcno);
+        });
+    // 8. The deductions' total.
+    Decimal bprice(0);
+    for (const PayRecordLine &l : rec.deductions)
+        bprice += l.price;
+    // 10. Partial month: the additions, after the fold.
+    if (prorate) {
+        for (PayRecordLine &l : rec.additions) {
+            const Condition *c = cond(l.sitemno);
+            const Decimal a = l.price;
+            const Decimal t = prorated(c, a, umday);
+            setNum(u"lnPrice"_qs, t);
+            ev.taxmark_a(c);
+            l.price = t.round(0);
+            l.saleprice = perDay(a).round(4);
+            l.tradeqty = umday;
+            l.unit = QStringLiteral("天");
+        }
+    }
+    // 11. Totals.
+    Decimal aprice(0);
+    for (const PayRecordLine &l : rec.additions)
+        aprice += l.price;
+    rec.amounta = aprice;
+    rec.amountb = bprice;
+    rec.amount = aprice - bprice;
+    rec.tax = ev.lnTotax();
+    rec.taxamt = ev.lnTottaxamt();
+    rec.tamount = rec.amount - rec.tax;
+    setNum(u"lnAprice"_qs, aprice);
+    setNum(u"lnBprice"_qs, bprice);
+    setNum(u"lnAmount"_qs, rec.amount);
+    setNum(u"lnTamount"_qs, rec.tamount);
+    // 12. Every line takes the employee, the pay date and the month key.
+    rec.stamp();
+}
+
+bool PayEngine::sourcesChanged() const
+{
+    return m_store.get(u"lcBdayno").date() != m_run.bdayno || m_store.get(u"lcEdayno").date() != m_run.edayno
+           || m_store.get(u"lcBwkday").date() != m_run.bwkday || m_store.get(u"lcEwkday").date() != m_run.ewkday
+           || m_store.text(u"lcPmonth") != m_run.pmonth
+           || (m_set.instalments
+               && (int(m_store.number(u"lnPaytype").toLongLong()) != m_run.paytype
+                   || m_store.text(u"lcLmonth1") != m_run.lmonth[0] || m_store.text(u"lcLmonth2") != m_run.lmonth[1]
+                   || m_store.text(u"lcLmonth3") != m_run.lmonth[2]));
+}
+
+bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport &report)
+{
+    auto stop = [&](const QString &zh, const QString &en) {
+        report.stopped = true;
+        report.stoppedAt = e.salesno;
+        report.message = zh;
+        report.messageEn = en;
+        return false;
+    };
+    PayRecord rec;
+    m_folds.clear();
+    setText(u"lcSalesno"_qs, e.salesno);
+    QString err;
+    if (m_scripts && !m_scripts->payin(m_scopes, m_run.runType, &err))
+        return stop(who(e) + QStringLiteral("payin 調整程式有誤:") + err, who(e) + QStringLiteral(" payin failed: ") + err);
+    // What payin changed of the run values stays for this and later employees;
+    // a change a batched source depends on reads this employee's sources anew.
+    m_ownSources.remove(e.salesno);
+    if (m_db && sourcesChanged()) {
+        RunValues own = m_run;
+        own.bdayno = m_store.get(u"lcBdayno").date();
+        own.edayno = m_store.get(u"lcEdayno").date();
+        own.bwkday = m_store.get(u"lcBwkday").date();
+        own.ewkday = m_store.get(u"lcEwkday").date();
+        own.pmonth = m_store.text(u"lcPmonth");
+        if (m_set.instalments) {
+            own.paytype = int(m_store.number(u"lnPaytype").toLongLong());
+            for (int i = 0; i < 3; ++i)
+                own.lmonth[i] = m_store.text(QStringLiteral("lcLmonth%1").arg(i + 1));
+        }
+        PayInputs one;
+        one.items = m_in.items;
+        if (!one.loadSources(*m_db, own, m_set, {e.salesno}, &err))
+            return stop(who(e) + err, who(e) + u' ' + err);
+        if (one.days) {
+            m_ownDays = std::make_unique<attendance::DayLineSums>(std::move(*one.days));
+        }
+        EmployeeSources s = one.sources.value(e.salesno);
+        s.days = m_ownDays ? m_ownDays->find(e.salesno) : nullptr;
+        m_ownSources.insert(e.salesno, s);
+    }
+    const EmployeeSources &src = m_ownSources.contains(e.salesno) ? m_ownSources[e.salesno] : m_in.sources[e.salesno];
+    try {
+        resetEmployee(e);
+        partialMonth(e);
+        attendanceValues(e, src, rec);
+        rec.salesno = e.salesno;
+        rec.tradedate = m_store.get(m_run.runType == 2 ? u"ldTradedate" : u"ldPayday").date();
+        rec.pmonth = m_store.text(u"lcPmonth");
+        rec.deptno = m_run.runType == 2 ? m_run.deptno : e.deptno;
+        rec.deptname = m_run.runType == 2 ? m_run.deptname : m_in.deptNames.value(e.deptno);
+        rec.bpdate = m_store.get(u"lcBdayno").date();
+        rec.epdate = m_store.get(u"lcEdayno").date();
+        rec.bwdate = m_store.get(u"lcBwkday").date();
+        rec.ewdate = m_store.get(u"lcEwkday").date();
+        rec.taxyear = m_run.taxyear;
+        if (m_set.instalments) {
+            for (int i = 0; i < 3; ++i)
+                rec.lmonth[i] = m_store.text(QStringLiteral("lcLmonth%1").arg(i + 1));
+            rec.paytype = int(num(u"lnPaytype").toLongLong());
+        }
+        // Lines.
+        setNum(u"nQtyprice"_qs, src.qtyprice);
+        setNum(u"nQtytax"_qs, src.qtytax);
+        setNum(u"nWkpaytax"_qs, src.wkpaytax);
+        setNum(u"nTbwprice"_qs, src.tbwprice);
+        rec.additions = buildAdditions(m_set, src);
+        m_ev->startEmployee();
+        additionPass(rec, false);
+        rec.tax = m_ev->lnTotax();
+        rec.taxamt = m_ev->lnTottaxamt();
+        rec.deductions = buildDeductions(m_set, src);
+        setNum(u"lnMbpay"_qs, Decimal(0));
+        setText(u"lcWmark"_qs, u"0"_qs);
+        deductionPass(rec, false);
+        additionPass(rec, true);
+        deductionPass(rec, true);
+        if (m_scripts && !m_scripts->payexit(m_scopes, m_run.runType, rec, &err))
+            return stop(who(e) + QStringLiteral("payexit 調整程式有誤:") + err,
+                        who(e) + QStringLiteral(" payexit failed: ") + err);
+        settle(e, rec, report);
+    } catch (const PricingError &p) {
+        return stop(p.message(), p.messageEn());
+    }
+    out = std::move(rec);
+    return true;
+}
+
+RunReport PayEngine::recalculate()
+{
+    RunReport report;
+    QString en;
+    QString refused = refusal(m_set, &en);
+    if (refused.isEmpty() && m_in.employees.empty()) {
+        refused = QStringLiteral("S無此查詢資料");
+        en = QStringLiteral("No such employee");
+    }
+    if (refused.isEmpty()) {
+        const PayEmployee &e = m_in.employees.front();
+        if (e.paytype == 4) {
+            refused = QStringLiteral("s此員工基本資料之發薪方式為[不計薪],請查明更改後再計算");
+            en = QStringLiteral("The employee's pay method is \"not paid\": correct it and calculate again");
+        } else if (!m_set.partialMonth && e.npaytype) {
+            refused = QStringLiteral("s此員工基本資料為[留職停薪],請查明更改後再計算");
+            en = QStringLiteral("The employee is on unpaid leave: correct it and calculate again");
+        }
+    }
+    if (!refused.isEmpty()) {
+        report.stopped = true;
+        report.message = refused;
+        report.messageEn = en;
+        if (!m_in.employees.empty())
+            report.stoppedAt = m_in.employees.front().salesno;
+        return report;
+    }
+    PayRecord rec;
+    if (!computeEmployee(m_in.employees.front(), rec, report))
+        return report;
+    for (auto *lines : {&rec.additions, &rec.deductions})
+        std::erase_if(*lines, [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
+    report.records.push_back(std::move(rec));
+    report.computed = 1;
+    return report;
+}
+
+RunReport PayEngine::run()
+{
+    RunReport report;
+    QString en;
+    QString refused = refusal(m_set, &en);
+    if (refused.isEmpty() && m_in.employees.empty()) {
+        refused = QStringLiteral("S無此查詢資料");
+        en = QStringLiteral("No employee matches the selection");
+    }
+    if (!refused.isEmpty()) {
+        report.stopped = true;
+        report.message = refused;
+        report.messageEn = en;
+        return report;
+    }
+    report.records.reserve(m_in.employees.size());
+    for (const PayEmployee &e : m_in.employees) {
+        PayRecord rec;
+        if (!computeEmployee(e, rec, report))
+            break;
+        report.records.push_back(std::move(rec));
+        ++report.computed;
+    }
+    if (report.stopped)
+        return report;
+    // Rows without amounts, unless the setting keeps them.
+    if (!m_set.keepZeroRows) {
+        std::erase_if(report.records, [](const PayRecord &r) { return r.tamount.isZero(); });
+        for (PayRecord &r : report.records)
+            for (auto *lines : {&r.additions, &r.deductions})
+                std::erase_if(*lines,
+                              [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
+    }
+    // Lines without a header cannot arise: each record holds its own lines.
+    return report;
+}
+
+} // namespace qevra::payroll

@@ -1,0 +1,332 @@
+// The run's sources, each read once for the whole selection and merged per
+// employee by employee number.
+#include "database/database.h"
+#include "database/tabledef.h"
+#include "payroll/payengine.h"
+#include <QSet>
+#include <algorithm>
+
+namespace qevra::payroll {
+namespace {
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
+int integer(const db::Cursor &c, QStringView field) { return int(dec(c, field).toLongLong()); }
+QDate date(const db::Cursor &c, QStringView field) { return c.value(field).toDate(); }
+
+std::optional<db::Cursor> read(db::Database &db, const char *table, QString *error,
+                               const QList<db::Condition> &where = {}, const char *tag = "")
+{
+    auto c = db.selectTable(QString::fromLatin1(table), QString::fromLatin1(tag), where);
+    if (!c && error)
+        *error = QString::fromLatin1(table) + QStringLiteral(": ") + db.lastError();
+    return c;
+}
+
+// Only the named fields of a table, typed by the catalogue; `where` with
+// ? marks for `params` (bound by the fields they compare).
+std::optional<db::Cursor> readFields(db::Database &db, const char *table, const QStringList &fields, QString *error,
+                                     const QString &where = {}, const QList<std::pair<QString, QVariant>> &params = {})
+{
+    const QString name = QString::fromLatin1(table);
+    const auto def = db.tableDef(name);
+    if (!def) {
+        if (error)
+            *error = name + QStringLiteral(": unknown table");
+        return std::nullopt;
+    }
+    QList<db::Column> columns;
+    QStringList quoted;
+    for (const QString &f : fields) {
+        columns << def->fields[size_t(def->indexOf(f))];
+        quoted << db::Database::quote(f);
+    }
+    QVariantList bound;
+    for (const auto &[field, value] : params) {
+        const db::Column &c = def->fields[size_t(def->indexOf(field))];
+        QVariant b;
+        db.bindValue(c, db::normalizeValue(c, value), &b);
+        bound << b;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), db::Database::quote(def->name));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    auto c = db.query(sql, bound, columns);
+    if (!c && error)
+        *error = name + QStringLiteral(": ") + db.lastError();
+    return c;
+}
+
+// The header numbers of documents of one kind (givetype).
+std::optional<QSet<QString>> documents(db::Database &db, const char *table, int givetype, QString *error)
+{
+    auto c = read(db, table, error, {{QStringLiteral("givetype"), QStringLiteral("="), QVariant::fromValue(Decimal(givetype))}});
+    if (!c)
+        return std::nullopt;
+    QSet<QString> out;
+    for (c->first(); !c->eof(); c->skip())
+        out.insert(rtrim(c->text(u"tradeno")));
+    return out;
+}
+
+QList<db::Condition> period(const char *field, const QDate &from, const QDate &to)
+{
+    return {{QString::fromLatin1(field), QStringLiteral(">="), from}, {QString::fromLatin1(field), QStringLiteral("<="), to}};
+}
+
+PayEmployee employeeOf(const db::Cursor &c)
+{
+    static const char16_t *counters[17] = {u"workday", u"ot1h",  u"ot2h",  u"ot3h",  u"ot4h",   u"latert",
+                                           u"earlyt",  u"sday",  u"eday",  u"dday",  u"hday",   u"fday",
+                                           u"spdayt",  u"maday", u"pday",  u"dother1", u"dother2"};
+    PayEmployee e;
+    e.salesno = rtrim(c.text(u"salesno"));
+    e.salesname = rtrim(c.text(u"salesname"));
+    e.deptno = rtrim(c.text(u"deptno"));
+    e.sex = integer(c, u"sex");
+    e.salarytype = integer(c, u"salarytype");
+    e.paytype = integer(c, u"paytype");
+    e.salaryb = dec(c, u"salaryb");
+    e.retlabor = dec(c, u"retlabor");
+    e.laboinsu = dec(c, u"laboinsu");
+    e.healinsu = dec(c, u"healinsu");
+    e.taxrate = dec(c, u"taxrate");
+    e.allbon = dec(c, u"allbon");
+    e.people1 = integer(c, u"people1");
+    e.oldmk = integer(c, u"oldmk");
+    e.tyear = integer(c, u"tyear");
+    e.tmonth = integer(c, u"tmonth");
+    e.leftdate = date(c, u"leftdate");
+    e.startdate = date(c, u"startdate");
+    e.labordate = date(c, u"labordate");
+    e.lbrenddate = date(c, u"lbrenddate");
+    e.npbdate = date(c, u"npbdate");
+    e.npedate = date(c, u"npedate");
+    e.npaytype = c.value(u"npaytype").toBool();
+    for (int i = 0; i < 17; ++i)
+        e.counters[i] = dec(c, counters[i]);
+    return e;
+}
+
+// Allowance rows first among rows of one code; codes ascending.
+void order(std::vector<SourceLine> &lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const SourceLine &a, const SourceLine &b) {
+        if (a.sitemno != b.sitemno)
+            return a.sitemno < b.sitemno;
+        return a.allowance && !b.allowance;
+    });
+}
+
+} // namespace
+
+bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
+                            const QStringList &employees, QString *error)
+{
+    const QSet<QString> wanted(employees.begin(), employees.end());
+    const QDate B = run.bdayno, E = run.edayno;
+    for (const QString &no : employees)
+        sources[no] = {};
+    auto kind = [&](const QString &code) { return items->kind(code); };
+    // Standing items.
+    auto saitem = readFields(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
+    if (!saitem)
+        return false;
+    for (saitem->first(); !saitem->eof(); saitem->skip()) {
+        const QString no = rtrim(saitem->text(u"salesno"));
+        if (!wanted.contains(no))
+            continue;
+        const QString code = rtrim(saitem->text(u"sitemno"));
+        const db::ItemKind k = kind(code);
+        if (k == db::ItemKind::Neither)
+            continue;
+        SourceLine l{code, dec(*saitem, u"payprice"), {}, false};
+        (k == db::ItemKind::Addition ? sources[no].additions : sources[no].deductions).push_back(l);
+    }
+    // Allowance and deduction documents paid with the salary.
+    auto wkpay = documents(db, "WKPAY", 1, error);
+    if (!wkpay)
+        return false;
+    auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
+    if (!wkpitem)
+        return false;
+    for (wkpitem->first(); !wkpitem->eof(); wkpitem->skip()) {
+        const QString no = rtrim(wkpitem->text(u"salesno"));
+        if (!wanted.contains(no) || !wkpay->contains(rtrim(wkpitem->text(u"tradeno"))))
+            continue;
+        const QString code = rtrim(wkpitem->text(u"sitemno"));
+        const db::ItemKind k = kind(code);
+        if (k == db::ItemKind::Neither)
+            continue;
+        EmployeeSources &s = sources[no];
+        SourceLine l{code, dec(*wkpitem, u"payprice"), rtrim(wkpitem->text(u"remark")).left(40), true};
+        if (k == db::ItemKind::Addition) {
+            s.additions.push_back(l);
+            s.wkpaytax += dec(*wkpitem, u"tax");
+        } else {
+            s.deductions.push_back(l);
+        }
+    }
+    // Piece work paid with the salary.
+    auto qty = documents(db, "QTY", 1, error);
+    if (!qty)
+        return false;
+    auto qtitem = read(db, "QTITEM", error, period("tradedate", B, E));
+    if (!qtitem)
+        return false;
+    for (qtitem->first(); !qtitem->eof(); qtitem->skip()) {
+        const QString no = rtrim(qtitem->text(u"salesno"));
+        if (!wanted.contains(no) || !qty->contains(rtrim(qtitem->text(u"tradeno"))))
+            continue;
+        EmployeeSources &s = sources[no];
+        s.qtyprice += dec(*qtitem, u"tradeqty") * dec(*qtitem, u"saleprice");
+        s.qtytax += dec(*qtitem, u"tax");
+    }
+    // Loan repayments deducted from the salary.
+    auto salbk = documents(db, "SALBK", 2, error);
+    if (!salbk)
+        return false;
+    auto sabk = read(db, "SABKITEM", error, period("tradedate", B, E));
+    if (!sabk)
+        return false;
+    for (sabk->first(); !sabk->eof(); sabk->skip()) {
+        const QString no = rtrim(sabk->text(u"salesno"));
+        if (wanted.contains(no) && salbk->contains(rtrim(sabk->text(u"tradeno"))))
+            sources[no].tbwprice += dec(*sabk, u"saleprice");
+    }
+    // Earlier instalments: this-period pay lines of the earlier months' records.
+    if (settings.instalments && run.paytype == 2) {
+        QHash<QString, std::pair<QString, Decimal>> records; // tradeno -> employee, net pay
+        QSet<QString> months;
+        for (const QString &m : run.lmonth)
+            if (!rtrim(m).isEmpty())
+                months.insert(rtrim(m));
+        for (const QString &m : months) {
+            auto pay = read(db, "PAY", error, {{QStringLiteral("pmonth"), QStringLiteral("="), m}});
+            if (!pay)
+                return false;
+            for (pay->first(); !pay->eof(); pay->skip()) {
+                const QString no = rtrim(pay->text(u"salesno"));
+                if (wanted.contains(no))
+                    records.insert(rtrim(pay->text(u"tradeno")), {no, dec(*pay, u"tamount")});
+            }
+        }
+        if (!records.isEmpty()) {
+            auto lines = read(db, "PAYITEMA", error,
+                              {{QStringLiteral("sitemno"), QStringLiteral("="), rtrim(settings.cTmpay)}});
+            if (!lines)
+                return false;
+            for (lines->first(); !lines->eof(); lines->skip()) {
+                const auto it = records.constFind(rtrim(lines->text(u"tradeno")));
+                if (it == records.cend())
+                    continue;
+                sources[it->first].earlierPay += settings.earlierByNetPay ? it->second : dec(*lines, u"price");
+            }
+        }
+    }
+    for (const QString &no : employees) {
+        order(sources[no].additions);
+        order(sources[no].deductions);
+    }
+    // Day lines of the attendance period.
+    const QDate from = settings.separateAttendance ? run.bwkday : B;
+    const QDate to = settings.separateAttendance ? run.ewkday : E;
+    QString err;
+    static const QStringList dayFields = [] {
+        QStringList f{QStringLiteral("workday")};
+        for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        for (int i = 1; i <= 15; ++i)
+            f << QStringLiteral("pnote%1").arg(i);
+        for (int i = 1; i <= 6; ++i)
+            f << QStringLiteral("ud%1day").arg(i);
+        return f;
+    }();
+    days = attendance::DayLineSums::read(db, employees, from, to, &err, dayFields);
+    if (!days) {
+        if (error)
+            *error = QStringLiteral("WKDITEM: ") + err;
+        return false;
+    }
+    for (const QString &no : employees)
+        sources[no].days = days->find(no);
+    return true;
+}
+
+std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run, const PaySettings &settings,
+                                         QString *error, const QStringList &only)
+{
+    PayInputs in;
+    QString err;
+    in.items = ItemConditions::load(db, &err);
+    if (!in.items) {
+        if (error)
+            *error = err;
+        return std::nullopt;
+    }
+    static const QStringList salesFields = [] {
+        QStringList f;
+        for (const char *n : {"salesno", "salesname", "deptno", "sex", "salarytype", "paytype", "salaryb", "retlabor",
+                              "laboinsu", "healinsu", "taxrate", "allbon", "people1", "oldmk", "tyear", "tmonth",
+                              "leftdate", "startdate", "labordate", "lbrenddate", "npbdate", "npedate", "npaytype",
+                              "workday", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spdayt", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        return f;
+    }();
+    auto sales = readFields(db, "SALES", salesFields, error);
+    if (!sales)
+        return std::nullopt;
+    std::vector<PayEmployee> all;
+    const QSet<QString> onlySet(only.begin(), only.end());
+    all.reserve(size_t(sales->rowCount()));
+    for (sales->first(); !sales->eof(); sales->skip()) {
+        PayEmployee e = employeeOf(*sales);
+        if (onlySet.isEmpty() || onlySet.contains(e.salesno))
+            all.push_back(std::move(e));
+    }
+    in.employees = only.isEmpty() ? selectEmployees(all, run) : std::move(all);
+    auto dept = read(db, "DEPT", error);
+    if (!dept)
+        return std::nullopt;
+    for (dept->first(); !dept->eof(); dept->skip())
+        in.deptNames.insert(rtrim(dept->text(u"deptno")), rtrim(dept->text(u"deptname")));
+    QStringList numbers;
+    numbers.reserve(qsizetype(in.employees.size()));
+    for (const PayEmployee &e : in.employees)
+        numbers << e.salesno;
+    if (!in.loadSources(db, run, settings, numbers, error))
+        return std::nullopt;
+    if (settings.workingDaysLessLeave) {
+        auto hw = attendance::monthWorkingDays(db, run.pmonth.leftJustified(8, u' '), &err);
+        if (!hw) {
+            if (error)
+                *error = QStringLiteral("HOLIDAY: ") + err;
+            return std::nullopt;
+        }
+        in.hwkday = *hw;
+    }
+    in.grades = insurance::GradeTables::load(db, &err);
+    if (!in.grades) {
+        if (error)
+            *error = err;
+        return std::nullopt;
+    }
+    in.taxTable = tax::TaxTable::load(db, settings.taxSkip, &err);
+    if (!in.taxTable) {
+        if (error)
+            *error = err;
+        return std::nullopt;
+    }
+    return in;
+}
+
+} // namespace qevra::payroll

@@ -1,0 +1,285 @@
+#include "payroll/payrecord.h"
+#include "database/database.h"
+#include "database/tabledef.h"
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <QVariantList>
+
+namespace qevra::payroll {
+namespace {
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+Decimal sum(const std::vector<PayRecordLine> &lines)
+{
+    Decimal t(0);
+    for (const PayRecordLine &l : lines)
+        t = t + l.price;
+    return t;
+}
+
+// Rows of one table: field values by column of the table's definition.
+struct RowSet {
+    const db::TableDef *def = nullptr;
+    std::vector<QVariantMap> rows;
+};
+
+// Rows of `fields` values; the other fields take their typed empty default.
+bool insertRows(db::Database &db, const db::TableDef &def, const QStringList &fields,
+                const std::vector<QVariantList> &rows, std::vector<qint64> *ids, QString *error)
+{
+    if (rows.empty())
+        return true;
+    std::vector<const db::Column *> cols;
+    QStringList names;
+    for (const QString &f : fields) {
+        const int i = def.indexOf(f);
+        if (i < 0) {
+            *error = QStringLiteral("%1: no field %2").arg(def.name, f);
+            return false;
+        }
+        cols.push_back(&def.fields[size_t(i)]);
+        names << db::Database::quote(def.fields[size_t(i)].name);
+    }
+    const QString one = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    // Qt's SQLite driver costs more per parameter the more a statement has:
+    // short statements, each prepared once and run again for every chunk.
+    const qsizetype maxParams = db.backend() == db::Backend::Sqlite ? 240 : 16000;
+    const size_t perStatement = size_t(std::max<qsizetype>(1, maxParams / std::max<qsizetype>(1, fields.size())));
+    auto statement = [&](size_t rowCount) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING \"_recno\"")
+            .arg(db::Database::quote(def.name), names.join(u','), QStringList(qsizetype(rowCount), one).join(u','));
+    };
+    QSqlQuery full(db.sql()), last(db.sql());
+    size_t fullPrepared = 0, lastPrepared = 0;
+    for (size_t start = 0; start < rows.size(); start += perStatement) {
+        const size_t end = std::min(rows.size(), start + perStatement);
+        const size_t count = end - start;
+        QSqlQuery &q = count == perStatement ? full : last;
+        size_t &prepared = count == perStatement ? fullPrepared : lastPrepared;
+        const QString sql = statement(count);
+        if (prepared != count) {
+            if (!q.prepare(sql)) {
+                *error = def.name + QStringLiteral(": ") + q.lastError().text();
+                return false;
+            }
+            prepared = count;
+        }
+        int at = 0;
+        for (size_t r = start; r < end; ++r)
+            for (size_t f = 0; f < cols.size(); ++f) {
+                const db::Column *c = cols[f];
+                const QVariant &v = rows[r][qsizetype(f)];
+                bool ok = true;
+                const QVariant n = db::normalizeValue(*c, v, &ok);
+                if (!ok) {
+                    *error = QStringLiteral("%1.%2: %3").arg(def.name, c->name, v.toString());
+                    return false;
+                }
+                QVariant bound;
+                db.bindValue(*c, n, &bound);
+                q.bindValue(at++, bound);
+            }
+        db.countStatement(sql);
+        if (!q.exec()) {
+            *error = def.name + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+        // RETURNING gives the new rows' ids; sorted, they follow the VALUES list.
+        std::vector<qint64> got;
+        got.reserve(count);
+        while (q.next())
+            got.push_back(q.value(0).toLongLong());
+        if (got.size() != count) {
+            *error = def.name + QStringLiteral(": row ids not returned");
+            return false;
+        }
+        std::sort(got.begin(), got.end());
+        if (ids)
+            ids->insert(ids->end(), got.begin(), got.end());
+    }
+    return true;
+}
+
+QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
+
+const QStringList &lineFields()
+{
+    static const QStringList f = {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("salesno"),
+                                  QStringLiteral("sitemno"), QStringLiteral("tradeqty"),  QStringLiteral("saleprice"),
+                                  QStringLiteral("unit"),    QStringLiteral("price"),     QStringLiteral("remark"),
+                                  QStringLiteral("pmonth"),  QStringLiteral("taxyear"),   QStringLiteral("bonusmark"),
+                                  QStringLiteral("bossadd")};
+    return f;
+}
+
+QVariantList lineRow(const PayRecordLine &l)
+{
+    return {l.tradeno, l.tradedate, l.salesno,  l.sitemno, dec(l.tradeqty), dec(l.saleprice), l.unit,
+            dec(l.price), l.remark, l.pmonth, l.taxyear, l.bonusmark, l.bossadd};
+}
+
+const QStringList &headerFields()
+{
+    static const QStringList f = {
+        QStringLiteral("tradeno"),  QStringLiteral("tradedate"), QStringLiteral("pmonth"),  QStringLiteral("lmonth1"),
+        QStringLiteral("lmonth2"),  QStringLiteral("lmonth3"),   QStringLiteral("paytype"), QStringLiteral("salesno"),
+        QStringLiteral("deptno"),   QStringLiteral("deptname"),  QStringLiteral("amounta"), QStringLiteral("amountb"),
+        QStringLiteral("amount"),   QStringLiteral("tax"),       QStringLiteral("tamount"), QStringLiteral("taxamt"),
+        QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
+        QStringLiteral("ewdate")};
+    return f;
+}
+
+QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
+{
+    QVariantList v = {r.tradeno,      r.tradedate,    r.pmonth,     r.lmonth[0],  r.lmonth[1],    r.lmonth[2],
+                      dec(Decimal(r.paytype)), r.salesno, r.deptno, r.deptname, dec(r.amounta), dec(r.amountb),
+                      dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
+                      r.epdate,       r.bwdate,       r.ewdate};
+    for (const QString &field : attendance)
+        v << dec(r.attendanceValue(field));
+    return v;
+}
+
+} // namespace
+
+void PayRecord::settle()
+{
+    amounta = sum(additions);
+    amountb = sum(deductions);
+    amount = amounta - amountb;
+    tamount = amount - tax;
+}
+
+void PayRecord::stamp()
+{
+    for (auto *lines : {&additions, &deductions})
+        for (PayRecordLine &l : *lines) {
+            l.tradeno = tradeno;
+            l.salesno = salesno;
+            l.tradedate = tradedate;
+            l.pmonth = pmonth;
+            l.taxyear = taxyear;
+        }
+}
+
+void PayRecord::setNumber(const QString &number)
+{
+    tradeno = number;
+    stamp();
+}
+
+Decimal PayRecord::attendanceValue(QStringView field) const
+{
+    for (const auto &[f, v] : attendance)
+        if (f == field)
+            return v;
+    return Decimal(0);
+}
+
+std::pair<QString, QString> PayRecord::check() const
+{
+    const QString who = QStringLiteral("[%1]").arg(salesno);
+    if (rtrim(tradeno).isEmpty())
+        return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
+    for (const auto *lines : {&additions, &deductions})
+        for (const PayRecordLine &l : *lines)
+            if (l.tradeno != tradeno || l.salesno != salesno || l.tradedate != tradedate || l.pmonth != pmonth
+                || l.taxyear != taxyear)
+                return {QStringLiteral("薪資明細與表頭不符:") + tradeno + u' ' + l.sitemno,
+                        QStringLiteral("Pay line does not match its record: ") + tradeno + u' ' + l.sitemno};
+    if (amounta != sum(additions) || amountb != sum(deductions) || amount != amounta - amountb
+        || tamount != amount - tax)
+        return {QStringLiteral("薪資單合計與明細不符:") + tradeno,
+                QStringLiteral("Pay record totals do not match its lines: ") + tradeno};
+    return {};
+}
+
+bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error)
+{
+    QString err;
+    auto fail = [&](const QString &e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    QSet<QString> numbers;
+    for (const PayRecord &r : records) {
+        const auto [zh, en] = r.check();
+        if (!zh.isEmpty())
+            return fail(zh);
+        if (numbers.contains(rtrim(r.tradeno)))
+            return fail(QStringLiteral("薪資單號重複:") + r.tradeno);
+        numbers.insert(rtrim(r.tradeno));
+    }
+    const auto payDef = db.tableDef(u"PAY");
+    const auto aDef = db.tableDef(u"PAYITEMA");
+    const auto bDef = db.tableDef(u"PAYITEMB");
+    if (!payDef || !aDef || !bDef)
+        return fail(QStringLiteral("PAY: unknown table"));
+    if (!db.transaction())
+        return fail(db.lastError());
+    auto abort = [&](const QString &e) {
+        db.rollback();
+        return fail(e);
+    };
+    // A number PAY already holds is refused (read inside the transaction).
+    const QStringList all(numbers.begin(), numbers.end());
+    for (qsizetype i = 0; i < all.size(); i += 500) {
+        const QStringList part = all.mid(i, 500);
+        QVariantList params;
+        for (const QString &n : part)
+            params << n;
+        auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
+                              .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                          params);
+        if (!c)
+            return abort(QStringLiteral("PAY: ") + db.lastError());
+        if (c->rowCount() > 0) {
+            c->first();
+            return abort(QStringLiteral("薪資單號已存在:") + rtrim(c->value(0).toString()));
+        }
+    }
+    // The attendance fields any record sets, in their first order.
+    QStringList attendance;
+    for (const PayRecord &r : records)
+        for (const auto &[field, value] : r.attendance)
+            if (!attendance.contains(field))
+                attendance << field;
+    std::vector<QVariantList> heads, aRows, bRows;
+    heads.reserve(records.size());
+    for (const PayRecord &r : records) {
+        heads.push_back(headerRow(r, attendance));
+        for (const PayRecordLine &l : r.additions)
+            aRows.push_back(lineRow(l));
+        for (const PayRecordLine &l : r.deductions)
+            bRows.push_back(lineRow(l));
+    }
+    std::vector<qint64> hIds, aIds, bIds;
+    if (!insertRows(db, *payDef, headerFields() + attendance, heads, &hIds, &err)
+        || !insertRows(db, *aDef, lineFields(), aRows, &aIds, &err)
+        || !insertRows(db, *bDef, lineFields(), bRows, &bIds, &err))
+        return abort(err);
+    if (!db.commit())
+        return abort(db.lastError());
+    size_t a = 0, b = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].recno = hIds[i];
+        for (PayRecordLine &l : records[i].additions)
+            l.recno = aIds[a++];
+        for (PayRecordLine &l : records[i].deductions)
+            l.recno = bIds[b++];
+    }
+    return true;
+}
+
+} // namespace qevra::payroll

@@ -1,0 +1,70 @@
+#pragma once
+// A pay record in memory: the PAY header with its addition (PAYITEMA) and
+// deduction (PAYITEMB) lines, and the writer of numbered records.
+//
+//   PayRecord r;  r.salesno = u"E001"_s; ... r.additions.push_back({u"A01"_s, Decimal(30000)});
+//   r.settle();                       // amounta, amountb, amount, tamount from the lines
+//   r.setNumber(u"P00001"_s);         // the header's key fields into every line
+//   QString err;
+//   writePayRecords(db, records, &err);   // one transaction, multi-row inserts
+//
+// Invariants the writer checks before any row goes in: every record is
+// numbered, no two share a number, PAY holds none of the numbers, the lines
+// carry their header's tradeno, salesno, tradedate, pmonth and taxyear, and
+// the totals are those of the lines. After the write every line knows its
+// row id (recno).
+#include "runtime/decimal.h"
+#include <QDate>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace qevra::db {
+class Database;
+}
+
+namespace qevra::payroll {
+
+struct PayRecordLine {
+    QString sitemno;
+    Decimal price;      // amount, whole units
+    Decimal saleprice;  // unit amount
+    Decimal tradeqty;   // quantity
+    QString unit;
+    QString remark;
+    int bonusmark = 0, bossadd = 0;
+    // Stamped from the header by setNumber / stamp.
+    QString tradeno, salesno, pmonth, taxyear;
+    QDate tradedate;
+    qint64 recno = 0;   // the row id once written
+};
+
+struct PayRecord {
+    QString tradeno, salesno, deptno, deptname, pmonth, taxyear;
+    QString lmonth[3];
+    int paytype = 0;
+    QDate tradedate, bpdate, epdate, bwdate, ewdate;
+    // Attendance fields of the header by PAY field name (awkday .. ud6day).
+    std::vector<std::pair<QString, Decimal>> attendance;
+    Decimal amounta, amountb, amount, tax, tamount, taxamt;
+    std::vector<PayRecordLine> additions, deductions;
+    qint64 recno = 0;
+
+    // amounta and amountb the sums of the lines, amount = amounta - amountb,
+    // tamount = amount - tax.
+    void settle();
+    // The number, and the header's key fields into every line.
+    void setNumber(const QString &number);
+    void stamp();
+    // The attendance value of a header field (0 when not set).
+    Decimal attendanceValue(QStringView field) const;
+    // Empty when the invariants hold, else what is wrong (Chinese, English).
+    std::pair<QString, QString> check() const;
+};
+
+// Writes numbered records and their lines in one transaction: multi-row
+// inserts, every value bound. Refused (nothing written) when a record breaks
+// its invariants or PAY already holds one of the numbers; *error says which.
+bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error = nullptr);
+
+} // namespace qevra::payroll
