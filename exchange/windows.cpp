@@ -1,9 +1,14 @@
 #include "exchange/windows.h"
 
 #include "exchange/exchangewindows.h"
+#include "exchange/transferwindows.h"
 
 namespace qevra::exchange {
 
-void registerWindows() { registerExchangeWindows(); }
+void registerWindows()
+{
+    registerExchangeWindows();
+    registerTransferWindows();
+}
 
 } // namespace qevra::exchange
