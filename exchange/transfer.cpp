@@ -237,12 +237,13 @@ ExchangeResult commitTransfer(db::Database &db, const TransferWork &work, const 
     // The employee rows as they go in: the amount policy, the code kept.
     const QString policy = settings.amountPolicy.trimmed();
     const auto &cols = work.sales.columns();
+    const db::TableDef salesDef = db::TableDef::fromSpec(*db::findTable(u"SALES"));
     std::vector<QVariantMap> salesRows;
     salesRows.reserve(rows.size());
     for (const db::Cursor::Row *row : rows) {
         QVariantMap v;
         for (qsizetype c = 0; c < cols.size(); ++c)
-            if (row->values.value(c).isValid())
+            if (row->values.value(c).isValid() && salesDef.indexOf(cols[c].name) >= 0)
                 v.insert(cols[c].name, row->values.value(c));
         const QString number = no(row->values.value(sn));
         v.insert(QStringLiteral("salesno"), number);

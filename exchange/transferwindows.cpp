@@ -223,6 +223,7 @@ TransferPreviewWindow::TransferPreviewWindow(TransferWindow *selection, QWidget 
                                    {u"healinsu"_qs, u"健保保額"_qs},  {u"salaryb"_qs, u"底薪"_qs},
                                    {u"lcpayexno"_qs, u"結構代號"_qs}});
         grid->refresh();
+        grid->Grid1->resizeColumnsToContents();
     }
     connect(sendbtn, &QPushButton::clicked, this, &TransferPreviewWindow::sendClick);
     connect(printbtn, &QPushButton::clicked, this, &TransferPreviewWindow::printClick);
