@@ -22,6 +22,9 @@ std::optional<MapEntry> salesField(const QString &name)
     for (const db::FieldSpec &f : sales->fields) {
         if (QString::fromLatin1(f.name).toUpper() != upper)
             continue;
+        // The verification code is kept sealed; a file's text never goes there.
+        if (upper == u"PASSWORD")
+            return std::nullopt;
         MapEntry e;
         e.name = QString::fromLatin1(f.name);
         switch (f.type) {
@@ -218,7 +221,7 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
             return result;
         }
         for (c->first(); !c->eof(); c->skip())
-            stored.insert(cp950::trimRight(c->value(0).toString()), c->value(1).toLongLong());
+            stored.insert(cp950::trimRight(c->value(0).toString()), c->recno() ? c->recno() : c->value(1).toLongLong());
     }
 
     // The records applied in file order: one pending row an employee.
