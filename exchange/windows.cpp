@@ -1,6 +1,7 @@
 #include "exchange/windows.h"
 
 #include "exchange/exchangewindows.h"
+#include "exchange/mapimportwindow.h"
 #include "exchange/transferwindows.h"
 
 namespace qevra::exchange {
@@ -9,6 +10,7 @@ void registerWindows()
 {
     registerExchangeWindows();
     registerTransferWindows();
+    registerMapImportWindow();
 }
 
 } // namespace qevra::exchange
