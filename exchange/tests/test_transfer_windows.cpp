@@ -2,6 +2,9 @@
 // source a folder of table files.
 #include "database/tablefile_transfer.h"
 #include "exchange/transferwindows.h"
+#include "output/cursorrows.h"
+#include "output/layout.h"
+#include "output/renderer.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/tests/uifixture.h"
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QTest>
 #include <QTemporaryDir>
+
+static void initExchange() { Q_INIT_RESOURCE(exchange); }
 
 using namespace qevra;
 using namespace qevra::exchange;
@@ -84,6 +89,23 @@ TEST_P(TransferWindows, SelectPreviewAndCommit)
         QTest::qWaitForWindowExposed(w);
         w->grab().save(shot + QStringLiteral("/saltran.png"));
     }
+    // The print's layout over the preview's rows.
+    initExchange();
+    QString error;
+    const auto layout = output::loadLayout(QStringLiteral("rpsaitra"), {}, &error);
+    ASSERT_TRUE(layout) << error.toStdString();
+    QVariantHash vars{{QStringLiteral("lcPayexno"), w->lcPayexno}, {QStringLiteral("nTotpage"), 1}};
+    output::RenderEnv renv;
+    renv.variables = &vars;
+    const output::DisplayList list = output::layoutReport(*layout, output::CursorRows(w->work->sales), renv);
+    QStringList texts;
+    for (const auto &page : list.pages)
+        for (const auto &item : page.items)
+            texts << item.text;
+    EXPECT_TRUE(texts.filter(QStringLiteral("陳大文")).size() > 0) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("S01")).size() > 0) << texts.join(u'|').toStdString();
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite)
+        output::writePdf(list, shot + QStringLiteral("/rpsaitra.pdf"));
     preview->sendbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("資料傳輸成功"));
     // Policy "0": the insured amounts from the source, the base pay kept here.
