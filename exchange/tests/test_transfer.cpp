@@ -279,6 +279,14 @@ TEST_P(Transfer, RefusalsAndFailuresChangeNothing)
     EXPECT_EQ(rows("SELECT salesno, line_no FROM \"SAFAM\" ORDER BY salesno, line_no"), familyBefore);
     EXPECT_EQ(rows("SELECT salesno, sitemno FROM \"SAITEM\""), QStringList{u"E001/OLD"_qs});
 
+    // An empty selection: the preview's one blank row is dropped, nothing changes.
+    TransferWork none = selectTransfer(*r, {QDate(2030, 1, 1), QDate(2030, 1, 31), u"E000"_qs, u"E999"_qs, 1}).value();
+    EXPECT_EQ(none.sales.rowCount(), 0);
+    none.sales.appendBlank();
+    res = commitTransfer(*db, none, settings("2", true));
+    EXPECT_EQ(res.message, u"S資料傳輸成功"_qs);
+    EXPECT_EQ(rows("SELECT salesno, salaryb FROM \"SALES\" ORDER BY salesno"), before);
+
     // After the hold ends the commit goes through; a blanked row is left behind with its rows.
     TransferWork blank = january(*r);
     blank.sales.first();
