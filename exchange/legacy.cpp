@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <tuple>
 
@@ -242,6 +243,21 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
         result.message = QStringLiteral("W") + db.lastError();
         return result;
     }
+    // A month of an employee already paid here refuses the run: a rerun never doubles a record.
+    QSet<QString> paid;
+    if (auto c = db.query(QStringLiteral("SELECT salesno, pmonth FROM \"PAY\""))) {
+        for (c->first(); !c->eof(); c->skip())
+            paid.insert(cp950::trimRight(c->value(0).toString()) + u'|' + cp950::trimRight(c->value(1).toString()));
+    }
+    auto monthKey = [&](const db::TableFileRow &r) {
+        const int year = int(f->number(r, "year").toLongLong()), month = int(f->number(r, "month").toLongLong());
+        return QStringLiteral("%1%2").arg(taiwanEra ? year - 1911 : year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    };
+    for (const db::TableFileRow *r : rows)
+        if (paid.contains(f->text(*r, "emp_id") + u'|' + monthKey(*r))) {
+            result.message = QStringLiteral("W員工 %1 在 %2 已有薪資資料,未轉換").arg(f->text(*r, "emp_id"), monthKey(*r));
+            return result;
+        }
     const QString add[4] = {getmark(290, 3), getmark(371, 3), getmark(374, 3), getmark(302, 3)};
     const QString ded[5] = {getmark(359, 3), getmark(353, 3), getmark(356, 3), getmark(368, 3), getmark(350, 3)};
     bool ok = db.transaction();
@@ -252,8 +268,7 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
         const db::TableFileRow &r = *rows[i];
         const int year = int(f->number(r, "year").toLongLong()), month = int(f->number(r, "month").toLongLong());
         const QString tradeno = numbers->at(qsizetype(i));
-        const QString pmonth = QStringLiteral("%1%2").arg(taiwanEra ? year - 1911 : year, 4, 10, QLatin1Char('0'))
-                                   .arg(month, 2, 10, QLatin1Char('0'));
+        const QString pmonth = monthKey(r);
         const QDate date(year, month, 1);
         const QString salesno = f->text(r, "emp_id"), dep = f->text(r, "dep");
         const Decimal a[4] = {f->number(r, "base"), f->number(r, "house"), f->number(r, "other"), f->number(r, "ot")};

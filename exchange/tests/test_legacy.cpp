@@ -148,6 +148,11 @@ TEST_P(LegacyPay, PayRecordsAndOneBonusDocument)
         EXPECT_EQ(c->value(3).toString().trimmed(), QString());   // no such department: blank, the name kept
         EXPECT_EQ(c->value(4).toString().trimmed(), u"無此部門"_qs);
     }
+    // Run again over the same months: refused, nothing doubled.
+    const LegacyResult again = convertLegacyPay(*db, pay, false);
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.message.contains(u"A01"_qs)) << again.message.toStdString();
+    EXPECT_EQ(db->selectTable(u"PAY")->rowCount(), 2);
     EXPECT_EQ(db->selectTable(u"PAYITEMA")->rowCount(), 16);
     EXPECT_EQ(db->selectTable(u"PAYITEMB")->rowCount(), 20);
 
