@@ -1,6 +1,7 @@
 #include "exchange/windows.h"
 
 #include "exchange/exchangewindows.h"
+#include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
 #include "exchange/transferwindows.h"
 
@@ -11,6 +12,7 @@ void registerWindows()
     registerExchangeWindows();
     registerTransferWindows();
     registerMapImportWindow();
+    registerLegacyWindow();
 }
 
 } // namespace qevra::exchange

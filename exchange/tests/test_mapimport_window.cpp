@@ -1,4 +1,5 @@
 // salesimp driven offscreen on both back ends.
+#include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
 #include "ui/tests/uifixture.h"
 
@@ -69,6 +70,23 @@ TEST_P(MapImportWindows, MapThenImport)
     auto c = db->selectTable(u"SALES");
     ASSERT_EQ(c->rowCount(), 1);
     EXPECT_EQ(c->text(u"salesname").trimmed(), u"陳大文"_qs);
+    w->release();
+}
+
+TEST_P(MapImportWindows, LegacyConversionRefusesAFilledInstallation)
+{
+    UiEnv ui;
+    tables({"DEPT", "BANK", "SAITEM", "PAYEX", "SEQNO"});
+    insert("SALES", {{"salesno", "E001"}});
+    auto *w = new LegacyWindow;
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("資料轉換"));
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入新資料檔名"));
+    w->file->setValue(u"/nowhere/emp.dbf"_qs);
+    w->okbtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("未轉換"))) << ui.messages().last().toStdString();
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
     w->release();
 }
 
