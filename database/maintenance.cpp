@@ -42,6 +42,29 @@ QString catalogueName(const QString &entry)
     return t ? QString::fromLatin1(t->name) : QString();
 }
 
+// Where a PostgreSQL connection lands, as the server reports it (whatever the
+// spelling of the connection text); empty when it cannot be opened.
+QString serverPlace(const ConnectionSettings &settings)
+{
+    ConnectionSettings s = settings;
+    s.readOnly = true;
+    const std::unique_ptr<Database> db = Database::open(s);
+    if (!db)
+        return {};
+    auto c = db->query(QStringLiteral("SELECT current_database() || '/' || current_schema() || '/' || "
+                                      "COALESCE(host(inet_server_addr()), '') || ':' || COALESCE(inet_server_port()::text, '')"));
+    if (!c || c->rowCount() == 0)
+        return {};
+    c->first();
+    return c->value(0).toString();
+}
+
+bool samePlace(const ConnectionSettings &a, const ConnectionSettings &b)
+{
+    const QString place = serverPlace(b);
+    return !place.isEmpty() && place == serverPlace(a);
+}
+
 bool holdsListedTable(Database &db, const QStringList &tables)
 {
     for (const QString &t : tables) {
@@ -389,7 +412,8 @@ bool Gendbc::resolveSource(const QString &text, Source &source) const
         const bool same = live.backend == other.backend
                           && (live.backend == Backend::Sqlite
                                   ? QFileInfo(other.sqlitePath).canonicalFilePath() == QFileInfo(live.sqlitePath).canonicalFilePath()
-                                  : live.postgres == other.postgres && live.schema == other.schema);
+                                  : (live.postgres == other.postgres && live.schema == other.schema)
+                                        || samePlace(live, other));
         if (same) {
             source.kind = Source::Kind::Bak; // the live database itself: read from its fresh copy
             return true;
