@@ -6,6 +6,7 @@
 #include "runtime/decimal.h"
 #include <QAtomicInteger>
 #include <QDate>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -317,7 +318,12 @@ bool Database::setupSqlite()
 {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     d.setDatabaseName(m_settings.sqlitePath);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    d.setConnectOptions(m_settings.readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY")
+                                            : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (m_settings.readOnly && !QFileInfo::exists(m_settings.sqlitePath)) {
+        m_error = m_settings.sqlitePath + QStringLiteral(": no such file");
+        return false;
+    }
     if (!d.open()) {
         m_error = d.lastError().text();
         return false;
@@ -333,7 +339,8 @@ bool Database::setupSqlite()
         return false;
     }
     QSqlQuery q(d);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!m_settings.readOnly)
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // A save reported done survives a power cut: each commit reaches the disk.
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     QString err;
@@ -374,7 +381,18 @@ bool Database::setupPostgres()
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
     QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
-    if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schema)))
+    if (m_settings.readOnly) {
+        if (!q.exec(QStringLiteral("SET default_transaction_read_only TO on"))) {
+            m_error = q.lastError().text();
+            return false;
+        }
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+        q.addBindValue(schema);
+        if (!q.exec() || !q.next()) {
+            m_error = q.lastError().isValid() ? q.lastError().text() : schema + QStringLiteral(": no such schema");
+            return false;
+        }
+    } else if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schema)))
         && !q.exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = '%1'").arg(QString(schema).replace('\'', "''")))) {
         m_error = q.lastError().text();
         return false;
@@ -390,10 +408,10 @@ bool Database::setupPostgres()
                                        "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
                                        "AND p.prosrc LIKE '%%%1%%'").arg(QLatin1String(kBig5FunctionVersion));
     bool haveFn = q.exec(has) && q.next();
-    for (int attempt = 0; !haveFn && attempt < 3; ++attempt) {
+    for (int attempt = 0; !haveFn && !m_settings.readOnly && attempt < 3; ++attempt) {
         haveFn = q.exec(fn) || (q.exec(has) && q.next());
     }
-    if (!haveFn) {
+    if (!haveFn && !m_settings.readOnly) {
         m_error = q.lastError().text();
         return false;
     }

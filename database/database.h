@@ -71,6 +71,9 @@ struct ConnectionSettings {
     // passwords belong in the libpq password or service file, not here.
     QString postgres;
     QString schema; // PostgreSQL schema, created when missing; empty: public
+    // Another installation's data, only read: nothing is created or written
+    // (SQLite opened read-only; PostgreSQL sessions read-only, the schema must exist).
+    bool readOnly = false;
 
     static ConnectionSettings sqlite(const QString &path);
     static ConnectionSettings postgresql(const QString &conninfo, const QString &schema = {});

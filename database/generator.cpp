@@ -118,11 +118,16 @@ bool _index(Database &db, const DisplayStatus &status, QString *error)
 
 ConnectionSettings installationDatabase(const Installation &installation, bool *ok, QString *error)
 {
+    return dataFolderDatabase(installation.dataDir(), ok, error);
+}
+
+ConnectionSettings dataFolderDatabase(const QString &dataDir, bool *ok, QString *error)
+{
     if (ok)
         *ok = true;
-    const QString conf = installation.dataDir() + QStringLiteral("/server.conf");
+    const QString conf = dataDir + QStringLiteral("/server.conf");
     if (!QFileInfo::exists(conf))
-        return ConnectionSettings::sqlite(installation.dataDir() + QStringLiteral("/zq.db"));
+        return ConnectionSettings::sqlite(dataDir + QStringLiteral("/zq.db"));
 
     auto refuse = [&](const QString &why) {
         if (ok)

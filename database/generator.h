@@ -41,6 +41,8 @@ bool _index(Database &db, const DisplayStatus &status = {}, QString *error = nul
 // settings returned then open nothing).
 ConnectionSettings installationDatabase(const Installation &installation, bool *ok = nullptr,
                                         QString *error = nullptr);
+// The same for any data folder (another installation's too).
+ConnectionSettings dataFolderDatabase(const QString &dataDir, bool *ok = nullptr, QString *error = nullptr);
 
 // What a start finds where the settings point.
 enum class DatabaseState {

@@ -3,6 +3,7 @@
 #include "database/databasecopy.h"
 
 #include "database/catalogue.h"
+#include "database/datafolder.h"
 #include "database/locks.h"
 #include "database/maintenance_script.h"
 #include "database/oplog.h"
@@ -39,6 +40,29 @@ QString catalogueName(const QString &entry)
 {
     const TableSpec *t = findTable(entry.trimmed());
     return t ? QString::fromLatin1(t->name) : QString();
+}
+
+// Where a PostgreSQL connection lands, as the server reports it (whatever the
+// spelling of the connection text); empty when it cannot be opened.
+QString serverPlace(const ConnectionSettings &settings)
+{
+    ConnectionSettings s = settings;
+    s.readOnly = true;
+    const std::unique_ptr<Database> db = Database::open(s);
+    if (!db)
+        return {};
+    auto c = db->query(QStringLiteral("SELECT current_database() || '/' || current_schema() || '/' || "
+                                      "COALESCE(host(inet_server_addr()), '') || ':' || COALESCE(inet_server_port()::text, '')"));
+    if (!c || c->rowCount() == 0)
+        return {};
+    c->first();
+    return c->value(0).toString();
+}
+
+bool samePlace(const ConnectionSettings &a, const ConnectionSettings &b)
+{
+    const QString place = serverPlace(b);
+    return !place.isEmpty() && place == serverPlace(a);
 }
 
 bool holdsListedTable(Database &db, const QStringList &tables)
@@ -373,31 +397,29 @@ bool Gendbc::resolveSource(const QString &text, Source &source) const
         source.kind = Source::Kind::Bak;
         return true; // the copy about to be made; the live database is checked then
     }
-    QString folder;
+    QString path = text;
     if (text == QLatin1String("SMP\\") || text == QLatin1String("SMP/")) {
-        folder = findEntry(m_setup.programDir, QStringLiteral("SMP"), QDir::Dirs);
-    } else {
-        QString path = text;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        path = findEntry(m_setup.programDir, QStringLiteral("SMP"), QDir::Dirs);
         if (path.isEmpty())
             return false;
-        folder = QDir::isRelativePath(path) ? QDir(dataDir()).filePath(path) : path;
     }
-    const QFileInfo fi(folder);
-    if (folder.isEmpty() || !fi.isDir())
+    DataFolder folder;
+    if (!resolveDataFolder(path, dataDir(), folder))
         return false;
-    folder = fi.canonicalFilePath();
-
-    // Another installation's data folder (or a copy of one): its database.
-    const QString dbFile = findEntry(folder, QStringLiteral("zq.db"), QDir::Files);
-    if (!dbFile.isEmpty()) {
-        if (m_setup.database.backend == Backend::Sqlite
-            && QFileInfo(dbFile).canonicalFilePath() == QFileInfo(m_setup.database.sqlitePath).canonicalFilePath()) {
+    if (folder.kind == DataFolder::Kind::Database) {
+        const ConnectionSettings &live = m_setup.database;
+        const ConnectionSettings &other = folder.database;
+        const bool same = live.backend == other.backend
+                          && (live.backend == Backend::Sqlite
+                                  ? QFileInfo(other.sqlitePath).canonicalFilePath() == QFileInfo(live.sqlitePath).canonicalFilePath()
+                                  : (live.postgres == other.postgres && live.schema == other.schema)
+                                        || samePlace(live, other));
+        if (same) {
             source.kind = Source::Kind::Bak; // the live database itself: read from its fresh copy
             return true;
         }
         source.kind = Source::Kind::Database;
-        source.database = ConnectionSettings::sqlite(dbFile);
+        source.database = other;
         QString error;
         const std::unique_ptr<Database> db = Database::open(source.database, &error);
         return db && holdsListedTable(*db, m_list.tables);
@@ -405,14 +427,7 @@ bool Gendbc::resolveSource(const QString &text, Source &source) const
 
     // A folder of table files.
     source.kind = Source::Kind::TableFiles;
-    const QDir dir(folder);
-    for (const QFileInfo &f : dir.entryInfoList(QDir::Files)) {
-        if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString name = catalogueName(f.completeBaseName());
-        if (!name.isEmpty())
-            source.files.insert(name, f.absoluteFilePath());
-    }
+    source.files = folder.files;
     for (const QString &t : std::as_const(m_list.tables))
         if (source.files.contains(catalogueName(t)))
             return true;

@@ -25,8 +25,9 @@
 //
 // Structure update, in this order:
 //  1. the source named by the box text is resolved and checked: "BAK\" or
-//     "SMP\" (program folder), else a folder (backslashes or slashes; relative
-//     to the data folder) holding a database zq.db or table files; a source
+//     "SMP\" (program folder), else a data folder as datafolder.h resolves it
+//     (relative to the data folder): a database zq.db, a server.conf naming
+//     a PostgreSQL schema, or table files, opened read-only; a source
 //     that does not exist or holds none of the listed tables is refused and
 //     nothing is changed;
 //  2. exclusive use;

@@ -1,9 +1,18 @@
 #include "exchange/windows.h"
 
 #include "exchange/exchangewindows.h"
+#include "exchange/legacywindow.h"
+#include "exchange/mapimportwindow.h"
+#include "exchange/transferwindows.h"
 
 namespace qevra::exchange {
 
-void registerWindows() { registerExchangeWindows(); }
+void registerWindows()
+{
+    registerExchangeWindows();
+    registerTransferWindows();
+    registerMapImportWindow();
+    registerLegacyWindow();
+}
 
 } // namespace qevra::exchange

@@ -216,6 +216,26 @@ TEST_P(StructureUpdate, FromAnotherInstallationsDataFolder)
     expectOldKeptInBak();
 }
 
+// A data folder whose server.conf names this installation's own schema, in
+// another spelling of the connection: read from the fresh copy, as "BAK\".
+TEST_P(StructureUpdate, AServerConfNamingThisInstallationReadsItsCopy)
+{
+    if (!postgres())
+        GTEST_SKIP() << "a server.conf names a PostgreSQL schema";
+    fillOld();
+    const QString folder = qevra::test::freshDir(QStringLiteral("conf"));
+    QFile conf(folder + QStringLiteral("/server.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(("conninfo " + live.postgres + " connect_timeout=10\nschema " + live.schema + "\n").toUtf8());
+    conf.close();
+    ScopedScriptedMessages boxes;
+    Gendbc g = gendbc(setup());
+    ASSERT_EQ(g.structureUpdate(folder + u"/"_qs), Gendbc::Outcome::Done);
+    auto db = open();
+    EXPECT_EQ(count(*db, u"SALES"_qs), 3);
+    EXPECT_TRUE(columns(*db, u"SALES"_qs).contains(u"email"_qs));
+}
+
 TEST_P(StructureUpdate, AWrongSourceIsRefusedBeforeAnythingChanges)
 {
     fillOld();

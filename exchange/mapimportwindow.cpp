@@ -1,0 +1,151 @@
+#include "exchange/mapimportwindow.h"
+
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+
+namespace qevra::exchange {
+
+namespace {
+
+db::Database *database()
+{
+    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
+}
+
+} // namespace
+
+MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctmimp"), parent)
+{
+    setWindowTitle(QStringLiteral("員工基本資料匯入"));
+    resize(cellX(100), cellY(29));
+    setPcondflag(3);
+    auto *kindLabel = new QLabel(QStringLiteral("標準型態"), this);
+    place(kindLabel, 1, 2, 10, 1.6);
+    kind = new ui::OpKey(this);
+    kind->setCaptions({QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS")});
+    kind->setValue(1);
+    place(kind, 0.8, 12, 36, 2);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案名稱"));
+    file->Label1->setFixedWidth(cellX(12));
+    place(file, 3.2, 2, 80, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    place(browsebtn, 3.1, 84, 10, 1.8);
+    auto *modeLabel = new QLabel(QStringLiteral("重新更新方式"), this);
+    place(modeLabel, 5.4, 2, 14, 1.6);
+    mode = new ui::OpKey(this);
+    mode->setCaptions({QStringLiteral("忽略"), QStringLiteral("取代")});
+    mode->setValue(2);
+    place(mode, 5.2, 17, 30, 2);
+
+    entries = new QTableWidget(10, 10, this);
+    entries->setObjectName(QStringLiteral("entries"));
+    const QStringList heads{QStringLiteral("項次"), QStringLiteral("欄位名稱"), QStringLiteral("型別"), QStringLiteral("長度"),
+                            QStringLiteral("小數")};
+    entries->setHorizontalHeaderLabels(heads + heads);
+    entries->verticalHeader()->hide();
+    entries->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    entries->horizontalHeader()->setStretchLastSection(true);
+    for (int n = 1; n <= ColumnMap::kEntries; ++n) {
+        for (int c = 0; c < 5; ++c) {
+            auto *item = new QTableWidgetItem;
+            if (c != 1 || n == 1)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            entries->setItem((n - 1) % 10, (n - 1) / 10 * 5 + c, item);
+        }
+        cell(n, 0)->setText(QString::number(n));
+        showEntry(n);
+    }
+    for (int c : {0, 2, 3, 4, 5, 7, 8, 9})
+        entries->setColumnWidth(c, cellX(6));
+    for (int c : {1, 6})
+        entries->setColumnWidth(c, cellX(16));
+    place(entries, 7.6, 2, 96, 17);
+    connect(entries, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() % 5 != 1)
+            return;
+        typeName(item->column() / 5 * 10 + item->row() + 1, item->text());
+    });
+
+    importbtn = new QPushButton(QStringLiteral("匯入"), this);
+    importbtn->setObjectName(QStringLiteral("importbtn"));
+    closebtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
+    closebtn->setObjectName(QStringLiteral("closebtn"));
+    place(importbtn, 25.5, 34, 12, 2.5);
+    place(closebtn, 25.5, 52, 10, 2.5);
+
+    file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
+    chooseFile = [this] {
+        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), QDir::tempPath(), QStringLiteral("* (*)"));
+        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    connect(browsebtn, &QPushButton::clicked, this, [this] {
+        file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString()));
+    });
+    connect(importbtn, &QPushButton::clicked, this, &MapImportWindow::importClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QTableWidgetItem *MapImportWindow::cell(int n, int column) const
+{
+    return entries->item((n - 1) % 10, (n - 1) / 10 * 5 + column);
+}
+
+void MapImportWindow::showEntry(int n)
+{
+    const MapEntry &e = map.entry(n);
+    m_filling = true;
+    cell(n, 1)->setText(e.name);
+    cell(n, 2)->setText(e.type);
+    cell(n, 3)->setText(QString::number(e.length));
+    cell(n, 4)->setText(QString::number(e.decimals));
+    m_filling = false;
+}
+
+void MapImportWindow::typeName(int n, const QString &name)
+{
+    if (n < 2 || n > ColumnMap::kEntries)
+        return;
+    if (!map.setName(n, name)) {
+        msgbox(QStringLiteral("S員工基本資料沒有「%1」欄位,請重新輸入").arg(name.trimmed()));
+        m_filling = true;
+        cell(n, 1)->setText(name);
+        m_filling = false;
+        entries->setCurrentItem(cell(n, 1));
+        entries->editItem(cell(n, 1));
+        return;
+    }
+    showEntry(n);
+}
+
+void MapImportWindow::importClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    MapImport x;
+    x.kind = kind->value() == 1 ? MapFileKind::Txt : kind->value() == 2 ? MapFileKind::Csv
+                                                   : kind->value() == 3 ? MapFileKind::Xls : MapFileKind::None;
+    x.path = QDir::fromNativeSeparators(file->value().trimmed());
+    x.replace = mode->value() != 1;
+    x.map = map;
+    msgbox(importByMap(*db, x).message);
+}
+
+void registerMapImportWindow()
+{
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("salesimp"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        return new MapImportWindow;
+    });
+}
+
+} // namespace qevra::exchange

@@ -1,0 +1,95 @@
+// salesimp driven offscreen on both back ends.
+#include "exchange/legacywindow.h"
+#include "exchange/mapimportwindow.h"
+#include "ui/tests/uifixture.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTemporaryDir>
+
+using namespace qevra;
+using namespace qevra::exchange;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class MapImportWindows : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"SALES"});
+        ui::windowServices().database = [this] { return db; };
+    }
+    void TearDown() override
+    {
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+};
+
+TEST_P(MapImportWindows, MapThenImport)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"emp.csv"_qs);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("no,name,pay\nE001,陳大文,30000\n").toUtf8());
+    f.close();
+
+    auto *w = new MapImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(10, 7));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("員工基本資料匯入"));
+    EXPECT_EQ(w->windowSetName(), QStringLiteral("ctmimp"));
+    w->entries->item(1, 1)->setText(u"SalesName"_qs);   // entry 2, as typed
+    EXPECT_EQ(w->entries->item(1, 2)->text(), u"C"_qs);
+    EXPECT_EQ(w->entries->item(1, 3)->text(), u"80"_qs);
+    w->typeName(3, u"nosuch"_qs);
+    EXPECT_TRUE(ui.messages().last().contains(u"nosuch"_qs));
+    w->typeName(3, u"salaryb"_qs);
+    EXPECT_EQ(w->entries->item(2, 2)->text(), u"N"_qs);
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        w->file->setValue(QDir::toNativeSeparators(path));
+        w->kind->setValue(2);
+        w->show();
+        QTest::qWaitForWindowExposed(w);
+        w->grab().save(shot + QStringLiteral("/salesimp.png"));
+    }
+    w->file->setValue(path);
+    w->kind->setValue(2);
+    w->importbtn->click();
+    EXPECT_TRUE(ui.messages().last().trimmed().startsWith(u"更新完成"_qs)) << ui.messages().last().toStdString();
+    w->kind->setValue(3);
+    w->importbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"_qs);
+    auto c = db->selectTable(u"SALES");
+    ASSERT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->text(u"salesname").trimmed(), u"陳大文"_qs);
+    w->release();
+}
+
+TEST_P(MapImportWindows, LegacyConversionRefusesAFilledInstallation)
+{
+    UiEnv ui;
+    tables({"DEPT", "BANK", "SAITEM", "PAYEX", "SEQNO"});
+    insert("SALES", {{"salesno", "E001"}});
+    auto *w = new LegacyWindow;
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("資料轉換"));
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入新資料檔名"));
+    w->file->setValue(u"/nowhere/emp.dbf"_qs);
+    w->okbtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("未轉換"))) << ui.messages().last().toStdString();
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(MapImportWindows);
+
+} // namespace
