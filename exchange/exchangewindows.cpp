@@ -18,6 +18,8 @@ namespace qevra::exchange {
 
 namespace {
 
+constexpr int kPathLength = 1024;
+
 db::Database *database()
 {
     return ui::windowServices().database ? ui::windowServices().database() : nullptr;
@@ -74,7 +76,8 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLi
     folder = new ui::GetKey(this);
     folder->setCaption(QStringLiteral("匯出路徑"));
     folder->Label1->setFixedWidth(cellX(10));
-    folder->Text1->setMaxLength(50);
+    // Paths longer than the box's 50 characters are kept whole, not cut.
+    folder->Text1->setMaxLength(kPathLength);
     place(folder, 8, 2, 70, 1.6);
     auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
     place(namesLabel, 10.4, 2, 10, 1.6);
@@ -155,7 +158,7 @@ EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLi
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
     file->Label1->setFixedWidth(cellX(18));
-    file->Text1->setMaxLength(50);
+    file->Text1->setMaxLength(kPathLength);
     place(file, 1.5, 2, 64, 1.6);
     browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
     place(browsebtn, 1.4, 67, 10, 1.8);
