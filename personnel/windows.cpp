@@ -5,6 +5,7 @@
 #include "personnel/orgwindow.h"
 #include "personnel/datasheetwindow.h"
 #include "personnel/employeepickers.h"
+#include "personnel/chgjobwindow.h"
 
 namespace qevra::personnel {
 
@@ -18,6 +19,9 @@ void registerWindows()
     // The employee window, its pickers and query windows.
     registerEmployeePickers();
     registerDataSheetWindows();
+
+    // Personnel changes.
+    registerChgJobWindow();
 }
 
 } // namespace qevra::personnel
