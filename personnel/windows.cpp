@@ -6,6 +6,7 @@
 #include "personnel/datasheetwindow.h"
 #include "personnel/employeepickers.h"
 #include "personnel/chgjobwindow.h"
+#include "personnel/changewindows.h"
 
 namespace qevra::personnel {
 
@@ -22,6 +23,7 @@ void registerWindows()
 
     // Personnel changes.
     registerChgJobWindow();
+    registerChangeWindows();
 }
 
 } // namespace qevra::personnel

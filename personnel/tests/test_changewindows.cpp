@@ -1,0 +1,83 @@
+#include "personnel/changewindows.h"
+#include "personnel/tests/orgfixture.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::personnel;
+using namespace qevra::personnel::test;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class SalesMvWindowTest : public OrgTables {
+protected:
+    void SetUp() override
+    {
+        OrgTables::SetUp();
+        if (!db)
+            return;
+        tables({"SALESMV", "SEQNO"});
+        views({"SALESMV_SV", "SALES_SV"});
+        insert("SEQNO", {{"salmvseqno", "M00041"}});
+        dept("D1", "總務", 1);
+        dept("D2", "業務", 1);
+        insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"deptno", "D1"},
+                         {"posin", QStringLiteral("專員")}, {"worktype", "A"}, {"jobno", "G01"}, {"idno", "A1"}});
+    }
+    SalesMvWindow *open(UiEnv &ui)
+    {
+        ui.flag(384, "M");
+        ui.flag(385, "0");
+        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+        connectWindows();
+        auto *w = new SalesMvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 1));
+        return w;
+    }
+    QString stored(const char *field)
+    {
+        auto c = db->selectTable(u"SALES", {}, {{"salesno", "=", QStringLiteral("E001")}});
+        return c && c->rowCount() ? c->text(QString::fromLatin1(field)).trimmed() : QString();
+    }
+};
+
+TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
+{
+    UiEnv ui;
+    SalesMvWindow *w = open(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("M00042"));
+    EXPECT_TRUE(w->salesno->isEnabled());
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->employeeChosen();
+    db::Cursor *m = w->records()->main();
+    EXPECT_EQ(m->text(u"odeptno"), QStringLiteral("D1"));
+    EXPECT_EQ(m->text(u"ndeptno"), QStringLiteral("D1"));
+    EXPECT_EQ(m->text(u"odtname"), QStringLiteral("總務"));
+    EXPECT_EQ(w->npos->value(), QStringLiteral("專員"));
+    EXPECT_TRUE(w->before.first()->Text1->isReadOnly());
+    w->ndeptno->setValue(QStringLiteral("D2"));
+    w->npos->setValue(QStringLiteral("組長"));
+    if (qEnvironmentVariableIsSet("QEVRA_SHOT"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SHOT"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完成,是否繼續"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("deptno"), QStringLiteral("D2"));
+    EXPECT_EQ(stored("posin"), QStringLiteral("組長"));
+    EXPECT_EQ(stored("idno"), QStringLiteral("A1"));
+    EXPECT_EQ(count("SALESMV"), 1);
+    EXPECT_EQ(m->text(u"tradeno"), QStringLiteral("M00042"));
+    EXPECT_FALSE(w->salesno->isEnabled());
+    w->release();
+}
+
+QEVRA_BOTH_BACKENDS(SalesMvWindowTest);
+
+} // namespace
