@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/docno.h"
+#include "runtime/decimal.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 
@@ -196,7 +197,7 @@ DocSave saveChangeOrder(db::Database &db, const QVariantMap &order, qint64 recno
 
 DocSave saveLeaving(db::Database &db, const QVariantMap &record, qint64 recno, const DocNumbering &n)
 {
-    const int type = record.value(QStringLiteral("leftype")).toInt();
+    const int type = int(Decimal::fromVariant(record.value(QStringLiteral("leftype"))).toLongLong());
     if (type != 1 && type != 2) {
         msgbox(QStringLiteral("S請選擇資料型態"), QStringLiteral("SPlease choose the record type"));
         return {};

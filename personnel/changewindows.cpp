@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "runtime/decimal.h"
 #include "personnel/changes.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -42,7 +43,7 @@ QVariantMap rowValues(const db::Cursor &c)
 }
 } // namespace
 
-SalesMvWindow::SalesMvWindow(QWidget *parent) : MaintenanceWindow(salesMvSpec(), parent)
+SalesMvWindow::SalesMvWindow(QWidget *parent) : ChangeDocWindow(salesMvSpec(), parent)
 {
     tradedate = addField(QStringLiteral("建檔日期:"), QStringLiteral("tradedate"), 5, 50, 30);
     tradedate->props().penablecalendar = true;
@@ -95,6 +96,7 @@ SalesMvWindow::SalesMvWindow(QWidget *parent) : MaintenanceWindow(salesMvSpec(),
         }
     });
     connect(this, &ui::StdForms::refreshed, this, &SalesMvWindow::modeChanged);
+    connect(this, &ui::StdForms::modeChanged, this, &SalesMvWindow::modeChanged);
 }
 
 void SalesMvWindow::modeChanged()
@@ -129,20 +131,26 @@ void SalesMvWindow::employeeChosen()
     refresh();
 }
 
-void SalesMvWindow::save()
+DocSave SalesMvWindow::saveRow(const QVariantMap &row, qint64 recno)
+{
+    return saveChangeOrder(records()->database(), row, recno, changeOrderNumbering());
+}
+
+void ChangeDocWindow::save()
 {
     db::Cursor *m = records() ? records()->main() : nullptr;
     if (!m || m->eof() || !ui::KeyLine::runPendingChecks(this))
         return;
     binder()->store();
     const bool adding = pcondflag() == 1;
-    const DocSave r = saveChangeOrder(records()->database(), rowValues(*m), adding ? 0 : m->recno(), changeOrderNumbering());
+    const DocSave r = saveRow(rowValues(*m), adding ? 0 : m->recno());
     if (!r.ok) {
         refresh(); // the clerk's edits stay
         return;
     }
     m->setValue(u"tradeno", r.tradeno);
-    m->setValue(u"nwktype", m->text(u"nwktype").left(1));
+    if (m->columnIndex(u"nwktype") >= 0)
+        m->setValue(u"nwktype", m->text(u"nwktype").left(1));
     m->acceptRow(m->rowIndex(m->position()), r.recno);
     if (adding && msgbox(QStringLiteral("Y存檔完成,是否繼續")) == button::Yes) {
         refresh();
@@ -157,8 +165,99 @@ void SalesMvWindow::save()
     cmdmenu1->onoffpor({QStringLiteral("ALL")});
 }
 
+namespace {
+ui::MaintenanceSpec leavingSpec()
+{
+    ui::MaintenanceSpec s;
+    s.name = QStringLiteral("saleft");
+    s.titleZh = QStringLiteral("員工離職調整");
+    s.titleEn = QStringLiteral("Leaving records");
+    s.width = 90;
+    s.height = 24;
+    s.records = {QStringLiteral("SALEFT"), QStringLiteral("tradeno"), {}, false, false, QStringLiteral("saleftn")};
+    s.keyCaption = QStringLiteral("序        號:");
+    s.keyPicker = QStringLiteral("seekleft");
+    s.keyTable = QStringLiteral("SALEFT");
+    s.keyOrder = QStringLiteral("saleftn");
+    s.browseWindow = QStringLiteral("looksaleftbrs");
+    s.queryWindow = QStringLiteral("saleftfmt");
+    s.counter.field = QStringLiteral("leftseqno");
+    s.counter.prefix = getmark(388, 1);
+    s.counter.gapless = [] { return getmark(389, 1) == u"0"; };
+    return s;
+}
+} // namespace
+
+LeavingWindow::LeavingWindow(QWidget *parent) : ChangeDocWindow(leavingSpec(), parent)
+{
+    tradedate = addField(QStringLiteral("離職日期:"), QStringLiteral("tradedate"), 5, 46, 30);
+    tradedate->props().penablecalendar = true;
+    salesno = addCode(QStringLiteral("員工代號:"), QStringLiteral("salesno"), QStringLiteral("seeksales"),
+                      QStringLiteral("SALES"), 7, 1, 30);
+    salesname = addField(QStringLiteral("中文姓名:"), QStringLiteral("salesname"), 7, 46, 40);
+    auto *typeLabel = new ui::SLabel(QStringLiteral("資料型態"), this);
+    place(typeLabel, 9.2, 1, 9, 1.4);
+    leftype = new ui::OpKey(this);
+    leftype->setObjectName(QStringLiteral("leftype"));
+    leftype->setCaptions({QStringLiteral("離職"), QStringLiteral("留職停薪")});
+    place(leftype, 9, 11, 30, 1.8);
+    backdate = addField(QStringLiteral("終止日期:"), QStringLiteral("backdate"), 9, 46, 30);
+    backdate->props().penablecalendar = true;
+    remark1 = addField(QStringLiteral("原        因:"), QStringLiteral("remark1"), 11.5, 1, 85);
+    remark2 = addField(QStringLiteral("備        註:"), QStringLiteral("remark2"), 13.5, 1, 85);
+    remark2->props().penablephrase = true;
+    connect(salesno->Text1, &QLineEdit::editingFinished, this, &LeavingWindow::employeeChosen);
+    connect(leftype, &ui::OpKey::valueChanged, this, [this](int v) {
+        db::Cursor *m = records() ? records()->main() : nullptr;
+        if (m && !m->eof() && entryAllowed())
+            m->setValue(u"leftype", v);
+    });
+    connect(this, &ui::StdForms::refreshed, this, &LeavingWindow::modeChanged);
+    connect(this, &ui::StdForms::modeChanged, this, &LeavingWindow::modeChanged);
+}
+
+void LeavingWindow::modeChanged()
+{
+    salesname->Text1->setReadOnly(true);
+    db::Cursor *m = records() ? records()->main() : nullptr;
+    const QSignalBlocker block(leftype);
+    leftype->setValue(m && !m->eof() ? int(Decimal::fromVariant(m->value(u"leftype")).toLongLong()) : 0);
+    leftype->setEnabled(entryAllowed());
+}
+
+void LeavingWindow::afterAdd()
+{
+    if (db::Cursor *m = records()->main()) {
+        const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+        m->setValue(u"tradedate", today);
+    }
+}
+
+void LeavingWindow::employeeChosen()
+{
+    db::Cursor *m = records() ? records()->main() : nullptr;
+    if (!m || m->eof() || !entryAllowed() || salesno->value().trimmed().isEmpty())
+        return;
+    binder()->store();
+    auto c = records()->database().query(
+        QStringLiteral("SELECT \"salesname\" FROM \"SALES\" WHERE \"salesno\" = ? ORDER BY \"_recno\" LIMIT 1"),
+        {salesno->value().trimmed()});
+    if (c && c->rowCount()) {
+        m->setValue(u"salesname", c->value(0));
+        refresh();
+        remark1->Text1->setFocus();
+    }
+}
+
+DocSave LeavingWindow::saveRow(const QVariantMap &row, qint64 recno)
+{
+    return saveLeaving(records()->database(), row, recno, leavingNumbering());
+}
+
 void registerChangeWindows()
 {
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("saleft"),
+                                                  [](const ui::OpenRequest &) { return new LeavingWindow; });
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("salesmv"),
                                                   [](const ui::OpenRequest &) { return new SalesMvWindow; });
 }

@@ -78,6 +78,45 @@ TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
     w->release();
 }
 
+TEST_P(SalesMvWindowTest, LeavingWindowRefusesNoTypeThenSaves)
+{
+    tables({"SALEFT"});
+    UiEnv ui;
+    ui.flag(388, "0");
+    ui.flag(389, "0");
+    ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+    connectWindows();
+    auto *w = new LeavingWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 3));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000001"));
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->employeeChosen();
+    EXPECT_EQ(w->salesname->value(), QStringLiteral("王小明"));
+    w->tradedate->setValue(QDate(2026, 3, 1));
+    w->remark1->setValue(QStringLiteral("R"));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("請選擇資料型態"));
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->remark1->value(), QStringLiteral("R"));
+    w->leftype->option(2)->click();
+    w->backdate->setValue(QDate(2026, 5, 31));
+    if (qEnvironmentVariableIsSet("QEVRA_SHOT2"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SHOT2"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完成,是否繼續"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("npbdate"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(stored("npedate"), QStringLiteral("2026-05-31"));
+    EXPECT_EQ(stored("remark"), QStringLiteral("/R/"));
+    EXPECT_EQ(count("SALEFT"), 1);
+    EXPECT_EQ(w->leftype->value(), 2);
+    w->release();
+}
+
 QEVRA_BOTH_BACKENDS(SalesMvWindowTest);
 
 } // namespace
