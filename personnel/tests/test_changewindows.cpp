@@ -75,6 +75,18 @@ TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
     EXPECT_EQ(count("SALESMV"), 1);
     EXPECT_EQ(m->text(u"tradeno"), QStringLiteral("M00042"));
     EXPECT_FALSE(w->salesno->isEnabled());
+
+    // Editing the order writes the employee again; no question after an edit.
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    EXPECT_FALSE(w->salesno->isEnabled());
+    w->npos->setValue(QStringLiteral("課長"));
+    const int shown = int(ui.messages().size());
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(int(ui.messages().size()), shown) << ui.messages().join(u'/').toStdString();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("posin"), QStringLiteral("課長"));
+    EXPECT_EQ(count("SALESMV"), 1);
     w->release();
 }
 
