@@ -5,6 +5,8 @@
 #include "personnel/orgwindow.h"
 #include "personnel/datasheetwindow.h"
 #include "personnel/employeepickers.h"
+#include "personnel/chgjobwindow.h"
+#include "personnel/changewindows.h"
 
 namespace qevra::personnel {
 
@@ -18,6 +20,10 @@ void registerWindows()
     // The employee window, its pickers and query windows.
     registerEmployeePickers();
     registerDataSheetWindows();
+
+    // Personnel changes.
+    registerChgJobWindow();
+    registerChangeWindows();
 }
 
 } // namespace qevra::personnel

@@ -1,0 +1,134 @@
+#include "personnel/changewindows.h"
+#include "personnel/tests/orgfixture.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::personnel;
+using namespace qevra::personnel::test;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class SalesMvWindowTest : public OrgTables {
+protected:
+    void SetUp() override
+    {
+        OrgTables::SetUp();
+        if (!db)
+            return;
+        tables({"SALESMV", "SEQNO"});
+        views({"SALESMV_SV", "SALES_SV"});
+        insert("SEQNO", {{"salmvseqno", "M00041"}});
+        dept("D1", "總務", 1);
+        dept("D2", "業務", 1);
+        insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"deptno", "D1"},
+                         {"posin", QStringLiteral("專員")}, {"worktype", "A"}, {"jobno", "G01"}, {"idno", "A1"}});
+    }
+    SalesMvWindow *open(UiEnv &ui)
+    {
+        ui.flag(384, "M");
+        ui.flag(385, "0");
+        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+        connectWindows();
+        auto *w = new SalesMvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 1));
+        return w;
+    }
+    QString stored(const char *field)
+    {
+        auto c = db->selectTable(u"SALES", {}, {{"salesno", "=", QStringLiteral("E001")}});
+        return c && c->rowCount() ? c->text(QString::fromLatin1(field)).trimmed() : QString();
+    }
+};
+
+TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
+{
+    UiEnv ui;
+    SalesMvWindow *w = open(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("M00042"));
+    EXPECT_TRUE(w->salesno->isEnabled());
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->employeeChosen();
+    db::Cursor *m = w->records()->main();
+    EXPECT_EQ(m->text(u"odeptno"), QStringLiteral("D1"));
+    EXPECT_EQ(m->text(u"ndeptno"), QStringLiteral("D1"));
+    EXPECT_EQ(m->text(u"odtname"), QStringLiteral("總務"));
+    EXPECT_EQ(w->npos->value(), QStringLiteral("專員"));
+    EXPECT_TRUE(w->before.first()->Text1->isReadOnly());
+    w->ndeptno->setValue(QStringLiteral("D2"));
+    w->npos->setValue(QStringLiteral("組長"));
+    if (qEnvironmentVariableIsSet("QEVRA_SHOT"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SHOT"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完成,是否繼續"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("deptno"), QStringLiteral("D2"));
+    EXPECT_EQ(stored("posin"), QStringLiteral("組長"));
+    EXPECT_EQ(stored("idno"), QStringLiteral("A1"));
+    EXPECT_EQ(count("SALESMV"), 1);
+    EXPECT_EQ(m->text(u"tradeno"), QStringLiteral("M00042"));
+    EXPECT_FALSE(w->salesno->isEnabled());
+
+    // Editing the order writes the employee again; no question after an edit.
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    EXPECT_FALSE(w->salesno->isEnabled());
+    w->npos->setValue(QStringLiteral("課長"));
+    const int shown = int(ui.messages().size());
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(int(ui.messages().size()), shown) << ui.messages().join(u'/').toStdString();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("posin"), QStringLiteral("課長"));
+    EXPECT_EQ(count("SALESMV"), 1);
+    w->release();
+}
+
+TEST_P(SalesMvWindowTest, LeavingWindowRefusesNoTypeThenSaves)
+{
+    tables({"SALEFT"});
+    UiEnv ui;
+    ui.flag(388, "0");
+    ui.flag(389, "0");
+    ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+    connectWindows();
+    auto *w = new LeavingWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 3));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000001"));
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->employeeChosen();
+    EXPECT_EQ(w->salesname->value(), QStringLiteral("王小明"));
+    w->tradedate->setValue(QDate(2026, 3, 1));
+    w->remark1->setValue(QStringLiteral("R"));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("請選擇資料型態"));
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->remark1->value(), QStringLiteral("R"));
+    w->leftype->option(2)->click();
+    w->backdate->setValue(QDate(2026, 5, 31));
+    if (qEnvironmentVariableIsSet("QEVRA_SHOT2"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SHOT2"));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完成,是否繼續"));
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("npbdate"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(stored("npedate"), QStringLiteral("2026-05-31"));
+    EXPECT_EQ(stored("remark"), QStringLiteral("/R/"));
+    EXPECT_EQ(count("SALEFT"), 1);
+    EXPECT_EQ(w->leftype->value(), 2);
+    w->release();
+}
+
+QEVRA_BOTH_BACKENDS(SalesMvWindowTest);
+
+} // namespace
