@@ -2,6 +2,7 @@
 #include "payroll/itemreports.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/wkpaywindow.h"
 
 namespace qevra::payroll {
 
@@ -10,6 +11,7 @@ void registerWindows()
     registerSitemWindows();
     registerStermWindows();
     registerItemReportWindows();
+    registerWkpayWindows();
 }
 
 } // namespace qevra::payroll

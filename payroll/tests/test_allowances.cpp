@@ -1,0 +1,282 @@
+// The allowance documents' rules: numbers, categories, tax, the save, the
+// fills and the premium, on both back ends.
+#include "database/database.h"
+#include "database/docno.h"
+#include "database/viewdef.h"
+#include "payroll/allowances.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+
+namespace qevra {
+inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
+} // namespace qevra
+
+using namespace qevra;
+using namespace qevra::payroll;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+Decimal dec(const char *v) { return Decimal::fromString(QString::fromLatin1(v)); }
+
+TEST(AllowanceRulesPlain, Categories)
+{
+    struct Case {
+        const char *fmt;
+        bool partTimer;
+        const char *current, *expected;
+    } cases[] = {
+        {"50", false, "", "62"}, {"50", true, "", "63"},  {"9A", false, "", "65"}, {"9B", true, "", "65"},
+        {"51", false, "", "68"}, {"5A", false, "", "67"}, {"5B", false, "", "67"}, {"5C", false, "", "67"},
+        {"52", false, "", "67"}, {"54", false, "", "66"}, {"53", false, "65", "65"}, {"54M", false, "66", "66"},
+        {"91", false, "68", "68"}, {"92", false, "", ""}, {"93", false, "62", "62"}, {"", false, "67", "67"},
+        {"", true, "", "63"}, {" 50 ", false, "", "62"}, {"9A", true, "63", "65"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AllowanceRules::category(QString::fromLatin1(c.fmt), c.partTimer, QString::fromLatin1(c.current)),
+                  QString::fromLatin1(c.expected))
+            << c.fmt << " " << c.partTimer;
+}
+
+TEST(AllowanceRulesPlain, TaxAndRate)
+{
+    EXPECT_EQ(AllowanceRules::proposedRate(Decimal(0), Decimal(12345)), Decimal(6));
+    EXPECT_EQ(AllowanceRules::proposedRate(Decimal(50), Decimal(0)), Decimal(6));
+    EXPECT_EQ(AllowanceRules::proposedRate(Decimal(50), Decimal(1000)), Decimal(5));
+    EXPECT_EQ(AllowanceRules::taxAt(Decimal(12345), Decimal(6), 0), Decimal(741));
+    EXPECT_EQ(AllowanceRules::taxAt(Decimal(12345), Decimal(6), 2), dec("740.70"));
+    EXPECT_EQ(AllowanceRules::taxAt(Decimal(1235), Decimal(5), 0), Decimal(62));
+    EXPECT_EQ(AllowanceRules::taxAt(Decimal(1235), Decimal(5), 2), dec("61.75"));
+    EXPECT_EQ(AllowanceRules::taxAt(Decimal(-25), Decimal(10), 0), Decimal(-3));
+    EXPECT_EQ(AllowanceRules::net(Decimal(12345), Decimal(741), 0), Decimal(11604));
+}
+
+TEST(AllowanceRulesPlain, YearsAndStamps)
+{
+    EXPECT_EQ(AllowanceRules::incomeYear(QDate(2024, 5, 3), true), QStringLiteral("0113"));
+    EXPECT_EQ(AllowanceRules::incomeYear(QDate(2024, 5, 3), false), QStringLiteral("2024"));
+    EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 5, 3), true), QStringLiteral("011305"));
+    EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 11, 3), false), QStringLiteral("202411"));
+}
+
+class Allowances : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY"});
+        views({"WKPAY_V", "WKPITEM_V"});
+        insert("SEQNO", {{"wkpayseqno", "A00041"}});
+        ui.flag(364, "A");
+        ui.flag(365, "0");
+        ui.flag(31, "1");
+    }
+    void employee(const char *no, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("salesno"), no);
+        insert("SALES", more);
+    }
+    db::Cursor header() { return *db->openView(*db::findView(u"WKPAY_V")); }
+    db::Cursor lines(const QString &no = {}) { return *db->openView(*db::findView(u"WKPITEM_V"), no); }
+    void line(db::Cursor &l, const char *salesno, const char *item, int amount, const char *remark = "",
+              const char *addfmt = "")
+    {
+        l.appendBlank();
+        l.setValue(u"salesno", QString::fromLatin1(salesno));
+        l.setValue(u"sitemno", QString::fromLatin1(item));
+        l.setValue(u"payprice", num(amount));
+        l.setValue(u"remark", QString::fromLatin1(remark));
+        l.setValue(u"addfmt", QString::fromLatin1(addfmt));
+    }
+    int count(const QString &sql, const QVariantList &p = {})
+    {
+        const auto c = db->query(sql, p);
+        return c && c->rowCount() ? c->value(0).toInt() : -1;
+    }
+    QString counter()
+    {
+        const auto c = db->query(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\""));
+        return c ? c->value(0).toString().trimmed() : QString();
+    }
+    UiEnv ui;
+};
+
+TEST_P(Allowances, SerialNumbersPreviewAndTakeInTheSave)
+{
+    db::Cursor h1 = header(), l1 = lines();
+    h1.appendBlank();
+    AllowanceRules::newHeader(*db, h1, QDate(2024, 5, 3));
+    EXPECT_EQ(h1.text(u"tradeno").trimmed(), QStringLiteral("A00042"));
+    EXPECT_EQ(Decimal::fromVariant(h1.value(u"givetype")), Decimal(1));
+    EXPECT_EQ(h1.text(u"taxyear"), QStringLiteral("2024"));
+    EXPECT_EQ(counter(), QStringLiteral("A00041")) << "a preview takes nothing";
+
+    // A second station saves first: it gets A00042, this one A00043.
+    db::Database *other = station();
+    ASSERT_TRUE(other);
+    db::Cursor h2 = *other->openView(*db::findView(u"WKPAY_V")), l2 = *other->openView(*db::findView(u"WKPITEM_V"), QString());
+    h2.appendBlank();
+    AllowanceRules::newHeader(*other, h2, QDate(2024, 5, 3));
+    line(l2, "E1", "A01", 100);
+    const AllowanceSave s2 = AllowanceRules::save(*other, h2, l2, true);
+    ASSERT_TRUE(s2.ok) << s2.message.toStdString();
+    EXPECT_EQ(s2.tradeno, QStringLiteral("A00042"));
+
+    line(l1, "E1", "A01", 200);
+    line(l1, "", "A01", 300);   // a blank employee: dropped
+    const AllowanceSave s1 = AllowanceRules::save(*db, h1, l1, true);
+    ASSERT_TRUE(s1.ok) << s1.message.toStdString();
+    EXPECT_EQ(s1.tradeno, QStringLiteral("A00043"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE tradeno = 'A00043' AND taxyear = '2024' "
+                                   "AND datadate = '20240503'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), 2);
+}
+
+TEST_P(Allowances, TypedNumbersNeverMoveTheCounterAndAreCheckedInTheSave)
+{
+    ui.flag(365, "1");
+    insert("WKPAY", {{"tradeno", "T1"}});
+    db::Cursor h = header(), l = lines();
+    h.appendBlank();
+    AllowanceRules::newHeader(*db, h, QDate(2024, 5, 3));
+    h.setValue(u"tradeno", QStringLiteral("T1"));
+    line(l, "E1", "A01", 100);
+    const AllowanceSave bad = AllowanceRules::save(*db, h, l, true);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.message, QStringLiteral("此編號已存在檔內"));
+    EXPECT_EQ(l.rowCount(), 1) << "the edits stay";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), 0);
+
+    h.setValue(u"tradeno", QStringLiteral("T2"));
+    const AllowanceSave good = AllowanceRules::save(*db, h, l, true);
+    ASSERT_TRUE(good.ok) << good.message.toStdString();
+    EXPECT_EQ(good.tradeno, QStringLiteral("T2"));
+    EXPECT_EQ(counter(), QStringLiteral("A00041"));
+}
+
+TEST_P(Allowances, LinesWithOneKeyStayTwoRows)
+{
+    db::Cursor h = header(), l = lines();
+    h.appendBlank();
+    AllowanceRules::newHeader(*db, h, QDate(2024, 5, 3));
+    line(l, "E1", "A01", 100);
+    line(l, "E1", "A01", 100);
+    ASSERT_TRUE(AllowanceRules::save(*db, h, l, true).ok);
+    db::Cursor again = lines(QStringLiteral("A00042"));
+    ASSERT_EQ(again.rowCount(), 2);
+    again.goTo(1);
+    again.setValue(u"payprice", num(555));
+    ASSERT_TRUE(AllowanceRules::save(*db, h, again, false).ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE payprice = 555")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE payprice = 100")), 1);
+}
+
+TEST_P(Allowances, FillsAndCategories)
+{
+    employee("E1", {{"pttmark", 1}, {"birthdate", QDate(1980, 3, 9)}});
+    employee("E2", {{"birthdate", QDate(1985, 3, 1)}, {"jobno", "J2"}});
+    employee("E3", {{"leftdate", QDate(2024, 4, 30)}, {"birthdate", QDate(1990, 3, 1)}});
+    employee("E4", {{"leftdate", QDate(2024, 6, 30)}, {"salarytype", num(2)}});
+    db::Cursor l = lines();
+    EmployeeFill f;
+    f.fromEmployee = QStringLiteral("E1");
+    f.toEmployee = QStringLiteral("E9");
+    f.sitemno = QStringLiteral("A01");
+    f.fmt = QStringLiteral("50");
+    f.amount = Decimal(1000);
+    EXPECT_EQ(AllowanceRules::fillEmployees(*db, l, f, QDate(2024, 5, 10)), 3) << "E3 left before the date";
+    ASSERT_TRUE(AllowanceRules::deriveCategories(*db, l));
+    QStringList got;
+    for (l.first(); !l.eof(); l.skip(1))
+        got << l.text(u"salesno").trimmed() + u':' + l.text(u"addfmt").trimmed();
+    EXPECT_EQ(got, (QStringList{u"E1:63"_qs, u"E2:62"_qs, u"E4:62"_qs}));
+    f.salaryType = 2;
+    EXPECT_EQ(AllowanceRules::fillEmployees(*db, l, f, QDate(2024, 5, 10)), 1);
+    f.salaryType = 5;
+    f.fromGrade = QStringLiteral("J1");
+    f.toGrade = QStringLiteral("J3");
+    EXPECT_EQ(AllowanceRules::fillEmployees(*db, l, f, QDate(2024, 5, 10)), 1);
+
+    db::Cursor b = lines();
+    EXPECT_EQ(AllowanceRules::fillBirthdays(*db, b, 3, u"A01"_qs, Decimal(500), u"50"_qs), 2) << "E3 has left";
+    EXPECT_EQ(AllowanceRules::fillBirthdays(*db, b, 7, u"A01"_qs, Decimal(500), u"50"_qs), 0);
+}
+
+TEST_P(Allowances, CopyTakesEveryFieldOfTheSource)
+{
+    insert("WKPAY", {{"tradeno", "S1"}, {"givetype", num(2)}, {"datadate", QDate(2024, 2, 1)}});
+    insert("WKPITEM", {{"tradeno", "S1"}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(900)},
+                       {"addfmt", "62"}, {"addhifee", num(19)}, {"tax", num("45.5")}});
+    db::Cursor h = header(), l = lines();
+    h.appendBlank();
+    line(l, "E9", "A01", 1);
+    EXPECT_FALSE(AllowanceRules::copyDocument(*db, u"NONE"_qs, h, l));
+    EXPECT_EQ(l.rowCount(), 1);
+    ASSERT_TRUE(AllowanceRules::copyDocument(*db, u"S1"_qs, h, l));
+    ASSERT_EQ(l.rowCount(), 1);
+    EXPECT_EQ(l.text(u"salesno").trimmed(), QStringLiteral("E1"));
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"tax")), dec("45.5"));
+    EXPECT_EQ(l.text(u"addfmt").trimmed(), QStringLiteral("62"));
+    EXPECT_EQ(Decimal::fromVariant(h.value(u"givetype")), Decimal(2));
+    EXPECT_EQ(h.value(u"datadate").toDate(), QDate(2024, 2, 1));
+}
+
+TEST_P(Allowances, PremiumOfASeparatelyPaidDocument)
+{
+    employee("E1", {{"bonuspay", num(100000)}, {"healinsu", num(30000)}});
+    employee("E2", {{"ahifree", 1}});
+    insert("STERM", {{"sitemno", "A50"}, {"bonusmark", 1}});
+    insert("STERM", {{"sitemno", "A01"}});
+    insurance::PremiumSettings s;
+    s.on = true;
+    s.rate = dec("2.11");
+    s.multiple = Decimal(4);
+    s.floor = Decimal(20000);
+    s.cap = Decimal(10000000);
+    s.basicWage = Decimal(27470);
+    s.periodEnd = QDate(2023, 12, 31);
+    db::Cursor l = lines();
+    line(l, "E1", "A50", 50000, "", "62");
+    line(l, "E2", "A50", 30000, "", "65");
+    line(l, "E1", "A01", 30000, "", "65");   // not a bonus item: left alone
+    l.goTo(2);
+    l.setValue(u"addhifee", num(7));
+
+    const PremiumOutcome merged = AllowanceRules::computePremium(*db, s, 1, u"D1"_qs, l, {}, {});
+    EXPECT_FALSE(merged.ok);
+    EXPECT_EQ(merged.message, QStringLiteral("S採合併薪資時，當月計算薪資時才計算補充保費"));
+
+    insurance::PremiumSettings noRate = s;
+    noRate.rate = Decimal(0);
+    EXPECT_FALSE(AllowanceRules::computePremium(*db, noRate, 2, u"D1"_qs, l, {}, {}).ok);
+    insurance::PremiumSettings noPeriod = s;
+    noPeriod.periodEnd = QDate();
+    const PremiumOutcome np = AllowanceRules::computePremium(*db, noPeriod, 2, u"D1"_qs, l, QDate(), QDate(2024, 5, 1));
+    EXPECT_FALSE(np.ok);
+    EXPECT_TRUE(np.message.contains(QStringLiteral("[07]"))) << np.message.toStdString();
+    l.first();
+    EXPECT_TRUE(Decimal::fromVariant(l.value(u"addhifee")).isZero()) << "nothing computed";
+
+    const PremiumOutcome r =
+        AllowanceRules::computePremium(*db, s, 2, u"D1"_qs, l, QDate(2024, 1, 1), QDate(2024, 5, 1));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    l.goTo(0);
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"addhifee")), Decimal(633));
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"baddhifee")), Decimal(30000));
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"totbonus")), Decimal(150000));
+    EXPECT_EQ(l.value(u"benddate").toDate(), QDate(2024, 5, 1));
+    l.goTo(1);
+    EXPECT_TRUE(Decimal::fromVariant(l.value(u"addhifee")).isZero()) << "an exempt employee's 65 line";
+    l.goTo(2);
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"addhifee")), Decimal(7));
+}
+
+QEVRA_UI_BOTH_BACKENDS(Allowances);
+
+} // namespace

@@ -1,0 +1,195 @@
+// The allowance document window wkpay driven offscreen on both back ends.
+#include "database/database.h"
+#include "insurance/premiumsettings.h"
+#include "payroll/windows.h"
+#include "payroll/wkpaywindow.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+
+using namespace qevra;
+using namespace qevra::payroll;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class WkpayTest : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY", "AUTOFMT",
+                "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY"});
+        views({"WKPAY_V", "WKPITEM_V", "WKPAY_SV"});
+        insert("SEQNO", {{"wkpayseqno", "A00041"}});
+        insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"bonuspay", num(100000)}, {"healinsu", num(30000)}});
+        insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}, {"pttmark", 1}});
+        insert("SITEM", {{"sitemno", "A50"}, {"itemname", "年終獎金"}, {"itemtype", "+"}});
+        insert("STERM", {{"sitemno", "A50"}, {"bonusmark", 1}});
+        insert("AUTOFMT", {{"repno", "F1"}, {"repname", "年終格式"}, {"col1", "基數"}, {"col2", "考績"}});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
+            payroll::registerWindows();
+        ui::windowServices().database = [this] { return db; };
+        ui = std::make_unique<UiEnv>();
+        ui->flag(364, "A");
+        ui->flag(365, "0");
+        ui->flag(266, "0");
+        ui->flag(265, "0");
+        setNmark(ui->env, u"7", 85, u"1");
+        setNmark(ui->env, u"7", 106, u"2.11  ");
+        setNmark(ui->env, u"7", 112, u"4.00  ");
+        setNmark(ui->env, u"7", 96, u"10000000  ");
+        ui->env.Init(2);   // the window's date mode
+        setNmark(ui->env, u"7", 120, ui->env.dateText(QDate(2023, 12, 31)));
+        setNmark(ui->env, u"7", 180, u"1");
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        StoreTest::TearDown();
+    }
+    WkpayWindow *open()
+    {
+        auto *w = new WkpayWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 5));
+        return w;
+    }
+    void addLine(WkpayWindow *w, const char *salesno, int amount, const char *fmt = "50")
+    {
+        w->xbrowse1->appendLine();
+        db::Cursor *l = w->records()->item(0);
+        l->setValue(u"salesno", QString::fromLatin1(salesno));
+        l->setValue(u"sitemno", QStringLiteral("A50"));
+        l->setValue(u"payprice", num(amount));
+        l->setValue(u"fmt", QString::fromLatin1(fmt));
+        w->deriveCategory();
+    }
+    QString stored(const QString &sql)
+    {
+        const auto c = db->query(sql);
+        return c && c->rowCount() ? c->value(0).toString().trimmed() : QStringLiteral("<none>");
+    }
+    Decimal amount(const QString &sql)
+    {
+        const auto c = db->query(sql);
+        return c && c->rowCount() ? Decimal::fromVariant(c->value(0)) : Decimal(-1);
+    }
+    std::unique_ptr<UiEnv> ui;
+};
+
+TEST_P(WkpayTest, NewSaveAndAutomaticPremiumOfASeparatelyPaidDocument)
+{
+    ui->registerWindow(QStringLiteral("addhidate"), qevra::ui::test::answering(QStringLiteral("Y2024010120240501")));
+    ASSERT_TRUE(insurance::PremiumSettings::read().periodEnd.isValid())
+        << getNmark(u"7", 120, 10).toStdString() << " " << getNmark(u"7", 106, 6).toStdString();
+    WkpayWindow *w = open();
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("員工津貼／扣項建立系統"));
+    EXPECT_FALSE(w->Scmdbtn12->isVisible()) << "180 \"1\": the save computes";
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("A00042"));
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    EXPECT_EQ(w->opkey1->value(), 1);
+    w->opkey1->setValue(2);
+    w->repno->setValue(QStringLiteral("F1"));
+    emit w->repno->Text1->editingFinished();
+    EXPECT_EQ(w->repname->text(), QStringLiteral("年終格式"));
+    EXPECT_EQ(w->xbrowse1->model()->headerData(13, Qt::Horizontal).toString(), QStringLiteral("基數"));
+    addLine(w, "E1", 50000);
+    addLine(w, "E2", 1000);
+    addLine(w, "", 0);   // blank employee: dropped
+    db::Cursor *l = w->records()->item(0);
+    l->goTo(0);
+    EXPECT_EQ(l->text(u"addfmt").trimmed(), QStringLiteral("62"));
+    l->goTo(1);
+    EXPECT_EQ(l->text(u"addfmt").trimmed(), QStringLiteral("63")) << "a part-timer's 50";
+    ui->boxes.answer(button::Ok);   // 補充保費計算完成
+    ui->boxes.answer(button::No);   // 存檔完成,是否繼續
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 2);
+    const QStringList shown = ui->messages();
+    EXPECT_TRUE(shown.contains(QStringLiteral("補充保費計算完成"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("存檔完成,是否繼續")));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE tradeno = 'A00042'")), QStringLiteral("2"));
+    EXPECT_EQ(amount(QStringLiteral("SELECT addhifee FROM \"WKPITEM\" WHERE salesno = 'E1'")), Decimal(633));
+    EXPECT_EQ(amount(QStringLiteral("SELECT givetype FROM \"WKPAY\"")), Decimal(2));
+    w->release();
+}
+
+TEST_P(WkpayTest, PremiumOffHidesTheColumnsAndNeverAsks)
+{
+    setNmark(ui->env, u"7", 85, u"0");
+    setNmark(ui->env, u"7", 180, u"0");
+    WkpayWindow *w = open();
+    EXPECT_TRUE(w->xbrowse1->Grid1->isColumnHidden(9));
+    EXPECT_TRUE(w->xbrowse1->Grid1->isColumnHidden(10));
+    EXPECT_FALSE(w->Scmdbtn12->isVisible());
+    w->cmdmenu1->newbtn->click();
+    w->opkey1->setValue(2);
+    addLine(w, "E1", 50000);
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_FALSE(ui->messages().contains(QStringLiteral(" 是否要計算補充保費?")));
+    EXPECT_EQ(amount(QStringLiteral("SELECT addhifee FROM \"WKPITEM\"")), Decimal(0));
+    w->release();
+}
+
+TEST_P(WkpayTest, ATypedNumberOnFileKeepsTheEditsAndTheMode)
+{
+    ui->flag(365, "1");
+    insert("WKPAY", {{"tradeno", "T1"}});
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    EXPECT_TRUE(w->fgetkey1->isEnabled());
+    w->records()->main()->setValue(u"tradeno", QStringLiteral("T1"));
+    w->binder()->load();
+    addLine(w, "E1", 100);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("此編號已存在檔內"));
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00041"));
+    w->release();
+}
+
+TEST_P(WkpayTest, TaxWindowsAndTheMergedDocumentsPremium)
+{
+    setNmark(ui->env, u"7", 180, u"2");
+    QVariantList seen;
+    ui->registerWindow(QStringLiteral("gettax"), qevra::ui::test::answering(QStringLiteral("741"), &seen));
+    ui->registerWindow(QStringLiteral("gettaxh"), qevra::ui::test::answering(QStringLiteral("10"), nullptr));
+    WkpayWindow *w = open();
+    EXPECT_TRUE(w->Scmdbtn12->isVisible());
+    w->cmdmenu1->newbtn->click();
+    addLine(w, "E1", 12345);
+    w->taxOfLine();
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(Decimal::fromVariant(seen[1]), Decimal(6)) << "no tax yet: 6 %";
+    db::Cursor *l = w->records()->item(0);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"tax")), Decimal(741));
+    w->taxOfAll();
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"tax")), Decimal(1235));
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2);
+    w->Scmdbtn12->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("採合併薪資時，當月計算薪資時才計算補充保費"));
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(WkpayTest);
+
+} // namespace
