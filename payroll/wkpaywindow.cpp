@@ -81,8 +81,7 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
     place(givetypeLabel, 5, 72, 9, 1.6);
     opkey1 = new ui::OpKey(this);
     opkey1->setObjectName(QStringLiteral("opkey1"));
-    opkey1->addOption(QStringLiteral("合併薪資"));
-    opkey1->addOption(QStringLiteral("獨立發放"));
+    opkey1->setCaptions({QStringLiteral("合併薪資"), QStringLiteral("獨立發放")});
     place(opkey1, 5, 81, 28, 1.6);
     repno = addCode(QStringLiteral("格式代號"), QStringLiteral("repno"), QStringLiteral("seekauto"), QStringLiteral("AUTOFMT"),
                     7, 1, 20);

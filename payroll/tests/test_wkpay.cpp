@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -187,6 +189,42 @@ TEST_P(WkpayTest, TaxWindowsAndTheMergedDocumentsPremium)
     ASSERT_EQ(w->pcondflag(), 2);
     w->Scmdbtn12->click();
     EXPECT_EQ(ui->messages().last(), QStringLiteral("採合併薪資時，當月計算薪資時才計算補充保費"));
+    w->release();
+}
+
+// A picture for a person to look at: QEVRA_PAYROLL_SHOT names a folder (run
+// under a display server).
+TEST_P(WkpayTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
+    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
+    QDir().mkpath(dir);
+    ui->env._xformrgb = 14215660;
+    setNmark(ui->env, u"7", 180, u"2");
+    insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}});
+    insert("SITEM", {{"sitemno", "B10"}, {"itemname", "借支扣回"}, {"itemtype", "-"}});
+    insert("WKPAY", {{"tradeno", "A00041"}, {"datadate", QDate(2024, 1, 31)}, {"givetype", num(2)}, {"repno", "F1"},
+                     {"remnote", "112年度年終獎金"}, {"taxyear", "2024"}});
+    const struct {
+        const char *salesno, *item;
+        int amount, tax;
+        const char *fmt, *addfmt;
+        int fee, a1, a2;
+    } rows[] = {{"E1", "A50", 50000, 2500, "50", "62", 633, 2, 90},
+                {"E2", "A50", 12000, 600, "50", "63", 253, 1, 80},
+                {"E3", "A50", 36000, 1800, "50", "62", 0, 1, 85},
+                {"E3", "B10", 5000, 0, "", "", 0, 0, 0}};
+    for (const auto &r : rows)
+        insert("WKPITEM", {{"tradeno", "A00041"}, {"datadate", QDate(2024, 1, 31)}, {"salesno", r.salesno},
+                           {"sitemno", r.item}, {"payprice", num(r.amount)}, {"tax", num(r.tax)}, {"fmt", r.fmt},
+                           {"addfmt", r.addfmt}, {"addhifee", num(r.fee)}, {"amount1", num(r.a1)},
+                           {"amount2", num(r.a2)}, {"remark", "年終"}});
+    WkpayWindow *w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/wkpay.png")));
     w->release();
 }
 
