@@ -13,7 +13,9 @@
 namespace qevra::payroll {
 
 namespace {
-QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
+QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
+// A bound text is never NULL: an empty bound compares as the empty text.
+QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
 
 db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
 {
@@ -165,7 +167,7 @@ AllowanceSave AllowanceRules::save(db::Database &db, db::Cursor &header, db::Cur
                 if (!c)
                     return false;
                 if (c->value(0).toInt() > 0) {
-                    refusal = QStringLiteral("此編號已存在檔內");
+                    refusal = QStringLiteral("S此編號已存在檔內");
                     return false;
                 }
             }
@@ -189,14 +191,14 @@ std::optional<int> AllowanceRules::fillEmployees(db::Database &db, db::Cursor &l
 {
     QString sql = QStringLiteral("SELECT salesno FROM \"SALES\" WHERE salesno >= ? AND salesno <= ? "
                                  "AND (leftdate = '' OR leftdate > ?)");
-    QVariantList p{f.fromEmployee.trimmed(), f.toEmployee.trimmed(), stored(documentDate)};
+    QVariantList p{bound(f.fromEmployee), bound(f.toEmployee), stored(documentDate)};
     if (!f.fromGrade.trimmed().isEmpty() || !f.toGrade.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND jobno >= ? AND jobno <= ?");
-        p << f.fromGrade.trimmed() << f.toGrade.trimmed();
+        p << bound(f.fromGrade) << bound(f.toGrade);
     }
     if (!f.dept.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND deptno = ?");
-        p << f.dept.trimmed();
+        p << bound(f.dept);
     }
     if (f.salaryType != 5) {
         sql += QStringLiteral(" AND salarytype = ?");

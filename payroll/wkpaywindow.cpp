@@ -397,7 +397,7 @@ void WkpayWindow::saveDocument()
     const AllowanceSave r = AllowanceRules::save(records()->database(), *m, *l, adding);
     if (!r.ok) {
         // The edits and the mode stay for another try.
-        say(r.message == QLatin1String("此編號已存在檔內") ? QStringLiteral("S此編號已存在檔內") : r.message);
+        say(r.message);
         if (adding && AllowanceRules::serial())
             fgetkey1->setEnabled(false);
         binder()->load();

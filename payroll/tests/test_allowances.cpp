@@ -4,6 +4,7 @@
 #include "database/docno.h"
 #include "database/viewdef.h"
 #include "payroll/allowances.h"
+#include "payroll/wkpfill.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
@@ -149,7 +150,7 @@ TEST_P(Allowances, TypedNumbersNeverMoveTheCounterAndAreCheckedInTheSave)
     line(l, "E1", "A01", 100);
     const AllowanceSave bad = AllowanceRules::save(*db, h, l, true);
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.message, QStringLiteral("此編號已存在檔內"));
+    EXPECT_EQ(bad.message, QStringLiteral("S此編號已存在檔內"));
     EXPECT_EQ(l.rowCount(), 1) << "the edits stay";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), 0);
 
@@ -278,5 +279,104 @@ TEST_P(Allowances, PremiumOfASeparatelyPaidDocument)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Allowances);
+
+} // namespace
+
+namespace {
+
+class SumFills : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB"});
+        views({"WKPITEM_V"});
+        for (const char *i : {"A01", "A02", "B01"})
+            insert("SITEM", {{"sitemno", i}});
+        insert("SALES", {{"salesno", "E1"}, {"jobno", "J1"}, {"salarytype", num(1)}});
+        insert("SALES", {{"salesno", "E2"}, {"jobno", "J1"}, {"salarytype", num(1)}});
+        insert("SALES", {{"salesno", "E3"}, {"jobno", "J1"}, {"salarytype", num(4)}});
+        record("P1", "E1", "D1", QDate(2024, 1, 31), {{"A01", 30000}, {"A02", 1000}}, {{"B01", 700}});
+        record("P2", "E2", "D2", QDate(2024, 1, 31), {{"A01", 20000}}, {});
+        record("P3", "E1", "D1", QDate(2024, 2, 29), {{"A01", 30000}}, {});
+        record("P4", "E3", "D1", QDate(2024, 1, 31), {{"A01", 9000}}, {});
+        record("P5", "E1", "D1", QDate(2024, 4, 30), {{"A01", 99999}}, {});   // outside
+    }
+    void record(const char *no, const char *who, const char *dept, const QDate &d,
+                std::initializer_list<std::pair<const char *, int>> adds,
+                std::initializer_list<std::pair<const char *, int>> deds)
+    {
+        insert("PAY", {{"tradeno", no}, {"salesno", who}, {"deptno", dept}, {"tradedate", d}});
+        for (const auto &[item, price] : adds)
+            insert("PAYITEMA", {{"tradeno", no}, {"salesno", who}, {"sitemno", item}, {"price", num(price)}, {"tradedate", d}});
+        for (const auto &[item, price] : deds)
+            insert("PAYITEMB", {{"tradeno", no}, {"salesno", who}, {"sitemno", item}, {"price", num(price)}, {"tradedate", d}});
+    }
+    SumFill fill(const char *formula)
+    {
+        SumFill f;
+        f.from = QDate(2024, 1, 1);
+        f.to = QDate(2024, 3, 31);
+        f.fromEmployee = f.fromGrade = f.fromDept = QString();
+        f.toEmployee = f.toGrade = f.toDept = QStringLiteral("ZZZZZZZZZZ");
+        f.sitemno = QStringLiteral("A80");
+        f.formula = QString::fromLatin1(formula);
+        f.fmt = QStringLiteral("50");
+        f.rate = Decimal(10);
+        return f;
+    }
+    QStringList shown(db::Cursor &l)
+    {
+        QStringList out;
+        for (l.first(); !l.eof(); l.skip(1))
+            out << l.text(u"salesno").trimmed() + u':' + Decimal::fromVariant(l.value(u"payprice")).toString() + u':' +
+                       Decimal::fromVariant(l.value(u"tax")).round(0).toString();
+        return out;
+    }
+};
+
+TEST_P(SumFills, SumsPerEmployeeAndItemReplaceTheLines)
+{
+    db::Cursor l = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    l.appendBlank();
+    l.setValue(u"salesno", QStringLiteral("OLD"));
+    QString msg;
+    db->resetStatements();
+    EXPECT_EQ(SumFill::run(*db, fill("nA01*0.5+nA02-nB01"), l, &msg), 2) << msg.toStdString();
+    EXPECT_EQ(shown(l), (QStringList{u"E1:30300:3030"_qs, u"E2:10000:1000"_qs}))
+        << "E3 is paid by the piece; E2's nA02 is 0 after E1's";
+
+    EXPECT_EQ(SumFill::run(*db, fill("nA01/10+0.6"), l, &msg), 2);   // 6000.6 -> 6001, tax 600.1 -> 600
+    EXPECT_EQ(shown(l), (QStringList{u"E1:6001:600"_qs, u"E2:2001:200"_qs}));
+
+    SumFill d = fill("");
+    d.fromDept = d.toDept = QStringLiteral("D2");
+    EXPECT_EQ(SumFill::run(*db, d, l, &msg), 1);
+    EXPECT_EQ(shown(l), (QStringList{u"E2:0:0"_qs}));
+    SumFill none = fill("nA01");
+    none.from = none.to = QDate(2024, 3, 1);
+    EXPECT_EQ(SumFill::run(*db, none, l, &msg), 0);
+    EXPECT_EQ(l.rowCount(), 0) << "no qualifying pay line empties the document";
+}
+
+TEST_P(SumFills, RefusalsKeepTheLines)
+{
+    db::Cursor l = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    l.appendBlank();
+    l.setValue(u"salesno", QStringLiteral("OLD"));
+    QString msg;
+    EXPECT_FALSE(SumFill::run(*db, fill("nA01*("), l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S非正確公式格式 請確認"));
+    EXPECT_FALSE(SumFill::run(*db, fill("nZZ9+1"), l, &msg)) << "an unknown name";
+    SumFill blank = fill("nA01");
+    blank.sitemno.clear();
+    EXPECT_FALSE(SumFill::run(*db, blank, l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S 科目代號不可為空白，請輸入"));
+    EXPECT_EQ(l.rowCount(), 1);
+}
+
+QEVRA_UI_BOTH_BACKENDS(SumFills);
 
 } // namespace

@@ -159,6 +159,7 @@ TEST_P(WkpayTest, ATypedNumberOnFileKeepsTheEditsAndTheMode)
     w->binder()->load();
     addLine(w, "E1", 100);
     w->cmdmenu1->savebtn->click();
+    ASSERT_FALSE(ui->messages().isEmpty()) << w->pcondflag() << " " << w->fgetkey1->value().toStdString();
     EXPECT_EQ(ui->messages().last(), QStringLiteral("此編號已存在檔內"));
     EXPECT_EQ(w->pcondflag(), 1);
     EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
