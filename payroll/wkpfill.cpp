@@ -54,7 +54,7 @@ std::optional<int> SumFill::run(db::Database &db, const SumFill &f, db::Cursor &
             slot.insert(code, values.define(QStringLiteral("n") + code, Value(Decimal(0))));
     }
     QString sql = QStringLiteral(
-        "SELECT l.salesno, l.sitemno, SUM(l.price) FROM ("
+        "SELECT l.salesno, l.sitemno, SUM(l.price) AS total FROM ("
         "SELECT tradeno, salesno, sitemno, price, tradedate FROM \"PAYITEMA\" "
         "UNION ALL SELECT tradeno, salesno, sitemno, price, tradedate FROM \"PAYITEMB\") l "
         "JOIN \"PAY\" p ON p.tradeno = l.tradeno JOIN \"SALES\" s ON s.salesno = l.salesno "

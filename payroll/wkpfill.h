@@ -28,7 +28,7 @@ struct SumFill {
     int salaryType = 1;                               // 1-4, 5 all
     QString sitemno, formula, fmt;
     Decimal rate;                                     // income tax, percent
-    int amountDecimals = 0;
+    int amountDecimals = 0;                           // of amounts (266): the tax's rounding
 
     // Replaces every line of `lines` by the employees' lines; nullopt with
     // the message when nothing may change (blank item, bad formula, failed

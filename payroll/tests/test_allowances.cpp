@@ -4,6 +4,7 @@
 #include "database/docno.h"
 #include "database/viewdef.h"
 #include "payroll/allowances.h"
+#include "payroll/getyear.h"
 #include "payroll/wkpfill.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -378,5 +379,136 @@ TEST_P(SumFills, RefusalsKeepTheLines)
 }
 
 QEVRA_UI_BOTH_BACKENDS(SumFills);
+
+} // namespace
+
+namespace {
+
+class SeniorityFills : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WKPITEM", "SALES", "SAITEM", "SITEM", "WKDITEM", "HOLIDAY", "SALEFT"});
+        views({"WKPITEM_V"});
+        for (const char *i : {"A01", "A05", "A70"})
+            insert("SITEM", {{"sitemno", i}});
+        ui.flag(289, "0");
+        employee("E1", QDate(2014, 1, 1), {{"tyear", num(10)}, {"tmonth", num(3)}, {"salaryb", num(30000)}});
+        employee("E2", QDate(2020, 7, 1), {{"tyear", num(3)}, {"tmonth", num(9)}});
+        employee("E3", QDate(2015, 1, 1), {{"leftdate", QDate(2024, 1, 31)}});
+        employee("E4", QDate(2015, 1, 1), {{"npaytype", true}});
+        employee("E5", QDate(2024, 6, 1));   // starts after the end date
+        employee("E6", QDate(2015, 1, 1), {{"paytype", num(4)}});
+        insert("SAITEM", {{"salesno", "E1"}, {"sitemno", "A05"}, {"payprice", num(2000)}});
+        for (int m = 1; m <= 4; ++m)
+            insert("WKDITEM", {{"salesno", "E2"}, {"tradedate", QDate(2024, m, 10)}, {"sday", num(1)},
+                               {"workday", num(20)}, {"worktype", m == 2 ? "B" : ""}});
+    }
+    void employee(const char *no, const QDate &start, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("salesno"), no);
+        more.insert(QStringLiteral("startdate"), start);
+        more.insert(QStringLiteral("salarytype"), num(1));
+        more.insert(QStringLiteral("jobno"), QStringLiteral("J1"));
+        more.insert(QStringLiteral("deptno"), QStringLiteral("D1"));
+        insert("SALES", more);
+    }
+    SeniorityFill fill(const char *amount, const char *quantity = "1")
+    {
+        SeniorityFill f;
+        f.sitemno = QStringLiteral("A70");
+        f.amountFormula = QString::fromLatin1(amount);
+        f.quantityFormula = QString::fromLatin1(quantity);
+        f.fmt = QStringLiteral("50");
+        f.end = QDate(2024, 3, 31);
+        f.today = QDate(2024, 5, 1);
+        f.toEmployee = f.toGrade = f.toDept = QStringLiteral("ZZZZZZZZZZ");
+        return f;
+    }
+    QStringList shown(db::Cursor &l)
+    {
+        QStringList out;
+        for (l.first(); !l.eof(); l.skip(1))
+            out << l.text(u"salesno").trimmed() + u':' + Decimal::fromVariant(l.value(u"payprice")).toString() + u':' +
+                       Decimal::fromVariant(l.value(u"tax")).round(2).toString();
+        return out;
+    }
+    UiEnv ui;
+};
+
+TEST_P(SeniorityFills, FormulasPerEmployeeAppendedAfterTheLines)
+{
+    db::Cursor l = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    l.appendBlank();   // the blank first line of a new document
+    l.appendBlank();
+    l.setValue(u"salesno", QStringLiteral("E9"));
+    QString msg;
+    db->resetStatements();
+    const auto n = SeniorityFill::run(*db, fill("_Sy*100+_Sm+nA05", "1"), l, &msg);
+    EXPECT_LE(db->statements().select, 7) << "one read a source";
+    ASSERT_EQ(n, 2) << msg.toStdString();
+    EXPECT_EQ(shown(l), (QStringList{u"E9:0:0.00"_qs, u"E1:3003:0.00"_qs, u"E2:309:0.00"_qs}))
+        << "E2 has no A05 although E1 had; the others are left out";
+
+    db::Cursor a = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    // Working days less leave (second string 8 not "0"): the end month's
+    // calendar days (0: no row) less the three sick days to the end date.
+    EXPECT_EQ(SeniorityFill::run(*db, fill("nSday*10+nAwkday+nBwkday"), a, &msg), 2);
+    EXPECT_EQ(shown(a), (QStringList{u"E1:0:0.00"_qs, u"E2:27:0.00"_qs}));
+    setNmark(ui.env, u"2", 8, u"0");   // days by class, every line to the end date
+    db::Cursor a2 = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    EXPECT_EQ(SeniorityFill::run(*db, fill("nSday*10000+nAwkday*100+nBwkday"), a2, &msg), 2);
+    EXPECT_EQ(shown(a2), (QStringList{u"E1:0:0.00"_qs, u"E2:34020:0.00"_qs}));
+
+    // 1,234.6 x 1 at 5 %: 1,235 and the tax of 1,235.
+    SeniorityFill t = fill("1234.6");
+    t.rate = Decimal(5);
+    t.toEmployee = QStringLiteral("E1");
+    db::Cursor b = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    SeniorityFill::run(*db, t, b, &msg);
+    EXPECT_EQ(shown(b), (QStringList{u"E1:1235:62.00"_qs}));
+    t.amountDecimals = 2;
+    db::Cursor c = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    SeniorityFill::run(*db, t, c, &msg);
+    EXPECT_EQ(shown(c), (QStringList{u"E1:1235:61.75"_qs}));
+}
+
+TEST_P(SeniorityFills, RecomputedSeniorityLeavesOutTheLeaveSpans)
+{
+    insert("SALEFT", {{"salesno", "E2"}, {"tradedate", QDate(2021, 1, 1)}, {"backdate", QDate(2021, 12, 31)}});
+    insert("SALEFT", {{"salesno", "E2"}, {"tradedate", QDate(2023, 1, 1)}});   // no return: counts nothing
+    SeniorityFill f = fill("_Sy*100+_Sm");
+    f.recompute = true;
+    f.fromEmployee = f.toEmployee = QStringLiteral("E2");
+    db::Cursor l = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    QString msg;
+    ASSERT_EQ(SeniorityFill::run(*db, f, l, &msg), 1) << msg.toStdString();
+    EXPECT_EQ(shown(l), (QStringList{u"E2:209:0.00"_qs})) << "45 months less 12";
+}
+
+TEST_P(SeniorityFills, Refusals)
+{
+    db::Cursor l = *db->openView(*db::findView(u"WKPITEM_V"), QString());
+    QString msg;
+    SeniorityFill empty = fill("1");
+    empty.toEmployee.clear();
+    EXPECT_FALSE(SeniorityFill::run(*db, empty, l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S查無資料"));
+    EXPECT_FALSE(SeniorityFill::run(*db, fill("1+"), l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S非正確公式格式 請確認"));
+    // A failure at the second employee keeps the first one's line.
+    EXPECT_FALSE(SeniorityFill::run(*db, fill("IIF(_Sy > 5, 1, cDeptno)"), l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S非正確公式格式 請確認"));
+    EXPECT_EQ(shown(l), (QStringList{u"E1:1:0.00"_qs}));
+    SeniorityFill blank = fill("1");
+    blank.sitemno.clear();
+    EXPECT_FALSE(SeniorityFill::run(*db, blank, l, &msg));
+    EXPECT_EQ(msg, QStringLiteral("S 科目代號不可為空白，請輸入"));
+}
+
+QEVRA_UI_BOTH_BACKENDS(SeniorityFills);
 
 } // namespace
