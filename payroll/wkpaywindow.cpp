@@ -1,4 +1,5 @@
 #include "payroll/wkpaywindow.h"
+#include "payroll/wkpfillwindows.h"
 
 #include "database/database.h"
 #include "database/session.h"
@@ -565,6 +566,7 @@ void WkpayWindow::premiumDetail()
 
 void registerWkpayWindows()
 {
+    registerFillWindows();
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("wkpay"),
                                                   [](const ui::OpenRequest &) { return new WkpayWindow; });
 }

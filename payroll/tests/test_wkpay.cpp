@@ -3,6 +3,7 @@
 #include "insurance/premiumsettings.h"
 #include "payroll/windows.h"
 #include "payroll/wkpaywindow.h"
+#include "payroll/wkpfillwindows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -32,7 +33,7 @@ protected:
         if (!db)
             return;
         tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY", "AUTOFMT",
-                "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY"});
+                "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY", "SAITEM", "SALEFT"});
         views({"WKPAY_V", "WKPITEM_V", "WKPAY_SV"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"bonuspay", num(100000)}, {"healinsu", num(30000)}});
@@ -193,6 +194,33 @@ TEST_P(WkpayTest, TaxWindowsAndTheMergedDocumentsPremium)
     w->release();
 }
 
+TEST_P(WkpayTest, SeniorityWindowAppendsToTheOpenDocument)
+{
+    insert("SALES", {{"salesno", "E3"}, {"startdate", QDate(2010, 1, 1)}, {"tyear", num(14)}, {"salarytype", num(1)}});
+    insert("STERM", {{"sitemno", "A70"}, {"setupi", "_Sy*100"}, {"qtysetup", "2"}});
+    insert("SITEM", {{"sitemno", "A70"}, {"itemname", "年資獎金"}});
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    auto *f = new AllowanceFillWindow(AllowanceFillWindow::Kind::Seniority);
+    f->setSession(w->session());
+    f->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("年資計算資料輸入視窗"));
+    EXPECT_EQ(f->range[0]->text(), QStringLiteral("E1"));
+    EXPECT_EQ(f->range[1]->text(), QStringLiteral("E3"));
+    f->fgetkey1->setValue(QStringLiteral("A70"));
+    f->itemLeft();
+    EXPECT_EQ(f->amountFormula->text(), QStringLiteral("_Sy*100"));
+    EXPECT_EQ(f->quantityFormula->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->itemname->text(), QStringLiteral("年資獎金"));
+    f->calcbtn->click();
+    EXPECT_TRUE(f->isReleased()) << ui->messages().join(u'|').toStdString();
+    db::Cursor *l = w->records()->item(0);
+    ASSERT_EQ(l->rowCount(), 1) << "E1 and E2 have salary type 0; the blank first line is gone";
+    EXPECT_EQ(l->text(u"salesno").trimmed(), QStringLiteral("E3"));
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(2800));
+    w->release();
+}
+
 // A picture for a person to look at: QEVRA_PAYROLL_SHOT names a folder (run
 // under a display server).
 TEST_P(WkpayTest, Screenshot)
@@ -226,6 +254,15 @@ TEST_P(WkpayTest, Screenshot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::qWait(200);
     EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/wkpay.png")));
+    w->cmdmenu1->editbtn->click();
+    auto *f = new AllowanceFillWindow(AllowanceFillWindow::Kind::Seniority);
+    f->setSession(w->session());
+    f->openWindow(ui::StdForms::OpenArgs::other());
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QTest::qWait(200);
+    EXPECT_TRUE(f->grab().save(dir + QStringLiteral("/getyear.png")));
+    f->release();
     w->release();
 }
 
