@@ -1,4 +1,5 @@
 #include "payroll/wkpaywindow.h"
+#include "payroll/wkpaydetail.h"
 #include "payroll/wkpfillwindows.h"
 
 #include "database/database.h"
@@ -567,6 +568,7 @@ void WkpayWindow::premiumDetail()
 void registerWkpayWindows()
 {
     registerFillWindows();
+    registerPremiumDetailWindows();
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("wkpay"),
                                                   [](const ui::OpenRequest &) { return new WkpayWindow; });
 }

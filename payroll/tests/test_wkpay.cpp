@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "insurance/premiumsettings.h"
 #include "payroll/windows.h"
+#include "payroll/wkpaydetail.h"
 #include "payroll/wkpaywindow.h"
 #include "payroll/wkpfillwindows.h"
 #include "runtime/flags.h"
@@ -218,6 +219,54 @@ TEST_P(WkpayTest, SeniorityWindowAppendsToTheOpenDocument)
     ASSERT_EQ(l->rowCount(), 1) << "E1 and E2 have salary type 0; the blank first line is gone";
     EXPECT_EQ(l->text(u"salesno").trimmed(), QStringLiteral("E3"));
     EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(2800));
+    w->release();
+}
+
+// The detail window works on any row with the premium fields.
+TEST_P(WkpayTest, PremiumDetailOnABareRow)
+{
+    QList<db::Column> cols;
+    for (const char *f : {"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee"}) {
+        db::Column c;
+        c.name = QString::fromLatin1(f);
+        c.type = db::FieldType::Numeric;
+        c.width = 14;
+        c.decimals = 4;
+        cols << c;
+    }
+    db::Column d;
+    d.name = QStringLiteral("benddate");
+    d.type = db::FieldType::Date;
+    d.width = 8;
+    cols << d;
+    db::Cursor row(cols);
+    row.appendBlank();
+    row.setValue(u"bbonus", num(100000));
+    row.setValue(u"tnbonus", num(50000));
+    row.setValue(u"totbonus", num(150000));
+    row.setValue(u"insuamo", num(30000));
+    row.setValue(u"baddhifee", num(99));
+
+    auto *view = new PremiumDetailWindow(QStringLiteral("addhirem"), &row, 2);
+    view->openWindow(ui::StdForms::OpenArgs::other({2}));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("補充保費明細視窗"));
+    view->calcbtn->click();
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"baddhifee")), Decimal(99)) << "viewing: nothing computed";
+    view->release();
+
+    auto *w = new PremiumDetailWindow(QStringLiteral("addhirem"), &row, 3);
+    w->openWindow(ui::StdForms::OpenArgs::other({3}));
+    w->calcbtn->click();
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"baddhifee")), Decimal(30000));
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"addhifee")), Decimal(633));
+    w->getkey[2]->setText(QStringLiteral("60000"));
+    w->bonusLeft();
+    EXPECT_EQ(w->getkey[3]->text(), QStringLiteral("160000"));
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"totbonus")), Decimal(160000));
+    w->getkey[3]->setText(QStringLiteral("120000"));   // T at I x M: nothing to charge
+    w->calcbtn->click();
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"baddhifee")), Decimal(0));
+    EXPECT_EQ(Decimal::fromVariant(row.value(u"addhifee")), Decimal(0));
     w->release();
 }
 
