@@ -5,6 +5,7 @@
 #include "database/docno.h"
 #include "database/tablesave.h"
 #include "insurance/bonussums.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 
 #include <QHash>
@@ -50,6 +51,54 @@ const std::vector<IncomeFormat> &allowanceFormats()
         {u"91", u"競技競賽及機會中獎獎金"}, {u"92", u"其他"}, {u"93", u"退職所得"}};
     return list;
 }
+
+namespace packed {
+
+QString amount(const Decimal &d) { return cp950::padLeft(d.round(0).toString(), 9).right(9); }
+QString text(const QString &s, int width) { return cp950::padRight(cp950::left(s, width), width); }
+
+QString employees(const EmployeeFill &f)
+{
+    return QStringLiteral("Y") + text(f.fromEmployee, 10) + text(f.toEmployee, 10) + text(f.fromGrade, 10) +
+           text(f.toGrade, 10) + QString::number(f.salaryType).left(1) + text(f.dept, 10) + text(f.sitemno, 6) +
+           amount(f.amount) + text(f.fmt, 4) + cp950::left(f.remark, 60);
+}
+
+std::optional<EmployeeFill> readEmployees(const QString &a)
+{
+    if (!a.startsWith(u'Y'))
+        return std::nullopt;
+    auto at = [&](int pos, int len) { return cp950::mid(a, pos, len).trimmed(); };   // 1-based bytes
+    EmployeeFill f;
+    f.fromEmployee = at(2, 10);
+    f.toEmployee = at(12, 10);
+    f.fromGrade = at(22, 10);
+    f.toGrade = at(32, 10);
+    f.salaryType = at(42, 1).toInt();
+    f.dept = at(43, 10);
+    f.sitemno = at(53, 6);
+    f.amount = Decimal::fromString(at(59, 9));
+    f.fmt = at(68, 4);
+    f.remark = cp950::mid(a, 72, 60).trimmed();
+    return f;
+}
+
+QString birthdays(int month, const QString &sitemno, const Decimal &amount_, const QString &fmt)
+{
+    return QStringLiteral("Y") + QStringLiteral("%1").arg(month, 2) + text(sitemno, 6) + amount(amount_) + text(fmt, 2);
+}
+
+std::optional<Birthdays> readBirthdays(const QString &a)
+{
+    if (!a.startsWith(u'Y'))
+        return std::nullopt;
+    auto at = [&](int pos, int len) { return cp950::mid(a, pos, len).trimmed(); };   // 1-based bytes
+    return Birthdays{at(2, 2).toInt(), at(4, 6), at(19, 2), Decimal::fromString(at(10, 9))};
+}
+
+QString copy(const QString &tradeno) { return QStringLiteral("Y") + text(tradeno, 10); }
+
+} // namespace packed
 
 QString AllowanceRules::prefix() { return getmark(364, 1); }
 bool AllowanceRules::serial() { return getmark(365, 1) == QLatin1String("0"); }

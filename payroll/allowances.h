@@ -44,6 +44,24 @@ struct EmployeeFill {
     Decimal amount;
 };
 
+// The packed answers of the fill-in and copy dialogs: "Y" and the fields at
+// fixed CP950 byte positions (texts padded or cut at whole characters,
+// amounts whole and right-aligned in 9), or one blank for cancel.
+namespace packed {
+QString amount(const Decimal &d);                  // 1,234.56 -> "     1235"
+QString text(const QString &s, int width);         // "54M", 4 -> "54M "
+QString employees(const EmployeeFill &f);          // getallwkp: 131 bytes
+std::optional<EmployeeFill> readEmployees(const QString &answer);
+QString birthdays(int month, const QString &sitemno, const Decimal &amount, const QString &fmt);   // getallbir: 20
+struct Birthdays {
+    int month = 0;
+    QString sitemno, fmt;
+    Decimal amount;
+};
+std::optional<Birthdays> readBirthdays(const QString &answer);
+QString copy(const QString &tradeno);              // copywkp: 11
+} // namespace packed
+
 struct AllowanceSave {
     bool ok = false;
     QString message;   // the box to show when !ok

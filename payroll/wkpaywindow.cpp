@@ -1,5 +1,6 @@
 #include "payroll/wkpaywindow.h"
 #include "payroll/wkpaydetail.h"
+#include "payroll/wkpdialogs.h"
 #include "payroll/wkpfillwindows.h"
 
 #include "database/database.h"
@@ -466,24 +467,12 @@ void WkpayWindow::fillEmployees()
     if (!entryAllowed())
         return;
     const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getallwkp"), {}, this);
-    if (!a.startsWith(u'Y'))
+    const std::optional<EmployeeFill> f = packed::readEmployees(a);
+    if (!f)
         return;
-    // Y + employees 10+10, grades 10+10, salary type 1, department 10, item 6,
-    // amount 9, format 4, remark 60.
-    EmployeeFill f;
-    f.fromEmployee = a.mid(1, 10);
-    f.toEmployee = a.mid(11, 10);
-    f.fromGrade = a.mid(21, 10);
-    f.toGrade = a.mid(31, 10);
-    f.salaryType = a.mid(41, 1).toInt();
-    f.dept = a.mid(42, 10);
-    f.sitemno = a.mid(52, 6).trimmed();
-    f.amount = Decimal::fromString(a.mid(58, 9).trimmed());
-    f.fmt = a.mid(67, 4).trimmed();
-    f.remark = a.mid(71, 60).trimmed();
     binder()->store();
     db::Cursor *l = lines();
-    AllowanceRules::fillEmployees(records()->database(), *l, f, records()->main()->value(u"datadate").toDate());
+    AllowanceRules::fillEmployees(records()->database(), *l, *f, records()->main()->value(u"datadate").toDate());
     AllowanceRules::deriveCategories(records()->database(), *l);
     l->first();
     refresh();
@@ -493,12 +482,11 @@ void WkpayWindow::fillBirthdays()
 {
     if (!entryAllowed())
         return;
-    const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getallbir"), {}, this);
-    if (!a.startsWith(u'Y'))
+    const auto b = packed::readBirthdays(ui::WindowRegistry::instance().openModal(QStringLiteral("getallbir"), {}, this));
+    if (!b)
         return;
     db::Cursor *l = lines();
-    const auto n = AllowanceRules::fillBirthdays(records()->database(), *l, a.mid(1, 2).toInt(), a.mid(3, 6).trimmed(),
-                                                 Decimal::fromString(a.mid(9, 9).trimmed()), a.mid(18, 2).trimmed());
+    const auto n = AllowanceRules::fillBirthdays(records()->database(), *l, b->month, b->sitemno, b->amount, b->fmt);
     if (n && *n == 0) {
         say(QStringLiteral("s無此月份生日員工!!"));
         return;
@@ -569,6 +557,7 @@ void registerWkpayWindows()
 {
     registerFillWindows();
     registerPremiumDetailWindows();
+    registerAllowanceDialogs();
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("wkpay"),
                                                   [](const ui::OpenRequest &) { return new WkpayWindow; });
 }

@@ -6,6 +6,7 @@
 #include "payroll/allowances.h"
 #include "payroll/getyear.h"
 #include "payroll/wkpfill.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
@@ -62,6 +63,38 @@ TEST(AllowanceRulesPlain, YearsAndStamps)
     EXPECT_EQ(AllowanceRules::incomeYear(QDate(2024, 5, 3), false), QStringLiteral("2024"));
     EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 5, 3), true), QStringLiteral("011305"));
     EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 11, 3), false), QStringLiteral("202411"));
+}
+
+TEST(AllowanceRulesPlain, PackedAnswers)
+{
+    EXPECT_EQ(packed::amount(dec("1234.56")), QStringLiteral("     1235"));
+    EXPECT_EQ(packed::amount(dec("-1234.56")), QStringLiteral("    -1235"));
+    EXPECT_EQ(packed::text(u"54M"_qs, 4), QStringLiteral("54M "));
+    EXPECT_EQ(packed::text(QString(), 4), QStringLiteral("    "));
+    EXPECT_EQ(packed::text(u"年終獎金"_qs, 5), QStringLiteral("年終 ")) << "cut at whole characters";
+    EmployeeFill f;
+    f.fromEmployee = QStringLiteral("E1");
+    f.toEmployee = QStringLiteral("E9");
+    f.toGrade = QStringLiteral("J9");
+    f.salaryType = 2;
+    f.sitemno = QStringLiteral("A10");
+    f.amount = dec("1234.56");
+    f.fmt = QStringLiteral("54M");
+    f.remark = QStringLiteral("年終獎金");
+    const QString p = packed::employees(f);
+    EXPECT_EQ(cp950::byteLength(p), 71 + 8);
+    EXPECT_EQ(cp950::mid(p, 59, 9), QStringLiteral("     1235"));
+    const auto back = packed::readEmployees(p);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toEmployee, QStringLiteral("E9"));
+    EXPECT_EQ(back->salaryType, 2);
+    EXPECT_EQ(back->amount, Decimal(1235));
+    EXPECT_EQ(back->fmt, QStringLiteral("54M"));
+    EXPECT_EQ(back->remark, QStringLiteral("年終獎金"));
+    EXPECT_FALSE(packed::readEmployees(u" "_qs));
+    EXPECT_EQ(packed::birthdays(3, u"A20"_qs, Decimal(500), u"50"_qs), QStringLiteral("Y 3A20         50050"));
+    EXPECT_EQ(packed::readBirthdays(packed::birthdays(3, u"A20"_qs, Decimal(500), u"50"_qs))->month, 3);
+    EXPECT_EQ(packed::copy(u"A00042"_qs), QStringLiteral("YA00042    "));
 }
 
 class Allowances : public qevra::ui::test::StoreTest {

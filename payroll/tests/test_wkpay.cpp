@@ -4,6 +4,7 @@
 #include "payroll/windows.h"
 #include "payroll/wkpaydetail.h"
 #include "payroll/wkpaywindow.h"
+#include "payroll/wkpdialogs.h"
 #include "payroll/wkpfillwindows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -219,6 +220,38 @@ TEST_P(WkpayTest, SeniorityWindowAppendsToTheOpenDocument)
     ASSERT_EQ(l->rowCount(), 1) << "E1 and E2 have salary type 0; the blank first line is gone";
     EXPECT_EQ(l->text(u"salesno").trimmed(), QStringLiteral("E3"));
     EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(2800));
+    w->release();
+}
+
+TEST_P(WkpayTest, FillDialogsAndTheirAnswers)
+{
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    auto *d = new AllowanceDialog(AllowanceDialog::Kind::Employees);
+    d->setSession(w->session());
+    d->openWindow(ui::StdForms::OpenArgs::other());
+    EXPECT_EQ(d->range[0]->text(), QStringLiteral("E1"));
+    EXPECT_EQ(d->range[1]->text(), QStringLiteral("E2"));
+    d->opkey1->setValue(5);
+    d->fgetkey1->setValue(QStringLiteral("A50"));
+    d->getkey1->setText(QStringLiteral("1234.56"));
+    d->combo1->setCurrentIndex(d->combo1->findData(QStringLiteral("9A")));
+    const QString a = d->answer();
+    d->release();
+    EXPECT_EQ(a.left(21), QStringLiteral("YE1        E2        "));
+    ui->registerWindow(QStringLiteral("getallwkp"), qevra::ui::test::answering(a));
+    w->fillEmployees();
+    db::Cursor *l = w->records()->item(0);
+    QStringList got;
+    for (l->first(); !l->eof(); l->skip(1))
+        got << l->text(u"salesno").trimmed() + u':' + Decimal::fromVariant(l->value(u"payprice")).toString() + u':' +
+                   l->text(u"addfmt").trimmed();
+    EXPECT_EQ(got, (QStringList{u"E1:1235:65"_qs, u"E2:1235:65"_qs})) << "9A is 65, a part-timer's too";
+
+    ui->registerWindow(QStringLiteral("getallbir"),
+                       qevra::ui::test::answering(packed::birthdays(7, u"A50"_qs, Decimal(500), u"50"_qs)));
+    w->fillBirthdays();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("無此月份生日員工!!"));
     w->release();
 }
 
