@@ -1,4 +1,7 @@
 #include "payroll/wkpaywindow.h"
+#include "database/maintenance_script.h"
+#include "payroll/columnformula.h"
+#include "runtime/script/scripthost.h"
 #include "payroll/wkpaydetail.h"
 #include "payroll/wkpdialogs.h"
 #include "payroll/wkpfillwindows.h"
@@ -180,6 +183,9 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
     connect(Scmdbtn1, &QPushButton::clicked, this, &WkpayWindow::fillEmployees);
     connect(Scmdbtn4, &QPushButton::clicked, this, &WkpayWindow::fillBirthdays);
     connect(Scmdbtn12, &QPushButton::clicked, this, &WkpayWindow::computePremium);
+    connect(Scmdbtn7, &QPushButton::clicked, this, &WkpayWindow::columnFormula);
+    for (auto [b, n] : {std::pair{Scmdbtn8, 1}, std::pair{Scmdbtn11, 2}, std::pair{Scmdbtn10, 3}})
+        connect(b, &QPushButton::clicked, this, [this, n = n] { userProgram(n); });
     for (auto [b, name] : {std::pair{Scmdbtn2, "getsumwkp"}, std::pair{Scmdbtn9, "getyear"}})
         connect(b, &QPushButton::clicked, this, [this, name = QString::fromLatin1(name)] {
             if (!entryAllowed())
@@ -550,6 +556,49 @@ void WkpayWindow::premiumDetail()
         ui::WindowRegistry::instance().openModal(QStringLiteral("addhirem"), {pcondflag()}, this);
     else if (c == QLatin1String("66"))
         ui::WindowRegistry::instance().openModal(QStringLiteral("addhirem2"), {pcondflag()}, this);
+    xbrowse1->refresh();
+}
+
+void WkpayWindow::columnFormula()
+{
+    db::Cursor *l = lines();
+    if (!entryAllowed() || !l)
+        return;
+    run().setPublic(QStringLiteral("lcCol"), QString());
+    run().setPublic(QStringLiteral("lcAcc"), QString());
+    ui::WindowRegistry::instance().openModal(QStringLiteral("getacc"), {}, this);
+    const QString col = run().value(u"lcCol").toString().trimmed(), acc = run().value(u"lcAcc").toString().trimmed();
+    if (col.isEmpty() || acc.isEmpty())
+        return;
+    QString error;
+    if (!ColumnFormula::apply(*l, col, acc, &error))
+        say(error);
+    xbrowse1->refresh();
+}
+
+void WkpayWindow::userProgram(int n)
+{
+    db::Cursor *l = lines();
+    if (!entryAllowed()) {
+        msgbox(QStringLiteral("W本功能請於新增或修改狀態下方能執行!"), QStringLiteral("WOnly while adding or editing!"));
+        return;
+    }
+    if (!l)
+        return;
+    binder()->store();
+    run().setPublic(QStringLiteral("lcSelect"), QStringLiteral("wkpitem_v"));
+    QList<Value> params;
+    for (ui::GetKey *r : rem)
+        params << Value(r->value());
+    l->alias = QStringLiteral("wkpitem_v");
+    db::TableScriptCursor cursor(*l);
+    script::ScriptHost host(run().installation().path(QStringLiteral("prg")));
+    script::ScriptCall call;
+    call.window = this;
+    call.cursors = {&cursor};
+    call.params = params;
+    host.run(QStringLiteral("udfwkpay%1").arg(n), call);   // a failure is reported by the host; the edits stay
+    l->first();
     xbrowse1->refresh();
 }
 

@@ -33,6 +33,9 @@ public:
     void taxOfLine();
     void taxOfAll();
     void premiumDetail();
+    // "欄位計算" (getacc's pair) and "自訂計算1"-"3" (prg\udfwkpay1-3 with the four remarks).
+    void columnFormula();
+    void userProgram(int n);
     // The captions of the 13 amount columns and the format's name.
     void showFormat();
     // The category of the current line from its employee and format.

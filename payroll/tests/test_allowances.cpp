@@ -4,6 +4,7 @@
 #include "database/docno.h"
 #include "database/viewdef.h"
 #include "payroll/allowances.h"
+#include "payroll/columnformula.h"
 #include "payroll/getyear.h"
 #include "payroll/wkpfill.h"
 #include "runtime/cp950.h"
@@ -543,5 +544,55 @@ TEST_P(SeniorityFills, Refusals)
 }
 
 QEVRA_UI_BOTH_BACKENDS(SeniorityFills);
+
+} // namespace
+
+namespace {
+
+TEST(ColumnFormulas, Checks)
+{
+    struct Case {
+        const char *destination, *expression, *message;
+    } cases[] = {
+        {"&col15", "&Col12*2+&COL13-&col14", ""},
+        {"&Col6", "&Col12", "s目地欄位有錯"},
+        {"&Col08", "&Col12", "S 目地欄位範圍不在6,7,12~24之間"},
+        {"&Col07", "&Col06*2", "S 目地欄位範圍不在12~24之間"},
+        {"&Col07", "100", "s運算欄位有錯"},
+        {"&Col07", "CEILING(&Col12)", "s運算欄位有錯"},
+        {"&Col06", "&Col24/2", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ColumnFormula::check(QString::fromLatin1(c.destination), QString::fromLatin1(c.expression)),
+                  QString::fromUtf8(c.message))
+            << c.destination << " " << c.expression;
+}
+
+TEST(ColumnFormulas, EveryLineFromItsOwnFields)
+{
+    QList<db::Column> cols;
+    for (const char *f : {"payprice", "tax", "amount1", "amount2", "amount3", "amount4"}) {
+        db::Column c;
+        c.name = QString::fromLatin1(f);
+        c.type = db::FieldType::Numeric;
+        c.width = 14;
+        c.decimals = 4;
+        cols << c;
+    }
+    db::Cursor l(cols);
+    for (int i : {1000, 2000}) {
+        l.appendBlank();
+        l.setValue(u"amount1", num(i));
+        l.setValue(u"amount2", num(i / 10));
+        l.setValue(u"amount3", num(7));
+    }
+    QString err;
+    ASSERT_TRUE(ColumnFormula::apply(l, u"&COL07"_qs, u"&Col12*0.05"_qs, &err)) << err.toStdString();
+    ASSERT_TRUE(ColumnFormula::apply(l, u"&col15"_qs, u"&Col12*2+&COL13-&col14"_qs, &err)) << err.toStdString();
+    l.goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"tax")), Decimal(100));
+    EXPECT_EQ(Decimal::fromVariant(l.value(u"amount4")), Decimal(4193));
+    EXPECT_FALSE(ColumnFormula::apply(l, u"&Col07"_qs, u"100"_qs, &err));
+}
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -252,6 +253,32 @@ TEST_P(WkpayTest, FillDialogsAndTheirAnswers)
                        qevra::ui::test::answering(packed::birthdays(7, u"A50"_qs, Decimal(500), u"50"_qs)));
     w->fillBirthdays();
     EXPECT_EQ(ui->messages().last(), QStringLiteral("無此月份生日員工!!"));
+    w->release();
+}
+
+TEST_P(WkpayTest, UserProgramsRunOnTheLinesWithTheRemarks)
+{
+    const QString prg = ui->env.installation().path(QStringLiteral("prg"));
+    QDir().mkpath(prg);
+    QFile f(prg + QStringLiteral("/udfwkpay2.js"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("for (wkpitem_v.goTop(); !wkpitem_v.eof(); wkpitem_v.skip()) wkpitem_v.remark = params[0] + params[3];\n"
+            "wkpitem_v.appendBlank(); wkpitem_v.salesno = 'E2'; wkpitem_v.payprice = 7;\n");
+    f.close();
+    WkpayWindow *w = open();
+    w->Scmdbtn11->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("本功能請於新增或修改狀態下方能執行!"));
+    w->cmdmenu1->newbtn->click();
+    addLine(w, "E1", 100);
+    w->rem[0]->setValue(QStringLiteral("R1"));
+    w->rem[3]->setValue(QStringLiteral("R4"));
+    w->Scmdbtn11->click();
+    db::Cursor *l = w->records()->item(0);
+    ASSERT_EQ(l->rowCount(), 2);
+    l->goTo(0);
+    EXPECT_EQ(l->text(u"remark"), QStringLiteral("R1R4"));
+    l->goTo(1);
+    EXPECT_EQ(l->text(u"salesno").trimmed(), QStringLiteral("E2"));
     w->release();
 }
 
