@@ -1,6 +1,8 @@
 #include "payroll/wkpaywindow.h"
 #include "database/maintenance_script.h"
 #include "payroll/columnformula.h"
+#include "payroll/formatfill.h"
+#include "runtime/cp950.h"
 #include "runtime/script/scripthost.h"
 #include "payroll/wkpaydetail.h"
 #include "payroll/wkpdialogs.h"
@@ -184,6 +186,8 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
     connect(Scmdbtn4, &QPushButton::clicked, this, &WkpayWindow::fillBirthdays);
     connect(Scmdbtn12, &QPushButton::clicked, this, &WkpayWindow::computePremium);
     connect(Scmdbtn7, &QPushButton::clicked, this, &WkpayWindow::columnFormula);
+    connect(Scmdbtn5, &QPushButton::clicked, this, &WkpayWindow::formatCompute);
+    connect(Scmdbtn3, &QPushButton::clicked, this, &WkpayWindow::formatFill);
     for (auto [b, n] : {std::pair{Scmdbtn8, 1}, std::pair{Scmdbtn11, 2}, std::pair{Scmdbtn10, 3}})
         connect(b, &QPushButton::clicked, this, [this, n = n] { userProgram(n); });
     for (auto [b, name] : {std::pair{Scmdbtn2, "getsumwkp"}, std::pair{Scmdbtn9, "getyear"}})
@@ -557,6 +561,57 @@ void WkpayWindow::premiumDetail()
     else if (c == QLatin1String("66"))
         ui::WindowRegistry::instance().openModal(QStringLiteral("addhirem2"), {pcondflag()}, this);
     xbrowse1->refresh();
+}
+
+void WkpayWindow::formatCompute()
+{
+    db::Cursor *l = lines();
+    if (!entryAllowed() || !l)
+        return;
+    const QString code = repno->value().left(4).trimmed();
+    QString m;
+    if (code.isEmpty())
+        m = QStringLiteral("S請輸入報表格式代號");
+    else if (const auto f = records()->database().query(QStringLiteral("SELECT COUNT(*) FROM \"AUTOFMT\" WHERE repno = ?"), {code});
+             !f || f->value(0).toInt() == 0)
+        m = QStringLiteral("S格式代號未建立");
+    if (m.isEmpty()) {
+        const bool amountOnly = say(QStringLiteral("Y僅計算金額欄位,其他不存薪計算?")) == button::Yes;
+        m = FormatFill::compute(records()->database(), code, *l, amountOnly);
+        if (m.isEmpty())
+            msgbox(QStringLiteral("C計算完成"), QStringLiteral("CDone"));
+    }
+    if (!m.isEmpty())
+        say(m);
+    xbrowse1->refresh();
+}
+
+void WkpayWindow::formatFill()
+{
+    db::Cursor *l = lines();
+    if (!entryAllowed() || !l)
+        return;
+    const QString code = repno->value().left(4).trimmed();
+    if (code.isEmpty()) {
+        say(QStringLiteral("s請輸入報表格式代號"));
+        return;
+    }
+    l->first();
+    if (!l->eof() && !l->text(u"salesno").trimmed().isEmpty() &&
+        say(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
+        return;
+    const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getwkpp"), {}, this);
+    if (!a.startsWith(u'Y'))
+        return;
+    auto at = [&](int pos, int len) { return cp950::mid(a, pos, len).trimmed(); };
+    FormatSelection sel{at(2, 10), at(12, 10), at(22, 10), at(32, 10), at(42, 10), at(52, 10), at(62, 1).toInt(), at(63, 6), at(69, 4)};
+    const QString m = FormatFill::fill(records()->database(), code, sel, *l);
+    if (!m.isEmpty())
+        say(m);
+    else
+        msgbox(QStringLiteral("C計算完成 "), QStringLiteral("CDone"));
+    l->first();
+    refresh();
 }
 
 void WkpayWindow::columnFormula()

@@ -35,6 +35,9 @@ public:
     void premiumDetail();
     // "欄位計算" (getacc's pair) and "自訂計算1"-"3" (prg\udfwkpay1-3 with the four remarks).
     void columnFormula();
+    // "格式計算" and "格式代入" by the document's report format.
+    void formatCompute();
+    void formatFill();
     void userProgram(int n);
     // The captions of the 13 amount columns and the format's name.
     void showFormat();

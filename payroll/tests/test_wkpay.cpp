@@ -282,6 +282,40 @@ TEST_P(WkpayTest, UserProgramsRunOnTheLinesWithTheRemarks)
     w->release();
 }
 
+TEST_P(WkpayTest, FormatComputeByTheDocumentsFormat)
+{
+    insert("AUTOFMT", {{"repno", "F2"}, {"repname", "津貼"}, {"repfmt", num(1)}, {"repkind", num(3)},
+                       {"frule1", "nA50/10"}, {"frule2", "100"}, {"frule3", "nCol1+nCol2"}, {"fincol", "nCol3*2.5"}});
+    insert("SAITEM", {{"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(5000)}});
+    WkpayWindow *w = open();
+    w->Scmdbtn5->click();   // viewing: nothing
+    EXPECT_TRUE(ui->messages().isEmpty());
+    w->cmdmenu1->newbtn->click();
+    w->Scmdbtn5->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("請輸入報表格式代號"));
+    w->repno->setValue(QStringLiteral("F9"));
+    w->Scmdbtn5->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("格式代號未建立"));
+    w->repno->setValue(QStringLiteral("F2"));
+    addLine(w, "E1", 1);
+    addLine(w, "E9", 1);   // not on file: every variable at its default
+    ui->boxes.answer(button::No);   // all columns
+    w->Scmdbtn5->click();
+    db::Cursor *l = w->records()->item(0);
+    l->goTo(0);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"amount3")), Decimal(600));
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(1500));
+    l->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"amount3")), Decimal(100));
+    l->setValue(u"amount3", num(10));
+    ui->boxes.answer(button::Yes);   // the amount alone
+    w->Scmdbtn5->click();
+    l->goTo(1);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"amount3")), Decimal(10)) << "the columns kept";
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(25));
+    w->release();
+}
+
 // The detail window works on any row with the premium fields.
 TEST_P(WkpayTest, PremiumDetailOnABareRow)
 {
