@@ -1,6 +1,7 @@
 #include "payroll/wkpaywindow.h"
 #include "database/maintenance_script.h"
 #include "payroll/columnformula.h"
+#include "payroll/columnwindows.h"
 #include "payroll/formatfill.h"
 #include "runtime/cp950.h"
 #include "runtime/script/scripthost.h"
@@ -662,6 +663,7 @@ void registerWkpayWindows()
     registerFillWindows();
     registerPremiumDetailWindows();
     registerAllowanceDialogs();
+    registerColumnWindows();
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("wkpay"),
                                                   [](const ui::OpenRequest &) { return new WkpayWindow; });
 }

@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "insurance/premiumsettings.h"
 #include "payroll/windows.h"
+#include "payroll/columnwindows.h"
 #include "payroll/wkpaydetail.h"
 #include "payroll/wkpaywindow.h"
 #include "payroll/wkpdialogs.h"
@@ -313,6 +314,41 @@ TEST_P(WkpayTest, FormatComputeByTheDocumentsFormat)
     l->goTo(1);
     EXPECT_EQ(Decimal::fromVariant(l->value(u"amount3")), Decimal(10)) << "the columns kept";
     EXPECT_EQ(Decimal::fromVariant(l->value(u"payprice")), Decimal(25));
+    w->release();
+}
+
+TEST_P(WkpayTest, ColumnCalculationThroughGetacc)
+{
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    addLine(w, "E1", 1000);
+    addLine(w, "E2", 2000);
+    db::Cursor *l = w->records()->item(0);
+    for (int i = 0; i < 2; ++i) {
+        l->goTo(i);
+        l->setValue(u"amount1", num(1000 * (i + 1)));
+    }
+    auto *g = new GetaccWindow;
+    g->openWindow(ui::StdForms::OpenArgs::other());
+    g->getkey2->setText(QStringLiteral("&Col08"));
+    g->getkey1->setText(QStringLiteral("&Col12*0.05"));
+    g->okbtn->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("目地欄位範圍不在6,7,12~24之間"));
+    EXPECT_FALSE(g->isReleased());
+    g->getkey2->setText(QStringLiteral("&Col07"));
+    g->checkbtn->click();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("查驗ok"));
+    g->release();
+    ui->registerWindow(QStringLiteral("getacc"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        run().setPublic(QStringLiteral("lcCol"), QStringLiteral("&Col07"));
+        run().setPublic(QStringLiteral("lcAcc"), QStringLiteral("&Col12*0.05"));
+        return qevra::ui::test::answering(QStringLiteral(" "))(ui::OpenRequest{});
+    });
+    w->columnFormula();
+    for (int i = 0; i < 2; ++i) {
+        l->goTo(i);
+        EXPECT_EQ(Decimal::fromVariant(l->value(u"tax")), Decimal(50 * (i + 1)));
+    }
     w->release();
 }
 
