@@ -16,9 +16,9 @@ namespace qevra::payroll {
 class AllowanceDialog : public ui::StdForms {
     Q_OBJECT
 public:
-    enum class Kind { Employees, Birthdays, Copy };
+    enum class Kind { Employees, Birthdays, Copy, Format };
     explicit AllowanceDialog(Kind kind, QWidget *parent = nullptr);
-    QLineEdit *range[4] = {};       // employees, job grades
+    QLineEdit *range[6] = {};       // employees, job grades, departments (Format)
     ui::OpKey *opkey1 = nullptr;
     ui::FGetKey *fgetkey1 = nullptr, *fgetkey2 = nullptr;   // item (number for copy), department
     QLineEdit *getkey1 = nullptr, *getkey2 = nullptr;       // amount, remark (month for birthdays)

@@ -250,6 +250,17 @@ TEST_P(WkpayTest, FillDialogsAndTheirAnswers)
                    l->text(u"addfmt").trimmed();
     EXPECT_EQ(got, (QStringList{u"E1:1235:65"_qs, u"E2:1235:65"_qs})) << "9A is 65, a part-timer's too";
 
+    auto *g = new AllowanceDialog(AllowanceDialog::Kind::Format);
+    g->setSession(w->session());
+    g->openWindow(ui::StdForms::OpenArgs::other());
+    g->fgetkey1->setValue(QStringLiteral("A50"));
+    g->combo1->setCurrentIndex(g->combo1->findData(QStringLiteral("54M")));
+    const QString p = g->answer();
+    g->release();
+    EXPECT_EQ(p.size(), 72);
+    EXPECT_EQ(p.mid(1, 20), QStringLiteral("E1        E2        "));
+    EXPECT_EQ(p.mid(61), QStringLiteral("1A50   54M "));
+
     ui->registerWindow(QStringLiteral("getallbir"),
                        qevra::ui::test::answering(packed::birthdays(7, u"A50"_qs, Decimal(500), u"50"_qs)));
     w->fillBirthdays();
