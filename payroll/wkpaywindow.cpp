@@ -85,6 +85,7 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
 {
     pxytype = 1;
     datadate = addField(QStringLiteral("計薪日期"), QStringLiteral("datadate"), 5, 40, 30);
+    datadate->props().penablecalendar = true;
     auto *givetypeLabel = new ui::SLabel(QStringLiteral("發放方式"), this);
     givetypeLabel->setObjectName(QStringLiteral("slabel1"));
     place(givetypeLabel, 5, 72, 9, 1.6);
