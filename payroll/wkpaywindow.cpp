@@ -162,7 +162,8 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
         opkey1->setValue(m && !m->eof() ? int(dec(m->value(u"givetype")).toLongLong()) : 0);
         opkey1->setEnabled(entryAllowed());
         for (QWidget *b : {static_cast<QWidget *>(copybtn), static_cast<QWidget *>(Scmdbtn1), static_cast<QWidget *>(Scmdbtn4),
-                           static_cast<QWidget *>(Scmdbtn2), static_cast<QWidget *>(Scmdbtn9)})
+                           static_cast<QWidget *>(Scmdbtn2), static_cast<QWidget *>(Scmdbtn9), static_cast<QWidget *>(Scmdbtn3),
+                           static_cast<QWidget *>(Scmdbtn5), static_cast<QWidget *>(Scmdbtn7)})
             b->setEnabled(entryAllowed());
         Scmdbtn12->setEnabled(!entryAllowed());
     });

@@ -300,7 +300,8 @@ TEST_P(WkpayTest, FormatComputeByTheDocumentsFormat)
                        {"frule1", "nA50/10"}, {"frule2", "100"}, {"frule3", "nCol1+nCol2"}, {"fincol", "nCol3*2.5"}});
     insert("SAITEM", {{"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(5000)}});
     WkpayWindow *w = open();
-    w->Scmdbtn5->click();   // viewing: nothing
+    EXPECT_FALSE(w->Scmdbtn5->isEnabled()) << "viewing";
+    w->formatCompute();
     EXPECT_TRUE(ui->messages().isEmpty());
     w->cmdmenu1->newbtn->click();
     w->Scmdbtn5->click();
