@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qevra;
@@ -270,7 +271,11 @@ TEST_P(WkpayTest, FillDialogsAndTheirAnswers)
 
 TEST_P(WkpayTest, UserProgramsRunOnTheLinesWithTheRemarks)
 {
-    const QString prg = ui->env.installation().path(QStringLiteral("prg"));
+    // An installation of its own, so that the program never lands in the tree.
+    QTemporaryDir home;
+    ScopedRunEnv local{Installation(home.path())};
+    local._xsysmark = ui->env._xsysmark;
+    const QString prg = local.installation().path(QStringLiteral("prg"));
     QDir().mkpath(prg);
     QFile f(prg + QStringLiteral("/udfwkpay2.js"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
