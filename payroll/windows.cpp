@@ -7,6 +7,7 @@
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/wkpaywindow.h"
 
 namespace qevra::payroll {
 
@@ -20,6 +21,7 @@ void registerWindows()
     registerSaitemexWindow();
     registerPaymvWindows();
     registerAdjustmentReportWindows();
+    registerWkpayWindows();
 }
 
 } // namespace qevra::payroll
