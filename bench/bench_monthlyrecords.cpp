@@ -22,14 +22,9 @@ using namespace qevra::insurance;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
@@ -37,10 +32,9 @@ struct Store {
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
-                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
-        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
-        const QString trade = pg ? QStringLiteral("'P' || lpad(i::text, 5, '0')") : QStringLiteral("printf('P%05d', i)");
+        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
+        const QString trade = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i"), 5);
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, laboinsu, healinsu, retlabor, people1, people2, oldmk) "
                            "SELECT %1, 'N', 'D01', 30300, 30300, 30300, i % 3, i % 3, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM %2")
                 .arg(no, series));
@@ -59,7 +53,6 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 MonthlySettings settings()
