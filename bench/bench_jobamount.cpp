@@ -61,26 +61,21 @@ struct Store : bench::BenchStore {
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_JobAmountPush(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     int employees = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         const payroll::JobPushResult r =
-            payroll::pushJobAmounts(*store.db, QStringLiteral("A01"), true, QStringLiteral("A01"));
+            payroll::pushJobAmounts(*store->db, QStringLiteral("A01"), true, QStringLiteral("A01"));
         if (r.status != payroll::JobPushResult::Status::Done) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
         }
-        statements = store.db->statements().total();
+        statements = store->db->statements().total();
         employees = r.employees;
     }
     state.counters["employees"] = double(employees);

@@ -70,24 +70,19 @@ MonthlySettings settings()
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_MonthlyRecords(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     size_t records = 0;
     qint64 gatherStatements = 0, writeStatements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const MonthlyGather g = MonthlyRecords::gather(*store.db, QStringLiteral("011505"), settings(), QDate(2026, 5, 20));
-        gatherStatements = store.db->statements().total();
-        store.db->resetStatements();
-        const MonthlyResult r = MonthlyRecords::write(*store.db, g, ExistingRecords::Replace, settings());
-        writeStatements = store.db->statements().total();
+        store->db->resetStatements();
+        const MonthlyGather g = MonthlyRecords::gather(*store->db, QStringLiteral("011505"), settings(), QDate(2026, 5, 20));
+        gatherStatements = store->db->statements().total();
+        store->db->resetStatements();
+        const MonthlyResult r = MonthlyRecords::write(*store->db, g, ExistingRecords::Replace, settings());
+        writeStatements = store->db->statements().total();
         if (!r.error.isEmpty()) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
@@ -114,30 +109,25 @@ namespace {
 // per-employee loop that makes each certificate's report run.
 void BM_Certificates(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     // Twelve months of records from the batch itself.
     for (int m = 1; m <= 12; ++m) {
         const QString month = QStringLiteral("0113%1").arg(m, 2, 10, QLatin1Char('0'));
-        store.db->exec(QStringLiteral("UPDATE \"PAYITEMB\" SET pmonth = ?"), {month});
-        const MonthlyGather g = MonthlyRecords::gather(*store.db, month, settings(), QDate(2024, m, 28));
-        MonthlyRecords::write(*store.db, g, ExistingRecords::Replace, settings());
+        store->db->exec(QStringLiteral("UPDATE \"PAYITEMB\" SET pmonth = ?"), {month});
+        const MonthlyGather g = MonthlyRecords::gather(*store->db, month, settings(), QDate(2024, m, 28));
+        MonthlyRecords::write(*store->db, g, ExistingRecords::Replace, settings());
     }
     CertificateSelection sel;
     sel.year = 113;
     size_t certificates = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const CertificateLoad l = Certificates::load(*store.db, sel);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const CertificateLoad l = Certificates::load(*store->db, sel);
+        statements = store->db->statements().total();
         for (const Certificate &c : l.certificates) {
             output::ReportRun r = Certificates::run(c, QStringLiteral("rpinsudoc"), QStringLiteral("B"), QDate(2025, 1, 5),
                                                     datetext::Mode::TaiwanEra, sel);

@@ -62,15 +62,10 @@ struct Store : bench::BenchStore {
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_RegradeLoad(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     RegradeSettings s;
     s.labItem = QStringLiteral("L01");
     s.healItem = QStringLiteral("H01");
@@ -84,9 +79,9 @@ void BM_RegradeLoad(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const RegradeLoad l = Regrading::load(*store.db, sel, s);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const RegradeLoad l = Regrading::load(*store->db, sel, s);
+        statements = store->db->statements().total();
         rows = l.rows.size();
         benchmark::DoNotOptimize(l.rows.data());
     }

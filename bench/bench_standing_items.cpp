@@ -75,15 +75,10 @@ struct Store : bench::BenchStore {
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_StandingItemBatch(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     personnel::PricingSettings s;
     s.basePay[0] = QStringLiteral("A01");
     s.attendance = QStringLiteral("A05");
@@ -95,15 +90,15 @@ void BM_StandingItemBatch(benchmark::State &state)
     int employees = 0;
     qint64 selects = 0, rows = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const payroll::StandingBatchResult r = payroll::runStandingBatch(*store.db, request, s);
+        store->db->resetStatements();
+        const payroll::StandingBatchResult r = payroll::runStandingBatch(*store->db, request, s);
         if (!r.saved()) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
         }
         employees = r.employees;
         rows = r.rows;
-        selects = store.db->statements().select;
+        selects = store->db->statements().select;
     }
     state.counters["employees"] = employees;
     state.counters["rows"] = double(rows);

@@ -63,15 +63,10 @@ struct Store : bench::BenchStore {
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_SalaryGathering(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     GatherSettings s;
     s.taxItem = QStringLiteral("701");
     s.selfItem = QStringLiteral("709");
@@ -82,9 +77,9 @@ void BM_SalaryGathering(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const GatherResult r = gatherSalary(*store.db, sel, s);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const GatherResult r = gatherSalary(*store->db, sel, s);
+        statements = store->db->statements().total();
         rows = r.lines.size();
         benchmark::DoNotOptimize(r.lines.data());
     }
@@ -95,15 +90,10 @@ void BM_SalaryGathering(benchmark::State &state)
 
 void BM_MediaFile(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     MediaSettings settings;
     settings.gov = QStringLiteral("031");
     settings.companyNo = QStringLiteral("12345675");
@@ -115,11 +105,11 @@ void BM_MediaFile(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0, bytes = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         QString error;
-        auto incomes = readIncomeRows(*store.db, request.year, &error);
+        auto incomes = readIncomeRows(*store->db, request.year, &error);
         const MediaBuild b = buildMediaFile(request, settings, incomes ? *incomes : QList<IncomeRow>{});
-        statements = store.db->statements().total();
+        statements = store->db->statements().total();
         rows = b.rows.size();
         bytes = b.bytes.size();
         benchmark::DoNotOptimize(b.bytes.data());

@@ -54,6 +54,22 @@ struct BenchStore {
     BenchStore &operator=(const BenchStore &) = delete;
 };
 
+// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
+// range 1: employees); null, with the benchmark skipped, when there is none.
+template <class S>
+std::unique_ptr<S> openStoreFor(benchmark::State &state)
+{
+    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+    if (!backendAvailable(state, backend))
+        return nullptr;
+    auto store = std::make_unique<S>(backend, int(state.range(1)));
+    if (!store->db) {
+        state.SkipWithError("no store");
+        return nullptr;
+    }
+    return store;
+}
+
 // The rows i = 0 .. top (top an SQL expression or a placeholder) as a FROM item.
 inline QString seriesSql(db::Backend backend, const QString &top)
 {
