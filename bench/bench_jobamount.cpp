@@ -19,14 +19,9 @@ using namespace qevra::db;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAITEM", "JOBS", "JOBSITEM"})
@@ -34,9 +29,8 @@ struct Store {
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
-                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
-        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
+        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         const QString grade = pg ? QStringLiteral("'G' || (i % 10)::text") : QStringLiteral("'G' || (i % 10)");
         const QString kind = pg ? QStringLiteral("'K' || (i % 2)::text") : QStringLiteral("'K' || (i % 2)");
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, jobno, kindno, salaryb) "
@@ -62,32 +56,26 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_JobAmountPush(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     int employees = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         const payroll::JobPushResult r =
-            payroll::pushJobAmounts(*store.db, QStringLiteral("A01"), true, QStringLiteral("A01"));
+            payroll::pushJobAmounts(*store->db, QStringLiteral("A01"), true, QStringLiteral("A01"));
         if (r.status != payroll::JobPushResult::Status::Done) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
         }
-        statements = store.db->statements().total();
+        statements = store->db->statements().total();
         employees = r.employees;
     }
     state.counters["employees"] = double(employees);

@@ -22,14 +22,9 @@ using namespace qevra::insurance;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
@@ -37,10 +32,9 @@ struct Store {
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
-                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
-        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
-        const QString trade = pg ? QStringLiteral("'P' || lpad(i::text, 5, '0')") : QStringLiteral("printf('P%05d', i)");
+        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
+        const QString trade = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i"), 5);
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, laboinsu, healinsu, retlabor, people1, people2, oldmk) "
                            "SELECT %1, 'N', 'D01', 30300, 30300, 30300, i % 3, i % 3, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM %2")
                 .arg(no, series));
@@ -59,7 +53,6 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 MonthlySettings settings()
@@ -77,24 +70,19 @@ MonthlySettings settings()
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_MonthlyRecords(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     size_t records = 0;
     qint64 gatherStatements = 0, writeStatements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const MonthlyGather g = MonthlyRecords::gather(*store.db, QStringLiteral("011505"), settings(), QDate(2026, 5, 20));
-        gatherStatements = store.db->statements().total();
-        store.db->resetStatements();
-        const MonthlyResult r = MonthlyRecords::write(*store.db, g, ExistingRecords::Replace, settings());
-        writeStatements = store.db->statements().total();
+        store->db->resetStatements();
+        const MonthlyGather g = MonthlyRecords::gather(*store->db, QStringLiteral("011505"), settings(), QDate(2026, 5, 20));
+        gatherStatements = store->db->statements().total();
+        store->db->resetStatements();
+        const MonthlyResult r = MonthlyRecords::write(*store->db, g, ExistingRecords::Replace, settings());
+        writeStatements = store->db->statements().total();
         if (!r.error.isEmpty()) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
@@ -121,30 +109,25 @@ namespace {
 // per-employee loop that makes each certificate's report run.
 void BM_Certificates(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     // Twelve months of records from the batch itself.
     for (int m = 1; m <= 12; ++m) {
         const QString month = QStringLiteral("0113%1").arg(m, 2, 10, QLatin1Char('0'));
-        store.db->exec(QStringLiteral("UPDATE \"PAYITEMB\" SET pmonth = ?"), {month});
-        const MonthlyGather g = MonthlyRecords::gather(*store.db, month, settings(), QDate(2024, m, 28));
-        MonthlyRecords::write(*store.db, g, ExistingRecords::Replace, settings());
+        store->db->exec(QStringLiteral("UPDATE \"PAYITEMB\" SET pmonth = ?"), {month});
+        const MonthlyGather g = MonthlyRecords::gather(*store->db, month, settings(), QDate(2024, m, 28));
+        MonthlyRecords::write(*store->db, g, ExistingRecords::Replace, settings());
     }
     CertificateSelection sel;
     sel.year = 113;
     size_t certificates = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const CertificateLoad l = Certificates::load(*store.db, sel);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const CertificateLoad l = Certificates::load(*store->db, sel);
+        statements = store->db->statements().total();
         for (const Certificate &c : l.certificates) {
             output::ReportRun r = Certificates::run(c, QStringLiteral("rpinsudoc"), QStringLiteral("B"), QDate(2025, 1, 5),
                                                     datetext::Mode::TaiwanEra, sel);

@@ -19,14 +19,9 @@ using namespace qevra::insurance;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAITEM", "SITEM", "LABOR", "HEALTH", "RETLAB", "TAX"})
@@ -34,9 +29,8 @@ struct Store {
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
-                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
-        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
+        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, salaryb, people1, people2) "
                            "SELECT %1, 'N', 'D01', 26000 + (i % 40) * 500, i % 3, i % 4 FROM %2").arg(no, series));
         for (const char *code : {"A01", "A10", "L01", "H01", "T01"}) {
@@ -63,21 +57,15 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_RegradeLoad(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     RegradeSettings s;
     s.labItem = QStringLiteral("L01");
     s.healItem = QStringLiteral("H01");
@@ -91,9 +79,9 @@ void BM_RegradeLoad(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const RegradeLoad l = Regrading::load(*store.db, sel, s);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const RegradeLoad l = Regrading::load(*store->db, sel, s);
+        statements = store->db->statements().total();
         rows = l.rows.size();
         benchmark::DoNotOptimize(l.rows.data());
     }

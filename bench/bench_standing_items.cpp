@@ -21,14 +21,9 @@ using namespace qevra::db;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SAITEM", "SITEM", "STERM", "JOBSITEM", "PAYEX", "LABOR", "HEALTH", "RETLAB", "TAX"})
@@ -36,9 +31,8 @@ struct Store {
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, {N}) i")
-                                  : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < {N}) SELECT i FROM e)");
-        const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
+        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, salaryb, laboinsu, healinsu, allbon, allpre, people1, people2) "
                            "SELECT %1, 'N', 'D01', 26400 + (i % 28) * 1200, 26400 + (i % 28) * 1200, 26400 + (i % 28) * 1200, "
                            "1000, 1, i % 4, i % 3 FROM %2").arg(no, series));
@@ -76,21 +70,15 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_StandingItemBatch(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     personnel::PricingSettings s;
     s.basePay[0] = QStringLiteral("A01");
     s.attendance = QStringLiteral("A05");
@@ -102,15 +90,15 @@ void BM_StandingItemBatch(benchmark::State &state)
     int employees = 0;
     qint64 selects = 0, rows = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const payroll::StandingBatchResult r = payroll::runStandingBatch(*store.db, request, s);
+        store->db->resetStatements();
+        const payroll::StandingBatchResult r = payroll::runStandingBatch(*store->db, request, s);
         if (!r.saved()) {
             state.SkipWithError(r.error.toStdString().c_str());
             return;
         }
         employees = r.employees;
         rows = r.rows;
-        selects = store.db->statements().select;
+        selects = store->db->statements().select;
     }
     state.counters["employees"] = employees;
     state.counters["rows"] = double(rows);

@@ -21,14 +21,9 @@ using namespace qevra::tax;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int employees)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int employees) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "TAXLT", "TAXITEM"})
@@ -39,16 +34,12 @@ struct Store {
             db->exec(sql.replace(QStringLiteral("{N}"), n).replace(QStringLiteral("{M}"), m));
         };
         const bool pg = backend == Backend::Postgres;
-        auto series = [pg](const char *top) {
-            return pg ? QStringLiteral("generate_series(0, %1) i").arg(QString::fromLatin1(top))
-                      : QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < %1) SELECT i FROM e)")
-                            .arg(QString::fromLatin1(top));
-        };
-        const QString emp = pg ? QStringLiteral("'E' || lpad((i / 12)::text, 5, '0')") : QStringLiteral("printf('E%05d', i / 12)");
-        const QString rec = pg ? QStringLiteral("'P' || lpad(i::text, 7, '0')") : QStringLiteral("printf('P%07d', i)");
+        auto series = [backend](const char *top) { return bench::seriesSql(backend, QString::fromLatin1(top)); };
+        const QString emp = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i / 12"), 5);
+        const QString rec = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i"), 7);
         const QString date = pg ? QStringLiteral("'2023' || lpad((i % 12 + 1)::text, 2, '0') || '25'")
                                 : QStringLiteral("printf('2023%02d25', i % 12 + 1)");
-        const QString eno = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
+        const QString eno = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, idno, add1, deptno) "
                            "SELECT %1, '王大明', 'A123456789', '台北市中正區重慶南路1段1號', 'D01' FROM %2").arg(eno, series("{N}")));
         run(QStringLiteral("INSERT INTO \"PAY\" (tradeno, tradedate, salesno, amounta, amount, taxyear) "
@@ -67,21 +58,15 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_SalaryGathering(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     GatherSettings s;
     s.taxItem = QStringLiteral("701");
     s.selfItem = QStringLiteral("709");
@@ -92,9 +77,9 @@ void BM_SalaryGathering(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
-        const GatherResult r = gatherSalary(*store.db, sel, s);
-        statements = store.db->statements().total();
+        store->db->resetStatements();
+        const GatherResult r = gatherSalary(*store->db, sel, s);
+        statements = store->db->statements().total();
         rows = r.lines.size();
         benchmark::DoNotOptimize(r.lines.data());
     }
@@ -105,15 +90,10 @@ void BM_SalaryGathering(benchmark::State &state)
 
 void BM_MediaFile(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
     MediaSettings settings;
     settings.gov = QStringLiteral("031");
     settings.companyNo = QStringLiteral("12345675");
@@ -125,11 +105,11 @@ void BM_MediaFile(benchmark::State &state)
     size_t rows = 0;
     qint64 statements = 0, bytes = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         QString error;
-        auto incomes = readIncomeRows(*store.db, request.year, &error);
+        auto incomes = readIncomeRows(*store->db, request.year, &error);
         const MediaBuild b = buildMediaFile(request, settings, incomes ? *incomes : QList<IncomeRow>{});
-        statements = store.db->statements().total();
+        statements = store->db->statements().total();
         rows = b.rows.size();
         bytes = b.bytes.size();
         benchmark::DoNotOptimize(b.bytes.data());

@@ -4,6 +4,8 @@
 //   QTemporaryDir dir; QString schema;
 //   auto db = openBenchStore(Backend::Sqlite, dir, schema); // null: not opened
 //   ... dropBenchStore(db.get(), schema);                    // the schema goes
+// or derive a benchmark's store from BenchStore, which does both, and fill it
+// with INSERT ... SELECT over seriesSql() rows numbered i.
 #include "database/database.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,53 @@ inline bool backendAvailable(benchmark::State &state, db::Backend backend)
         return false;
     }
     return true;
+}
+
+// The opened store of a benchmark, dropped again when it goes; db is null when
+// it could not be opened.
+struct BenchStore {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    QString schema;
+
+    explicit BenchStore(db::Backend backend) { db = openBenchStore(backend, dir, schema); }
+    ~BenchStore() { dropBenchStore(db.get(), schema); }
+    BenchStore(const BenchStore &) = delete;
+    BenchStore &operator=(const BenchStore &) = delete;
+};
+
+// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
+// range 1: employees); null, with the benchmark skipped, when there is none.
+template <class S>
+std::unique_ptr<S> openStoreFor(benchmark::State &state)
+{
+    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+    if (!backendAvailable(state, backend))
+        return nullptr;
+    auto store = std::make_unique<S>(backend, int(state.range(1)));
+    if (!store->db) {
+        state.SkipWithError("no store");
+        return nullptr;
+    }
+    return store;
+}
+
+// The rows i = 0 .. top (top an SQL expression or a placeholder) as a FROM item.
+inline QString seriesSql(db::Backend backend, const QString &top)
+{
+    if (backend == db::Backend::Postgres)
+        return QStringLiteral("generate_series(0, %1) i").arg(top);
+    return QStringLiteral("(WITH RECURSIVE e(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM e WHERE i < %1) SELECT i FROM e)").arg(top);
+}
+
+// A number as a code: prefix and the integer expression zero-padded to width.
+inline QString codeSql(db::Backend backend, const QString &prefix, const QString &expr, int width)
+{
+    if (backend == db::Backend::Postgres) {
+        const QString text = expr == QLatin1String("i") ? QStringLiteral("i::text") : QStringLiteral("(%1)::text").arg(expr);
+        return QStringLiteral("'%1' || lpad(%2, %3, '0')").arg(prefix, text).arg(width);
+    }
+    return QStringLiteral("printf('") + prefix + QStringLiteral("%0") + QString::number(width) + QStringLiteral("d', ") + expr + QStringLiteral(")");
 }
 
 } // namespace qevra::bench
