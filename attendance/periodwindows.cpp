@@ -1,0 +1,211 @@
+#include "attendance/periodwindows.h"
+
+#include "attendance/periodlists.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/keylookup.h"
+#include "ui/pchoice.h"
+#include "ui/recordset.h"
+#include "ui/windowregistry.h"
+
+#include <QPointer>
+#include <algorithm>
+
+// The built-in layouts of the period lists.
+static void initPeriodResources() { Q_INIT_RESOURCE(attendancereports); }
+
+namespace qevra::attendance {
+
+namespace {
+
+struct Spec {
+    const char *name;
+    const char *caption;
+    const char *layout;
+    const char *adjustCaption;
+};
+
+Spec specOf(PeriodList kind)
+{
+    switch (kind) {
+    case PeriodList::Dayoff: return {"pdayoff", "期間請假明細列印", "rpdayoff", "期間請假明細表調整劃面"};
+    case PeriodList::Overtime: return {"pdot", "期間加班明細列印", "rpdot", "調整處理視窗"};
+    case PeriodList::OvertimePay: return {"pdotp", "期間加班費表", "rpdotp", "調整處理視窗"};
+    case PeriodList::RestDays: return {"pdhold", "公休日期明細表列印", "rpdhold", "公休日期明細表調整劃面"};
+    }
+    return {};
+}
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// The name of the salary item whose code is the setting; blank when none.
+QString itemName(db::Database &db, const QString &code)
+{
+    if (code.trimmed().isEmpty() || !db.tableDef(u"SITEM"))
+        return {};
+    const auto rows = db.query(QStringLiteral("SELECT itemname FROM \"SITEM\" WHERE sitemno = ?"),
+                               {cp950::trimRight(code)});
+    return rows && rows->rowCount() ? rows->value(0).toString().trimmed() : QString();
+}
+
+} // namespace
+
+PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
+    : ReportWindow(u8(specOf(kind).name), u8(specOf(kind).caption), driver.get(), parent), m_kind(kind),
+      m_ownDriver(std::move(driver))
+{
+    using output::ReportInput;
+    const QStringList orders{QStringLiteral("依日期"), QStringLiteral("依員工"), QStringLiteral("依部門")};
+    const auto sales = ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
+                                             QStringLiteral("salesno"), QStringLiteral("seeksales"));
+    const auto dept = ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
+                                            QStringLiteral("deptno"), QStringLiteral("seekdept"));
+    switch (kind) {
+    case PeriodList::Dayoff:
+    case PeriodList::Overtime:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("出勤期間 從")), sales, dept,
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), orders)});
+        break;
+    case PeriodList::OvertimePay:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")), sales, dept,
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), orders)});
+        break;
+    case PeriodList::RestDays:
+        addInputs({ReportInput::keyRange(QStringLiteral("month"), QStringLiteral("查詢月份 從"), QStringLiteral("HOLIDAY"),
+                                         QStringLiteral("hmonth"), QStringLiteral("seekhold"), 6)});
+        break;
+    }
+    const QString layout = u8(specOf(kind).layout);
+    chooseLayout = [layout](const output::ReportSelection &) { return layout; };
+    setBuilder([this](const output::ReportSelection &s) { return build(s); });
+}
+
+PeriodListWindow::~PeriodListWindow() = default;
+
+void PeriodListWindow::Load() { qevra::run().Init(2); }
+
+void PeriodListWindow::openDataEnvironment()
+{
+    ReportWindow::openDataEnvironment();
+    if (m_kind == PeriodList::RestDays)
+        return;
+    // The period opens on the earliest and the latest date held; none leaves it blank.
+    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
+    ui::KeyLookup *data = keyLookup();
+    if (!period || !data)
+        return;
+    const QString table = m_kind == PeriodList::OvertimePay ? QStringLiteral("PAY") : QStringLiteral("WKDITEM");
+    const datetext::Mode mode = qevra::run().dateMode();
+    auto text = [&](bool max) {
+        const QDate d = data->extreme(table, QStringLiteral("tradedate"), max).toDate();
+        return d.isValid() ? datetext::format(d, mode) : QString();
+    };
+    period->xbeginno->setText(text(false));
+    period->xendno->setText(text(true));
+}
+
+output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
+{
+    db::DataSession *data = session();
+    if (!data)
+        return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
+    db::Database &db = data->database();
+    QVariantHash values;
+    PeriodSelection sel;
+    std::optional<db::Cursor> rows;
+    if (m_kind == PeriodList::RestDays) {
+        const QString from = s.text(QStringLiteral("month_from")), to = s.text(QStringLiteral("month_to"));
+        values.insert(QStringLiteral("lcBhmonth"), from);
+        values.insert(QStringLiteral("lcEhmonth"), to);
+        rows = restDayRows(db, from, to);
+    } else {
+        sel.from = s.date(QStringLiteral("period_from"));
+        sel.to = s.date(QStringLiteral("period_to"));
+        sel.salesFrom = s.text(QStringLiteral("sales_from"));
+        sel.salesTo = s.text(QStringLiteral("sales_to"));
+        sel.deptFrom = s.text(QStringLiteral("dept_from"));
+        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        sel.order = PeriodOrder(std::clamp(s.option(QStringLiteral("order")), 1, 3));
+        values.insert(QStringLiteral("lcBdayno"), sel.from);
+        values.insert(QStringLiteral("lcEdayno"), sel.to);
+        values.insert(QStringLiteral("lcBsalesno"), sel.salesFrom);
+        values.insert(QStringLiteral("lcEsalesno"), sel.salesTo);
+        values.insert(QStringLiteral("lcBdeptno"), sel.deptFrom);
+        values.insert(QStringLiteral("lcEdeptno"), sel.deptTo);
+        switch (m_kind) {
+        case PeriodList::Dayoff:
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            values.insert(QStringLiteral("cHeader1"), otherHeading(getmark(275, 6), QStringLiteral("其他1(天)")));
+            values.insert(QStringLiteral("cHeader2"), otherHeading(getmark(281, 6), QStringLiteral("其他2(天)")));
+            values.insert(QStringLiteral("cLatern"), itemName(db, getmark(314, 3)));
+            values.insert(QStringLiteral("cEarlyn"), itemName(db, getmark(317, 3)));
+            rows = dayoffRows(db, sel);
+            break;
+        case PeriodList::Overtime:
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            values.insert(QStringLiteral("cQtydec"), getmark(264, 1));
+            values.insert(QStringLiteral("cPridec"), getmark(265, 1));
+            values.insert(QStringLiteral("cAmodec"), getmark(266, 1));
+            rows = overtimeRows(db, sel);
+            break;
+        case PeriodList::OvertimePay: {
+            const QStringList codes{getmark(302, 3), getmark(305, 3), getmark(308, 3), getmark(311, 3)};
+            for (int k = 0; k < 4; ++k)
+                values.insert(QStringLiteral("cOt%1").arg(k + 1), codes[k]);
+            rows = overtimePayRows(db, sel, codes);
+            break;
+        }
+        case PeriodList::RestDays: break;
+        }
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        qevra::run().setPublic(it.key(), it.value());
+    values.insert(QStringLiteral("nTotpage"), -1);
+    m_lastValues = values;
+    if (!rows) {
+        ui::reportReadFailure(db.lastError());
+        return output::ReportPlan::none({}, {});
+    }
+    // No message of its own: an empty selection hands an empty work table over.
+    const QString alias = db::uniqueTempName().toLower();
+    rows->first();
+    output::ReportRun r;
+    r.layout = u8(specOf(m_kind).layout);
+    r.workTable = data->add(std::move(*rows), alias);
+    r.values = values;
+    QPointer<PeriodListWindow> self(this);
+    r.erase = [self, alias] {
+        if (self && self->session())
+            self->session()->close(alias);
+    };
+    return output::ReportPlan::of({r});
+}
+
+void registerPeriodWindows()
+{
+    initPeriodResources();
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays}) {
+        const Spec spec = specOf(kind);
+        const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
+        reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {
+            return new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        });
+        reg.registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
+            const QString report = r.args.value(0).toString().trimmed();
+            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
+            w->pscrprg = QStringLiteral("Scr_") + name;
+            w->setWindowTitle(caption);
+            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
+            return static_cast<ui::StdForms *>(w);
+        });
+    }
+}
+
+} // namespace qevra::attendance

@@ -1,0 +1,35 @@
+#pragma once
+// The period list windows pdayoff, pdot, pdotp and pdhold on the print-window
+// frame, with their customisation windows; the work tables are
+// periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp, rpdhold.
+#include "output/reportwindow.h"
+
+#include <memory>
+
+namespace qevra::attendance {
+
+enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays };
+
+class PeriodListWindow : public output::ReportWindow {
+    Q_OBJECT
+public:
+    PeriodListWindow(PeriodList kind, std::unique_ptr<output::ReportDriver> driver, QWidget *parent = nullptr);
+    ~PeriodListWindow() override;
+    PeriodList kind() const { return m_kind; }
+    // The layout's named values of the last run (tests).
+    const QVariantHash &lastValues() const { return m_lastValues; }
+
+protected:
+    void Load() override;
+    void openDataEnvironment() override;
+
+private:
+    PeriodList m_kind;
+    std::unique_ptr<output::ReportDriver> m_ownDriver;
+    QVariantHash m_lastValues;
+    output::ReportPlan build(const output::ReportSelection &s);
+};
+
+void registerPeriodWindows();
+
+} // namespace qevra::attendance

@@ -1,0 +1,212 @@
+#include "attendance/periodlists.h"
+#include "attendancefixture.h"
+
+using namespace qevra;
+using namespace qevra::attendance;
+using namespace qevra::attendance::test;
+
+namespace {
+
+class PeriodLists : public AttendanceStore {
+protected:
+    void SetUp() override
+    {
+        AttendanceStore::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *t : {"WKDAY", "PAY", "PAYITEMA", "HOLITEM"})
+            ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
+    }
+    void slip(const char *tradeno, const char *salesno, const char *deptno)
+    {
+        insert(u"WKDAY", {{"tradeno", tradeno}, {"salesno", salesno}, {"deptno", deptno},
+                          {"deptname", QString::fromLatin1(deptno) + QStringLiteral("部")}});
+    }
+    void dayLine(const char *tradeno, const char *salesno, QDate day, const char *worktype,
+                 std::initializer_list<std::pair<const char *, const char *>> fields)
+    {
+        QVariantMap m{{"tradeno", tradeno}, {"salesno", salesno}, {"tradedate", day}, {"worktype", worktype}};
+        for (const auto &[f, v] : fields)
+            m.insert(QString::fromLatin1(f), num(v));
+        insert(u"WKDITEM", m);
+    }
+    void payRecord(const char *tradeno, const char *salesno, const char *deptno, QDate paid)
+    {
+        insert(u"PAY", {{"tradeno", tradeno}, {"salesno", salesno}, {"deptno", deptno}, {"tradedate", paid}});
+    }
+    void payLine(const char *tradeno, const char *salesno, QDate paid, const char *item, const char *price,
+                 const char *remark = "")
+    {
+        insert(u"PAYITEMA", {{"tradeno", tradeno}, {"salesno", salesno}, {"tradedate", paid}, {"sitemno", item},
+                             {"price", num(price)}, {"remark", remark}});
+    }
+    static QStringList column(db::Cursor &c, const char *field)
+    {
+        QStringList out;
+        for (c.first(); !c.eof(); c.skip())
+            out << c.value(QString::fromLatin1(field)).toString().trimmed();
+        return out;
+    }
+    static Decimal at(db::Cursor &c, int row, const char *field)
+    {
+        c.goTo(row);
+        return c.value(QString::fromLatin1(field)).value<Decimal>();
+    }
+    const QDate d1{2024, 6, 3}, d2{2024, 6, 4};
+};
+
+} // namespace
+
+TEST_P(PeriodLists, LinesGroupBySlipEmployeeAndDate)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    slip("W02", "E001", "D1");
+    // Two shifts of one day on one slip: one row, the first line's other values.
+    dayLine("W01", "E001", d1, "A", {{"workday", "0.5"}, {"sday", "0.5"}, {"latert", "1"}});
+    dayLine("W01", "E001", d1, "B", {{"workday", "0.5"}, {"sday", "0.25"}, {"latert", "2"}, {"ot1h", "1"}});
+    // The same day on another slip: a row of its own.
+    dayLine("W02", "E001", d1, "C", {{"eday", "1"}});
+    // Overtime only: not a leave row, an overtime row.
+    dayLine("W01", "E001", d2, "A", {{"ot2h", "2.5"}});
+    // Outside the period.
+    dayLine("W01", "E001", QDate(2024, 7, 1), "A", {{"sday", "1"}});
+
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    auto leave = dayoffRows(*db, s);
+    ASSERT_TRUE(leave) << db->lastError().toStdString();
+    ASSERT_EQ(leave->rowCount(), 2);
+    EXPECT_EQ(column(*leave, "tradeno"), (QStringList{"W01", "W02"}));
+    EXPECT_EQ(at(*leave, 0, "sday"), dec("0.75"));
+    EXPECT_EQ(at(*leave, 0, "latert"), Decimal(3));
+    EXPECT_EQ(at(*leave, 0, "workday"), dec("0.5"));
+    EXPECT_EQ(at(*leave, 0, "ot1h"), Decimal(0)); // not summed here: the first line's
+    leave->goTo(0);
+    EXPECT_EQ(leave->text(u"worktype").trimmed(), "A");
+    EXPECT_EQ(leave->text(u"salesname").trimmed(), "王小明");
+    EXPECT_EQ(leave->text(u"deptname").trimmed(), "D1部");
+    EXPECT_EQ(at(*leave, 1, "eday"), Decimal(1));
+
+    auto ot = overtimeRows(*db, s);
+    ASSERT_TRUE(ot);
+    ASSERT_EQ(ot->rowCount(), 2); // W02 has no overtime
+    ot->goTo(1);
+    EXPECT_EQ(ot->value(u"tradedate").toDate(), d2);
+    EXPECT_EQ(at(*ot, 0, "ot1h"), Decimal(1));
+    EXPECT_EQ(at(*ot, 1, "ot2h"), dec("2.5"));
+}
+
+TEST_P(PeriodLists, DepartmentOfTheSlipAndEmployeeRange)
+{
+    slip("W01", "E001", "D1");
+    slip("W02", "E002", "D2");
+    dayLine("W01", "E001", d1, "A", {{"sday", "1"}});
+    dayLine("W02", "E002", d1, "A", {{"sday", "1"}});
+    dayLine("W09", "E003", d1, "A", {{"sday", "1"}}); // no slip header: never passes
+    // A line whose employee is not kept passes with an empty name.
+    PeriodSelection all{{}, {}, {}, {}, {}, {}, PeriodOrder::Employee};
+    auto rows = dayoffRows(*db, all);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    EXPECT_EQ(column(*rows, "salesname"), (QStringList{"", ""}));
+
+    PeriodSelection dept{{}, {}, {}, {}, "D2", "D2", PeriodOrder::Date};
+    rows = dayoffRows(*db, dept);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+    PeriodSelection emp{{}, {}, "E001", "E001", {}, {}, PeriodOrder::Date};
+    rows = dayoffRows(*db, emp);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E001"});
+}
+
+TEST_P(PeriodLists, OrdersByDateValueThenDepartment)
+{
+    slip("W01", "E001", "D2");
+    slip("W02", "E002", "D1");
+    dayLine("W01", "E001", QDate(2024, 2, 1), "A", {{"sday", "1"}});
+    dayLine("W01", "E001", QDate(2025, 1, 5), "A", {{"sday", "1"}});
+    dayLine("W02", "E002", QDate(2025, 1, 5), "A", {{"sday", "1"}});
+    dayLine("W02", "E002", QDate(2024, 3, 1), "A", {{"sday", "1"}});
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    for (rows->first(); !rows->eof(); rows->skip())
+        seen << rows->value(u"tradedate").toDate().toString(Qt::ISODate) + u' ' + rows->text(u"deptno").trimmed();
+    // Chronological whatever the date format (a month-first text would put 01/05 first).
+    EXPECT_EQ(seen, (QStringList{"2024-02-01 D2", "2024-03-01 D1", "2025-01-05 D1", "2025-01-05 D2"}));
+    rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Department});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "deptno"), (QStringList{"D1", "D1", "D2", "D2"}));
+}
+
+TEST_P(PeriodLists, EmptyAttendanceSelectsNothing)
+{
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+    EXPECT_GE(rows->columnIndex(u"salesname"), 0);
+}
+
+TEST_P(PeriodLists, OvertimePayByClass)
+{
+    const QDate paid(2024, 6, 30);
+    payRecord("P01", "E001", "D1", paid);
+    payRecord("P02", "E002", "D1", paid);
+    payRecord("P03", "E003", "D1", paid);
+    payRecord("P04", "E004", "D2", paid);
+    payLine("P01", "E001", paid, "A01", "1000", "first");
+    payLine("P01", "E001", paid, "A01_1", "200");
+    payLine("P01", "E001", paid, "A02", "300");
+    payLine("P01", "E001", paid, "A04", "50");
+    payLine("P01", "E001", paid, "B10", "9999"); // not overtime
+    payLine("P02", "E002", paid, "B10", "500");  // no overtime line: absent
+    payLine("P03", "E003", paid, "A03", "0");    // zero overtime: listed
+    payLine("P04", "E004", paid, "A02", "70");
+    const QStringList codes{"A01", "A02", "A03", "A02"}; // A02 set twice: class 2 only
+    auto rows = overtimePayRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Employee}, codes);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "tradeno"), (QStringList{"P01", "P03", "P04"}));
+    EXPECT_EQ(at(*rows, 0, "amounta"), Decimal(1200));
+    EXPECT_EQ(at(*rows, 0, "amount"), Decimal(300));
+    EXPECT_EQ(at(*rows, 0, "tamount"), Decimal(0));
+    EXPECT_EQ(at(*rows, 0, "price"), Decimal(1000)); // the first matching line
+    rows->goTo(0);
+    EXPECT_EQ(rows->text(u"remark").trimmed(), "first");
+    EXPECT_EQ(at(*rows, 1, "tax"), Decimal(0));
+    EXPECT_EQ(at(*rows, 2, "amount"), Decimal(70));
+    EXPECT_EQ(at(*rows, 2, "tamount"), Decimal(0));
+    rows->goTo(2);
+    EXPECT_EQ(rows->text(u"deptno").trimmed(), "D2");
+
+    rows = overtimePayRows(*db, {{}, {}, {}, {}, "D2", "D2", PeriodOrder::Date}, codes);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "tradeno"), QStringList{"P04"});
+    rows = overtimePayRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, {"", "", "", ""});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(PeriodLists, RestDaysWithTheMonthsWorkingDays)
+{
+    insert(u"HOLIDAY", {{"hmonth", "011306"}, {"hwkday", num("21")}});
+    insert(u"HOLIDAY", {{"hmonth", "011307"}, {"hwkday", num("22")}}); // no lines: absent
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("2")}, {"holdate", QDate(2024, 6, 9)}});
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("1")}, {"holdate", QDate(2024, 6, 2)}});
+    insert(u"HOLITEM", {{"hmonth", "011308"}, {"line_no", num("1")}, {"holdate", QDate(2024, 8, 4)}});
+    insert(u"HOLITEM", {{"hmonth", "011309"}, {"line_no", num("1")}, {"holdate", QDate(2024, 9, 1)}});
+    auto rows = restDayRows(*db, "011306", "011308");
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "hmonth"), (QStringList{"011306", "011306", "011308"}));
+    EXPECT_EQ(at(*rows, 0, "line_no"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "hwkday"), Decimal(21));
+    EXPECT_EQ(at(*rows, 2, "hwkday"), Decimal(0)); // a month without a HOLIDAY row: blank
+}
+
+TEST(PeriodHeadings, OtherClassHeading)
+{
+    EXPECT_EQ(otherHeading(QStringLiteral("  補休 "), QStringLiteral("其他1(天)")), QStringLiteral("補休(天)"));
+    EXPECT_EQ(otherHeading(QStringLiteral("      "), QStringLiteral("其他1(天)")), QStringLiteral("其他1(天)"));
+}
+
+QEVRA_BOTH_BACKENDS(PeriodLists);
