@@ -1,5 +1,16 @@
 #include "attendance/periodlists.h"
+#include "attendance/periodwindows.h"
 #include "attendancefixture.h"
+#include "output/cursorrows.h"
+#include "output/rangechoosers.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
+#include "ui/pchoice.h"
+#include "ui/windowservices.h"
+
+#include <QFile>
+#include <QProcess>
 
 using namespace qevra;
 using namespace qevra::attendance;
@@ -201,6 +212,93 @@ TEST_P(PeriodLists, RestDaysWithTheMonthsWorkingDays)
     EXPECT_EQ(at(*rows, 0, "line_no"), Decimal(1));
     EXPECT_EQ(at(*rows, 0, "hwkday"), Decimal(21));
     EXPECT_EQ(at(*rows, 2, "hwkday"), Decimal(0)); // a month without a HOLIDAY row: blank
+}
+
+TEST_P(PeriodLists, OneStatementWhateverTheEmployees)
+{
+    for (int e = 0; e < 30; ++e) {
+        const QByteArray no = "E" + QByteArray::number(100 + e);
+        slip(no.constData(), no.constData(), "D1");
+        dayLine(no.constData(), no.constData(), d1, "A", {{"sday", "1"}, {"ot1h", "1"}});
+    }
+    db->resetStatements();
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 30);
+    EXPECT_EQ(db->statements().total(), 1);
+}
+
+TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    dayLine("W01", "E001", d1, "A", {{"sday", "1"}, {"ot1h", "2"}});
+    dayLine("W01", "E001", QDate(2024, 6, 20), "A", {{"eday", "0.5"}});
+    payRecord("P01", "E001", "D1", QDate(2024, 6, 30));
+    payLine("P01", "E001", QDate(2024, 6, 30), "A01", "1000");
+    insert(u"HOLIDAY", {{"hmonth", "011306"}, {"hwkday", num("21")}});
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("1")}, {"holdate", QDate(2024, 6, 2)}});
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    ui.flag(302, "A01");
+    struct Case {
+        PeriodList kind;
+        int pad, row;
+        const char *title, *first, *last;
+    };
+    for (const Case &c : {Case{PeriodList::Dayoff, 3, 9, "期間請假明細列印", "01130603", "01130620"},
+                          Case{PeriodList::Overtime, 7, 8, "期間加班明細列印", "01130603", "01130620"},
+                          Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
+                          Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"}}) {
+        int printed = 0;
+        output::ReportServices services =
+            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+        services.print = [&](const output::DisplayList &pages, int, int) {
+            printed = pages.pageCount();
+            return printed;
+        };
+        auto *w = new PeriodListWindow(c.kind, std::make_unique<output::ReportDriver>(services));
+        w->openWindow(ui::StdForms::OpenArgs::pair(c.pad, c.row));
+        ASSERT_FALSE(w->isReleased());
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        QWidget *range = w->input(c.kind == PeriodList::RestDays ? QStringLiteral("month") : QStringLiteral("period"));
+        QString from, to;
+        if (auto *x = qobject_cast<ui::PChoiceX *>(range)) {
+            from = x->xbeginno->text().trimmed();
+            to = x->xendno->text().trimmed();
+        } else if (auto *k = qobject_cast<output::PChoiceW *>(range)) {
+            from = k->xbeginno->text().trimmed();
+            to = k->xendno->text().trimmed();
+        }
+        EXPECT_EQ(from.remove(u'/').remove(u'.'), QString::fromLatin1(c.first)) << c.title;
+        EXPECT_EQ(to.remove(u'/').remove(u'.'), QString::fromLatin1(c.last)) << c.title;
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+        EXPECT_EQ(w->lastRunCount(), 1) << c.title;
+        EXPECT_GE(printed, 1) << c.title;
+        EXPECT_EQ(w->lastValues().value(QStringLiteral("nTotpage")).toInt(), -1);
+        if (c.kind == PeriodList::Dayoff)
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他1(天)"));
+        if (c.kind == PeriodList::OvertimePay)
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
+        w->release();
+    }
+}
+
+TEST_P(PeriodLists, EmptyAttendanceLeavesThePeriodBlank)
+{
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new PeriodListWindow(PeriodList::Dayoff, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 9));
+    auto *x = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->xbeginno->text().trimmed().remove(u'/').remove(u'.'), QString());
+    EXPECT_EQ(x->xendno->text().trimmed().remove(u'/').remove(u'.'), QString());
+    w->release();
 }
 
 TEST(PeriodHeadings, OtherClassHeading)
