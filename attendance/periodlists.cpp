@@ -218,30 +218,44 @@ void orderRows(db::Cursor &rows, PeriodOrder order, const QString &dateField)
     }
 }
 
-std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s)
+// The attendance lines of [from, to] in the selection's employee and
+// department ranges, with the slip's department, the employee's name and
+// `salesFields` of SALES, in employee order.
+static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from, const QDate &to,
+                                             const PeriodSelection &s, const QList<db::Column> &salesFields)
 {
     const auto items = db.tableDef(u"WKDITEM");
     if (!items)
         return std::nullopt;
     QList<db::Column> columns = items->fields;
     columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
+    QString extra;
+    for (const db::Column &c : salesFields) {
+        columns << c;
+        extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
+    }
     QStringList conds;
     QVariantList params;
-    dateRange(QStringLiteral("i.tradedate"), s.from, s.to, &conds, &params);
+    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
     textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
     textRange(db, QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     const QString sql =
-        QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname "
+        QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
                        "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno "
                        "LEFT JOIN \"SALES\" e ON e.salesno = i.salesno WHERE %2 ORDER BY i.\"_recno\"")
             .arg(selectList(items->fields, QStringLiteral("i")),
-                 conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")));
+                 conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")), extra);
     std::optional<db::Cursor> rows = db.query(sql, params, columns);
     if (!rows)
         return std::nullopt;
-    // Written in employee order, then grouped by slip, employee and date.
+    // Written in employee order.
     stableSortBy(*rows, indexes(*rows, {QStringLiteral("salesno")}));
     return rows;
+}
+
+std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s)
+{
+    return selectLines(db, s.from, s.to, s, {});
 }
 
 static std::optional<db::Cursor> groupedLines(db::Database &db, const PeriodSelection &s, const QStringList &sums)
@@ -263,6 +277,107 @@ std::optional<db::Cursor> dayoffRows(db::Database &db, const PeriodSelection &s)
 std::optional<db::Cursor> overtimeRows(db::Database &db, const PeriodSelection &s)
 {
     return groupedLines(db, s, kOvertimeSums);
+}
+
+const QStringList &detailFigures()
+{
+    static const QStringList figures = [] {
+        QStringList f{QStringLiteral("workday"), QStringLiteral("dayoff"), QStringLiteral("ot1h"), QStringLiteral("ot2h"),
+                      QStringLiteral("ot3h"),    QStringLiteral("ot4h"),   QStringLiteral("latert"), QStringLiteral("earlyt"),
+                      QStringLiteral("sday"),    QStringLiteral("eday"),   QStringLiteral("dday"),   QStringLiteral("hday"),
+                      QStringLiteral("fday"),    QStringLiteral("spday"),  QStringLiteral("maday"),  QStringLiteral("pday"),
+                      QStringLiteral("dother1"), QStringLiteral("dother2")};
+        for (int i = 1; i <= 15; ++i)
+            f << QStringLiteral("pnote%1").arg(i);
+        for (int i = 1; i <= 6; ++i)
+            f << QStringLiteral("ud%1day").arg(i);
+        return f;
+    }();
+    return figures;
+}
+
+std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o)
+{
+    const auto sales = db.tableDef(u"SALES");
+    if (!sales)
+        return std::nullopt;
+    auto salesColumn = [&](const char *name) {
+        const int at = sales->indexOf(QString::fromLatin1(name));
+        return at >= 0 ? sales->fields[at] : character(name, 10);
+    };
+    // The zero test of the layout.
+    QStringList zeroTest;
+    if (o.notes) {
+        for (int i = 1; i <= 15; ++i)
+            zeroTest << QStringLiteral("pnote%1").arg(i);
+    } else {
+        zeroTest = detailFigures().mid(0, 18);
+        if (o.yearToDate)
+            zeroTest << detailFigures().mid(33);
+    }
+    std::optional<db::Cursor> rows;
+    if (!o.yearToDate) {
+        rows = selectLines(db, s.from, s.to, s, {salesColumn("leftdate")});
+        if (!rows)
+            return std::nullopt;
+        orderRows(*rows, s.order);
+    } else {
+        const QList<db::Column> extra{salesColumn("spdaydue"), salesColumn("leftdate")};
+        std::optional<db::Cursor> period = selectLines(db, s.from, s.to, s, extra);
+        if (!period)
+            return std::nullopt;
+        std::optional<db::Cursor> accumulated = selectLines(db, o.ytdFrom, o.ytdTo, s, extra);
+        if (!accumulated)
+            return std::nullopt;
+        QList<db::Column> columns = period->columns();
+        QList<int> figureAt, mirrorAt;
+        for (const QString &f : detailFigures()) {
+            const int at = period->columnIndex(f);
+            if (at < 0)
+                continue;
+            db::Column c = columns[at];
+            c.name = f + u'y';
+            figureAt << at;
+            mirrorAt << int(columns.size());
+            columns << c;
+        }
+        db::Cursor all(columns);
+        std::vector<db::Cursor::Row> list;
+        list.reserve(period->rowCount() + accumulated->rowCount());
+        const QVariant zero = QVariant::fromValue(Decimal());
+        for (int part = 0; part < 2; ++part) {
+            db::Cursor &from = part == 0 ? *period : *accumulated;
+            for (db::Cursor::Row &row : takeRows(from)) {
+                for (int i = 0; i < figureAt.size(); ++i)
+                    row.values << zero;
+                if (part == 1)
+                    for (int i = 0; i < figureAt.size(); ++i) {
+                        row.values[mirrorAt[i]] = row.values[figureAt[i]];
+                        row.values[figureAt[i]] = zero;
+                    }
+                list.push_back(std::move(row));
+            }
+        }
+        putRows(all, std::move(list));
+        QStringList sums = detailFigures();
+        for (const QString &f : detailFigures())
+            sums << f + u'y';
+        groupRows(all, {QStringLiteral("salesno")}, sums);
+        if (s.order == PeriodOrder::Department)
+            orderRows(all, PeriodOrder::Department);
+        rows = std::move(all);
+    }
+    if (o.excludeZero)
+        dropZeroRows(*rows, zeroTest);
+    if (o.excludeLeavers) {
+        const int left = rows->columnIndex(u"leftdate");
+        std::vector<db::Cursor::Row> kept;
+        for (db::Cursor::Row &row : takeRows(*rows))
+            if (left < 0 || !row.values[left].toDate().isValid())
+                kept.push_back(std::move(row));
+        putRows(*rows, std::move(kept));
+    }
+    return rows;
 }
 
 std::optional<db::Cursor> overtimePayRows(db::Database &db, const PeriodSelection &s, const QStringList &codes)

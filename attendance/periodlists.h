@@ -52,6 +52,23 @@ std::optional<db::Cursor> overtimeRows(db::Database &db, const PeriodSelection &
 // employee's name, in slip, employee and date order (the source of both).
 std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s);
 
+// pdayoffi: the attendance detail.
+struct DetailOptions {
+    bool notes = false;          // the layout "註記" (else "出勤")
+    bool excludeZero = false;    // "排除為0的資料"
+    bool excludeLeavers = false; // "排除離職": any leaving date
+    bool yearToDate = false;     // "列印年度累計" over [ytdFrom, ytdTo]
+    QDate ytdFrom, ytdTo;
+};
+// Without year to date: one row per line, every WKDITEM column, deptno and
+// deptname of the slip, salesname and leftdate. With it: one row per
+// employee, the period's totals of the 39 figures and beside them their
+// totals over the accumulation period in the columns named figure + "y"
+// (also spdaydue); the other columns from the employee's first line.
+std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o);
+// The 39 figures of the year-to-date detail.
+const QStringList &detailFigures();
+
 // pdotp: every PAYITEMA column, salesname, the record's deptno and deptname;
 // one row per pay record with its overtime lines' amounts in amounta,
 // amount, tax and tamount (classes 1 to 3 and holiday). `codes` are the four

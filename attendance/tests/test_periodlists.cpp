@@ -214,6 +214,73 @@ TEST_P(PeriodLists, RestDaysWithTheMonthsWorkingDays)
     EXPECT_EQ(at(*rows, 2, "hwkday"), Decimal(0)); // a month without a HOLIDAY row: blank
 }
 
+TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "甲"}, {"spdaydue", num("7")}});
+    insert(u"SALES", {{"salesno", "E002"}, {"salesname", "乙"}, {"leftdate", QDate(2025, 3, 1)}});
+    insert(u"SALES", {{"salesno", "E003"}, {"salesname", "丙"}});
+    slip("W01", "E001", "D2");
+    slip("W02", "E002", "D1");
+    slip("W03", "E003", "D1");
+    const QDate jan(2024, 1, 10);
+    dayLine("W01", "E001", d1, "A", {{"ud1day", "1"}, {"pnote16", "3"}});        // custom leave and a late note only
+    dayLine("W01", "E001", jan, "A", {{"sday", "2"}, {"workday", "1"}});           // accumulation only
+    dayLine("W02", "E002", d2, "A", {{"workday", "1"}, {"pnote2", "1.5"}});        // leaves next year
+    dayLine("W03", "E003", jan, "B", {{"workday", "1"}, {"eday", "0.5"}});         // accumulation only
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Date};
+    DetailOptions o;
+    auto rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    o.excludeZero = true;
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"}); // the custom leave does not count here
+    o.notes = true;                                             // notes 16 to 20 do not count either
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+    o.excludeLeavers = true;                                    // whatever the leaving date
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = QDate(2024, 1, 1);
+    y.ytdTo = QDate(2024, 12, 31);
+    s.order = PeriodOrder::Date; // the employee order
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002", "E003"}));
+    EXPECT_EQ(at(*rows, 0, "ud1day"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "ud1dayy"), Decimal(1)); // in both periods: counts in both
+    EXPECT_EQ(at(*rows, 0, "sday"), Decimal(0));
+    EXPECT_EQ(at(*rows, 0, "sdayy"), Decimal(2));
+    EXPECT_EQ(at(*rows, 0, "workdayy"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "spdaydue"), Decimal(7));
+    rows->goTo(0);
+    EXPECT_EQ(rows->value(u"tradedate").toDate(), d1); // the period's line first
+    EXPECT_EQ(at(*rows, 2, "workday"), Decimal(0));
+    EXPECT_EQ(at(*rows, 2, "edayy"), dec("0.5"));
+    y.excludeZero = true; // the custom leave keeps E001; E003 has period zeros only
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    y.excludeZero = false;
+    s.order = PeriodOrder::Department;
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E003", "E001"}));
+    // Another year's accumulation.
+    y.ytdFrom = QDate(2023, 1, 1);
+    y.ytdTo = QDate(2023, 12, 31);
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E001"}));
+    EXPECT_EQ(at(*rows, 1, "ud1dayy"), Decimal(0));
+}
+
 TEST_P(PeriodLists, OneStatementWhateverTheEmployees)
 {
     for (int e = 0; e < 30; ++e) {
