@@ -14,6 +14,7 @@
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
+#include <QCheckBox>
 #include <QPointer>
 #include <algorithm>
 
@@ -38,11 +39,18 @@ Spec specOf(PeriodList kind)
     case PeriodList::Overtime: return {"pdot", "期間加班明細列印", "rpdot", "調整處理視窗"};
     case PeriodList::OvertimePay: return {"pdotp", "期間加班費表", "rpdotp", "調整處理視窗"};
     case PeriodList::RestDays: return {"pdhold", "公休日期明細表列印", "rpdhold", "公休日期明細表調整劃面"};
+    case PeriodList::Detail: return {"pdayoffi", "期間出勤明細表", "rpdayoffi", "調整處理視窗"};
     }
     return {};
 }
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
+
+QDate today()
+{
+    const QDate d = qevra::run()._xtoday;
+    return d.isValid() ? d : QDate::currentDate();
+}
 
 // The name of the salary item whose code is the setting; blank when none.
 QString itemName(db::Database &db, const QString &code)
@@ -80,9 +88,29 @@ PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::Repo
         addInputs({ReportInput::keyRange(QStringLiteral("month"), QStringLiteral("查詢月份 從"), QStringLiteral("HOLIDAY"),
                                          QStringLiteral("hmonth"), QStringLiteral("seekhold"), 6)});
         break;
+    case PeriodList::Detail:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("出勤期間 從")), sales, dept,
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), orders),
+                   ReportInput::option(QStringLiteral("format"), QStringLiteral("報表格式"),
+                                       {QStringLiteral("出勤"), QStringLiteral("註記")}),
+                   ReportInput::check(QStringLiteral("nozero"), QStringLiteral("排除為0的資料")),
+                   ReportInput::check(QStringLiteral("noleft"), QStringLiteral("排除離職")),
+                   ReportInput::check(QStringLiteral("ytd"), QStringLiteral("列印年度累計")),
+                   ReportInput::dateRange(QStringLiteral("acc"), QStringLiteral("累計期間 從"))});
+        if (auto *box = qobject_cast<QCheckBox *>(input(QStringLiteral("ytd"))))
+            connect(box, &QCheckBox::toggled, this, [this](bool on) { showAccumulation(on); });
+        showAccumulation(false);
+        break;
     }
     const QString layout = u8(specOf(kind).layout);
-    chooseLayout = [layout](const output::ReportSelection &) { return layout; };
+    if (kind == PeriodList::Detail)
+        chooseLayout = [](const output::ReportSelection &s) {
+            const bool notes = s.option(QStringLiteral("format")) == 2, ytd = s.checked(QStringLiteral("ytd"));
+            return QStringLiteral("rpdayoffi") + (notes ? QStringLiteral("2") : QString())
+                   + (ytd ? QStringLiteral("y") : QString());
+        };
+    else
+        chooseLayout = [layout](const output::ReportSelection &) { return layout; };
     setBuilder([this](const output::ReportSelection &s) { return build(s); });
 }
 
@@ -90,18 +118,41 @@ PeriodListWindow::~PeriodListWindow() = default;
 
 void PeriodListWindow::Load() { qevra::run().Init(2); }
 
+void PeriodListWindow::showAccumulation(bool shown)
+{
+    QWidget *range = input(QStringLiteral("acc"));
+    if (!range)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    const int at = inputGrid()->indexOf(range);
+    if (at < 0) {
+        range->setVisible(shown);
+        return;
+    }
+    inputGrid()->getItemPosition(at, &row, &column, &rows, &columns);
+    for (int c = 0; c < inputGrid()->columnCount(); ++c)
+        if (QLayoutItem *item = inputGrid()->itemAtPosition(row, c); item && item->widget())
+            item->widget()->setVisible(shown);
+}
+
 void PeriodListWindow::openDataEnvironment()
 {
     ReportWindow::openDataEnvironment();
     if (m_kind == PeriodList::RestDays)
         return;
+    const datetext::Mode mode = qevra::run().dateMode();
+    if (auto *acc = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("acc")))) {
+        // The calendar year of the run's date, not filled from a table.
+        const int year = today().year();
+        acc->xbeginno->setText(datetext::format(QDate(year, 1, 1), mode));
+        acc->xendno->setText(datetext::format(QDate(year, 12, 31), mode));
+    }
     // The period opens on the earliest and the latest date held; none leaves it blank.
     auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
     ui::KeyLookup *data = keyLookup();
     if (!period || !data)
         return;
     const QString table = m_kind == PeriodList::OvertimePay ? QStringLiteral("PAY") : QStringLiteral("WKDITEM");
-    const datetext::Mode mode = qevra::run().dateMode();
     auto text = [&](bool max) {
         const QDate d = data->extreme(table, QStringLiteral("tradedate"), max).toDate();
         return d.isValid() ? datetext::format(d, mode) : QString();
@@ -161,6 +212,25 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             rows = overtimePayRows(db, sel, codes);
             break;
         }
+        case PeriodList::Detail: {
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            values.insert(QStringLiteral("cHeader1"), otherHeading(getmark(275, 6), QStringLiteral("其他1(天)")));
+            values.insert(QStringLiteral("cHeader2"), otherHeading(getmark(281, 6), QStringLiteral("其他2(天)")));
+            values.insert(QStringLiteral("cLatern"), itemName(db, getmark(314, 3)));
+            values.insert(QStringLiteral("cEarlyn"), itemName(db, getmark(317, 3)));
+            values.insert(QStringLiteral("cRemdec"), getNmark(u"3", 3, 1));
+            DetailOptions o;
+            o.notes = s.option(QStringLiteral("format")) == 2;
+            o.excludeZero = s.checked(QStringLiteral("nozero"));
+            o.excludeLeavers = s.checked(QStringLiteral("noleft"));
+            o.yearToDate = s.checked(QStringLiteral("ytd"));
+            o.ytdFrom = s.date(QStringLiteral("acc_from"));
+            o.ytdTo = s.date(QStringLiteral("acc_to"));
+            values.insert(QStringLiteral("lcBdayno2"), o.ytdFrom);
+            values.insert(QStringLiteral("lcEdayno2"), o.ytdTo);
+            rows = detailRows(db, sel, o);
+            break;
+        }
         case PeriodList::RestDays: break;
         }
     }
@@ -176,7 +246,7 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
     const QString alias = db::uniqueTempName().toLower();
     rows->first();
     output::ReportRun r;
-    r.layout = u8(specOf(m_kind).layout);
+    r.layout = chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout);
     r.workTable = data->add(std::move(*rows), alias);
     r.values = values;
     QPointer<PeriodListWindow> self(this);
@@ -191,7 +261,8 @@ void registerPeriodWindows()
 {
     initPeriodResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays}) {
+    for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays,
+                            PeriodList::Detail}) {
         const Spec spec = specOf(kind);
         const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
         reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {

@@ -1,14 +1,15 @@
 #pragma once
-// The period list windows pdayoff, pdot, pdotp and pdhold on the print-window
-// frame, with their customisation windows; the work tables are
-// periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp, rpdhold.
+// The period list windows pdayoff, pdot, pdotp, pdhold and the detail
+// pdayoffi on the print-window frame, with their customisation windows; the
+// work tables are periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp,
+// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y.
 #include "output/reportwindow.h"
 
 #include <memory>
 
 namespace qevra::attendance {
 
-enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays };
+enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail };
 
 class PeriodListWindow : public output::ReportWindow {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
 protected:
     void Load() override;
     void openDataEnvironment() override;
+    // pdayoffi: the accumulation range shows while "列印年度累計" is ticked.
+    void showAccumulation(bool shown);
 
 private:
     PeriodList m_kind;

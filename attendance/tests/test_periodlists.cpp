@@ -6,9 +6,12 @@
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
+#include "ui/controls.h"
 #include "ui/pchoice.h"
+#include "runtime/runenv.h"
 #include "ui/windowservices.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QProcess>
 
@@ -353,6 +356,47 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
         w->release();
     }
+}
+
+TEST_P(PeriodLists, DetailWindowChoosesItsLayoutAndShowsTheAccumulation)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}, {"pnote1", "2"}});
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    int printed = 0;
+    output::ReportServices services =
+        output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+    services.print = [&](const output::DisplayList &pages, int, int) { return printed = pages.pageCount(); };
+    auto *w = new PeriodListWindow(PeriodList::Detail, std::make_unique<output::ReportDriver>(services));
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 8));
+    w->show();
+    ASSERT_FALSE(w->isReleased());
+    auto *acc = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("acc")));
+    auto *ytd = qobject_cast<QCheckBox *>(w->input(QStringLiteral("ytd")));
+    auto *format = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("format")));
+    ASSERT_TRUE(acc && ytd && format);
+    EXPECT_FALSE(acc->isVisible());
+    const int year = run()._xtoday.isValid() ? run()._xtoday.year() : QDate::currentDate().year();
+    const QString era = QStringLiteral("%1").arg(year - 1911, 4, 10, QChar(u'0'));
+    EXPECT_EQ(acc->xbeginno->text().remove(u'/').remove(u'.').trimmed(), era + QStringLiteral("0101"));
+    EXPECT_EQ(acc->xendno->text().remove(u'/').remove(u'.').trimmed(), era + QStringLiteral("1231"));
+    for (const auto &[notes, year, layout] : {std::tuple{false, false, "rpdayoffi"}, std::tuple{false, true, "rpdayoffiy"},
+                                              std::tuple{true, false, "rpdayoffi2"}, std::tuple{true, true, "rpdayoffi2y"}}) {
+        format->setValue(notes ? 2 : 1);
+        ytd->setChecked(year);
+        EXPECT_EQ(acc->isVisible(), year);
+        EXPECT_EQ(w->layoutName(), QString::fromLatin1(layout));
+        printed = 0;
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << layout << ": " << m.message.toStdString();
+        EXPECT_GE(printed, 1) << layout;
+    }
+    w->release();
 }
 
 TEST_P(PeriodLists, EmptyAttendanceLeavesThePeriodBlank)
