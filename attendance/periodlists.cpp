@@ -380,6 +380,44 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
     return rows;
 }
 
+std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate)
+{
+    const QStringList leave{QStringLiteral("dayoff"), QStringLiteral("sday"),    QStringLiteral("eday"),
+                            QStringLiteral("dday"),   QStringLiteral("hday"),    QStringLiteral("fday"),
+                            QStringLiteral("spday"),  QStringLiteral("maday"),   QStringLiteral("pday"),
+                            QStringLiteral("dother1"), QStringLiteral("dother2")};
+    std::optional<db::Cursor> rows;
+    QStringList sums;
+    if (!byPayDate) {
+        rows = selectLines(db, s.from, s.to, s, {});
+        sums << QStringLiteral("workday") << leave;
+    } else {
+        const auto pay = db.tableDef(u"PAY");
+        if (!pay)
+            return std::nullopt;
+        QList<db::Column> columns = pay->fields;
+        columns << character("salesname", 80);
+        QStringList conds;
+        QVariantList params;
+        dateRange(QStringLiteral("p.tradedate"), s.from, s.to, &conds, &params);
+        textRange(db, QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+        textRange(db, QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+        const QString sql = QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname FROM \"PAY\" p "
+                                           "LEFT JOIN \"SALES\" e ON e.salesno = p.salesno WHERE %2 ORDER BY p.\"_recno\"")
+                                .arg(selectList(pay->fields, QStringLiteral("p")),
+                                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")));
+        rows = db.query(sql, params, columns);
+        for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
+            sums << QString::fromLatin1(c);
+        sums << leave;
+    }
+    if (!rows)
+        return std::nullopt;
+    groupRows(*rows, {QStringLiteral("salesno")}, sums);
+    dropZeroRows(*rows, sums);
+    return rows;
+}
+
 std::optional<db::Cursor> overtimePayRows(db::Database &db, const PeriodSelection &s, const QStringList &codes)
 {
     const auto items = db.tableDef(u"PAYITEMA");

@@ -69,6 +69,13 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
 // The 39 figures of the year-to-date detail.
 const QStringList &detailFigures();
 
+// ptdyof1: one row per employee in employee order with the days worked,
+// rest and leave days summed, rows whose sums are all zero dropped. By
+// attendance date: the lines (WKDITEM columns, deptno of the slip,
+// salesname). By pay date: the PAY records paid in the period (their own
+// department), awkday to fwkday in place of workday.
+std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate);
+
 // pdotp: every PAYITEMA column, salesname, the record's deptno and deptname;
 // one row per pay record with its overtime lines' amounts in amounta,
 // amount, tax and tamount (classes 1 to 3 and holiday). `codes` are the four

@@ -8,6 +8,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
@@ -40,6 +41,7 @@ Spec specOf(PeriodList kind)
     case PeriodList::OvertimePay: return {"pdotp", "期間加班費表", "rpdotp", "調整處理視窗"};
     case PeriodList::RestDays: return {"pdhold", "公休日期明細表列印", "rpdhold", "公休日期明細表調整劃面"};
     case PeriodList::Detail: return {"pdayoffi", "期間出勤明細表", "rpdayoffi", "調整處理視窗"};
+    case PeriodList::LeaveTotals: return {"ptdyof1", "期間休假合計列印", "rptdyof1", "調整處理視窗"};
     }
     return {};
 }
@@ -101,6 +103,18 @@ PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::Repo
             connect(box, &QCheckBox::toggled, this, [this](bool on) { showAccumulation(on); });
         showAccumulation(false);
         break;
+    case PeriodList::LeaveTotals:
+        addInputs({ReportInput::option(QStringLiteral("dtype"), QStringLiteral("期間類別"),
+                                       {QStringLiteral("實際出勤日"), QStringLiteral("薪資計算日")}),
+                   ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
+                   ReportInput::dateRange(QStringLiteral("payperiod"), QStringLiteral("查詢期間 從")), sales, dept});
+        if (auto *type = qobject_cast<ui::OpKey *>(input(QStringLiteral("dtype"))))
+            connect(type, &ui::OpKey::valueChanged, this, [this](int v) {
+                showInput(QStringLiteral("period"), v != 2);
+                showInput(QStringLiteral("payperiod"), v == 2);
+            });
+        showInput(QStringLiteral("payperiod"), false);
+        break;
     }
     const QString layout = u8(specOf(kind).layout);
     if (kind == PeriodList::Detail)
@@ -118,9 +132,11 @@ PeriodListWindow::~PeriodListWindow() = default;
 
 void PeriodListWindow::Load() { qevra::run().Init(2); }
 
-void PeriodListWindow::showAccumulation(bool shown)
+void PeriodListWindow::showAccumulation(bool shown) { showInput(QStringLiteral("acc"), shown); }
+
+void PeriodListWindow::showInput(const QString &name, bool shown)
 {
-    QWidget *range = input(QStringLiteral("acc"));
+    QWidget *range = input(name);
     if (!range)
         return;
     int row = 0, column = 0, rows = 0, columns = 0;
@@ -159,6 +175,16 @@ void PeriodListWindow::openDataEnvironment()
     };
     period->xbeginno->setText(text(false));
     period->xendno->setText(text(true));
+    if (auto *pay = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("payperiod")))) {
+        const QDate lo = data->extreme(QStringLiteral("PAY"), QStringLiteral("tradedate"), false).toDate();
+        const QDate hi = data->extreme(QStringLiteral("PAY"), QStringLiteral("tradedate"), true).toDate();
+        pay->xbeginno->setText(lo.isValid() ? datetext::format(lo, mode) : QString());
+        pay->xendno->setText(hi.isValid() ? datetext::format(hi, mode) : QString());
+    }
+    // The leave totals start the department range without a lower bound.
+    if (m_kind == PeriodList::LeaveTotals)
+        if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
+            dept->xbeginno->setText(QString());
 }
 
 output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
@@ -231,6 +257,21 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             rows = detailRows(db, sel, o);
             break;
         }
+        case PeriodList::LeaveTotals: {
+            const bool byPay = s.option(QStringLiteral("dtype")) == 2;
+            if (byPay) {
+                sel.from = s.date(QStringLiteral("payperiod_from"));
+                sel.to = s.date(QStringLiteral("payperiod_to"));
+                values.insert(QStringLiteral("lcBdayno"), sel.from);
+                values.insert(QStringLiteral("lcEdayno"), sel.to);
+            }
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            values.insert(QStringLiteral("cHeader1"), otherHeading(getmark(275, 6), QStringLiteral("其他1(天)")));
+            values.insert(QStringLiteral("cHeader2"), otherHeading(getmark(281, 6), QStringLiteral("其他2(天)")));
+            values.insert(QStringLiteral("lnDtype"), byPay ? 2 : 1);
+            rows = leaveTotalRows(db, sel, byPay);
+            break;
+        }
         case PeriodList::RestDays: break;
         }
     }
@@ -262,7 +303,7 @@ void registerPeriodWindows()
     initPeriodResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays,
-                            PeriodList::Detail}) {
+                            PeriodList::Detail, PeriodList::LeaveTotals}) {
         const Spec spec = specOf(kind);
         const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
         reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {

@@ -1,15 +1,15 @@
 #pragma once
 // The period list windows pdayoff, pdot, pdotp, pdhold and the detail
-// pdayoffi on the print-window frame, with their customisation windows; the
+// pdayoffi and the leave totals ptdyof1 on the print-window frame, with their customisation windows; the
 // work tables are periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp,
-// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y.
+// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1.
 #include "output/reportwindow.h"
 
 #include <memory>
 
 namespace qevra::attendance {
 
-enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail };
+enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail, LeaveTotals };
 
 class PeriodListWindow : public output::ReportWindow {
     Q_OBJECT
@@ -25,6 +25,8 @@ protected:
     void openDataEnvironment() override;
     // pdayoffi: the accumulation range shows while "列印年度累計" is ticked.
     void showAccumulation(bool shown);
+    // Shows or hides the grid row of an input.
+    void showInput(const QString &name, bool shown);
 
 private:
     PeriodList m_kind;

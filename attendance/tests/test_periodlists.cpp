@@ -284,6 +284,54 @@ TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
     EXPECT_EQ(at(*rows, 1, "ud1dayy"), Decimal(0));
 }
 
+TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
+{
+    slip("W01", "E001", "D1");
+    slip("W02", "E002", "D2");
+    slip("W03", "E003", "D1");
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}});
+    dayLine("W01", "E001", d2, "A", {{"workday", "0.5"}, {"sday", "0.5"}, {"ot1h", "3"}});
+    dayLine("W02", "E002", d1, "A", {{"ot1h", "2"}, {"latert", "1"}, {"earlyt", "1"}}); // no row
+    dayLine("W03", "E003", d1, "A", {{"eday", "1"}});
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    auto rows = leaveTotalRows(*db, s, false);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E003"}));
+    EXPECT_EQ(at(*rows, 0, "workday"), dec("1.5"));
+    EXPECT_EQ(at(*rows, 0, "sday"), dec("0.5"));
+    s.deptFrom = "D2"; // the slip's department
+    rows = leaveTotalRows(*db, s, false);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    // By pay date: the record's own date and department.
+    auto record = [&](const char *no, const char *emp, const char *dept, QDate paid, const char *awk, const char *sday) {
+        insert(u"PAY", {{"tradeno", no}, {"salesno", emp}, {"deptno", dept}, {"tradedate", paid},
+                        {"awkday", num(awk)}, {"sday", num(sday)}});
+    };
+    record("P01", "E001", "D2", QDate(2024, 6, 5), "10", "1");
+    record("P02", "E001", "D1", QDate(2024, 6, 20), "5", "0");
+    record("P03", "E002", "D1", QDate(2024, 7, 1), "20", "0"); // paid on the 1st: next month
+    record("P04", "E003", "D1", QDate(2024, 6, 5), "0", "0");  // all zero
+    PeriodSelection p{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E001"});
+    EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(15));
+    EXPECT_EQ(at(*rows, 0, "sday"), Decimal(1));
+    rows->goTo(0);
+    EXPECT_EQ(rows->text(u"deptno").trimmed(), "D2"); // the first record's
+    p.deptFrom = "D1";
+    p.deptTo = "D1";
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(5));
+    p = {QDate(2024, 7, 1), QDate(2024, 7, 31), {}, {}, {}, {}, PeriodOrder::Employee};
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+}
+
 TEST_P(PeriodLists, OneStatementWhateverTheEmployees)
 {
     for (int e = 0; e < 30; ++e) {
@@ -319,7 +367,8 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
     for (const Case &c : {Case{PeriodList::Dayoff, 3, 9, "期間請假明細列印", "01130603", "01130620"},
                           Case{PeriodList::Overtime, 7, 8, "期間加班明細列印", "01130603", "01130620"},
                           Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
-                          Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"}}) {
+                          Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"},
+                          Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"}}) {
         int printed = 0;
         output::ReportServices services =
             output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
@@ -352,6 +401,26 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
         EXPECT_EQ(w->lastValues().value(QStringLiteral("nTotpage")).toInt(), -1);
         if (c.kind == PeriodList::Dayoff)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他1(天)"));
+        if (c.kind == PeriodList::LeaveTotals) {
+            // By pay date: the other range shows, the same layout prints.
+            auto *type = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("dtype")));
+            ASSERT_TRUE(type);
+            w->show();
+            EXPECT_TRUE(w->input(QStringLiteral("period"))->isVisible());
+            EXPECT_FALSE(w->input(QStringLiteral("payperiod"))->isVisible());
+            type->setValue(2);
+            EXPECT_FALSE(w->input(QStringLiteral("period"))->isVisible());
+            EXPECT_TRUE(w->input(QStringLiteral("payperiod"))->isVisible());
+            insert(u"PAY", {{"tradeno", "P09"}, {"salesno", "E001"}, {"deptno", "D1"}, {"tradedate", QDate(2024, 6, 30)},
+                            {"awkday", num("3")}});
+            printed = 0;
+            w->run(1, 0, 0, QString());
+            for (const auto &m : boxes.shown())
+                if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                    ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+            EXPECT_GE(printed, 1);
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("lnDtype")).toInt(), 2);
+        }
         if (c.kind == PeriodList::OvertimePay)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
         w->release();
