@@ -253,6 +253,12 @@ static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from
     return rows;
 }
 
+std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                                          const QList<db::Column> &salesFields)
+{
+    return selectLines(db, from, to, s, salesFields);
+}
+
 std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s)
 {
     return selectLines(db, s.from, s.to, s, {});

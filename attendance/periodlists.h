@@ -51,6 +51,9 @@ std::optional<db::Cursor> overtimeRows(db::Database &db, const PeriodSelection &
 // The attendance lines of the selection with the slip's department and the
 // employee's name, in slip, employee and date order (the source of both).
 std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s);
+// The same over [from, to] with further SALES columns after salesname.
+std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                                          const QList<db::Column> &salesFields);
 
 // pdayoffi: the attendance detail.
 struct DetailOptions {
