@@ -1,5 +1,6 @@
 #include "attendance/periodwindows.h"
 
+#include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -42,6 +43,7 @@ Spec specOf(PeriodList kind)
     case PeriodList::RestDays: return {"pdhold", "公休日期明細表列印", "rpdhold", "公休日期明細表調整劃面"};
     case PeriodList::Detail: return {"pdayoffi", "期間出勤明細表", "rpdayoffi", "調整處理視窗"};
     case PeriodList::LeaveTotals: return {"ptdyof1", "期間休假合計列印", "rptdyof1", "調整處理視窗"};
+    case PeriodList::Record: return {"pdwkday", "期間考勤記錄列印", "rpdwkday", "調整處理視窗"};
     }
     return {};
 }
@@ -115,6 +117,10 @@ PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::Repo
             });
         showInput(QStringLiteral("payperiod"), false);
         break;
+    case PeriodList::Record:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("出勤期間 從")), dept, sales,
+                   ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("部門小計"))});
+        break;
     }
     const QString layout = u8(specOf(kind).layout);
     if (kind == PeriodList::Detail)
@@ -122,6 +128,10 @@ PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::Repo
             const bool notes = s.option(QStringLiteral("format")) == 2, ytd = s.checked(QStringLiteral("ytd"));
             return QStringLiteral("rpdayoffi") + (notes ? QStringLiteral("2") : QString())
                    + (ytd ? QStringLiteral("y") : QString());
+        };
+    else if (kind == PeriodList::Record)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.checked(QStringLiteral("subtotal")) ? QStringLiteral("rpdwkday1") : QStringLiteral("rpdwkday");
         };
     else
         chooseLayout = [layout](const output::ReportSelection &) { return layout; };
@@ -272,6 +282,21 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             rows = leaveTotalRows(db, sel, byPay);
             break;
         }
+        case PeriodList::Record: {
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            const QString other1 = getmark(275, 6).trimmed();
+            values.insert(QStringLiteral("cHeader1"), other1.isEmpty() ? QStringLiteral("其他") : other1);
+            values.insert(QStringLiteral("cHeader2"), getmark(281, 6));
+            values.insert(QStringLiteral("cLatern"), itemName(db, getmark(314, 3)));
+            values.insert(QStringLiteral("cEarlyn"), itemName(db, getmark(317, 3)));
+            values.insert(QStringLiteral("cSdayn"), itemName(db, getmark(320, 3)));
+            values.insert(QStringLiteral("cEdayn"), itemName(db, getmark(323, 3)));
+            values.insert(QStringLiteral("cSpdayn"), itemName(db, getmark(338, 3)));
+            rows = attendanceRecordRows(db, sel, FullAttendance::fromFlags(), today(), getmark(289, 1) == u"1");
+            if (rows && rows->rowCount() == 0)
+                return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            break;
+        }
         case PeriodList::RestDays: break;
         }
     }
@@ -303,7 +328,7 @@ void registerPeriodWindows()
     initPeriodResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays,
-                            PeriodList::Detail, PeriodList::LeaveTotals}) {
+                            PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record}) {
         const Spec spec = specOf(kind);
         const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
         reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {

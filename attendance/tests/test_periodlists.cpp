@@ -368,7 +368,8 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                           Case{PeriodList::Overtime, 7, 8, "期間加班明細列印", "01130603", "01130620"},
                           Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
                           Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"},
-                          Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"}}) {
+                          Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"},
+                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"}}) {
         int printed = 0;
         output::ReportServices services =
             output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
@@ -420,6 +421,32 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                     ADD_FAILURE() << c.title << ": " << m.message.toStdString();
             EXPECT_GE(printed, 1);
             EXPECT_EQ(w->lastValues().value(QStringLiteral("lnDtype")).toInt(), 2);
+        }
+        if (c.kind == PeriodList::Record) {
+            // The department subtotals: another layout over the same rows.
+            auto *sub = qobject_cast<QCheckBox *>(w->input(QStringLiteral("subtotal")));
+            ASSERT_TRUE(sub);
+            sub->setChecked(true);
+            EXPECT_EQ(w->layoutName(), QStringLiteral("rpdwkday1"));
+            printed = 0;
+            w->run(1, 0, 0, QString());
+            for (const auto &m : boxes.shown())
+                if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                    ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+            EXPECT_GE(printed, 1);
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他"));
+            // Nothing in the ranges: "無此資料", nothing printed.
+            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+            period->xbeginno->setText(QStringLiteral("0120/01/01"));
+            period->xendno->setText(QStringLiteral("0120/01/31"));
+            printed = 0;
+            ScopedScriptedMessages none;
+            w->run(1, 0, 0, QString());
+            EXPECT_EQ(printed, 0);
+            bool said = false;
+            for (const auto &m : none.shown())
+                said = said || m.message.contains(QStringLiteral("無此資料"));
+            EXPECT_TRUE(said);
         }
         if (c.kind == PeriodList::OvertimePay)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
