@@ -1,3 +1,4 @@
+#include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "attendance/periodwindows.h"
 #include "attendancefixture.h"
@@ -435,6 +436,20 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                     ADD_FAILURE() << c.title << ": " << m.message.toStdString();
             EXPECT_GE(printed, 1);
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他"));
+            // On request, the window's picture and a page of its layout.
+            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty()) {
+                const QString dir = QString::fromLocal8Bit(keep);
+                w->grab().save(dir + QStringLiteral("/pdwkday.png"));
+                auto rows = attendanceRecordRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, FullAttendance::fromFlags(),
+                                                 QDate(2024, 8, 1), true);
+                ASSERT_TRUE(rows);
+                output::ReportDriver driver(services);
+                output::CursorRows source(*rows);
+                QVariantHash values = w->lastValues();
+                values.insert(QStringLiteral("nTotpage"), 1);
+                EXPECT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpdwkday"), dir + QStringLiteral("/rpdwkday.pdf"),
+                                              source, values));
+            }
             // Nothing in the ranges: "無此資料", nothing printed.
             auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
             period->xbeginno->setText(QStringLiteral("0120/01/01"));
