@@ -5,7 +5,11 @@
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace qevra::attendance {
 
@@ -222,7 +226,8 @@ void orderRows(db::Cursor &rows, PeriodOrder order, const QString &dateField)
 // department ranges, with the slip's department, the employee's name and
 // `salesFields` of SALES, in employee order.
 static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from, const QDate &to,
-                                             const PeriodSelection &s, const QList<db::Column> &salesFields)
+                                             const PeriodSelection &s, const QList<db::Column> &salesFields,
+                                             const QString &also = {}, const QVariantList &alsoParams = {})
 {
     const auto items = db.tableDef(u"WKDITEM");
     if (!items)
@@ -239,6 +244,10 @@ static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from
     dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
     textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
     textRange(db, QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    if (!also.isEmpty()) {
+        conds << also;
+        params << alsoParams;
+    }
     const QString sql =
         QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
                        "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno "
@@ -302,6 +311,76 @@ const QStringList &detailFigures()
     return figures;
 }
 
+namespace {
+struct Accumulation {
+    QHash<QString, std::vector<Decimal>> sums; // by employee, in detailFigures() order
+    db::Cursor first;                          // each employee's first line
+};
+} // namespace
+
+// The accumulation period in two grouped statements: the sums per employee
+// and each employee's first line, whatever the number of lines.
+static std::optional<Accumulation> accumulate(db::Database &db, const QDate &from, const QDate &to,
+                                              const PeriodSelection &s, const QList<db::Column> &salesFields)
+{
+    const auto items = db.tableDef(u"WKDITEM");
+    if (!items)
+        return std::nullopt;
+    QStringList conds;
+    QVariantList params;
+    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
+    textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+    textRange(db, QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
+    const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno WHERE ") + where;
+    const bool server = db.backend() == db::Backend::Postgres;
+    QStringList select{QStringLiteral("i.salesno AS salesno")};
+    QList<db::Column> columns{character("salesno", 10)};
+    QList<int> scales;
+    for (const QString &f : detailFigures()) {
+        const int at = items->indexOf(f);
+        const int scale = at >= 0 ? items->fields[at].decimals : 0;
+        scales << scale;
+        const QString field = at >= 0 ? QStringLiteral("i.") + Database::quote(f) : QStringLiteral("0");
+        // PostgreSQL sums its numerics exactly; SQLite as whole units of the scale.
+        const QString alias = QStringLiteral(" AS s%1").arg(columns.size());
+        select << (server ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(field)
+                          : QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * %2) AS INTEGER)), 0)")
+                                .arg(field).arg(qint64(std::pow(10, scale))))
+                      + alias;
+        db::Column c;
+        c.name = QStringLiteral("s%1").arg(columns.size());
+        c.type = db::FieldType::Numeric;
+        c.width = 20;
+        c.decimals = server ? scale : 0;
+        columns << c;
+    }
+    std::optional<db::Cursor> sums = db.query(QStringLiteral("SELECT %1 %2 GROUP BY i.salesno").arg(select.join(u", "), source),
+                                              params, columns);
+    if (!sums)
+        return std::nullopt;
+    Accumulation a;
+    for (int p = 0; p < sums->rowCount(); ++p) {
+        const db::Cursor::Row &row = sums->rows()[sums->rowIndex(p)];
+        std::vector<Decimal> v;
+        v.reserve(scales.size());
+        for (int i = 0; i < scales.size(); ++i) {
+            const Decimal d = decimalOf(row.values[1 + i]);
+            v.push_back(server ? d : Decimal::fromUnits(d.units(), scales[i]));
+        }
+        a.sums.insert(row.values[0].toString(), std::move(v));
+    }
+    // Each employee's first line: the first of the employee's lines as stored.
+    std::optional<db::Cursor> lines = selectLines(db, from, to, s, salesFields,
+                                                  QStringLiteral("i.\"_recno\" IN (SELECT MIN(i.\"_recno\") ") + source
+                                                      + QStringLiteral(" GROUP BY i.salesno)"),
+                                                  params);
+    if (!lines)
+        return std::nullopt;
+    a.first = std::move(*lines);
+    return a;
+}
+
 std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o)
 {
     const auto sales = db.tableDef(u"SALES");
@@ -332,7 +411,7 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
         std::optional<db::Cursor> period = selectLines(db, s.from, s.to, s, extra);
         if (!period)
             return std::nullopt;
-        std::optional<db::Cursor> accumulated = selectLines(db, o.ytdFrom, o.ytdTo, s, extra);
+        std::optional<Accumulation> accumulated = accumulate(db, o.ytdFrom, o.ytdTo, s, extra);
         if (!accumulated)
             return std::nullopt;
         QList<db::Column> columns = period->columns();
@@ -349,26 +428,40 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
         }
         db::Cursor all(columns);
         std::vector<db::Cursor::Row> list;
-        list.reserve(period->rowCount() + accumulated->rowCount());
+        list.reserve(period->rowCount() + accumulated->first.rowCount());
         const QVariant zero = QVariant::fromValue(Decimal());
-        for (int part = 0; part < 2; ++part) {
-            db::Cursor &from = part == 0 ? *period : *accumulated;
-            for (db::Cursor::Row &row : takeRows(from)) {
-                for (int i = 0; i < figureAt.size(); ++i)
-                    row.values << zero;
-                if (part == 1)
-                    for (int i = 0; i < figureAt.size(); ++i) {
-                        row.values[mirrorAt[i]] = row.values[figureAt[i]];
-                        row.values[figureAt[i]] = zero;
-                    }
-                list.push_back(std::move(row));
-            }
+        const int salesAt = period->columnIndex(u"salesno");
+        QSet<QString> seen;
+        for (db::Cursor::Row &row : takeRows(*period)) {
+            seen.insert(row.values[salesAt].toString());
+            for (int i = 0; i < figureAt.size(); ++i)
+                row.values << zero;
+            list.push_back(std::move(row));
+        }
+        // The accumulation's totals on one row per employee: the employee's
+        // first accumulation line where the period has none.
+        for (db::Cursor::Row &row : takeRows(accumulated->first)) {
+            const QString no = row.values[salesAt].toString();
+            if (seen.contains(no))
+                continue;
+            for (int i = 0; i < figureAt.size(); ++i)
+                row.values << zero;
+            for (int i = 0; i < figureAt.size(); ++i)
+                row.values[figureAt[i]] = zero;
+            list.push_back(std::move(row));
         }
         putRows(all, std::move(list));
         QStringList sums = detailFigures();
         for (const QString &f : detailFigures())
             sums << f + u'y';
         groupRows(all, {QStringLiteral("salesno")}, sums);
+        for (db::Cursor::Row &row : all.rows()) {
+            const auto it = accumulated->sums.constFind(row.values[salesAt].toString());
+            if (it == accumulated->sums.cend())
+                continue;
+            for (int i = 0; i < mirrorAt.size(); ++i)
+                row.values[mirrorAt[i]] = QVariant::fromValue(it.value()[i]);
+        }
         if (s.order == PeriodOrder::Department)
             orderRows(all, PeriodOrder::Department);
         rows = std::move(all);

@@ -3,8 +3,6 @@
 // one pass: pdwkday (attendance record), pdayoffi with year to date,
 // ptdyof1 by attendance date. SQLite, and PostgreSQL when QEVRA_TEST_PG
 // names a server. Counters: lines, rows, statements, peak resident memory.
-// The year-to-date detail holds every line of both periods in memory, so its
-// runs stay at 1,000 employees a year and 10,000 a month.
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "bench/benchstore.h"
@@ -131,6 +129,6 @@ BENCHMARK(BM_AttendanceReport)
     ->ArgNames({"pg", "employees", "months", "report"})
     ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})
     ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})
-    ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, LeaveTotals})
-    ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, LeaveTotals})
+    ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})
+    ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
