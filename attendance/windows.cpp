@@ -3,6 +3,7 @@
 #include "attendance/converterwindows.h"
 #include "attendance/holidaywindow.h"
 #include "attendance/notecalc.h"
+#include "attendance/periodwindows.h"
 #include "attendance/rebuildwindows.h"
 #include "attendance/witemwindow.h"
 #include "attendance/wkdaywindow.h"
@@ -17,6 +18,7 @@ void registerWindows()
     registerNoteWindows();
     registerRebuildWindows();
     registerWkdayWindows();
+    registerPeriodWindows();
 }
 
 } // namespace qevra::attendance

@@ -1,0 +1,157 @@
+#include "attendance/attendancerecord.h"
+
+#include "database/database.h"
+#include "runtime/cp950.h"
+#include "runtime/dateutil.h"
+#include "runtime/flags.h"
+
+#include <QHash>
+
+namespace qevra::attendance {
+
+namespace {
+
+int digit(int pos)
+{
+    const QString c = get2mark(pos, 1);
+    return !c.isEmpty() && c[0].isDigit() && c[0].unicode() < 0x80 ? c[0].digitValue() : 0;
+}
+bool is(int pos, char value) { return get2mark(pos, 1) == QLatin1Char(value); }
+
+} // namespace
+
+FullAttendance FullAttendance::fromFlags()
+{
+    FullAttendance f;
+    f.lateAllowed = digit(86);
+    f.earlyAllowed = digit(88);
+    f.specialBreaks = is(90, '1');
+    f.specialAllowed = digit(91);
+    f.joinLeaveBreaks = is(93, '1');
+    f.injuryBreaks = is(94, '1');
+    f.officialBreaks = is(95, '1');
+    f.bereavementBreaks = is(96, '1');
+    f.marriageBreaks = is(97, '1');
+    f.maternityBreaks = is(98, '1');
+    f.other2Breaks = is(99, '1');
+    f.sickBreaks = is(100, '0');
+    f.personalBreaks = is(101, '0');
+    f.other1Breaks = is(102, '0');
+    f.needsFlag = is(320, '1');
+    f.header2 = getmark(281, 6);
+    const QString dec = getmark(273, 1);
+    f.dayDecimals = !dec.isEmpty() && dec[0].isDigit() ? dec[0].digitValue() : 0;
+    return f;
+}
+
+Verdict FullAttendance::verdict(const RecordFigures &f, const QDate &startdate, const QDate &leftdate,
+                                const QDate &from, const QDate &to) const
+{
+    Verdict v;
+    const Decimal zero;
+    auto days = [&](const Decimal &d) { return d.round(dayDecimals).toString(dayDecimals).trimmed(); };
+    auto breakIf = [&](bool applies, bool breaks, const QString &remark = QString()) {
+        if (!applies || !breaks)
+            return;
+        v.full = false;
+        if (!remark.isNull())
+            v.remark = remark;
+    };
+    breakIf(true, f.latert > Decimal(lateAllowed));
+    breakIf(true, f.earlyt > Decimal(earlyAllowed));
+    breakIf(sickBreaks, f.sday > zero);
+    breakIf(personalBreaks, f.eday > zero);
+    breakIf(other1Breaks, f.dother1 > zero);
+    breakIf(specialBreaks, f.spday > Decimal(specialAllowed));
+    if (joinLeaveBreaks) {
+        const bool joined = startdate.isValid() && startdate > from && (!to.isValid() || startdate <= to);
+        breakIf(true, joined);
+        // A leaving date breaks only within the period, like a joining date.
+        const bool left = leftdate.isValid() && (!from.isValid() || leftdate >= from) && (!to.isValid() || leftdate <= to);
+        breakIf(!joined, left, leftdate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("離"));
+    }
+    breakIf(injuryBreaks, f.hday > zero, QStringLiteral("公傷假") + days(f.hday) + QStringLiteral("天"));
+    breakIf(officialBreaks, f.fday > zero, QStringLiteral("公假") + days(f.fday) + QStringLiteral("天"));
+    breakIf(bereavementBreaks, f.dday > zero, QStringLiteral("喪假") + days(f.dday) + QStringLiteral("天"));
+    breakIf(marriageBreaks, f.maday > zero, QStringLiteral("婚假") + days(f.maday) + QStringLiteral("天"));
+    breakIf(maternityBreaks, f.pday > zero, QStringLiteral("產假") + days(f.pday) + QStringLiteral("天"));
+    breakIf(other2Breaks, f.dother2 > zero, header2 + days(f.dother2) + QStringLiteral("天"));
+    if (v.full)
+        v.remark.clear();
+    return v;
+}
+
+std::optional<db::Cursor> attendanceRecordRows(db::Database &db, const PeriodSelection &s, const FullAttendance &rules,
+                                               const QDate &today, bool autoSeniority)
+{
+    const auto sales = db.tableDef(u"SALES");
+    if (!sales)
+        return std::nullopt;
+    QList<db::Column> extra;
+    for (const char *f : {"incardno", "startdate", "tyear", "tmonth", "leftdate", "edu", "allpre"}) {
+        const int at = sales->indexOf(QString::fromLatin1(f));
+        if (at >= 0)
+            extra << sales->fields[at];
+    }
+    std::optional<db::Cursor> rows = selectLinesWith(db, s.from, s.to, s, extra);
+    if (!rows)
+        return std::nullopt;
+    auto col = [&](const char *n) { return rows->columnIndex(QString::fromLatin1(n)); };
+    const int ot[4] = {col("ot1h"), col("ot2h"), col("ot3h"), col("ot4h")};
+    const int tradeno = col("tradeno"), remark = col("remark");
+    for (db::Cursor::Row &row : rows->rows()) {
+        Decimal total;
+        for (int c : ot)
+            total += row.values[c].value<Decimal>();
+        row.values[ot[0]] = QVariant::fromValue(total);
+        row.values[tradeno] = QStringLiteral("年");
+        row.values[remark] = QStringLiteral("月");
+    }
+    groupRows(*rows,
+              {QStringLiteral("salesno")},
+              {QStringLiteral("ot1h"), QStringLiteral("spday"), QStringLiteral("eday"), QStringLiteral("sday"),
+               QStringLiteral("dother1"), QStringLiteral("latert"), QStringLiteral("earlyt"), QStringLiteral("hday"),
+               QStringLiteral("fday"), QStringLiteral("dday"), QStringLiteral("maday"), QStringLiteral("pday"),
+               QStringLiteral("dother2")});
+    const int worktype = col("worktype"), edu = col("edu"), start = col("startdate"), left = col("leftdate");
+    const int tyear = col("tyear"), tmonth = col("tmonth"), allpre = col("allpre"), name = col("salesname");
+    const int eduWidth = edu >= 0 ? rows->columns()[edu].width : 10;
+    auto d = [&](const db::Cursor::Row &row, const char *n) { return row.values[col(n)].value<Decimal>(); };
+    for (db::Cursor::Row &row : rows->rows()) {
+        const RecordFigures f{d(row, "latert"), d(row, "earlyt"), d(row, "sday"),  d(row, "eday"),
+                              d(row, "dday"),   d(row, "hday"),   d(row, "fday"),  d(row, "spday"),
+                              d(row, "maday"),  d(row, "pday"),   d(row, "dother1"), d(row, "dother2")};
+        const QDate joined = start >= 0 ? row.values[start].toDate() : QDate();
+        const QDate leaving = left >= 0 ? row.values[left].toDate() : QDate();
+        const Verdict v = rules.verdict(f, joined, leaving, s.from, s.to);
+        bool mark = v.full;
+        // 320: the employee's own flag too (none without an employee record).
+        if (rules.needsFlag && (allpre < 0 || !row.values[allpre].toBool() || row.values[name].toString().isEmpty()))
+            mark = false;
+        row.values[worktype] = mark ? QStringLiteral("V") : QString();
+        if (edu >= 0)
+            row.values[edu] = v.full ? QString() : cp950::left(v.remark, eduWidth);
+        if (autoSeniority && tyear >= 0 && tmonth >= 0 && joined.isValid()) {
+            // To today, or to the leaving date of one who has left.
+            const QDate end = leaving.isValid() && leaving < today ? leaving : today;
+            row.values[tyear] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"1")));
+            row.values[tmonth] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"2")));
+        }
+    }
+    // The department's name from DEPT (empty for a department not kept).
+    QHash<QString, QString> deptNames;
+    if (db.tableDef(u"DEPT"))
+        if (auto depts = db.query(QStringLiteral("SELECT deptno, deptname FROM \"DEPT\"")))
+            for (int p = 0; p < depts->rowCount(); ++p) {
+                const auto &r = depts->rows()[depts->rowIndex(p)];
+                deptNames.insert(cp950::trimRight(r.values[0].toString()), r.values[1].toString());
+            }
+    const int deptno = col("deptno"), deptname = col("deptname");
+    for (db::Cursor::Row &row : rows->rows())
+        row.values[deptname] = deptNames.value(cp950::trimRight(row.values[deptno].toString()));
+    orderRows(*rows, PeriodOrder::Employee);
+    orderRows(*rows, PeriodOrder::Department);
+    return rows;
+}
+
+} // namespace qevra::attendance

@@ -1,0 +1,40 @@
+#pragma once
+// The period list windows pdayoff, pdot, pdotp, pdhold and the detail
+// pdayoffi, the leave totals ptdyof1 and the attendance record pdwkday on the print-window frame, with their customisation windows; the
+// work tables are periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp,
+// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1, rpdwkday, rpdwkday1.
+#include "output/reportwindow.h"
+
+#include <memory>
+
+namespace qevra::attendance {
+
+enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail, LeaveTotals, Record };
+
+class PeriodListWindow : public output::ReportWindow {
+    Q_OBJECT
+public:
+    PeriodListWindow(PeriodList kind, std::unique_ptr<output::ReportDriver> driver, QWidget *parent = nullptr);
+    ~PeriodListWindow() override;
+    PeriodList kind() const { return m_kind; }
+    // The layout's named values of the last run (tests).
+    const QVariantHash &lastValues() const { return m_lastValues; }
+
+protected:
+    void Load() override;
+    void openDataEnvironment() override;
+    // pdayoffi: the accumulation range shows while "列印年度累計" is ticked.
+    void showAccumulation(bool shown);
+    // Shows or hides the grid row of an input.
+    void showInput(const QString &name, bool shown);
+
+private:
+    PeriodList m_kind;
+    std::unique_ptr<output::ReportDriver> m_ownDriver;
+    QVariantHash m_lastValues;
+    output::ReportPlan build(const output::ReportSelection &s);
+};
+
+void registerPeriodWindows();
+
+} // namespace qevra::attendance

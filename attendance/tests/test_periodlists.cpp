@@ -1,0 +1,532 @@
+#include "attendance/attendancerecord.h"
+#include "attendance/periodlists.h"
+#include "attendance/periodwindows.h"
+#include "attendancefixture.h"
+#include "output/cursorrows.h"
+#include "output/rangechoosers.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
+#include "ui/controls.h"
+#include "ui/pchoice.h"
+#include "runtime/runenv.h"
+#include "ui/windowservices.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+
+using namespace qevra;
+using namespace qevra::attendance;
+using namespace qevra::attendance::test;
+
+namespace {
+
+class PeriodLists : public AttendanceStore {
+protected:
+    void SetUp() override
+    {
+        AttendanceStore::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *t : {"WKDAY", "PAY", "PAYITEMA", "HOLITEM"})
+            ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
+    }
+    void slip(const char *tradeno, const char *salesno, const char *deptno)
+    {
+        insert(u"WKDAY", {{"tradeno", tradeno}, {"salesno", salesno}, {"deptno", deptno},
+                          {"deptname", QString::fromLatin1(deptno) + QStringLiteral("部")}});
+    }
+    void dayLine(const char *tradeno, const char *salesno, QDate day, const char *worktype,
+                 std::initializer_list<std::pair<const char *, const char *>> fields)
+    {
+        QVariantMap m{{"tradeno", tradeno}, {"salesno", salesno}, {"tradedate", day}, {"worktype", worktype}};
+        for (const auto &[f, v] : fields)
+            m.insert(QString::fromLatin1(f), num(v));
+        insert(u"WKDITEM", m);
+    }
+    void payRecord(const char *tradeno, const char *salesno, const char *deptno, QDate paid)
+    {
+        insert(u"PAY", {{"tradeno", tradeno}, {"salesno", salesno}, {"deptno", deptno}, {"tradedate", paid}});
+    }
+    void payLine(const char *tradeno, const char *salesno, QDate paid, const char *item, const char *price,
+                 const char *remark = "")
+    {
+        insert(u"PAYITEMA", {{"tradeno", tradeno}, {"salesno", salesno}, {"tradedate", paid}, {"sitemno", item},
+                             {"price", num(price)}, {"remark", remark}});
+    }
+    static QStringList column(db::Cursor &c, const char *field)
+    {
+        QStringList out;
+        for (c.first(); !c.eof(); c.skip())
+            out << c.value(QString::fromLatin1(field)).toString().trimmed();
+        return out;
+    }
+    static Decimal at(db::Cursor &c, int row, const char *field)
+    {
+        c.goTo(row);
+        return c.value(QString::fromLatin1(field)).value<Decimal>();
+    }
+    const QDate d1{2024, 6, 3}, d2{2024, 6, 4};
+};
+
+} // namespace
+
+TEST_P(PeriodLists, LinesGroupBySlipEmployeeAndDate)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    slip("W02", "E001", "D1");
+    // Two shifts of one day on one slip: one row, the first line's other values.
+    dayLine("W01", "E001", d1, "A", {{"workday", "0.5"}, {"sday", "0.5"}, {"latert", "1"}});
+    dayLine("W01", "E001", d1, "B", {{"workday", "0.5"}, {"sday", "0.25"}, {"latert", "2"}, {"ot1h", "1"}});
+    // The same day on another slip: a row of its own.
+    dayLine("W02", "E001", d1, "C", {{"eday", "1"}});
+    // Overtime only: not a leave row, an overtime row.
+    dayLine("W01", "E001", d2, "A", {{"ot2h", "2.5"}});
+    // Outside the period.
+    dayLine("W01", "E001", QDate(2024, 7, 1), "A", {{"sday", "1"}});
+
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    auto leave = dayoffRows(*db, s);
+    ASSERT_TRUE(leave) << db->lastError().toStdString();
+    ASSERT_EQ(leave->rowCount(), 2);
+    EXPECT_EQ(column(*leave, "tradeno"), (QStringList{"W01", "W02"}));
+    EXPECT_EQ(at(*leave, 0, "sday"), dec("0.75"));
+    EXPECT_EQ(at(*leave, 0, "latert"), Decimal(3));
+    EXPECT_EQ(at(*leave, 0, "workday"), dec("0.5"));
+    EXPECT_EQ(at(*leave, 0, "ot1h"), Decimal(0)); // not summed here: the first line's
+    leave->goTo(0);
+    EXPECT_EQ(leave->text(u"worktype").trimmed(), "A");
+    EXPECT_EQ(leave->text(u"salesname").trimmed(), "王小明");
+    EXPECT_EQ(leave->text(u"deptname").trimmed(), "D1部");
+    EXPECT_EQ(at(*leave, 1, "eday"), Decimal(1));
+
+    auto ot = overtimeRows(*db, s);
+    ASSERT_TRUE(ot);
+    ASSERT_EQ(ot->rowCount(), 2); // W02 has no overtime
+    ot->goTo(1);
+    EXPECT_EQ(ot->value(u"tradedate").toDate(), d2);
+    EXPECT_EQ(at(*ot, 0, "ot1h"), Decimal(1));
+    EXPECT_EQ(at(*ot, 1, "ot2h"), dec("2.5"));
+}
+
+TEST_P(PeriodLists, DepartmentOfTheSlipAndEmployeeRange)
+{
+    slip("W01", "E001", "D1");
+    slip("W02", "E002", "D2");
+    dayLine("W01", "E001", d1, "A", {{"sday", "1"}});
+    dayLine("W02", "E002", d1, "A", {{"sday", "1"}});
+    dayLine("W09", "E003", d1, "A", {{"sday", "1"}}); // no slip header: never passes
+    // A line whose employee is not kept passes with an empty name.
+    PeriodSelection all{{}, {}, {}, {}, {}, {}, PeriodOrder::Employee};
+    auto rows = dayoffRows(*db, all);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    EXPECT_EQ(column(*rows, "salesname"), (QStringList{"", ""}));
+
+    PeriodSelection dept{{}, {}, {}, {}, "D2", "D2", PeriodOrder::Date};
+    rows = dayoffRows(*db, dept);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+    PeriodSelection emp{{}, {}, "E001", "E001", {}, {}, PeriodOrder::Date};
+    rows = dayoffRows(*db, emp);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E001"});
+}
+
+TEST_P(PeriodLists, OrdersByDateValueThenDepartment)
+{
+    slip("W01", "E001", "D2");
+    slip("W02", "E002", "D1");
+    dayLine("W01", "E001", QDate(2024, 2, 1), "A", {{"sday", "1"}});
+    dayLine("W01", "E001", QDate(2025, 1, 5), "A", {{"sday", "1"}});
+    dayLine("W02", "E002", QDate(2025, 1, 5), "A", {{"sday", "1"}});
+    dayLine("W02", "E002", QDate(2024, 3, 1), "A", {{"sday", "1"}});
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    for (rows->first(); !rows->eof(); rows->skip())
+        seen << rows->value(u"tradedate").toDate().toString(Qt::ISODate) + u' ' + rows->text(u"deptno").trimmed();
+    // Chronological whatever the date format (a month-first text would put 01/05 first).
+    EXPECT_EQ(seen, (QStringList{"2024-02-01 D2", "2024-03-01 D1", "2025-01-05 D1", "2025-01-05 D2"}));
+    rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Department});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "deptno"), (QStringList{"D1", "D1", "D2", "D2"}));
+}
+
+TEST_P(PeriodLists, EmptyAttendanceSelectsNothing)
+{
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+    EXPECT_GE(rows->columnIndex(u"salesname"), 0);
+}
+
+TEST_P(PeriodLists, OvertimePayByClass)
+{
+    const QDate paid(2024, 6, 30);
+    payRecord("P01", "E001", "D1", paid);
+    payRecord("P02", "E002", "D1", paid);
+    payRecord("P03", "E003", "D1", paid);
+    payRecord("P04", "E004", "D2", paid);
+    payLine("P01", "E001", paid, "A01", "1000", "first");
+    payLine("P01", "E001", paid, "A01_1", "200");
+    payLine("P01", "E001", paid, "A02", "300");
+    payLine("P01", "E001", paid, "A04", "50");
+    payLine("P01", "E001", paid, "B10", "9999"); // not overtime
+    payLine("P02", "E002", paid, "B10", "500");  // no overtime line: absent
+    payLine("P03", "E003", paid, "A03", "0");    // zero overtime: listed
+    payLine("P04", "E004", paid, "A02", "70");
+    const QStringList codes{"A01", "A02", "A03", "A02"}; // A02 set twice: class 2 only
+    auto rows = overtimePayRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Employee}, codes);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "tradeno"), (QStringList{"P01", "P03", "P04"}));
+    EXPECT_EQ(at(*rows, 0, "amounta"), Decimal(1200));
+    EXPECT_EQ(at(*rows, 0, "amount"), Decimal(300));
+    EXPECT_EQ(at(*rows, 0, "tamount"), Decimal(0));
+    EXPECT_EQ(at(*rows, 0, "price"), Decimal(1000)); // the first matching line
+    rows->goTo(0);
+    EXPECT_EQ(rows->text(u"remark").trimmed(), "first");
+    EXPECT_EQ(at(*rows, 1, "tax"), Decimal(0));
+    EXPECT_EQ(at(*rows, 2, "amount"), Decimal(70));
+    EXPECT_EQ(at(*rows, 2, "tamount"), Decimal(0));
+    rows->goTo(2);
+    EXPECT_EQ(rows->text(u"deptno").trimmed(), "D2");
+
+    rows = overtimePayRows(*db, {{}, {}, {}, {}, "D2", "D2", PeriodOrder::Date}, codes);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "tradeno"), QStringList{"P04"});
+    rows = overtimePayRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, {"", "", "", ""});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(PeriodLists, RestDaysWithTheMonthsWorkingDays)
+{
+    insert(u"HOLIDAY", {{"hmonth", "011306"}, {"hwkday", num("21")}});
+    insert(u"HOLIDAY", {{"hmonth", "011307"}, {"hwkday", num("22")}}); // no lines: absent
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("2")}, {"holdate", QDate(2024, 6, 9)}});
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("1")}, {"holdate", QDate(2024, 6, 2)}});
+    insert(u"HOLITEM", {{"hmonth", "011308"}, {"line_no", num("1")}, {"holdate", QDate(2024, 8, 4)}});
+    insert(u"HOLITEM", {{"hmonth", "011309"}, {"line_no", num("1")}, {"holdate", QDate(2024, 9, 1)}});
+    auto rows = restDayRows(*db, "011306", "011308");
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "hmonth"), (QStringList{"011306", "011306", "011308"}));
+    EXPECT_EQ(at(*rows, 0, "line_no"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "hwkday"), Decimal(21));
+    EXPECT_EQ(at(*rows, 2, "hwkday"), Decimal(0)); // a month without a HOLIDAY row: blank
+}
+
+TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "甲"}, {"spdaydue", num("7")}});
+    insert(u"SALES", {{"salesno", "E002"}, {"salesname", "乙"}, {"leftdate", QDate(2025, 3, 1)}});
+    insert(u"SALES", {{"salesno", "E003"}, {"salesname", "丙"}});
+    slip("W01", "E001", "D2");
+    slip("W02", "E002", "D1");
+    slip("W03", "E003", "D1");
+    const QDate jan(2024, 1, 10);
+    dayLine("W01", "E001", d1, "A", {{"ud1day", "1"}, {"pnote16", "3"}});        // custom leave and a late note only
+    dayLine("W01", "E001", jan, "A", {{"sday", "2"}, {"workday", "1"}});           // accumulation only
+    dayLine("W02", "E002", d2, "A", {{"workday", "1"}, {"pnote2", "1.5"}});        // leaves next year
+    dayLine("W03", "E003", jan, "B", {{"workday", "1"}, {"eday", "0.5"}});         // accumulation only
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Date};
+    DetailOptions o;
+    auto rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    o.excludeZero = true;
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"}); // the custom leave does not count here
+    o.notes = true;                                             // notes 16 to 20 do not count either
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+    o.excludeLeavers = true;                                    // whatever the leaving date
+    rows = detailRows(*db, s, o);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = QDate(2024, 1, 1);
+    y.ytdTo = QDate(2024, 12, 31);
+    s.order = PeriodOrder::Date; // the employee order
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002", "E003"}));
+    EXPECT_EQ(at(*rows, 0, "ud1day"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "ud1dayy"), Decimal(1)); // in both periods: counts in both
+    EXPECT_EQ(at(*rows, 0, "sday"), Decimal(0));
+    EXPECT_EQ(at(*rows, 0, "sdayy"), Decimal(2));
+    EXPECT_EQ(at(*rows, 0, "workdayy"), Decimal(1));
+    EXPECT_EQ(at(*rows, 0, "spdaydue"), Decimal(7));
+    rows->goTo(0);
+    EXPECT_EQ(rows->value(u"tradedate").toDate(), d1); // the period's line first
+    EXPECT_EQ(at(*rows, 2, "workday"), Decimal(0));
+    EXPECT_EQ(at(*rows, 2, "edayy"), dec("0.5"));
+    y.excludeZero = true; // the custom leave keeps E001; E003 has period zeros only
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
+    y.excludeZero = false;
+    s.order = PeriodOrder::Department;
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E003", "E001"}));
+    // Another year's accumulation.
+    y.ytdFrom = QDate(2023, 1, 1);
+    y.ytdTo = QDate(2023, 12, 31);
+    rows = detailRows(*db, s, y);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E001"}));
+    EXPECT_EQ(at(*rows, 1, "ud1dayy"), Decimal(0));
+}
+
+TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
+{
+    slip("W01", "E001", "D1");
+    slip("W02", "E002", "D2");
+    slip("W03", "E003", "D1");
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}});
+    dayLine("W01", "E001", d2, "A", {{"workday", "0.5"}, {"sday", "0.5"}, {"ot1h", "3"}});
+    dayLine("W02", "E002", d1, "A", {{"ot1h", "2"}, {"latert", "1"}, {"earlyt", "1"}}); // no row
+    dayLine("W03", "E003", d1, "A", {{"eday", "1"}});
+    PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    auto rows = leaveTotalRows(*db, s, false);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E003"}));
+    EXPECT_EQ(at(*rows, 0, "workday"), dec("1.5"));
+    EXPECT_EQ(at(*rows, 0, "sday"), dec("0.5"));
+    s.deptFrom = "D2"; // the slip's department
+    rows = leaveTotalRows(*db, s, false);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    // By pay date: the record's own date and department.
+    auto record = [&](const char *no, const char *emp, const char *dept, QDate paid, const char *awk, const char *sday) {
+        insert(u"PAY", {{"tradeno", no}, {"salesno", emp}, {"deptno", dept}, {"tradedate", paid},
+                        {"awkday", num(awk)}, {"sday", num(sday)}});
+    };
+    record("P01", "E001", "D2", QDate(2024, 6, 5), "10", "1");
+    record("P02", "E001", "D1", QDate(2024, 6, 20), "5", "0");
+    record("P03", "E002", "D1", QDate(2024, 7, 1), "20", "0"); // paid on the 1st: next month
+    record("P04", "E003", "D1", QDate(2024, 6, 5), "0", "0");  // all zero
+    PeriodSelection p{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E001"});
+    EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(15));
+    EXPECT_EQ(at(*rows, 0, "sday"), Decimal(1));
+    rows->goTo(0);
+    EXPECT_EQ(rows->text(u"deptno").trimmed(), "D2"); // the first record's
+    p.deptFrom = "D1";
+    p.deptTo = "D1";
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(5));
+    p = {QDate(2024, 7, 1), QDate(2024, 7, 31), {}, {}, {}, {}, PeriodOrder::Employee};
+    rows = leaveTotalRows(*db, p, true);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+}
+
+TEST_P(PeriodLists, OneStatementWhateverTheEmployees)
+{
+    for (int e = 0; e < 30; ++e) {
+        const QByteArray no = "E" + QByteArray::number(100 + e);
+        slip(no.constData(), no.constData(), "D1");
+        dayLine(no.constData(), no.constData(), d1, "A", {{"sday", "1"}, {"ot1h", "1"}});
+    }
+    db->resetStatements();
+    auto rows = dayoffRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 30);
+    EXPECT_EQ(db->statements().total(), 1);
+}
+
+TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    dayLine("W01", "E001", d1, "A", {{"sday", "1"}, {"ot1h", "2"}});
+    dayLine("W01", "E001", QDate(2024, 6, 20), "A", {{"eday", "0.5"}});
+    payRecord("P01", "E001", "D1", QDate(2024, 6, 30));
+    payLine("P01", "E001", QDate(2024, 6, 30), "A01", "1000");
+    insert(u"HOLIDAY", {{"hmonth", "011306"}, {"hwkday", num("21")}});
+    insert(u"HOLITEM", {{"hmonth", "011306"}, {"line_no", num("1")}, {"holdate", QDate(2024, 6, 2)}});
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    ui.flag(302, "A01");
+    struct Case {
+        PeriodList kind;
+        int pad, row;
+        const char *title, *first, *last;
+    };
+    for (const Case &c : {Case{PeriodList::Dayoff, 3, 9, "期間請假明細列印", "01130603", "01130620"},
+                          Case{PeriodList::Overtime, 7, 8, "期間加班明細列印", "01130603", "01130620"},
+                          Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
+                          Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"},
+                          Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"},
+                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"}}) {
+        int printed = 0;
+        output::ReportServices services =
+            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+        services.print = [&](const output::DisplayList &pages, int, int) {
+            printed = pages.pageCount();
+            return printed;
+        };
+        auto *w = new PeriodListWindow(c.kind, std::make_unique<output::ReportDriver>(services));
+        w->openWindow(ui::StdForms::OpenArgs::pair(c.pad, c.row));
+        ASSERT_FALSE(w->isReleased());
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        QWidget *range = w->input(c.kind == PeriodList::RestDays ? QStringLiteral("month") : QStringLiteral("period"));
+        QString from, to;
+        if (auto *x = qobject_cast<ui::PChoiceX *>(range)) {
+            from = x->xbeginno->text().trimmed();
+            to = x->xendno->text().trimmed();
+        } else if (auto *k = qobject_cast<output::PChoiceW *>(range)) {
+            from = k->xbeginno->text().trimmed();
+            to = k->xendno->text().trimmed();
+        }
+        EXPECT_EQ(from.remove(u'/').remove(u'.'), QString::fromLatin1(c.first)) << c.title;
+        EXPECT_EQ(to.remove(u'/').remove(u'.'), QString::fromLatin1(c.last)) << c.title;
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+        EXPECT_EQ(w->lastRunCount(), 1) << c.title;
+        EXPECT_GE(printed, 1) << c.title;
+        EXPECT_EQ(w->lastValues().value(QStringLiteral("nTotpage")).toInt(), -1);
+        if (c.kind == PeriodList::Dayoff)
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他1(天)"));
+        if (c.kind == PeriodList::LeaveTotals) {
+            // By pay date: the other range shows, the same layout prints.
+            auto *type = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("dtype")));
+            ASSERT_TRUE(type);
+            w->show();
+            EXPECT_TRUE(w->input(QStringLiteral("period"))->isVisible());
+            EXPECT_FALSE(w->input(QStringLiteral("payperiod"))->isVisible());
+            type->setValue(2);
+            EXPECT_FALSE(w->input(QStringLiteral("period"))->isVisible());
+            EXPECT_TRUE(w->input(QStringLiteral("payperiod"))->isVisible());
+            insert(u"PAY", {{"tradeno", "P09"}, {"salesno", "E001"}, {"deptno", "D1"}, {"tradedate", QDate(2024, 6, 30)},
+                            {"awkday", num("3")}});
+            printed = 0;
+            w->run(1, 0, 0, QString());
+            for (const auto &m : boxes.shown())
+                if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                    ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+            EXPECT_GE(printed, 1);
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("lnDtype")).toInt(), 2);
+        }
+        if (c.kind == PeriodList::Record) {
+            // The department subtotals: another layout over the same rows.
+            auto *sub = qobject_cast<QCheckBox *>(w->input(QStringLiteral("subtotal")));
+            ASSERT_TRUE(sub);
+            sub->setChecked(true);
+            EXPECT_EQ(w->layoutName(), QStringLiteral("rpdwkday1"));
+            printed = 0;
+            w->run(1, 0, 0, QString());
+            for (const auto &m : boxes.shown())
+                if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                    ADD_FAILURE() << c.title << ": " << m.message.toStdString();
+            EXPECT_GE(printed, 1);
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader1")).toString(), QStringLiteral("其他"));
+            // On request, the window's picture and a page of its layout.
+            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty()) {
+                const QString dir = QString::fromLocal8Bit(keep);
+                w->grab().save(dir + QStringLiteral("/pdwkday.png"));
+                auto rows = attendanceRecordRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, FullAttendance::fromFlags(),
+                                                 QDate(2024, 8, 1), true);
+                ASSERT_TRUE(rows);
+                output::ReportDriver driver(services);
+                output::CursorRows source(*rows);
+                QVariantHash values = w->lastValues();
+                values.insert(QStringLiteral("nTotpage"), 1);
+                EXPECT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpdwkday"), dir + QStringLiteral("/rpdwkday.pdf"),
+                                              source, values));
+            }
+            // Nothing in the ranges: "無此資料", nothing printed.
+            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+            period->xbeginno->setText(QStringLiteral("0120/01/01"));
+            period->xendno->setText(QStringLiteral("0120/01/31"));
+            printed = 0;
+            ScopedScriptedMessages none;
+            w->run(1, 0, 0, QString());
+            EXPECT_EQ(printed, 0);
+            bool said = false;
+            for (const auto &m : none.shown())
+                said = said || m.message.contains(QStringLiteral("無此資料"));
+            EXPECT_TRUE(said);
+        }
+        if (c.kind == PeriodList::OvertimePay)
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
+        w->release();
+    }
+}
+
+TEST_P(PeriodLists, DetailWindowChoosesItsLayoutAndShowsTheAccumulation)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}});
+    slip("W01", "E001", "D1");
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}, {"pnote1", "2"}});
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    int printed = 0;
+    output::ReportServices services =
+        output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+    services.print = [&](const output::DisplayList &pages, int, int) { return printed = pages.pageCount(); };
+    auto *w = new PeriodListWindow(PeriodList::Detail, std::make_unique<output::ReportDriver>(services));
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 8));
+    w->show();
+    ASSERT_FALSE(w->isReleased());
+    auto *acc = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("acc")));
+    auto *ytd = qobject_cast<QCheckBox *>(w->input(QStringLiteral("ytd")));
+    auto *format = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("format")));
+    ASSERT_TRUE(acc && ytd && format);
+    EXPECT_FALSE(acc->isVisible());
+    const int year = run()._xtoday.isValid() ? run()._xtoday.year() : QDate::currentDate().year();
+    const QString era = QStringLiteral("%1").arg(year - 1911, 4, 10, QChar(u'0'));
+    EXPECT_EQ(acc->xbeginno->text().remove(u'/').remove(u'.').trimmed(), era + QStringLiteral("0101"));
+    EXPECT_EQ(acc->xendno->text().remove(u'/').remove(u'.').trimmed(), era + QStringLiteral("1231"));
+    for (const auto &[notes, year, layout] : {std::tuple{false, false, "rpdayoffi"}, std::tuple{false, true, "rpdayoffiy"},
+                                              std::tuple{true, false, "rpdayoffi2"}, std::tuple{true, true, "rpdayoffi2y"}}) {
+        format->setValue(notes ? 2 : 1);
+        ytd->setChecked(year);
+        EXPECT_EQ(acc->isVisible(), year);
+        EXPECT_EQ(w->layoutName(), QString::fromLatin1(layout));
+        printed = 0;
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << layout << ": " << m.message.toStdString();
+        EXPECT_GE(printed, 1) << layout;
+    }
+    w->release();
+}
+
+TEST_P(PeriodLists, EmptyAttendanceLeavesThePeriodBlank)
+{
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new PeriodListWindow(PeriodList::Dayoff, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    w->openWindow(ui::StdForms::OpenArgs::pair(3, 9));
+    auto *x = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->xbeginno->text().trimmed().remove(u'/').remove(u'.'), QString());
+    EXPECT_EQ(x->xendno->text().trimmed().remove(u'/').remove(u'.'), QString());
+    w->release();
+}
+
+TEST(PeriodHeadings, OtherClassHeading)
+{
+    EXPECT_EQ(otherHeading(QStringLiteral("  補休 "), QStringLiteral("其他1(天)")), QStringLiteral("補休(天)"));
+    EXPECT_EQ(otherHeading(QStringLiteral("      "), QStringLiteral("其他1(天)")), QStringLiteral("其他1(天)"));
+}
+
+QEVRA_BOTH_BACKENDS(PeriodLists);
