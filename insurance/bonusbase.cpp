@@ -4,6 +4,7 @@
 #include "database/oplog.h"
 #include "database/storelock.h"
 #include "insurance/bonussums.h"
+#include "insurance/columns.h"
 #include "insurance/premiumsettings.h"
 #include "output/files/csv.h"
 #include "output/files/values.h"
@@ -28,12 +29,7 @@ QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral
 
 db::Column col(const char *name, db::FieldType type, int width = 10, int decimals = 0)
 {
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    return c;
+    return column(QString::fromLatin1(name), type, width, decimals);
 }
 
 bool inRange(const QString &code, const QString &from, const QString &to)

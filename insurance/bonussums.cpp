@@ -1,6 +1,7 @@
 #include "insurance/bonussums.h"
 
 #include "database/database.h"
+#include "insurance/columns.h"
 
 namespace qevra::insurance {
 namespace {
@@ -9,12 +10,7 @@ constexpr int kInListLimit = 500;
 
 db::Column col(const char *name, db::FieldType type, int width = 10, int decimals = 0)
 {
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    return c;
+    return column(QString::fromLatin1(name), type, width, decimals);
 }
 
 QString q(const char *table) { return db::Database::quote(QString::fromLatin1(table)); }

@@ -1,6 +1,7 @@
 #include "insurance/certificates.h"
 
 #include "database/database.h"
+#include "insurance/columns.h"
 #include "insurance/employeeselect.h"
 #include "runtime/cp950.h"
 
@@ -10,15 +11,7 @@
 namespace qevra::insurance {
 
 namespace {
-db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = name;
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const QString &name, db::FieldType t, int w, int d = 0) { return column(name, t, w, d); }
 QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
 QString bound(const QDate &d, bool upper)
 {

@@ -1,6 +1,7 @@
 #include "insurance/monthlylists.h"
 
 #include "database/database.h"
+#include "insurance/columns.h"
 #include "insurance/employeeselect.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
@@ -14,15 +15,7 @@ namespace {
 
 using db::FieldType;
 
-db::Column col(const char *name, FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const char *name, FieldType t, int w, int d = 0) { return column(QString::fromLatin1(name), t, w, d); }
 
 QString dateBound(const QDate &d, bool upper)
 {

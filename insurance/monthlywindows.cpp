@@ -11,6 +11,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/samplerules.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
@@ -401,13 +402,9 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QVBoxLayout(this);
-        number = new ui::FGetKey(this);
-        number->setObjectName(QStringLiteral("fgetkey1"));
-        number->setCaption(QStringLiteral("序        號"));
-        number->props().pshowform = QStringLiteral("seekhlt");
-        number->props().pshowselect = QStringLiteral("HLT");
-        number->props().pshowkey = QStringLiteral("tradeno");
-        number->props().pshoworder = QStringLiteral("hltn");
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                               QStringLiteral("seekhlt"), QStringLiteral("HLT"), QStringLiteral("tradeno"),
+                               QStringLiteral("hltn"));
         lay->addWidget(number);
         auto *range = new QHBoxLayout;
         range->addWidget(new ui::SLabel(QStringLiteral("查詢處理日期範圍"), this));
@@ -423,13 +420,8 @@ public:
         range->addWidget(to);
         lay->addLayout(range);
         auto *emp = new QHBoxLayout;
-        employee = new ui::FGetKey(this);
-        employee->setObjectName(QStringLiteral("fgetkey2"));
-        employee->setCaption(QStringLiteral("員工代號"));
-        employee->props().pshowform = QStringLiteral("seeksales");
-        employee->props().pshowselect = QStringLiteral("SALES");
-        employee->props().pshowkey = QStringLiteral("salesno");
-        employee->props().pshoworder = QStringLiteral("salesn");
+        employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
         name = nameBox(this, "salesname");
         emp->addWidget(employee);
         emp->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this));

@@ -1,6 +1,7 @@
 #include "insurance/pensionreports.h"
 
 #include "database/database.h"
+#include "insurance/columns.h"
 #include "insurance/employeeselect.h"
 #include "insurance/gradelookup.h"
 #include "runtime/cp950.h"
@@ -11,15 +12,7 @@
 namespace qevra::insurance {
 
 namespace {
-db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = name;
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const QString &name, db::FieldType t, int w, int d = 0) { return column(name, t, w, d); }
 QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 } // namespace
 

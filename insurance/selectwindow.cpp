@@ -1,17 +1,13 @@
 #include "insurance/selectwindow.h"
 
+#include "insurance/columns.h"
 #include "ui/keylookup.h"
 
 namespace qevra::insurance {
 
 db::Column gridColumn(const char *name, db::FieldType type, int width, int decimals)
 {
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    return c;
+    return column(QString::fromLatin1(name), type, width, decimals);
 }
 
 output::PChoiceW *rangeChooser(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,

@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "insurance/columns.h"
 #include "runtime/decimal.h"
 #include "ui/xbrowse.h"
 
@@ -14,15 +15,7 @@ namespace {
 bool ticked(const QVariant &v) { return !Decimal::fromVariant(v).isZero(); }
 QString stored(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
-db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = name;
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+db::Column col(const QString &name, db::FieldType t, int w, int d = 0) { return column(name, t, w, d); }
 } // namespace
 
 void SlipRules::prepareLines(SlipKind kind, const db::Cursor &header, db::Cursor &lines)

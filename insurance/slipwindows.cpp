@@ -13,6 +13,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -293,13 +294,9 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QVBoxLayout(this);
-        number = new ui::FGetKey(this);
-        number->setObjectName(QStringLiteral("fgetkey1"));
-        number->setCaption(numberCaption(k));
-        number->props().pshowform = QStringLiteral("seek") + slipName(k);
-        number->props().pshowselect = in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT");
-        number->props().pshowkey = QStringLiteral("tradeno");
-        number->props().pshoworder = slipName(k) + u'n';
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), numberCaption(k), QStringLiteral("seek") + slipName(k),
+                               in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT"), QStringLiteral("tradeno"),
+                               slipName(k) + u'n');
         lay->addWidget(number);
         auto *range = new QHBoxLayout;
         range->addWidget(new ui::SLabel(QStringLiteral("查詢申報日期範圍"), this));

@@ -14,6 +14,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/uitext.h"
 #include "ui/pchoice.h"
 #include "ui/selectionwindow.h"
@@ -210,19 +211,6 @@ void JobsWindow::browse()
 
 namespace {
 
-ui::FGetKey *keyBox(QWidget *parent, const QString &name, const QString &caption, const QString &picker,
-                    const QString &table, const QString &key, const QString &order)
-{
-    auto *b = new ui::FGetKey(parent);
-    b->setObjectName(name);
-    b->setCaption(caption);
-    b->props().pshowform = picker;
-    b->props().pshowselect = table;
-    b->props().pshowkey = key;
-    b->props().pshoworder = order;
-    return b;
-}
-
 class JobsQueryWindow : public ui::QueryWindow {
 public:
     explicit JobsQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("jobsfmt"), 10)
@@ -233,12 +221,13 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QVBoxLayout(this);
-        number = keyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序       號"), QStringLiteral("seekjobs"),
-                        QStringLiteral("JOBS"), QStringLiteral("tradeno"), QStringLiteral("jobsn"));
-        kind = keyBox(this, QStringLiteral("fgetkey2"), QStringLiteral("身份別代號"), QStringLiteral("seekkind"),
-                      QStringLiteral("KIND"), QStringLiteral("kindno"), QStringLiteral("kindn"));
-        item = keyBox(this, QStringLiteral("fgetkey3"), QStringLiteral("科目代號"), QStringLiteral("seeksitem"),
-                      QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("sitemn"));
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序       號"),
+                               QStringLiteral("seekjobs"), QStringLiteral("JOBS"), QStringLiteral("tradeno"),
+                               QStringLiteral("jobsn"));
+        kind = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("身份別代號"), QStringLiteral("seekkind"),
+                             QStringLiteral("KIND"), QStringLiteral("kindno"), QStringLiteral("kindn"));
+        item = ui::lookupBox(this, QStringLiteral("fgetkey3"), QStringLiteral("科目代號"), QStringLiteral("seeksitem"),
+                             QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("sitemn"));
         for (ui::FGetKey *b : {number, kind, item}) {
             lay->addWidget(b);
             connect(b->Text1, &QLineEdit::textChanged, this, [this] { exclusive(); });
@@ -308,8 +297,9 @@ public:
         pgetkey.clear();
         ppointer.clear();
         auto *lay = new QVBoxLayout(this);
-        number = keyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("seekjobs"),
-                        QStringLiteral("JOBS"), QStringLiteral("tradeno"), QStringLiteral("jobsn"));
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                               QStringLiteral("seekjobs"), QStringLiteral("JOBS"), QStringLiteral("tradeno"),
+                               QStringLiteral("jobsn"));
         lay->addWidget(number);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);

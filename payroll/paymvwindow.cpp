@@ -16,6 +16,7 @@
 #include "runtime/runenv.h"
 #include "ui/checkdelegate.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -463,21 +464,12 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QVBoxLayout(this);
-        number = new ui::FGetKey(this);
-        number->setObjectName(QStringLiteral("fgetkey1"));
-        number->setCaption(QStringLiteral("序        號"));
-        number->props().pshowform = QStringLiteral("seekpaymv");
-        number->props().pshowselect = QStringLiteral("PAYMV");
-        number->props().pshowkey = QStringLiteral("tradeno");
-        number->props().pshoworder = QStringLiteral("paymvn");
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                               QStringLiteral("seekpaymv"), QStringLiteral("PAYMV"), QStringLiteral("tradeno"),
+                               QStringLiteral("paymvn"));
         lay->addWidget(number);
-        employee = new ui::FGetKey(this);
-        employee->setObjectName(QStringLiteral("fgetkey2"));
-        employee->setCaption(QStringLiteral("員工代號"));
-        employee->props().pshowform = QStringLiteral("seeksales");
-        employee->props().pshowselect = QStringLiteral("SALES");
-        employee->props().pshowkey = QStringLiteral("salesno");
-        employee->props().pshoworder = QStringLiteral("salesn");
+        employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
         lay->addWidget(employee);
         name = new ui::GetKey(this);
         name->setObjectName(QStringLiteral("getkey1"));

@@ -7,6 +7,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -23,12 +24,7 @@ SaitemexWindow::SaitemexWindow(QWidget *parent) : ui::StdForms(QStringLiteral("s
     resize(cellX(62), cellY(12));
     auto code = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
                        const QString &order, double top) {
-        auto *b = new ui::FGetKey(this);
-        b->setCaption(caption);
-        b->props().pshowform = picker;
-        b->props().pshowselect = table;
-        b->props().pshowkey = key;
-        b->props().pshoworder = order;
+        auto *b = ui::lookupBox(this, QString(), caption, picker, table, key, order);
         b->Label1->setFixedWidth(cellX(12));
         place(b, top, 1, 30, 1.6);
         return b;

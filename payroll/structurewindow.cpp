@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -202,13 +203,8 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QVBoxLayout(this);
-        number = new ui::FGetKey(this);
-        number->setObjectName(QStringLiteral("fgetkey1"));
-        number->setCaption(QStringLiteral("序    號"));
-        number->props().pshowform = QStringLiteral("seekpayex");
-        number->props().pshowselect = QStringLiteral("PAYEX");
-        number->props().pshowkey = QStringLiteral("tradeno");
-        number->props().pshoworder = QStringLiteral("payexn");
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序    號"), QStringLiteral("seekpayex"),
+                               QStringLiteral("PAYEX"), QStringLiteral("tradeno"), QStringLiteral("payexn"));
         lay->addWidget(number);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);

@@ -12,6 +12,7 @@
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -192,13 +193,8 @@ public:
         pgetkey.clear();
         ppointer.clear();
         resize(cellX(48), cellY(9));
-        code = new ui::FGetKey(this);
-        code->setObjectName(QStringLiteral("fgetkey1"));
-        code->setCaption(QStringLiteral("序        號"));
-        code->props().pshowform = QStringLiteral("seektwk");
-        code->props().pshowselect = QStringLiteral("TAXWK");
-        code->props().pshowkey = QStringLiteral("twkno");
-        code->props().pshoworder = QStringLiteral("taxwkn");
+        code = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("seektwk"),
+                             QStringLiteral("TAXWK"), QStringLiteral("twkno"), QStringLiteral("taxwkn"));
         number = new ui::GetKey(this);
         number->setObjectName(QStringLiteral("getkey1"));
         number->setCaption(QStringLiteral("統一編號"));

@@ -11,6 +11,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -41,14 +42,9 @@ MediaCopyWindow::MediaCopyWindow(QWidget *parent) : StdForms(QStringLiteral("tax
         return b;
     };
     auto code = [this](const char *name, const QString &caption, double top) {
-        auto *b = new ui::FGetKey(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(caption);
+        auto *b = ui::lookupBox(this, QString::fromLatin1(name), caption, QStringLiteral("seektwk"),
+                                QStringLiteral("TAXWK"), QStringLiteral("twkno"), QStringLiteral("taxwkn"));
         b->Label1->setFixedWidth(cellX(12));
-        b->props().pshowform = QStringLiteral("seektwk");
-        b->props().pshowselect = QStringLiteral("TAXWK");
-        b->props().pshowkey = QStringLiteral("twkno");
-        b->props().pshoworder = QStringLiteral("taxwkn");
         place(b, top, 2, 34, 1.6);
         return b;
     };

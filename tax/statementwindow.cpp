@@ -15,6 +15,7 @@
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/samplerules.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
@@ -384,13 +385,8 @@ public:
         pgetkey.clear();
         ppointer.clear();
         resize(cellX(52), cellY(12));
-        number = new ui::FGetKey(this);
-        number->setObjectName(QStringLiteral("fgetkey1"));
-        number->setCaption(QStringLiteral("單    號"));
-        number->props().pshowform = QStringLiteral("seektaxlt");
-        number->props().pshowselect = QStringLiteral("TAXLT");
-        number->props().pshowkey = QStringLiteral("tradeno");
-        number->props().pshoworder = QStringLiteral("taxltn");
+        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("單    號"), QStringLiteral("seektaxlt"),
+                               QStringLiteral("TAXLT"), QStringLiteral("tradeno"), QStringLiteral("taxltn"));
         auto *range = new ui::SLabel(QStringLiteral("查詢處理日期範圍"), this);
         from = new ui::GetKey(this);
         from->setObjectName(QStringLiteral("getkey1"));

@@ -112,6 +112,7 @@ QEVRA_UI_BOTH_BACKENDS(PayReports);
 
 #include "output/reportwindow.h"
 #include "output/xreport.h"
+#include "tax/tests/printcapture.h"
 #include "tax/taxwindows.h"
 #include "tax/windows.h"
 
@@ -125,14 +126,7 @@ TEST_P(PayReports, WindowsPrintThroughTheirLayouts)
     pay("P2", QDate(2023, 3, 5), "011203", 30000, 28000, 20);
     line("PAYITEMB", "P2", QDate(2023, 3, 5), "011203", "701", 1000);
     QStringList printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        for (const output::DrawItem &it : l.pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                printed << it.text;
-        return l.pageCount();
-    };
+    output::ReportServices rs = firstPageTexts(printed);
     output::ReportDriver driver(rs);
     const auto saved = taxReportDriver();
     taxReportDriver() = [&] { return &driver; };

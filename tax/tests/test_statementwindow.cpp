@@ -172,6 +172,7 @@ QEVRA_UI_BOTH_BACKENDS(StatementWin);
 
 #include "output/reportwindow.h"
 #include "output/xreport.h"
+#include "tax/tests/printcapture.h"
 #include "tax/taxwindows.h"
 
 namespace {
@@ -186,15 +187,7 @@ TEST_P(StatementWin, PrintButtonPrintsTheStatementsCertificatesInPairs)
                            {"trate", QVariant::fromValue(Decimal(5))}});
     int runs = 0;
     QStringList printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        ++runs;
-        for (const output::DrawItem &it : l.pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                printed << it.text;
-        return l.pageCount();
-    };
+    output::ReportServices rs = firstPageTexts(printed, &runs);
     output::ReportDriver driver(rs);
     const auto saved = taxReportDriver();
     taxReportDriver() = [&] { return &driver; };

@@ -6,6 +6,7 @@
 #include "output/files/xls.h"
 #include "output/reportwindow.h"
 #include "output/xreport.h"
+#include "tax/tests/printcapture.h"
 #include "tax/taxlookup.h"
 #include "tax/taxrules.h"
 #include "tax/taxwindows.h"
@@ -352,14 +353,7 @@ TEST_P(TaxWindows, PrintBeforeSavePrintsTheRowsAsShown)
     UiEnv ui;
     band("0001", 1, 100, 5);
     QStringList printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        for (const output::DrawItem &it : l.pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                printed << it.text;
-        return l.pageCount();
-    };
+    output::ReportServices rs = firstPageTexts(printed);
     output::ReportDriver driver(rs);
     const auto saved = taxReportDriver();
     taxReportDriver() = [&] { return &driver; };
