@@ -87,9 +87,8 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
     for (int k = 0; k < employeeTables().size(); ++k) {
         const QString &table = employeeTables()[k];
         const auto def = db.tableDef(table);
-        // A null text would bind as NULL and match nothing.
-        QList<db::Condition> where{{QStringLiteral("salesno"), QStringLiteral(">="), QStringLiteral("") + x.fromNo},
-                                   {QStringLiteral("salesno"), QStringLiteral("<="), QStringLiteral("") + x.toNo}};
+        QList<db::Condition> where{{QStringLiteral("salesno"), QStringLiteral(">="), x.fromNo},
+                                   {QStringLiteral("salesno"), QStringLiteral("<="), x.toNo}};
         if (x.from.isValid())
             where << db::Condition{QStringLiteral("datadate"), QStringLiteral(">="), x.from};
         if (x.to.isValid())

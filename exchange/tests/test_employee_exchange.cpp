@@ -127,6 +127,12 @@ TEST_P(EmployeeExchange, ExportTakesEachTableByItsOwnRangesAndTheSalaryType)
     EXPECT_EQ(column(file(2), "salesno"), (QStringList{"E001", "E001", "E002", "E009"}));
     EXPECT_EQ(names(file(2).fields), tableNames("SAITEM"));
 
+    // No lower number: from the first employee.
+    EmployeeExport open = january(0);
+    open.fromNo = QString();
+    ASSERT_TRUE(exportEmployees(*db, open, datetext::Mode::TaiwanEra).ok);
+    EXPECT_EQ(column(file(1), "salesno"), (QStringList{"E001", "E002"}));
+
     EmployeeExport blank = january(0);
     blank.folder = QStringLiteral("   ");
     r = exportEmployees(*db, blank, datetext::Mode::TaiwanEra);
