@@ -129,6 +129,8 @@ void YearlyWindow::Load() { qevra::run().Init(2); }
 void YearlyWindow::openDataEnvironment()
 {
     ReportWindow::openDataEnvironment();
+    if (auto *edit = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
+        edit->setText(QString::number(currentYear()));
     // The late and early options carry the items' names, never the design's.
     if (m_stat == YearlyStat::Lateness)
         if (auto *type = qobject_cast<ui::OpKey *>(input(QStringLiteral("type"))))
