@@ -371,7 +371,8 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                           Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
                           Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"},
                           Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"},
-                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"}}) {
+                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"},
+                          Case{PeriodList::Rates, 9, 18, "出缺勤率分析列印", "01130603", "01130620"}}) {
         int printed = 0;
         output::ReportServices services =
             output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
@@ -466,6 +467,23 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
         }
         if (c.kind == PeriodList::OvertimePay)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
+        if (c.kind == PeriodList::Rates) {
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cDothern")).toString(), QStringLiteral("曠職"));
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader2")).toString(), QStringLiteral("其他2"));
+            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty())
+                w->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/ptwkdr.png"));
+            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+            period->xbeginno->setText(QStringLiteral("0120/01/01"));
+            period->xendno->setText(QStringLiteral("0120/01/31"));
+            printed = 0;
+            ScopedScriptedMessages none;
+            w->run(1, 0, 0, QString());
+            EXPECT_EQ(printed, 0);
+            bool said = false;
+            for (const auto &m : none.shown())
+                said = said || m.message.contains(QStringLiteral("無此資料"));
+            EXPECT_TRUE(said);
+        }
         w->release();
     }
 }
