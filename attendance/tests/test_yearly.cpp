@@ -1,6 +1,7 @@
 #include "attendance/yearlystats.h"
 #include "attendance/yearlywindows.h"
 #include "attendancefixture.h"
+#include "output/cursorrows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -256,8 +257,18 @@ TEST_P(Yearly, WindowsPrintTheirLayouts)
         if (stat == YearlyStat::Leave) {
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cBpmonth")).toString(), QStringLiteral("011301"));
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cPtype")).toString(), QStringLiteral("病假"));
-            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty())
-                w->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/pydyoff.png"));
+            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty()) {
+                const QString dir = QString::fromLocal8Bit(keep);
+                w->grab().save(dir + QStringLiteral("/pydyoff.png"));
+                auto rows = yearlyRows(*db, YearlyStat::Leave, {113, {}, {}, {}, 1}, era113, false);
+                ASSERT_TRUE(rows);
+                output::ReportDriver driver(services);
+                output::CursorRows source(*rows);
+                QVariantHash values = w->lastValues();
+                values.insert(QStringLiteral("nTotpage"), 1);
+                EXPECT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpydyoff"), dir + QStringLiteral("/rpydyoff.pdf"),
+                                              source, values));
+            }
         }
         w->release();
     }
