@@ -87,12 +87,15 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
     const QString src = lines ? QStringLiteral("i") : QStringLiteral("p");
     QStringList conds;
     QVariantList params;
+    // Employee numbers compare by their codes on both back ends.
+    const QString number = src + (db.backend() == db::Backend::Postgres ? QStringLiteral(".salesno COLLATE \"C\"")
+                                                                          : QStringLiteral(".salesno"));
     if (!s.salesFrom.trimmed().isEmpty()) {
-        conds << src + QStringLiteral(".salesno >= ?");
+        conds << number + QStringLiteral(" >= ?");
         params << s.salesFrom.trimmed();
     }
     if (!s.salesTo.trimmed().isEmpty()) {
-        conds << src + QStringLiteral(".salesno <= ?");
+        conds << number + QStringLiteral(" <= ?");
         params << s.salesTo.trimmed();
     }
     if (byPayMonth) {
