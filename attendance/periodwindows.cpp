@@ -1,5 +1,6 @@
 #include "attendance/periodwindows.h"
 
+#include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "database/database.h"
@@ -44,6 +45,7 @@ Spec specOf(PeriodList kind)
     case PeriodList::Detail: return {"pdayoffi", "期間出勤明細表", "rpdayoffi", "調整處理視窗"};
     case PeriodList::LeaveTotals: return {"ptdyof1", "期間休假合計列印", "rptdyof1", "調整處理視窗"};
     case PeriodList::Record: return {"pdwkday", "期間考勤記錄列印", "rpdwkday", "調整處理視窗"};
+    case PeriodList::Rates: return {"ptwkdr", "出缺勤率分析列印", "rptwkdr", "調整處理視窗"};
     }
     return {};
 }
@@ -120,6 +122,9 @@ PeriodListWindow::PeriodListWindow(PeriodList kind, std::unique_ptr<output::Repo
     case PeriodList::Record:
         addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("出勤期間 從")), dept, sales,
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("部門小計"))});
+        break;
+    case PeriodList::Rates:
+        addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("出勤期間 從")), dept, sales});
         break;
     }
     const QString layout = u8(specOf(kind).layout);
@@ -297,6 +302,22 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
                 return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
             break;
         }
+        case PeriodList::Rates: {
+            values.insert(QStringLiteral("cDaydec"), getmark(273, 1));
+            const QString other1 = getmark(275, 6).trimmed(), other2 = getmark(281, 6).trimmed();
+            values.insert(QStringLiteral("cHeader1"), other1.isEmpty() ? QStringLiteral("其他1") : other1);
+            values.insert(QStringLiteral("cHeader2"), other2.isEmpty() ? QStringLiteral("其他2") : other2);
+            values.insert(QStringLiteral("cSdayn"), itemName(db, getmark(320, 3)));
+            values.insert(QStringLiteral("cEdayn"), itemName(db, getmark(323, 3)));
+            values.insert(QStringLiteral("cDdayn"), itemName(db, getmark(326, 3)));
+            values.insert(QStringLiteral("cMadayn"), itemName(db, getmark(341, 3)));
+            values.insert(QStringLiteral("cPdayn"), itemName(db, getmark(344, 3)));
+            values.insert(QStringLiteral("cDothern"), absenceHeading());
+            rows = absenceRateRows(db, sel, RateSettings::fromFlags());
+            if (rows && rows->rowCount() == 0)
+                return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
+            break;
+        }
         case PeriodList::RestDays: break;
         }
     }
@@ -328,7 +349,8 @@ void registerPeriodWindows()
     initPeriodResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays,
-                            PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record}) {
+                            PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record,
+                            PeriodList::Rates}) {
         const Spec spec = specOf(kind);
         const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
         reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {

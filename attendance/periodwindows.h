@@ -1,15 +1,16 @@
 #pragma once
 // The period list windows pdayoff, pdot, pdotp, pdhold and the detail
-// pdayoffi, the leave totals ptdyof1 and the attendance record pdwkday on the print-window frame, with their customisation windows; the
+// pdayoffi, the leave totals ptdyof1, the attendance record pdwkday and the
+// absence rates ptwkdr on the print-window frame, with their customisation windows; the
 // work tables are periodlists.h's. Built-in layouts rpdayoff, rpdot, rpdotp,
-// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1, rpdwkday, rpdwkday1.
+// rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1, rpdwkday, rpdwkday1, rptwkdr.
 #include "output/reportwindow.h"
 
 #include <memory>
 
 namespace qevra::attendance {
 
-enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail, LeaveTotals, Record };
+enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail, LeaveTotals, Record, Rates };
 
 class PeriodListWindow : public output::ReportWindow {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "attendance/rebuildwindows.h"
 #include "attendance/witemwindow.h"
 #include "attendance/wkdaywindow.h"
+#include "attendance/yearlywindows.h"
 
 namespace qevra::attendance {
 
@@ -19,6 +20,7 @@ void registerWindows()
     registerRebuildWindows();
     registerWkdayWindows();
     registerPeriodWindows();
+    registerYearlyWindows();
 }
 
 } // namespace qevra::attendance

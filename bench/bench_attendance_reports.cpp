@@ -1,8 +1,9 @@
 // The work tables of the attendance reports over stores of 1,000 and 10,000
 // employees with 22 day lines a month (one slip per employee), built each in
 // one pass: pdwkday (attendance record), pdayoffi with year to date,
-// ptdyof1 by attendance date. SQLite, and PostgreSQL when QEVRA_TEST_PG
+// ptdyof1 by attendance date, ptwkdr (absence-rate hours by shift). SQLite, and PostgreSQL when QEVRA_TEST_PG
 // names a server. Counters: lines, rows, statements, peak resident memory.
+#include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "bench/benchstore.h"
@@ -43,7 +44,7 @@ struct Store {
         db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"SALES", "WKDITEM", "WKDAY", "DEPT"})
+        for (const char *t : {"SALES", "WKDITEM", "WKDAY", "DEPT", "WITEM", "HOLITEM"})
             db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1), m = QString::number(months);
         auto run = [&](QString sql) {
@@ -79,7 +80,7 @@ struct Store {
     ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
-enum Report { Record, DetailYtd, LeaveTotals };
+enum Report { Record, DetailYtd, LeaveTotals, Rates };
 
 void BM_AttendanceReport(benchmark::State &state)
 {
@@ -102,6 +103,8 @@ void BM_AttendanceReport(benchmark::State &state)
     ytd.ytdTo = QDate(2025, 12, 31);
     FullAttendance rules;
     rules.lateAllowed = 9;
+    RateSettings rates;
+    rates.hoursPerDay = Decimal(8);
     int rows = 0;
     for (auto _ : state) {
         store.db->resetStatements();
@@ -110,6 +113,7 @@ void BM_AttendanceReport(benchmark::State &state)
         case Record: c = attendanceRecordRows(*store.db, s, rules, QDate(2025, 12, 31), true); break;
         case DetailYtd: c = detailRows(*store.db, s, ytd); break;
         case LeaveTotals: c = leaveTotalRows(*store.db, s, false); break;
+        case Rates: c = absenceRateRows(*store.db, s, rates); break;
         }
         if (!c) {
             state.SkipWithError(store.db->lastError().toStdString().c_str());
@@ -128,7 +132,7 @@ void BM_AttendanceReport(benchmark::State &state)
 BENCHMARK(BM_AttendanceReport)
     ->ArgNames({"pg", "employees", "months", "report"})
     ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})
-    ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})
-    ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})
-    ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})
+    ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})->Args({0, 10000, 1, Rates})
+    ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})->Args({0, 10000, 12, Rates})
+    ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})->Args({1, 10000, 12, Rates})
     ->Iterations(1)->Unit(benchmark::kMillisecond);

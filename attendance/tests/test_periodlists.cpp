@@ -1,3 +1,4 @@
+#include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
 #include "attendance/periodwindows.h"
@@ -370,7 +371,8 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                           Case{PeriodList::OvertimePay, 7, 9, "期間加班費表", "01130630", "01130630"},
                           Case{PeriodList::RestDays, 3, 7, "公休日期明細表列印", "011306", "011306"},
                           Case{PeriodList::LeaveTotals, 3, 10, "期間休假合計列印", "01130603", "01130620"},
-                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"}}) {
+                          Case{PeriodList::Record, 3, 11, "期間考勤記錄列印", "01130603", "01130620"},
+                          Case{PeriodList::Rates, 9, 18, "出缺勤率分析列印", "01130603", "01130620"}}) {
         int printed = 0;
         output::ReportServices services =
             output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
@@ -465,6 +467,23 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
         }
         if (c.kind == PeriodList::OvertimePay)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
+        if (c.kind == PeriodList::Rates) {
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cDothern")).toString(), QStringLiteral("曠職"));
+            EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader2")).toString(), QStringLiteral("其他2"));
+            if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty())
+                w->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/ptwkdr.png"));
+            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+            period->xbeginno->setText(QStringLiteral("0120/01/01"));
+            period->xendno->setText(QStringLiteral("0120/01/31"));
+            printed = 0;
+            ScopedScriptedMessages none;
+            w->run(1, 0, 0, QString());
+            EXPECT_EQ(printed, 0);
+            bool said = false;
+            for (const auto &m : none.shown())
+                said = said || m.message.contains(QStringLiteral("無此資料"));
+            EXPECT_TRUE(said);
+        }
         w->release();
     }
 }
@@ -521,6 +540,92 @@ TEST_P(PeriodLists, EmptyAttendanceLeavesThePeriodBlank)
     EXPECT_EQ(x->xbeginno->text().trimmed().remove(u'/').remove(u'.'), QString());
     EXPECT_EQ(x->xendno->text().trimmed().remove(u'/').remove(u'.'), QString());
     w->release();
+}
+
+TEST_P(PeriodLists, RatesTurnDaysIntoHoursByShift)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "王小明"}, {"posin", "組長"}});
+    insert(u"WITEM", {{"worktype", "A"}, {"whours", num("8")}});
+    insert(u"WITEM", {{"worktype", "N"}, {"whours", num("10")}});
+    insert(u"WITEM", {{"worktype", "N"}, {"whours", num("12")}}); // the first row of a code holds
+    insert(u"WITEM", {{"worktype", "Z"}, {"whours", num("0")}});  // zero hours: the setting
+    slip("W01", "E001", "D1");
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}, {"ot1h", "1"}, {"ot4h", "2"}, {"hday", "1"}});
+    dayLine("W01", "E001", d2, "N", {{"workday", "1"}, {"sday", "0.5"}, {"dother1", "1"}, {"dother2", "0.5"}});
+    dayLine("W01", "E001", QDate(2024, 6, 5), "Z", {{"eday", "1"}});
+    RateSettings r;
+    r.hoursPerDay = dec("7.5");
+    r.other2 = QStringLiteral(" 曠職 ");
+    auto rows = absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(at(*rows, 0, "workday"), dec("18"));
+    EXPECT_EQ(at(*rows, 0, "ot1h"), dec("3"));
+    EXPECT_EQ(at(*rows, 0, "sday"), dec("5"));
+    EXPECT_EQ(at(*rows, 0, "eday"), dec("7.5"));
+    EXPECT_EQ(at(*rows, 0, "dayoff"), dec("8")); // the first line's hours per day
+    // Other 2 is the absenteeism; the total keeps other 1 (5 + 7.5 + 10).
+    EXPECT_EQ(at(*rows, 0, "dother1"), dec("5"));
+    EXPECT_EQ(at(*rows, 0, "spday"), dec("22.5"));
+    EXPECT_EQ(rows->value(u"posin").toString().trimmed(), QStringLiteral("組長"));
+    EXPECT_EQ(rows->value(u"deptno").toString().trimmed(), QStringLiteral("D1"));
+    // Neither class named: no absenteeism, the total unchanged.
+    r.other2.clear();
+    rows = absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(at(*rows, 0, "dother1"), Decimal());
+    EXPECT_EQ(at(*rows, 0, "spday"), dec("22.5"));
+    // Nothing selected: an empty table, the roster not read.
+    r.expected = true;
+    rows = absenceRateRows(*db, {QDate(2025, 1, 1), QDate(2025, 1, 31), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(PeriodLists, RatesExpectedHoursWithTheRoster)
+{
+    const QDate from(2024, 6, 1), to(2024, 6, 30);
+    insert(u"SALES", {{"salesno", "E001"}, {"salesname", "甲"}, {"deptno", "D1"}});
+    insert(u"SALES", {{"salesno", "E002"}, {"salesname", "乙"}, {"deptno", "D1"}});             // roster only
+    insert(u"SALES", {{"salesno", "E003"}, {"deptno", "D1"}, {"leftdate", QDate(2024, 5, 31)}}); // left
+    insert(u"SALES", {{"salesno", "E004"}, {"deptno", "D1"}, {"npaytype", true}});              // unpaid leave
+    insert(u"SALES", {{"salesno", "E005"}, {"deptno", "D9"}});                                  // other department
+    insert(u"SALES", {{"salesno", "E006"}, {"deptno", "D9"}, {"leftdate", QDate(2024, 6, 20)}});
+    insert(u"WITEM", {{"worktype", "A"}, {"whours", num("10")}}); // not consulted
+    // Eight rest lines, two of them on one date; one outside the period.
+    for (int day : {1, 2, 8, 9, 15, 16, 22, 22})
+        insert(u"HOLITEM", {{"hmonth", "201306"}, {"holdate", QDate(2024, 6, day)}});
+    insert(u"HOLITEM", {{"hmonth", "201307"}, {"holdate", QDate(2024, 7, 6)}});
+    slip("W01", "E001", "D1");
+    slip("W06", "E006", "D1"); // a leaver with lines, on a slip of D1
+    dayLine("W01", "E001", d1, "A", {{"workday", "1"}, {"sday", "1"}});
+    dayLine("W01", "E001", d2, "A", {{"workday", "1"}, {"eday", "0.5"}, {"ot2h", "2"}});
+    dayLine("W06", "E006", d1, "A", {{"workday", "1"}});
+    RateSettings r;
+    r.expected = true;
+    r.hoursPerDay = dec("8");
+    db->resetStatements();
+    auto rows = absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+    ASSERT_TRUE(rows);
+    EXPECT_LE(db->statements().total(), 4);
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002", "E006"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(at(*rows, i, "workday"), dec("176")) << i; // (30 - 8) x 8, not summed
+    EXPECT_EQ(at(*rows, 0, "sday"), dec("8"));
+    EXPECT_EQ(at(*rows, 0, "eday"), dec("4"));
+    EXPECT_EQ(at(*rows, 0, "ot1h"), dec("2"));
+    EXPECT_EQ(at(*rows, 0, "spday"), dec("12"));
+    rows->goTo(1);
+    EXPECT_EQ(rows->value(u"salesname").toString().trimmed(), QString());
+    EXPECT_EQ(rows->value(u"deptno").toString().trimmed(), QString());
+    EXPECT_EQ(at(*rows, 1, "spday"), Decimal());
+    // Other 1 named "曠職" stays the absenteeism.
+    dayLine("W01", "E001", QDate(2024, 6, 5), "A", {{"dother1", "1"}, {"dother2", "3"}});
+    r.other1 = QStringLiteral("曠職");
+    r.other2 = QStringLiteral("曠職");
+    rows = absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(at(*rows, 0, "dother1"), dec("8"));
 }
 
 TEST(PeriodHeadings, OtherClassHeading)
