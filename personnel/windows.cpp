@@ -7,6 +7,8 @@
 #include "personnel/employeepickers.h"
 #include "personnel/chgjobwindow.h"
 #include "personnel/changewindows.h"
+#include "personnel/spaywindow.h"
+#include "personnel/changepickers.h"
 
 namespace qevra::personnel {
 
@@ -24,6 +26,8 @@ void registerWindows()
     // Personnel changes.
     registerChgJobWindow();
     registerChangeWindows();
+    registerChangePickers();
+    registerSpayWindows();
 }
 
 } // namespace qevra::personnel
