@@ -2,6 +2,8 @@
 #include "personnel/tests/orgfixture.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/windowdriver.h"
+#include "ui/showgrid.h"
 
 #include <QTest>
 
@@ -110,6 +112,53 @@ TEST_P(SpayWindowTest, TheSecondOfTwoEditsFails)
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)"));
     EXPECT_EQ(rows("SPAY", {"tkindno"}, "tradeno"), QStringList{QStringLiteral("大功")});
+    w->release();
+}
+
+TEST_P(SpayWindowTest, QueryByNameAndBrowseWithTheNames)
+{
+    insert("SALES", {{"salesno", "E002"}, {"salesname", QStringLiteral("100%李四")}, {"deptno", "D1"}});
+    insert("SPAY", {{"tradeno", "000001"}, {"salesno", "E001"}, {"deptno", "D1"}, {"tkindno", "A"}});
+    insert("SPAY", {{"tradeno", "000002"}, {"salesno", "E002"}, {"deptno", "D9"}, {"tkindno", "B"}});
+    insert("SPAY", {{"tradeno", "000003"}, {"salesno", "E404"}, {"tkindno", "B"}});
+    // Contains, literally: "%" is no wildcard; a missing employee is not listed.
+    auto keys = [](std::optional<db::Cursor> c) {
+        QStringList out;
+        for (c->first(); c && !c->eof(); c->skip(1))
+            out << c->text(u"tradeno").trimmed();
+        return out;
+    };
+    EXPECT_EQ(keys(SpayQueryWindow::rows(*db, {}, QStringLiteral("0%李"), {})), QStringList{QStringLiteral("000002")});
+    EXPECT_EQ(keys(SpayQueryWindow::rows(*db, {}, QStringLiteral("%"), {})), QStringList{QStringLiteral("000002")});
+    EXPECT_EQ(keys(SpayQueryWindow::rows(*db, {}, {}, QStringLiteral("B"))),
+              (QStringList{QStringLiteral("000002"), QStringLiteral("000003")}));
+
+    UiEnv ui;
+    SpayWindow *w = open(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000001"));
+    // The query by name lists the rows in lookspay; the pick moves the window.
+    qevra::test::whenModal<SpayQueryWindow>([](SpayQueryWindow *q) {
+        q->salesname->setValue(QStringLiteral("李四"));
+        qevra::test::whenModal<ui::BrowseWindow>([](ui::BrowseWindow *b) { b->Showgrid1->Command1->click(); });
+        q->okbtn->click();
+    });
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000002"));
+    EXPECT_EQ(w->salesname->value(), QStringLiteral("100%李四"));
+
+    // The browse carries the employee and department names; sorted by employee.
+    QStringList seen;
+    qevra::test::whenModal<ui::SortedBrowseWindow>([&seen](ui::SortedBrowseWindow *b) {
+        const QAbstractItemModel *m = b->Showgrid1->Grid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            seen << m->index(r, 2).data().toString().trimmed() + u'|' + m->index(r, 6).data().toString().trimmed();
+        b->quickSearch(QStringLiteral("000003"));
+        b->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("王小明|總務"), QStringLiteral("100%李四|"), QStringLiteral("|")}));
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000003"));
     w->release();
 }
 
