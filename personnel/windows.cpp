@@ -9,6 +9,7 @@
 #include "personnel/changewindows.h"
 #include "personnel/spaywindow.h"
 #include "personnel/changepickers.h"
+#include "personnel/spayreports.h"
 
 namespace qevra::personnel {
 
@@ -28,6 +29,7 @@ void registerWindows()
     registerChangeWindows();
     registerChangePickers();
     registerSpayWindows();
+    registerSpayReports();
 }
 
 } // namespace qevra::personnel
