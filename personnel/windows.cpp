@@ -10,6 +10,7 @@
 #include "personnel/spaywindow.h"
 #include "personnel/changepickers.h"
 #include "personnel/spayreports.h"
+#include "personnel/leavingreport.h"
 
 namespace qevra::personnel {
 
@@ -30,6 +31,7 @@ void registerWindows()
     registerChangePickers();
     registerSpayWindows();
     registerSpayReports();
+    registerLeavingReport();
 }
 
 } // namespace qevra::personnel

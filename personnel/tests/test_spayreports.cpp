@@ -135,3 +135,70 @@ TEST_P(SpayReports, NoticeWindowAsksForTheIssueDate)
 QEVRA_BOTH_BACKENDS(SpayReports);
 
 } // namespace
+
+#include "personnel/leavingreport.h"
+
+namespace {
+
+class LeavingReport : public OrgTables {
+protected:
+    void SetUp() override
+    {
+        OrgTables::SetUp();
+        if (!db)
+            return;
+        tables({"SALEFT"});
+        dept("D1", "總務", 1);
+        insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"deptno", "D1"}});
+        auto leave = [this](const char *no, const char *emp, int type, QDate from, QDate to) {
+            insert("SALEFT", {{"tradeno", no}, {"salesno", emp}, {"leftype", num(type)}, {"tradedate", from},
+                              {"backdate", to}, {"remark2", "own"}});
+        };
+        leave("000001", "E001", 1, QDate(2026, 3, 1), {});
+        leave("000002", "E404", 0, QDate(2026, 3, 2), {});
+        leave("000003", "E001", 2, QDate(2026, 2, 1), QDate(2026, 3, 31));
+    }
+    QStringList list(QDate from, QDate to, int type)
+    {
+        auto c = leavingReportRows(*db, from, to, type);
+        QStringList out;
+        if (!c)
+            return {db->lastError()};
+        for (c->first(); !c->eof(); c->skip(1))
+            out << c->text(u"tradeno").trimmed() + u'|' + c->text(u"remark2") + u'|' + c->text(u"deptno").trimmed();
+        return out;
+    }
+};
+
+TEST_P(LeavingReport, TypesMarksAndTheFirstDay)
+{
+    const QDate march1(2026, 3, 1), march31(2026, 3, 31);
+    // Type 0 counts as a leaving; a missing employee comes first, without a department.
+    EXPECT_EQ(list(march1, march31, 1), (QStringList{QStringLiteral("000002|離|"), QStringLiteral("000001|離|D1")}));
+    // A leave without pay is selected by its first day.
+    EXPECT_EQ(list(march1, march31, 2), QStringList{});
+    EXPECT_EQ(list(QDate(2026, 1, 1), march31, 2), QStringList{QStringLiteral("000003|留|D1")});
+    EXPECT_EQ(list(QDate(2026, 1, 1), march31, 3).size(), 3);
+
+    // The built-in layout renders the rows by department.
+    auto rows = leavingReportRows(*db, QDate(2026, 1, 1), march31, 3);
+    ASSERT_TRUE(rows);
+    rows->first();
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QString pdf = qevra::test::freshDir() + QStringLiteral("/rpsaleft.pdf");
+    QVariantHash values{{QStringLiteral("nTotpage"), 1}, {QStringLiteral("lcBdayno"), QDate(2026, 1, 1)},
+                        {QStringLiteral("lcEdayno"), march31}, {QStringLiteral("lcPtype"), QStringLiteral("全部")}};
+    output::CursorRows source(*rows);
+    ScopedScriptedMessages boxes;
+    ASSERT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpsaleft"), pdf, source, values));
+    for (const auto &m : boxes.shown())
+        ADD_FAILURE() << m.message.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (text.waitForFinished(20000) && text.exitCode() == 0)
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("000003")));
+}
+
+QEVRA_BOTH_BACKENDS(LeavingReport);
+
+} // namespace
