@@ -181,6 +181,7 @@ ui::MaintenanceSpec leavingSpec()
     s.keyOrder = QStringLiteral("saleftn");
     s.browseWindow = QStringLiteral("looksaleftbrs");
     s.queryWindow = QStringLiteral("saleftfmt");
+    s.printWindow = QStringLiteral("psaleft");
     s.counter.field = QStringLiteral("leftseqno");
     s.counter.prefix = getmark(388, 1);
     s.counter.gapless = [] { return getmark(389, 1) == u"0"; };

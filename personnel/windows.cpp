@@ -7,6 +7,10 @@
 #include "personnel/employeepickers.h"
 #include "personnel/chgjobwindow.h"
 #include "personnel/changewindows.h"
+#include "personnel/spaywindow.h"
+#include "personnel/changepickers.h"
+#include "personnel/spayreports.h"
+#include "personnel/leavingreport.h"
 
 namespace qevra::personnel {
 
@@ -24,6 +28,10 @@ void registerWindows()
     // Personnel changes.
     registerChgJobWindow();
     registerChangeWindows();
+    registerChangePickers();
+    registerSpayWindows();
+    registerSpayReports();
+    registerLeavingReport();
 }
 
 } // namespace qevra::personnel

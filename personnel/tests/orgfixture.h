@@ -9,6 +9,8 @@
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
+#include <QCoreApplication>
+
 namespace qevra::personnel::test {
 
 inline QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
@@ -30,6 +32,12 @@ protected:
         views({"DEPT_V", "DEPT_SV", "DEPTORG_V", "DORGITEM_V", "DEPTORG_SV", "LICTYPE_V", "LICTYPE_SV", "KIND_V",
                "KIND_SV", "JOBGRADE_V", "JOBGRADE_SV", "SALES_V", "LICITEM_V"});
         registerPersonnelOnce();
+    }
+    // Windows released by the test go before their store does.
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StoreTest::TearDown();
     }
     // The windows reach this store (after UiEnv, which resets the services).
     void connectWindows() { ui::windowServices().database = [this] { return db; }; }
