@@ -1,6 +1,7 @@
 #include "exchange/transferwindows.h"
 
 #include "database/database.h"
+#include "exchange/selectionboxes.h"
 #include "output/xreport.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -63,23 +64,10 @@ TransferWindow::TransferWindow(QWidget *parent) : StdForms(QStringLiteral("saltr
     setWindowTitle(QStringLiteral("員工基本資料傳輸"));
     resize(cellX(80), cellY(20));
     setPcondflag(3);
-    auto range = [this](const QString &caption, double top) {
-        auto *r = new ui::PChoiceX(this);
-        r->Slabel1->setText(caption);
-        place(r, top, 2, 70, 1.8);
-        return r;
-    };
-    dates = range(QStringLiteral("異動日期 從"), 1);
-    numbers = range(QStringLiteral("員工代號 從"), 3.2);
-    numbers->xbeginno->setMaxLength(10);
-    numbers->xendno->setMaxLength(10);
-    auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), this);
-    place(typeLabel, 5.6, 2, 10, 1.6);
-    salarytype = new ui::OpKey(this);
-    salarytype->setCaptions({QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件"),
-                             QStringLiteral("全部")});
-    salarytype->setValue(1);
-    place(salarytype, 5.4, 12, 60, 2);
+    const EmployeeSelectionBoxes selection = addEmployeeSelection(this);
+    dates = selection.dates;
+    numbers = selection.numbers;
+    salarytype = selection.salarytype;
     folder = new ui::GetKey(this);
     folder->setCaption(QStringLiteral("資料來源"));
     folder->Label1->setFixedWidth(cellX(10));

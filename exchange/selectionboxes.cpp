@@ -1,0 +1,31 @@
+#include "exchange/selectionboxes.h"
+
+#include "personnel/payrules.h"
+
+#include <QLabel>
+
+namespace qevra::exchange {
+
+EmployeeSelectionBoxes addEmployeeSelection(ui::StdForms *form)
+{
+    auto range = [form](const QString &caption, double top) {
+        auto *r = new ui::PChoiceX(form);
+        r->Slabel1->setText(caption);
+        form->place(r, top, 2, 70, 1.8);
+        return r;
+    };
+    EmployeeSelectionBoxes b;
+    b.dates = range(QStringLiteral("異動日期 從"), 1);
+    b.numbers = range(QStringLiteral("員工代號 從"), 3.2);
+    b.numbers->xbeginno->setMaxLength(10);
+    b.numbers->xendno->setMaxLength(10);
+    auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), form);
+    form->place(typeLabel, 5.6, 2, 10, 1.6);
+    b.salarytype = new ui::OpKey(form);
+    b.salarytype->setCaptions(QStringList(personnel::salaryTypeNames()) << QStringLiteral("全部"));
+    b.salarytype->setValue(1);
+    form->place(b.salarytype, 5.4, 12, 60, 2);
+    return b;
+}
+
+} // namespace qevra::exchange
