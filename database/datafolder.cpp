@@ -4,6 +4,7 @@
 #include "database/generator.h"
 #include "database/tablefile.h"
 #include "database/tablefile_transfer.h"
+#include "runtime/filesearch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,15 +15,6 @@
 namespace qevra::db {
 
 namespace {
-
-QString findEntry(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-        if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
-            return fi.absoluteFilePath();
-    return {};
-}
 
 QString catalogueName(const QString &entry)
 {
@@ -55,8 +47,8 @@ bool resolveDataFolder(const QString &text, const QString &baseDir, DataFolder &
     source = DataFolder{};
     source.folder = fi.canonicalFilePath();
 
-    const QString dbFile = findEntry(source.folder, QStringLiteral("zq.db"));
-    if (!dbFile.isEmpty()) {
+    const QString dbFile = findFileNoCase(source.folder, QStringLiteral("zq.db"));
+    if (!dbFile.isEmpty() && QFileInfo(dbFile).isFile()) {
         source.kind = DataFolder::Kind::Database;
         source.database = ConnectionSettings::sqlite(dbFile);
         source.database.readOnly = true;
