@@ -5,6 +5,7 @@
 #include "personnel/licrules.h"
 #include "personnel/licwindow.h"
 #include "personnel/tests/orgfixture.h"
+#include "personnel/tests/reportpdf.h"
 #include "runtime/installation.h"
 #include "testsupport/testenv.h"
 #include "ui/controls.h"
@@ -191,24 +192,9 @@ TEST_P(Certificates, ListTakesTheTypeTheRangesAndTheThreeOrders)
     s.order = LicenceSelection::Order::Department;
     auto all = licenceReportRows(*db, s);
     ASSERT_TRUE(all);
-    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
-    const QString pdf = qevra::test::freshDir() + QStringLiteral("/rpsallic.pdf");
-    QVariantHash values{{QStringLiteral("nTotpage"), 1}};
-    output::CursorRows source(*all);
-    ScopedScriptedMessages boxes;
-    ASSERT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpsallic"), pdf, source, values));
-    for (const auto &m : boxes.shown())
-        ADD_FAILURE() << m.message.toStdString();
-    if (const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR"); !keep.isEmpty()) {
-        QFile::remove(QString::fromLocal8Bit(keep) + QStringLiteral("/rpsallic.pdf"));
-        QFile::copy(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("/rpsallic.pdf"));
-    }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (text.waitForFinished(20000) && text.exitCode() == 0) {
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(QStringLiteral("員工證照明細表"))) << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("張三")));
+    if (const auto out = renderedReportText(u"rpsallic"_s, *all, {{QStringLiteral("nTotpage"), 1}})) {
+        EXPECT_TRUE(out->contains(QStringLiteral("員工證照明細表"))) << out->toStdString();
+        EXPECT_TRUE(out->contains(QStringLiteral("張三")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "personnel/orgrules.h"
 #include "personnel/orgwindow.h"
 #include "personnel/tests/orgfixture.h"
+#include "personnel/tests/reportpdf.h"
 #include "testsupport/testenv.h"
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
@@ -269,24 +270,9 @@ TEST_P(OrgWindow, ReportListsSmallerLevelsFirstAndLeavesOutUnitsWithoutLines)
     EXPECT_EQ(narrow->rowCount(), 1);
 
     // The built-in layout renders the work table.
-    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
-    const QString pdf = qevra::test::freshDir() + QStringLiteral("/rpdeptorg.pdf");
-    QVariantHash values{{QStringLiteral("nTotpage"), 1}};
-    output::CursorRows source(*rowsRead);
-    ScopedScriptedMessages boxes;
-    ASSERT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpdeptorg"), pdf, source, values));
-    for (const auto &m : boxes.shown())
-        ADD_FAILURE() << m.message.toStdString();
-    if (const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR"); !keep.isEmpty()) {
-        QFile::remove(QString::fromLocal8Bit(keep) + QStringLiteral("/rpdeptorg.pdf"));
-        QFile::copy(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("/rpdeptorg.pdf"));
-    }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (text.waitForFinished(20000) && text.exitCode() == 0) {
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(QStringLiteral("部門組織結構表"))) << out.toStdString();
-        EXPECT_LT(out.indexOf(QStringLiteral("總經理室")), out.indexOf(QStringLiteral("薪資課")));
+    if (const auto out = renderedReportText(u"rpdeptorg"_s, *rowsRead, {{QStringLiteral("nTotpage"), 1}})) {
+        EXPECT_TRUE(out->contains(QStringLiteral("部門組織結構表"))) << out->toStdString();
+        EXPECT_LT(out->indexOf(QStringLiteral("總經理室")), out->indexOf(QStringLiteral("薪資課")));
     }
 }
 

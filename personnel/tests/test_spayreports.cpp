@@ -1,6 +1,7 @@
 #include "personnel/spayreports.h"
 #include "output/cursorrows.h"
 #include "personnel/tests/orgfixture.h"
+#include "personnel/tests/reportpdf.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
@@ -92,27 +93,12 @@ TEST_P(SpayReports, PeriodContainsTextsWithCaseAndNamesTheEmployees)
         auto rows = spayPeriodRows(*db, SpayPeriodSelection{QString(), QStringLiteral("E999"), QDate(2000, 1, 1),
                                                            QDate(2099, 1, 1), QDate(2000, 1, 1), QDate(2099, 1, 1), {}, {}});
         ASSERT_TRUE(rows);
-        output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
-        const QString pdf = qevra::test::freshDir() + u'/' + QString::fromLatin1(layout) + QStringLiteral(".pdf");
         QVariantHash values{{QStringLiteral("nTotpage"), 1}, {QStringLiteral("lcTouser"), QStringLiteral("各單位")},
                             {QStringLiteral("lcTouser2"), QString()}, {QStringLiteral("lcSubnote"), QStringLiteral("獎懲")},
                             {QStringLiteral("ldTodate"), QDate(2026, 3, 9)}};
         rows->first();
-        output::CursorRows source(*rows);
-        ScopedScriptedMessages boxes;
-        ASSERT_TRUE(driver.bz_rpt2pdf(QString(), QString::fromLatin1(layout), pdf, source, values)) << layout;
-        for (const auto &m : boxes.shown())
-            ADD_FAILURE() << layout << ": " << m.message.toStdString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        if (const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR"); !keep.isEmpty()) {
-            QFile::remove(QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(layout) + QStringLiteral(".pdf"));
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(layout) + QStringLiteral(".pdf"));
-        }
-        if (text.waitForFinished(20000) && text.exitCode() == 0) {
-            const QString out = QString::fromUtf8(text.readAllStandardOutput());
-            EXPECT_TRUE(out.contains(QStringLiteral("人字第100號"))) << layout << out.toStdString();
-        }
+        if (const auto out = renderedReportText(QString::fromLatin1(layout), *rows, values))
+            EXPECT_TRUE(out->contains(QStringLiteral("人字第100號"))) << layout << out->toStdString();
     }
 }
 
@@ -184,19 +170,10 @@ TEST_P(LeavingReport, TypesMarksAndTheFirstDay)
     auto rows = leavingReportRows(*db, QDate(2026, 1, 1), march31, 3);
     ASSERT_TRUE(rows);
     rows->first();
-    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
-    const QString pdf = qevra::test::freshDir() + QStringLiteral("/rpsaleft.pdf");
     QVariantHash values{{QStringLiteral("nTotpage"), 1}, {QStringLiteral("lcBdayno"), QDate(2026, 1, 1)},
                         {QStringLiteral("lcEdayno"), march31}, {QStringLiteral("lcPtype"), QStringLiteral("全部")}};
-    output::CursorRows source(*rows);
-    ScopedScriptedMessages boxes;
-    ASSERT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpsaleft"), pdf, source, values));
-    for (const auto &m : boxes.shown())
-        ADD_FAILURE() << m.message.toStdString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (text.waitForFinished(20000) && text.exitCode() == 0)
-        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("000003")));
+    if (const auto out = renderedReportText(QStringLiteral("rpsaleft"), *rows, values))
+        EXPECT_TRUE(out->contains(QStringLiteral("000003")));
 }
 
 QEVRA_BOTH_BACKENDS(LeavingReport);

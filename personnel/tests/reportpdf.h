@@ -1,0 +1,46 @@
+#pragma once
+// Renders a built-in layout over rows into a PDF and reads its text back.
+// Messages shown while rendering count as failures; a copy of the PDF goes to
+// QEVRA_PERSONNEL_PDF_DIR when that is set.
+#include "output/cursorrows.h"
+#include "output/xreport.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qevra::personnel::test {
+
+// The text of the rendered report; nullopt when rendering failed (a failure
+// is added) or pdftotext is not at hand.
+inline std::optional<QString> renderedReportText(const QString &layout, const db::Cursor &rows,
+                                                 QVariantHash values)
+{
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QString pdf = qevra::test::freshDir() + u'/' + layout + QStringLiteral(".pdf");
+    output::CursorRows source(rows);
+    ScopedScriptedMessages boxes;
+    if (!driver.bz_rpt2pdf(QString(), layout, pdf, source, values)) {
+        ADD_FAILURE() << layout.toStdString() << ": not rendered";
+        return std::nullopt;
+    }
+    for (const auto &m : boxes.shown())
+        ADD_FAILURE() << layout.toStdString() << ": " << m.message.toStdString();
+    if (const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR"); !keep.isEmpty()) {
+        const QString copy = QString::fromLocal8Bit(keep) + u'/' + layout + QStringLiteral(".pdf");
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(20000) || text.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace qevra::personnel::test
