@@ -344,6 +344,18 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
     return output::ReportPlan::of({r});
 }
 
+void registerListCustomisation(const QString &name, const QString &layout, const QString &caption)
+{
+    ui::WindowRegistry::instance().registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
+        const QString report = r.args.value(0).toString().trimmed();
+        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
+        w->pscrprg = QStringLiteral("Scr_") + name;
+        w->setWindowTitle(caption);
+        w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
+        return static_cast<ui::StdForms *>(w);
+    });
+}
+
 void registerPeriodWindows()
 {
     initPeriodResources();
@@ -356,14 +368,7 @@ void registerPeriodWindows()
         reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {
             return new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
         });
-        reg.registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
-            const QString report = r.args.value(0).toString().trimmed();
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
-            w->pscrprg = QStringLiteral("Scr_") + name;
-            w->setWindowTitle(caption);
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return static_cast<ui::StdForms *>(w);
-        });
+        registerListCustomisation(name, layout, caption);
     }
 }
 

@@ -37,5 +37,8 @@ private:
 };
 
 void registerPeriodWindows();
+// Registers scr_<name>, the customisation window of report window name, on
+// the built-in layout; its argument may name another report window.
+void registerListCustomisation(const QString &name, const QString &layout, const QString &caption);
 
 } // namespace qevra::attendance

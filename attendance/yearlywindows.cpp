@@ -1,5 +1,6 @@
 #include "attendance/yearlywindows.h"
 
+#include "attendance/periodwindows.h"
 #include "database/database.h"
 #include "database/session.h"
 #include "database/tempnames.h"
@@ -246,14 +247,7 @@ void registerYearlyWindows()
         reg.registerWindow(name, [stat](const ui::OpenRequest &) -> ui::StdForms * {
             return new YearlyWindow(stat, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
         });
-        reg.registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
-            const QString report = r.args.value(0).toString().trimmed();
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
-            w->pscrprg = QStringLiteral("Scr_") + name;
-            w->setWindowTitle(caption);
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return static_cast<ui::StdForms *>(w);
-        });
+        registerListCustomisation(name, layout, caption);
     }
 }
 
