@@ -24,6 +24,15 @@ namespace qevra::insurance {
 
 namespace {
 
+// A dialog-like form: no key lookup, pointer or command menu.
+void plainForm(ui::StdForms *w)
+{
+    w->pxytype = 5;
+    w->pgetkey.clear();
+    w->ppointer.clear();
+    w->pcmdmenu.clear();
+}
+
 ui::STextBox *dateBox(QWidget *parent, const char *name)
 {
     auto *b = new ui::STextBox(parent);
@@ -141,10 +150,7 @@ BonusPeriodAnswer askBonusPeriod(QWidget *caller, const QDate &proposedEnd)
 AddhidateWindow::AddhidateWindow(QWidget *parent) : StdForms(QStringLiteral("addhidate"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("獎金計算期間輸入視窗"), QStringLiteral("Bonus period")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
+    plainForm(this);
     pkeyvalue = QStringLiteral(" ");
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -469,10 +475,7 @@ void SalesBonusWindow::bringClick()
 GetAllSalesWindow::GetAllSalesWindow(QWidget *parent) : StdForms(QStringLiteral("getallsales"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("帶入員工資料輸入視窗"), QStringLiteral("Bring in employees")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
+    plainForm(this);
     pkeyvalue = QStringLiteral(" ");
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -554,10 +557,7 @@ std::optional<BringInRange> parseBringIn(const QString &answer, const QDate &tod
 BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonrecal"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("獎金重新計算處理"), QStringLiteral("Recalculate bonuses")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
+    plainForm(this);
     pkeyvalue = QStringLiteral(" ");
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -648,10 +648,7 @@ SalesBonusInWindow::SalesBonusInWindow(SalesBonusWindow *target, QWidget *parent
     : StdForms(QStringLiteral("salesbonusin"), parent), m_target(target)
 {
     setWindowTitle(ui::tx(QStringLiteral("員工獎金期初匯入處理"), QStringLiteral("Import opening bonuses")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
+    plainForm(this);
     auto *lay = new QVBoxLayout(this);
     auto *line = new QHBoxLayout;
     lay->addLayout(line);
@@ -715,10 +712,7 @@ void SalesBonusInWindow::sampleClick()
 UpBonusWindow::UpBonusWindow(QWidget *parent) : StdForms(QStringLiteral("upbonus"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("更新累計獎金處理系統"), QStringLiteral("Update accumulated bonuses")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
+    plainForm(this);
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
