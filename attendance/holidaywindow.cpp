@@ -36,7 +36,7 @@ ui::MaintenanceSpec holidaySpec()
     return s;
 }
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 QString currentMonth() { return datetext::monthKey(today(), run().dateMode()); }
 bool isZero(const QString &text) { return Decimal::fromString(text.trimmed()).isZero(); }
 } // namespace

@@ -54,8 +54,7 @@ QString u8(const char *s) { return QString::fromUtf8(s); }
 
 QDate today()
 {
-    const QDate d = qevra::run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return qevra::run().workDate();
 }
 
 // The name of the salary item whose code is the setting; blank when none.

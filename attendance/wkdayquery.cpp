@@ -23,7 +23,7 @@ namespace qevra::attendance {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 // "%text%" for LIKE ... ESCAPE '!': the text's own %, _ and ! match literally.
 QString containsPattern(const QString &text)

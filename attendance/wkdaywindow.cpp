@@ -53,7 +53,7 @@ ui::MaintenanceSpec wkdaySpec(const SlipSettings &s)
     return spec;
 }
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 Decimal number(const QVariant &v) { return Decimal::fromVariant(v); }
 
 // A number at `places` decimals, or whole when that would change it.

@@ -82,7 +82,7 @@ QStringList leaveCaptions()
 
 int YearlyWindow::currentYear()
 {
-    const QDate d = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+    const QDate d = qevra::run().workDate();
     return getmark(31, 1) == u"0" ? d.year() - 1911 : d.year();
 }
 

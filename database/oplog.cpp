@@ -69,7 +69,7 @@ LogContext LogContext::fromRun(const RunEnv &env)
     LogContext who;
     who.enabled = enabledBy(env._xsysmark);
     who.english = englishMode();
-    who.today = env._xtoday.isValid() ? env._xtoday : QDate::currentDate();
+    who.today = env.workDate();
     who.runId = env._xsysrunid;
     who.user = env._xnowuser;
     who.logHead = env._xlog_head;

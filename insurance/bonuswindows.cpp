@@ -182,7 +182,7 @@ void AddhidateWindow::initWindowSet(const OpenArgs &args)
     setPcondflag(3);
     const QVariant proposed = args.values.value(0);
     xbegindate->setValue(bonusPeriodStart(PremiumSettings::read()));
-    xenddate->setValue(bonusPeriodEnd(proposed.toDate(), run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate()));
+    xenddate->setValue(bonusPeriodEnd(proposed.toDate(), run().workDate()));
 }
 
 void AddhidateWindow::calcClick()
@@ -303,7 +303,7 @@ void SalesBonusWindow::openDataEnvironment()
     code.pshowselect = QStringLiteral("SALES");
     code.pshowkey = QStringLiteral("salesno");
     xbrowse1->setCellEditor(CCode + 1, code);
-    xenddate->setValue(run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate());
+    xenddate->setValue(run().workDate());
     show({});
 }
 
@@ -456,7 +456,7 @@ void SalesBonusWindow::importClick()
 
 void SalesBonusWindow::bringClick()
 {
-    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate today = run().workDate();
     const std::optional<BringInRange> range =
         parseBringIn(ui::WindowRegistry::instance().openModal(QStringLiteral("getallsales"), {}, this), today);
     if (!range)
@@ -613,7 +613,7 @@ BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonre
 void BonRecalWindow::initWindowSet(const OpenArgs &)
 {
     setPcondflag(3);
-    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate today = run().workDate();
     xbegindate->setValue(today);
     xenddate->setValue(today);
     xendno->setText(extreme(this, "SALES", "salesno", true));
@@ -765,7 +765,7 @@ void UpBonusWindow::openDataEnvironment()
         return;
     }
     setPcondflag(3);
-    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate today = run().workDate();
     xbegindate->setValue(PremiumSettings::read().periodStart());
     xenddate->setValue(today);
     xmonth->setValue(BonusBase::monthOf(today));

@@ -34,7 +34,7 @@ private:
     std::function<void()> m_action;
 };
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 } // namespace
 
 // ------------------------------------------------------------------ bar

@@ -53,7 +53,7 @@ QString captionOf(MonthlyPrint k)
     return {};
 }
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 // The year as typed in the run's date mode: Taiwan-era in the era mode.
 int currentYear() { return run().dateMode() == datetext::Mode::TaiwanEra ? today().year() - datetext::kEraOffset : today().year(); }

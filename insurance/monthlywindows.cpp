@@ -24,7 +24,7 @@
 namespace qevra::insurance {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 // Messages of these windows are Chinese in both modes.
 int say(const QString &text) { return msgbox(text, text); }
 

@@ -28,7 +28,7 @@ static void initSlipResources() { Q_INIT_RESOURCE(insurance); }
 namespace qevra::insurance {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 int say(const QString &text) { return msgbox(text, text); }
 bool in(SlipKind k) { return k == SlipKind::In; }
 QString slipName(SlipKind k) { return in(k) ? QStringLiteral("riskin") : QStringLiteral("riskout"); }

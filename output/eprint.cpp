@@ -116,7 +116,7 @@ EPrint::EPrint(const RowSource &rows, int firstRow) : m_rows(rows), m_row(firstR
     _xaddress = env._xaddress;
     _xtel = env._xtel;
     _xfax = env._xfax;
-    _xtoday = env._xtoday.isValid() ? env._xtoday : QDate::currentDate();
+    _xtoday = env.workDate();
     dateMode = env.dateMode();
     open = [](const QString &file) { excelopen(file); };
 }

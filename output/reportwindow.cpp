@@ -57,8 +57,7 @@ ReportInput simple(ReportInput::Kind kind, const QString &name, const QString &c
 
 QDate today()
 {
-    const QDate d = qevra::run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return qevra::run().workDate();
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
 
 // The standing items of every employee, once.

@@ -437,7 +437,7 @@ NoRaiseWindow::NoRaiseWindow(output::ReportDriver *driver, QWidget *parent)
         sel.deptTo = s.text(QStringLiteral("dept_to"));
         sel.autoSeniority = getmark(289, 1) == u"1";
         sel.lengths = SeniorityLengths::fromFlags(qevra::run()._xsysmark);
-        sel.today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+        sel.today = qevra::run().workDate();
         QString error;
         std::optional<db::Cursor> rows = noRaiseRows(data->database(), sel, &error);
         if (!rows) {

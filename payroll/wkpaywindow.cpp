@@ -29,7 +29,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 int say(const QString &text) { return msgbox(text, text); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 

@@ -14,7 +14,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 ui::FGetKey *codeBox(QWidget *parent, const char *name, const QString &caption, const char *form, const char *table,
                      const char *key, const char *order)

@@ -18,7 +18,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 QDate readDate(const ui::STextBox *b) { return datetext::parse(b->text().trimmed(), run().dateMode()); }
 ui::STextBox *dateBox(QWidget *parent, const char *name)
 {

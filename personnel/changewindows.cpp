@@ -111,7 +111,7 @@ void SalesMvWindow::modeChanged()
 void SalesMvWindow::afterAdd()
 {
     if (db::Cursor *m = records()->main()) {
-        const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+        const QDate today = run().workDate();
         m->setValue(u"tradedate", today);
     }
 }
@@ -229,7 +229,7 @@ void LeavingWindow::modeChanged()
 void LeavingWindow::afterAdd()
 {
     if (db::Cursor *m = records()->main()) {
-        const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+        const QDate today = run().workDate();
         m->setValue(u"tradedate", today);
     }
 }

@@ -20,8 +20,7 @@ namespace qevra::personnel {
 namespace {
 QDate todayDate()
 {
-    const QDate d = qevra::run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return qevra::run().workDate();
 }
 } // namespace
 

@@ -18,7 +18,7 @@ QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, d
         if (!w->entryAllowed() || !box->isEnabled())
             return;
         if (ui::isEmptyValue(box->value())) {
-            const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+            const QDate today = run().workDate();
             box->setValue(today);
         }
         box->Text1->pickDate();

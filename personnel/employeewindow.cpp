@@ -46,8 +46,7 @@ const QString kResult = QStringLiteral("cSalesno");
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 ui::MaintenanceSpec employeeSpec()

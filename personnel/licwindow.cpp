@@ -36,8 +36,7 @@ const QString kTypes = QStringLiteral("lictype");
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 ui::MaintenanceSpec saleslicSpec()

@@ -30,8 +30,7 @@ const QString kDeptAlias = QStringLiteral("dept");
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 ui::MaintenanceSpec deptorgSpec()

@@ -109,7 +109,7 @@ void SpayWindow::showNames()
 void SpayWindow::afterAdd()
 {
     if (db::Cursor *m = records()->main()) {
-        const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+        const QDate today = run().workDate();
         m->setValue(u"tradedate", today);
         m->setValue(u"atvdate", today);
     }

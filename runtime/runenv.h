@@ -190,6 +190,8 @@ public:
     std::function<QString()> newRunId;
     // Today's date; the default is the system clock.
     std::function<QDate()> today;
+    // The working date: the login's date, else today.
+    QDate workDate() const { return _xtoday.isValid() ? _xtoday : currentDate(); }
 
     static QString drawRunId();
     static constexpr qint64 kDefaultFormRgb = 14215660;   // 236, 233, 216

@@ -46,7 +46,7 @@ GetPass::GetPass(LoginCheck &check, const RunEnv &env, QWidget *parent) : QDialo
     setModal(true);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
                    & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(captionText(QDateTime(env._xtoday.isValid() ? env._xtoday : QDate::currentDate(),
+    setWindowTitle(captionText(QDateTime(env.workDate(),
                                          QTime::currentTime()),
                                workstation()));
 

@@ -36,8 +36,7 @@ const QString kResult = QStringLiteral("cTradeno");
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 QString salesName(db::DataSession *session, const QString &number)

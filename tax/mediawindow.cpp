@@ -23,8 +23,7 @@ namespace qevra::tax {
 namespace {
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 } // namespace
 

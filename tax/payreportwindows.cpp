@@ -22,8 +22,7 @@ namespace {
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 db::Database *databaseOf(output::ReportWindow *w)

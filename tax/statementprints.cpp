@@ -40,8 +40,7 @@ const CertificateForm &formAt(int option)
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 // A format list (code and name) beside an input of the frame.

@@ -35,8 +35,7 @@ const QString kResult = QStringLiteral("cTradeno");
 
 QDate todayDate()
 {
-    const QDate d = run()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
+    return run().workDate();
 }
 
 bool serialNumbers() { return getmark(271, 1) != u"1"; }

@@ -44,7 +44,7 @@ SampleSlipWindow::SampleSlipWindow(QWidget *parent) : MaintenanceWindow(slipSpec
 // Today's date and month.
 void SampleSlipWindow::afterAdd()
 {
-    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate today = run().workDate();
     records()->main()->setValue(u"datadate", today);
     records()->main()->setValue(u"pmonth", datetext::monthKey(today, run().dateMode()));
 }

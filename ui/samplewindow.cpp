@@ -59,7 +59,7 @@ void SampleOrgWindow::dataOpened()
 // A new organisation starts on today's date.
 void SampleOrgWindow::afterAdd()
 {
-    records()->main()->setValue(u"datadate", run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate());
+    records()->main()->setValue(u"datadate", run().workDate());
 }
 
 bool SampleOrgWindow::checkSave()
