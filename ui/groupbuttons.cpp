@@ -1,12 +1,15 @@
 #include "ui/groupbuttons.h"
 
+#include "runtime/cp950.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace qevra::ui {
 
-QString tasteSheetKey(const QString &ptsgsno) { return ptsgsno.leftJustified(20, u' ', true); }
+// The key field holds 20 code-page-950 bytes.
+QString tasteSheetKey(const QString &ptsgsno) { return cp950::padRight(ptsgsno, 20); }
 
 GroupButtonBase::GroupButtonBase(QWidget *parent) : QFrame(parent)
 {

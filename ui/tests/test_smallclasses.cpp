@@ -257,6 +257,8 @@ TEST(SmallClasses, GroupButtonsPressAndFill)
     EXPECT_FALSE(buttons[1]->isPressed());
     EXPECT_EQ(buttons[2]->gname->text(), u"加料");
     EXPECT_EQ(tasteSheetKey(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), u"ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(tasteSheetKey(QStringLiteral("甜點A")), QStringLiteral("甜點A") + QString(15, u' ')) << "widths in bytes";
+    EXPECT_EQ(tasteSheetKey(QStringLiteral("一二三四五六七八九十甲")), u"一二三四五六七八九十");
     GMenuBtnO lone;
     lone.clickShape();
     EXPECT_FALSE(lone.lastFill()) << "no fill without the touch screen";
