@@ -107,10 +107,13 @@ QString withoutComments(const QString &text)
 }
 
 // Every "seek…" and "Scr_…" literal of the program's sources (tests excluded),
-// with the file that names it.
+// and every name opened through the registry, with the file that names it.
 std::map<QString, QString> namesInCode()
 {
     static const QRegularExpression literal(QStringLiteral("\"((?:[Ss][Cc][Rr]_|seek)[A-Za-z0-9_]+)\""));
+    // Any other name handed straight to the registry.
+    static const QRegularExpression opened(QStringLiteral(
+        "(?:openModal|instance\\(\\)\\.open)\\(\\s*(?:QStringLiteral\\(u?\"([A-Za-z]\\w*)\"\\)|u?\"([A-Za-z]\\w*)\")\\s*[,)]"));
     std::map<QString, QString> found;
     const QDir root(QStringLiteral(QEVRA_SOURCE_DIR));
     const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -128,8 +131,12 @@ std::map<QString, QString> namesInCode()
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString code = withoutComments(QString::fromUtf8(f.readAll()));
-            for (auto m = literal.globalMatch(code); m.hasNext();)
-                found.emplace(m.next().captured(1).toLower(), root.relativeFilePath(path));
+            for (const QRegularExpression *re : {&literal, &opened})
+                for (auto m = re->globalMatch(code); m.hasNext();) {
+                    const QRegularExpressionMatch hit = m.next();
+                    const QString name = hit.captured(1).isEmpty() ? hit.captured(2) : hit.captured(1);
+                    found.emplace(name.toLower(), root.relativeFilePath(path));
+                }
         }
     }
     return found;
