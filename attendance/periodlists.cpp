@@ -19,37 +19,6 @@ using db::Database;
 
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
-bool ascii(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// "f >= ? AND f <= ?" in the order of the codes (CP950), bounds appended to params.
-void textRange(const Database &db, const QString &field, const QString &from, const QString &to,
-               QStringList *conds, QVariantList *params)
-{
-    const QString lo = from.trimmed(), hi = to.trimmed();
-    const bool pg = db.backend() == db::Backend::Postgres;
-    QString lhs, param = QStringLiteral("?");
-    if (ascii(lo) && ascii(hi)) {
-        lhs = field + (pg ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
-    } else {
-        db::Column col;
-        col.type = db::FieldType::Character;
-        lhs = db.orderExpression(col, field);
-        if (pg)
-            param = QStringLiteral("qevra_big5(CAST(? AS TEXT))");
-    }
-    if (!lo.isEmpty()) {
-        *conds << lhs + QStringLiteral(" >= ") + param;
-        *params << lo;
-    }
-    if (!hi.isEmpty()) {
-        *conds << lhs + QStringLiteral(" <= ") + param;
-        *params << hi;
-    }
-}
-
 void dateRange(const QString &field, const QDate &from, const QDate &to, QStringList *conds, QVariantList *params)
 {
     if (from.isValid()) {
@@ -242,8 +211,8 @@ static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from
     QStringList conds;
     QVariantList params;
     dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
-    textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-    textRange(db, QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     if (!also.isEmpty()) {
         conds << also;
         params << alsoParams;
@@ -329,8 +298,8 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
     QStringList conds;
     QVariantList params;
     dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
-    textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-    textRange(db, QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
     const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno WHERE ") + where;
     const bool server = db.backend() == db::Backend::Postgres;
@@ -499,8 +468,8 @@ std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection
         QStringList conds;
         QVariantList params;
         dateRange(QStringLiteral("p.tradedate"), s.from, s.to, &conds, &params);
-        textRange(db, QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-        textRange(db, QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+        db.addCodeRange(QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+        db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
         const QString sql = QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname FROM \"PAY\" p "
                                            "LEFT JOIN \"SALES\" e ON e.salesno = p.salesno WHERE %2 ORDER BY p.\"_recno\"")
                                 .arg(selectList(pay->fields, QStringLiteral("p")),
@@ -538,8 +507,8 @@ std::optional<db::Cursor> overtimePayRows(db::Database &db, const PeriodSelectio
     QStringList conds;
     QVariantList params;
     dateRange(QStringLiteral("i.tradedate"), s.from, s.to, &conds, &params);
-    textRange(db, QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-    textRange(db, QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     QStringList marks;
     for (const QString &c : wanted) {
         marks << QStringLiteral("?");
@@ -586,7 +555,7 @@ std::optional<db::Cursor> restDayRows(db::Database &db, const QString &fromMonth
     columns << days;
     QStringList conds;
     QVariantList params;
-    textRange(db, QStringLiteral("h.hmonth"), fromMonth, toMonth, &conds, &params);
+    db.addCodeRange(QStringLiteral("h.hmonth"), fromMonth, toMonth, &conds, &params);
     const QString sql = QStringLiteral("SELECT %1, d.hwkday AS hwkday FROM \"HOLITEM\" h "
                                        "LEFT JOIN \"HOLIDAY\" d ON d.hmonth = h.hmonth WHERE %2 "
                                        "ORDER BY h.\"_recno\"")

@@ -46,7 +46,7 @@ QString keyEquals(const Database &db, const db::Column &c)
     const QString f = Database::quote(c.name);
     return QStringLiteral("%1 = %2 AND %3 = ?")
         .arg(db.orderExpression(c, f),
-             db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"), f);
+             db.orderParameter(c), f);
 }
 
 bool dated(const db::Cursor &lines, int row, int dateColumn)

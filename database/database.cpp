@@ -4,6 +4,7 @@
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include <algorithm>
 #include <QAtomicInteger>
 #include <QDate>
 #include <QFileInfo>
@@ -727,6 +728,53 @@ QString Database::orderExpression(const Column &c, const QString &qualified) con
                                           : qualified + QStringLiteral(" COLLATE BIG5");
 }
 
+QString Database::orderParameter(const Column &c) const
+{
+    const bool text = c.type == FieldType::Character || c.type == FieldType::Memo;
+    return text && backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+}
+
+namespace {
+
+// The left side and the placeholder of a comparison in the order of the codes.
+std::pair<QString, QString> codeOrder(const Database &db, const QString &qualified, const QString &from,
+                                      const QString &to)
+{
+    auto ascii = [](const QString &s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (ascii(from) && ascii(to))
+        return {qualified + (db.backend() == Backend::Postgres ? QStringLiteral(" COLLATE \"C\"")
+                                                                : QStringLiteral(" COLLATE BINARY")),
+                QStringLiteral("?")};
+    Column col;
+    col.type = FieldType::Character;
+    return {db.orderExpression(col, qualified), db.orderParameter(col)};
+}
+
+} // namespace
+
+QString Database::codeRange(const QString &qualified, const QString &from, const QString &to) const
+{
+    const auto [lhs, param] = codeOrder(*this, qualified, from, to);
+    return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(lhs, param);
+}
+
+void Database::addCodeRange(const QString &qualified, const QString &from, const QString &to, QStringList *conds,
+                            QVariantList *params) const
+{
+    const QString lo = from.trimmed(), hi = to.trimmed();
+    const auto [lhs, param] = codeOrder(*this, qualified, lo, hi);
+    if (!lo.isEmpty()) {
+        *conds << lhs + QStringLiteral(" >= ") + param;
+        *params << lo;
+    }
+    if (!hi.isEmpty()) {
+        *conds << lhs + QStringLiteral(" <= ") + param;
+        *params << hi;
+    }
+}
+
 QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QString &alias) const
 {
     const auto parts = parseKey(tag.expression, def.fields);
@@ -891,8 +939,7 @@ std::optional<Cursor> Database::selectTable(QStringView table, QStringView tag, 
         params << bound;
         if ((c.type == FieldType::Character || c.type == FieldType::Memo) && w.op != u"=" && w.op != u"<>")
             conds << orderExpression(c, quote(c.name)) + w.op
-                         + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                           : QStringLiteral("?"));
+                         + orderParameter(c);
         else
             conds << quote(c.name) + w.op + QLatin1Char('?');
     }
@@ -982,14 +1029,14 @@ bool Database::requery(Cursor &c, const QVariant &parameter)
             sqlText += QStringLiteral(" WHERE substr(") + quote(pc.name) + QStringLiteral(", 1, ?) = ?");
         } else if (text && op != u"=" && op != u"<>")
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + op
-                       + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
+                       + orderParameter(pc);
         else if (text && op == u"=") {
             // The key's index is on its sort order: the same comparison in
             // that order lets the index find the rows, the plain one keeps
             // the match exact.
             params << bound;
             sqlText += QStringLiteral(" WHERE ") + orderExpression(pc, quote(pc.name)) + QStringLiteral(" = ")
-                       + (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"))
+                       + orderParameter(pc)
                        + QStringLiteral(" AND ") + quote(pc.name) + QStringLiteral(" = ?");
         } else
             sqlText += QStringLiteral(" WHERE ") + quote(pc.name) + op + QLatin1Char('?');

@@ -165,6 +165,19 @@ public:
 
     // SQL pieces for callers composing queries from catalogue names.
     QString orderExpression(const Column &c, const QString &qualified) const;
+    // The placeholder compared with orderExpression(c, …): a text value in the same order.
+    QString orderParameter(const Column &c) const;
+    // Conditions "field >= from AND field <= to" in the order of the codes
+    // (CP950 bytes) for the bounds that are not blank (trimmed), their values
+    // appended to params. ASCII bounds compare as plain bytes: against an
+    // ASCII text, UTF-8 and CP950 order every value alike (a non-ASCII
+    // character sorts above all ASCII in both), and the plain comparison
+    // spares the server its sort-key function on every row.
+    void addCodeRange(const QString &qualified, const QString &from, const QString &to, QStringList *conds,
+                      QVariantList *params) const;
+    // The same range with both bounds always bound ("" binds as '', never as
+    // NULL): "lhs >= P AND lhs <= P" with two placeholders for the caller.
+    QString codeRange(const QString &qualified, const QString &from, const QString &to) const;
     QString tagOrderBy(const TableDef &def, const TagDef &tag, const QString &alias = {}) const;
     QString bindValue(const Column &c, const QVariant &normalized, QVariant *out) const;
     QVariant readValue(const Column &c, const QVariant &raw) const;

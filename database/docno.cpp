@@ -164,9 +164,8 @@ public:
         if (fi < 0)
             return std::nullopt;
         const Column &col = def->fields[fi];
-        const bool pg = m_db.backend() == Backend::Postgres;
         const QString key = m_db.orderExpression(col, Database::quote(col.name));
-        const QString param = pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+        const QString param = m_db.orderParameter(col);
         auto serial = [&](const QString &stored) -> qint64 {
             const QString v = stored.trimmed();
             if (v.size() != length + 1 || v.front() != prefix.front())

@@ -50,7 +50,7 @@ std::optional<output::RowList> adjustmentPeriodRows(db::Database &db, const Adju
         fields << c.name;
     const db::Column &salesno = order->fields[order->indexOf(u"salesno")];
     const QString key = db.orderExpression(salesno, QStringLiteral("m.") + q("salesno"));
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    const QString param = db.orderParameter(salesno);
     QStringList where{QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param)};
     QVariantList params{attendance::notNull(p.salesFrom.trimmed()), attendance::notNull(p.salesTo.trimmed())};
     // Stored dates are YYYYMMDD text, the empty date ''.

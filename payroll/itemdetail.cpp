@@ -23,8 +23,7 @@ std::optional<db::Column> fieldOf(const Database &db, QStringView table, QString
 QString range(const Database &db, const db::Column &c, const QString &qualifier)
 {
     const QString key = db.orderExpression(c, qualifier + u'.' + Database::quote(c.name));
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                : QStringLiteral("?");
+    const QString param = db.orderParameter(c);
     return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param);
 }
 

@@ -219,9 +219,7 @@ std::optional<db::Cursor> RecordSet::fetchKey(const QVariant &key) const
     const QVariant wanted = db::normalizeValue(kc, key);
     QVariant bound;
     database().bindValue(kc, wanted, &bound);
-    const bool text = kc.type == db::FieldType::Character;
-    const bool pg = database().backend() == db::Backend::Postgres;
-    const QString param = text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    const QString param = database().orderParameter(kc);
     auto rows = database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                                      .arg(cols.join(QStringLiteral(", ")),
                                           db::Database::quote(QString::fromLatin1(m->view->name).toUpper()),
@@ -299,9 +297,7 @@ std::optional<bool> RecordSet::keyStored(const QVariant &key)
     const QVariant wanted = db::normalizeValue(kc, key);
     QVariant bound;
     db.bindValue(kc, wanted, &bound);
-    const bool text = kc.type == db::FieldType::Character;
-    const QString param = text && db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                        : QStringLiteral("?");
+    const QString param = db.orderParameter(kc);
     auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                                    .arg(db::Database::quote(kc.name), db::Database::quote(m->baseTable),
                                         db.orderExpression(kc, db::Database::quote(kc.name)), param),
@@ -570,8 +566,6 @@ int Navigator::keyed(int which)
         return unreachable();
     const db::Column &kc = def->fields[ki];
     const QString key = database.orderExpression(kc, db::Database::quote(kc.name));
-    const bool pg = database.backend() == db::Backend::Postgres;
-    const bool text = kc.type == db::FieldType::Character;
     QStringList conds;
     QVariantList params;
     if (!q.where.trimmed().isEmpty())
@@ -595,7 +589,7 @@ int Navigator::keyed(int which)
         database.bindValue(kc, db::normalizeValue(kc, m_records.currentKey()), &b);
         params << b;
         conds << key + (which < 0 ? QStringLiteral(" < ") : QStringLiteral(" > "))
-                     + (text && pg ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?"));
+                     + database.orderParameter(kc);
     }
     const bool descending = which == 2 || which == -1;
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 %5 LIMIT 1")
