@@ -345,16 +345,6 @@ bool TodoWindow::checkSave()
     return true;
 }
 
-void TodoWindow::moveTo(const QString &number)
-{
-    if (!records())
-        return;
-    if (records()->requeryMain())
-        records()->findKey(ui::isNoShow(number) ? QString() : number.trimmed());
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void TodoWindow::query()
 {
     run().setPublic(kResult, QString(20, u' '));

@@ -56,7 +56,6 @@ private:
     void showNames();
     void creationDateLeft();
     void browse();
-    void moveTo(const QString &number);
 
     TodoNumbering m_numbering;
     QString m_taken;

@@ -324,16 +324,6 @@ void StatementWindow::prepareSave()
                          {QStringLiteral("tradeno"), QStringLiteral("tradedate")});
 }
 
-void StatementWindow::moveTo(const QString &number)
-{
-    if (!records())
-        return;
-    if (records()->requeryMain())
-        records()->findKey(ui::isNoShow(number) ? QString() : number.trimmed());
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void StatementWindow::query()
 {
     run().setPublic(kResult, QString(10, u' '));

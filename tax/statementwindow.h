@@ -43,7 +43,6 @@ protected:
 private:
     void boxEntered(QObject *box);
     void showLineEmployee();
-    void moveTo(const QString &number);
     QString m_taken;
 };
 

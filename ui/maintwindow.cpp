@@ -6,6 +6,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/keylookup.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -212,6 +213,16 @@ bool MaintenanceWindow::readyToSave()
     prepareSave();
     session()->select(m_records->mainAlias());
     return true;
+}
+
+void MaintenanceWindow::moveTo(const QString &key)
+{
+    if (!records())
+        return;
+    if (records()->requeryMain())
+        records()->findKey(ui::isNoShow(key) ? QString() : key.trimmed());
+    session()->select(records()->mainAlias());
+    refresh();
 }
 
 void MaintenanceWindow::save()

@@ -143,6 +143,9 @@ protected:
     // windows the MaintenanceSpec names.
     virtual void query();
     virtual void print();
+    // The main view read again and the record `key` shown (a blank or
+    // "NOSHOW" answer of a query window: the first record).
+    void moveTo(const QString &key);
 
     void Load() override;
     void openDataEnvironment() override;
