@@ -100,6 +100,7 @@ protected:
     void setFlags(UiEnv &ui, const char *format)
     {
         ui::windowServices().database = [this] { return db; };   // UiEnv resets them
+        run()._xformrgb = 0xF0F0F0;
         ui.flag(261, format);
         ui.flag(248, "0");
         ui.flag(31, "0");
