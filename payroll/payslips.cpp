@@ -376,6 +376,7 @@ Payslip PayslipBuilder::build(int i) const
         && emp.startdate.daysTo(r.tradedate) < s.yearDays)
         spday = Decimal();
     v.insert(QStringLiteral("lnTspday"), dec(spday));
+    v.insert(QStringLiteral("cTspdaymk"), s.spdayRule);   // 272: the layouts leave it out for "0"
 
     // The record's own values.
     v.insert(QStringLiteral("lcTradeno"), r.tradeno);

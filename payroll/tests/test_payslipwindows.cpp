@@ -106,6 +106,7 @@ protected:
         ui.flag(31, "0");
         ui.flag(266, "0");
         ui.flag(273, "1");
+        ui.flag(272, "1");
         ui.flag(359, "B01");
         ui.flag(353, "L01");
         ui.flag(290, "A01");
@@ -169,9 +170,23 @@ TEST_P(SlipWindows, EveryPayslipLayoutPrintsOnePayslipARecord)
         const QString t = text(n);
         EXPECT_TRUE(t.contains(u"王小明"_s)) << format << t.toStdString();
         EXPECT_TRUE(t.contains(u"5,650"_s)) << format << t.toStdString();   // net pay of P1
-        if (QByteArray("01235").contains(format))
+        if (QByteArray("01235").contains(format)) {
             EXPECT_TRUE(t.contains(u"***以下空白***"_s)) << format;
+            EXPECT_TRUE(t.contains(u"特休剩餘|5.0|"_s)) << format << t.toStdString();
+        }
         keepPdf(n, payslipFormat(QString::fromLatin1(format)).layout);
+        n = int(printed.size());
+        w->release();
+    }
+    // Setting 272 "0": the remaining special leave is left out.
+    {
+        UiEnv ui;
+        setFlags(ui, "0");
+        ui.flag(272, "0");
+        auto *w = open(new PayslipWindow(driver.get()), 6, 14);
+        w->printBar()->printClicked();
+        ASSERT_EQ(printed.size(), n + 3);
+        EXPECT_TRUE(text(n).contains(u"特休剩餘|應發項目"_s)) << text(n).toStdString();
         n = int(printed.size());
         w->release();
     }
