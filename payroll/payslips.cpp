@@ -100,7 +100,7 @@ QStringList hiddenItemCodes(QStringView text)
     QStringList codes;
     QString cur;
     for (QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u',' || c == u';' || c == u'　' || c == u'，' || c == u'；' || c == u'、') {
+        if (c == u' ' || c == u'\t' || c == u',' || c == u';' || c == u'　' || c == u'，' || c == u'；') {
             if (!cur.isEmpty())
                 codes << cur;
             cur.clear();

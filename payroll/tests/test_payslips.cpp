@@ -182,7 +182,7 @@ TEST_P(PaySlips, HiddenZeroAndPensionLines)
         setNmark(u"4", 45, u"0");
         EXPECT_EQ(codes().first.size(), 5);
     }
-    EXPECT_EQ(hiddenItemCodes(u" A10 B05,C1；D2、E3　F4 "),
+    EXPECT_EQ(hiddenItemCodes(u" A10 B05,C1；D2;E3　F4 "),
               (QStringList{u"A10"_s, u"B05"_s, u"C1"_s, u"D2"_s, u"E3"_s, u"F4"_s}));
 }
 
