@@ -487,6 +487,27 @@ TEST_P(PayRegisters, OrdersDepartmentsMonthAndFooters)
     EXPECT_TRUE(build(RegisterKind::Register, none).runs.empty());
 }
 
+TEST_P(PayRegisters, StatementsStayFlatAsRecordsGrow)
+{
+    UiEnv ui;
+    slotsOn(ui);
+    auto statements = [&](int records) {
+        for (int i = 0; i < records; ++i) {
+            const QByteArray no = QStringLiteral("N%1-%2").arg(records).arg(i).toLatin1();
+            const QByteArray emp = QStringLiteral("F%1-%2").arg(records).arg(i).toLatin1();
+            employee(emp.constData(), "x", "D1");
+            record(no.constData(), emp.constData(), QDate(2025, 5, 5), i % 2 ? "D1" : "D2", {{"A01", 1}}, {{"B03", 1}});
+        }
+        RegisterSelection s = all(3, true);
+        s.period.salesFrom = QStringLiteral("F%1-").arg(records);
+        s.period.salesTo = QStringLiteral("F%1-~").arg(records);
+        db->resetStatements();
+        EXPECT_EQ(build(RegisterKind::Register, s).runs.size(), 2u);
+        return db->statements();
+    };
+    EXPECT_EQ(statements(2), statements(30));
+}
+
 TEST(PayReportLayouts, UserFormatsAndStatistics)
 {
     struct Case {

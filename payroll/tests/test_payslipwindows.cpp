@@ -323,7 +323,13 @@ TEST_P(SlipWindows, CustomisationWindowsNameTheirLayouts)
     ASSERT_TRUE(user->format);
     EXPECT_EQ(user->layoutName(), u""_s);
     EXPECT_EQ(ui.messages().last(), u"請輸入報表格式"_s);
+    // A key not in AUTOFMT is refused; a blank one is taken.
+    user->format->setText(u"R99"_s);
+    EXPECT_FALSE(user->format->valid());
+    user->format->setText(u""_s);
+    EXPECT_TRUE(user->format->valid());
     user->format->setText(u"R23"_s);
+    EXPECT_TRUE(user->format->valid());
     user->subtotals->setChecked(true);
     setNmark(u"2", 120, u"1");
     EXPECT_EQ(user->layoutName(), u"rppayauto5"_s);
