@@ -176,6 +176,8 @@ std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const Paysl
         r.tradeno = textOf(row.values.at(0));
         r.tradedate = row.values.at(1).toDate();
         r.salesno = textOf(row.values.at(3));
+        if (byNumber.contains(r.tradeno))
+            continue;   // one payslip a record number
         byNumber.insert(r.tradeno, int(b.m_records.size()));
         b.m_records.push_back(std::move(r));
     }
