@@ -3,6 +3,9 @@
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/paymvwindow.h"
+#include "payroll/payslipwindow.h"
+#include "payroll/registerwindows.h"
+#include "payroll/reportadjust.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -22,6 +25,9 @@ void registerWindows()
     registerPaymvWindows();
     registerAdjustmentReportWindows();
     registerWkpayWindows();
+    registerPayslipWindows();
+    registerRegisterWindows();
+    registerReportAdjustWindows();
 }
 
 } // namespace qevra::payroll

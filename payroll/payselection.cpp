@@ -1,0 +1,57 @@
+#include "payroll/payselection.h"
+
+#include "database/database.h"
+#include "runtime/cp950.h"
+
+#include <algorithm>
+
+namespace qevra::payroll {
+
+namespace {
+QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+bool ascii(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+} // namespace
+
+QString keyRange(const db::Database &db, const db::Column &c, const QString &qualifier, const QString &from,
+                 const QString &to, QVariantList *params)
+{
+    const QString field = qualifier + u'.' + db::Database::quote(c.name);
+    const QString f = cp950::trimRight(from), t = cp950::trimRight(to);
+    *params << notNull(f) << notNull(t);
+    if (ascii(f) && ascii(t)) {
+        const QString plain = db.backend() == db::Backend::Postgres ? field + QStringLiteral(" COLLATE \"C\"")
+                                                                    : field + QStringLiteral(" COLLATE BINARY");
+        return QStringLiteral("%1 >= ? AND %1 <= ?").arg(plain);
+    }
+    const QString key = db.orderExpression(c, field);
+    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
+                                                                : QStringLiteral("?");
+    return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param);
+}
+
+QString PaySelection::condition(const db::Database &db, const QString &qualifier, QVariantList *params) const
+{
+    const auto def = db.tableDef(u"PAY");
+    QStringList parts;
+    const QString q = qualifier + u'.';
+    if (byMonth) {
+        // Eight characters: "011405" is "011405  ", never "0114051".
+        parts << QStringLiteral("RTRIM(%1pmonth) = ?").arg(q);
+        *params << notNull(cp950::trimRight(cp950::padRight(month, 8)));
+    } else {
+        parts << QStringLiteral("%1tradedate >= ? AND %1tradedate <= ?").arg(q);
+        *params << (from.isValid() ? from.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""))
+                << (to.isValid() ? to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999"));
+    }
+    if (def) {
+        const int s = def->indexOf(u"salesno"), d = def->indexOf(u"deptno");
+        parts << keyRange(db, def->fields.at(s), qualifier, salesFrom, salesTo, params);
+        parts << keyRange(db, def->fields.at(d), qualifier, deptFrom, deptTo, params);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace qevra::payroll
