@@ -202,20 +202,11 @@ void registerHolidayWindows()
         const ui::StdForms *caller = r.callerForm();
         return new ui::SelectionWindow(seekholdSpec(), caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("lookholdbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookholdbrs"), cursor,
-                                             {{QStringLiteral("hmonth"), QStringLiteral("月份")},
-                                              {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
-                                              {QStringLiteral("hwkday"), QStringLiteral("本月應出勤天數")}},
-                                             {0});
-        w->setWindowTitle(QStringLiteral("公休日期資料瀏覽"));
-        w->setSession(session);
-        w->presultvar = QStringLiteral("cHmonth");
-        return w;
-    });
+    ui::registerSortedBrowse(QStringLiteral("lookholdbrs"),
+                             {{QStringLiteral("hmonth"), QStringLiteral("月份")},
+                              {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
+                              {QStringLiteral("hwkday"), QStringLiteral("本月應出勤天數")}},
+                             {0}, QStringLiteral("cHmonth"), QStringLiteral("公休日期資料瀏覽"));
     reg.registerWindow(QStringLiteral("scr_holiday"), [](const ui::OpenRequest &) -> ui::StdForms * {
         auto *w = new ui::CustomisationWindow(QStringLiteral("scr_holiday"));
         w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));

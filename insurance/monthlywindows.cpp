@@ -555,24 +555,15 @@ void registerMonthlyWindows()
         w->presultvar = QStringLiteral("cTradeno");
         return w;
     });
-    reg.registerWindow(QStringLiteral("lookhltbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookhltbrs"), cursor,
-                                             {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
-                                              {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                              {QStringLiteral("salesname"), QStringLiteral("員工姓名")},
-                                              {QStringLiteral("pmonth"), QStringLiteral("本期月份")},
-                                              {QStringLiteral("datadate"), QStringLiteral("處理日期")},
-                                              {QStringLiteral("deptno"), QStringLiteral("部門")},
-                                              {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
-                                             {0, 1, 2, 3, 4});
-        w->setWindowTitle(QStringLiteral("勞健保費及勞退資料瀏覽"));
-        w->setSession(session);
-        w->presultvar = QStringLiteral("cTradeno");
-        return w;
-    });
+    ui::registerSortedBrowse(QStringLiteral("lookhltbrs"),
+                             {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
+                              {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                              {QStringLiteral("salesname"), QStringLiteral("員工姓名")},
+                              {QStringLiteral("pmonth"), QStringLiteral("本期月份")},
+                              {QStringLiteral("datadate"), QStringLiteral("處理日期")},
+                              {QStringLiteral("deptno"), QStringLiteral("部門")},
+                              {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
+                             {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"), QStringLiteral("勞健保費及勞退資料瀏覽"));
     reg.registerWindow(QStringLiteral("scr_hlt"), [](const ui::OpenRequest &) -> ui::StdForms * {
         auto *w = new ui::CustomisationWindow(QStringLiteral("scr_hlt"));
         w->setWindowTitle(QStringLiteral("調整劃面"));

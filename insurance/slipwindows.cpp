@@ -471,23 +471,14 @@ void registerSlipWindows()
             w->presultvar = QStringLiteral("cTradeno");
             return w;
         });
-        reg.registerWindow(QStringLiteral("look") + n + QStringLiteral("brs"), [k, browseCaption](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            db::DataSession *session = caller ? caller->session() : nullptr;
-            db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-            auto *w = new ui::SortedBrowseWindow(QStringLiteral("look") + slipName(k) + QStringLiteral("brs"), cursor,
-                                                 {{QStringLiteral("tradeno"), numberCaption(k)},
-                                                  {QStringLiteral("datadate"), QStringLiteral("申報日期")},
-                                                  {QStringLiteral("ridno"), QStringLiteral("勞工保險證號")},
-                                                  {QStringLiteral("hidno"), QStringLiteral("健保投保代號")},
-                                                  {QStringLiteral("idno"), QStringLiteral("統一編號")},
-                                                  {QStringLiteral("hcontrol"), QStringLiteral("健保轄區")}},
-                                                 {0, 1, 2, 3, 4, 5});
-            w->setWindowTitle(browseCaption);
-            w->setSession(session);
-            w->presultvar = QStringLiteral("cTradeno");
-            return w;
-        });
+        ui::registerSortedBrowse(QStringLiteral("look") + n + QStringLiteral("brs"),
+                                 {{QStringLiteral("tradeno"), numberCaption(k)},
+                                  {QStringLiteral("datadate"), QStringLiteral("申報日期")},
+                                  {QStringLiteral("ridno"), QStringLiteral("勞工保險證號")},
+                                  {QStringLiteral("hidno"), QStringLiteral("健保投保代號")},
+                                  {QStringLiteral("idno"), QStringLiteral("統一編號")},
+                                  {QStringLiteral("hcontrol"), QStringLiteral("健保轄區")}},
+                                 {0, 1, 2, 3, 4, 5}, QStringLiteral("cTradeno"), browseCaption);
         reg.registerWindow(u'p' + n, [k](const ui::OpenRequest &r) -> ui::StdForms * {
             return new SlipPrintWindow(k, r.callerForm());
         });

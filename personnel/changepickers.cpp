@@ -58,17 +58,7 @@ void list(const QString &name, const char *caption, QList<ui::GridColumn> column
 
 void sortedBrowse(const QString &name, const char *caption, QList<ui::GridColumn> columns, QList<int> sortable)
 {
-    const QString title = QString::fromUtf8(caption);
-    ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(name, c, columns, sortable);
-        w->setSession(s);
-        w->setWindowTitle(title);
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerSortedBrowse(name, std::move(columns), std::move(sortable), kResult, QString::fromUtf8(caption));
 }
 ui::FGetKey *keyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
                     const QString &key, const QString &order, double top)

@@ -67,13 +67,15 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
 }
 
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
-                          const QString &resultVariable)
+                          const QString &resultVariable, const QString &title)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
         const StdForms *caller = r.callerForm();
         db::DataSession *session = caller ? caller->session() : nullptr;
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
+        if (!title.isEmpty())
+            w->setWindowTitle(title);
         w->setSession(session);
         w->presultvar = resultVariable;
         return w;

@@ -31,8 +31,9 @@ bool applyQueryResult(RecordSet &records, const QString &answer);
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
 // A sorted browse window over the caller's cursor named by its parameter;
 // a pick is also written into the run's `resultVariable` (cOrgno ...).
+// `title` replaces the window's default caption when given.
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
-                          const QString &resultVariable = {});
+                          const QString &resultVariable = {}, const QString &title = {});
 
 // The result variable of a query or browse window (cTradeno, cSalesno,
 // cLogno ...): a public variable of the run, read by the caller and by site
