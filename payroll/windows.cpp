@@ -3,6 +3,7 @@
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/paymvwindow.h"
+#include "payroll/paystatswindows.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -16,6 +17,7 @@ void registerWindows()
     registerSitemWindows();
     registerStermWindows();
     registerItemReportWindows();
+    registerPayStatsWindows();
     registerJobsWindows();
     registerStructureWindows();
     registerSaitemexWindow();
