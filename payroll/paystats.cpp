@@ -312,7 +312,8 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
     if (!r.error.isEmpty())
         return r;
     const Column salesCol = fieldOf(db, u"PAY", u"salesno");
-    const QString flagged = QStringLiteral("EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = i.%2 AND t.%3 = 1)").arg(q("STERM"), q("sitemno"), q("ytotmark"));
+    // The flagged items and the separately paid headers, each read once by the statement.
+    const QString flagged = QStringLiteral("i.%2 IN (SELECT t.%2 FROM %1 t WHERE t.%3 = 1)").arg(q("STERM"), q("sitemno"), q("ytotmark"));
     auto inYear = [&](const QString &alias, QVariantList &params) {
         if (set.byPeriodMonth) {
             params << y.firstMonth << y.lastMonth;
@@ -374,7 +375,7 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
         params << range.params << dateText(y.first) << dateText(y.last);
         auto c = read(db,
                       QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, CASE WHEN %5 THEN 1 ELSE 0 END AS flagged FROM %6 i "
-                                     "WHERE EXISTS (SELECT 1 FROM %7 h WHERE h.%8 = i.%8 AND h.%9 = 2) AND %10 "
+                                     "WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) AND %10 "
                                      "AND i.%2 >= ? AND i.%2 <= ? ORDER BY %11, i.%12")
                           .arg(q("salesno"), q("datadate"), q("sitemno"), q("payprice"), flagged, q("WKPITEM"), q("WKPAY"), q("tradeno"),
                                q("givetype"), range.sql, itemOrder(db, QStringLiteral("i.") + q("salesno")), q("_recno")),
@@ -402,7 +403,7 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
         const kit::Condition range = kit::codeRange(db, salesCol, QStringLiteral("i.") + q("salesno"), in.salesFrom, in.salesTo);
         params << range.params << dateText(y.first) << dateText(y.last);
         auto c = read(db,
-                      QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4 FROM %5 i WHERE EXISTS (SELECT 1 FROM %6 h WHERE h.%7 = i.%7 AND h.%8 = 2) "
+                      QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4 FROM %5 i WHERE i.%7 IN (SELECT h.%7 FROM %6 h WHERE h.%8 = 2) "
                                      "AND %9 AND i.%2 >= ? AND i.%2 <= ? ORDER BY %10, i.%11")
                           .arg(q("salesno"), q("tradedate"), q("tradeqty"), q("saleprice"), q("QTITEM"), q("QTY"), q("tradeno"),
                                q("givetype"), range.sql, itemOrder(db, QStringLiteral("i.") + q("salesno")), q("_recno")),
@@ -539,7 +540,7 @@ StatsReport periodPayouts(Database &db, const PayoutInput &in, const StatsSettin
         params << range.params;
         auto c = read(db,
                       QStringLiteral("SELECT g.gs AS %1, g.gi AS %2, g.total, a.%3, a.%4 FROM (SELECT i.%1 AS gs, i.%2 AS gi, SUM(i.%4) AS total, "
-                                     "MIN(i.%5) AS firstrec FROM %6 i WHERE EXISTS (SELECT 1 FROM %7 h WHERE h.%8 = i.%8 AND h.%9 = 2) "
+                                     "MIN(i.%5) AS firstrec FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
                                      "AND i.%3 >= ? AND i.%3 <= ? AND %10 GROUP BY i.%1, i.%2) g JOIN %6 a ON a.%5 = g.firstrec ORDER BY g.firstrec")
                           .arg(q("salesno"), q("sitemno"), q("datadate"), q("payprice"), q("_recno"), q("WKPITEM"), q("WKPAY"), q("tradeno"),
                                q("givetype"), range.sql),
@@ -568,7 +569,7 @@ StatsReport periodPayouts(Database &db, const PayoutInput &in, const StatsSettin
         QVariantList params{dateText(in.from), dateText(in.to)};
         params << range.params;
         auto c = read(db,
-                      QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, i.%5 FROM %6 i WHERE EXISTS (SELECT 1 FROM %7 h WHERE h.%8 = i.%8 AND h.%9 = 2) "
+                      QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, i.%5 FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
                                      "AND i.%3 >= ? AND i.%3 <= ? AND %10 ORDER BY i.%11")
                           .arg(q("salesno"), q("qitemno"), q("tradedate"), q("tradeqty"), q("saleprice"), q("QTITEM"), q("QTY"), q("tradeno"),
                                q("givetype"), range.sql, q("_recno")),
