@@ -637,6 +637,38 @@ TEST_P(PayStatsWindows, AdjustWindowsPickTheLayoutAndReportMissingScripts)
     ui::CustomisationWindow::editFile() = savedEdit;
 }
 
+// Pictures for a person to look at: QEVRA_PAYSTATS_SHOT names a folder (run
+// under a display server: xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_P(PayStatsWindows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PAYSTATS_SHOT");
+    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "set QEVRA_PAYSTATS_SHOT to a folder";
+    QDir().mkpath(dir);
+    UiEnv ui;
+    ui.env._xformrgb = 14215660;
+    dept("D1");
+    employee("E001", "D1");
+    employee("E250", "D1");
+    item("A01", QStringLiteral("+"), "本薪");
+    pay("P1", "E001", QDate(2023, 3, 5), "011203", "D1", 100, 0);
+    output::ReportDriver driver(rs);
+    for (PayStat k : {PayStat::AnnualIncome, PayStat::Standing, PayStat::Paid, PayStat::DeptPay}) {
+        auto *w = new PayStatsWindow(k, &driver);
+        w->openWindow(ui::StdForms::OpenArgs::other());
+        if (k == PayStat::Standing) {
+            w->itemBoxes().at(0)->setText(QStringLiteral("A01"));
+            w->itemBoxes().at(1)->setText(QStringLiteral("#02"));
+            w->nameBoxes.at(0)->setText(QStringLiteral("本薪"));
+            w->nameBoxes.at(1)->setText(QStringLiteral("年資"));
+        }
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(dir + u'/' + w->windowSetName() + QStringLiteral(".png")));
+        w->release();
+    }
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(PayStats);
