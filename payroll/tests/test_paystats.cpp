@@ -583,6 +583,8 @@ TEST_P(PayStatsWindows, EveryReportPrintsThroughItsBuiltInLayout)
         }
         w->printBar()->printClicked();
         EXPECT_GE(printed.pageCount(), 1) << w->windowSetName().toStdString() << ui.messages().join(u',').toStdString();
+        if (printed.pageCount() > 0)
+            keepPdf(w->layoutName().toLatin1().constData());
         w->release();
     }
 }
