@@ -291,7 +291,8 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
     }
     const bool pay = kind == 1 || kind == 2, separate = kind == 1 || kind == 3, piece = (kind == 1 || kind == 4) && !pieceExcluded;
 
-    // One group per employee and month: the sum and the first row's department.
+    // One group per employee and month (in number order), the sum and the
+    // first row's department in the order gathered: each source in stored order.
     struct Group {
         Decimal sum;
         QString deptno;
@@ -334,9 +335,9 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
             params << range.params;
             const QString year = inYear(QStringLiteral("p"), params);
             auto c = read(db,
-                          QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6 FROM %7 p WHERE %8 AND %9 ORDER BY %10, p.%11")
+                          QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6 FROM %7 p WHERE %8 AND %9 ORDER BY p.%10")
                               .arg(q("salesno"), q("tradedate"), q("pmonth"), q("deptno"), q("amounta"), q("amount"), q("PAY"), range.sql,
-                                   year, itemOrder(db, QStringLiteral("p.") + q("salesno")), q("_recno")),
+                                   year, q("_recno")),
                           params, {date("tradedate"), chr("pmonth", 8), numeric("amounta", 9), numeric("amount", 9)}, &r.error);
             if (!c)
                 return r;
@@ -353,10 +354,10 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
             const QString year = inYear(QStringLiteral("i"), params);
             auto c = read(db,
                           QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, p.%5 FROM %6 i LEFT JOIN %7 p ON p.%8 = i.%8 "
-                                         "WHERE %9 AND %10 AND %11 ORDER BY %12, i.%13")
+                                         "WHERE %9 AND %10 AND %11 ORDER BY i.%12")
                               .arg(q("salesno"), q("tradedate"), q("pmonth"), q("price"), q("deptno"),
                                    deductions ? q("PAYITEMB") : q("PAYITEMA"), q("PAY"), q("tradeno"), range.sql, year, flagged,
-                                   itemOrder(db, QStringLiteral("i.") + q("salesno")), q("_recno")),
+                                   q("_recno")),
                           params, {date("tradedate"), chr("pmonth", 8), numeric("price", 9)}, &r.error);
             if (!c)
                 return r;
@@ -376,9 +377,9 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
         auto c = read(db,
                       QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, CASE WHEN %5 THEN 1 ELSE 0 END AS flagged FROM %6 i "
                                      "WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) AND %10 "
-                                     "AND i.%2 >= ? AND i.%2 <= ? ORDER BY %11, i.%12")
+                                     "AND i.%2 >= ? AND i.%2 <= ? ORDER BY i.%11")
                           .arg(q("salesno"), q("datadate"), q("sitemno"), q("payprice"), flagged, q("WKPITEM"), q("WKPAY"), q("tradeno"),
-                               q("givetype"), range.sql, itemOrder(db, QStringLiteral("i.") + q("salesno")), q("_recno")),
+                               q("givetype"), range.sql, q("_recno")),
                       params, {date("datadate"), numeric("payprice", 9), col("flagged", FieldType::Integer, 4)}, &r.error);
         if (!c)
             return r;
@@ -404,9 +405,9 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
         params << range.params << dateText(y.first) << dateText(y.last);
         auto c = read(db,
                       QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4 FROM %5 i WHERE i.%7 IN (SELECT h.%7 FROM %6 h WHERE h.%8 = 2) "
-                                     "AND %9 AND i.%2 >= ? AND i.%2 <= ? ORDER BY %10, i.%11")
+                                     "AND %9 AND i.%2 >= ? AND i.%2 <= ? ORDER BY i.%10")
                           .arg(q("salesno"), q("tradedate"), q("tradeqty"), q("saleprice"), q("QTITEM"), q("QTY"), q("tradeno"),
-                               q("givetype"), range.sql, itemOrder(db, QStringLiteral("i.") + q("salesno")), q("_recno")),
+                               q("givetype"), range.sql, q("_recno")),
                       params, {date("tradedate"), numeric("tradeqty", 14, 4), numeric("saleprice", 14, 4)}, &r.error);
         if (!c)
             return r;
