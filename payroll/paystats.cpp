@@ -307,7 +307,6 @@ StatsReport annualIncome(Database &db, const AnnualIncomeInput &in, const StatsS
             it->second.deptno = deptno;
         it->second.sum += amount;
     };
-    QString err;
     const QHash<QString, EmployeeRef> employees = loadEmployees(db, &r.error);
     const QHash<QString, DeptRef> depts = loadDepts(db, &r.error);
     if (!r.error.isEmpty())
