@@ -6,6 +6,7 @@
 #include "payroll/payslipwindow.h"
 #include "payroll/registerwindows.h"
 #include "payroll/reportadjust.h"
+#include "payroll/paystatswindows.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -19,6 +20,7 @@ void registerWindows()
     registerSitemWindows();
     registerStermWindows();
     registerItemReportWindows();
+    registerPayStatsWindows();
     registerJobsWindows();
     registerStructureWindows();
     registerSaitemexWindow();
