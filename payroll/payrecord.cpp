@@ -135,7 +135,9 @@ const QStringList &headerFields()
         QStringLiteral("deptno"),   QStringLiteral("deptname"),  QStringLiteral("amounta"), QStringLiteral("amountb"),
         QStringLiteral("amount"),   QStringLiteral("tax"),       QStringLiteral("tamount"), QStringLiteral("taxamt"),
         QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
-        QStringLiteral("ewdate")};
+        QStringLiteral("ewdate"),   QStringLiteral("addfmt"),    QStringLiteral("bbonus"),  QStringLiteral("nbonus"),
+        QStringLiteral("tnbonus"),  QStringLiteral("totbonus"),  QStringLiteral("insuamo"), QStringLiteral("baddhifee"),
+        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate")};
     return f;
 }
 
@@ -144,7 +146,9 @@ QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
     QVariantList v = {r.tradeno,      r.tradedate,    r.pmonth,     r.lmonth[0],  r.lmonth[1],    r.lmonth[2],
                       dec(Decimal(r.paytype)), r.salesno, r.deptno, r.deptname, dec(r.amounta), dec(r.amountb),
                       dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
-                      r.epdate,       r.bwdate,       r.ewdate};
+                      r.epdate,       r.bwdate,       r.ewdate,
+                      r.addfmt,       dec(r.bbonus),  dec(r.nbonus), dec(r.tnbonus), dec(r.totbonus), dec(r.insuamo),
+                      dec(r.baddhifee), dec(r.addhifee), dec(r.bassamo), r.benddate};
     for (const QString &field : attendance)
         v << dec(r.attendanceValue(field));
     return v;
