@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
@@ -108,11 +109,12 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     place(bdayno, 0.5, 12, 13, 1.6);
     label(QStringLiteral("至"), 0.5, 25.5, 2);
     place(edayno, 0.5, 28, 13, 1.6);
-    wkdayLabel = label(QStringLiteral("出勤期間 從"), 0.5, 44, 11);
+    wkdayLabel = label(QStringLiteral("出勤期間 從"), 0.5, 46, 11);
     bwkday = dateBox(this, "pchoice_x2_from");
     ewkday = dateBox(this, "pchoice_x2_to");
-    place(bwkday, 0.5, 55, 13, 1.6);
-    place(ewkday, 0.5, 71, 13, 1.6);
+    place(bwkday, 0.5, 57, 13, 1.6);
+    wkdayTo = label(QStringLiteral("至"), 0.5, 70.5, 2);
+    place(ewkday, 0.5, 73, 13, 1.6);
     // Department range.
     pchoice_w1 = new output::PChoiceW(this);
     pchoice_w1->setObjectName(QStringLiteral("pchoice_w1"));
@@ -155,12 +157,13 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     getkey8->setObjectName(QStringLiteral("getkey8"));
     getkey8->setCaption(QStringLiteral("所得年度"));
     place(getkey8, 5.9, 1, 22, 1.6);
-    premiumLabel = label(QStringLiteral("補充保費累計獎金本期"), 5.9, 24, 19);
-    label(QStringLiteral("計算期間 從"), 5.9, 44, 11)->setObjectName(QStringLiteral("premiumPeriodLabel"));
+    premiumLabel = label(QStringLiteral("補充保費累計獎金本期"), 5.9, 25, 21);
+    label(QStringLiteral("計算期間 從"), 5.9, 46, 11)->setObjectName(QStringLiteral("premiumPeriodLabel"));
     bpremium = dateBox(this, "pchoice_x3_from");
     epremium = dateBox(this, "pchoice_x3_to");
-    place(bpremium, 5.9, 55, 13, 1.6);
-    place(epremium, 5.9, 71, 13, 1.6);
+    place(bpremium, 5.9, 57, 13, 1.6);
+    label(QStringLiteral("至"), 5.9, 70.5, 2)->setObjectName(QStringLiteral("premiumPeriodTo"));
+    place(epremium, 5.9, 73, 13, 1.6);
     fgetkey1 = new ui::FGetKey(this);
     fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
     fgetkey1->setCaption(QStringLiteral("津貼/扣項序號"));
@@ -199,7 +202,9 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     stdpage1->setObjectName(QStringLiteral("Stdpage1"));
     place(stdpage1, 11.9, 0.5, 117, 23.8);
     auto grid = [this](const QString &caption, db::Cursor *lines) {
-        QWidget *page = stdpage1->addPage(caption);
+        const int n = lines == &m_linesA ? 1 : 2;
+        QWidget *page = stdpage1->page(n);
+        stdpage1->setTabText(n - 1, caption);
         auto *lay = new QVBoxLayout(page);
         lay->setContentsMargins(2, 2, 2, 2);
         auto *g = new ui::XBrowse(page);
@@ -211,6 +216,14 @@ PaytotWindow::PaytotWindow(QWidget *parent)
         g->model()->setColumns(gridColumns());
         for (ui::SCmdBtn *b : {g->Scmdbtn1, g->Scmdbtn2, g->Scmdbtn3})
             b->hide();
+        // The pictures of the unit amount, the quantity and the amount.
+        auto digit = [](int pos) {
+            const QString d = getmark(pos, 1);
+            return d.size() == 1 && d[0].isDigit() ? d[0].digitValue() : 0;
+        };
+        g->model()->setDecimals(6, digit(265));
+        g->model()->setDecimals(7, digit(264));
+        g->model()->setDecimals(9, 0);
         return g;
     };
     gridA = grid(QStringLiteral("加項明細"), &m_linesA);
@@ -271,7 +284,7 @@ void PaytotWindow::openDataEnvironment()
         ewkday->setValue(m_opened);
     }
     for (QWidget *w : {static_cast<QWidget *>(wkdayLabel), static_cast<QWidget *>(bwkday),
-                       static_cast<QWidget *>(ewkday)}) {
+                       static_cast<QWidget *>(ewkday), static_cast<QWidget *>(wkdayTo)}) {
         w->setVisible(separate);
         w->setEnabled(separate);
     }
@@ -288,7 +301,13 @@ void PaytotWindow::openDataEnvironment()
     for (QObject *o : children())
         if (auto *l = qobject_cast<ui::SLabel *>(o); l && l->text().size() == 2 && l->text().endsWith(u'.'))
             l->setVisible(instalments);
-    opkey1->setValue(0);
+    // Neither instalment chosen at first.
+    for (int n = 1; n <= opkey1->count(); ++n) {
+        QRadioButton *b = opkey1->option(n);
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
     getkey8->setValue(currentYear());
     getkey8->setVisible(getNmark(u"4", 43, 1) != u"0");
     const bool premium = getNmark(u"7", 85, 1) != u"0";
@@ -297,7 +316,8 @@ void PaytotWindow::openDataEnvironment()
     epremium->setValue(t);
     for (QObject *o : children())
         if (auto *w = qobject_cast<QWidget *>(o);
-            w && (w == premiumLabel || w == bpremium || w == epremium || w->objectName() == u"premiumPeriodLabel"))
+            w && (w == premiumLabel || w == bpremium || w == epremium || w->objectName() == u"premiumPeriodLabel"
+                  || w->objectName() == u"premiumPeriodTo"))
             w->setVisible(premium);
 }
 

@@ -32,7 +32,7 @@ public:
 
     // Inputs.
     ui::STextBox *bdayno, *edayno;        // pchoice_x1: 計薪期間
-    ui::SLabel *wkdayLabel;
+    ui::SLabel *wkdayLabel, *wkdayTo;
     ui::STextBox *bwkday, *ewkday;        // pchoice_x2: 出勤期間
     output::PChoiceW *pchoice_w1;         // 部門代號
     ui::GetKey *getkey2, *getkey6, *getkey8;   // 發薪日期, 本期月份, 所得年度
