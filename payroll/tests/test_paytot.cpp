@@ -2,6 +2,7 @@
 // checks, the existing-month question, the button states, clear, the
 // shortcuts and their rights, the allowance-batch command, the month
 // deletion, and a month calculated and saved end to end.
+#include "database/oplog.h"
 #include "database/session.h"
 #include "output/rangechoosers.h"
 #include "payroll/paytot.h"
@@ -315,9 +316,14 @@ TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
     EXPECT_EQ(last(), u"使用權限不足,不可使用此功能");
     EXPECT_EQ(count("PAY"), 2);
     ui->env._xur.set(6, 10, u"1111111111"_s);
+    ASSERT_TRUE(db::Crtkvlog(*db));
     w->clearRun();
     ui->boxes.answer(button::Yes);
     w->delbtn->click();
+    const auto log = db->query(u"SELECT tradeno, cmdname FROM \"SYSKVLOG\""_s);
+    ASSERT_TRUE(log && log->rowCount() == 1);
+    EXPECT_EQ(log->value(0).toString().trimmed(), u"202601");
+    EXPECT_EQ(log->value(1).toString().trimmed(), u"刪除發薪");
     const QStringList shown = ui->messages();
     EXPECT_EQ(shown[shown.size() - 2], u"確定刪除[202601](發薪日期 2026/02/05)的所有薪資資料,共 1 筆");
     EXPECT_EQ(last(), u"資料已刪除");
@@ -437,6 +443,29 @@ TEST_P(Paytot, AStoppedRunCannotBeSaved)
     w->savebtn->click();
     EXPECT_TRUE(last().startsWith(u"計算未完成")) << last().toStdString();
     EXPECT_EQ(count("PAY"), 0);
+    w->release();
+}
+
+TEST_P(Paytot, TheEndReportNamesTheEmployeesToLookAt)
+{
+    employee("E001", {{"people1", n(-1)}});
+    employee("E002", {{"people1", n(13)}});
+    for (const char *e : {"E001", "E002"}) {
+        standing(e, "A01", n(30000));
+        standing(e, "T01", n(0));
+    }
+    insert("STERM", {{"sitemno", "T01"}, {"setupmk", true}, {"setupi", "nA01"}});
+    QVariantMap band{{"line_no", "0001"}, {"taxdown", n(0)}, {"taxup", n(99999)}, {"tcost", n(500)}};
+    for (int c = 1; c <= 11; ++c)
+        band.insert(QStringLiteral("tcost%1").arg(c), n(500 - c * 10));
+    insert("TAX", band);
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    const QString report = last();
+    EXPECT_TRUE(report.startsWith(u"計算完成")) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"E001") && report.contains(u"扶養人數小於0")) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"E002") && report.contains(u"扶養人數超過11人")) << report.toStdString();
     w->release();
 }
 
