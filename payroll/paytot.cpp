@@ -505,7 +505,8 @@ void PaytotWindow::save()
     PayRunSave s;
     s.kind = m_kind;
     s.pmonth = monthKey();
-    s.paytype = getmark(240, 1) == u"1" ? opkey1->value() : 0;
+    // The instalment the records were calculated for (its box stays editable).
+    s.paytype = m_records.empty() ? 0 : m_records.front().paytype;
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
     s.prefix = getmark(362, 1);
