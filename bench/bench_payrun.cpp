@@ -5,7 +5,9 @@
 // at 10,000 employees with 30 lines and 22 day lines each; one in ten has a
 // bonus allowance, one in ten a loan repayment, one in ten piece work. On
 // SQLite and, when QEVRA_TEST_PG names a server, on PostgreSQL. Counters:
-// employees per second, statements of one run, the milliseconds of each part.
+// employees per second, statements of one run (all, selects, inserts: the
+// inserts are multi-row, so they grow with the rows), the milliseconds of
+// each part.
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -177,7 +179,7 @@ void BM_PayrunCalculateAndSave(benchmark::State &state)
         slot = std::make_unique<Store>(backend, n);
     Database &db = *slot->db;
     double calcMs = 0, saveMs = 0;
-    qint64 statements = 0;
+    StatementCounts statements;
     for (auto _ : state) {
         state.PauseTiming();
         clearPay(db);
@@ -216,12 +218,14 @@ void BM_PayrunCalculateAndSave(benchmark::State &state)
             return;
         }
         saveMs += double(clock.nsecsElapsed()) / 1e6;
-        statements = db.statements().total();
+        statements = db.statements();
     }
     clearPay(db);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["employees_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["statements"] = double(statements);
+    state.counters["statements"] = double(statements.total());
+    state.counters["selects"] = double(statements.select);
+    state.counters["inserts"] = double(statements.insert);
     state.counters["calc_ms"] = calcMs / double(state.iterations());
     state.counters["save_ms"] = saveMs / double(state.iterations());
 }

@@ -266,6 +266,20 @@ TEST_P(PayRunSaving, RefusedAndFailedSavesStoreNothing)
     EXPECT_EQ(stored(), (QStringList{first + u":E001"_s, second + u":E002"_s}));
 }
 
+// A counter set back below numbers on file: the block would reuse one.
+TEST_P(PayRunSaving, ABlockMeetingANumberOnFileStoresNothing)
+{
+    counter("A00001");
+    insert(u"PAY", {{"tradeno", "A00003"}, {"salesno", "OLD"}, {"pmonth", "202512"}});
+    std::vector<PayRecord> run = {record("E001", {line("A01", 1)}), record("E002", {line("A01", 2)}),
+                                  record("E003", {line("A01", 3)})};
+    const PayRunSaveResult r = savePayRun(*db, run, monthSave());
+    EXPECT_EQ(r.status, PayRunSaveResult::Status::Failed);
+    EXPECT_TRUE(r.messageEn.contains(u"A00003")) << r.messageEn.toStdString();
+    EXPECT_EQ(stored(), QStringList{u"A00003:OLD"_s});
+    EXPECT_EQ(count("PAYITEMA"), 0);
+}
+
 TEST_P(PayRunSaving, ABlockPastTheLastNumberIsRefusedWhole)
 {
     counter("A99998");
