@@ -2,6 +2,7 @@
 // checks, the existing-month question, the button states, clear, the
 // shortcuts and their rights, the allowance-batch command, the month
 // deletion, and a month calculated and saved end to end.
+#include "attendance/slip.h"
 #include "database/oplog.h"
 #include "database/session.h"
 #include "output/rangechoosers.h"
@@ -333,8 +334,8 @@ TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
     w->release();
 }
 
-// Employees, items, attendance, an allowance document, a loan and piece work
-// as rows; the saved records checked by hand.
+// Employees and items as rows, the attendance through its slip, an allowance
+// document, a loan and piece work as rows; the saved records checked by hand.
 TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
 {
     premiumOn();
@@ -346,7 +347,27 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}, {"fremark", true}});
     // Sick leave: a day's base pay for each sick day.
     insert("STERM", {{"sitemno", "D01"}, {"setupmk", true}, {"setupi", "nA01 / 30"}, {"smark", true}});
-    insert("WKDITEM", {{"salesno", "E001"}, {"tradedate", QDate(2026, 1, 5)}, {"workday", n(1)}, {"sday", n(2)}});
+    // The attendance through its slip: two days, the second and third sick.
+    tables({"WKDAY"});
+    views({"WKDAY_V", "WKDITEM_V"});
+    {
+        auto h = db->openView(*db::findView(u"WKDAY_V"));
+        auto l = db->openView(*db::findView(u"WKDITEM_V"), QString());
+        ASSERT_TRUE(h && l);
+        h->buffering = db::Buffering::Row;
+        l->buffering = db::Buffering::Table;
+        h->appendBlank();
+        h->setValue(u"tradeno", u"W00001"_s);
+        h->setValue(u"salesno", u"E001"_s);
+        h->setValue(u"datadate", QDate(2026, 1, 31));
+        for (auto [day, work, sick] : {std::tuple{5, 1, 0}, std::tuple{6, 0, 1}, std::tuple{7, 0, 1}}) {
+            l->appendBlank();
+            l->setValue(u"tradedate", QDate(2026, 1, day));
+            l->setValue(u"workday", n(work));
+            l->setValue(u"sday", n(sick));
+        }
+        ASSERT_EQ(attendance::saveSlip(*db, *h, *l), attendance::SlipWrite::Saved);
+    }
     insert("WKPAY", {{"tradeno", "W1"}, {"givetype", n(1)}});
     insert("WKPITEM", {{"tradeno", "W1"}, {"salesno", "E001"}, {"datadate", QDate(2026, 1, 20)}, {"sitemno", "B01"},
                        {"payprice", n(50000)}});
