@@ -17,7 +17,6 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
