@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 #include <QVariantList>
 
 namespace qevra::payroll {
@@ -135,7 +136,9 @@ const QStringList &headerFields()
         QStringLiteral("deptno"),   QStringLiteral("deptname"),  QStringLiteral("amounta"), QStringLiteral("amountb"),
         QStringLiteral("amount"),   QStringLiteral("tax"),       QStringLiteral("tamount"), QStringLiteral("taxamt"),
         QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
-        QStringLiteral("ewdate")};
+        QStringLiteral("ewdate"),   QStringLiteral("addfmt"),    QStringLiteral("bbonus"),  QStringLiteral("nbonus"),
+        QStringLiteral("tnbonus"),  QStringLiteral("totbonus"),  QStringLiteral("insuamo"), QStringLiteral("baddhifee"),
+        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate")};
     return f;
 }
 
@@ -144,7 +147,9 @@ QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
     QVariantList v = {r.tradeno,      r.tradedate,    r.pmonth,     r.lmonth[0],  r.lmonth[1],    r.lmonth[2],
                       dec(Decimal(r.paytype)), r.salesno, r.deptno, r.deptname, dec(r.amounta), dec(r.amountb),
                       dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
-                      r.epdate,       r.bwdate,       r.ewdate};
+                      r.epdate,       r.bwdate,       r.ewdate,
+                      r.addfmt,       dec(r.bbonus),  dec(r.nbonus), dec(r.tnbonus), dec(r.totbonus), dec(r.insuamo),
+                      dec(r.baddhifee), dec(r.addhifee), dec(r.bassamo), r.benddate};
     for (const QString &field : attendance)
         v << dec(r.attendanceValue(field));
     return v;
@@ -233,20 +238,50 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
         return fail(e);
     };
     // A number PAY already holds is refused (read inside the transaction).
+    // A block of one prefix and width (a run's numbers) is looked for by its
+    // range in one statement, whatever its size; other numbers in lists.
     const QStringList all(numbers.begin(), numbers.end());
-    for (qsizetype i = 0; i < all.size(); i += 500) {
-        const QStringList part = all.mid(i, 500);
-        QVariantList params;
-        for (const QString &n : part)
-            params << n;
-        auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
-                              .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
-                          params);
+    auto oneBlock = [&all]() {
+        if (all.isEmpty())
+            return false;
+        for (const QString &n : all) {
+            if (n.size() != all.front().size() || n.size() < 2 || n.front() != all.front().front())
+                return false;
+            for (qsizetype i = 1; i < n.size(); ++i)
+                if (n[i] < u'0' || n[i] > u'9')
+                    return false;
+        }
+        return true;
+    };
+    auto taken = [&](const std::optional<db::Cursor> &c) -> std::optional<QString> {
+        for (int i = 0; c && i < c->rowCount(); ++i) {
+            const QString n = rtrim(c->rows()[size_t(c->rowIndex(i))].values[0].toString());
+            if (numbers.contains(n))
+                return n;
+        }
+        return std::nullopt;
+    };
+    if (oneBlock()) {
+        const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+        auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" BETWEEN ? AND ?"),
+                          {*lo, *hi});
         if (!c)
             return abort(QStringLiteral("PAY: ") + db.lastError());
-        if (c->rowCount() > 0) {
-            c->first();
-            return abort(QStringLiteral("薪資單號已存在:") + rtrim(c->value(0).toString()));
+        if (const auto n = taken(c))
+            return abort(QStringLiteral("薪資單號已存在:") + *n);
+    } else {
+        for (qsizetype i = 0; i < all.size(); i += 500) {
+            const QStringList part = all.mid(i, 500);
+            QVariantList params;
+            for (const QString &n : part)
+                params << n;
+            auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
+                                  .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                              params);
+            if (!c)
+                return abort(QStringLiteral("PAY: ") + db.lastError());
+            if (const auto n = taken(c))
+                return abort(QStringLiteral("薪資單號已存在:") + *n);
         }
     }
     // The attendance fields any record sets, in their first order.

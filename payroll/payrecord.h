@@ -47,6 +47,10 @@ struct PayRecord {
     // Attendance fields of the header by PAY field name (awkday .. ud6day).
     std::vector<std::pair<QString, Decimal>> attendance;
     Decimal amounta, amountb, amount, tax, tamount, taxamt;
+    // The supplementary premium of the record, set by the run's save.
+    QString addfmt;
+    Decimal bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee, addhifee, bassamo;
+    QDate benddate;
     std::vector<PayRecordLine> additions, deductions;
     qint64 recno = 0;
 

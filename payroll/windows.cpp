@@ -7,6 +7,7 @@
 #include "payroll/registerwindows.h"
 #include "payroll/reportadjust.h"
 #include "payroll/paystatswindows.h"
+#include "payroll/paytot.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -30,6 +31,7 @@ void registerWindows()
     registerPayslipWindows();
     registerRegisterWindows();
     registerReportAdjustWindows();
+    registerPaytotWindow();
 }
 
 } // namespace qevra::payroll

@@ -1,0 +1,401 @@
+#include "payroll/payrunsave.h"
+
+#include "database/database.h"
+#include "database/docno.h"
+#include "database/locks.h"
+#include "database/tabledef.h"
+#include "insurance/bonussums.h"
+#include "insurance/premiumrules.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace qevra::payroll {
+namespace {
+
+using insurance::PremiumSettings;
+
+constexpr int kInList = 500;
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+QString q(const char *t) { return db::Database::quote(QString::fromLatin1(t)); }
+
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); }
+
+// The PAY columns a query reads, typed as the table defines them.
+QList<db::Column> payColumns(db::Database &db, const QStringList &names)
+{
+    QList<db::Column> out;
+    const auto def = db.tableDef(u"PAY");
+    if (!def)
+        return out;
+    for (const QString &n : names)
+        if (const int i = def->indexOf(n); i >= 0)
+            out << def->fields[size_t(i)];
+    return out;
+}
+
+// The stored records of a month key, filtered as the save needs them.
+std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayRunSave &save,
+                                                    const QSet<QString> &employees, QString *error)
+{
+    const QList<db::Column> cols =
+        payColumns(db, {QStringLiteral("tradeno"), QStringLiteral("salesno"), QStringLiteral("paytype"),
+                        QStringLiteral("tradedate")});
+    const auto c = db.query(QStringLiteral("SELECT tradeno, salesno, paytype, tradedate FROM %1 WHERE pmonth = ? "
+                                           "ORDER BY tradeno")
+                                .arg(q("PAY")),
+                            {rtrim(save.pmonth)}, cols);
+    if (!c) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    std::vector<StoredPay> out;
+    for (int i = 0; i < c->rowCount(); ++i) {
+        const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+        const QString who = v[1].toString().trimmed();
+        if (!employees.contains(who))
+            continue;
+        if (Decimal::fromVariant(v[2]) != Decimal(save.paytype))
+            continue;
+        if (save.kind == RunKind::AllowanceBatch && v[3].toDate() != save.payday)
+            continue;
+        out.push_back({rtrim(v[0].toString()), who});
+    }
+    return out;
+}
+
+QSet<QString> employeesOf(const std::vector<PayRecord> &records)
+{
+    QSet<QString> out;
+    for (const PayRecord &r : records)
+        out.insert(r.salesno.trimmed());
+    return out;
+}
+
+// Deletes the records `numbers` with their lines.
+bool deleteRecords(db::Database &db, const QStringList &numbers)
+{
+    for (qsizetype i = 0; i < numbers.size(); i += kInList) {
+        const QStringList part = numbers.mid(i, kInList);
+        QVariantList params;
+        for (const QString &n : part)
+            params << n;
+        for (const char *t : {"PAYITEMA", "PAYITEMB", "PAY"})
+            if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (%2)").arg(q(t), marks(part.size())), params))
+                return false;
+    }
+    return true;
+}
+
+bool sameItem(const QString &a, const QString &b) { return !b.isEmpty() && a.trimmed() == b; }
+
+// The premium step over the records to be written.
+bool settlePremiums(db::Database &db, std::vector<PayRecord> &todo, const PayRunSave &save,
+                    const QSet<QString> &replaced, QString *error)
+{
+    const PremiumSettings &s = save.premium;
+    QStringList employees;
+    for (const PayRecord &r : todo)
+        employees << r.salesno.trimmed();
+    const auto flags = insurance::ItemFlags::load(db, error);
+    if (!flags)
+        return false;
+    const auto people = insurance::loadPremiumEmployees(db, employees, error);
+    if (!people)
+        return false;
+    const auto sums = insurance::BonusSums::load(db, employees, save.premiumStart, save.premiumEnd, replaced, {}, error);
+    if (!sums)
+        return false;
+    for (PayRecord &r : todo) {
+        insurance::PremiumRecord pr;
+        pr.tradeno = r.tradeno;
+        pr.salesno = r.salesno;
+        pr.addfmt = r.addfmt;
+        pr.amounta = r.amounta;
+        pr.tax = r.tax;
+        for (auto [lines, out] : {std::pair{&r.additions, &pr.additions}, std::pair{&r.deductions, &pr.deductions}})
+            for (PayRecordLine &l : *lines) {
+                const insurance::ItemFlag f = flags->of(l.sitemno);
+                l.bonusmark = f.bonusmark ? 1 : 0;
+                l.bossadd = f.bossadd ? 1 : 0;
+                out->push_back({l.sitemno, l.price, f.bonusmark, f.bossadd});
+            }
+        const insurance::PremiumEmployee e = people->value(r.salesno.trimmed());
+        const insurance::RecordPremium res = insurance::recordPremium(
+            insurance::PremiumPlace::Run, s, e, pr, sums->of(r.salesno.trimmed()), save.premiumEnd);
+        const insurance::PremiumFields &f = res.fields;
+        r.addfmt = f.addfmt;
+        r.bbonus = f.bbonus;
+        r.nbonus = f.nbonus;
+        r.tnbonus = f.tnbonus;
+        r.totbonus = f.totbonus;
+        r.insuamo = f.insuamo;
+        r.baddhifee = f.baddhifee;
+        r.addhifee = f.addhifee;
+        r.bassamo = f.bassamo;
+        r.benddate = f.benddate;
+        using Kind = insurance::PremiumLineChange::Kind;
+        if (res.line.kind != Kind::Keep)
+            std::erase_if(r.deductions, [&](const PayRecordLine &l) { return sameItem(l.sitemno, res.line.sitemno); });
+        if (res.line.kind == Kind::Set) {
+            PayRecordLine l;
+            l.sitemno = res.line.sitemno;
+            l.saleprice = res.line.amount;
+            l.tradeqty = Decimal(1);
+            l.price = res.line.amount;
+            const insurance::ItemFlag pf = flags->of(l.sitemno);
+            l.bonusmark = pf.bonusmark ? 1 : 0;
+            l.bossadd = pf.bossadd ? 1 : 0;
+            r.deductions.push_back(l);
+        }
+        r.amounta = res.totals.amounta;
+        r.amountb = res.totals.amountb;
+        r.amount = res.totals.amount;
+        r.tamount = res.totals.tamount;
+    }
+    return true;
+}
+
+PayRunSaveResult failed(const QString &why = {})
+{
+    PayRunSaveResult r;
+    r.status = PayRunSaveResult::Status::Failed;
+    r.message = QStringLiteral("S存檔不成功,請重存!");
+    r.messageEn = why.isEmpty() ? QStringLiteral("SSave failed, please save again!")
+                                : QStringLiteral("SSave failed, please save again! (") + why + u')';
+    return r;
+}
+
+PayRunSaveResult refused(const QString &zh, const QString &en)
+{
+    PayRunSaveResult r;
+    r.status = PayRunSaveResult::Status::Refused;
+    r.message = zh;
+    r.messageEn = en;
+    return r;
+}
+
+// Holds the PAY file lock from the first check to the commit; a lock the
+// station held before (another of its windows) is left to its holder.
+class PayLock {
+public:
+    explicit PayLock(db::Database &db) : m_db(db), m_had(db.locks().holdsAny(QStringLiteral("PAY")))
+    {
+        db::lockWithRetry([&] { return m_db.locks().tryLockFile(QStringLiteral("PAY")); },
+                          QStringLiteral("S目前檔案被鎖定,請重試"),
+                          QStringLiteral("SThe current file is locked, please try again"));
+    }
+    ~PayLock()
+    {
+        if (!m_had)
+            m_db.locks().unlockAll(QStringLiteral("PAY"));
+    }
+
+private:
+    db::Database &m_db;
+    bool m_had;
+};
+
+} // namespace
+
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
+                                                  const PayRunSave &save, QString *error)
+{
+    if (records.empty())
+        return std::vector<StoredPay>{};
+    return storedOfMonth(db, save, employeesOf(records), error);
+}
+
+QSet<QString> numbersOf(const std::vector<StoredPay> &stored)
+{
+    QSet<QString> out;
+    for (const StoredPay &s : stored)
+        out.insert(s.tradeno);
+    return out;
+}
+
+QString premiumRefusal(const PayRunSave &save, QString *english)
+{
+    const PremiumSettings &s = save.premium;
+    auto say = [&](const QString &zh, const QString &en) {
+        if (english)
+            *english = en;
+        return zh;
+    };
+    if (!s.on)
+        return {};
+    if (!save.premiumStart.isValid() || !save.premiumEnd.isValid())
+        return say(QStringLiteral("W補充保費計算期間空白不能存檔"),
+                   QStringLiteral("WThe supplementary premium period is empty: not saved"));
+    if (save.premiumStart > save.premiumEnd)
+        return say(QStringLiteral("W補充保費計算期間起日大於止日不能存檔"),
+                   QStringLiteral("WThe supplementary premium period starts after its end: not saved"));
+    // The period comes from the boxes; every other setting the premium needs must be set.
+    QStringList zh = s.unset(), en = s.unsetEnglish();
+    for (qsizetype i = zh.size() - 1; i >= 0; --i)
+        if (zh[i].startsWith(u"[07]")) {
+            zh.removeAt(i);
+            en.removeAt(i);
+        }
+    if (!zh.isEmpty())
+        return say(QStringLiteral("W補充保費設定未完成,請至進階設定補充保費頁設定: ") + zh.join(QStringLiteral("、")),
+                   QStringLiteral("WThe supplementary premium settings are incomplete (advanced settings): ") +
+                       en.join(QStringLiteral(", ")));
+    return {};
+}
+
+PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, const PayRunSave &save)
+{
+    if (save.stopped)
+        return refused(QStringLiteral("W計算未完成,不能存檔,請清除計算後重新計算"),
+                       QStringLiteral("WThe calculation did not finish: clear it and calculate again before saving"));
+    QString en;
+    if (const QString why = premiumRefusal(save, &en); !why.isEmpty())
+        return refused(why, en);
+    PayRunSaveResult res;
+    res.status = PayRunSaveResult::Status::Saved;
+    if (records.empty())
+        return res;
+
+    PayLock lock(db);
+    if (!db.transaction())
+        return failed(db.lastError());
+    auto abort = [&](const QString &why) {
+        db.rollback();
+        return failed(why);
+    };
+    QString err;
+    // The records on file now must be those the clerk decided about.
+    const auto now = storedOfMonth(db, save, employeesOf(records), &err);
+    if (!now)
+        return abort(err);
+    bool changed = save.choice == ExistingChoice::None && !now->empty();
+    for (const StoredPay &s : *now)
+        if (!save.shown.contains(s.tradeno))
+            changed = true;
+    if (changed) {
+        db.rollback();
+        PayRunSaveResult r;
+        r.status = PayRunSaveResult::Status::Changed;
+        r.existing = *now;
+        return r;
+    }
+    QSet<QString> replaced, paid;
+    for (const StoredPay &s : *now) {
+        replaced.insert(s.tradeno);
+        paid.insert(s.salesno);
+    }
+    if (save.choice == ExistingChoice::Replace && !now->empty()) {
+        if (!deleteRecords(db, QStringList(replaced.begin(), replaced.end())))
+            return abort(db.lastError());
+        res.replaced = int(now->size());
+    }
+    // The records to write, worked on aside so that a failure leaves the run as it was.
+    std::vector<size_t> index;
+    std::vector<PayRecord> todo;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (save.choice == ExistingChoice::LeaveOut && paid.contains(records[i].salesno.trimmed())) {
+            ++res.leftOut;
+            continue;
+        }
+        index.push_back(i);
+        todo.push_back(records[i]);
+    }
+    if (!todo.empty()) {
+        const auto numbers = db::takeNumbers(db, u"SEQNO", u"payseqno", save.prefix.left(1), int(todo.size()));
+        if (!numbers) {
+            // The counter said why (its last number), or the database failed.
+            db.rollback();
+            return failed(db.lastError());
+        }
+        const QString taxyear = save.taxyear.left(4);
+        for (size_t i = 0; i < todo.size(); ++i) {
+            todo[i].taxyear = taxyear;
+            todo[i].setNumber(numbers->at(qsizetype(i)));
+        }
+        if (save.premium.on && !settlePremiums(db, todo, save, replaced, &err))
+            return abort(err);
+        // Zero premium lines of this run's records go, with the module on or off.
+        if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
+            for (PayRecord &r : todo)
+                std::erase_if(r.deductions, [&](const PayRecordLine &l) {
+                    return sameItem(l.sitemno, save.premium.premiumItem) && l.price.isZero();
+                });
+        for (PayRecord &r : todo)
+            r.stamp();
+        if (!writePayRecords(db, todo, &err))
+            return abort(err);
+    }
+    if (save.beforeCommit && !save.beforeCommit(db))
+        return abort(QStringLiteral("interrupted"));
+    if (!db.commit())
+        return failed(db.lastError());
+    for (size_t i = 0; i < todo.size(); ++i)
+        records[index[i]] = std::move(todo[i]);
+    res.written = int(todo.size());
+    return res;
+}
+
+int countPayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error)
+{
+    const QList<db::Column> cols = payColumns(db, {QStringLiteral("tradedate")});
+    const auto c = db.query(QStringLiteral("SELECT tradedate FROM %1 WHERE pmonth = ?").arg(q("PAY")), {rtrim(pmonth)},
+                            cols);
+    if (!c) {
+        if (error)
+            *error = db.lastError();
+        return -1;
+    }
+    int n = 0;
+    for (int i = 0; i < c->rowCount(); ++i)
+        if (c->rows()[size_t(c->rowIndex(i))].values[0].toDate() == payday)
+            ++n;
+    return n;
+}
+
+int deletePayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error)
+{
+    auto fail = [&] {
+        if (error)
+            *error = db.lastError();
+        db.rollback();
+        return -1;
+    };
+    PayLock lock(db);
+    if (!db.transaction())
+        return fail();
+    const QList<db::Column> cols = payColumns(db, {QStringLiteral("tradeno"), QStringLiteral("tradedate")});
+    const auto c = db.query(QStringLiteral("SELECT tradeno, tradedate FROM %1 WHERE pmonth = ?").arg(q("PAY")),
+                            {rtrim(pmonth)}, cols);
+    if (!c)
+        return fail();
+    QStringList numbers;
+    for (int i = 0; i < c->rowCount(); ++i) {
+        const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+        if (v[1].toDate() == payday)
+            numbers << rtrim(v[0].toString());
+    }
+    if (numbers.isEmpty()) {
+        db.rollback();
+        return 0;
+    }
+    if (!deleteRecords(db, numbers))
+        return fail();
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError();
+        return -1;
+    }
+    return int(numbers.size());
+}
+
+} // namespace qevra::payroll

@@ -1,0 +1,94 @@
+#pragma once
+// The save of a payroll run ("計算存檔") and the deletion of a month's pay
+// ("刪除發薪"), without a window.
+//
+//   PayRunSave save;                       // month key, instalment, pay date, income year ...
+//   save.premium = insurance::PremiumSettings::read();
+//   auto existing = existingPay(db, records, save);       // already paid: ask the clerk
+//   save.choice = ExistingChoice::Replace;                  // or LeaveOut; None when nothing was found
+//   save.shown = numbersOf(*existing);
+//   PayRunSaveResult r = savePayRun(db, records, save);
+//   if (r.status == PayRunSaveResult::Status::Changed) ... ask again about r.existing ...
+//
+// The save, in one transaction under the PAY file lock held until the
+// commit: the records already on file for the run's employees are read again
+// (same month key and instalment; a batch from an allowance document also
+// the same pay date) and must be the ones the clerk was asked about, else
+// nothing is written and the result says Changed; replaced records are
+// deleted with their lines; the numbers are one block of SEQNO.payseqno in
+// the records' order; the income year is stamped; with the premium module
+// on, the item marks of STERM go on the lines and every record's
+// supplementary premium is settled (N over the premium period, the replaced
+// records left out); zero premium lines of the run's records are removed;
+// then the records and lines are written. On failure nothing is stored and
+// `records` are as they were; on success the written records carry their
+// numbers and premium figures.
+#include "insurance/premiumsettings.h"
+#include "payroll/payrecord.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qevra::db {
+class Database;
+}
+
+namespace qevra::payroll {
+
+enum class RunKind { Calculated, AllowanceBatch };
+enum class ExistingChoice { None, Replace, LeaveOut };
+
+struct StoredPay {
+    QString tradeno, salesno;
+};
+
+struct PayRunSave {
+    RunKind kind = RunKind::Calculated;
+    QString pmonth;             // month key (trailing blanks ignored)
+    int paytype = 0;            // instalment, 0 none
+    QDate payday;
+    QString taxyear;            // income year box; its first 4 characters are stored
+    QString prefix;             // getmark(362,1)
+    bool stopped = false;       // the calculation stopped: nothing may be saved
+    ExistingChoice choice = ExistingChoice::None;
+    QSet<QString> shown;        // numbers of the stored records the clerk was asked about
+    insurance::PremiumSettings premium;
+    QDate premiumStart, premiumEnd;   // the premium period boxes
+    // Tests: runs inside the transaction after the writes, before the commit;
+    // false fails the save.
+    std::function<bool(db::Database &)> beforeCommit;
+};
+
+struct PayRunSaveResult {
+    enum class Status { Saved, Refused, Changed, Failed };
+    Status status = Status::Failed;
+    QString message, messageEn;       // the box to show (Refused, Failed)
+    std::vector<StoredPay> existing;  // Changed: the records on file now
+    int written = 0, replaced = 0, leftOut = 0;
+    bool ok() const { return status == Status::Saved; }
+};
+
+// The stored records of the run's employees that the save would pay twice:
+// same month key and instalment (and pay date for an allowance batch), in
+// number order. nullopt when PAY cannot be read.
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
+                                                  const PayRunSave &save, QString *error = nullptr);
+QSet<QString> numbersOf(const std::vector<StoredPay> &stored);
+
+// Why the premium step cannot run (a message box text), empty when it can or
+// the module is off: an empty or reversed period, or a setting at 0.
+QString premiumRefusal(const PayRunSave &save, QString *english = nullptr);
+
+PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, const PayRunSave &save);
+
+// The records of a month key and pay date: how many (-1 when PAY cannot be
+// read), and the deletion of them with all their lines in one transaction
+// (the number deleted, 0 when there were none, -1 on failure).
+int countPayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error = nullptr);
+int deletePayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error = nullptr);
+
+} // namespace qevra::payroll

@@ -1,0 +1,519 @@
+// The payroll run window paytot driven offscreen on both back ends: the
+// checks, the existing-month question, the button states, clear, the
+// shortcuts and their rights, the allowance-batch command, the month
+// deletion, and a month calculated and saved end to end.
+#include "attendance/slip.h"
+#include "database/oplog.h"
+#include "database/session.h"
+#include "output/rangechoosers.h"
+#include "payroll/paytot.h"
+#include "payroll/paytotcommands.h"
+#include "payroll/windows.h"
+#include "runtime/datetext.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+#include "ui/windowservices.h"
+#include "ui/xbrowse.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace qevra {
+inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
+} // namespace qevra
+
+using namespace qevra;
+using namespace qevra::payroll;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant n(int v) { return QVariant::fromValue(Decimal(v)); }
+QVariant n(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+
+// A stand-in window that records the pair it was opened with.
+class PairWindow : public ui::StdForms {
+public:
+    PairWindow(QString name, QList<std::pair<int, int>> *seen) : StdForms(std::move(name)), m_seen(seen) {}
+
+protected:
+    void initWindowSet(const OpenArgs &args) override
+    {
+        m_seen->append({args.col, args.row});
+        StdForms::initWindowSet(args);
+    }
+
+private:
+    QList<std::pair<int, int>> *m_seen;
+};
+
+class Paytot : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM",
+                "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "TAX", "SEQNO"});
+        insert("SEQNO", {{"payseqno", "A00041"}});
+        insert("DEPT", {{"deptno", "D1"}, {"deptname", "管理部"}});
+        insert("DEPT", {{"deptno", "D2"}, {"deptname", "業務部"}});
+        for (const char *a : {"A01", "A04", "B01"})
+            insert("SITEM", {{"sitemno", a}, {"itemtype", "+"}, {"itemname", QString::fromLatin1(a)}});
+        for (const char *d : {"D01", "L01", "P01", "T01"})
+            insert("SITEM", {{"sitemno", d}, {"itemtype", "-"}});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("paytot")))
+            payroll::registerWindows();
+        ui::windowServices().database = [this] { return db; };
+        ui = std::make_unique<UiEnv>();
+        ui->flag(31, "2");      // year/month/day dates, Gregorian month keys
+        ui->flag(362, "A");
+        ui->flag(363, "0");
+        ui->flag(290, "A01");
+        ui->flag(299, "A04");
+        ui->flag(368, "L01");
+        ui->flag(359, "T01");
+        ui->flag(264, "0");
+        ui->flag(265, "0");
+        ui->flag(266, "0");
+        setNmark(ui->env, u"7", 85, u"0");
+        ui->env.Init(2);
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        StoreTest::TearDown();
+    }
+    void premiumOn()
+    {
+        setNmark(ui->env, u"7", 85, u"1");
+        setNmark(ui->env, u"7", 96, u"10000000  ");
+        setNmark(ui->env, u"7", 106, u"2.11  ");
+        setNmark(ui->env, u"7", 112, u"4.00  ");
+        setNmark(ui->env, u"7", 118, u"0");
+        setNmark(ui->env, u"7", 120, ui->env.dateText(QDate(2025, 12, 31)));
+        setNmark(ui->env, u"7", 130, u"P01   ");
+        setNmark(ui->env, u"7", 184, u"28590     ");
+    }
+    void employee(const char *no, QVariantMap f = {})
+    {
+        f.insert(QStringLiteral("salesno"), QString::fromLatin1(no));
+        if (!f.contains(QStringLiteral("salarytype")))
+            f.insert(QStringLiteral("salarytype"), n(1));
+        insert("SALES", f);
+    }
+    void standing(const char *no, const char *code, const QVariant &amount)
+    {
+        insert("SAITEM", {{"salesno", no}, {"sitemno", code}, {"payprice", amount}});
+    }
+    PaytotWindow *open()
+    {
+        auto *w = new PaytotWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+        // The month of the tests.
+        w->bdayno->setText(u"2026/01/01"_s);
+        w->edayno->setText(u"2026/01/31"_s);
+        w->getkey6->setValue(u"202601"_s);
+        return w;
+    }
+    // calc, save, clear, exit, delete: "1" enabled.
+    static QString buttons(PaytotWindow *w)
+    {
+        QString s;
+        for (QPushButton *b : {w->calcbtn, w->savebtn, w->clearbtn, w->exitbtn, w->delbtn})
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    }
+    QString last() const { return ui->messages().isEmpty() ? QString() : ui->messages().last(); }
+    int count(const char *table)
+    {
+        auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
+        return c ? c->value(0).toInt() : -1;
+    }
+    std::unique_ptr<UiEnv> ui;
+};
+
+TEST_P(Paytot, OpensWithItsDefaultsAndIdleButtons)
+{
+    auto *w = new PaytotWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+    ASSERT_FALSE(w->isReleased());
+    const QDate t = run()._xtoday, first(t.year(), t.month(), 1);
+    EXPECT_EQ(w->windowTitle(), u"薪資計算處理");
+    EXPECT_EQ(w->bdayno->text(), run().dateText(first));
+    EXPECT_EQ(w->edayno->text(), run().dateText(first.addMonths(1).addDays(-1)));
+    EXPECT_EQ(w->getkey6->value(), datetext::monthKey(t, datetext::Mode::YearMonthDay));
+    EXPECT_TRUE(w->getkey2->value().trimmed().isEmpty());
+    EXPECT_EQ(w->pchoice_w1->xendno->text(), u"D2") << "the highest department";
+    EXPECT_EQ(w->getkey8->value(), QString::number(t.year()));
+    EXPECT_EQ(buttons(w), u"10011");
+    EXPECT_TRUE(w->bwkday->isHidden()) << "one period unless the attendance period is separate";
+    EXPECT_TRUE(w->opkey1->isHidden());
+    EXPECT_TRUE(w->bpremium->isHidden());
+    w->release();
+}
+
+TEST_P(Paytot, ChecksExistingMonthAndClear)
+{
+    auto *w = open();
+    struct Case {
+        const char *month, *payday, *from;
+        const char16_t *message;
+    };
+    for (const Case &c : {Case{"", "2026/02/05", "2026/01/01", u"本期月份空白不能計算"},
+                          Case{"202601", "", "2026/01/01", u"發薪日期空白不能計算"},
+                          Case{"202601", "2026/02/05", "", u"計薪期間空白不能計算"}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.message).toStdString());
+        w->clearRun();
+        w->getkey6->setValue(QString::fromLatin1(c.month));
+        w->getkey2->setValue(QString::fromLatin1(c.payday));
+        w->bdayno->setText(QString::fromLatin1(c.from));
+        w->calcbtn->click();
+        EXPECT_EQ(last(), QString::fromUtf16(c.message));
+        EXPECT_EQ(buttons(w), u"01110") << "a stopped run needs clearing first";
+    }
+    w->clearRun();
+    w->bdayno->setText(u"2026/01/01"_s);
+    // A month already on file: No returns to idle with nothing calculated.
+    insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E9"}, {"pmonth", "202601"}});
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    ui->boxes.answer(button::No);
+    w->calcbtn->click();
+    EXPECT_EQ(last(), u"薪資管理檔,已有本期月份的薪資資料,是否繼續計算");
+    EXPECT_EQ(buttons(w), u"10011");
+    EXPECT_TRUE(w->records().empty());
+    EXPECT_TRUE(w->getkey6->isEnabled());
+    // Yes calculates; the four boxes are locked until clear.
+    ui->boxes.answer(button::Yes);
+    w->calcbtn->click();
+    EXPECT_EQ(last(), u"計算完成");
+    EXPECT_EQ(buttons(w), u"01110");
+    EXPECT_EQ(w->records().size(), 1u);
+    EXPECT_EQ(w->additions()->rowCount(), 1);
+    for (QWidget *b : {static_cast<QWidget *>(w->bdayno), static_cast<QWidget *>(w->edayno),
+                       static_cast<QWidget *>(w->getkey2), static_cast<QWidget *>(w->getkey6)})
+        EXPECT_FALSE(b->isEnabled());
+    w->clearbtn->click();
+    EXPECT_EQ(buttons(w), u"10011");
+    EXPECT_TRUE(w->records().empty());
+    EXPECT_EQ(w->additions()->rowCount(), 0);
+    for (QWidget *b : {static_cast<QWidget *>(w->bdayno), static_cast<QWidget *>(w->edayno),
+                       static_cast<QWidget *>(w->getkey2), static_cast<QWidget *>(w->getkey6)})
+        EXPECT_TRUE(b->isEnabled());
+    w->release();
+}
+
+TEST_P(Paytot, ShortcutsTakeTheirPairAndTheRightsTest)
+{
+    QList<std::pair<int, int>> seen;
+    for (const char *name : {"sales", "wkday", "wkpay", "qty", "pay"})
+        ui->registerWindow(QString::fromLatin1(name), [&seen, name](const ui::OpenRequest &) {
+            return new PairWindow(QString::fromLatin1(name), &seen);
+        });
+    auto *w = open();
+    w->wkdaybtn->click();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], std::make_pair(3, 3));
+    // Rights on: a pair whose rights begin with "0" is refused.
+    ui->flag(40, "1");
+    ui->env._xur.reset(60, 200);
+    ui->env._xur.set(6, 10, u"0111111111"_s);
+    ui->env._xur.set(2, 1, u"1111111111"_s);
+    w->paybtn->click();
+    EXPECT_EQ(last(), u"使用權限不足,不可使用此功能");
+    EXPECT_EQ(seen.size(), 1);
+    w->salesbtn->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1], std::make_pair(2, 1));
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = dynamic_cast<PairWindow *>(top))
+            p->release();
+    w->release();
+}
+
+TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
+{
+    QList<RunValues> calls;
+    const PayRunCommand previous =
+        PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), [&calls](PayRunContext &c) {
+            calls.append(c.run);
+            PayRecord r;
+            r.salesno = QStringLiteral("E001");
+            r.tradedate = c.run.payday;
+            r.pmonth = c.run.pmonth;
+            PayRecordLine l;
+            l.sitemno = QStringLiteral("B01");
+            l.price = l.saleprice = Decimal(500);
+            l.tradeqty = Decimal(1);
+            r.additions.push_back(l);
+            r.settle();
+            c.records.push_back(r);
+            return PayRunCommandResult{};
+        });
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].payday, QDate(2026, 2, 5));
+    EXPECT_EQ(last(), u"計算完成");
+    EXPECT_EQ(buttons(w), u"01110");
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    EXPECT_EQ(buttons(w), u"00110");
+    EXPECT_EQ(count("PAY"), 1);
+    EXPECT_EQ(w->additions()->text(u"tradeno"), u"A00042") << "the grid shows the number";
+    // The same batch for another pay date is no clash; for the same one it asks.
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/20"_s);
+    w->batchbtn->click();
+    ui->boxes.answer(button::Yes);   // the month has records: go on
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    EXPECT_EQ(count("PAY"), 2);
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/20"_s);
+    ui->boxes.answer(button::Yes);
+    w->batchbtn->click();
+    ui->boxes.answer(button::Yes);   // replace
+    w->savebtn->click();
+    const QStringList shown = ui->messages();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[shown.size() - 2].startsWith(u"薪資管理檔,本期月份已有下列員工的薪資資料(共1筆)"))
+        << shown[shown.size() - 2].toStdString();
+    EXPECT_EQ(count("PAY"), 2);
+    w->release();
+    PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), previous);
+}
+
+TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
+{
+    insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 2, 5)}});
+    insert("PAYITEMA", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"sitemno", "A01"}, {"price", n(5)}});
+    insert("PAY", {{"tradeno", "A00002"}, {"salesno", "E2"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 2, 20)}});
+    auto *w = open();
+    w->getkey6->setValue(QString());
+    w->delbtn->click();
+    EXPECT_EQ(last(), u"本期月份空白不能刪除");
+    EXPECT_FALSE(w->delbtn->isEnabled()) << "until the run is cleared";
+    w->clearRun();
+    w->getkey6->setValue(u"202601"_s);
+    w->getkey2->setValue(u"2026/03/01"_s);
+    w->delbtn->click();
+    EXPECT_EQ(last(), u"此月份無薪資資料,無法刪除");
+    // Without the delete right of the pay records.
+    ui->flag(40, "1");
+    ui->env._xur.reset(60, 200);
+    ui->env._xur.set(6, 10, u"1111011111"_s);
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->delbtn->click();
+    EXPECT_EQ(last(), u"使用權限不足,不可使用此功能");
+    EXPECT_EQ(count("PAY"), 2);
+    ui->env._xur.set(6, 10, u"1111111111"_s);
+    ASSERT_TRUE(db::Crtkvlog(*db));
+    w->clearRun();
+    ui->boxes.answer(button::Yes);
+    w->delbtn->click();
+    const auto log = db->query(u"SELECT tradeno, cmdname FROM \"SYSKVLOG\""_s);
+    ASSERT_TRUE(log && log->rowCount() == 1);
+    EXPECT_EQ(log->value(0).toString().trimmed(), u"202601");
+    EXPECT_EQ(log->value(1).toString().trimmed(), u"刪除發薪");
+    const QStringList shown = ui->messages();
+    EXPECT_EQ(shown[shown.size() - 2], u"確定刪除[202601](發薪日期 2026/02/05)的所有薪資資料,共 1 筆");
+    EXPECT_EQ(last(), u"資料已刪除");
+    EXPECT_EQ(count("PAY"), 1);
+    EXPECT_EQ(count("PAYITEMA"), 0);
+    EXPECT_EQ(buttons(w), u"10110");
+    w->release();
+}
+
+// Employees and items as rows, the attendance through its slip, an allowance
+// document, a loan and piece work as rows; the saved records checked by hand.
+TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
+{
+    premiumOn();
+    employee("E001", {{"salesname", "王大明"}, {"deptno", "D1"}, {"bonuspay", n(100000)}, {"healinsu", n(30000)}});
+    employee("E002", {{"salesname", "李小華"}, {"deptno", "D2"}, {"healinsu", n(30000)}});
+    standing("E001", "A01", n(30000));
+    standing("E001", "D01", n(0));
+    standing("E002", "A01", n(26000));
+    insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}, {"fremark", true}});
+    // Sick leave: a day's base pay for each sick day.
+    insert("STERM", {{"sitemno", "D01"}, {"setupmk", true}, {"setupi", "nA01 / 30"}, {"smark", true}});
+    // The attendance through its slip: two days, the second and third sick.
+    tables({"WKDAY"});
+    views({"WKDAY_V", "WKDITEM_V"});
+    {
+        auto h = db->openView(*db::findView(u"WKDAY_V"));
+        auto l = db->openView(*db::findView(u"WKDITEM_V"), QString());
+        ASSERT_TRUE(h && l);
+        h->buffering = db::Buffering::Row;
+        l->buffering = db::Buffering::Table;
+        h->appendBlank();
+        h->setValue(u"tradeno", u"W00001"_s);
+        h->setValue(u"salesno", u"E001"_s);
+        h->setValue(u"datadate", QDate(2026, 1, 31));
+        for (auto [day, work, sick] : {std::tuple{5, 1, 0}, std::tuple{6, 0, 1}, std::tuple{7, 0, 1}}) {
+            l->appendBlank();
+            l->setValue(u"tradedate", QDate(2026, 1, day));
+            l->setValue(u"workday", n(work));
+            l->setValue(u"sday", n(sick));
+        }
+        ASSERT_EQ(attendance::saveSlip(*db, *h, *l), attendance::SlipWrite::Saved);
+    }
+    insert("WKPAY", {{"tradeno", "W1"}, {"givetype", n(1)}});
+    insert("WKPITEM", {{"tradeno", "W1"}, {"salesno", "E001"}, {"datadate", QDate(2026, 1, 20)}, {"sitemno", "B01"},
+                       {"payprice", n(50000)}});
+    insert("SALBK", {{"tradeno", "K1"}, {"givetype", n(2)}});
+    insert("SABKITEM", {{"tradeno", "K1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"saleprice", n(3000)}});
+    insert("QTY", {{"tradeno", "Q1"}, {"givetype", n(1)}});
+    insert("QTITEM", {{"tradeno", "Q1"}, {"salesno", "E002"}, {"tradedate", QDate(2026, 1, 9)}, {"tradeqty", n("12.5")},
+                      {"saleprice", n(80)}});
+    auto *w = open();
+    ASSERT_FALSE(w->bpremium->isHidden());
+    EXPECT_EQ(w->bpremium->text(), u"2026/01/01") << "the day after the last accumulation";
+    w->epremium->setText(u"2026/12/31"_s);
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    ASSERT_EQ(last(), u"計算完成");
+    // A typed quantity is kept and recomputes nothing.
+    db::Cursor *a = w->additions();
+    ASSERT_TRUE(a->locate([](const db::Cursor &c) { return c.text(u"sitemno").trimmed() == u"A01" && c.text(u"salesno") == u"E002"; }));
+    a->setValue(u"tradeqty", n(2));
+    a->setValue(u"unit", u"月"_s);
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+
+    struct Expect {
+        const char *who;
+        const char *tradeno, *dept;
+        int amounta, amountb, tamount, premium;
+        QStringList a, b;   // item:amount
+    };
+    const Expect expected[] = {
+        // 30,000 + 50,000 bonus; 2 sick days 2,000; premium on 150,000 - 120,000 = 30,000: 633.
+        {"E001", "A00042", "D1", 80000, 2633, 77367, 633, {"A01:30000", "B01:50000"}, {"D01:2000", "P01:633"}},
+        // 26,000 + 12.5 x 80 piece work; loan 3,000.
+        {"E002", "A00043", "D2", 27000, 3000, 24000, 0, {"A01:26000", "A04:1000"}, {"L01:3000"}},
+    };
+    for (const Expect &e : expected) {
+        SCOPED_TRACE(e.who);
+        auto p = db->selectTable(u"PAY", u"payn", {db::Condition{u"salesno"_s, u"="_s, QString::fromLatin1(e.who)}});
+        ASSERT_TRUE(p && p->rowCount() == 1);
+        p->first();
+        EXPECT_EQ(p->text(u"tradeno").trimmed(), QString::fromLatin1(e.tradeno));
+        EXPECT_EQ(p->text(u"deptno").trimmed(), QString::fromLatin1(e.dept));
+        EXPECT_EQ(p->text(u"pmonth").trimmed(), u"202601");
+        EXPECT_EQ(p->text(u"taxyear").trimmed(), u"2026");
+        EXPECT_EQ(p->value(u"tradedate").toDate(), QDate(2026, 2, 5));
+        EXPECT_EQ(Decimal::fromVariant(p->value(u"amounta")), Decimal(e.amounta));
+        EXPECT_EQ(Decimal::fromVariant(p->value(u"amountb")), Decimal(e.amountb));
+        EXPECT_EQ(Decimal::fromVariant(p->value(u"tamount")), Decimal(e.tamount));
+        EXPECT_EQ(Decimal::fromVariant(p->value(u"addhifee")), Decimal(e.premium));
+        for (auto [table, want] : {std::pair{u"PAYITEMA", e.a}, std::pair{u"PAYITEMB", e.b}}) {
+            QStringList got;
+            auto l = db->selectTable(table, {}, {db::Condition{u"tradeno"_s, u"="_s, QString::fromLatin1(e.tradeno)}});
+            for (l->first(); !l->eof(); l->skip())
+                got << l->text(u"sitemno").trimmed() + u':' + Decimal::fromVariant(l->value(u"price")).toString();
+            EXPECT_EQ(got, want) << QString(reinterpret_cast<const QChar *>(table)).toStdString();
+        }
+    }
+    auto typed = db->query(QStringLiteral("SELECT tradeqty, unit FROM \"PAYITEMA\" WHERE tradeno = 'A00043' AND sitemno = 'A01'"));
+    ASSERT_TRUE(typed && typed->rowCount() == 1);
+    EXPECT_EQ(Decimal::fromVariant(typed->value(0)), Decimal(2));
+    EXPECT_EQ(typed->value(1).toString().trimmed(), u"月");
+    // A second save of the same month: the question, and Cancel saves nothing.
+    w->clearRun();
+    ui->boxes.answer(button::Yes);
+    w->calcbtn->click();
+    ui->boxes.answer(button::Cancel);
+    w->savebtn->click();
+    EXPECT_EQ(count("PAY"), 2);
+    EXPECT_TRUE(w->savebtn->isEnabled());
+    // A failure inside the transaction: nothing stored, save enabled again.
+    w->beforeCommit = [](db::Database &) { return false; };
+    ui->boxes.answer(button::Yes);
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔不成功,請重存!");
+    EXPECT_TRUE(w->savebtn->isEnabled());
+    EXPECT_EQ(count("PAY"), 2);
+    EXPECT_EQ(db->query(u"SELECT tradeno FROM \"PAY\" ORDER BY tradeno"_s)->value(0).toString().trimmed(), u"A00042");
+    w->release();
+}
+
+TEST_P(Paytot, AStoppedRunCannotBeSaved)
+{
+    employee("E001");
+    employee("E002");
+    standing("E001", "A01", n(100));
+    standing("E002", "D01", n(0));
+    insert("STERM", {{"sitemno", "D01"}, {"setupmk", true}, {"setupi", ""}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    EXPECT_TRUE(last().startsWith(u"科目代號:D01")) << last().toStdString();
+    EXPECT_TRUE(w->stopped());
+    EXPECT_EQ(w->records().size(), 1u) << "the employee before it stays on the pages";
+    w->savebtn->click();
+    EXPECT_TRUE(last().startsWith(u"計算未完成")) << last().toStdString();
+    EXPECT_EQ(count("PAY"), 0);
+    w->release();
+}
+
+TEST_P(Paytot, TheEndReportNamesTheEmployeesToLookAt)
+{
+    employee("E001", {{"people1", n(-1)}});
+    employee("E002", {{"people1", n(13)}});
+    for (const char *e : {"E001", "E002"}) {
+        standing(e, "A01", n(30000));
+        standing(e, "T01", n(0));
+    }
+    insert("STERM", {{"sitemno", "T01"}, {"setupmk", true}, {"setupi", "nA01"}});
+    QVariantMap band{{"line_no", "0001"}, {"taxdown", n(0)}, {"taxup", n(99999)}, {"tcost", n(500)}};
+    for (int c = 1; c <= 11; ++c)
+        band.insert(QStringLiteral("tcost%1").arg(c), n(500 - c * 10));
+    insert("TAX", band);
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    const QString report = last();
+    EXPECT_TRUE(report.startsWith(u"計算完成")) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"E001") && report.contains(u"扶養人數小於0")) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"E002") && report.contains(u"扶養人數超過11人")) << report.toStdString();
+    w->release();
+}
+
+TEST_P(Paytot, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
+    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "set QEVRA_PAYROLL_SHOT to a folder";
+    QDir().mkpath(dir);
+    ui->env._xformrgb = 14215660;
+    premiumOn();
+    ui->flag(240, "1");
+    employee("E001", {{"salesname", "王大明"}, {"deptno", "D1"}});
+    employee("E002", {{"salesname", "李小華"}, {"deptno", "D2"}});
+    standing("E001", "A01", n(30000));
+    standing("E002", "A01", n(26000));
+    standing("E002", "L01", n(1000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(dir + u"/paytot.png"_s));
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(Paytot);
+
+} // namespace
