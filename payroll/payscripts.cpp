@@ -52,7 +52,12 @@ SitePayScripts::SitePayScripts(script::ScriptHost &host) : m_host(host)
 
 bool SitePayScripts::present(const QString &name)
 {
-    if (m_host.locate(name).isEmpty())
+    const QString path = m_host.locate(name);
+    if (path.isEmpty())
+        return false;
+    // A blank script does nothing: the run skips it rather than start an engine per employee.
+    bool readable = false;
+    if (script::ScriptHost::readSource(path, &readable).trimmed().isEmpty() && readable)
         return false;
     const script::ScriptCheck check = m_host.compile(name);
     if (!check.ok)

@@ -131,11 +131,12 @@ TEST_P(PayScriptRun, FailingPayinStopsTheRunAtTheEmployee)
 TEST_P(PayScriptRun, ScriptWithASyntaxErrorIsNotRun)
 {
     script("payin", "nExtra = 7; (");
-    script("payexit", "");
+    script("payexit", " \n\t\n");
     settings.keepZeroRows = true;
     const RunReport r = calculate();
     // Not run: the formula's name is missing, which stops the run naming B01.
     EXPECT_FALSE(scripts->hasPayin());
+    EXPECT_FALSE(scripts->hasPayexit()) << "a blank script is skipped, not run per employee";
     EXPECT_EQ(scripts->refused().size(), 1);
     EXPECT_TRUE(r.stopped);
     EXPECT_TRUE(r.message.contains(u"B01"));
