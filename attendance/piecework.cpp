@@ -202,6 +202,27 @@ bool pieceNumberUsed(Database &db, const QString &tradeno)
     return !c || c->value(0).toInt() > 0;
 }
 
+void preparePieceSheet(Cursor &header, Cursor &lines, int amountDecimals)
+{
+    const QString tradeno = code(header.text(u"tradeno"));
+    const QDate date = header.value(u"tradedate").toDate();
+    const QString year = code(header.text(u"taxyear"));
+    header.setValue(u"taxyear", year);
+    for (lines.first(); !lines.eof();) {
+        if (code(lines.text(u"salesno")).isEmpty())
+            lines.markDeleted();
+        else
+            lines.skip();
+    }
+    for (lines.first(); !lines.eof(); lines.skip()) {
+        lines.setValue(u"tradeno", tradeno);
+        lines.setValue(u"tradedate", date);
+        lines.setValue(u"taxyear", year);
+    }
+    lines.first();
+    setTotals(header, pieceTotals(lines, amountDecimals));
+}
+
 PieceSave savePieceSheet(Database &db, Cursor &header, Cursor &lines, bool adding, const PieceNumbering &n,
                          int amountDecimals, QString &drawn)
 {
@@ -223,21 +244,7 @@ PieceSave savePieceSheet(Database &db, Cursor &header, Cursor &lines, bool addin
         r.message = QStringLiteral("W單號未輸入,無法存檔");
         return r;
     }
-    const QDate date = header.value(u"tradedate").toDate();
-    const QString year = code(header.text(u"taxyear"));
-    for (lines.first(); !lines.eof();) {
-        if (code(lines.text(u"salesno")).isEmpty())
-            lines.markDeleted();
-        else
-            lines.skip();
-    }
-    for (lines.first(); !lines.eof(); lines.skip()) {
-        lines.setValue(u"tradeno", tradeno);
-        lines.setValue(u"tradedate", date);
-        lines.setValue(u"taxyear", year);
-    }
-    lines.first();
-    setTotals(header, pieceTotals(lines, amountDecimals));
+    preparePieceSheet(header, lines, amountDecimals);
 
     QString refusal;
     const std::vector<bool> ok = db::saveAllChecked(db, {&header, &lines}, db::WriteMode::Forced, [&] {

@@ -100,6 +100,9 @@ struct PieceSave {
 // written and the edits stay.
 PieceSave savePieceSheet(db::Database &db, db::Cursor &header, db::Cursor &lines, bool adding,
                          const PieceNumbering &n, int amountDecimals, QString &drawn);
+// The save's preparation: lines without an employee dropped, the header's
+// number, date and trimmed income year in every line, the totals.
+void preparePieceSheet(db::Cursor &header, db::Cursor &lines, int amountDecimals);
 // A typed sheet number already on file (a sheet or lines).
 bool pieceNumberUsed(db::Database &db, const QString &tradeno);
 

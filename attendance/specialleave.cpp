@@ -237,4 +237,95 @@ SeniorityOutcome runSeniorityBatch(Database &db, const SeniorityBatch &b, int *c
     return SeniorityOutcome::Done;
 }
 
+QString punrestOrderCaption(int order)
+{
+    switch (order) {
+    case 2: return QStringLiteral("依員工代號");
+    case 3: return QStringLiteral("依到職日");
+    case 4: return QStringLiteral("依年資");
+    default: return QStringLiteral("依部門");
+    }
+}
+
+std::optional<db::Cursor> punrestRows(Database &db, const UnrestSelection &s)
+{
+    const std::optional<db::TableDef> sales = db.tableDef(u"SALES");
+    if (!sales)
+        return std::nullopt;
+    QList<db::Column> columns = sales->fields;
+    QStringList select;
+    for (const db::Column &c : sales->fields)
+        select << QStringLiteral("e.") + Database::quote(c.name);
+    db::Column deptname, jobgrade;
+    deptname.name = QStringLiteral("deptname");
+    deptname.type = db::FieldType::Character;
+    deptname.width = 20;
+    jobgrade = deptname;
+    jobgrade.name = QStringLiteral("jobgrade");
+    columns << deptname << jobgrade;
+    auto range = [&](const char *field, const QString &from, const QString &to) {
+        QString r = employeeRange(db, sales->fields[sales->indexOf(QString::fromLatin1(field))], from.trimmed(),
+                                  to.trimmed());
+        return r.replace(Database::quote(QString::fromLatin1(field)), QStringLiteral("e.") + QString::fromLatin1(field));
+    };
+    const QString sql =
+        QStringLiteral("SELECT e.\"_recno\", %1, COALESCE(d.deptname, '') AS deptname, COALESCE(j.jobgrade, '') AS jobgrade "
+                       "FROM \"SALES\" e LEFT JOIN \"DEPT\" d ON d.deptno = e.deptno "
+                       "LEFT JOIN \"JOBGRADE\" j ON j.jobno = e.jobno "
+                       "WHERE e.leftdate = '' AND %2 AND %3 AND %4")
+            .arg(select.join(QStringLiteral(", ")), range("salesno", s.salesFrom, s.salesTo),
+                 range("deptno", s.deptFrom, s.deptTo), range("jobno", s.jobFrom, s.jobTo));
+    std::optional<db::Cursor> rows =
+        db.query(sql,
+                 {notNull(s.salesFrom.trimmed()), notNull(s.salesTo.trimmed()), notNull(s.deptFrom.trimmed()),
+                  notNull(s.deptTo.trimmed()), notNull(s.jobFrom.trimmed()), notNull(s.jobTo.trimmed())},
+                 columns);
+    std::optional<LeaveTable> table = rows && !s.dueFromEmployee ? LeaveTable::read(db) : LeaveTable();
+    if (!rows || !table)
+        return std::nullopt;
+    const int tyear = rows->columnIndex(u"tyear"), tmonth = rows->columnIndex(u"tmonth"),
+              start = rows->columnIndex(u"startdate"), spday = rows->columnIndex(u"spday"),
+              due = rows->columnIndex(u"spdaydue"), drv = rows->columnIndex(u"otherdrvid"),
+              lang = rows->columnIndex(u"langoth");
+    auto &all = rows->rows();
+    for (db::Cursor::Row &r : all) {
+        if (s.automaticSeniority) {
+            const QDate d = r.values[start].toDate();
+            r.values[tyear] = QVariant::fromValue(Decimal(d.isValid() ? getcalynew(d, s.today, u"1") : 0));
+            r.values[tmonth] = QVariant::fromValue(Decimal(d.isValid() ? getcalynew(d, s.today, u"2") : 0));
+        }
+        const int y = int(r.values[tyear].value<Decimal>().toLongLong());
+        const int m = int(r.values[tmonth].value<Decimal>().toLongLong());
+        r.values[spday] = QVariant::fromValue(s.dueFromEmployee ? r.values[due].value<Decimal>()
+                                                                : table->entitlement(seniorityKey(y, m)));
+        if (drv >= 0)
+            r.values[drv] = QStringLiteral("年");
+        if (lang >= 0)
+            r.values[lang] = QStringLiteral("月");
+    }
+    if (s.yearTo != 0)
+        std::erase_if(all, [&](const db::Cursor::Row &r) {
+            const int y = int(r.values[tyear].value<Decimal>().toLongLong());
+            return y < s.yearFrom || y > s.yearTo;
+        });
+    const int salesno = rows->columnIndex(u"salesno"), deptno = rows->columnIndex(u"deptno");
+    std::stable_sort(all.begin(), all.end(), [&](const db::Cursor::Row &a, const db::Cursor::Row &b) {
+        return db::big5Bytes(a.values[salesno].toString()) < db::big5Bytes(b.values[salesno].toString());
+    });
+    std::stable_sort(all.begin(), all.end(), [&](const db::Cursor::Row &a, const db::Cursor::Row &b) {
+        switch (s.order) {
+        case 2: return false;
+        case 3: {
+            const QDate x = a.values[start].toDate(), y = b.values[start].toDate();
+            return (x.isValid() ? x.toJulianDay() : -1) < (y.isValid() ? y.toJulianDay() : -1);
+        }
+        case 4: return a.values[tyear].value<Decimal>() < b.values[tyear].value<Decimal>();
+        default: return db::big5Bytes(a.values[deptno].toString()) < db::big5Bytes(b.values[deptno].toString());
+        }
+    });
+    rows->invalidate();
+    rows->first();
+    return rows;
+}
+
 } // namespace qevra::attendance

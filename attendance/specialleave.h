@@ -13,6 +13,7 @@
 // The batch reads SALES joined with SALEFT in one statement and TYM once,
 // and writes only tyear, tmonth, tduring, spdaydue and spday, all employees in
 // one transaction.
+#include "database/cursor.h"
 #include "runtime/decimal.h"
 
 #include <QDate>
@@ -83,5 +84,21 @@ enum class SeniorityOutcome { Done, NotSaved };
 // without pay, or a leaving date on or after today). Ends with "S資料計算完成";
 // a failed read or write shows only "S存檔不成功,請重新計算!" and changes nothing.
 SeniorityOutcome runSeniorityBatch(db::Database &db, const SeniorityBatch &batch, int *employees = nullptr);
+
+// The work table of punrest: every SALES field of the employees in the ranges
+// without a leaving date, with deptname and jobgrade; spday the days due
+// (spdaydue, or the table's for the seniority), otherdrvid "年", langoth "月";
+// tyear and tmonth counted to today under automatic seniority. A seniority
+// range whose upper end is 0 selects every seniority.
+struct UnrestSelection {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int yearFrom = 0, yearTo = 0;
+    int order = 1;                 // 1 department, 2 employee, 3 start date, 4 seniority
+    bool dueFromEmployee = false;  // get2mark(321,1) "1"
+    bool automaticSeniority = false;
+    QDate today;
+};
+std::optional<db::Cursor> punrestRows(db::Database &db, const UnrestSelection &s);
+QString punrestOrderCaption(int order);
 
 } // namespace qevra::attendance
