@@ -87,9 +87,12 @@ ui::MaintenanceSpec qtySpec()
     s.browseWindow = QStringLiteral("lookqtybrs");
     s.queryWindow = QStringLiteral("qtyfmt");
     s.printWindow = QStringLiteral("pqty");
-    s.counter.field = QStringLiteral("qtyseqno");
-    s.counter.prefix = getmark(262, 1);
-    s.counter.gapless = [] { return getmark(263, 1) == u"0"; };
+    // Serial numbers from qtyseqno; otherwise the clerk types them.
+    if (getmark(263, 1) == u"0") {
+        s.counter.field = QStringLiteral("qtyseqno");
+        s.counter.prefix = getmark(262, 1);
+        s.counter.gapless = [] { return true; };
+    }
     s.width = 124;
     s.height = 34;
     return s;

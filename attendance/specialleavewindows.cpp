@@ -162,11 +162,7 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     grid->addWidget(new ui::SLabel(QStringLiteral("計算資料"), this), 1, 0, Qt::AlignRight);
     opkey1 = new ui::OpKey(this);
     opkey1->setObjectName(QStringLiteral("opkey1"));
-    opkey1->option(1)->setText(QStringLiteral("年資"));
-    opkey1->option(2)->setText(QStringLiteral("特休天數"));
-    opkey1->option(3)->setText(QStringLiteral("全部"));
-    opkey1->option(2)->show();
-    opkey1->option(3)->show();
+    opkey1->setCaptions({QStringLiteral("年資"), QStringLiteral("特休天數"), QStringLiteral("全部")});
     grid->addWidget(opkey1, 1, 1, 1, 3);
     grid->addWidget(new ui::SLabel(QStringLiteral("計算終止日"), this), 2, 0, Qt::AlignRight);
     xenddate = new ui::STextBox(this);
