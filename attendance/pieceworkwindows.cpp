@@ -193,26 +193,26 @@ void WorktypeWindow::openDataEnvironment()
 QtyWindow::QtyWindow(QWidget *parent) : MaintenanceWindow(qtySpec(), parent)
 {
     pxytype = 1;
-    tradedate = addField(QStringLiteral("日        期"), QStringLiteral("tradedate"), 2.5, 40, 30);
+    tradedate = addField(QStringLiteral("日        期"), QStringLiteral("tradedate"), 5, 33, 30);
     tradedate->props().penablecalendar = true;
     auto *givetypeLabel = new ui::SLabel(QStringLiteral("發放方式"), this);
     givetypeLabel->setObjectName(QStringLiteral("slabel1"));
-    place(givetypeLabel, 2.5, 72, 9, 1.6);
+    place(givetypeLabel, 5, 65, 9, 1.6);
     opkey1 = new ui::OpKey(this);
     opkey1->setObjectName(QStringLiteral("opkey1"));
     opkey1->setCaptions({QStringLiteral("合併薪資"), QStringLiteral("獨立發放")});
-    place(opkey1, 2.5, 81, 28, 1.6);
-    amount = addField(QStringLiteral("所得合計"), QStringLiteral("amount"), 5, 1, 30);
-    ttax = addField(QStringLiteral("稅額合計"), QStringLiteral("ttax"), 5, 32, 30);
-    tamount = addField(QStringLiteral("淨額合計"), QStringLiteral("tamount"), 5, 63, 30);
+    place(opkey1, 5, 74, 28, 1.6);
+    amount = addField(QStringLiteral("所得合計"), QStringLiteral("amount"), 7, 1, 30);
+    ttax = addField(QStringLiteral("稅額合計"), QStringLiteral("ttax"), 7, 32, 30);
+    tamount = addField(QStringLiteral("淨額合計"), QStringLiteral("tamount"), 7, 63, 30);
     for (ui::GetKey *t : {amount, ttax, tamount})
         t->Text1->setReadOnly(true);
-    taxyear = addField(QStringLiteral("所得年度"), QStringLiteral("taxyear"), 5, 94, 24);
+    taxyear = addField(QStringLiteral("所得年度"), QStringLiteral("taxyear"), 7, 94, 24);
     taxyear->setVisible(getNmark(u"4", 43, 1) != u"0");
     fillbtn = new ui::SCmdBtn(QStringLiteral("代員工"), this);
     fillbtn->setObjectName(QStringLiteral("fillbtn"));
     fillbtn->setToolTip(QStringLiteral("按此鍵可帶入相同加工項目員工計件資料"));
-    place(fillbtn, 7.5, 1, 12, 1.8);
+    place(fillbtn, 9.2, 1, 12, 1.8);
     connect(fillbtn, &QPushButton::clicked, this, &QtyWindow::fillEmployees);
 
     addLines({{QStringLiteral("salesno"), QStringLiteral("員工代號")},
@@ -227,7 +227,7 @@ QtyWindow::QtyWindow(QWidget *parent) : MaintenanceWindow(qtySpec(), parent)
               {QStringLiteral("fmt"), QStringLiteral("所得格式")},
               {QStringLiteral("caseno"), QStringLiteral("專案代號")},
               {QStringLiteral("remark"), QStringLiteral("說明")}},
-             QStringLiteral("101011011111"), 10, 22);
+             QStringLiteral("101011011111"), 11.5, 21.5);
 
     connect(opkey1, &ui::OpKey::valueChanged, this, [this](int v) {
         if (entryAllowed() && records() && records()->main() && !records()->main()->eof())

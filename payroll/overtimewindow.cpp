@@ -94,25 +94,25 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
     cmdmenu1->prnbtn->hide();
     cmdmenu1->prnbtn->setEnabled(false);
     deptno = addCode(QStringLiteral("部門代號:"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
-                     QStringLiteral("DEPT"), 2.5, 40, 30);
-    datadate = addField(QStringLiteral("計薪日期:"), QStringLiteral("datadate"), 2.5, 72, 30);
+                     QStringLiteral("DEPT"), 5, 33, 30);
+    datadate = addField(QStringLiteral("計薪日期:"), QStringLiteral("datadate"), 5, 65, 30);
     datadate->props().penablecalendar = true;
-    wkbdate = addField(QStringLiteral("出勤期間:從"), QStringLiteral("wkbdate"), 4.5, 1, 30);
-    wkedate = addField(QStringLiteral("至"), QStringLiteral("wkedate"), 4.5, 32, 24);
+    wkbdate = addField(QStringLiteral("出勤期間:從"), QStringLiteral("wkbdate"), 7, 1, 30);
+    wkedate = addField(QStringLiteral("至"), QStringLiteral("wkedate"), 7, 32, 24);
     for (ui::GetKey *d : {wkbdate, wkedate})
         d->props().penablecalendar = true;
     bsalesno = addCode(QStringLiteral("員工代號:從"), QStringLiteral("bsalesno"), QStringLiteral("seeksales"),
-                       QStringLiteral("SALES"), 6.5, 1, 30);
+                       QStringLiteral("SALES"), 9, 1, 30);
     esalesno = addCode(QStringLiteral("至"), QStringLiteral("esalesno"), QStringLiteral("seeksales"),
-                       QStringLiteral("SALES"), 6.5, 32, 24);
+                       QStringLiteral("SALES"), 9, 32, 24);
     bringbtn = new ui::SCmdBtn(QStringLiteral("加班代入"), this);
     bringbtn->setObjectName(QStringLiteral("bringbtn"));
     bringbtn->setToolTip(QStringLiteral("按此鍵將期間員工加班資料代入檔內"));
-    place(bringbtn, 6.5, 60, 12, 1.8);
+    place(bringbtn, 9, 60, 12, 1.8);
     calcbtn = new ui::SCmdBtn(QStringLiteral("計算處理"), this);
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     calcbtn->setToolTip(QStringLiteral("按此鍵將加班明細頁中的資料計算處理轉至科目金額"));
-    place(calcbtn, 6.5, 73, 12, 1.8);
+    place(calcbtn, 9, 73, 12, 1.8);
     connect(bringbtn, &QPushButton::clicked, this, &OttranWindow::bringIn);
     connect(calcbtn, &QPushButton::clicked, this, &OttranWindow::calculateItems);
     connect(datadate->Text1, &QLineEdit::editingFinished, this, &OttranWindow::payDateLeft);
@@ -129,13 +129,13 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
               {QStringLiteral("coth2"), QStringLiteral("轉2類加班(時)")},
               {QStringLiteral("coth3"), QStringLiteral("轉3類加班(時)")},
               {QStringLiteral("coth4"), QStringLiteral("轉假日加班(時)")}},
-             QStringLiteral("110000111111"), 9, 23);
+             QStringLiteral("110000111111"), 11.5, 21.5);
     xbrowse2 = new ui::XBrowse(this);
     xbrowse2->setObjectName(QStringLiteral("xbrowse2"));
     xbrowse2->pbrowmark = QStringLiteral("11011001");
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
-    place(pages, 9, 1, 122, 24);
+    place(pages, 11.5, 1, 122, 21.5);
     pages->addTab(xbrowse1, QStringLiteral("加班明細"));
     pages->addTab(xbrowse2, QStringLiteral("科目金額"));
     connect(this, &ui::StdForms::refreshed, this, [this] {
