@@ -48,6 +48,28 @@ constexpr int kFirstCounter = 13;
 const char *const kCounterNames[17] = {"_AA", "_AB", "_AC", "_AD", "_AE", "_AF", "_AG", "_AH", "_AI",
                                        "_AJ", "_AK", "_AL", "_AM", "_AN", "_AO", "_AP", "_AQ"};
 
+// Every visible row of a buffered page marked deleted in one pass (one by
+// one, each deletion would rebuild the cursor's row map).
+void deleteAllRows(Cursor &lines)
+{
+    if (lines.buffering == db::Buffering::None) {
+        for (lines.first(); !lines.eof();)
+            lines.markDeleted();
+        return;
+    }
+    for (Cursor::Row &r : lines.rows()) {
+        if (r.state == Cursor::RowState::Deleted || r.state == Cursor::RowState::AppendedDeleted)
+            continue;
+        if (r.original.isEmpty()) {
+            r.original = r.values;
+            r.changed.assign(size_t(lines.fieldCount()), false);
+        }
+        r.state = r.state == Cursor::RowState::Appended ? Cursor::RowState::AppendedDeleted : Cursor::RowState::Deleted;
+    }
+    lines.invalidate();
+    lines.first();
+}
+
 } // namespace
 
 OvertimeSettings OvertimeSettings::fromFlags()
@@ -135,8 +157,7 @@ std::optional<std::vector<OvertimeTotals>> readOvertime(Database &db, const QDat
 
 void fillAttendanceLines(Cursor &lines, const std::vector<OvertimeTotals> &totals)
 {
-    for (lines.first(); !lines.eof();)
-        lines.markDeleted();
+    deleteAllRows(lines);
     int n = 0;
     for (const OvertimeTotals &t : totals) {
         lines.appendBlank();
@@ -437,8 +458,7 @@ OvertimeCalculation calculate(Database &db, const OvertimeSettings &s, const Cur
 
 void replaceItemLines(Cursor &items, const std::vector<WorkLine> &lines, const QString &wkpno)
 {
-    for (items.first(); !items.eof();)
-        items.markDeleted();
+    deleteAllRows(items);
     int n = 0;
     for (const WorkLine &w : lines) {
         items.appendBlank();
