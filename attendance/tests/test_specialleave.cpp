@@ -176,3 +176,92 @@ TEST_P(SeniorityRun, AFailedWriteChangesNobody)
 QEVRA_BOTH_BACKENDS(SeniorityRun);
 
 } // namespace
+
+namespace {
+
+class UnrestRows : public AttendanceStore {
+protected:
+    void SetUp() override
+    {
+        AttendanceStore::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *t : {"DEPT", "JOBGRADE"})
+            ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t))));
+        insert(u"DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
+        for (const auto &[key, days] : {std::pair{"0006", "3"}, {"0100", "7"}, {"0300", "14"}})
+            insert(u"TYM", {{"ymno", key}, {"spday", num(days)}});
+        // years, months, department, start
+        employee("E001", 0, 4, "D2", QDate(2025, 8, 1));
+        employee("E002", 1, 2, "D1", QDate(2024, 10, 1));
+        employee("E003", 3, 0, "D1", QDate(2022, 12, 1));
+        employee("E004", 5, 6, "D0", QDate(2020, 6, 1));
+        employee("E005", 6, 0, "D1", QDate(2019, 12, 1));
+        employee("E006", 4, 0, "D1", QDate(2021, 12, 1), QDate(2026, 6, 30));   // leaves later: not listed
+        employee("E007", 2, 11, "D3", QDate(2023, 1, 1), {}, true);             // on leave without pay: listed
+    }
+    void employee(const char *no, int years, int months, const char *dept, QDate start, QDate left = {},
+                  bool npaytype = false)
+    {
+        insert(u"SALES", {{"salesno", no}, {"tyear", QVariant::fromValue(Decimal(years))},
+                          {"tmonth", QVariant::fromValue(Decimal(months))}, {"deptno", dept}, {"startdate", start},
+                          {"leftdate", left}, {"npaytype", npaytype}, {"spdaydue", num("1.5")}, {"spdayt", num("2")}});
+    }
+    QStringList listed(UnrestSelection s)
+    {
+        s.salesTo = QStringLiteral("E999");
+        s.deptTo = QStringLiteral("ZZ");
+        s.jobTo = QStringLiteral("ZZ");
+        s.today = QDate(2025, 12, 31);
+        auto rows = punrestRows(*db, s);
+        EXPECT_TRUE(rows);
+        QStringList out;
+        for (rows->first(); rows && !rows->eof(); rows->skip())
+        {
+            QString d = rows->value(u"spday").value<Decimal>().toString();
+            while (d.contains(u'.') && (d.endsWith(u'0') || d.endsWith(u'.')))
+                d.chop(1);
+            out << rows->text(u"salesno") + u' ' + d;
+        }
+        return out;
+    }
+};
+
+TEST_P(UnrestRows, SeniorityRangesOrdersAndDueDays)
+{
+    UnrestSelection s;
+    s.order = 2;
+    const QStringList everyone{"E001 0", "E002 7", "E003 14", "E004 14", "E005 14", "E007 7"};
+    EXPECT_EQ(listed(s), everyone) << "0 to 0";
+    s.yearFrom = 3;
+    EXPECT_EQ(listed(s), everyone) << "3 to 0: the range is ignored";
+    s.yearTo = 5;
+    EXPECT_EQ(listed(s), (QStringList{"E003 14", "E004 14"})) << "3 to 5";
+
+    s = {};
+    EXPECT_EQ(listed(s), (QStringList{"E004 14", "E002 7", "E003 14", "E005 14", "E001 0", "E007 7"}))
+        << "by department, then employee";
+    s.order = 4;
+    EXPECT_EQ(listed(s), (QStringList{"E001 0", "E002 7", "E007 7", "E003 14", "E004 14", "E005 14"}));
+    s.order = 3;
+    EXPECT_EQ(listed(s).first(), QStringLiteral("E005 14")) << "by start date";
+
+    s = {};
+    s.order = 2;
+    s.dueFromEmployee = true;
+    EXPECT_EQ(listed(s).first(), QStringLiteral("E001 1.5"));
+    s.dueFromEmployee = false;
+    s.automaticSeniority = true;   // E001 counted to today: 0 y 5 m, still below the first step
+    s.yearFrom = 6;
+    s.yearTo = 6;
+    EXPECT_EQ(listed(s), QStringList{"E005 14"});
+    auto rows = punrestRows(*db, UnrestSelection{{}, u"E999"_qs, {}, u"ZZ"_qs, {}, u"ZZ"_qs, 0, 0, 2, false, false, {}});
+    ASSERT_TRUE(rows);
+    rows->first();
+    EXPECT_EQ(rows->text(u"otherdrvid"), QStringLiteral("年"));
+    EXPECT_EQ(rows->text(u"langoth"), QStringLiteral("月"));
+}
+
+QEVRA_BOTH_BACKENDS(UnrestRows);
+
+} // namespace
