@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,6 +61,16 @@ protected:
 private:
     std::function<QString(const QModelIndex &)> m_text;
 };
+
+// A tax window's answer: nullopt when cancelled ("NOSHOW", blank or -999).
+std::optional<Decimal> taxAnswer(const QString &answer)
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(answer.trimmed(), &ok);
+    if (!ok || answer.trimmed().isEmpty() || d == Decimal(-999))
+        return std::nullopt;
+    return d;
+}
 
 QString cell(const QModelIndex &i, int column) { return i.siblingAtColumn(column - 1).data().toString().trimmed(); }
 
@@ -315,6 +326,16 @@ void QtyWindow::dataOpened()
     xbrowse1->model()->setDecimals(CTax - 1, d.amount);
 
     QTableView *g = xbrowse1->Grid1;
+    connect(xbrowse1, &ui::XBrowse::cellRightClicked, this, [this](int, int column) {
+        if (column == CTax)
+            taxOfLine();
+    });
+    g->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this, g](const QPoint &p) {
+        if (g->horizontalHeader()->logicalIndexAt(p) == CTax - 1)
+            taxOfAll();
+    });
+    g->model()->setHeaderData(CTax - 1, Qt::Horizontal, QStringLiteral("按滑鼠右鍵可計算稅額"), Qt::ToolTipRole);
     g->setItemDelegateForColumn(CName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
     g->setItemDelegateForColumn(CKindName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CKind)); }));
     g->setItemDelegateForColumn(CIncome - 1, new LookupDelegate(g, [](const QModelIndex &i) {
@@ -372,6 +393,35 @@ void QtyWindow::updateTotals()
     setTotals(*records()->main(), pieceTotals(*l, PieceDecimals::fromFlags().amount));
     l->goTo(at);
     binder()->load();
+}
+
+void QtyWindow::taxOfLine()
+{
+    db::Cursor *l = records() ? records()->item(0) : nullptr;
+    if (!l || l->eof())
+        return;
+    const int d = PieceDecimals::fromFlags().amount;
+    const Decimal income = lineIncome(dec(l->value(u"tradeqty")), dec(l->value(u"saleprice")), d);
+    const Decimal rate = proposedRate(dec(l->value(u"tax")), income, defaultPieceRate());
+    const auto t = taxAnswer(ui::WindowRegistry::instance().openModal(
+        QStringLiteral("gettax"), {income.toString(), rate.toString(), pcondflag()}, this));
+    if (t && entryAllowed()) {
+        l->setValue(u"tax", QVariant::fromValue(*t));
+        xbrowse1->refresh();
+    }
+}
+
+void QtyWindow::taxOfAll()
+{
+    db::Cursor *l = records() ? records()->item(0) : nullptr;
+    if (!l)
+        return;
+    const auto rate = taxAnswer(ui::WindowRegistry::instance().openModal(
+        QStringLiteral("gettaxh"), {defaultPieceRate().toString(), pcondflag()}, this));
+    if (rate && entryAllowed()) {
+        taxAllLines(*l, *rate, PieceDecimals::fromFlags().amount);
+        xbrowse1->refresh();
+    }
 }
 
 void QtyWindow::fillEmployees()

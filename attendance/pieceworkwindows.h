@@ -48,6 +48,9 @@ public:
     void fillEmployees();
     // The header totals from the lines.
     void updateTotals();
+    // The tax windows: one line at its rate (gettax), every line at the sheet's (gettaxh).
+    void taxOfLine();
+    void taxOfAll();
 
 protected:
     void afterAdd() override;

@@ -129,6 +129,8 @@ void TymWindow::openDataEnvironment()
                          {QStringLiteral("ymno"), QStringLiteral("年資代號")},
                          {QStringLiteral("spday"), QStringLiteral("特休天數")},
                          {QStringLiteral("remark"), QStringLiteral("備註")}});
+    // Days with the day decimals of the settings.
+    xbrowse1->model()->setDecimals(4, std::clamp(getmark(273, 1).trimmed().toInt(), 0, 5));
 }
 
 // ------------------------------------------------------------------ saltyear

@@ -197,6 +197,18 @@ TEST_P(LeavePieceWindows, QtySavesASheetWithItsSerialNumberAndTotals)
     emit w->xbrowse1->cellLeft(1, 8);
     EXPECT_EQ(Decimal::fromVariant(m->value(u"amount")), Decimal(11));
     EXPECT_EQ(Decimal::fromVariant(m->value(u"tamount")), Decimal(10));
+    // The tax windows: the line's rate proposed from its tax, the sheet's rate on every line.
+    QVariantList seen;
+    ui.registerWindow(QStringLiteral("gettax"), qevra::ui::test::answering(QStringLiteral("1"), &seen));
+    ui.registerWindow(QStringLiteral("gettaxh"), qevra::ui::test::answering(QStringLiteral("50"), nullptr));
+    w->taxOfLine();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(Decimal::fromString(seen[0].toString()), Decimal(11)) << "the rounded income";
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"tax")), Decimal(1));
+    w->taxOfAll();
+    l->goTo(0);
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"tax")), Decimal(5)) << "ROUND(10.6 x 50 %)";
+    l->setValue(u"tax", num("0.4"));
     l->goTo(1);
     l->setValue(u"salesno", QString());   // dropped at the save
 
