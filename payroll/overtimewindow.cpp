@@ -138,6 +138,18 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
     place(pages, 11.5, 1, 122, 21.5);
     pages->addTab(xbrowse1, QStringLiteral("加班明細"));
     pages->addTab(xbrowse2, QStringLiteral("科目金額"));
+    // A line visited while adding or editing takes its key from the header's counter.
+    auto keyLine = [this](int item, const char16_t *counter) {
+        db::Cursor *l = records() ? records()->item(item) : nullptr;
+        db::Cursor *m = records() ? records()->main() : nullptr;
+        if (!entryAllowed() || !l || !m || l->eof() || m->eof() || l->value(u"pkno").toInt() != 0)
+            return;
+        const int next = m->value(counter).toInt() + 1;
+        m->setValue(counter, next);
+        l->setValue(u"pkno", next);
+    };
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [keyLine](int, int) { keyLine(0, u"imaxno"); });
+    connect(xbrowse2, &ui::XBrowse::cellEntered, this, [keyLine](int, int) { keyLine(1, u"imaxno1"); });
     connect(this, &ui::StdForms::refreshed, this, [this] {
         bringbtn->setEnabled(entryAllowed());
         calcbtn->setEnabled(entryAllowed());
