@@ -284,6 +284,40 @@ TEST_P(LeavePieceWindows, PqtyRunsOnceAnEmployeeAndAsksAboutTheScriptOnce)
     w->release();
 }
 
+TEST_P(LeavePieceWindows, PunrestAndPdqtyHandTheirWorkTablesOver)
+{
+    UiEnv ui;
+    insert("TYM", {{"ymno", "0100"}, {"spday", num("7")}});
+    insert("SALES", {{"salesno", "E1"}, {"tyear", num("2")}, {"spdayt", num("3")}});
+    const QString home = qevra::test::freshDir();
+    int printed = 0;
+    output::ReportServices services = output::defaultReportServices({home}, QString(), home);
+    services.print = [&](const output::DisplayList &pages, int, int) {
+        ++printed;
+        return pages.pageCount();
+    };
+    auto *w = new PunrestWindow(std::make_unique<output::ReportDriver>(services));
+    w->openWindow(ui::StdForms::OpenArgs::pair(2, 16));
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("員工特休未休明細表"));
+    w->run(1, 0, 0, QString());
+    EXPECT_EQ(w->lastRunCount(), 1);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(w->lastValues().value(QStringLiteral("lcStype")).toString(), QStringLiteral("依部門"));
+    w->release();
+
+    // pdqty on no line: the layout runs on the empty work table, without a word.
+    auto *d = new PieceReportWindow(false, std::make_unique<output::ReportDriver>(services));
+    d->openWindow(ui::StdForms::OpenArgs::pair(7, 11));
+    ASSERT_FALSE(d->isReleased());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("期間計件明細列印"));
+    d->run(1, 0, 0, QString());
+    EXPECT_EQ(d->lastRunCount(), 1);
+    for (const QString &m : ui.messages())
+        EXPECT_TRUE(m.startsWith(QStringLiteral("報表資料整理中"))) << m.toStdString();
+    d->release();
+}
+
 QEVRA_UI_BOTH_BACKENDS(LeavePieceWindows);
 
 } // namespace
