@@ -7,6 +7,7 @@
 #include "output/windows.h"
 #include "personnel/windows.h"
 #include "payroll/windows.h"
+#include "payroll/overtimewindow.h"
 #include "shell/windows.h"
 #include "tax/windows.h"
 #include "ui/windows.h"
@@ -25,6 +26,7 @@ void registerWindows()
     exchange::registerWindows();
     personnel::registerWindows();
     payroll::registerWindows();
+    payroll::registerOvertimeWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

@@ -2,6 +2,7 @@
 #include "attendance/counters.h"
 #include "attendance/daylinesums.h"
 #include "attendance/employeerange.h"
+#include "attendance/specialleave.h"
 #include "database/database.h"
 #include "runtime/msgbox.h"
 #include <QSqlError>
@@ -74,42 +75,14 @@ std::optional<std::vector<Employee>> readEmployees(Database &db, const db::Table
         e.recno = row.recno;
         e.salesno = row.values[0].toString();
         e.spdaydue = row.values[1].value<Decimal>();
-        e.service = QStringLiteral("%1%2")
-                        .arg(row.values[2].value<Decimal>().toLongLong(), 2, 10, QChar(u'0'))
-                        .arg(row.values[3].value<Decimal>().toLongLong(), 2, 10, QChar(u'0'));
+        e.service = seniorityKey(int(row.values[2].value<Decimal>().toLongLong()),
+                                 int(row.values[3].value<Decimal>().toLongLong()));
         out.push_back(std::move(e));
     }
     return out;
 }
 
-// TYM: (ymno, spday) ascending by ymno.
-std::optional<std::vector<std::pair<QString, Decimal>>> readDueTable(Database &db)
-{
-    std::optional<db::Cursor> c = db.selectTable(u"TYM");
-    if (!c)
-        return std::nullopt;
-    std::vector<std::pair<QString, Decimal>> due;
-    const int ymno = c->columnIndex(u"ymno"), spday = c->columnIndex(u"spday");
-    for (c->first(); !c->eof(); c->skip())
-        due.emplace_back(c->value(ymno).toString(), c->value(spday).value<Decimal>());
-    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    return due;
-}
-
-// spday of the TYM row with the largest ymno not above the service; 0 when none.
-Decimal dueByService(const std::vector<std::pair<QString, Decimal>> &due, const QString &service)
-{
-    auto it = std::upper_bound(due.begin(), due.end(), service,
-                               [](const QString &s, const auto &row) { return s < row.first; });
-    if (it == due.begin())
-        return {};
-    const QString &found = std::prev(it)->first;
-    // Of several rows with that ymno, the first stored.
-    return std::lower_bound(due.begin(), it, found, [](const auto &row, const QString &s) { return row.first < s; })
-        ->second;
-}
-
-using NewValues = std::vector<std::pair<qint64, std::vector<Decimal>>>; // row id, values by counter
+using NewValues = SalesValues;
 
 // SQLite, in process: one prepared update, run for each row.
 bool writeRowByRow(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
@@ -177,9 +150,9 @@ RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterReb
     const std::optional<DayLineSums> sums = DayLineSums::read(db, notNull(r.fromEmployee), notNull(r.toEmployee),
                                                               r.from, r.to, nullptr, lineFields, false);
     const std::optional<std::vector<Employee>> employees = sums ? readEmployees(db, sales, r) : std::nullopt;
-    std::optional<std::vector<std::pair<QString, Decimal>>> due;
+    std::optional<LeaveTable> due;
     if (employees && r.updateDue && !r.dueFromEmployee)
-        due = readDueTable(db);
+        due = LeaveTable::read(db);
     if (!sums || !employees || (r.updateDue && !r.dueFromEmployee && !due))
         return RebuildOutcome::NotSaved;
 
@@ -198,7 +171,7 @@ RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterReb
         std::vector<Decimal> values;
         for (size_t i = 0; i < set.size(); ++i) {
             const Counter &c = set[i];
-            const Decimal v = c.dueLeft ? (r.dueFromEmployee ? e.spdaydue : dueByService(*due, e.service)) - s->sums[taken]
+            const Decimal v = c.dueLeft ? (r.dueFromEmployee ? e.spdaydue : due->entitlement(e.service)) - s->sums[taken]
                                         : s->sums[at[i]];
             if (!v.fitsNumeric(c.width, c.decimals)) {
                 msgbox(QStringLiteral("S員工代號:%1 累計欄位 %2 = %3 超出欄位範圍,出勤累計未更新!")
@@ -235,6 +208,17 @@ bool knowsFields(const std::optional<db::TableDef> &sales)
 }
 
 } // namespace
+
+bool writeSalesFields(Database &db, std::span<const Counter> fields, const SalesValues &rows)
+{
+    if (rows.empty())
+        return true;
+    const QString table = Database::quote(QStringLiteral("SALES"));
+    const RebuildOutcome o = db.backend() == db::Backend::Sqlite
+                                 ? inTransaction(db, [&] { return writeRowByRow(db, table, fields, rows); })
+                                 : inTransaction(db, [&] { return writeInBatches(db, table, fields, rows); });
+    return o == RebuildOutcome::Done;
+}
 
 RebuildOutcome rebuildCounters(Database &db, const CounterRebuild &request)
 {

@@ -15,11 +15,16 @@
 // "處理中,請稍待 ", then "S資料計算完成"; a failed write shows only
 // "S存檔不成功,請重新計算!" and leaves SALES as it was; a total wider than its
 // counter refuses the whole rebuild, naming the employee and the counter.
+#include "attendance/counters.h"
 #include "runtime/datetext.h"
+#include "runtime/decimal.h"
 #include <QDate>
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace qevra::db {
 class Database;
@@ -42,6 +47,12 @@ enum class RebuildOutcome {
 };
 
 RebuildOutcome rebuildCounters(db::Database &db, const CounterRebuild &request);
+
+// New values of SALES fields by row id, written in one transaction: row by
+// row through one prepared statement on SQLite, many rows a statement on a
+// server. Only `fields` (by their `counter` names and decimals) are written.
+using SalesValues = std::vector<std::pair<qint64, std::vector<Decimal>>>;
+bool writeSalesFields(db::Database &db, std::span<const Counter> fields, const SalesValues &rows);
 
 // The text the window getsawk hands back: "Y", the option's digit (1 reset,
 // 2 rebuild), the first and the last date of the period, each ten characters

@@ -32,7 +32,8 @@ bool fail(QString *error, const QString &why)
 struct DayLineSumsReader {
     static std::optional<DayLineSums> read(Database &db, const QString &fromEmployee, const QString &toEmployee,
                                            const QDate &from, const QDate &to, const QSet<QString> *only,
-                                           QString *error, const QStringList &wanted, bool byShiftClass)
+                                           QString *error, const QStringList &wanted, bool byShiftClass,
+                                           const QString &slipDept = {})
     {
         const std::optional<db::TableDef> def = db.tableDef(u"WKDITEM");
         const int salesAt = def ? def->indexOf(u"salesno") : -1;
@@ -91,11 +92,19 @@ struct DayLineSumsReader {
         }
 
         const QString tradedate = Database::quote(QStringLiteral("tradedate"));
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? AND %4 GROUP BY %5")
+        QString deptFilter;
+        QVariantList params{dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)};
+        if (!slipDept.trimmed().isEmpty()) {
+            // Only lines whose slip is of the department; a line without a slip drops out.
+            deptFilter = QStringLiteral(" AND %1 IN (SELECT %1 FROM %2 WHERE %3 = ?)")
+                             .arg(Database::quote(QStringLiteral("tradeno")), Database::quote(QStringLiteral("WKDAY")),
+                                  Database::quote(QStringLiteral("deptno")));
+            params << slipDept.trimmed();
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? AND %4%6 GROUP BY %5")
                                 .arg(select.join(QStringLiteral(", ")), Database::quote(def->name), tradedate,
-                                     employeeRange(db, salesCol, fromEmployee, toEmployee), salesno);
-        const std::optional<db::Cursor> rows =
-            db.query(sql, {dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)}, columns);
+                                     employeeRange(db, salesCol, fromEmployee, toEmployee), salesno, deptFilter);
+        const std::optional<db::Cursor> rows = db.query(sql, params, columns);
         if (!rows) {
             fail(error, db.lastError());
             return std::nullopt;
@@ -150,6 +159,14 @@ std::optional<DayLineSums> DayLineSums::read(Database &db, const QStringList &em
     const auto [lo, hi] = std::minmax_element(employees.begin(), employees.end(), big5Less);
     const QSet<QString> only(employees.begin(), employees.end());
     return DayLineSumsReader::read(db, *lo, *hi, from, to, &only, error, fields, byShiftClass);
+}
+
+std::optional<DayLineSums> DayLineSums::readOfSlipDepartment(Database &db, const QString &fromEmployee,
+                                                             const QString &toEmployee, const QDate &from,
+                                                             const QDate &to, const QString &dept, QString *error,
+                                                             const QStringList &fields)
+{
+    return DayLineSumsReader::read(db, fromEmployee, toEmployee, from, to, nullptr, error, fields, false, dept);
 }
 
 const DayLineSums::Employee *DayLineSums::find(QStringView salesno) const

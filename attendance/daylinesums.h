@@ -49,6 +49,13 @@ public:
                                            const QDate &to, QString *error = nullptr, const QStringList &fields = {},
                                            bool byShiftClass = true);
 
+    // The range read, keeping only the lines whose slip (WKDAY by tradeno)
+    // is of the department `dept` (every line when it is blank); no shift classes.
+    static std::optional<DayLineSums> readOfSlipDepartment(db::Database &db, const QString &fromEmployee,
+                                                           const QString &toEmployee, const QDate &from,
+                                                           const QDate &to, const QString &dept,
+                                                           QString *error = nullptr, const QStringList &fields = {});
+
     // The day-line fields summed, in table order.
     const QStringList &fields() const { return m_fields; }
     int fieldIndex(QStringView field) const { return int(m_fields.indexOf(field)); }

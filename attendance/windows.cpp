@@ -4,7 +4,9 @@
 #include "attendance/holidaywindow.h"
 #include "attendance/notecalc.h"
 #include "attendance/periodwindows.h"
+#include "attendance/pieceworkwindows.h"
 #include "attendance/rebuildwindows.h"
+#include "attendance/specialleavewindows.h"
 #include "attendance/witemwindow.h"
 #include "attendance/wkdaywindow.h"
 #include "attendance/yearlywindows.h"
@@ -21,6 +23,8 @@ void registerWindows()
     registerWkdayWindows();
     registerPeriodWindows();
     registerYearlyWindows();
+    registerSpecialLeaveWindows();
+    registerPieceWorkWindows();
 }
 
 } // namespace qevra::attendance

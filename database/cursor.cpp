@@ -162,7 +162,9 @@ void Cursor::appendBlank()
     r.original = r.values;
     r.changed.assign(m_columns.size(), false);
     m_rows.push_back(std::move(r));
-    m_visibleDirty = true;
+    // The new row is visible: the row map grows by it rather than being rebuilt.
+    if (!m_visibleDirty)
+        m_visible.push_back(int(m_rows.size()) - 1);
     goTo(rowCount() - 1);
 }
 

@@ -1,0 +1,372 @@
+#include "payroll/overtimewindow.h"
+
+#include "database/cursor.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "runtime/datetext.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/recordset.h"
+#include "ui/keyboxes.h"
+#include "ui/selectionwindow.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qevra::payroll {
+
+namespace {
+
+QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+
+ui::MaintenanceSpec ottranSpec()
+{
+    ui::MaintenanceSpec s;
+    s.name = QStringLiteral("ottran");
+    s.titleZh = QStringLiteral("加班轉補休管理系統");
+    s.records = {QStringLiteral("ottran_v"),
+                 QStringLiteral("tradeno"),
+                 {QStringLiteral("ottwkdi_v"), QStringLiteral("ottwkpi_v")},
+                 true,
+                 true,
+                 {}};
+    s.keyCaption = QStringLiteral("序        號:");
+    s.keyPicker = QStringLiteral("seekott");
+    s.keyTable = QStringLiteral("OTTRAN");
+    s.keyOrder = QStringLiteral("ottrann");
+    s.browseWindow = QStringLiteral("lookottranbrs");
+    s.queryWindow = QStringLiteral("ottsfmt");
+    s.width = 124;
+    s.height = 34;
+    return s;
+}
+
+class OttsfmtWindow : public ui::QueryWindow {
+public:
+    OttsfmtWindow() : QueryWindow(QStringLiteral("ottsfmt"), 10)
+    {
+        setWindowTitle(QStringLiteral("加班審核查詢視窗"));
+        pgetkey.clear();
+        ppointer.clear();
+        presultvar = QStringLiteral("cTradeno");
+        auto *lay = new QVBoxLayout(this);
+        box = new ui::FGetKey(this);
+        box->setObjectName(QStringLiteral("fgetkey1"));
+        box->setCaption(QStringLiteral("序        號:"));
+        box->props().pshowform = QStringLiteral("seekott");
+        box->props().pshowselect = QStringLiteral("OTTRAN");
+        box->props().pshowkey = QStringLiteral("tradeno");
+        box->props().pshoworder = QStringLiteral("ottrann");
+        lay->addWidget(box);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(okbtn);
+        buttons->addWidget(cancelbtn);
+        lay->addLayout(buttons);
+        typedKey = [this] { return box->value().trimmed(); };
+        criteria = [] { return QStringLiteral("NOSHOW"); };
+    }
+    ui::FGetKey *box;
+};
+
+ui::SelectionSpec seekottSpec()
+{
+    ui::SelectionSpec s;
+    s.name = QStringLiteral("seekott");
+    s.captionZh = QStringLiteral("加班審核資料查詢視窗");
+    s.view = QStringLiteral("OTTRAN_SV");
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                 {QStringLiteral("datadate"), QStringLiteral("計薪日期")},
+                 {QStringLiteral("deptno"), QStringLiteral("部門代號")}};
+    s.width = 50;
+    return s;
+}
+
+} // namespace
+
+OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), parent)
+{
+    pxytype = 1;
+    m_settings = OvertimeSettings::fromFlags();
+    cmdmenu1->prnbtn->hide();
+    cmdmenu1->prnbtn->setEnabled(false);
+    deptno = addCode(QStringLiteral("部門代號:"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
+                     QStringLiteral("DEPT"), 5, 33, 30);
+    datadate = addField(QStringLiteral("計薪日期:"), QStringLiteral("datadate"), 5, 65, 30);
+    datadate->props().penablecalendar = true;
+    wkbdate = addField(QStringLiteral("出勤期間:從"), QStringLiteral("wkbdate"), 7, 1, 30);
+    wkedate = addField(QStringLiteral("至"), QStringLiteral("wkedate"), 7, 32, 24);
+    for (ui::GetKey *d : {wkbdate, wkedate})
+        d->props().penablecalendar = true;
+    bsalesno = addCode(QStringLiteral("員工代號:從"), QStringLiteral("bsalesno"), QStringLiteral("seeksales"),
+                       QStringLiteral("SALES"), 9, 1, 30);
+    esalesno = addCode(QStringLiteral("至"), QStringLiteral("esalesno"), QStringLiteral("seeksales"),
+                       QStringLiteral("SALES"), 9, 32, 24);
+    bringbtn = new ui::SCmdBtn(QStringLiteral("加班代入"), this);
+    bringbtn->setObjectName(QStringLiteral("bringbtn"));
+    bringbtn->setToolTip(QStringLiteral("按此鍵將期間員工加班資料代入檔內"));
+    place(bringbtn, 9, 60, 12, 1.8);
+    calcbtn = new ui::SCmdBtn(QStringLiteral("計算處理"), this);
+    calcbtn->setObjectName(QStringLiteral("calcbtn"));
+    calcbtn->setToolTip(QStringLiteral("按此鍵將加班明細頁中的資料計算處理轉至科目金額"));
+    place(calcbtn, 9, 73, 12, 1.8);
+    connect(bringbtn, &QPushButton::clicked, this, &OttranWindow::bringIn);
+    connect(calcbtn, &QPushButton::clicked, this, &OttranWindow::calculateItems);
+    connect(datadate->Text1, &QLineEdit::editingFinished, this, &OttranWindow::payDateLeft);
+
+    addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
+              {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+              {QStringLiteral("toth13"), QStringLiteral("平日總加班時數")},
+              {QStringLiteral("toth4"), QStringLiteral("假日總加班時數")},
+              {QStringLiteral("tsday"), QStringLiteral("總病假天數")},
+              {QStringLiteral("teday"), QStringLiteral("總事假天數")},
+              {QStringLiteral("csday"), QStringLiteral("轉病假(天)")},
+              {QStringLiteral("ceday"), QStringLiteral("轉事假(天)")},
+              {QStringLiteral("coth1"), QStringLiteral("轉1類加班(時)")},
+              {QStringLiteral("coth2"), QStringLiteral("轉2類加班(時)")},
+              {QStringLiteral("coth3"), QStringLiteral("轉3類加班(時)")},
+              {QStringLiteral("coth4"), QStringLiteral("轉假日加班(時)")}},
+             QStringLiteral("110000111111"), 11.5, 21.5);
+    xbrowse2 = new ui::XBrowse(this);
+    xbrowse2->setObjectName(QStringLiteral("xbrowse2"));
+    xbrowse2->pbrowmark = QStringLiteral("11011001");
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    place(pages, 11.5, 1, 122, 21.5);
+    pages->addTab(xbrowse1, QStringLiteral("加班明細"));
+    pages->addTab(xbrowse2, QStringLiteral("科目金額"));
+    // A line visited while adding or editing takes its key from the header's counter.
+    auto keyLine = [this](int item, const char16_t *counter) {
+        db::Cursor *l = records() ? records()->item(item) : nullptr;
+        db::Cursor *m = records() ? records()->main() : nullptr;
+        if (!entryAllowed() || !l || !m || l->eof() || m->eof() || l->value(u"pkno").toInt() != 0)
+            return;
+        const int next = m->value(counter).toInt() + 1;
+        m->setValue(counter, next);
+        l->setValue(u"pkno", next);
+    };
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [keyLine](int, int) { keyLine(0, u"imaxno"); });
+    connect(xbrowse2, &ui::XBrowse::cellEntered, this, [keyLine](int, int) { keyLine(1, u"imaxno1"); });
+    connect(this, &ui::StdForms::refreshed, this, [this] {
+        bringbtn->setEnabled(entryAllowed());
+        calcbtn->setEnabled(entryAllowed());
+        if (xbrowse2)
+            xbrowse2->refresh();
+    });
+}
+
+void OttranWindow::dataOpened()
+{
+    xbrowse2->setSource(session(), QStringLiteral("ottwkpi_v"),
+                        {{QStringLiteral("line_no"), QStringLiteral("項次")},
+                         {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                         {QStringLiteral("sitemno"), QStringLiteral("科目代號")},
+                         {QStringLiteral("payprice"), QStringLiteral("金額")},
+                         {QStringLiteral("remnote"), QStringLiteral("備註")},
+                         {QStringLiteral("wkpno"), QStringLiteral("津貼單號")}});
+    ui::CellEditor employee;
+    employee.kind = ui::CellEditor::Kind::Key;
+    employee.pshowform = QStringLiteral("seeksales");
+    employee.pshowselect = QStringLiteral("SALES");
+    employee.pshowkey = QStringLiteral("salesno");
+    xbrowse1->setCellEditor(2, employee);
+    xbrowse2->setCellEditor(2, employee);
+    ui::CellEditor item;
+    item.kind = ui::CellEditor::Kind::Key;
+    item.pshowform = QStringLiteral("seeksitem");
+    item.pshowselect = QStringLiteral("SITEM");
+    item.pshowkey = QStringLiteral("sitemno");
+    xbrowse2->setCellEditor(3, item);
+    xbrowse2->pbrowmark = QStringLiteral("011110");
+}
+
+void OttranWindow::afterAdd()
+{
+    m_settings = OvertimeSettings::fromFlags();
+    m_drawn = {};
+    db::Cursor *m = records()->main();
+    db::Database &db = records()->database();
+    // The employee range over every employee, leavers included.
+    if (const auto c = db.query(QStringLiteral("SELECT MIN(salesno), MAX(salesno) FROM \"SALES\"")); c && c->rowCount()) {
+        m->setValue(u"bsalesno", c->value(0).toString());
+        m->setValue(u"esalesno", c->value(1).toString());
+    }
+    if (m_settings.style == u"0") {
+        m->setValue(u"tradeno", settlementNumber(db, m_settings, {}, u"0").value_or(QString()));
+        fgetkey1->setEnabled(false);
+    } else if (numberedByCounter(m_settings.style)) {
+        fgetkey1->setEnabled(false);
+    }
+    binder()->load();
+    refresh();
+    if (numberedByCounter(m_settings.style) && m_settings.style != u"0")
+        datadate->Text1->setFocus();
+}
+
+void OttranWindow::payDateLeft()
+{
+    if (pcondflag() != 1 || !numberedByCounter(m_settings.style) || m_settings.style == u"0")
+        return;
+    binder()->store();
+    db::Cursor *m = records()->main();
+    const QDate d = m->value(u"datadate").toDate();
+    if (!d.isValid()) {
+        if (msgbox(QStringLiteral("X 計薪日期未輸入")) == button::Ok)
+            datadate->Text1->setFocus();
+        return;
+    }
+    m->setValue(u"tradeno", settlementNumber(records()->database(), m_settings, d, u"0").value_or(QString()));
+    binder()->load();
+}
+
+void OttranWindow::bringIn()
+{
+    if (!entryAllowed() || !records())
+        return;
+    binder()->store();
+    db::Cursor *m = records()->main();
+    db::Cursor *a = records()->item(0);
+    a->first();
+    if (!a->eof() && !a->text(u"salesno").trimmed().isEmpty()
+        && msgbox(QStringLiteral("Y此[加班明細]頁中已有資料,是否刪除重新抓入")) != button::Yes)
+        return;
+    QString error;
+    const auto totals = readOvertime(records()->database(), m->value(u"wkbdate").toDate(),
+                                     m->value(u"wkedate").toDate(), m->text(u"bsalesno"), m->text(u"esalesno"),
+                                     m->text(u"deptno"), &error);
+    if (!totals) {
+        ui::reportReadFailure(error);
+        return;
+    }
+    fillAttendanceLines(*a, *totals);
+    refresh();
+    datadate->Text1->setFocus();
+}
+
+void OttranWindow::calculateItems()
+{
+    if (!entryAllowed() || !records())
+        return;
+    binder()->store();
+    db::Cursor *a = records()->item(0);
+    db::Cursor *items = records()->item(1);
+    items->first();
+    if (!items->eof() && !items->text(u"salesno").trimmed().isEmpty()
+        && msgbox(QStringLiteral("Y此[科目金額]頁中已有資料,是否刪除重新抓入")) != button::Yes)
+        return;
+    const QString wkpno = items->eof() ? QString() : items->text(u"wkpno");
+    msgbox(QStringLiteral("C計算中,請稍待 "));
+    m_settings = OvertimeSettings::fromFlags();
+    const OvertimeCalculation c = calculate(records()->database(), m_settings, *a);
+    if (!c.ok) {
+        // The item page keeps the lines it had.
+        msgbox(c.message);
+        return;
+    }
+    replaceItemLines(*items, c.lines, wkpno);
+    msgbox(QStringLiteral("C計算完成 "));
+    refresh();
+    pages->setCurrentIndex(1);
+    datadate->Text1->setFocus();
+}
+
+void OttranWindow::toViewing()
+{
+    setPcondflag(2);
+    pnewflag = false;
+    pupdmode = false;
+    refresh();
+    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
+    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+}
+
+void OttranWindow::save()
+{
+    if (!records() || !ui::KeyLine::runPendingChecks(this))
+        return;
+    const bool adding = pcondflag() == 1;
+    binder()->store();
+    db::Cursor *m = records()->main();
+    const SettlementSave r = saveSettlement(records()->database(), m_settings, *m, *records()->item(0),
+                                            *records()->item(1), adding, today(), m_drawn);
+    if (!r.ok) {
+        // Nothing stored: the settlement stays as typed, in its mode.
+        msgbox(r.message);
+        binder()->load();
+        refresh();
+        cmdmenu1->onoffcmd(ui::CmdMenu::editState());
+        return;
+    }
+    records()->requeryMain();
+    records()->findKey(r.tradeno);
+    records()->requeryItems();
+    session()->select(records()->mainAlias());
+    if (adding && msgbox(QStringLiteral("Y存檔完成,是否繼續")) == button::Yes) {
+        refresh();
+        cmdmenu1->newClick();
+        return;
+    }
+    toViewing();
+}
+
+void OttranWindow::remove()
+{
+    db::Cursor *m = records() ? records()->main() : nullptr;
+    if (!m || m->eof() || !allowed(5))
+        return;
+    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != button::Yes)
+        return;
+    const QString key = m->text(u"tradeno");
+    db::Database &db = records()->database();
+    // The allowance document goes whole: say so when it holds lines of its own.
+    if (foreignAllowanceLines(db, key) > 0
+        && msgbox(QStringLiteral("Y津貼單") + allowanceNumber(db, key)
+                  + QStringLiteral("中另有非本加班單產生的資料,刪除時將一併刪除,是否確定刪除")) != button::Yes)
+        return;
+    const int at = m->position();
+    QString message;
+    if (!deleteSettlement(db, key, &message))
+        msgbox(message);
+    records()->requeryMain();
+    m->goTo(std::min(at, m->rowCount() - 1));
+    records()->requeryItems();
+    toViewing();
+}
+
+void registerOvertimeWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("ottran"), [](const ui::OpenRequest &) { return new OttranWindow; });
+    reg.registerWindow(QStringLiteral("ottsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        auto *w = new OttsfmtWindow;
+        if (const ui::StdForms *caller = r.callerForm())
+            w->setSession(caller->session());
+        return w;
+    });
+    reg.registerWindow(QStringLiteral("seekott"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(seekottSpec(), caller ? caller->session() : nullptr);
+    });
+    ui::registerSortedBrowse(QStringLiteral("lookottranbrs"),
+                             {{QStringLiteral("tradeno"), QStringLiteral("序號")},
+                              {QStringLiteral("datadate"), QStringLiteral("計薪日期")},
+                              {QStringLiteral("wkbdate"), QStringLiteral("出勤起日")},
+                              {QStringLiteral("wkedate"), QStringLiteral("出勤迄日")},
+                              {QStringLiteral("deptno"), QStringLiteral("部門代號")}},
+                             {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
+    reg.registerWindow(QStringLiteral("scr_ottran"), [](const ui::OpenRequest &) -> ui::StdForms * {
+        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_ottran"));
+        w->setWindowTitle(QStringLiteral("調整視窗"));
+        w->options->option(1)->setEnabled(false);
+        w->options->option(1)->hide();
+        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+        w->options->option(2)->show();
+        w->options->setValue(2);
+        return w;
+    });
+}
+
+} // namespace qevra::payroll
