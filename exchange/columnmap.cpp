@@ -1,6 +1,7 @@
 #include "exchange/columnmap.h"
 
 #include "database/catalogue.h"
+#include "database/multirow.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
 #include "output/files/problems.h"
@@ -267,7 +268,9 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
         pending.push_back({stored.value(number), values});
     }
 
+    // Replaced employees one row a statement, new ones in multi-row inserts.
     bool ok = db.transaction();
+    std::vector<QVariantMap> added;
     for (size_t i = 0; ok && i < pending.size(); ++i) {
         if (pending[i].recno) {
             QVariantMap v = pending[i].values;
@@ -275,10 +278,12 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
             ok = v.isEmpty() || db.updateRow(u"SALES", pending[i].recno, v);
             result.replaced += ok;
         } else {
-            ok = db.insertRow(u"SALES", pending[i].values) != 0;
-            result.added += ok;
+            added.push_back(pending[i].values);
         }
     }
+    ok = ok && db::insertRows(db, u"SALES", added);
+    if (ok)
+        result.added += int(added.size());
     if (!(ok && db.commit())) {
         if (db.inTransaction())
             db.rollback();
