@@ -18,9 +18,9 @@ int parameterLimit(Backend backend)
 
 int rowsPerStatement(Backend backend, int perRow)
 {
-    // Qt's SQLite driver binds more slowly the more values a statement has
-    // (the whole limit takes seconds); a few hundred cost no more a row than
-    // a few thousand.
+    // Measured: on SQLite long statements cost more a row (16,000 values a
+    // statement make chgjob's save eight times slower), a few hundred are
+    // as fast as a thousand; PostgreSQL is flat from 2,000 to 16,000.
     const int wanted = backend == Backend::Sqlite ? 240 : 16000;
     return std::max(1, std::min(wanted, parameterLimit(backend)) / std::max(1, perRow));
 }

@@ -37,8 +37,7 @@ constexpr int kPostgresParameterLimit = 65535;
 int parameterLimit(Backend backend);
 
 // Rows of `perRow` bound values a multi-row statement carries: within the
-// limit, and short on SQLite, where Qt's driver binds more slowly the more
-// values a statement has.
+// limit, and short on SQLite, where long statements cost more a row.
 int rowsPerStatement(Backend backend, int perRow);
 
 // The bound values of row `row` of a batch (Database::bindValue's output),

@@ -268,19 +268,34 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
         pending.push_back({stored.value(number), values});
     }
 
-    // Replaced employees one row a statement, new ones in multi-row inserts.
+    // Multi-row statements: replaced employees by row id, a run of the same
+    // fields at a time, and the new ones as inserts.
     bool ok = db.transaction();
     std::vector<QVariantMap> added;
+    QStringList fields;
+    std::vector<db::RowUpdate> replaced;
+    auto flush = [&] {
+        ok = ok && (replaced.empty() || db::updateRows(db, u"SALES", fields, replaced));
+        if (ok)
+            result.replaced += int(replaced.size());
+        replaced.clear();
+    };
     for (size_t i = 0; ok && i < pending.size(); ++i) {
-        if (pending[i].recno) {
-            QVariantMap v = pending[i].values;
-            v.remove(QStringLiteral("salesno"));
-            ok = v.isEmpty() || db.updateRow(u"SALES", pending[i].recno, v);
-            result.replaced += ok;
-        } else {
+        if (!pending[i].recno) {
             added.push_back(pending[i].values);
+            continue;
         }
+        QVariantMap v = pending[i].values;
+        v.remove(QStringLiteral("salesno"));
+        if (v.keys() != fields)
+            flush();
+        fields = v.keys();
+        if (v.isEmpty())
+            ++result.replaced;
+        else
+            replaced.push_back({pending[i].recno, v.values()});
     }
+    flush();
     ok = ok && db::insertRows(db, u"SALES", added);
     if (ok)
         result.added += int(added.size());

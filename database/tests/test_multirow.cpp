@@ -77,12 +77,12 @@ TEST_P(MultiRow, TheLimitHolds)
     QVariantList values;
     for (int i = 0; i < n; ++i)
         values << i;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (VALUES %1) AS v")
-                            .arg(QStringList(n, db->backend() == Backend::Postgres ? QStringLiteral("(CAST(? AS INTEGER))")
-                                                                                  : QStringLiteral("(?)"))
-                                     .join(u','));
-    auto c = db->query(sql, values);
-    ASSERT_TRUE(c) << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMPORARY TABLE limits (a INTEGER)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO limits (a) VALUES %1").arg(QStringList(n, QStringLiteral("(?)")).join(u',')),
+                         values))
+        << db->lastError().toStdString();
+    auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM limits"));
+    ASSERT_TRUE(c);
     c->first();
     EXPECT_EQ(c->value(0).toInt(), n);
 }
