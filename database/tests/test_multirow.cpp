@@ -156,6 +156,14 @@ TEST_P(MultiRow, UpdatesByRowIdEveryTypeLastValueWins)
     EXPECT_EQ(all.value(QStringLiteral("E0000")), QStringLiteral("最後|7|2.0000||T|1|"));
     EXPECT_EQ(all.value(QStringLiteral("E0058")), QStringLiteral("新58|580|0.5000|2027-02-03|F|-58|改"));
     EXPECT_EQ(all.value(QStringLiteral("E0059")), QStringLiteral("王59|1059|1.2346|2026-03-01|F|59|備註"));
+
+    // Bytes as well.
+    const QByteArray picture("\x89PNG\0\x01'\\", 8);
+    ASSERT_TRUE(updateRows(*db, u"EMP", {"photo"}, {{ids[1], {picture}}, {ids[2], {picture}}})) << db->lastError().toStdString();
+    auto c = db->selectTable(u"EMP", {}, {{QStringLiteral("salesno"), QStringLiteral("="), QStringLiteral("E0002")}});
+    ASSERT_TRUE(c && c->rowCount() == 1);
+    c->first();
+    EXPECT_EQ(c->value(u"photo").toByteArray(), picture);
 }
 
 // The buffered save: runs of added rows and of forced changes of the same
