@@ -1,8 +1,8 @@
 // The batch grade change over 1,000 and 10,000 employees with five standing
 // items each, on SQLite and, when QEVRA_TEST_PG names a server, on
 // PostgreSQL: fill and grade step, then the save with the insurance and tax
-// options. "selects" must stay flat between the sizes; the writes are one
-// per changed row.
+// options. "selects" must stay flat between the sizes; the writes go in
+// multi-row statements.
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"

@@ -1,5 +1,6 @@
 #include "database/tablesave.h"
 #include "database/database.h"
+#include "database/multirow.h"
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,8 +36,157 @@ public:
         return false;
     }
 
+    // The pending rows in order. Runs of added rows, and with a forced write
+    // runs of changed rows that change the same fields, go as multi-row
+    // statements; a run of one row, and every other row, as one statement.
+    bool writeRows(const std::vector<int> &pending, WriteMode mode, std::vector<Accepted> &accepted)
+    {
+        enum class Kind { None, Insert, Update };
+        Kind kind = Kind::None;
+        std::vector<int> batch;
+        std::vector<int> batchFields;
+        auto flush = [&] {
+            bool ok = true;
+            if (batch.size() == 1)
+                ok = writeRow(batch.front(), mode, accepted);
+            else if (kind == Kind::Insert)
+                ok = insertBatch(batch, accepted);
+            else if (kind == Kind::Update)
+                ok = updateBatch(batch, batchFields, accepted);
+            batch.clear();
+            kind = Kind::None;
+            return ok;
+        };
+        for (const int i : pending) {
+            const Cursor::Row &r = m_c.rows()[size_t(i)];
+            Kind k = Kind::None;
+            std::vector<int> fields;
+            if (r.state == Cursor::RowState::Appended && !insertColumns().empty())
+                k = Kind::Insert;
+            else if (r.state == Cursor::RowState::Modified && mode == WriteMode::Forced && changedFields(r, fields))
+                k = Kind::Update;
+            if (k != Kind::None && k == kind && (k == Kind::Insert || fields == batchFields)) {
+                batch.push_back(i);
+                continue;
+            }
+            if (!batch.empty() && !flush())
+                return false;
+            if (k == Kind::None) {
+                if (!writeRow(i, mode, accepted))
+                    return false;
+                continue;
+            }
+            kind = k;
+            batchFields = std::move(fields);
+            batch.push_back(i);
+        }
+        return batch.empty() || flush();
+    }
+
 private:
     const QList<Column> &cols() const { return m_c.columns(); }
+
+    // The columns an insert writes: each target field once.
+    const std::vector<int> &insertColumns()
+    {
+        if (!m_insertKnown) {
+            QStringList names;
+            for (int i = 0; i < cols().size(); ++i)
+                if (writes(cols()[i]) && !names.contains(cols()[i].targetField)) {
+                    names << cols()[i].targetField;
+                    m_insert.push_back(i);
+                }
+            m_insertKnown = true;
+        }
+        return m_insert;
+    }
+
+    // The written columns a changed row changes; false when none, or when
+    // two of them share a target field (written one row a statement).
+    bool changedFields(const Cursor::Row &r, std::vector<int> &fields) const
+    {
+        QStringList names;
+        for (int i = 0; i < cols().size(); ++i) {
+            const Column &c = cols()[i];
+            if (!writes(c) || i >= int(r.changed.size()) || !r.changed[i])
+                continue;
+            if (names.contains(c.targetField))
+                return false;
+            names << c.targetField;
+            fields.push_back(i);
+        }
+        return !fields.empty();
+    }
+
+    QList<Column> targets(const std::vector<int> &fields) const
+    {
+        QList<Column> out;
+        for (const int i : fields) {
+            Column c = cols()[i];
+            c.name = c.targetField;
+            out << c;
+        }
+        return out;
+    }
+
+    bool insertBatch(const std::vector<int> &rows, std::vector<Accepted> &accepted)
+    {
+        const std::vector<int> &fields = insertColumns();
+        std::vector<qint64> ids;
+        QString error;
+        const bool ok = insertBoundRows(
+            m_db, m_c.baseTable, targets(fields), rows.size(),
+            [&](size_t k, QVariantList &bound, QString *) {
+                const Cursor::Row &r = m_c.rows()[size_t(rows[k])];
+                for (const int i : fields) {
+                    QVariant b;
+                    m_db.bindValue(cols()[i], r.values[i], &b);
+                    bound << b;
+                }
+                return true;
+            },
+            &ids, &error);
+        if (!ok) {
+            m_db.setError(error);
+            return false;
+        }
+        for (size_t k = 0; k < rows.size(); ++k)
+            accepted.push_back({rows[k], ids[k]});
+        return true;
+    }
+
+    // Forced writes only: the stored values are not compared.
+    bool updateBatch(const std::vector<int> &rows, const std::vector<int> &fields, std::vector<Accepted> &accepted)
+    {
+        qint64 changed = 0;
+        QString error;
+        const bool ok = updateBoundRows(
+            m_db, m_c.baseTable, targets(fields), rows.size(),
+            [&](size_t k, QVariantList &bound, QString *) {
+                const Cursor::Row &r = m_c.rows()[size_t(rows[k])];
+                bound << r.recno;
+                for (const int i : fields) {
+                    QVariant b;
+                    m_db.bindValue(cols()[i], r.values[i], &b);
+                    bound << b;
+                }
+                return true;
+            },
+            &changed, &error);
+        if (!ok) {
+            m_db.setError(error);
+            return false;
+        }
+        if (changed != qint64(rows.size())) {
+            // A forced write overrides changes but brings back no row.
+            m_db.setError(QStringLiteral("%1: the row was deleted by another user").arg(m_c.alias));
+            return false;
+        }
+        for (const int i : rows)
+            accepted.push_back({i, 0});
+        return true;
+    }
+
     bool writes(const Column &c) const { return c.updatable && !c.targetField.isEmpty(); }
 
     QSqlQuery *prepared(const QString &sql)
@@ -188,6 +338,8 @@ private:
     Database &m_db;
     Cursor &m_c;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
+    std::vector<int> m_insert;
+    bool m_insertKnown = false;
 };
 
 bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std::vector<Accepted> &accepted)
@@ -203,10 +355,7 @@ bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std:
         const int i = c.rowIndex(c.position());
         return i < 0 || w.writeRow(i, mode, accepted);
     }
-    for (const int i : c.pendingRows())
-        if (!w.writeRow(i, mode, accepted))
-            return false;
-    return true;
+    return w.writeRows(c.pendingRows(), mode, accepted);
 }
 
 void accept(Cursor &c, const std::vector<Accepted> &accepted, WriteScope scope)

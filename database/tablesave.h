@@ -6,7 +6,9 @@
 // (updatable fields with a target). An unforced write also requires the
 // changed fields and the key fields to still hold their original values;
 // a row that another station changed since it was read fails it. Added
-// rows are inserted, deleted rows deleted.
+// rows are inserted, deleted rows deleted. Runs of added rows, and with a
+// forced write runs of changed rows that change the same fields, go as
+// multi-row statements (multirow.h); the results are the same.
 //
 //   std::vector<bool> ok = saveAll(db, {&main, &items}, WriteMode::Forced);
 //   // one transaction: all written and accepted, or all rolled back; every

@@ -1,6 +1,7 @@
 #include "exchange/columnmap.h"
 
 #include "database/catalogue.h"
+#include "database/multirow.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
 #include "output/files/problems.h"
@@ -267,18 +268,37 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
         pending.push_back({stored.value(number), values});
     }
 
+    // Multi-row statements: replaced employees by row id, a run of the same
+    // fields at a time, and the new ones as inserts.
     bool ok = db.transaction();
+    std::vector<QVariantMap> added;
+    QStringList fields;
+    std::vector<db::RowUpdate> replaced;
+    auto flush = [&] {
+        ok = ok && (replaced.empty() || db::updateRows(db, u"SALES", fields, replaced));
+        if (ok)
+            result.replaced += int(replaced.size());
+        replaced.clear();
+    };
     for (size_t i = 0; ok && i < pending.size(); ++i) {
-        if (pending[i].recno) {
-            QVariantMap v = pending[i].values;
-            v.remove(QStringLiteral("salesno"));
-            ok = v.isEmpty() || db.updateRow(u"SALES", pending[i].recno, v);
-            result.replaced += ok;
-        } else {
-            ok = db.insertRow(u"SALES", pending[i].values) != 0;
-            result.added += ok;
+        if (!pending[i].recno) {
+            added.push_back(pending[i].values);
+            continue;
         }
+        QVariantMap v = pending[i].values;
+        v.remove(QStringLiteral("salesno"));
+        if (v.keys() != fields)
+            flush();
+        fields = v.keys();
+        if (v.isEmpty())
+            ++result.replaced;
+        else
+            replaced.push_back({pending[i].recno, v.values()});
     }
+    flush();
+    ok = ok && db::insertRows(db, u"SALES", added);
+    if (ok)
+        result.added += int(added.size());
     if (!(ok && db.commit())) {
         if (db.inTransaction())
             db.rollback();

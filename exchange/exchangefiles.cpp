@@ -1,6 +1,7 @@
 #include "exchange/exchangefiles.h"
 
 #include "database/catalogue.h"
+#include "database/multirow.h"
 #include "database/tablefile.h"
 #include "database/tablefile_transfer.h"
 #include "runtime/decimal.h"
@@ -228,22 +229,46 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE salesno IN (%2)").arg(db::Database::quote(def->name), marks.join(u',')),
                      params);
     }
-    for (qsizetype r = 0; ok && r < file.rows.size(); ++r) {
-        const db::TableFileRow &row = file.rows[r];
+    // The file's rows in multi-row inserts; the fields the file brings, and
+    // for employees the verification code kept from the local row.
+    QStringList fields;
+    std::vector<qsizetype> from;   // the file column of each field
+    for (qsizetype c = 0; c < target.size(); ++c) {
+        if (target[c] < 0)
+            continue;
+        const qsizetype seenAt = fields.indexOf(def->fields[target[c]].name);
+        if (seenAt >= 0) {
+            from[size_t(seenAt)] = c;   // a field named twice: the last column
+            continue;
+        }
+        fields << def->fields[target[c]].name;
+        from.push_back(c);
+    }
+    qsizetype password = fields.indexOf(QStringLiteral("password"));
+    if (sales && password < 0) {
+        fields << QStringLiteral("password");
+        from.push_back(-1);
+        password = fields.size() - 1;
+    }
+    const qsizetype salesno = fields.indexOf(QStringLiteral("salesno"));
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(file.rows.size()));
+    for (const db::TableFileRow &row : file.rows) {
         if (row.deleted)
             continue;
-        QVariantMap values;
-        for (qsizetype c = 0; c < target.size(); ++c)
-            if (target[c] >= 0)
-                values.insert(def->fields[target[c]].name, row.values.value(c));
-        if (sales && values.value(QStringLiteral("password")).toString().trimmed().isEmpty()) {
-            const auto kept = codes.constFind(trimmedRight(values.value(QStringLiteral("salesno")).toString()));
+        QVariantList values;
+        for (const qsizetype c : from)
+            values << (c >= 0 ? row.values.value(c) : QVariant(QString()));
+        if (sales && salesno >= 0 && values[password].toString().trimmed().isEmpty()) {
+            const auto kept = codes.constFind(trimmedRight(values[salesno].toString()));
             if (kept != codes.constEnd())
-                values.insert(QStringLiteral("password"), *kept);
+                values[password] = *kept;
         }
-        ok = db.insertRow(def->name, values) != 0;
-        result.rows += ok;
+        rows.push_back(std::move(values));
     }
+    ok = ok && db::insertRows(db, def->name, fields, rows);
+    if (ok)
+        result.rows += qint64(rows.size());
     if (ok && db.commit()) {
         result.ok = true;
         result.message = QStringLiteral("S匯入存檔成功!");

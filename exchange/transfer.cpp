@@ -2,6 +2,7 @@
 
 #include "database/catalogue.h"
 #include "database/locks.h"
+#include "database/multirow.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -313,6 +314,7 @@ ExchangeResult commitTransfer(db::Database &db, const TransferWork &work, const 
     auto appendItems = [&](const db::Cursor &items, const QString &table) {
         const int at = items.columnIndex(u"salesno");
         const auto def = db.tableDef(table);
+        std::vector<QVariantMap> lines;
         for (int pos = 0; ok && pos < items.rowCount(); ++pos) {
             const db::Cursor::Row &row = items.rows()[size_t(items.rowIndex(pos))];
             if (!numbers.contains(no(row.values.value(at))))
@@ -323,16 +325,15 @@ ExchangeResult commitTransfer(db::Database &db, const TransferWork &work, const 
                 if (row.values.value(c).isValid() && def && def->indexOf(name) >= 0)
                     v.insert(name, row.values.value(c));
             }
-            ok = db.insertRow(table, v) != 0;
+            lines.push_back(std::move(v));
         }
+        ok = ok && db::insertRows(db, table, lines);
     };
     deleteOf(QStringLiteral("SALES"));
-    for (size_t i = 0; ok && i < salesRows.size(); ++i)
-        ok = db.insertRow(u"SALES", salesRows[i]) != 0;
+    ok = ok && db::insertRows(db, u"SALES", salesRows);
     if (settings.rebuildItems) {
         deleteOf(QStringLiteral("SAITEM"));
-        for (size_t i = 0; ok && i < itemRows.size(); ++i)
-            ok = db.insertRow(u"SAITEM", itemRows[i]) != 0;
+        ok = ok && db::insertRows(db, u"SAITEM", itemRows);
     }
     deleteOf(QStringLiteral("SACOM"));
     appendItems(work.sacom, QStringLiteral("SACOM"));

@@ -1,9 +1,8 @@
 #include "payroll/payrecord.h"
 #include "database/database.h"
+#include "database/multirow.h"
 #include "database/tabledef.h"
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <optional>
 #include <QVariantList>
@@ -34,80 +33,37 @@ struct RowSet {
 };
 
 // Rows of `fields` values; the other fields take their typed empty default.
+// Multi-row statements of the table layer (database/multirow.h).
 bool insertRows(db::Database &db, const db::TableDef &def, const QStringList &fields,
                 const std::vector<QVariantList> &rows, std::vector<qint64> *ids, QString *error)
 {
     if (rows.empty())
         return true;
-    std::vector<const db::Column *> cols;
-    QStringList names;
+    QList<db::Column> cols;
     for (const QString &f : fields) {
         const int i = def.indexOf(f);
         if (i < 0) {
             *error = QStringLiteral("%1: no field %2").arg(def.name, f);
             return false;
         }
-        cols.push_back(&def.fields[size_t(i)]);
-        names << db::Database::quote(def.fields[size_t(i)].name);
+        cols << def.fields[size_t(i)];
     }
-    const QString one = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
-    // Qt's SQLite driver costs more per parameter the more a statement has:
-    // short statements, each prepared once and run again for every chunk.
-    const qsizetype maxParams = db.backend() == db::Backend::Sqlite ? 240 : 16000;
-    const size_t perStatement = size_t(std::max<qsizetype>(1, maxParams / std::max<qsizetype>(1, fields.size())));
-    auto statement = [&](size_t rowCount) {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING \"_recno\"")
-            .arg(db::Database::quote(def.name), names.join(u','), QStringList(qsizetype(rowCount), one).join(u','));
-    };
-    QSqlQuery full(db.sql()), last(db.sql());
-    size_t fullPrepared = 0, lastPrepared = 0;
-    for (size_t start = 0; start < rows.size(); start += perStatement) {
-        const size_t end = std::min(rows.size(), start + perStatement);
-        const size_t count = end - start;
-        QSqlQuery &q = count == perStatement ? full : last;
-        size_t &prepared = count == perStatement ? fullPrepared : lastPrepared;
-        const QString sql = statement(count);
-        if (prepared != count) {
-            if (!q.prepare(sql)) {
-                *error = def.name + QStringLiteral(": ") + q.lastError().text();
+    auto bindRow = [&](size_t r, QVariantList &bound, QString *e) {
+        for (qsizetype f = 0; f < cols.size(); ++f) {
+            const QVariant &v = rows[r][f];
+            bool ok = true;
+            const QVariant n = db::normalizeValue(cols[f], v, &ok);
+            if (!ok) {
+                *e = QStringLiteral("%1.%2: %3").arg(def.name, cols[f].name, v.toString());
                 return false;
             }
-            prepared = count;
+            QVariant b;
+            db.bindValue(cols[f], n, &b);
+            bound << b;
         }
-        int at = 0;
-        for (size_t r = start; r < end; ++r)
-            for (size_t f = 0; f < cols.size(); ++f) {
-                const db::Column *c = cols[f];
-                const QVariant &v = rows[r][qsizetype(f)];
-                bool ok = true;
-                const QVariant n = db::normalizeValue(*c, v, &ok);
-                if (!ok) {
-                    *error = QStringLiteral("%1.%2: %3").arg(def.name, c->name, v.toString());
-                    return false;
-                }
-                QVariant bound;
-                db.bindValue(*c, n, &bound);
-                q.bindValue(at++, bound);
-            }
-        db.countStatement(sql);
-        if (!q.exec()) {
-            *error = def.name + QStringLiteral(": ") + q.lastError().text();
-            return false;
-        }
-        // RETURNING gives the new rows' ids; sorted, they follow the VALUES list.
-        std::vector<qint64> got;
-        got.reserve(count);
-        while (q.next())
-            got.push_back(q.value(0).toLongLong());
-        if (got.size() != count) {
-            *error = def.name + QStringLiteral(": row ids not returned");
-            return false;
-        }
-        std::sort(got.begin(), got.end());
-        if (ids)
-            ids->insert(ids->end(), got.begin(), got.end());
-    }
-    return true;
+        return true;
+    };
+    return db::insertBoundRows(db, def.name, cols, rows.size(), bindRow, ids, error);
 }
 
 QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }

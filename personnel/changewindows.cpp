@@ -9,6 +9,10 @@
 #include "runtime/runenv.h"
 #include "ui/windowregistry.h"
 
+#include <QHBoxLayout>
+#include <QStandardItemModel>
+#include <QTreeView>
+
 namespace qevra::personnel {
 
 namespace {
@@ -28,11 +32,41 @@ ui::MaintenanceSpec salesMvSpec()
     s.keyOrder = QStringLiteral("salesmvn");
     s.browseWindow = QStringLiteral("looksmvbrs");
     s.queryWindow = QStringLiteral("salmvfmt");
+    s.printWindow = QStringLiteral("psalmv2");
     s.counter.field = QStringLiteral("salmvseqno");
     s.counter.prefix = getmark(384, 1);
     s.counter.gapless = [] { return getmark(385, 1) == u"0"; };
     return s;
 }
+
+// The shift box's drop-down: the shifts in four columns. The box keeps its
+// line, bound like every other box, so a code typed stays as typed; the list
+// opens only while adding or editing.
+class ShiftList : public ui::Combo {
+public:
+    explicit ShiftList(ui::GetKey *box) : ui::Combo(box)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        auto *list = new QTreeView(this);
+        list->setHeaderHidden(true);
+        list->setRootIsDecorated(false);
+        list->setAllColumnsShowFocus(true);
+        setModel(new QStandardItemModel(0, 4, this));
+        setView(list);
+        setModelColumn(0);
+        box->layout()->replaceWidget(box->Text1, this);
+        setLineEdit(box->Text1);
+        setCompleter(nullptr);
+    }
+    void showPopup() override
+    {
+        const ui::StdForms *f = ui::StdForms::of(this);
+        if (f && !f->entryAllowed())
+            return;
+        ui::Combo::showPopup();
+    }
+};
 
 QVariantMap rowValues(const db::Cursor &c)
 {
@@ -69,7 +103,10 @@ SalesMvWindow::SalesMvWindow(QWidget *parent) : ChangeDocWindow(salesMvSpec(), p
     ndtname = addField(QStringLiteral("部門名稱"), QStringLiteral("ndtname"), 12.4, 50, 44);
     npos = addField(QStringLiteral("職        稱"), QStringLiteral("npos"), 14.2, 50, 44);
     nepos = addField(QStringLiteral("英文職稱"), QStringLiteral("nepos"), 16.0, 50, 44);
-    nwktype = addField(QStringLiteral("上班班別"), QStringLiteral("nwktype"), 17.8, 50, 20);
+    nwktype = addField(QStringLiteral("上班班別"), QStringLiteral("nwktype"), 17.8, 50, 44);
+    shiftlist = new ShiftList(nwktype);
+    shiftlist->setObjectName(QStringLiteral("shiftlist"));
+    connect(shiftlist, &QComboBox::activated, this, [this] { binder()->store(); });
     njobno = addCode(QStringLiteral("職等代號"), QStringLiteral("njobno"), QStringLiteral("seekjobg"),
                      QStringLiteral("JOBGRADE"), 19.6, 50, 30);
     nkindno = addCode(QStringLiteral("身份別代號"), QStringLiteral("nkindno"), QStringLiteral("seekkind"),
@@ -106,6 +143,25 @@ void SalesMvWindow::modeChanged()
     salesname->Text1->setReadOnly(true);
     ndtname->Text1->setReadOnly(true);
     salesno->setEnabled(pcondflag() == 1);
+}
+
+void SalesMvWindow::dataOpened()
+{
+    // The shifts in shift-number order; the box takes the shift code.
+    auto *rows = static_cast<QStandardItemModel *>(shiftlist->model());
+    rows->removeRows(0, rows->rowCount());
+    if (auto witem = records()->database().selectTable(u"WITEM", u"witemn"))
+        for (int i = 0; i < witem->rowCount(); ++i) {
+            witem->goTo(i);
+            QList<QStandardItem *> line;
+            for (const char *f : {"worktype", "workname", "sttime", "endtime"})
+                line << new QStandardItem(witem->text(QString::fromLatin1(f)).trimmed());
+            rows->appendRow(line);
+        }
+    for (int c = 0; c < 4; ++c)
+        static_cast<QTreeView *>(shiftlist->view())->resizeColumnToContents(c);
+    shiftlist->setCurrentIndex(-1);
+    refresh();
 }
 
 void SalesMvWindow::afterAdd()

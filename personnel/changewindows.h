@@ -26,12 +26,14 @@ public:
     ui::FGetKey *salesno, *ndeptno, *njobno, *nkindno;
     ui::GetKey *ndtname, *npos, *nepos, *nwktype;
     QList<ui::GetKey *> before; // read-only "before" boxes
+    ui::Combo *shiftlist;       // the shifts of WITEM, over nwktype's line
 
     // The employee box was left: the employee's values into the new order.
     void employeeChosen();
 
 protected:
     void afterAdd() override;
+    void dataOpened() override;
     DocSave saveRow(const QVariantMap &row, qint64 recno) override;
 
 private:

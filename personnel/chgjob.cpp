@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/multirow.h"
 #include "insurance/gradelookup.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -231,24 +232,40 @@ ChgJob::Save ChgJob::save(const QString &item, bool insurance, bool tax, const Q
         }
         numbers = *drawn;
     }
+    // The writes are gathered, then go in multi-row statements: by row id
+    // into SALES and SAITEM (a standing row set twice keeps its last
+    // amount), and the salary-change records as inserts.
     QStringList named;
-    bool ok = true;
+    QStringList salesFields{QStringLiteral("jobno")};
+    if (base)
+        salesFields << QStringLiteral("salaryb") << QStringLiteral("lastsdd");
+    if (insurance)
+        salesFields << QStringLiteral("laboinsu") << QStringLiteral("healinsu");
+    const QStringList mvFields{QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("salesno"),
+                               QStringLiteral("osalaryb"), QStringLiteral("oinsu"),     QStringLiteral("oheainsu"),
+                               QStringLiteral("opeo1"),    QStringLiteral("npeo1"),     QStringLiteral("opeo2"),
+                               QStringLiteral("npeo2"),    QStringLiteral("ostype"),    QStringLiteral("nstype"),
+                               QStringLiteral("okindno"),  QStringLiteral("nkindno"),   QStringLiteral("ojobno"),
+                               QStringLiteral("njobno"),   QStringLiteral("nsalaryb"),  QStringLiteral("ninsu"),
+                               QStringLiteral("nheainsu")};
+    std::vector<db::RowUpdate> salesRows, itemUpdates;
+    std::vector<QVariantList> mvRows;
+    salesRows.reserve(m_rows.size());
     auto setItem = [&](const QString &salesno, const QString &sitemno, const Decimal &amount) {
         if (sitemno.isEmpty())
             return;
         for (qint64 rec : itemRows.value(salesno + u'\t' + sitemno))
-            ok = ok && m_db.updateRow(u"SAITEM", rec, {{QStringLiteral("payprice"), QVariant::fromValue(amount)}});
+            itemUpdates.push_back({rec, {QVariant::fromValue(amount)}});
     };
-    for (size_t i = 0; i < m_rows.size() && ok; ++i) {
+    auto dec = [](const Decimal &d) { return QVariant::fromValue(d); };
+    for (size_t i = 0; i < m_rows.size(); ++i) {
         const ChgJobRow &row = m_rows[i];
-        QVariantMap sales{{QStringLiteral("jobno"), row.njobno}};
+        QVariantList sales{row.njobno};
         Decimal ninsu = row.laboinsu, nheainsu = row.healinsu;
         int people1 = row.people1, people2 = row.people2;
         bool odd = false;
-        if (base) {
-            sales.insert(QStringLiteral("salaryb"), QVariant::fromValue(row.nsalaryb));
-            sales.insert(QStringLiteral("lastsdd"), today);
-        }
+        if (base)
+            sales << dec(row.nsalaryb) << today;
         if (tax) {
             const tax::TaxResult t = taxTable->lookup(row.nsalaryb, row.people1);
             odd = odd || t.negative || t.lastColumn;
@@ -265,38 +282,22 @@ ChgJob::Save ChgJob::save(const QString &item, bool insurance, bool tax, const Q
             if (cd.negative)
                 people2 = 0;
             const insurance::Premium hp = grades->gethealprice(nheainsu, cd.charged);
-            sales.insert(QStringLiteral("laboinsu"), QVariant::fromValue(ninsu));
-            sales.insert(QStringLiteral("healinsu"), QVariant::fromValue(nheainsu));
+            sales << dec(ninsu) << dec(nheainsu);
             setItem(row.salesno, labItem, lp.amount);
             setItem(row.salesno, heaItem, hp.amount);
         }
         if (odd)
             named << row.salesno + u' ' + row.salesname;
         setItem(row.salesno, code, row.nsalaryb);
-        ok = ok && m_db.updateRow(u"SALES", m_recnos[i], sales);
-        if (ok && base) {
-            const QVariantMap mv{{QStringLiteral("tradeno"), numbers[int(i)]},
-                                 {QStringLiteral("tradedate"), today},
-                                 {QStringLiteral("salesno"), row.salesno},
-                                 {QStringLiteral("osalaryb"), QVariant::fromValue(row.salaryb)},
-                                 {QStringLiteral("oinsu"), QVariant::fromValue(row.laboinsu)},
-                                 {QStringLiteral("oheainsu"), QVariant::fromValue(row.healinsu)},
-                                 {QStringLiteral("opeo1"), people1},
-                                 {QStringLiteral("npeo1"), people1},
-                                 {QStringLiteral("opeo2"), people2},
-                                 {QStringLiteral("npeo2"), people2},
-                                 {QStringLiteral("ostype"), payTypeText(row.salarytype)},
-                                 {QStringLiteral("nstype"), row.salarytype},
-                                 {QStringLiteral("okindno"), row.kindno},
-                                 {QStringLiteral("nkindno"), row.kindno},
-                                 {QStringLiteral("ojobno"), row.jobno},
-                                 {QStringLiteral("njobno"), row.njobno},
-                                 {QStringLiteral("nsalaryb"), QVariant::fromValue(row.nsalaryb)},
-                                 {QStringLiteral("ninsu"), QVariant::fromValue(ninsu)},
-                                 {QStringLiteral("nheainsu"), QVariant::fromValue(nheainsu)}};
-            ok = m_db.insertRow(u"PAYMV", mv) != 0;
-        }
+        salesRows.push_back({m_recnos[i], std::move(sales)});
+        if (base)
+            mvRows.push_back({numbers[int(i)], today, row.salesno, dec(row.salaryb), dec(row.laboinsu), dec(row.healinsu),
+                              people1, people1, people2, people2, payTypeText(row.salarytype), row.salarytype, row.kindno,
+                              row.kindno, row.jobno, row.njobno, dec(row.nsalaryb), dec(ninsu), dec(nheainsu)});
     }
+    const bool ok = db::updateRows(m_db, u"SAITEM", {QStringLiteral("payprice")}, itemUpdates)
+                    && db::updateRows(m_db, u"SALES", salesFields, salesRows)
+                    && db::insertRows(m_db, u"PAYMV", mvFields, mvRows);
     if (!ok || !m_db.commit()) {
         m_db.rollback();
         return failed(m_db.lastError());

@@ -123,6 +123,13 @@ void ChgJobWindow::openDataEnvironment()
                                    {QStringLiteral("salaryb"), QStringLiteral("原金額")},
                                    {QStringLiteral("njobno"), QStringLiteral("新職等代號")},
                                    {QStringLiteral("nsalaryb"), QStringLiteral("金額")}});
+    // The new grade is typed or picked from the job grades.
+    ui::CellEditor grade;
+    grade.kind = ui::CellEditor::Kind::Key;
+    grade.pshowform = QStringLiteral("seekjobg");
+    grade.pshowselect = QStringLiteral("JOBGRADE");
+    grade.pshowkey = QStringLiteral("jobno");
+    xbrowse1->setCellEditor(kNjobno + 1, grade);
     if (ui::KeyLookup *k = keyLookup()) {
         auto extreme = [k](const char *table, const char *field, bool max) {
             return insurance::keyExtreme(*k, table, field, max);

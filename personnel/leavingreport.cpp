@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/changereports.h"
 #include "personnel/codewindows.h"
 #include "ui/windowregistry.h"
 
@@ -57,8 +58,10 @@ LeavingReportWindow::~LeavingReportWindow() = default;
 void registerLeavingReport()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    reg.registerWindow(QStringLiteral("psaleft"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return new LeavingReportWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    reg.registerWindow(QStringLiteral("psaleft"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        auto *w = new LeavingReportWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        takeCaller(*w, r);   // saleft's data and rights
+        return w;
     });
     reg.registerWindow(QStringLiteral("scr_psaleft"), [](const ui::OpenRequest &r) {
         const QString report = r.args.value(0).toString().trimmed();

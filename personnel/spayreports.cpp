@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/changereports.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
@@ -134,8 +135,11 @@ void registerSpayReports()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (const bool daily : {false, true}) {
         const QString name = daily ? QStringLiteral("pdayspay") : QStringLiteral("pspay");
-        reg.registerWindow(name, [daily](const ui::OpenRequest &) -> ui::StdForms * {
-            return new SpayPrintWindow(daily, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        reg.registerWindow(name, [daily](const ui::OpenRequest &r) -> ui::StdForms * {
+            auto *w = new SpayPrintWindow(daily, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+            if (!daily)
+                takeCaller(*w, r);   // spay's data and rights
+            return w;
         });
         const QString adjust = QStringLiteral("scr_") + name;
         const QString layout = daily ? QStringLiteral("rpdayspay") : QStringLiteral("rpspay");

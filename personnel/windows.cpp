@@ -11,6 +11,7 @@
 #include "personnel/changepickers.h"
 #include "personnel/spayreports.h"
 #include "personnel/leavingreport.h"
+#include "personnel/changereports.h"
 
 namespace qevra::personnel {
 
@@ -32,6 +33,7 @@ void registerWindows()
     registerSpayWindows();
     registerSpayReports();
     registerLeavingReport();
+    registerChangeReports();
 }
 
 } // namespace qevra::personnel

@@ -85,15 +85,17 @@ TEST_P(Statements, BufferedSaveCountsItsOwnStatements)
     EXPECT_EQ(db->statements(), counts(0, 1, 1, 1, 2));
 }
 
-// What batch tests show with the counter: one read, and one write per changed
-// row, however many employees the batch covers.
+// What batch tests show with the counter: one read, and the forced writes of
+// the changed rows in multi-row statements, however many employees the
+// batch covers.
 TEST_P(Statements, ABatchIssuesOneReadWhateverTheSelection)
 {
     const StatementCounts ten = batch(10);
     const StatementCounts hundred = batch(100);
     EXPECT_EQ(ten.select, 1);
     EXPECT_EQ(hundred.select, 1);
-    EXPECT_EQ(hundred.update, 100);
+    EXPECT_EQ(hundred.update, 1);
+    EXPECT_EQ(hundred.update, ten.update);
     EXPECT_EQ(hundred.other, ten.other);
 }
 

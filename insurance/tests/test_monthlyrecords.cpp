@@ -297,12 +297,12 @@ TEST_P(Monthly, StatementsStayFlatAsEmployeesGrow)
     EXPECT_EQ(g.records.size(), 40u);
     EXPECT_EQ(db->statements(), few);
     EXPECT_LE(few.select, 10);
-    // The write: one draw of numbers, one insert a row.
+    // The write: one draw of numbers, the 80 rows in multi-row inserts.
     db->resetStatements();
     const MonthlyResult r = MonthlyRecords::write(*db, g, ExistingRecords::Replace, settings());
     ASSERT_TRUE(r.error.isEmpty());
-    EXPECT_GE(db->statements().insert, 80);
-    EXPECT_LE(db->statements().insert, 81);   // and the counter's row on its first draw
+    EXPECT_GE(db->statements().insert, 2);
+    EXPECT_LE(db->statements().insert, 7);   // and the counter's row on its first draw
     EXPECT_LE(db->statements().select, 4);
 }
 

@@ -90,6 +90,40 @@ TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
     w->release();
 }
 
+TEST_P(SalesMvWindowTest, ShiftListOffersTheShiftsAndTheBoxTakesTheCode)
+{
+    tables({"WITEM"});
+    insert("WITEM", {{"workno", "02"}, {"worktype", "BX"}, {"workname", QStringLiteral("晚班")}, {"sttime", "16:00"}});
+    insert("WITEM", {{"workno", "01"}, {"worktype", "A"}, {"workname", QStringLiteral("日班")}, {"sttime", "08:00"},
+                     {"endtime", "17:00"}});
+    UiEnv ui;
+    SalesMvWindow *w = open(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QAbstractItemModel *list = w->shiftlist->model();
+    ASSERT_EQ(list->rowCount(), 2);
+    // In shift-number order, four columns.
+    EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("A"));
+    EXPECT_EQ(list->index(0, 1).data().toString(), QStringLiteral("日班"));
+    EXPECT_EQ(list->index(0, 3).data().toString(), QStringLiteral("17:00"));
+    EXPECT_EQ(list->index(1, 0).data().toString(), QStringLiteral("BX"));
+    // Closed while viewing.
+    w->shiftlist->showPopup();
+    EXPECT_FALSE(w->shiftlist->view()->isVisible());
+
+    w->cmdmenu1->newbtn->click();
+    w->salesno->setValue(QStringLiteral("E001"));
+    w->employeeChosen();
+    EXPECT_EQ(w->nwktype->value(), QStringLiteral("A"));
+    w->shiftlist->setCurrentIndex(1);
+    emit w->shiftlist->activated(1);
+    db::Cursor *m = w->records()->main();
+    EXPECT_EQ(m->text(u"nwktype"), QStringLiteral("B"));   // the order keeps the first character
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(stored("worktype"), QStringLiteral("B"));
+    w->release();
+}
+
 TEST_P(SalesMvWindowTest, LeavingWindowRefusesNoTypeThenSaves)
 {
     tables({"SALEFT"});

@@ -1,6 +1,7 @@
 #include "personnel/chgjobwindow.h"
 #include "personnel/tests/orgfixture.h"
 #include "runtime/flags.h"
+#include "ui/keyboxes.h"
 
 #include <QTest>
 
@@ -44,6 +45,30 @@ protected:
         return c && c->rowCount() ? c->value(QString::fromLatin1(field)) : QVariant();
     }
 };
+
+TEST_P(ChgJobWindowTest, NewGradeCellPicksFromTheGrades)
+{
+    UiEnv ui;
+    ChgJobWindow *w = open(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->fillbtn->click();
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    const ui::CellEditor *e = w->xbrowse1->cellEditor(7);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, ui::CellEditor::Kind::Key);
+    EXPECT_EQ(e->pshowform, QStringLiteral("seekjobg"));
+    EXPECT_EQ(e->pshowselect, QStringLiteral("JOBGRADE"));
+    EXPECT_EQ(w->xbrowse1->cellEditor(8), nullptr);
+    // Editing the cell opens the key box with the grade picker.
+    const QModelIndex at = w->xbrowse1->model()->index(0, 6);
+    w->xbrowse1->enterGrid(false);
+    w->xbrowse1->Grid1->setCurrentIndex(at);
+    w->xbrowse1->Grid1->edit(at);
+    auto *box = w->xbrowse1->Grid1->findChild<ui::BGetKey *>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->props.pshowform, QStringLiteral("seekjobg"));
+    w->release();
+}
 
 TEST_P(ChgJobWindowTest, FillStepEditAndSave)
 {

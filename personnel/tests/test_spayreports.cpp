@@ -94,11 +94,17 @@ TEST_P(SpayReports, PeriodContainsTextsWithCaseAndNamesTheEmployees)
                                                            QDate(2099, 1, 1), QDate(2000, 1, 1), QDate(2099, 1, 1), {}, {}});
         ASSERT_TRUE(rows);
         QVariantHash values{{QStringLiteral("nTotpage"), 1}, {QStringLiteral("lcTouser"), QStringLiteral("各單位")},
-                            {QStringLiteral("lcTouser2"), QString()}, {QStringLiteral("lcSubnote"), QStringLiteral("獎懲")},
+                            {QStringLiteral("lcTouser2"), QStringLiteral("人事室")}, {QStringLiteral("lcSubnote"), QStringLiteral("獎懲")},
                             {QStringLiteral("ldTodate"), QDate(2026, 3, 9)}};
         rows->first();
         if (const auto out = renderedReportText(QString::fromLatin1(layout), *rows, values))
+        {
             EXPECT_TRUE(out->contains(QStringLiteral("人字第100號"))) << layout << out->toStdString();
+            // The notice's letter heading: addressee, copies and the issue date.
+            if (QString::fromLatin1(layout) == u"rpspay")
+                for (const char *text : {"各單位", "人事室", "115 年 3 月 9 日"})
+                    EXPECT_TRUE(out->contains(QString::fromUtf8(text))) << text << out->toStdString();
+        }
     }
 }
 
