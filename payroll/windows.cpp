@@ -3,6 +3,7 @@
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/paymvwindow.h"
+#include "payroll/paywindow.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -22,6 +23,7 @@ void registerWindows()
     registerPaymvWindows();
     registerAdjustmentReportWindows();
     registerWkpayWindows();
+    registerPayWindow();
 }
 
 } // namespace qevra::payroll
