@@ -218,6 +218,8 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
         stdpage1->removeTab(stdpage1->count() - 1);
 
     cmdmenu1->prnbtn->setEnabled(m_holdPage);
+    cmdmenu1->prnbtn->installEventFilter(this);   // kept off without the hold page
+    Scmdbtn1->setEnabled(false);
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool entry = mode == 1 || mode == 3;
         Scmdbtn1->setEnabled(entry);
@@ -569,6 +571,7 @@ void PayWindow::showExtras()
 {
     const db::Cursor *m = header();
     const bool row = m && !m->eof();
+    Scmdbtn1->setEnabled(entryAllowed());
     const QString dept = row ? m->text(u"deptno").trimmed() : QString();
     {
         const QSignalBlocker b(combo1);
@@ -763,6 +766,9 @@ void PayWindow::recomputeTax()
 
 bool PayWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cmdmenu1->prnbtn && event->type() == QEvent::EnabledChange && !m_holdPage
+        && cmdmenu1->prnbtn->isEnabled())
+        cmdmenu1->prnbtn->setEnabled(false);
     if (event->type() == QEvent::FocusIn && entryAllowed()) {
         auto empty = [](ui::GetKey *g) { return ui::isEmptyValue(g->value()); };
         if (watched == tradedate->Text1 && empty(tradedate))

@@ -49,8 +49,8 @@ public:
     QHash<QString, ui::GetKey *> boxes;     // every bound box of the pages by field
     QHash<QString, QWidget *> captions;     // the attendance rows by field (captions set at opening)
     ui::Combo *addfmt;                      // 所得類別
-    ui::TextGet *rem, *pmemo;
-    QWidget *premiumPanel;
+    ui::TextGet *rem = nullptr, *pmemo = nullptr;
+    QWidget *premiumPanel = nullptr;
 
     // The dialogs' answers; by default the windows getdate and copypay.
     std::function<QString()> periodDialog;
