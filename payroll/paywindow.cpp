@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -116,6 +117,16 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
     m_holdPage = getNmark(u"3", 5, 1) != u"0";
     m_premium = getNmark(u"7", 85, 1) == u"1";
 
+    for (const char16_t *f : {u"awkday", u"bwkday", u"cwkday", u"dwkday", u"ewkday", u"fwkday", u"dayoff", u"sday",
+                              u"eday", u"dday", u"hday", u"fday", u"spday", u"maday", u"pday", u"dother1", u"dother2",
+                              u"ud1day", u"ud2day", u"ud3day", u"ud4day", u"ud5day", u"ud6day"})
+        m_places.insert(QString::fromUtf16(f), m_dayDecimals);
+    for (int i = 1; i <= 10; ++i)
+        m_places.insert(QStringLiteral("pnote%1").arg(i), m_noteDecimals);
+    for (const char16_t *f : {u"amounta", u"amountb", u"amount", u"tax", u"tamount", u"bbonus", u"nbonus", u"tnbonus",
+                              u"totbonus", u"insuamo", u"baddhifee", u"addhifee", u"bassamo"})
+        m_places.insert(QString::fromUtf16(f), m_amountDecimals);
+
     periodDialog = [this] { return ui::WindowRegistry::instance().openModal(u"getdate"_s, {}, Scmdbtn1); };
     copyDialog = [this] { return ui::WindowRegistry::instance().openModal(u"copypay"_s, {}, copybtn); };
 
@@ -170,15 +181,15 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
         lmonth[size_t(i)] = addField(QString(), QStringLiteral("lmonth%1").arg(i + 1), 9, 57 + 11 * i, 11);
         lmonth[size_t(i)]->Label1->setFixedWidth(0);
     }
-    taxyear = addField(u"所得年度"_s, u"taxyear"_s, 9, 92, 18);
+    taxyear = addField(u"所得年度"_s, u"taxyear"_s, 9, 91, 16);
     pttmark = new ui::ChkBox(this);
     pttmark->setObjectName(u"pttmark"_s);
     pttmark->setText(u"兼職"_s);
-    place(pttmark, 9, 111, 7, 1.6);
+    place(pttmark, 9, 108, 7, 1.6);
     paymark = new ui::ChkBox(this);
     paymark->setObjectName(u"paymark"_s);
     paymark->setText(u"暫不付款"_s);
-    place(paymark, 9, 118, 10, 1.6);
+    place(paymark, 9, 115, 11, 1.6);
     // Row 4: totals.
     amounta = addField(u"加項小計"_s, u"amounta"_s, 11, 1, 24);
     amountb = addField(u"減項小計"_s, u"amountb"_s, 11, 26, 24);
@@ -278,12 +289,12 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
         pdate->Text1->installEventFilter(this);
 }
 
-ui::GetKey *PayWindow::pageField(QWidget *page, const QString &caption, const QString &field)
+ui::GetKey *PayWindow::pageField(QWidget *page, const QString &caption, const QString &field, double labelWidth)
 {
     auto *box = new ui::GetKey(page);
     box->setObjectName(u"getkey_"_s + field);
     box->setCaption(caption);
-    box->Label1->setFixedWidth(cellX(10));
+    box->Label1->setFixedWidth(cellX(labelWidth));
     binder()->bind(box->Text1, field);
     boxes.insert(field, box);
     return box;
@@ -390,7 +401,7 @@ void PayWindow::buildPremiumPage(QWidget *page)
     const char16_t *signs[] = {u"+", u"+", u"＝", nullptr, nullptr, nullptr, nullptr, nullptr};
     int row = 0;
     for (size_t i = 0; i < std::size(fields); ++i) {
-        ui::GetKey *b = pageField(bonus, QString::fromUtf16(fields[i].first), QString::fromUtf16(fields[i].second));
+        ui::GetKey *b = pageField(bonus, QString::fromUtf16(fields[i].first), QString::fromUtf16(fields[i].second), 14);
         bl->addWidget(b, row, 0);
         if (signs[i])
             bl->addWidget(new ui::SLabel(QString::fromUtf16(signs[i]), bonus), row, 1);
@@ -400,7 +411,7 @@ void PayWindow::buildPremiumPage(QWidget *page)
     pl->addWidget(bonus);
     auto *employer = new QGroupBox(u"顧主發薪"_s, premiumPanel);
     auto *el = new QHBoxLayout(employer);
-    el->addWidget(pageField(employer, u"應計入額"_s, u"bassamo"_s), 1);
+    el->addWidget(pageField(employer, u"應計入額"_s, u"bassamo"_s, 14), 1);
     premiumbtn = new ui::SCmdBtn(u"補充保費計算"_s, employer);
     premiumbtn->setObjectName(u"Scmdbtn12"_s);
     el->addWidget(premiumbtn);
@@ -441,7 +452,8 @@ void PayWindow::buildHoldPage(QWidget *page)
     opendate->props().penablecalendar = true;
     lay->addWidget(opendate, 5, 0);
     lay->setRowStretch(6, 1);
-    lay->setColumnStretch(1, 1);
+    lay->setColumnStretch(0, 3);
+    lay->setColumnStretch(1, 2);
 }
 
 db::Cursor *PayWindow::header() const { return records() ? records()->main() : nullptr; }
@@ -589,7 +601,15 @@ void PayWindow::showExtras()
         const QSignalBlocker b1(pttmark), b2(paymark), b3(paytype), b4(addfmt);
         pttmark->setChecked(row && m->value(u"pttmark").toInt() == 1);
         paymark->setChecked(row && m->value(u"paymark").toInt() == 1);
-        paytype->setValue(row ? int(num(m->value(u"paytype")).toLongLong()) : 0);
+        const int instalment = row ? int(num(m->value(u"paytype")).toLongLong()) : 0;
+        paytype->setValue(instalment);
+        if (instalment == 0)   // neither option
+            for (int i = 1; i <= paytype->count(); ++i) {
+                QRadioButton *o = paytype->option(i);
+                o->setAutoExclusive(false);
+                o->setChecked(false);
+                o->setAutoExclusive(true);
+            }
         const int at = addfmt->findData(row ? m->text(u"addfmt").trimmed() : QString());
         addfmt->setCurrentIndex(at >= 0 ? at : 0);
     }
@@ -599,6 +619,31 @@ void PayWindow::showExtras()
         pmemo->setValue(row ? m->text(u"pmemo") : QString());
     for (ui::XBrowse *g : {grida, gridb})
         g->refresh();
+    showMasked();
+}
+
+// A value at its mask's decimals when that shows it exactly; otherwise whole,
+// so that storing the box back never rounds the value.
+void PayWindow::showMasked()
+{
+    const db::Cursor *m = header();
+    if (!m || m->eof())
+        return;
+    for (auto it = m_places.begin(); it != m_places.end(); ++it) {
+        QLineEdit *box = it.key() == u"amounta" ? amounta->Text1
+                         : it.key() == u"amountb" ? amountb->Text1
+                         : it.key() == u"amount"  ? amount->Text1
+                         : it.key() == u"tax"     ? tax->Text1
+                         : it.key() == u"tamount" ? tamount->Text1
+                         : it.key() == u"taxamt"  ? taxamt->Text1
+                         : boxes.contains(it.key()) ? boxes.value(it.key())->Text1
+                                                    : nullptr;
+        if (!box || box->hasFocus())
+            continue;
+        const Decimal v = num(m->value(it.key()));
+        if (v.round(it.value()) == v)
+            box->setText(v.toString(it.value()));
+    }
 }
 
 // The memo boxes into the row (the binder keeps the line boxes).

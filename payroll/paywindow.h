@@ -86,7 +86,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ui::GetKey *pageField(QWidget *page, const QString &caption, const QString &field);
+    ui::GetKey *pageField(QWidget *page, const QString &caption, const QString &field, double labelWidth = 10);
     ui::XBrowse *linesPage(QWidget *page, bool addition);
     void buildAttendancePage(QWidget *page);
     void buildPremiumPage(QWidget *page);
@@ -97,6 +97,8 @@ private:
     QString firstKey(bool last = false);
     QString keyAfter(const QString &key);
 
+    void showMasked();
+    QHash<QString, int> m_places;           // the boxes shown at the decimals of their mask
     QSet<QString> m_items;                  // SITEM codes
     QHash<QString, QString> m_itemNames;
     bool m_holdPage = true, m_premium = true;

@@ -369,6 +369,10 @@ TEST_P(PayWin, Screenshots)
     QDir().mkpath(dir);
     ui->env._xformrgb = 14215660;
     ui->flag(240, "1");
+    db->exec(u"UPDATE \"PAY\" SET addfmt = '62', insuamo = 30000, bassamo = 29500, rem = '一月薪資', "
+             "pdtname = '人事室', pitname = '薪資' WHERE tradeno = 'P00001'"_s);
+    insert("PAYITEMA", {{"tradeno", "P00001"}, {"sitemno", "A02"}, {"tradeqty", n(3)}, {"saleprice", n(200)},
+                        {"unit", "時"}, {"price", n(600)}, {"remark", "加班"}});
     PayWindow *w = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     for (int p = 0; p < w->stdpage1->count(); ++p) {
