@@ -234,6 +234,8 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool entry = mode == 1 || mode == 3;
         Scmdbtn1->setEnabled(entry);
+        if (mode != 1)
+            fgetkey1->setEnabled(true);
         combo1->setEnabled(entry);
         paytype->setEnabled(entry);
         pttmark->setEnabled(entry);
@@ -524,7 +526,7 @@ void PayWindow::dataOpened()
     // One record in the main view: the navigator reads one per move.
     ui::Navigator::KeyQueries keys;
     keys.table = u"PAY"_s;
-    keys.server = false;
+    keys.server = true;   // "S檔內無任何資料" on an empty table
     fpointer1->keyQueries = keys;
     fpointer1->browse = [this] { browseRecords(); };
     if (getmark(29, 1) == u"!")

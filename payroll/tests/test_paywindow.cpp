@@ -200,6 +200,14 @@ TEST_P(PayWin, LineEditsKeepTypedAmountsAndTheNetWaitsForTheTax)
     EXPECT_EQ(field(w, u"amount"), Decimal(31501 - 800));
     w->cmdmenu1->abortbtn->click();
     EXPECT_FALSE(w->Scmdbtn1->isEnabled());
+    // An undone new record: 計算 off, the key box open again.
+    w->cmdmenu1->newbtn->click();
+    EXPECT_FALSE(w->fgetkey1->isEnabled());
+    EXPECT_TRUE(w->Scmdbtn1->isEnabled());
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_FALSE(w->Scmdbtn1->isEnabled());
+    EXPECT_TRUE(w->fgetkey1->isEnabled());
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00001");
     w->release();
 }
 
