@@ -45,6 +45,7 @@ protected:
             payroll::registerWindows();
         ui::windowServices().database = [this] { return db; };
         ui = std::make_unique<UiEnv>();
+        ui->env.today = [] { return QDate(2026, 3, 14); };
         ui->env._xtoday = QDate(2026, 3, 14);
         ui->flag(362, "P");
         ui->flag(363, "0");
@@ -367,6 +368,36 @@ TEST_P(PayWin, EmployeeFieldRecalculationAndCopy)
     w->cmdmenu1->abortbtn->click();
     EXPECT_EQ(count("PAY"), 2);
     w->release();
+}
+
+TEST_P(PayWin, MonthIncomeYearAndPayDateDefaultsOnEntering)
+{
+    const struct {
+        const char *mode;
+        const char16_t *month, *year, *date;
+    } cases[] = {{"2", u"202603", u"2026", u"2026/03/14"}, {"0", u"011503", u"0115", u"0115.03.14"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        ui->flag(31, c.mode);
+        PayWindow *w = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->cmdmenu1->newbtn->click();
+        EXPECT_EQ(w->header()->text(u"taxyear").trimmed(), QString::fromUtf16(c.year));   // set at new
+        w->taxyear->setValue(QString());
+        for (ui::GetKey *g : {w->pmonth, w->taxyear, w->tradedate}) {
+            g->Text1->setFocus();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(w->pmonth->value(), QString::fromUtf16(c.month));
+        EXPECT_EQ(w->taxyear->value(), QString::fromUtf16(c.year));
+        EXPECT_EQ(w->tradedate->value(), QString::fromUtf16(c.date));
+        // A month already typed stays.
+        w->pmonth->setValue(u"202512"_s);
+        w->pmonth->Text1->setFocus();
+        EXPECT_EQ(w->pmonth->value(), u"202512");
+        w->cmdmenu1->abortbtn->click();
+        w->release();
+    }
 }
 
 TEST_P(PayWin, Screenshots)
