@@ -5,6 +5,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/session.h"
 #include "payroll/paywindow.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
@@ -313,6 +314,50 @@ TEST_P(PayWin, NavigatorReadsOneRecordPerMoveAndDeleteMovesOn)
     ui->boxes.answer(button::Yes);
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00002");
+    w->release();
+}
+
+TEST_P(PayWin, QueryBrowseAndPrintHandOverTheNumber)
+{
+    record("P00003", "E001", 100, 0);
+    // A query or browse window stands in: it leaves its choice in cTradeno.
+    QString chosen;
+    int browsed = -1;
+    auto choosing = [&](bool browse) {
+        return [&, browse](const ui::OpenRequest &r) {
+            if (browse) {
+                const QString list = run().value(u"cTfileBrs").toString();
+                db::DataSession *s = ui::StdForms::of(r.caller) ? ui::StdForms::of(r.caller)->session() : nullptr;
+                browsed = s && s->cursor(list) ? s->cursor(list)->rowCount() : -1;
+            }
+            run().setPublic(u"cTradeno"_s, chosen);
+            return new qevra::ui::test::AnsweringWindow(QString(), nullptr);
+        };
+    };
+    ui->registerWindow(u"payfmt"_s, choosing(false));
+    ui->registerWindow(u"lookpaybrs"_s, choosing(true));
+    QVariantList printed;
+    ui->registerWindow(u"ppay"_s, qevra::ui::test::answering(QString(), &printed));
+    PayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    chosen = u"P00003"_s;
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00003");
+    chosen = u"NOSHOW"_s;   // cancelled: the record stays
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00003");
+    chosen = u"P00002"_s;
+    w->fpointer1->browse();
+    EXPECT_EQ(browsed, 3);   // every record, for the browse
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00002");
+    EXPECT_EQ(w->additions()->rowCount(), 1);
+    chosen = QString(10, u' ');
+    w->fpointer1->browse();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00002");
+    w->cmdmenu1->prnbtn->click();
+    EXPECT_EQ(run().value(u"cTradeno").toString().trimmed(), u"P00002");
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].toString().trimmed(), u"P00002");
     w->release();
 }
 
