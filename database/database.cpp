@@ -974,7 +974,7 @@ std::optional<Cursor> Database::selectTable(QStringView table, QStringView tag, 
     return c;
 }
 
-std::optional<Cursor> Database::openView(const ViewSpec &view, const QVariant &parameter)
+Cursor Database::viewCursor(const ViewSpec &view)
 {
     Cursor c(viewColumns(view));
     c.alias = QString::fromLatin1(view.name).toLower();
@@ -983,6 +983,12 @@ std::optional<Cursor> Database::openView(const ViewSpec &view, const QVariant &p
     c.view = &view;
     c.buffering = Buffering::Table;
     c.database = this;
+    return c;
+}
+
+std::optional<Cursor> Database::openView(const ViewSpec &view, const QVariant &parameter)
+{
+    Cursor c = viewCursor(view);
     if (!requery(c, parameter))
         return std::nullopt;
     return c;

@@ -148,6 +148,8 @@ public:
                                       const QList<Condition> &where = {});
     // Rows of a view, with its parameter value when it has one.
     std::optional<Cursor> openView(const ViewSpec &view, const QVariant &parameter = {});
+    // A view's cursor with its columns and no rows: nothing is read.
+    Cursor viewCursor(const ViewSpec &view);
     // Re-reads a view cursor with a new parameter value (item views).
     bool requery(Cursor &cursor, const QVariant &parameter = {});
     // Any query; columns typed by `columns` when given (by name), else by the

@@ -935,6 +935,10 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
                 rec.lmonth[i] = m_store.text(QStringLiteral("lcLmonth%1").arg(i + 1));
             rec.paytype = int(num(u"lnPaytype").toLongLong());
         }
+        if (m_headerOnly) {
+            out = std::move(rec);
+            return true;
+        }
         // Lines.
         setNum(u"nQtyprice"_qs, src.qtyprice);
         setNum(u"nQtytax"_qs, src.qtytax);
@@ -962,6 +966,21 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     return true;
 }
 
+QString PayEngine::recalculationRefusal(const PaySettings &settings, const PayEmployee &e, QString *english)
+{
+    QString zh, en;
+    if (e.paytype == 4) {
+        zh = QStringLiteral("s此員工基本資料之發薪方式為[不計薪],請查明更改後再計算");
+        en = QStringLiteral("The employee's pay method is \"not paid\": correct it and calculate again");
+    } else if (!settings.partialMonth && e.npaytype) {
+        zh = QStringLiteral("s此員工基本資料為[留職停薪],請查明更改後再計算");
+        en = QStringLiteral("The employee is on unpaid leave: correct it and calculate again");
+    }
+    if (english)
+        *english = en;
+    return zh;
+}
+
 RunReport PayEngine::recalculate()
 {
     RunReport report;
@@ -971,16 +990,8 @@ RunReport PayEngine::recalculate()
         refused = QStringLiteral("S無此查詢資料");
         en = QStringLiteral("No such employee");
     }
-    if (refused.isEmpty()) {
-        const PayEmployee &e = m_in.employees.front();
-        if (e.paytype == 4) {
-            refused = QStringLiteral("s此員工基本資料之發薪方式為[不計薪],請查明更改後再計算");
-            en = QStringLiteral("The employee's pay method is \"not paid\": correct it and calculate again");
-        } else if (!m_set.partialMonth && e.npaytype) {
-            refused = QStringLiteral("s此員工基本資料為[留職停薪],請查明更改後再計算");
-            en = QStringLiteral("The employee is on unpaid leave: correct it and calculate again");
-        }
-    }
+    if (refused.isEmpty())
+        refused = recalculationRefusal(m_set, m_in.employees.front(), &en);
     if (!refused.isEmpty()) {
         report.stopped = true;
         report.message = refused;
@@ -996,6 +1007,14 @@ RunReport PayEngine::recalculate()
         std::erase_if(*lines, [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
     report.records.push_back(std::move(rec));
     report.computed = 1;
+    return report;
+}
+
+RunReport PayEngine::recalculateHeader()
+{
+    m_headerOnly = true;
+    RunReport report = recalculate();
+    m_headerOnly = false;
     return report;
 }
 

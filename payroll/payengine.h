@@ -180,6 +180,11 @@ public:
     // while partial-month pay is entered by hand, for unpaid leave. Lines
     // with neither amount nor quantity go; the record stays.
     RunReport recalculate();
+    // Run type 2 up to the attendance: the same refusals and payin, the
+    // record's attendance, notes, custom leave and periods; no lines.
+    RunReport recalculateHeader();
+    // The refusals of run type 2 for the employee; empty when it may go on.
+    static QString recalculationRefusal(const PaySettings &settings, const PayEmployee &e, QString *english = nullptr);
 
     NamedValues &store() { return m_store; }
     ItemEvaluator &evaluator() { return *m_ev; }
@@ -217,6 +222,7 @@ private:
         Decimal amount; // the line's amount before it was folded
     };
     std::vector<Fold> m_folds;
+    bool m_headerOnly = false;
 };
 
 // The employee's lines as the sources give them, before pricing: the

@@ -8,6 +8,7 @@
 #include "payroll/reportadjust.h"
 #include "payroll/paystatswindows.h"
 #include "payroll/paytot.h"
+#include "payroll/paywindow.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
@@ -32,6 +33,7 @@ void registerWindows()
     registerRegisterWindows();
     registerReportAdjustWindows();
     registerPaytotWindow();
+    registerPayWindow();
 }
 
 } // namespace qevra::payroll

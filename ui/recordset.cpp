@@ -113,7 +113,10 @@ bool RecordSet::open(QString *error)
         const db::ViewSpec *view = db::findView(m_spec.ptablename);
         if (!view)
             return fail(QStringLiteral("unknown view ") + m_spec.ptablename);
-        mainCursor = db.openView(*view);
+        if (m_spec.pkeyed)
+            mainCursor = db.viewCursor(*view);
+        else
+            mainCursor = db.openView(*view);
     } else {
         mainCursor = db.selectTable(m_spec.ptablename.trimmed().toUpper(), m_spec.porder);
     }

@@ -43,6 +43,8 @@ struct RecordSetSpec {
     bool potom = false;                  // item views follow the main row
     bool pviewdbf = false;               // the main object is a view
     QString porder;                      // table mode: the index tag of the table's order
+    bool pkeyed = false;                 // the main view opens empty and holds one record at a
+                                         // time (loadKey; the navigator's key queries)
 };
 
 class RecordSet {
