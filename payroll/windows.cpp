@@ -2,6 +2,7 @@
 #include "payroll/adjustreports.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
+#include "payroll/loanwindows.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
@@ -22,6 +23,7 @@ void registerWindows()
     registerPaymvWindows();
     registerAdjustmentReportWindows();
     registerWkpayWindows();
+    registerLoanWindows();
 }
 
 } // namespace qevra::payroll
