@@ -649,25 +649,30 @@ std::optional<int> eachOpen(Database &db, const QString &where, const QVariantLi
     return n;
 }
 
-void appendRepayment(db::Cursor &lines, const LineKey &k)
+// A line naming its advance line, with a copy of that line's amounts.
+void appendRepayment(db::Cursor &lines, const LineKey &k, const Decimal &bw, const Decimal &bk)
 {
     lines.appendBlank();
     lines.setValue(u"bwno", k.tradeno);
     lines.setValue(u"salesno", k.salesno);
     lines.setValue(u"bitemno", k.bitemno);
+    lines.setValue(u"bwprice", money(bw));
+    lines.setValue(u"bkprice", money(bk));
 }
 } // namespace
 
 std::optional<int> fillFromAdvance(Database &db, db::Cursor &lines, const QString &advanceNo)
 {
-    std::vector<LineKey> keys;
+    std::vector<std::tuple<LineKey, Decimal, Decimal>> keys;
     const auto n = eachOpen(db, QStringLiteral("tradeno = ?"), {bound(advanceNo)},
-                            [&](const LineKey &k, const Decimal &, const Decimal &, const QString &) { keys.push_back(k); });
+                            [&](const LineKey &k, const Decimal &bw, const Decimal &bk, const QString &) {
+                                keys.push_back({k, bw, bk});
+                            });
     if (!n)
         return std::nullopt;
     clearLines(lines);
-    for (const LineKey &k : keys)
-        appendRepayment(lines, k);
+    for (const auto &[k, bw, bk] : keys)
+        appendRepayment(lines, k, bw, bk);
     lines.first();
     return *n;
 }
@@ -678,17 +683,18 @@ std::optional<int> fillAllOpen(Database &db, db::Cursor &lines)
         LineKey k;
         Decimal amount;
         QString remark;
+        Decimal bw, bk;
     };
     std::vector<Open> open;
     const auto n = eachOpen(db, QStringLiteral("bwprice - bkprice > 0"), {},
                             [&](const LineKey &k, const Decimal &bw, const Decimal &bk, const QString &remark) {
-                                open.push_back({k, proposedRepayment(bw, bk, remark), remark});
+                                open.push_back({k, proposedRepayment(bw, bk, remark), remark, bw, bk});
                             });
     if (!n)
         return std::nullopt;
     clearLines(lines);
     for (const Open &o : open) {
-        appendRepayment(lines, o.k);
+        appendRepayment(lines, o.k, o.bw, o.bk);
         lines.setValue(u"saleprice", money(o.amount));
         lines.setValue(u"remark", o.remark);
     }
@@ -728,6 +734,8 @@ void applyAdvancePick(db::Cursor &lines, const AdvancePick &pick)
     lines.setValue(u"salesno", pick.salesno);
     lines.setValue(u"bitemno", pick.bitemno);
     lines.setValue(u"saleprice", money(pick.open > Decimal() ? pick.open : Decimal()));
+    lines.setValue(u"bwprice", money(pick.bwprice));
+    lines.setValue(u"bkprice", money(pick.bkprice));
 }
 
 TypedAdvance typeAdvanceNumber(Database &db, db::Cursor &lines, const QString &advanceNo)

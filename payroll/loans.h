@@ -83,7 +83,8 @@ LoanSave deleteAdvance(db::Database &db, db::Cursor &header);
 // ---- repayment slips ----
 bool repaymentFillAsks(const db::Cursor &lines);   // the first line names an advance slip
 // "@": the open lines of one advance slip replace the lines (bwno, salesno,
-// bitemno; amount 0).
+// bitemno; amount 0). Every fill and pick copies the advance line's bwprice
+// and bkprice into the line for the grid.
 std::optional<int> fillFromAdvance(db::Database &db, db::Cursor &lines, const QString &advanceNo);
 // "整批帶入": every open advance line (open amount above 0) by slip number,
 // with its remark and the proposed repayment.

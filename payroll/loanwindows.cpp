@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -189,6 +190,7 @@ void SalbwWindow::dataOpened()
     subject.pshowselect = QStringLiteral("BITEM");
     subject.pshowkey = QStringLiteral("bitemno");
     xbrowse1->setCellEditor(BSubject, subject);
+    personnel::setColumnWidths(xbrowse1, {10, 12, 6, 16, 11, 11, 24});
     QTableView *g = xbrowse1->Grid1;
     g->setItemDelegateForColumn(BName - 1, new NameDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, BEmployee)); }));
     g->setItemDelegateForColumn(BSubjectName - 1,
@@ -346,7 +348,18 @@ SalbkWindow::SalbkWindow(QWidget *parent) : MaintenanceWindow(salbkSpec(), paren
     connect(this, &ui::StdForms::refreshed, this, [this] {
         db::Cursor *m = records() ? records()->main() : nullptr;
         const QSignalBlocker block(opkey1);
-        opkey1->setValue(m && !m->eof() ? int(dec(m->value(u"givetype")).toLongLong()) : 0);
+        const int way = m && !m->eof() ? int(dec(m->value(u"givetype")).toLongLong()) : 0;
+        if (way == 1 || way == 2) {
+            opkey1->setValue(way);
+        } else {
+            // No way chosen yet: no option ticked.
+            for (int i = 1; i <= opkey1->count(); ++i) {
+                QRadioButton *b = opkey1->option(i);
+                b->setAutoExclusive(false);
+                b->setChecked(false);
+                b->setAutoExclusive(true);
+            }
+        }
         opkey1->setEnabled(entryAllowed());
         if (!entryAllowed())
             pickbtn->setEnabled(false);
@@ -359,6 +372,7 @@ db::Cursor *SalbkWindow::lines() const { return records() ? records()->item(0) :
 void SalbkWindow::dataOpened()
 {
     loadNames(records()->database(), m_names, m_subjects);
+    personnel::setColumnWidths(xbrowse1, {10, 10, 12, 5, 14, 10, 10, 10, 20});
     QTableView *g = xbrowse1->Grid1;
     g->setItemDelegateForColumn(KName - 1, new NameDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, KEmployee)); }));
     g->setItemDelegateForColumn(KSubjectName - 1,
@@ -421,8 +435,6 @@ void SalbkWindow::pickAdvance()
         QStringLiteral("seekbwno"), {l->text(u"bwno").trimmed(), 5, 20}, xbrowse1->Grid1);
     if (const auto p = readAdvancePick(answer)) {
         applyAdvancePick(*l, *p);
-        l->setValue(u"bwprice", money(p->bwprice));
-        l->setValue(u"bkprice", money(p->bkprice));
         sumLines();
     }
     xbrowse1->refresh();
@@ -446,21 +458,13 @@ void SalbkWindow::advanceTyped()
     }
     switch (typeAdvanceNumber(records()->database(), *l, no)) {
     case TypedAdvance::NotFound:
-        say(QStringLiteral("此資料不在檔內"), QStringLiteral("This is not on file"));
+        say(QStringLiteral("S此資料不在檔內"), QStringLiteral("SThis is not on file"));
         l->setValue(u"bwno", QString());
         break;
     case TypedAdvance::Several:
         pickAdvance();
         break;
     case TypedAdvance::Filled:
-        if (const auto c = records()->database().query(
-                QStringLiteral("SELECT bwprice, bkprice FROM \"SABWITEM\" WHERE tradeno = ? AND salesno = ? AND bitemno = ? "
-                               "ORDER BY \"_recno\""),
-                {no, l->text(u"salesno").trimmed(), l->text(u"bitemno").trimmed()});
-            c && c->rowCount()) {
-            l->setValue(u"bwprice", c->value(0));
-            l->setValue(u"bkprice", c->value(1));
-        }
         sumLines();
         break;
     case TypedAdvance::Failed:
