@@ -8,6 +8,7 @@
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/wkpayfinders.h"
 #include "payroll/wkpaywindow.h"
 
 namespace qevra::payroll {
@@ -24,6 +25,7 @@ void registerWindows()
     registerAdjustmentReportWindows();
     registerWkpayWindows();
     registerLoanWindows();
+    registerWkpayFinders();
 }
 
 } // namespace qevra::payroll
