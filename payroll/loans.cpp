@@ -189,15 +189,28 @@ std::optional<std::map<LineKey, Advance>> lockAdvances(Database &db, const std::
     return found;
 }
 
-// bkprice = bkprice + delta on each row, in key order.
+// bkprice = bkprice + delta on each row, a few hundred rows a statement, in
+// key order; every row must be written.
 bool moveBalances(Database &db, const std::vector<std::pair<qint64, Decimal>> &moves)
 {
-    const QString sql = pg(db) ? QStringLiteral("UPDATE \"SABWITEM\" SET bkprice = bkprice + CAST(? AS NUMERIC) "
-                                                "WHERE \"_recno\" = ?")
-                               : QStringLiteral("UPDATE \"SABWITEM\" SET bkprice = ROUND(bkprice + ?, 0) "
-                                                "WHERE \"_recno\" = ?");
-    for (const auto &[recno, delta] : moves) {
-        if (!db.exec(sql, {delta.toString(0), recno}) || db.rowsAffected() == 0)
+    const bool onPg = pg(db);
+    for (size_t from = 0; from < moves.size(); from += kChunk) {
+        const size_t to = std::min(moves.size(), from + kChunk);
+        QString cases;
+        QStringList marks;
+        QVariantList params;
+        for (size_t i = from; i < to; ++i) {
+            cases += onPg ? QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC)") : QStringLiteral(" WHEN ? THEN ?");
+            params << moves[i].first << moves[i].second.toString(0);
+        }
+        for (size_t i = from; i < to; ++i) {
+            marks << QStringLiteral("?");
+            params << moves[i].first;
+        }
+        const QString sum = QStringLiteral("bkprice + CASE \"_recno\"%1 END").arg(cases);
+        const QString sql = QStringLiteral("UPDATE \"SABWITEM\" SET bkprice = %1 WHERE \"_recno\" IN (%2)")
+                                .arg(onPg ? sum : QStringLiteral("ROUND(%1, 0)").arg(sum), marks.join(u','));
+        if (!db.exec(sql, params) || db.rowsAffected() != int(to - from))
             return false;
     }
     return true;
