@@ -2,6 +2,7 @@
 #include "payroll/adjustreports.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
+#include "payroll/loanreports.h"
 #include "payroll/loanwindows.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/saitemexwindow.h"
@@ -26,6 +27,7 @@ void registerWindows()
     registerWkpayWindows();
     registerLoanWindows();
     registerWkpayFinders();
+    registerLoanReportWindows();
 }
 
 } // namespace qevra::payroll
