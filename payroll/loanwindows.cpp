@@ -868,7 +868,7 @@ void registerLoanWindows()
                               col("givetype", "歸還方式")},
                              {0, 1}, QStringLiteral("cTradeno"));
     const std::pair<const char *, const char *> adjust[] = {
-        {"scr_bitem", "借支科目建立調整劃面"}, {"scr_salbw", "員工借支管理調整劃面"}, {"scr_salbk", "還款資料管理調整劃面"}};
+        {"scr_bitem", "調整視窗"}, {"scr_salbw", "調整視窗"}, {"scr_salbk", "還款資料管理調整劃面"}};
     for (const auto &[name, title] : adjust)
         reg.registerWindow(QString::fromLatin1(name), [name = QString::fromLatin1(name), title = QString::fromUtf8(title)](
                                                           const ui::OpenRequest &) {

@@ -9,6 +9,7 @@
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/wkpayadjust.h"
 #include "payroll/wkpayfinders.h"
 #include "payroll/wkpaywindow.h"
 
@@ -28,6 +29,7 @@ void registerWindows()
     registerLoanWindows();
     registerWkpayFinders();
     registerLoanReportWindows();
+    registerWkpayAdjustWindows();
 }
 
 } // namespace qevra::payroll
