@@ -11,6 +11,7 @@
 #include "payroll/stermwindow.h"
 #include "payroll/wkpayadjust.h"
 #include "payroll/wkpayfinders.h"
+#include "payroll/wkpayprints.h"
 #include "payroll/wkpaywindow.h"
 
 namespace qevra::payroll {
@@ -30,6 +31,7 @@ void registerWindows()
     registerWkpayFinders();
     registerLoanReportWindows();
     registerWkpayAdjustWindows();
+    registerWkpayPrintWindows();
 }
 
 } // namespace qevra::payroll
