@@ -163,6 +163,9 @@ LoanPeriod LoanPeriodWindow::period(const output::ReportSelection &s) const
 void LoanPeriodWindow::openDataEnvironment()
 {
     output::ReportWindow::openDataEnvironment();
+    // The departments from blank (employees without one included).
+    if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
+        dept->xbeginno->setText(QString());
     // The period from the earliest to the latest slip date.
     auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
     if (!session() || !period)

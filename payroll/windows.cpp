@@ -11,6 +11,7 @@
 #include "payroll/stermwindow.h"
 #include "payroll/wkpayadjust.h"
 #include "payroll/wkpayfinders.h"
+#include "payroll/wkpayperiod.h"
 #include "payroll/wkpayprints.h"
 #include "payroll/wkpaywindow.h"
 
@@ -32,6 +33,7 @@ void registerWindows()
     registerLoanReportWindows();
     registerWkpayAdjustWindows();
     registerWkpayPrintWindows();
+    registerAllowancePeriodWindow();
 }
 
 } // namespace qevra::payroll
