@@ -11,6 +11,7 @@
 #include "payroll/stermwindow.h"
 #include "payroll/wkpayadjust.h"
 #include "payroll/wkpayfinders.h"
+#include "payroll/wkpayformat.h"
 #include "payroll/wkpayperiod.h"
 #include "payroll/wkpayprints.h"
 #include "payroll/wkpaywindow.h"
@@ -34,6 +35,7 @@ void registerWindows()
     registerWkpayAdjustWindows();
     registerWkpayPrintWindows();
     registerAllowancePeriodWindow();
+    registerFormatPrintWindows();
 }
 
 } // namespace qevra::payroll
