@@ -11,6 +11,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/entryboxes.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
@@ -300,12 +301,21 @@ WkpayPrintWindow::WkpayPrintWindow(output::ReportDriver *driver, QWidget *parent
                                            {QStringLiteral("員工"), QStringLiteral("部門")}),
                output::ReportInput::check(QStringLiteral("merge"), QStringLiteral("合併補充保費"),
                                           getNmark(u"7", 118, 1) == u"0")});
+    // The payment date only for the pay sheet and the roster (today when
+    // chosen), the merge only for the roster with the premium on.
     if (QWidget *m = input(QStringLiteral("merge")))
         m->setVisible(false);
+    if (QWidget *d = input(QStringLiteral("paydate")))
+        d->setVisible(false);
     if (auto *form = qobject_cast<ui::OpKey *>(input(QStringLiteral("form"))))
         connect(form, &ui::OpKey::valueChanged, this, [this, premiumOn](int v) {
             if (QWidget *m = input(QStringLiteral("merge")))
                 m->setVisible(v == 3 && premiumOn);
+            if (auto *d = qobject_cast<ui::STextBox *>(input(QStringLiteral("paydate")))) {
+                d->setVisible(v != 1);
+                if (v != 1)
+                    d->setValue(qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate());
+            }
         });
     chooseLayout = [](const output::ReportSelection &s) {
         return pwkpayLayout(s.option(QStringLiteral("form")), getNmark(u"7", 85, 1), getmark(261, 1));
@@ -408,8 +418,11 @@ void registerWkpayPrintWindows()
 {
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("pwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new WkpayPrintWindow(payrollReportDriver()());
-        if (ui::StdForms *caller = r.callerForm())
+        if (ui::StdForms *caller = r.callerForm()) {
+            // The document window's data and rights.
+            w->setOpener(caller);
             w->setSession(caller->session());
+        }
         return w;
     });
 }
