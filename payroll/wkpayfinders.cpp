@@ -79,6 +79,8 @@ protected:
 
 } // namespace
 
+ui::StdForms *seekwkpayWindow(db::DataSession *callerSession) { return new SeekWkpayWindow(callerSession); }
+
 std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, const QDate &to, const QString &salesno)
 {
     QString sql = QStringLiteral("SELECT l.tradeno, l.datadate, l.salesno, s.salesname, i.itemname, l.sitemno "
@@ -208,7 +210,7 @@ void registerWkpayFinders()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("seekwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
-        return new SeekWkpayWindow(caller ? caller->session() : nullptr);
+        return seekwkpayWindow(caller ? caller->session() : nullptr);
     });
     reg.registerWindow(QStringLiteral("wkpayfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();

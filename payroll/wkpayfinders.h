@@ -22,6 +22,9 @@ namespace qevra::payroll {
 // when given), with the employee's and the item's names, by number.
 std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, const QDate &to, const QString &salesno);
 
+// The pick seekwkpay in the caller's data environment.
+ui::StdForms *seekwkpayWindow(db::DataSession *callerSession);
+
 class WkpayQueryWindow : public ui::QueryWindow {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -76,18 +77,15 @@ TEST_P(WkpayFinders, ThePickListsLinesFromTheTypedNumberOn)
     } cases[] = {{"A00002", 4, 1, "A00002    "}, {"A00002", 4, 2, "A00002    "}, {"A0000", 5, 0, "A00001    "},
                  {"", 5, 4, "A00003    "},       {"B", 0, 0, ""}};
     for (const Case &c : cases) {
-        int rows = -1;
-        qevra::test::whenModal<ui::SelectionWindow>([&](ui::SelectionWindow *w) {
-            rows = w->cursor() ? w->cursor()->rowCount() : -1;
-            const QModelIndex i = w->Showgrid1->Grid1->model()->index(c.pick, 4);
-            w->Showgrid1->Grid1->setCurrentIndex(i);
-            if (rows > 0) {
-                w->Showgrid1->pick();
-            } else {
-                w->Showgrid1->cancel();
-            }
-        });
-        const QString a = ui::WindowRegistry::instance().openModal(u"seekwkpay"_s, {QString::fromLatin1(c.typed), 3, 5}, caller);
+        auto *w = static_cast<ui::SelectionWindow *>(seekwkpayWindow(&session()));
+        w->openWindow(ui::StdForms::OpenArgs::other({QString::fromLatin1(c.typed), 3, 5}));
+        const int rows = w->cursor() ? w->cursor()->rowCount() : -1;
+        w->Showgrid1->Grid1->setCurrentIndex(w->Showgrid1->Grid1->model()->index(c.pick, 4));
+        if (rows > 0)
+            w->Showgrid1->pick();
+        else
+            w->Showgrid1->cancel();
+        const QString a = w->pkeyvalue;
         EXPECT_EQ(rows, c.rows) << c.typed;
         EXPECT_EQ(a, rows > 0 ? QString::fromLatin1(c.answer) : u"NOSHOW"_s) << c.typed;
     }
@@ -122,8 +120,16 @@ TEST_P(WkpayFinders, QueryHits)
     EXPECT_EQ(named->text(u"itemname").trimmed(), u"年終獎金");
 }
 
+// The window closed by the last pick is gone before the next one opens.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
 TEST_P(WkpayFinders, TheQueryWindowAnswers)
 {
+    settle();
     // A typed number: no list; its first line's employee fills the box.
     qevra::test::whenModal<WkpayQueryWindow>([](WkpayQueryWindow *q) {
         q->number->setValue(u"A00002"_s);
@@ -135,6 +141,7 @@ TEST_P(WkpayFinders, TheQueryWindowAnswers)
     });
     EXPECT_EQ(ui::WindowRegistry::instance().openModal(u"wkpayfmt"_s, {}, caller), u"A00002    ");
     EXPECT_EQ(run().value(u"cTradeno").toString(), u"A00002    ");
+    settle();
     // Criteria: the hit list opens; its pick is the answer.
     qevra::test::whenModal<WkpayQueryWindow>([](WkpayQueryWindow *q) {
         q->employee->setValue(u"E2"_s);
@@ -145,6 +152,7 @@ TEST_P(WkpayFinders, TheQueryWindowAnswers)
         q->okbtn->click();
     });
     EXPECT_EQ(ui::WindowRegistry::instance().openModal(u"wkpayfmt"_s, {}, caller).trimmed(), u"A00002");
+    settle();
     // Cancel.
     qevra::test::whenModal<WkpayQueryWindow>([](WkpayQueryWindow *q) { q->cancelbtn->click(); });
     EXPECT_TRUE(ui::WindowRegistry::instance().openModal(u"wkpayfmt"_s, {}, caller).startsWith(u"NOSHOW"));
