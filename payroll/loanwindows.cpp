@@ -2,6 +2,8 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "database/tempnames.h"
+#include "database/viewdef.h"
 #include "personnel/codewindows.h"
 #include "personnel/employeepickers.h"
 #include "runtime/cp950.h"
@@ -390,6 +392,32 @@ void SalbkWindow::dataOpened()
             pickAdvance();
     });
     xbrowse1->Grid1->installEventFilter(this);
+    // The browse lists the repayment lines with the employee's name; any
+    // line of a slip chooses the slip.
+    fpointer1->browse = [this] {
+        db::Database &db = records()->database();
+        const db::ViewSpec *lines = db::findView(u"SABKITEM_SV");
+        std::optional<db::Cursor> rows = lines ? db.openView(*lines, QString()) : std::nullopt;
+        if (!rows) {
+            say(QStringLiteral("W資料無法讀取:") + db.lastError(), QStringLiteral("WThe data cannot be read: ") + db.lastError());
+            return;
+        }
+        const QString name = db::uniqueTempName().toLower();
+        run().setPublic(QStringLiteral("cTfilebrs"), name);
+        run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
+        rows->first();
+        session()->add(std::move(*rows), name);
+        const QString answer = ui::WindowRegistry::instance().openModal(QStringLiteral("looksalbkbrs"), {name}, fpointer1);
+        session()->close(name);
+        session()->select(records()->mainAlias());
+        if (!answer.trimmed().isEmpty() && !answer.startsWith(u"NOSHOW")) {
+            records()->requeryMain();
+            if (!records()->findKey(answer.trimmed()) && records()->main())
+                records()->main()->first();
+            records()->requeryItems();
+        }
+        refresh();
+    };
 }
 
 void SalbkWindow::sumLines()
@@ -864,9 +892,9 @@ void registerLoanWindows()
                               col("tbkprice", "已還總計")},
                              {0, 1}, QStringLiteral("cTradeno"));
     ui::registerSortedBrowse(QStringLiteral("looksalbkbrs"),
-                             {col("tradeno", "還款單號"), col("tradedate", "日期"), col("tamount", "還款總計"),
-                              col("givetype", "歸還方式")},
-                             {0, 1}, QStringLiteral("cTradeno"));
+                             {col("tradeno", "還款單號"), col("tradedate", "日期"), col("bwno", "預支單號"),
+                              col("salesno", "員工代號"), col("salesname", "員工姓名"), col("saleprice", "本次還款")},
+                             {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
     const std::pair<const char *, const char *> adjust[] = {
         {"scr_bitem", "調整視窗"}, {"scr_salbw", "調整視窗"}, {"scr_salbk", "還款資料管理調整劃面"}};
     for (const auto &[name, title] : adjust)

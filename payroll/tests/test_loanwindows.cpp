@@ -13,6 +13,7 @@
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
+#include "ui/families.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -236,6 +237,31 @@ TEST_P(LoanWindows, SubjectsNumberNewLinesAndRefuseDuplicates)
     v->setValue(u"bitemno", u"03"_s);
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"BITEM\""_s), Decimal(3));
+    w->release();
+}
+
+TEST_P(LoanWindows, TheRepaymentBrowseListsLinesAndChoosesTheirSlip)
+{
+    insert("SALBK", {{"tradeno", "K1"}, {"givetype", num(2)}});
+    insert("SALBK", {{"tradeno", "K2"}, {"givetype", num(1)}});
+    insert("SABKITEM", {{"tradeno", "K1"}, {"salesno", "E1"}, {"bwno", "B1"}, {"saleprice", num(10)}});
+    insert("SABKITEM", {{"tradeno", "K2"}, {"salesno", "E1"}, {"bwno", "B1"}, {"saleprice", num(20)}});
+    insert("SABKITEM", {{"tradeno", "K2"}, {"salesno", "E2"}, {"bwno", "B2"}, {"saleprice", num(30)}});
+    auto *w = open<SalbkWindow>();
+    ASSERT_FALSE(w->isReleased());
+    int rows = -1;
+    QString name;
+    qevra::test::whenModal<ui::SortedBrowseWindow>([&](ui::SortedBrowseWindow *b) {
+        rows = b->Showgrid1->Grid1->model()->rowCount();
+        name = b->Showgrid1->Grid1->model()->index(2, 4).data().toString().trimmed();
+        b->Showgrid1->Grid1->setCurrentIndex(b->Showgrid1->Grid1->model()->index(2, 0));
+        b->Showgrid1->pick();
+    });
+    w->fpointer1->browse();
+    EXPECT_EQ(rows, 3) << "one row a line";
+    EXPECT_EQ(name, u"李小華");
+    EXPECT_EQ(w->records()->main()->text(u"tradeno").trimmed(), u"K2");
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 2);
     w->release();
 }
 
