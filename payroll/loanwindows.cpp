@@ -603,6 +603,32 @@ void SalbkWindow::remove()
 
 namespace {
 
+// A column naming the loan subject of the code in another column.
+void showSubjectNames(ui::SelectionWindow *w, int nameColumn, int codeColumn)
+{
+    QHash<QString, QString> names, subjects;
+    if (w->session())
+        loadNames(w->session()->database(), names, subjects);
+    QTableView *g = w->Showgrid1->Grid1;
+    g->setItemDelegateForColumn(nameColumn, new NameDelegate(g, [subjects, codeColumn](const QModelIndex &i) {
+        return subjects.value(i.siblingAtColumn(codeColumn).data().toString().trimmed());
+    }));
+}
+
+// The slip pickers: the lines from the typed number on, the subject named.
+class SlipPickWindow : public ui::SelectionWindow {
+public:
+    SlipPickWindow(ui::SelectionSpec spec, db::DataSession *session) : SelectionWindow(std::move(spec), session) {}
+
+protected:
+    void initWindowSet(const OpenArgs &args) override
+    {
+        SelectionWindow::initWindowSet(args);
+        showSubjectNames(this, 4, 7);
+        Showgrid1->Grid1->setColumnHidden(7, true);
+    }
+};
+
 // The pick of advance lines: its answer is the 51-character text of the
 // picked line, "NOSHOW" when cancelled.
 class SeekBwnoWindow : public ui::SelectionWindow {
@@ -627,9 +653,23 @@ public:
         s.captionEn = QStringLiteral("Advance lines");
         s.view = QStringLiteral("SABWITEM_SV");
         s.columns = {col("tradeno", "預支單號"), col("salesno", "員工代號"), col("salesname", "員工名稱"),
-                     col("bitemno", "科目代號"), col("bwprice", "預支金額"), col("bkprice", "已還金額")};
-        s.width = 90;
+                     col("bitemno", "科目代號"), col("bitemno", "科目名稱"), col("bwprice", "預支金額"),
+                     col("bkprice", "已還金額"), col("bwprice", "未還金額")};
+        s.width = 100;
         return s;
+    }
+
+protected:
+    void initWindowSet(const OpenArgs &args) override
+    {
+        SelectionWindow::initWindowSet(args);
+        showSubjectNames(this, 4, 3);
+        QTableView *g = Showgrid1->Grid1;
+        g->setItemDelegateForColumn(7, new NameDelegate(g, [](const QModelIndex &i) {
+            const Decimal open = Decimal::fromString(i.siblingAtColumn(5).data().toString().remove(u',')) -
+                                 Decimal::fromString(i.siblingAtColumn(6).data().toString().remove(u','));
+            return open.isValid() ? open.toString(0) : QString();
+        }));
     }
 };
 
@@ -692,7 +732,8 @@ ui::SelectionSpec seeksabwSpec()
     s.captionEn = QStringLiteral("Advance slips");
     s.view = QStringLiteral("SABWITEM_SV");
     s.columns = {col("tradeno", "預支單號"), col("tradedate", "預支日期"), col("salesno", "員工代號"),
-                 col("salesname", "員工名稱"), col("bwprice", "預支金額"), col("bkprice", "已還金額")};
+                 col("salesname", "員工名稱"), col("bitemno", "科目名稱"), col("bwprice", "預支金額"),
+                 col("bkprice", "已還金額"), col("bitemno", "")};
     s.width = 80;
     return s;
 }
@@ -705,7 +746,8 @@ ui::SelectionSpec seeksabkSpec()
     s.captionEn = QStringLiteral("Repayment slips");
     s.view = QStringLiteral("SABKITEM_SV");
     s.columns = {col("tradeno", "歸還單號"), col("tradedate", "日    期"), col("salesno", "員工代號"),
-                 col("salesname", "員工名稱"), col("bwprice", "預支金額"), col("bkprice", "已還金額")};
+                 col("salesname", "員工名稱"), col("bitemno", "科目名稱"), col("bwprice", "預支金額"),
+                 col("bkprice", "已還金額"), col("bitemno", "")};
     s.width = 80;
     return s;
 }
@@ -865,10 +907,14 @@ void registerLoanWindows()
         });
         return w;
     });
-    for (ui::SelectionSpec (*spec)() : {&seekbitemSpec, &seeksabwSpec, &seeksabkSpec})
+    reg.registerWindow(seekbitemSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(seekbitemSpec(), caller ? caller->session() : nullptr);
+    });
+    for (ui::SelectionSpec (*spec)() : {&seeksabwSpec, &seeksabkSpec})
         reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
             const ui::StdForms *caller = r.callerForm();
-            return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
+            return new SlipPickWindow(spec(), caller ? caller->session() : nullptr);
         });
     reg.registerWindow(QStringLiteral("seekbwno"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
