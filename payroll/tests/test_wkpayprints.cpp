@@ -6,12 +6,14 @@
 #include "payroll/wkpayprints.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
+#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace qevra;
@@ -194,6 +196,41 @@ TEST_P(WkpayPrints, EachLayoutRendersAPdfPage)
         ++n;
         w->release();
     }
+}
+
+TEST_P(WkpayPrints, ExportingThreePaySheetsWithoutAScriptAsksOnce)
+{
+    qevra::ui::test::UiEnv ui;
+    line("E1", "A01", 100);
+    line("E2", "A01", 200);
+    line("E3", "A01", 300);
+    const QString home = qevra::test::freshDir(u"pwkpayexport"_s);
+    QDir().mkpath(home + u"/prg"_s);
+    output::ReportServices rs;
+    rs.searchPath = {home};
+    rs.prgFolder = home + u"/prg"_s;
+    rs.tempFolder = home;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    QStringList chosen;
+    rs.chooseExportFile = [&](const QString &suggested) {
+        chosen << suggested;
+        return QString();
+    };
+    output::ReportDriver driver(rs);
+    auto *w = new WkpayPrintWindow(&driver);
+    w->openWindow(ui::StdForms::OpenArgs::other({u"W1        "_s}));
+    qobject_cast<ui::OpKey *>(w->input(u"form"_s))->setValue(2);
+    ui.boxes.answer(button::No);
+    ui.boxes.answer(button::No);
+    const int before = int(ui.messages().size());
+    w->printBar()->exportClicked();
+    int questions = 0;
+    for (const auto &shown : ui.boxes.shown())
+        questions += shown.kind == u'Y';
+    EXPECT_EQ(questions, 2) << "one missing script, asked about once for the three sheets";
+    EXPECT_EQ(int(ui.messages().size()) - before, 2);
+    EXPECT_TRUE(chosen.isEmpty());
+    w->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(WkpayPrints);
