@@ -210,7 +210,8 @@ TEST_P(LoanWindows, SeekBwnoAnswersTheLineAndItsAmounts)
     insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E1"}, {"bitemno", "01"}, {"bwprice", num(800)}, {"bkprice", num(300)}});
     insert("SABWITEM", {{"tradeno", "B2"}, {"salesno", "E2"}, {"bitemno", "02"}, {"bwprice", num(100)}});
     auto *caller = open<SalbkWindow>();
-    qevra::test::whenModal<ui::SelectionWindow>([](ui::SelectionWindow *pick) {
+    qevra::test::whenModal<ui::SelectionWindow>([this](ui::SelectionWindow *pick) {
+        shot(pick, "seekbwno.png");
         pick->Showgrid1->Grid1->setCurrentIndex(pick->Showgrid1->Grid1->model()->index(1, 0));
         pick->Showgrid1->pick();
     });
