@@ -2,6 +2,8 @@
 #include "payroll/adjustreports.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
+#include "payroll/loanreports.h"
+#include "payroll/loanwindows.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/payslipwindow.h"
 #include "payroll/registerwindows.h"
@@ -13,6 +15,11 @@
 #include "payroll/structurewindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/wkpayadjust.h"
+#include "payroll/wkpayfinders.h"
+#include "payroll/wkpayformat.h"
+#include "payroll/wkpayperiod.h"
+#include "payroll/wkpayprints.h"
 #include "payroll/wkpaywindow.h"
 
 namespace qevra::payroll {
@@ -34,6 +41,13 @@ void registerWindows()
     registerReportAdjustWindows();
     registerPaytotWindow();
     registerPayWindow();
+    registerLoanWindows();
+    registerWkpayFinders();
+    registerLoanReportWindows();
+    registerWkpayAdjustWindows();
+    registerWkpayPrintWindows();
+    registerAllowancePeriodWindow();
+    registerFormatPrintWindows();
 }
 
 } // namespace qevra::payroll

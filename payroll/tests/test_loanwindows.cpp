@@ -1,0 +1,271 @@
+// The loan windows driven offscreen on both back ends: advance slips,
+// repayment slips with their fills and balance moves, the subject grid and
+// the advance-line pick. QEVRA_LOAN_SHOT names a folder for pictures of
+// salbw and salbk.
+#include "database/database.h"
+#include "payroll/loans.h"
+#include "payroll/loanwindows.h"
+#include "payroll/windows.h"
+#include "personnel/codewindows.h"
+#include "runtime/cp950.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+#include "testsupport/windowdriver.h"
+#include "ui/families.h"
+#include "ui/selectionwindow.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+using namespace qevra;
+using namespace qevra::payroll;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class LoanWindows : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"SEQNO", "SALES", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
+        views({"SALBW_V", "SABWITEM_V", "SALBK_V", "SABKITEM_V", "BITEM_V", "BITEM_SV", "SABWITEM_SV", "SABKITEM_SV"});
+        insert("SEQNO", {{"sabwseqno", "B00011"}, {"sabkseqno", "K00000"}});
+        insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}});
+        insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}});
+        insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}, {"leftdate", QDate(2025, 12, 31)}});
+        insert("BITEM", {{"bitemno", "01"}, {"bitemname", "員工借支"}});
+        insert("BITEM", {{"bitemno", "02"}, {"bitemname", "購屋借款"}});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
+            payroll::registerWindows();
+        ui::windowServices().database = [this] { return db; };
+        ui = std::make_unique<UiEnv>();
+        ui->flag(390, "B");
+        ui->flag(391, "0");
+        ui->flag(392, "K");
+        ui->flag(393, "0");
+        ui->env._xtoday = QDate(2026, 1, 15);
+        ui->env._xformrgb = 14215660;   // the form colour, for the pictures
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        StoreTest::TearDown();
+    }
+    template <typename W>
+    W *open()
+    {
+        auto *w = new W;
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 7));
+        return w;
+    }
+    Decimal amount(const QString &sql)
+    {
+        const auto c = db->query(sql);
+        return c && c->rowCount() ? Decimal::fromVariant(c->value(0)) : Decimal(-1);
+    }
+    void shot(QWidget *w, const char *file)
+    {
+        const QString dir = qEnvironmentVariable("QEVRA_LOAN_SHOT");
+        if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+            return;
+        QDir().mkpath(dir);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(dir + u'/' + QLatin1String(file)));
+    }
+    std::unique_ptr<UiEnv> ui;
+};
+
+TEST_P(LoanWindows, AdvanceSlipNewFillAndSave)
+{
+    auto *w = open<SalbwWindow>();
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_EQ(w->windowTitle(), u"員工借支管理");
+    EXPECT_FALSE(w->fillbtn->isEnabled());
+    EXPECT_FALSE(w->cmdmenu1->prnbtn->isVisible());
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"B00012");
+    EXPECT_FALSE(w->fgetkey1->isEnabled()) << "serial numbers are not typed";
+    EXPECT_TRUE(w->fillbtn->isEnabled());
+
+    // "帶入資料": employees E1..E3 without the leaver, no question on an empty slip.
+    ui->registerWindow(u"getsales"_s, qevra::ui::test::answering(u"YE1        E3        "_s));
+    w->fillbtn->click();
+    db::Cursor *l = w->records()->item(0);
+    ASSERT_EQ(l->rowCount(), 2);
+    l->first();
+    l->setValue(u"bitemno", u"01"_s);
+    l->setValue(u"bwprice", num(10000));
+    l->setValue(u"remark", u"#3000#"_s);
+    l->goTo(1);
+    l->setValue(u"bitemno", u"02"_s);
+    l->setValue(u"bwprice", num(2000));
+    // Refilled after the question: No keeps the lines.
+    ui->boxes.answer(button::No);
+    w->fillbtn->click();
+    EXPECT_EQ(ui->messages().last(), u"此借支單已有員工資料,是否刪除重新抓入");
+    EXPECT_EQ(l->rowCount(), 2);
+
+    shot(w, "salbw.png");
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui->messages().last(), u"存檔完畢!是否繼續");
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(amount(u"SELECT tbwprice FROM \"SALBW\" WHERE tradeno = 'B00012'"_s), Decimal(12000));
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SABWITEM\" WHERE tradeno = 'B00012'"_s), Decimal(2))
+        << "the lines carry the slip's number";
+    EXPECT_FALSE(w->fillbtn->isEnabled());
+    w->release();
+}
+
+TEST_P(LoanWindows, RepaymentSlipBatchFillSaveAndDelete)
+{
+    insert("SALBW", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}});
+    insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E1"}, {"bitemno", "01"}, {"bwprice", num(10000)},
+                        {"remark", "#3000#"}});
+    insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E2"}, {"bitemno", "02"}, {"bwprice", num(2000)}});
+    auto *w = open<SalbkWindow>();
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_EQ(w->windowTitle(), u"還款資料管理");
+    w->allbtn->click();   // viewing: nothing
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"K00001");
+    EXPECT_TRUE(w->pickbtn->isEnabled());
+    w->allbtn->click();
+    db::Cursor *l = w->records()->item(0);
+    ASSERT_EQ(l->rowCount(), 2);
+    EXPECT_EQ(Decimal::fromVariant(w->records()->main()->value(u"tamount")), Decimal(5000));
+
+    // Without a way of repayment the save is refused; the edits stay.
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui->messages().last(), u"請選擇歸還方式(獨立歸還或合併薪資)!");
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(l->rowCount(), 2);
+    w->opkey1->setValue(2);
+    shot(w, "salbk.png");
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui->messages().last(), u"存檔完成,是否繼續");
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\" WHERE salesno = 'E1'"_s), Decimal(3000));
+    EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\" WHERE salesno = 'E2'"_s), Decimal(2000));
+    EXPECT_EQ(amount(u"SELECT givetype FROM \"SALBK\" WHERE tradeno = 'K00001'"_s), Decimal(2));
+
+    // Delete: No keeps it; Yes gives the balances back.
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(ui->messages().last(), u"確定刪除本筆資料");
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SALBK\""_s), Decimal(1));
+    ui->boxes.answer(button::Yes);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SALBK\""_s), Decimal(0));
+    EXPECT_EQ(amount(u"SELECT SUM(bkprice) FROM \"SABWITEM\""_s), Decimal(0));
+    w->release();
+}
+
+TEST_P(LoanWindows, PickAnAdvanceLineAndTypeAnAdvanceNumber)
+{
+    insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E1"}, {"bitemno", "01"}, {"bwprice", num(800)}, {"bkprice", num(300)}});
+    insert("SABWITEM", {{"tradeno", "B2"}, {"salesno", "E2"}, {"bitemno", "01"}, {"bwprice", num(100)}});
+    auto *w = open<SalbkWindow>();
+    w->cmdmenu1->newbtn->click();
+    db::Cursor *l = w->records()->item(0);
+    w->xbrowse1->appendLine();
+    // The pick answers the 51-character text: the line takes its advance and the open amount.
+    ui->registerWindow(u"seekbwno"_s, qevra::ui::test::answering(
+                                          advancePickAnswer(u"B1"_s, u"E1"_s, u"01"_s, Decimal(800), Decimal(300))));
+    w->pickAdvance();
+    EXPECT_EQ(l->text(u"salesno"), u"E1");
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"saleprice")), Decimal(500));
+    // A typed number of a slip with one open line fills the line; an unknown one is refused.
+    w->xbrowse1->appendLine();
+    l->setValue(u"bwno", u"B2"_s);
+    w->advanceTyped();
+    EXPECT_EQ(l->text(u"salesno"), u"E2");
+    EXPECT_EQ(Decimal::fromVariant(l->value(u"saleprice")), Decimal(100));
+    w->xbrowse1->appendLine();
+    l->setValue(u"bwno", u"B9"_s);
+    w->advanceTyped();
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_EQ(ui->messages().last(), u"此資料不在檔內");
+    EXPECT_EQ(l->text(u"bwno"), QString());
+    w->release();
+}
+
+TEST_P(LoanWindows, SeekBwnoAnswersTheLineAndItsAmounts)
+{
+    insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E1"}, {"bitemno", "01"}, {"bwprice", num(800)}, {"bkprice", num(300)}});
+    insert("SABWITEM", {{"tradeno", "B2"}, {"salesno", "E2"}, {"bitemno", "02"}, {"bwprice", num(100)}});
+    auto *caller = open<SalbkWindow>();
+    qevra::test::whenModal<ui::SelectionWindow>([this](ui::SelectionWindow *pick) {
+        shot(pick, "seekbwno.png");
+        pick->Showgrid1->Grid1->setCurrentIndex(pick->Showgrid1->Grid1->model()->index(1, 0));
+        pick->Showgrid1->pick();
+    });
+    const QString answer = ui::WindowRegistry::instance().openModal(u"seekbwno"_s, {u"B"_s, 5, 20}, caller);
+    EXPECT_EQ(answer, advancePickAnswer(u"B2"_s, u"E2"_s, u"02"_s, Decimal(100), Decimal(0)));
+    EXPECT_EQ(cp950::byteLength(answer), 51);
+    caller->release();
+}
+
+TEST_P(LoanWindows, SubjectsNumberNewLinesAndRefuseDuplicates)
+{
+    auto *w = qobject_cast<personnel::CodeGridWindow *>(ui::WindowRegistry::instance().open(u"bitem"_s, 1, 3));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u"借支科目建立");
+    w->cmdmenu1->editbtn->click();
+    w->xbrowse1->appendLine();
+    emit w->xbrowse1->cellEntered(3, 1);
+    db::Cursor *v = w->cmdmenu1->view();
+    EXPECT_EQ(v->text(u"bitemno"), u"0003");
+    v->setValue(u"bitemno", u"01"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui->messages().last(), u"科目代號已重複01");
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"BITEM\""_s), Decimal(2));
+    v->setValue(u"bitemno", u"03"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"BITEM\""_s), Decimal(3));
+    w->release();
+}
+
+TEST_P(LoanWindows, TheRepaymentBrowseListsLinesAndChoosesTheirSlip)
+{
+    insert("SALBK", {{"tradeno", "K1"}, {"givetype", num(2)}});
+    insert("SALBK", {{"tradeno", "K2"}, {"givetype", num(1)}});
+    insert("SABKITEM", {{"tradeno", "K1"}, {"salesno", "E1"}, {"bwno", "B1"}, {"saleprice", num(10)}});
+    insert("SABKITEM", {{"tradeno", "K2"}, {"salesno", "E1"}, {"bwno", "B1"}, {"saleprice", num(20)}});
+    insert("SABKITEM", {{"tradeno", "K2"}, {"salesno", "E2"}, {"bwno", "B2"}, {"saleprice", num(30)}});
+    auto *w = open<SalbkWindow>();
+    ASSERT_FALSE(w->isReleased());
+    int rows = -1;
+    QString name;
+    qevra::test::whenModal<ui::SortedBrowseWindow>([&](ui::SortedBrowseWindow *b) {
+        rows = b->Showgrid1->Grid1->model()->rowCount();
+        name = b->Showgrid1->Grid1->model()->index(2, 4).data().toString().trimmed();
+        b->Showgrid1->Grid1->setCurrentIndex(b->Showgrid1->Grid1->model()->index(2, 0));
+        b->Showgrid1->pick();
+    });
+    w->fpointer1->browse();
+    EXPECT_EQ(rows, 3) << "one row a line";
+    EXPECT_EQ(name, u"李小華");
+    EXPECT_EQ(w->records()->main()->text(u"tradeno").trimmed(), u"K2");
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 2);
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(LoanWindows);
+
+} // namespace
