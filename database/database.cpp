@@ -470,8 +470,13 @@ bool Database::prepare(QSqlQuery &q, const QString &sql)
 
 bool Database::run(QSqlQuery &q, const QVariantList &params)
 {
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.bindValue(i, QStringLiteral(""));
+        else
+            q.bindValue(i, v);
+    }
     countStatement(q.lastQuery());
     if (!q.exec()) {
         m_error = q.lastError().text();

@@ -153,7 +153,8 @@ public:
     // Re-reads a view cursor with a new parameter value (item views).
     bool requery(Cursor &cursor, const QVariant &parameter = {});
     // Any query; columns typed by `columns` when given (by name), else by the
-    // values. Values only as bound parameters.
+    // values. Values only as bound parameters; a null text binds as '', as
+    // the table layer stores empty texts (an invalid QVariant binds NULL).
     std::optional<Cursor> query(const QString &sql, const QVariantList &params = {},
                                 const QList<Column> &columns = {});
     bool exec(const QString &sql, const QVariantList &params = {});

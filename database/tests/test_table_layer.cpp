@@ -113,6 +113,16 @@ TEST_P(TableLayer, EmptyValuesWrittenExplicitlyAreNeverNull)
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->value(u"photo").toByteArray().isEmpty());
     EXPECT_FALSE(c->value(u"birthday").toDate().isValid());
+    // A raw query compares a null text as the empty text the layer stored.
+    auto hits = db->query(QStringLiteral("SELECT salesno FROM \"EMP\" WHERE name = ? AND remark >= ?"),
+                          {QString(), QString()});
+    ASSERT_TRUE(hits) << db->lastError().toStdString();
+    EXPECT_EQ(hits->rowCount(), 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"EMP\" SET remark = ? WHERE salesno = ?"),
+                         {QString(), QStringLiteral("A002")}));
+    hits = db->query(QStringLiteral("SELECT salesno FROM \"EMP\" WHERE remark IS NULL"));
+    ASSERT_TRUE(hits);
+    EXPECT_EQ(hits->rowCount(), 0) << "a null text writes '', never NULL";
 }
 
 TEST_P(TableLayer, TagsOrderInBig5AndSeek)
