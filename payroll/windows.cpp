@@ -8,6 +8,7 @@
 #include "payroll/reportadjust.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
+#include "payroll/userregisterwindows.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 #include "payroll/wkpaywindow.h"
@@ -28,6 +29,7 @@ void registerWindows()
     registerPayslipWindows();
     registerRegisterWindows();
     registerReportAdjustWindows();
+    registerUserReportWindows();
 }
 
 } // namespace qevra::payroll
