@@ -89,11 +89,8 @@ UserReportWindow::UserReportWindow(UserReportKind kind, output::ReportDriver *dr
     addInputs(inputs);
     if (auto *key = qobject_cast<ui::BGetKey *>(input(QStringLiteral("repno"))))
         key->props.pshoworder = QStringLiteral("autofmtn");
-    if (!statistics) {
-        auto *hint = new ui::SLabel(QStringLiteral("*F4中斷列印"), this);
-        hint->setObjectName(QStringLiteral("f4hint"));
-        inputGrid()->addWidget(hint, inputGrid()->rowCount(), 0, 1, 2);
-    }
+    if (auto *f4 = findChild<QLabel *>(QStringLiteral("f4label")); f4 && !statistics)
+        f4->setText(QStringLiteral("*F4中斷列印"));
     chooseLayout = [this](const output::ReportSelection &s) {
         const QString repno = s.text(QStringLiteral("repno"));
         if (m_kind == UserReportKind::Statistics)

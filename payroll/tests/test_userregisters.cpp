@@ -533,7 +533,7 @@ TEST_P(UserReportWindows, RegisterWindowEveryShape)
     EXPECT_EQ(w->selection().date(u"period_from"_s), kMay5);
     EXPECT_EQ(w->selection().date(u"period_to"_s), QDate(2025, 5, 25));
     EXPECT_TRUE(w->selection().checked(u"bydept"_s));
-    EXPECT_NE(w->findChild<QLabel *>(u"f4hint"_s), nullptr);
+    EXPECT_EQ(w->findChild<QLabel *>(u"f4label"_s)->text(), u"*F4中斷列印"_s);
     w->printBar()->printClicked();
     EXPECT_EQ(ui.messages(), QStringList{u"請輸入報表格式"_s});
     EXPECT_TRUE(printed.isEmpty());
