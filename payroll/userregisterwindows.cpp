@@ -179,6 +179,17 @@ output::ReportPlan UserReportWindow::plan(const output::ReportSelection &s) cons
     db::DataSession *data = session();
     if (!data)
         return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo data"));
+    if (m_kind == UserReportKind::Statistics) {
+        // The level is a whole number, blank for 0.
+        const QString level = s.text(QStringLiteral("level")).trimmed();
+        bool ok = level.isEmpty();
+        if (!ok)
+            ok = level.toInt(&ok) >= 0 && ok && level.size() <= 2;
+        if (!ok) {
+            msgbox(QStringLiteral("s部門層級請輸入 0 至 99 的數字"), QStringLiteral("sThe department level must be a number from 0 to 99"));
+            return output::ReportPlan::none({}, {});
+        }
+    }
     UserReportResult r = buildUserReport(data->database(), m_kind, userSelection(s), UserReportSettings::fromFlags());
     if (r.stop || !r.problem.chinese.isEmpty())
         r.problem.show();

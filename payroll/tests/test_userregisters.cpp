@@ -553,6 +553,11 @@ TEST_P(UserReportWindows, RegisterWindowEveryShape)
     EXPECT_FALSE(text(0).contains(u"李大同"_s));
     keepPdf(0, u"rppayauto2"_s);
     shot(w, "ppayauto");
+    // F4 after the first department stops the rest.
+    stopAfterFirst = true;
+    w->printBar()->printClicked();
+    EXPECT_EQ(printed.size(), 4);
+    stopAfterFirst = false;
     // One report, each shape.
     qobject_cast<ui::ChkBox *>(w->input(u"bydept"_s))->setChecked(false);
     struct Case {
@@ -609,6 +614,19 @@ TEST_P(UserReportWindows, StatisticsWindow)
         EXPECT_FALSE(t.contains(u"舊名D1"_s));
         keepPdf(int(before), QString::fromLatin1(c.layout));
     }
+    // A level that is no number: said, nothing printed.
+    const qsizetype before = printed.size();
+    auto *level = qobject_cast<ui::STextBox *>(w->input(u"level"_s));
+    ASSERT_TRUE(level);
+    for (const char *bad : {"x", "-1", "100"}) {
+        level->setText(QString::fromLatin1(bad));
+        w->printBar()->printClicked();
+        EXPECT_EQ(ui.messages().last(), u"部門層級請輸入 0 至 99 的數字"_s) << bad;
+    }
+    EXPECT_EQ(printed.size(), before);
+    level->setText(u"1"_s);
+    w->printBar()->printClicked();
+    EXPECT_EQ(printed.size(), before + 1);
     shot(w, "ptpdauto");
     w->release();
 }
