@@ -94,6 +94,31 @@ void setEmployeeVariables(NamedValues &values, const db::Cursor &sales, const QD
     }
 }
 
+void clearEmployeeVariables(NamedValues &values)
+{
+    for (const EmployeeField &e : kEmployee)
+        values.set(QString::fromLatin1(e.variable), Value());
+    if (values.contains(u"_X1"))
+        for (const EmployeeField &e : kAllowanceOnly)
+            values.set(QString::fromLatin1(e.variable), Value());
+    values.set(QStringLiteral("_Jobno"), Value(QString()));
+    values.set(QStringLiteral("_Startdate"), Value(QDate()));
+    values.set(QStringLiteral("_Birthdate"), Value(QDate()));
+}
+
+QString itemVariableName(QStringView code)
+{
+    QString name = QStringLiteral("n");
+    for (const QChar c : code.trimmed()) {
+        const char16_t u = c.unicode();
+        if ((u < 0x80 && c.isLetterOrNumber()) || u == u'_')
+            name += c;
+        else
+            name += QStringLiteral("_u") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return name;
+}
+
 std::unique_ptr<FormatEvaluator> FormatEvaluator::load(db::Database &db, QStringView repno, Reader reader,
                                                       FormatProblem *problem)
 {
@@ -149,7 +174,7 @@ std::unique_ptr<FormatEvaluator> FormatEvaluator::prepare(const ReportFormat &fo
         const QString folded = NamedValues::fold(c);
         if (ev->m_itemSlot.contains(folded))
             continue;
-        const int slot = v.define(QStringLiteral("n") + c);
+        const int slot = v.define(itemVariableName(c));
         ev->m_itemSlot.insert(folded, slot);
         ev->m_itemSlots.push_back(slot);
     }
@@ -195,6 +220,8 @@ void FormatEvaluator::setEmployee(const db::Cursor &sales, const QDate &today)
 {
     setEmployeeVariables(m_values, sales, today, m_autoSeniority);
 }
+
+void FormatEvaluator::clearEmployee() { clearEmployeeVariables(m_values); }
 
 void FormatEvaluator::clearItems()
 {

@@ -66,6 +66,13 @@ struct FormatProblem {
 
 // The formula variables of one employee, from a SALES row.
 void setEmployeeVariables(NamedValues &values, const db::Cursor &sales, const QDate &today, bool autoSeniority);
+// The same variables as for an employee not on file: 0, "" and the empty date.
+void clearEmployeeVariables(NamedValues &values);
+
+// The variable of an item's amount: "n" + the code without its blanks, each
+// character a name cannot hold (not an ASCII letter, digit or "_") written
+// as "_u" + its four hex digits: "A-1" -> "nA_u002D1", "全勤" -> "n_u5168_u52E4".
+QString itemVariableName(QStringView code);
 
 class FormatEvaluator {
 public:
@@ -87,6 +94,8 @@ public:
     // Employee variables (_X, _Tyear, _AA ...) from the current SALES row.
     // Seniority by getcalynew when position 289 of the settings is "1" (read at load).
     void setEmployee(const db::Cursor &sales, const QDate &today);
+    // The employee variables of an employee not on file.
+    void clearEmployee();
     // Every nCODE to 0, then the amounts of this row.
     void clearItems();
     // False when SITEM has no such code (the amount is then not used).

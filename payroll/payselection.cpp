@@ -48,7 +48,8 @@ QString PaySelection::condition(const db::Database &db, const QString &qualifier
     }
     if (def) {
         const int s = def->indexOf(u"salesno"), d = def->indexOf(u"deptno");
-        parts << keyRange(db, def->fields.at(s), qualifier, salesFrom, salesTo, params);
+        if (!anyEmployee)
+            parts << keyRange(db, def->fields.at(s), qualifier, salesFrom, salesTo, params);
         parts << keyRange(db, def->fields.at(d), qualifier, deptFrom, deptTo, params);
     }
     return parts.join(QStringLiteral(" AND "));

@@ -24,6 +24,7 @@ struct PaySelection {
     QDate from, to;          // by pay date; an empty start has no lower bound, an empty end no upper one
     QString month;           // by month: the key typed, matched as eight characters
     QString salesFrom, salesTo, deptFrom, deptTo;
+    bool anyEmployee = false;  // no employee range (the department statistics)
 
     // The condition on PAY under `qualifier`; its parameters are appended.
     QString condition(const db::Database &db, const QString &qualifier, QVariantList *params) const;

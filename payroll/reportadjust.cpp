@@ -1,4 +1,5 @@
 #include "payroll/reportadjust.h"
+#include "payroll/userregisterwindows.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -38,6 +39,7 @@ ReportAdjustWindow::ReportAdjustWindow(AdjustedReport report, output::ReportDriv
     : ui::CustomisationWindow(adjustWindowName(report), adjustWindowName(report).mid(4), parent), m_report(report)
 {
     ensurePayslipResources();
+    ensureUserReportResources();
     auto *lay = qobject_cast<QBoxLayout *>(layout());
     auto *extra = new QHBoxLayout;
     if (report == AdjustedReport::Summary || report == AdjustedReport::DepartmentStatistics) {

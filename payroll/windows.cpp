@@ -13,6 +13,7 @@
 #include "payroll/paywindow.h"
 #include "payroll/saitemexwindow.h"
 #include "payroll/structurewindow.h"
+#include "payroll/userregisterwindows.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
 #include "payroll/wkpayadjust.h"
@@ -48,6 +49,7 @@ void registerWindows()
     registerWkpayPrintWindows();
     registerAllowancePeriodWindow();
     registerFormatPrintWindows();
+    registerUserReportWindows();
 }
 
 } // namespace qevra::payroll

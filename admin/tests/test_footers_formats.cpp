@@ -121,6 +121,35 @@ TEST(FormatEvaluator, BadFormulasStopWithTheFormatAndColumn)
     EXPECT_TRUE(p.chinese.contains(u"B.(nCol2)")) << p.chinese.toStdString();
 }
 
+TEST(FormatEvaluator, ItemCodesThatAreNoNamesAndAMissingEmployee)
+{
+    const struct { const char16_t *code, *name; } names[] = {
+        {u"A01", u"nA01"}, {u"A01   ", u"nA01"}, {u"A-1", u"nA_u002D1"}, {u"全勤", u"n_u5168_u52E4"},
+        {u"A 1", u"nA_u00201"}, {u"x_y", u"nx_y"}, {u"Ａ1", u"n_uFF211"},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(itemVariableName(QStringView(n.code)), QString::fromUtf16(n.name)) << QString::fromUtf16(n.code).toStdString();
+    ReportFormat f;
+    f.repno = QStringLiteral("F1");
+    f.frule[0] = QStringLiteral("nA_u002D1 + n_u5168_u52E4");
+    f.frule[1] = QStringLiteral("_X + IIF(LEN(_Jobno) = 0, 1, 0) + IIF(YEAR(_Startdate) = 0, 10, 0)");
+    FormatProblem p;
+    auto ev = FormatEvaluator::prepare(f, {QStringLiteral("A-1"), QStringLiteral("全勤")}, FormatEvaluator::Registers, &p);
+    ASSERT_TRUE(ev) << p.chinese.toStdString();
+    ev->clearItems();
+    EXPECT_TRUE(ev->setItem(u"A-1", Decimal(5)));
+    EXPECT_TRUE(ev->setItem(u"全勤", Decimal(7)));
+    ev->setValue(QStringLiteral("_X"), Value(Decimal(300)));
+    ev->setValue(QStringLiteral("_Jobno"), Value(QStringLiteral("J1")));
+    ev->setValue(QStringLiteral("_Startdate"), Value(QDate(2020, 1, 1)));
+    ASSERT_TRUE(ev->evaluate(&p));
+    EXPECT_EQ(ev->column(1), Decimal(12));
+    EXPECT_EQ(ev->column(2), Decimal(300));
+    ev->clearEmployee();
+    ASSERT_TRUE(ev->evaluate(&p));
+    EXPECT_EQ(ev->column(2), Decimal(11));
+}
+
 TEST(FormatEvaluator, AllowancesTakeThirteenColumnsAndTheAmountLast)
 {
     UiEnv ui;

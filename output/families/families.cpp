@@ -266,8 +266,10 @@ private:
         els->append(company);
         y += g.lh * 1.2;
         const QString title = D.value(u"title").toString();
-        if (!title.isEmpty()) {
-            QJsonObject t = labelAt(title, 0, y, g.pageW, g.lh * 1.3, QStringLiteral("center"));
+        const QString titleExpr = D.value(u"title_expr").toString();
+        if (!title.isEmpty() || !titleExpr.isEmpty()) {
+            QJsonObject t = titleExpr.isEmpty() ? labelAt(title, 0, y, g.pageW, g.lh * 1.3, QStringLiteral("center"))
+                                                : fieldAt(titleExpr, 0, y, g.pageW, g.lh * 1.3, QStringLiteral("center"));
             t.insert(QStringLiteral("font"), font(4, true));
             els->append(t);
             y += g.lh * 1.4;
@@ -426,11 +428,14 @@ private:
         if (n <= 0)
             return fail(QStringLiteral("columns: \"n\" must be a positive number of columns"));
         const QJsonObject proto = D.value(u"column").toObject();
+        // The value of column i: nCol{i}, or the prototype's "field" ("sitem{i}").
+        const QString field = proto.value(u"field").toString(QStringLiteral("nCol{i}"));
         for (int i = 1; i <= n; ++i) {
             QJsonObject o = proto;
+            o.remove(QStringLiteral("field"));
             o.insert(QStringLiteral("caption"), QStringLiteral("%1").arg(i));
             o.insert(QStringLiteral("caption_expr"), QStringLiteral("cName%1").arg(i));
-            o.insert(QStringLiteral("expr"), QStringLiteral("nCol%1").arg(i));
+            o.insert(QStringLiteral("expr"), QString(field).replace(QStringLiteral("{i}"), QString::number(i)));
             o.insert(QStringLiteral("sum"), true);
             o.insert(QStringLiteral("sum_when"), QStringLiteral("nTot%1 = 1").arg(i));
             if (!o.contains(u"width"))

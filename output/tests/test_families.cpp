@@ -135,6 +135,34 @@ TEST(Families, ListAndColumnsOnB4LandscapeWithOnlyTheTickedTotals)
     EXPECT_EQ(subtotals, 2);
 }
 
+TEST(Families, ColumnsFromNamedFieldsUnderATitleExpression)
+{
+    auto l = parseLayout(QByteArray(R"j({"format":"qevra-report-layout","version":2,"family":"columns","name":"cf",
+        "title_expr":"ALLTRIM(cRepname)","keys":[{"caption":"代號","expr":"no","width":6}],
+        "n":2,"column":{"field":"v{i}","width":8,"picture":"99,999"}})j"));
+    ASSERT_TRUE(l.has_value());
+    RowList rows({QStringLiteral("no"), QStringLiteral("v1"), QStringLiteral("v2")});
+    rows.append({QStringLiteral("A"), 1200, 30});
+    rows.append({QStringLiteral("B"), 800, 5});
+    const QVariantHash globals = sampleGlobals();
+    QVariantHash values{{QStringLiteral("cRepname"), QStringLiteral("  自訂清冊  ")}, {QStringLiteral("cName1"), QStringLiteral("本薪")},
+                        {QStringLiteral("cName2"), QStringLiteral("津貼")}, {QStringLiteral("nTot1"), 1},
+                        {QStringLiteral("nTot2"), 0}, {QStringLiteral("nTotpage"), 1}};
+    RenderEnv env;
+    env.variables = &values;
+    env.globals = &globals;
+    const DisplayList list = layoutReport(*l, rows, env);
+    EXPECT_TRUE(list.errors.isEmpty()) << list.errors.join(u'\n').toStdString();
+    const QStringList t = texts(list);
+    EXPECT_TRUE(t.contains(QStringLiteral("自訂清冊")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1,200")));
+    EXPECT_TRUE(t.contains(QStringLiteral("津貼")));
+    // Only the ticked column is totalled.
+    const qsizetype total = t.indexOf(QStringLiteral("合計"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(t.mid(total + 1), QStringList{QStringLiteral("2,000")});
+}
+
 TEST(Families, CrosstabOfTwelveMonthsWithRowAndColumnTotals)
 {
     Rendered r = renderSample(sampleCrosstab());

@@ -335,12 +335,15 @@ TEST_P(SlipWindows, CustomisationWindowsNameTheirLayouts)
     EXPECT_EQ(user->layoutName(), u"rppayauto5"_s);
     user->subtotals->setChecked(false);
     EXPECT_EQ(user->layoutName(), u"rppayauto6"_s);
-    // Option 1 on a layout nobody has made: "...,不存在", nothing created.
+    // Option 1: the built-in layout is copied into the rpt folder and opened in the editor.
+    QString edited;
+    const auto editor = ui::CustomisationWindow::editFile();
+    ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited = path; };
     user->options->setValue(1);
     user->okbtn->click();
-    EXPECT_TRUE(ui.messages().last().startsWith(u"報表格式檔("_s)) << ui.messages().last().toStdString();
-    EXPECT_TRUE(ui.messages().last().endsWith(u"),不存在"_s));
-    EXPECT_FALSE(QFileInfo::exists(home + u"/rpt/rppayauto6.json"_s));
+    ui::CustomisationWindow::editFile() = editor;
+    EXPECT_TRUE(edited.endsWith(u"rppayauto6.json"_s, Qt::CaseInsensitive)) << edited.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(edited)) << edited.toStdString();
     // A blank key leaves the scripts to the register, not to the salary sheet.
     user->format->setText(u""_s);
     const qsizetype before = ui.messages().size();
