@@ -9,6 +9,8 @@
 #include "runtime/runenv.h"
 
 #include <QMap>
+
+using namespace Qt::StringLiterals;
 #include <functional>
 #include <QSet>
 
@@ -582,6 +584,107 @@ void stampSettlement(SettlementViews v, const QDate &today)
             r.setValue(u"tradeno", tradeno);
             r.setValue(u"datadate", datadate);
         });
+}
+
+} // namespace qevra::insurance
+
+namespace qevra::insurance {
+
+namespace {
+QString lineTable(QuickLines kind) { return kind == QuickLines::Employer ? u"CIADDBI"_s : u"CIADDSI"_s; }
+
+// Rows of a table held in memory: edits stay in the cursor.
+std::optional<db::Cursor> inMemory(db::Database &db, const QString &table, const QList<db::Condition> &where)
+{
+    std::optional<db::Cursor> c = db.selectTable(table, {}, where);
+    if (c) {
+        c->database = nullptr;
+        c->baseTable.clear();
+    }
+    return c;
+}
+} // namespace
+
+std::optional<db::Cursor> quickAdjustLines(db::Database &db, QuickLines kind, const QString &tradeno,
+                                           const QString &salesno, const QString &type, QString *error)
+{
+    QList<db::Condition> where{{u"tradeno"_s, u"="_s, tradeno.trimmed()}};
+    if (!salesno.trimmed().isEmpty())
+        where << db::Condition{u"salesno"_s, u"="_s, salesno.trimmed()};
+    if (kind == QuickLines::Withholding && !type.trimmed().isEmpty())
+        where << db::Condition{u"addfmt"_s, u"="_s, type.trimmed()};
+    std::optional<db::Cursor> c = inMemory(db, lineTable(kind), where);
+    if (!c && error)
+        *error = db.lastError();
+    if (c)
+        c->first();
+    return c;
+}
+
+const QStringList &quickAdjustFields(QuickLines kind)
+{
+    static const QStringList employer{u"tamount"_s, u"insuamo"_s, u"tsubamo"_s};
+    static const QStringList withholding{u"insuamo"_s, u"amount"_s,   u"paydate"_s,  u"addhifee"_s, u"bbonus"_s,
+                                         u"nbonus"_s,  u"tnbonus"_s,  u"totbonus"_s, u"baddhifee"_s, u"benddate"_s,
+                                         u"divnote"_s, u"bossmark"_s, u"payprice"_s, u"trustmk"_s,  u"diftax"_s,
+                                         u"ydiftax"_s, u"basday"_s};
+    return kind == QuickLines::Employer ? employer : withholding;
+}
+
+bool saveQuickAdjust(db::Database &db, const SettlementOptions &o, QuickLines kind, const QString &tradeno,
+                     db::Cursor &lines, QString *error)
+{
+    auto fail = [&] {
+        if (error)
+            *error = db.lastError();
+        db.rollback();
+        return false;
+    };
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    const QList<db::Condition> key{{u"tradeno"_s, u"="_s, tradeno.trimmed()}};
+    std::optional<db::Cursor> header = inMemory(db, u"CIADD"_s, key);
+    std::optional<db::Cursor> bi = inMemory(db, u"CIADDBI"_s, key);
+    std::optional<db::Cursor> si = inMemory(db, u"CIADDSI"_s, key);
+    if (!header || !bi || !si)
+        return fail();
+    db::Cursor &stored = kind == QuickLines::Employer ? *bi : *si;
+    const QStringList &fields = quickAdjustFields(kind);
+    bool ok = true;
+    eachRow(lines, [&](db::Cursor &l) {
+        if (!ok)
+            return;
+        const QString who = txt(l, u"salesno");
+        const int pkno = l.value(u"pkno").toInt();
+        if (!stored.locate([&](const db::Cursor &s) { return txt(s, u"salesno") == who && s.value(u"pkno").toInt() == pkno; }))
+            return;   // a line added in the grid: nothing stored to change
+        QVariantMap values;
+        for (const QString &f : fields) {
+            values.insert(f, l.value(f));
+            stored.setValue(f, l.value(f));
+        }
+        ok = db.updateRow(lineTable(kind), stored.recno(), values);
+    });
+    if (!ok)
+        return fail();
+    if (header->rowCount() > 0) {
+        header->first();
+        recalculateSettlement(o, {*header, *bi, *si});
+        QVariantMap totals;
+        for (const char *f : {"bpayamo", "binsuamo", "bdifamo", "taddhif", "sbonus", "stamo", "stdifamo"})
+            totals.insert(QString::fromLatin1(f), header->value(QString::fromLatin1(f)));
+        for (const QString &t : settlementTypes())
+            for (const QString &f : {samountField(t), sbamoField(t), spayField(t)})
+                totals.insert(f, header->value(f));
+        if (!db.updateRow(u"CIADD"_s, header->recno(), totals))
+            return fail();
+    }
+    if (!db.commit())
+        return fail();
+    return true;
 }
 
 } // namespace qevra::insurance

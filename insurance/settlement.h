@@ -167,3 +167,26 @@ QString spayField(const QString &type);
 const QStringList &settlementTypes();
 
 } // namespace qevra::insurance
+
+namespace qevra::insurance {
+
+// --- quick adjustment of stored lines ----------------------------------------
+
+enum class QuickLines { Employer, Withholding };
+
+// The stored lines of settlement `tradeno` in their stored order, of one
+// employee when `salesno` is given and, for withholding lines, of one income
+// type when `type` is given; a cursor of all the columns of the line table,
+// held in memory (edits write nothing).
+std::optional<db::Cursor> quickAdjustLines(db::Database &db, QuickLines kind, const QString &tradeno,
+                                           const QString &salesno, const QString &type, QString *error = nullptr);
+// The fields a quick adjustment writes back.
+const QStringList &quickAdjustFields(QuickLines kind);
+// One transaction: every line of `lines` written to the stored line of the
+// same settlement, employee and key (a line with none changes nothing), then
+// the settlement's totals and employer premium recomputed from its stored
+// lines. False (nothing written) with the database's reason.
+bool saveQuickAdjust(db::Database &db, const SettlementOptions &o, QuickLines kind, const QString &tradeno,
+                     db::Cursor &lines, QString *error = nullptr);
+
+} // namespace qevra::insurance

@@ -357,6 +357,48 @@ TEST_P(Settlement, TheSourcesAreReadInTwoStatements)
     EXPECT_EQ(src->employees.size(), 40);
 }
 
+TEST_P(Settlement, QuickAdjustWritesTheLinesAndTheTotalsInOneTransaction)
+{
+    UiEnv ui;
+    employee("E1", 250);
+    employee("E2", 260);
+    pay("P1", "E1", 300, {{"addfmt", "63"}, {"baddhifee", dv(30000)}, {"addhifee", dv(633)}});
+    pay("P2", "E2", 200, {{"addfmt", "65"}, {"baddhifee", dv(25000)}, {"addhifee", dv(528)}});
+    start();
+    calculate();
+    rs->main()->setValue(u"tradeno", QStringLiteral("A00001"));
+    stampSettlement(sv(), QDate(2024, 6, 6));
+    ASSERT_TRUE(ui::RecordSet::saved(rs->save()));
+
+    // The lines of one employee, of one type, of all.
+    QString err;
+    EXPECT_EQ(quickAdjustLines(*db, QuickLines::Employer, u"A00001"_s, u"E2"_s, {}, &err)->rowCount(), 1);
+    EXPECT_EQ(quickAdjustLines(*db, QuickLines::Withholding, u"A00001"_s, {}, u"65"_s, &err)->rowCount(), 1);
+    EXPECT_EQ(quickAdjustLines(*db, QuickLines::Withholding, u"A00001"_s, {}, {}, &err)->rowCount(), 2);
+
+    std::optional<db::Cursor> bi = quickAdjustLines(*db, QuickLines::Employer, u"A00001"_s, {}, {}, &err);
+    ASSERT_TRUE(bi && bi->rowCount() == 2);
+    bi->goTo(1);
+    bi->setValue(u"insuamo", dv(100));
+    bi->setValue(u"tsubamo", dv(100));   // stored as typed
+    bi->appendBlank();                   // a row added in the grid: nothing
+    bi->setValue(u"salesno", QStringLiteral("E9"));
+    bi->setValue(u"pkno", 9);
+    ASSERT_TRUE(saveQuickAdjust(*db, o, QuickLines::Employer, u"A00001"_s, *bi, &err)) << err.toStdString();
+    EXPECT_EQ(number("SELECT COUNT(*) FROM \"CIADDBI\""), Decimal(2));
+    EXPECT_EQ(number("SELECT tsubamo FROM \"CIADDBI\" WHERE salesno = ?", {u"E2"_s}), Decimal(100));
+    EXPECT_EQ(number("SELECT binsuamo FROM \"CIADD\""), Decimal(350));
+    EXPECT_EQ(number("SELECT bdifamo FROM \"CIADD\""), Decimal(150));   // 50 + 100
+    EXPECT_EQ(number("SELECT taddhif FROM \"CIADD\""), Decimal(3));     // 3.165
+
+    std::optional<db::Cursor> si = quickAdjustLines(*db, QuickLines::Withholding, u"A00001"_s, u"E1"_s, {}, &err);
+    ASSERT_TRUE(si && si->rowCount() == 1);
+    si->setValue(u"addhifee", dv(700));
+    ASSERT_TRUE(saveQuickAdjust(*db, o, QuickLines::Withholding, u"A00001"_s, *si, &err));
+    EXPECT_EQ(number("SELECT spay63 FROM \"CIADD\""), Decimal(700));
+    EXPECT_EQ(number("SELECT spay65 FROM \"CIADD\""), Decimal(528));
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(Settlement);
