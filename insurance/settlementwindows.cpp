@@ -356,9 +356,16 @@ bool CiaddWindow::checkSave()
         return false;
     }
     // Another settlement of the same pay month and business id.
+    // (An empty text would bind as no value: it is written in the statement.)
+    const QString id = m->text(u"idno").trimmed();
+    // A new settlement against every stored one, an edited one against the others.
+    QVariantList params{m->text(u"paymonth").trimmed(), mode() == 1 ? QString(u'\x1f') : m->text(u"tradeno").trimmed()};
+    if (!id.isEmpty())
+        params << id;
     const auto same = records()->database().query(
-        u"SELECT COUNT(*) FROM \"CIADD\" WHERE TRIM(paymonth) = ? AND TRIM(idno) = ? AND tradeno <> ?"_s,
-        {m->text(u"paymonth").trimmed(), m->text(u"idno").trimmed(), m->text(u"tradeno").trimmed()});
+        u"SELECT COUNT(*) FROM \"CIADD\" WHERE TRIM(paymonth) = ? AND tradeno <> ? AND %1"_s.arg(
+            id.isEmpty() ? u"(idno IS NULL OR TRIM(idno) = '')"_s : u"TRIM(idno) = ?"_s),
+        params);
     if (same && same->rowCount() && same->value(0).toInt() > 0)
         msgbox(u"S已有相同給付年月及統一編號之結算單"_s, u"SAnother settlement of this payment month and business id is stored"_s);
     if (mode() == 1 && numbering != 1 && m_taken.isEmpty()) {
@@ -463,8 +470,11 @@ void CiaddWindow::quickAdjust(bool employer)
     if (ui::windowServices().insertlog)
         ui::windowServices().insertlog({windowTitle(), key, u"速調"_s, {}, {}, employer ? u"CIADDBI"_s : u"CIADDSI"_s, {}}, *this);
     ui::WindowRegistry::instance().openModal(employer ? u"ciaqkbi"_s : u"ciaqksi"_s, {}, employer ? quickbi : quicksi);
-    if (run().publicValue(u"cNo").toInt() == 0)
+    if (run().publicValue(u"cNo").toInt() == 0) {
         moveTo(key);
+        records()->requeryItems();
+        refresh();
+    }
 }
 
 void CiaddWindow::updateBonus()
