@@ -274,6 +274,8 @@ void CiaddWindow::dataOpened()
     bigrid->setSource(session(), u"ciaddbi_v"_s, bi);
     sigrid->setSource(session(), u"ciaddsi_v"_s, si);
     const int d = m_options.premium.amountDecimals;
+    bigrid->model()->setDecimals(0, 0);
+    sigrid->model()->setDecimals(0, 0);
     for (int c : {2, 3, 4})
         bigrid->model()->setDecimals(c, d);
     for (int c : {3, 4, 6})
@@ -863,8 +865,9 @@ private:
     }
 };
 
-// The named values of a settlement's print, from its stored header.
-QVariantHash printValues(db::Database &db, const QString &tradeno)
+} // namespace
+
+QVariantHash settlementPrintValues(db::Database &db, const QString &tradeno)
 {
     static const std::pair<const char16_t *, const char16_t *> kNames[] = {
         {u"dDatadate", u"datadate"}, {u"cPaymonth", u"paymonth"}, {u"dPaymdate", u"paymdate"}, {u"dChgdate", u"chgdate"},
@@ -897,6 +900,24 @@ QVariantHash printValues(db::Database &db, const QString &tradeno)
     return v;
 }
 
+std::optional<db::Cursor> settlementPrintLines(db::Database &db, const QString &tradeno, bool employer)
+{
+    initSettlementResources();
+    const QString table = employer ? u"CIADDBI"_s : u"CIADDSI"_s;
+    auto def = db.tableDef(table);
+    QList<db::Column> cols = def ? def->fields : QList<db::Column>{};
+    QStringList fields;
+    for (const db::Column &c : cols)
+        fields << u"l."_s + c.name;
+    cols << gridColumn("salesname", db::FieldType::Character, 60, 0);
+    return db.query(u"SELECT %1, COALESCE(s.salesname, '') AS salesname FROM %2 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno"
+                    " WHERE l.tradeno = ? ORDER BY l.line_no, l.pkno"_s
+                        .arg(fields.join(u", "_s), db::Database::quote(table)),
+                    {tradeno.trimmed()}, cols);
+}
+
+namespace {
+
 class PciaddWindow : public output::ReportWindow {
 public:
     explicit PciaddWindow(ui::StdForms *caller)
@@ -922,18 +943,8 @@ public:
                 return output::ReportPlan::none(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
             const QString tradeno = tradenoVar().trimmed();
             const bool employer = s.option(u"kind"_s) != 2;
-            const QString table = employer ? u"CIADDBI"_s : u"CIADDSI"_s;
-            auto def = db->tableDef(table);
-            QList<db::Column> cols = def ? def->fields : QList<db::Column>{};
-            QStringList fields;
-            for (const db::Column &c : cols)
-                fields << u"l."_s + c.name;
-            cols << gridColumn("salesname", db::FieldType::Character, 60, 0);
-            auto rows = db->query(u"SELECT %1, COALESCE(s.salesname, '') FROM %2 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno"
-                                  " WHERE l.tradeno = ? ORDER BY l.line_no, l.pkno"_s
-                                      .arg(fields.join(u", "_s), db::Database::quote(table)),
-                                  {tradeno}, cols);
-            return workTablePlan(std::move(rows), employer ? u"rpciadd"_s : u"rpciadd1"_s, printValues(*db, tradeno));
+            auto rows = settlementPrintLines(*db, tradeno, employer);
+            return workTablePlan(std::move(rows), employer ? u"rpciadd"_s : u"rpciadd1"_s, settlementPrintValues(*db, tradeno));
         });
     }
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariantHash>
 
 #include <map>
 
@@ -94,6 +95,12 @@ private:
     QString m_alias;
     db::Cursor *m_lines = nullptr;
 };
+
+// The print of a stored settlement: the named values of its header (empty
+// values when it is not stored) and its employer or withholding lines with
+// the employees' names, in line order (layouts rpciadd and rpciadd1).
+QVariantHash settlementPrintValues(db::Database &db, const QString &tradeno);
+std::optional<db::Cursor> settlementPrintLines(db::Database &db, const QString &tradeno, bool employer);
 
 void registerSettlementWindows();
 

@@ -7,6 +7,9 @@
 #include "insurance/tests/premiumfixture.h"
 #include "insurance/windows.h"
 #include "output/reportwindow.h"
+#include "output/rows.h"
+#include "output/xreport.h"
+#include "testsupport/testenv.h"
 #include "runtime/flags.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
@@ -48,6 +51,7 @@ protected:
     void settings(UiEnv &ui, const char *numbering)
     {
         ui.env.today = [] { return QDate(2024, 6, 5); };
+        ui.env._xformrgb = 14215660;   // the installation's default colour
         ui.flag(31, "0");
         setNmark(ui.env, u"7", 106, u"2.11  ");
         setNmark(ui.env, u"7", 176, QString::fromLatin1(numbering));
@@ -284,6 +288,53 @@ TEST_P(SettlementWindows, QueryPickerAndPrint)
     w->refresh();
     w->cmdmenu1->prnbtn->click();
     w->release();
+}
+
+TEST_P(SettlementWindows, ThePrintReadsTheStoredSettlementAndRenders)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    CiaddWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    addOne(w, ui);
+    const QString shots = qEnvironmentVariable("QEVRA_SETTLEMENT_SHOT");
+    if (!shots.isEmpty() && GetParam() == db::Backend::Sqlite)
+        for (int page = 0; page < 3; ++page) {
+            w->stdpage1->setCurrentIndex(page);
+            QTest::qWait(150);
+            EXPECT_TRUE(w->grab().save(shots + u"/ciadd%1.png"_s.arg(page + 1)));
+        }
+    w->release();
+
+    QVariantHash values = settlementPrintValues(*db, u"A00001"_s);
+    EXPECT_EQ(values.value(u"cPaymonth"_s).toString(), u"11306");
+    EXPECT_EQ(Decimal::fromVariant(values.value(u"nSpay63"_s)), Decimal(633));
+    EXPECT_EQ(Decimal::fromVariant(values.value(u"nBinsuamo"_s)), Decimal(510));
+    EXPECT_EQ(settlementPrintValues(*db, u"A09999"_s).value(u"cPaymonth"_s).toString(), QString());
+    for (const bool employer : {true, false}) {
+        auto rows = settlementPrintLines(*db, u"A00001"_s, employer);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->rowCount(), employer ? 2 : 1);
+        rows->first();
+        EXPECT_EQ(rows->text(u"salesname").trimmed(), u"甲");
+        output::RowList list(QStringList{});
+        QStringList names;
+        for (const db::Column &c : rows->columns())
+            names << c.name;
+        list.setFields(names);
+        for (const db::Cursor::Row &r : rows->rows())
+            list.append(r.values);
+        values.insert(u"nTotpage"_s, -1);
+        output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+        const QString layout = employer ? u"rpciadd"_s : u"rpciadd1"_s;
+        const QString pdf = (qEnvironmentVariableIsSet("QEVRA_KEEP_PDF") ? qEnvironmentVariable("QEVRA_KEEP_PDF")
+                                                                        : qevra::test::freshDir())
+                          + u'/' + layout + u".pdf"_s;
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), layout, pdf, list, values)) << layout.toStdString();
+        for (const auto &m : ui.boxes.shown())
+            if (m.kind != u'Y')
+                ADD_FAILURE() << m.message.toStdString();
+    }
 }
 
 } // namespace
