@@ -678,6 +678,13 @@ void QuickAdjustWindow::query()
 void QuickAdjustWindow::save()
 {
     run().setPublic(u"cNo"_s, 0);
+    // The grid adds no lines here: a blank one it made is dropped.
+    if (m_lines)
+        for (int i = m_lines->rowCount() - 1; i >= 0; --i) {
+            m_lines->goTo(i);
+            if (m_lines->currentRow() && m_lines->currentRow()->state == db::Cursor::RowState::Appended)
+                m_lines->markDeleted();
+        }
     if (!m_lines || m_lines->rowCount() == 0) {
         msgbox(m_kind == QuickLines::Employer ? u"S 無雇主發薪明細資料，請先代入資料!"_s : u"S 無員工代扣明細資料，請先代入資料!"_s,
                m_kind == QuickLines::Employer ? u"S No employer lines: query them first!"_s

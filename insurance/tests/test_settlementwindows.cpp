@@ -158,6 +158,28 @@ TEST_P(SettlementWindows, AddCalculateAndSaveInEveryMode)
     w->release();
 }
 
+TEST_P(SettlementWindows, DeclaredLinesAreNamedBeforeACalculationOrADelete)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    CiaddWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    addOne(w, ui);
+    db->exec(u"UPDATE \"CIADDSI\" SET pubno = 'D0001', datatype = 'I'"_s);
+    w->records()->requeryItems();
+    w->cmdmenu1->editbtn->click();
+    ui.boxes.answer(button::No);
+    w->calcbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"此結算單有1筆代扣明細已申報,是否仍要重新計算?");
+    EXPECT_EQ(w->records()->item(1)->text(u"pubno").trimmed(), u"D0001");   // nothing recalculated
+    w->cmdmenu1->abortbtn->click();
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"此結算單有1筆代扣明細已申報,是否仍要刪除?");
+    EXPECT_EQ(count("CIADD"), 1);
+    w->release();
+}
+
 TEST_P(SettlementWindows, TypedAndDateNumbers)
 {
     UiEnv ui;
@@ -214,6 +236,7 @@ TEST_P(SettlementWindows, QuickAdjustmentIsSavedAndShownByTheNextQuery)
         ASSERT_TRUE(q->lines());
         ASSERT_EQ(q->lines()->rowCount(), 1);
         q->lines()->setValue(u"addhifee", dv(700));
+        q->lines()->appendBlank();     // a line the grid made: not saved, not counted
         ui.boxes.answer(button::No);   // closes
         q->save();
     });
