@@ -10,6 +10,7 @@
 #include "output/rows.h"
 #include "output/xreport.h"
 #include "testsupport/testenv.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
@@ -177,6 +178,32 @@ TEST_P(SettlementWindows, DeclaredLinesAreNamedBeforeACalculationOrADelete)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(ui.messages().last(), u"此結算單有1筆代扣明細已申報,是否仍要刪除?");
     EXPECT_EQ(count("CIADD"), 1);
+    w->release();
+}
+
+TEST_P(SettlementWindows, TheBrowseSortsThePaymentDeadlineByDate)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    ui.env.engine.dateMode = datetext::Mode::MonthDayYear;   // text order differs from date order
+    const struct {
+        const char *no;
+        QDate deadline;
+    } rows[] = {{"S1", QDate(2024, 7, 10)}, {"S2", QDate(2023, 12, 1)}, {"S3", QDate(2024, 1, 5)}};
+    for (const auto &r : rows)
+        insert("CIADD", {{"tradeno", r.no}, {"paymdate", r.deadline}});
+    CiaddWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QStringList order;
+    qevra::test::whenModal<ui::SortedBrowseWindow>([&](ui::SortedBrowseWindow *b) {
+        b->sortBy(3);
+        for (int r = 0; r < b->proxy()->rowCount(); ++r)
+            order << b->proxy()->index(r, 0).data().toString().trimmed();
+        b->release();   // cancelled: the window stays
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(order, (QStringList{u"S2"_s, u"S3"_s, u"S1"_s}));
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"S1");
     w->release();
 }
 
