@@ -137,6 +137,11 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         labelled(row, 0, 0, u"薪資總額"_s, readOnlyBox(p, u"bpayamo"_s));
         labelled(row, 0, 2, u"投保薪資總額"_s, readOnlyBox(p, u"binsuamo"_s));
         labelled(row, 0, 4, u"費基(差額)"_s, readOnlyBox(p, u"bdifamo"_s));
+        biname = new ui::STextBox(p);
+        biname->setObjectName(u"biname"_s);
+        biname->setReadOnly(true);
+        biname->setToolTip(u"員工名稱"_s);
+        labelled(row, 1, 0, u"員工名稱"_s, biname);
         quickbi = new ui::SCmdBtn(u"速調"_s, p);
         quickbi->setObjectName(u"quickbi"_s);
         row->addWidget(quickbi, 0, 6);
@@ -161,6 +166,11 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         quicksi = new ui::SCmdBtn(u"速調"_s, p);
         quicksi->setObjectName(u"quicksi"_s);
         row->addWidget(quicksi, 0, 7);
+        siname = new ui::STextBox(p);
+        siname->setObjectName(u"siname"_s);
+        siname->setReadOnly(true);
+        siname->setToolTip(u"員工名稱"_s);
+        labelled(row, 1, 0, u"員工名稱"_s, siname);
         lay->addLayout(row);
     }
     // Page 3: the totals and the barcodes.
@@ -249,6 +259,7 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         connect(g, &ui::XBrowse::cellEntered, this, [this, employer](int r, int c) { lineEntered(employer, r, c); });
         // After the grid's own delete (connected first).
         connect(g->Scmdbtn2, &QPushButton::clicked, this, [this, employer] { lineDeleted(employer); });
+        connect(g, &ui::XBrowse::rowColChanged, this, [this, employer](int, int) { showName(employer); });
     }
     connect(bigrid, &ui::XBrowse::cellRightClicked, this, [this](int, int c) {
         if (editing() && c == 3)
@@ -309,6 +320,21 @@ void CiaddWindow::showTotals()
     }
     if (m && !m->eof())
         taddhif->setText(amountText(m->value(u"taddhif"), d));
+}
+
+// The name of the current line's employee (blank when not in SALES).
+void CiaddWindow::showName(bool employer)
+{
+    db::Cursor *c = records() ? records()->item(employer ? 0 : 1) : nullptr;
+    QLineEdit *box = employer ? biname : siname;
+    QString name;
+    if (c && !c->eof() && !c->text(u"salesno").trimmed().isEmpty()) {
+        const auto r = records()->database().query(u"SELECT salesname FROM \"SALES\" WHERE salesno = ?"_s,
+                                                   {c->text(u"salesno").trimmed()});
+        if (r && r->rowCount())
+            name = r->value(0).toString().trimmed();
+    }
+    box->setText(name);
 }
 
 void CiaddWindow::afterAdd()

@@ -32,7 +32,7 @@ public:
     ui::StdPage *stdpage1;
     ui::XBrowse *bigrid, *sigrid;
     QPushButton *quickbi, *quicksi, *notebtn, *recalcbtn;
-    QLineEdit *taddhif;
+    QLineEdit *taddhif, *biname, *siname;   // the names of the current lines' employees
     std::map<QString, QLineEdit *> boxes;   // the totals and barcodes by field
     std::map<QString, QPushButton *> barcodes;   // "62" .. "68"
 
@@ -62,6 +62,7 @@ private:
     void lineLeft(bool employer, int row, int column);
     void lineEntered(bool employer, int row, int column);
     void lineDeleted(bool employer);
+    void showName(bool employer);
     SettlementEmployee earner();
     int mode() const { return pcondflag(); }
     bool editing() const { return mode() == 1 || mode() == 3; }

@@ -116,6 +116,8 @@ TEST_P(SettlementWindows, AddCalculateAndSaveInEveryMode)
     EXPECT_EQ(w->records()->item(1)->rowCount(), 1);   // P2 has neither amount nor premium
     EXPECT_EQ(w->boxes[u"bdifamo"_s]->text(), u"0");   // 50 - 60 floored on the total
     EXPECT_EQ(w->boxes[u"spay63"_s]->text(), u"633");
+    w->bigrid->Grid1->setCurrentIndex(w->bigrid->model()->index(1, 1));
+    EXPECT_EQ(w->biname->text(), u"乙");
     // A premium typed into its box does not stay.
     w->stdpage1->setCurrentIndex(2);
     w->taddhif->setFocus();
