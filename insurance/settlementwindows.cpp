@@ -413,8 +413,6 @@ void CiaddWindow::prepareSave()
 {
     ensureLineKeys(views());
     stampSettlement(views(), today());
-    if (mode() == 1)
-        m_taken.clear();
 }
 
 void CiaddWindow::remove()

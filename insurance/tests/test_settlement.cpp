@@ -305,6 +305,28 @@ TEST_P(Settlement, EditsOfWithholdingLines)
     EXPECT_EQ(lines(1, "addhifee"), (QStringList{u"E1:211"_s, u":1055"_s}));
 }
 
+TEST_P(Settlement, EditRecomputationsRoundWithTheAmountDecimals)
+{
+    UiEnv ui;
+    o.premium.amountDecimals = 0;
+    o.premium.priceDecimals = 2;
+    start();
+    for (db::Cursor *c : {rs->item(0), rs->item(1)})
+        for (int i = 0; i < 2; ++i) {
+            c->appendBlank();
+            c->setValue(u"insuamo", dv("100.4"));
+            c->setValue(u"amount", dv("10.4"));
+            c->setValue(u"addfmt", QStringLiteral("65"));
+        }
+    settlementEdit(o, sv(), SettlementEdit::EmployerInsured);
+    settlementEdit(o, sv(), SettlementEdit::TypeLeft);
+    EXPECT_EQ(head("binsuamo"), Decimal(200));   // not 200.80
+    EXPECT_EQ(head("stamo"), Decimal(20));       // not 20.80
+    recalculateSettlement(o, sv());
+    EXPECT_EQ(head("binsuamo"), Decimal(200));
+    EXPECT_EQ(head("stamo"), Decimal(20));
+}
+
 TEST_P(Settlement, EveryLineGetsItsOwnKeyAndTheSaveStoresThem)
 {
     UiEnv ui;
