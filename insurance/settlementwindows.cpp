@@ -767,11 +767,19 @@ public:
             auto *e = new ui::STextBox(this);
             e->setObjectName(field);
             e->setMinimumWidth(cellX(40));
+            const int col = row ? row->columnIndex(field) : -1;
+            const bool numeric = col >= 0 && row->columns()[col].type == db::FieldType::Numeric;
             if (row && !row->eof())
-                e->setText(row->value(field).toString().trimmed());
+                e->setText(numeric ? dnum(row->value(field)).normalized().toString() : row->value(field).toString().trimmed());
+            if (numeric)
+                e->setAlignment(Qt::AlignRight);
             e->setReadOnly(!(mode == 1 || mode == 3));
-            connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
-                if (m_row && !m_row->eof() && !e->isReadOnly())
+            connect(e, &QLineEdit::editingFinished, this, [this, e, field, numeric] {
+                if (!m_row || m_row->eof() || e->isReadOnly())
+                    return;
+                if (numeric)
+                    m_row->setValue(field, QVariant::fromValue(Decimal::fromString(e->text().trimmed().remove(u','))));
+                else
                     m_row->setValue(field, e->text());
             });
             lay->addWidget(l, r, 0);

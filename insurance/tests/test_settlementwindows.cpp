@@ -289,6 +289,19 @@ TEST_P(SettlementWindows, QuickAdjustmentIsSavedAndShownByTheNextQuery)
         p->release();
     });
     w->barcodes[u"68"_s]->click();
+
+    // lookciaddno: the allowance part of the current employer line, typed into the line.
+    w->records()->item(0)->first();
+    w->records()->item(0)->setValue(u"tamount2", dv(1500));
+    qevra::test::whenModal<ui::StdForms>([&](ui::StdForms *p) {
+        auto *box = p->findChild<QLineEdit *>(u"tamount2"_s);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(Decimal::fromString(box->text()), Decimal(1500));
+        box->setText(u"1800"_s);
+        p->findChild<QPushButton *>(u"exitbtn"_s)->click();
+    });
+    ui::WindowRegistry::instance().openModal(u"lookciaddno"_s, {3}, w->bigrid);
+    EXPECT_EQ(Decimal::fromVariant(w->records()->item(0)->value(u"tamount2")), Decimal(1800));
     w->release();
 }
 
