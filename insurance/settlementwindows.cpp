@@ -465,7 +465,8 @@ void CiaddWindow::calculate()
         return;
     }
     calculateSettlement(m_options, *src, v, clear);
-    v.header.first();
+    bigrid->refresh();
+    sigrid->refresh();
     refresh();
 }
 
