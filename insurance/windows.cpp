@@ -7,6 +7,7 @@
 #include "insurance/monthlywindows.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
+#include "insurance/settlementwindows.h"
 #include "insurance/slipwindows.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
@@ -53,6 +54,8 @@ void registerWindows()
     registerMonthlyWindows();
     registerMonthlyPrints();
     registerSlipWindows();
+    // The monthly supplementary-premium settlement.
+    registerSettlementWindows();
 }
 
 } // namespace qevra::insurance

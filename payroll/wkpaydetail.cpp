@@ -226,6 +226,21 @@ void registerPremiumDetailWindows()
     reg.registerWindow(QStringLiteral("addhirem2"), [line](const ui::OpenRequest &r) -> ui::StdForms * {
         return new DividendDetailWindow(QStringLiteral("addhirem2"), line(r), r.args.value(0).toInt());
     });
+    // The same windows over a settlement's withholding line: the quick
+    // adjustment's row (nL 1, its work cursor cGridalias) or the line of ciaddsi_v.
+    auto settlementLine = [](const ui::OpenRequest &r) -> db::Cursor * {
+        const ui::StdForms *caller = r.callerForm();
+        if (!caller || !caller->session())
+            return nullptr;
+        const bool quick = run().publicValue(u"nL").toInt() == 1;
+        return caller->session()->cursor(quick ? run().publicValue(u"cGridalias").toString() : QStringLiteral("ciaddsi_v"));
+    };
+    reg.registerWindow(QStringLiteral("addhiremci"), [settlementLine](const ui::OpenRequest &r) -> ui::StdForms * {
+        return new PremiumDetailWindow(QStringLiteral("addhiremci"), settlementLine(r), r.args.value(0).toInt());
+    });
+    reg.registerWindow(QStringLiteral("addhiremci2"), [settlementLine](const ui::OpenRequest &r) -> ui::StdForms * {
+        return new DividendDetailWindow(QStringLiteral("addhiremci2"), settlementLine(r), r.args.value(0).toInt());
+    });
 }
 
 } // namespace qevra::payroll
