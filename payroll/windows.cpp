@@ -1,5 +1,6 @@
 #include "payroll/windows.h"
 #include "payroll/adjustreports.h"
+#include "payroll/allowancebatch.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/paymvwindow.h"
@@ -32,6 +33,7 @@ void registerWindows()
     registerRegisterWindows();
     registerReportAdjustWindows();
     registerPaytotWindow();
+    registerAllowanceBatch();
 }
 
 } // namespace qevra::payroll
