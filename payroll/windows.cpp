@@ -1,6 +1,8 @@
 #include "payroll/windows.h"
 #include "payroll/adjustreports.h"
 #include "payroll/allowancebatch.h"
+#include "payroll/paydialogs.h"
+#include "payroll/paypickers.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/paymvwindow.h"
@@ -34,6 +36,8 @@ void registerWindows()
     registerReportAdjustWindows();
     registerPaytotWindow();
     registerAllowanceBatch();
+    registerPayPickers();
+    registerPayDialogs();
 }
 
 } // namespace qevra::payroll
