@@ -1,6 +1,7 @@
 #include "payroll/windows.h"
 #include "payroll/adjustreports.h"
 #include "payroll/allowancebatch.h"
+#include "payroll/holdslip.h"
 #include "payroll/paydialogs.h"
 #include "payroll/paypickers.h"
 #include "payroll/itemreports.h"
@@ -38,6 +39,7 @@ void registerWindows()
     registerAllowanceBatch();
     registerPayPickers();
     registerPayDialogs();
+    registerHoldSlipWindows();
 }
 
 } // namespace qevra::payroll
