@@ -3,6 +3,7 @@
 #include "payroll/allowancebatch.h"
 #include "payroll/holdslip.h"
 #include "payroll/paydialogs.h"
+#include "payroll/partialmonthwindow.h"
 #include "payroll/paypickers.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
@@ -40,6 +41,7 @@ void registerWindows()
     registerPayPickers();
     registerPayDialogs();
     registerHoldSlipWindows();
+    registerPartialMonthWindows();
 }
 
 } // namespace qevra::payroll
