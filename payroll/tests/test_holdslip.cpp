@@ -141,6 +141,10 @@ TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
     EXPECT_TRUE(text(printed[1]).contains(u"離職手續未完成"_s)) << text(printed[1]).toStdString();
     EXPECT_TRUE(text(printed[1]).contains(u"＜負＞伍佰圓整"_s));
     EXPECT_TRUE(text(printed[1]).contains(u"本薪"_s));
+    if (const QByteArray shot = qgetenv("QEVRA_PPAY_SHOT"); !shot.isEmpty()) {
+        w->show();
+        w->grab().save(QString::fromLocal8Bit(shot));
+    }
     w->release();
     const QString dir = qevra::test::freshDir(u"ppay"_s);
     for (int i = 0; i < 2; ++i) {
