@@ -79,8 +79,8 @@ PartialMonthWindow::PartialMonthWindow(output::ReportDriver *driver, QWidget *pa
             inputs << ReportInput::text(QStringLiteral("lmonth%1").arg(i), i == 1 ? QStringLiteral("上期月份") : QString());
     }
     addInputs(inputs);
-    inputGrid()->addWidget(new ui::SLabel(QStringLiteral("天"), this), 2, 2);
-    inputGrid()->addWidget(new ui::SLabel(QStringLiteral("小時"), this), 3, 2);
+    inputGrid()->addWidget(new ui::SLabel(QStringLiteral("天"), this), 3, 2);
+    inputGrid()->addWidget(new ui::SLabel(QStringLiteral("小時"), this), 4, 2);
     Scmdbtn1 = new ui::SCmdBtn(QStringLiteral("轉入  薪資檔"), this);
     Scmdbtn1->setObjectName(QStringLiteral("Scmdbtn1"));
     Scmdbtn1->setToolTip(QStringLiteral("按此鈕將不足月員工日薪轉入薪資檔"));

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -142,7 +143,10 @@ TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
     EXPECT_TRUE(text(printed[1]).contains(u"＜負＞伍佰圓整"_s));
     EXPECT_TRUE(text(printed[1]).contains(u"本薪"_s));
     if (const QByteArray shot = qgetenv("QEVRA_PPAY_SHOT"); !shot.isEmpty()) {
+        w->setStyleSheet(QStringLiteral("background-color: #ece9d8; color: black;"));
         w->show();
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(200);
         w->grab().save(QString::fromLocal8Bit(shot));
     }
     w->release();

@@ -15,6 +15,7 @@
 #include "ui/windowregistry.h"
 
 #include <QFile>
+#include <QTest>
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -105,7 +106,10 @@ TEST_P(PartialMonthWin, ListsThroughThePrintBar)
     if (const QByteArray keep = qgetenv("QEVRA_PSALUNM_PDF"); !keep.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(keep));
     if (const QByteArray shot = qgetenv("QEVRA_PSALUNM_SHOT"); !shot.isEmpty()) {
+        w->setStyleSheet(QStringLiteral("background-color: #ece9d8; color: black;"));
         w->show();
+        QTest::qWaitForWindowExposed(w);
+        QTest::qWait(200);
         w->grab().save(QString::fromLocal8Bit(shot));
     }
     w->release();
