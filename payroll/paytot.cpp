@@ -477,7 +477,8 @@ void PaytotWindow::allowanceBatch()
     lockInputs(true);
     say(QStringLiteral("C處理中,請稍待 "));
     takeGridEdits();
-    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), m_records};
+    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), m_records,
+                      m_kind == RunKind::Calculated && !m_records.empty()};
     const PayRunCommandResult r = command(ctx);
     if (!r.ok) {
         say(r.message);

@@ -29,6 +29,7 @@ struct PayRunContext {
     RunValues run;                     // the window's inputs
     QString batchNo;                   // "津貼/扣項序號", trimmed
     std::vector<PayRecord> &records;   // the run's records, unnumbered
+    bool calculated = false;           // the records came from a calculation
 };
 
 struct PayRunCommandResult {

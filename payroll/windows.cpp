@@ -1,5 +1,10 @@
 #include "payroll/windows.h"
 #include "payroll/adjustreports.h"
+#include "payroll/allowancebatch.h"
+#include "payroll/holdslip.h"
+#include "payroll/paydialogs.h"
+#include "payroll/partialmonthwindow.h"
+#include "payroll/paypickers.h"
 #include "payroll/itemreports.h"
 #include "payroll/jobswindow.h"
 #include "payroll/loanreports.h"
@@ -50,6 +55,11 @@ void registerWindows()
     registerAllowancePeriodWindow();
     registerFormatPrintWindows();
     registerUserReportWindows();
+    registerAllowanceBatch();
+    registerPayPickers();
+    registerPayDialogs();
+    registerHoldSlipWindows();
+    registerPartialMonthWindows();
 }
 
 } // namespace qevra::payroll

@@ -1,0 +1,202 @@
+#include "payroll/allowancebatch.h"
+#include "database/database.h"
+#include "database/itemkind.h"
+#include "runtime/cp950.h"
+#include "runtime/flags.h"
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace qevra::payroll {
+namespace {
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
+
+BatchResult failed(const QString &zh, const QString &en) { return {false, zh, en}; }
+
+BatchResult readError(const QString &table, db::Database &db)
+{
+    return failed(QStringLiteral("W讀取%1失敗: %2").arg(table, db.lastError()),
+                  QStringLiteral("W Could not read %1: %2").arg(table, db.lastError()));
+}
+
+struct Line {
+    QString salesno;
+    PayRecordLine line;
+    Decimal tax;   // withheld on an addition line
+};
+
+void byEmployeeAndItem(std::vector<Line> &lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+        if (a.salesno != b.salesno)
+            return a.salesno < b.salesno;
+        return a.line.sitemno < b.line.sitemno;
+    });
+}
+
+} // namespace
+
+BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QString &batchNo,
+                                const BatchOptions &options, std::vector<PayRecord> &records)
+{
+    const QString number = batchNo.trimmed();
+    if (number.isEmpty())
+        return failed(QStringLiteral("W津貼/扣項序號空白不能代入"),
+                      QStringLiteral("W Enter the number of the allowance document"));
+    // Rebuilding calculated records from their lines would lose their
+    // attendance, own-rate tax and taxed amount.
+    if (options.calculated)
+        return failed(QStringLiteral("W已有計算結果,請先清除計算再代入津貼扣項"),
+                      QStringLiteral("W Clear the calculated run before bringing in an allowance document"));
+
+    QHash<QString, db::ItemKind> kinds;
+    {
+        auto c = db.selectTable(u"SITEM");
+        if (!c)
+            return readError(QStringLiteral("SITEM"), db);
+        for (c->first(); !c->eof(); c->skip())
+            kinds.insert(rtrim(c->text(u"sitemno")), db::itemtype(c->text(u"itemtype")));
+    }
+    const QString pmonth = run.pmonth.leftJustified(8, u' ', true);
+    auto newLine = [&](const QString &salesno, const QString &item, const Decimal &amount, const QString &remark) {
+        Line l;
+        l.salesno = salesno;
+        l.line.sitemno = item;
+        l.line.price = amount.round(0);   // the amount field is whole
+        l.line.saleprice = amount;
+        l.line.tradeqty = Decimal(1);
+        l.line.unit = QStringLiteral("式");
+        l.line.remark = remark;
+        l.line.salesno = salesno;
+        l.line.tradedate = run.payday;
+        l.line.pmonth = pmonth;
+        return l;
+    };
+    std::vector<Line> additions, deductions;
+    {
+        auto c = db.selectTable(u"WKPITEM", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), number}});
+        if (!c)
+            return readError(QStringLiteral("WKPITEM"), db);
+        for (c->first(); !c->eof(); c->skip()) {
+            if (rtrim(c->text(u"tradeno")) != number)
+                continue;
+            const QString item = rtrim(c->text(u"sitemno"));
+            const db::ItemKind kind = kinds.value(item, db::ItemKind::Neither);
+            if (kind == db::ItemKind::Neither)
+                continue;
+            const QString salesno = rtrim(c->text(u"salesno"));
+            const QString remark = cp950::left(rtrim(c->text(u"remark")), 40);
+            Line l = newLine(salesno, item, dec(*c, u"payprice"), remark);
+            if (kind == db::ItemKind::Addition) {
+                l.tax = dec(*c, u"tax");
+                additions.push_back(l);
+            } else {
+                deductions.push_back(l);
+            }
+        }
+    }
+    byEmployeeAndItem(additions);
+    byEmployeeAndItem(deductions);
+    for (const Line &a : additions)
+        if (!a.tax.isZero())
+            deductions.push_back(newLine(a.salesno, options.taxItem, a.tax, a.line.remark));
+    byEmployeeAndItem(deductions);
+
+    // The employees' departments, read once.
+    QSet<QString> wanted;
+    for (const auto *side : {&additions, &deductions})
+        for (const Line &l : *side)
+            wanted.insert(l.salesno);
+    QHash<QString, QString> deptOf, deptName;
+    if (!wanted.isEmpty()) {
+        auto s = db.selectTable(u"SALES");
+        if (!s)
+            return readError(QStringLiteral("SALES"), db);
+        for (s->first(); !s->eof(); s->skip()) {
+            const QString no = rtrim(s->text(u"salesno"));
+            if (wanted.contains(no))
+                deptOf.insert(no, rtrim(s->text(u"deptno")));
+        }
+        auto d = db.selectTable(u"DEPT");
+        if (!d)
+            return readError(QStringLiteral("DEPT"), db);
+        for (d->first(); !d->eof(); d->skip())
+            deptName.insert(rtrim(d->text(u"deptno")), rtrim(d->text(u"deptname")));
+    }
+
+    // Records in the order their employees are first met: the run's own
+    // records first, then the additions, then the deductions.
+    std::vector<PayRecord> out;
+    QHash<QString, size_t> at;
+    auto recordOf = [&](const QString &salesno) -> PayRecord & {
+        auto it = at.constFind(salesno);
+        if (it != at.constEnd())
+            return out[*it];
+        PayRecord r;
+        r.salesno = salesno;
+        r.tradedate = run.payday;
+        r.pmonth = pmonth;
+        r.deptno = deptOf.value(salesno);
+        r.deptname = r.deptno.isEmpty() ? QString() : deptName.value(r.deptno);
+        r.bpdate = run.bdayno;
+        r.epdate = run.edayno;
+        r.bwdate = run.bwkday.isValid() ? run.bwkday : run.bdayno;
+        r.ewdate = run.ewkday.isValid() ? run.ewkday : run.edayno;
+        if (options.instalments) {
+            for (int i = 0; i < 3; ++i)
+                r.lmonth[i] = run.lmonth[i];
+            r.paytype = run.paytype;
+        }
+        at.insert(salesno, out.size());
+        out.push_back(std::move(r));
+        return out.back();
+    };
+    for (PayRecord &earlier : records) {
+        if (earlier.additions.empty() && earlier.deductions.empty())
+            continue;
+        auto it = at.constFind(earlier.salesno);
+        if (it == at.constEnd()) {
+            at.insert(earlier.salesno, out.size());
+            out.push_back(std::move(earlier));
+        } else {
+            PayRecord &r = out[*it];
+            for (auto &l : earlier.additions)
+                r.additions.push_back(std::move(l));
+            for (auto &l : earlier.deductions)
+                r.deductions.push_back(std::move(l));
+        }
+    }
+    for (Line &l : additions)
+        recordOf(l.salesno).additions.push_back(std::move(l.line));
+    for (Line &l : deductions)
+        recordOf(l.salesno).deductions.push_back(std::move(l.line));
+    for (PayRecord &r : out) {
+        r.tax = Decimal();
+        r.taxamt = Decimal();
+        r.settle();
+    }
+    records = std::move(out);
+    return {};
+}
+
+void registerAllowanceBatch()
+{
+    PayRunCommands::registerCommand(QString::fromUtf16(kAllowanceBatch), [](PayRunContext &c) {
+        BatchOptions o;
+        o.taxItem = rtrim(getmark(359, 3));
+        o.instalments = getmark(240, 1) == u"1";
+        o.calculated = c.calculated;
+        return buildAllowanceBatch(c.db, c.run, c.batchNo, o, c.records);
+    });
+}
+
+} // namespace qevra::payroll
