@@ -1,4 +1,5 @@
 #include "payroll/partialmonth.h"
+#include "payroll/payrunsave.h"
 
 #include "database/database.h"
 #include "database/docno.h"
@@ -217,6 +218,7 @@ PartialPostResult postPartialMonth(db::Database &db, const std::vector<PartialRo
         p.settle();   // amounta = amount = tamount = the pro-rated amount
         records.push_back(std::move(p));
     }
+    PayLock lock(db);   // no run saves the month meanwhile
     if (!db.transaction())
         return failed(db.lastError());
     auto abort = [&](const QString &why) {

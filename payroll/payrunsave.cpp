@@ -184,28 +184,19 @@ PayRunSaveResult refused(const QString &zh, const QString &en)
     return r;
 }
 
-// Holds the PAY file lock from the first check to the commit; a lock the
-// station held before (another of its windows) is left to its holder.
-class PayLock {
-public:
-    explicit PayLock(db::Database &db) : m_db(db), m_had(db.locks().holdsAny(QStringLiteral("PAY")))
-    {
-        db::lockWithRetry([&] { return m_db.locks().tryLockFile(QStringLiteral("PAY")); },
-                          QStringLiteral("S目前檔案被鎖定,請重試"),
-                          QStringLiteral("SThe current file is locked, please try again"));
-    }
-    ~PayLock()
-    {
-        if (!m_had)
-            m_db.locks().unlockAll(QStringLiteral("PAY"));
-    }
-
-private:
-    db::Database &m_db;
-    bool m_had;
-};
-
 } // namespace
+
+PayLock::PayLock(db::Database &db) : m_db(db), m_had(db.locks().holdsAny(QStringLiteral("PAY")))
+{
+    db::lockWithRetry([&] { return m_db.locks().tryLockFile(QStringLiteral("PAY")); },
+                      QStringLiteral("S目前檔案被鎖定,請重試"), QStringLiteral("SThe current file is locked, please try again"));
+}
+
+PayLock::~PayLock()
+{
+    if (!m_had)
+        m_db.locks().unlockAll(QStringLiteral("PAY"));
+}
 
 std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
                                                   const PayRunSave &save, QString *error)

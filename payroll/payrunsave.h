@@ -72,6 +72,22 @@ struct PayRunSaveResult {
     bool ok() const { return status == Status::Saved; }
 };
 
+// Holds the PAY file lock from the first check to the commit of a write to
+// the pay records (the run's save, month deletion, the partial-month
+// posting); a lock the station held before (another of its windows) is left
+// to its holder.
+class PayLock {
+public:
+    explicit PayLock(db::Database &db);
+    ~PayLock();
+    PayLock(const PayLock &) = delete;
+    PayLock &operator=(const PayLock &) = delete;
+
+private:
+    db::Database &m_db;
+    bool m_had;
+};
+
 // The stored records of the run's employees that the save would pay twice:
 // same month key and instalment (and pay date for an allowance batch), in
 // number order. nullopt when PAY cannot be read.
