@@ -11,6 +11,7 @@
 #include "personnel/changepickers.h"
 #include "personnel/spayreports.h"
 #include "personnel/leavingreport.h"
+#include "personnel/personnelreportwindows.h"
 
 namespace qevra::personnel {
 
@@ -32,6 +33,9 @@ void registerWindows()
     registerSpayWindows();
     registerSpayReports();
     registerLeavingReport();
+
+    // Personnel reports.
+    registerPersonnelReportWindows();
 }
 
 } // namespace qevra::personnel

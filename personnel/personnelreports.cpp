@@ -1,0 +1,379 @@
+#include "personnel/personnelreports.h"
+
+#include "database/database.h"
+#include "output/reportkit.h"
+#include "personnel/seniority.h"
+#include "runtime/cp950.h"
+#include "runtime/dateutil.h"
+#include "runtime/decimal.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace qevra::personnel::reports {
+
+namespace kit = output::kit;
+using db::Column;
+using db::Database;
+using db::FieldType;
+
+namespace {
+
+QString q(const char *name) { return Database::quote(QString::fromLatin1(name)); }
+QString trim(const QString &s) { return cp950::trimRight(s); }
+
+Column chr(const char *name, int width)
+{
+    Column c;
+    c.name = QString::fromLatin1(name);
+    c.type = FieldType::Character;
+    c.width = width;
+    return c;
+}
+
+Column fieldOf(const Database &db, QStringView table, QStringView field)
+{
+    const auto def = db.tableDef(table);
+    const int at = def ? def->indexOf(field) : -1;
+    return at >= 0 ? def->fields.at(at) : chr("x", 10);
+}
+
+// The rows of one select: every field of SALES, then the joined names.
+struct Rows {
+    QList<Column> columns;
+    std::vector<QList<QVariant>> rows;
+    int at(QStringView name) const
+    {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).name == name)
+                return i;
+        return -1;
+    }
+};
+
+// SALES (alias s) with DEPT's deptname and JOBGRADE's jobgrade, rows meeting
+// the conditions, by employee number (CP950 bytes).
+std::optional<Rows> readSales(Database &db, const QList<kit::Condition> &conditions, QString *error)
+{
+    const auto def = db.tableDef(u"SALES");
+    if (!def) {
+        *error = QStringLiteral("SALES");
+        return std::nullopt;
+    }
+    Rows out;
+    out.columns = def->fields;
+    QStringList select;
+    for (const Column &c : def->fields)
+        select << QStringLiteral("s.") + Database::quote(c.name);
+    out.columns << chr("deptname", 20) << chr("jobgrade", 20);
+    select << QStringLiteral("d.") + q("deptname") << QStringLiteral("j.") + q("jobgrade");
+    QStringList where{QStringLiteral("1 = 1")};
+    QVariantList params;
+    for (const kit::Condition &c : conditions) {
+        where << c.sql;
+        params << c.params;
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 s LEFT JOIN %3 d ON d.%4 = s.%4 LEFT JOIN %5 j ON j.%6 = s.%6 WHERE %7 ORDER BY %8")
+                            .arg(select.join(QStringLiteral(", ")), q("SALES"), q("DEPT"), q("deptno"), q("JOBGRADE"), q("jobno"),
+                                 where.join(QStringLiteral(" AND ")),
+                                 db.orderExpression(fieldOf(db, u"SALES", u"salesno"), QStringLiteral("s.") + q("salesno")));
+    std::optional<db::Cursor> c = db.query(sql, params, out.columns);
+    if (!c) {
+        *error = db.lastError();
+        return std::nullopt;
+    }
+    out.rows.reserve(c->rowCount());
+    for (c->first(); !c->eof(); c->skip()) {
+        QList<QVariant> row;
+        row.reserve(out.columns.size());
+        for (int i = 0; i < out.columns.size(); ++i)
+            row << c->value(i);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+db::Cursor toCursor(Rows &&rows)
+{
+    db::Cursor t(rows.columns);
+    for (auto &r : rows.rows)
+        t.addLoadedRow(0, std::move(r));
+    t.first();
+    return t;
+}
+
+kit::Condition range(const Database &db, const char *field, const QString &from, const QString &to)
+{
+    return kit::codeRange(db, fieldOf(db, u"SALES", QString::fromLatin1(field)), QStringLiteral("s.") + q(field), from, to);
+}
+
+// The employee's state: 1 employed (no leaving date), 2 left, 3 either.
+bool inState(const QVariant &leftdate, int kind)
+{
+    const bool left = leftdate.toDate().isValid();
+    return kind == 3 || (kind == 1 && !left) || (kind == 2 && left);
+}
+
+const QStringList &stateTexts()
+{
+    static const QStringList t{QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部員工")};
+    return t;
+}
+
+QVariant number(int v) { return QVariant::fromValue(Decimal(v)); }
+int whole(const QVariant &v) { return int(Decimal::fromVariant(v).toLongLong()); }
+
+// Rows recomputed for seniority as the setting wants it.
+void applySeniority(Rows &rows, const ReportSettings &set)
+{
+    const int start = rows.at(u"startdate"), left = rows.at(u"leftdate"), years = rows.at(u"tyear"), months = rows.at(u"tmonth");
+    if (!set.recomputeSeniority || start < 0 || years < 0 || months < 0)
+        return;
+    for (auto &r : rows.rows) {
+        const auto s = seniorityOf(r.at(start).toDate(), left >= 0 ? r.at(left).toDate() : QDate(), 0, 0, set);
+        r[years] = number(s.first);
+        r[months] = number(s.second);
+    }
+}
+
+QString departmentName(Database &db, const QString &deptno, QString *error)
+{
+    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q("deptname"), q("DEPT"), kit::codeRange(db, fieldOf(db, u"DEPT", u"deptno"), q("deptno"), deptno, deptno).sql),
+                      kit::codeRange(db, fieldOf(db, u"DEPT", u"deptno"), q("deptno"), deptno, deptno).params);
+    if (!c) {
+        *error = db.lastError();
+        return {};
+    }
+    c->first();
+    return c->eof() ? QString() : c->text(u"deptname");
+}
+
+QString jobGradeName(Database &db, const QString &jobno, QString *error)
+{
+    const kit::Condition eq = kit::codeRange(db, fieldOf(db, u"JOBGRADE", u"jobno"), q("jobno"), jobno, jobno);
+    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q("jobgrade"), q("JOBGRADE"), eq.sql), eq.params);
+    if (!c) {
+        *error = db.lastError();
+        return {};
+    }
+    c->first();
+    return c->eof() ? QString() : c->text(u"jobgrade");
+}
+
+QString key10(const QString &t) { return cp950::left(t, 10); }
+
+} // namespace
+
+ReportSettings ReportSettings::fromFlags()
+{
+    ReportSettings s;
+    s.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+    s.dayDecimals = getmark(273, 1);
+    s.today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    return s;
+}
+
+QPair<int, int> seniorityOf(const QDate &start, const QDate &left, int storedYears, int storedMonths, const ReportSettings &set)
+{
+    if (!set.recomputeSeniority)
+        return {storedYears, storedMonths};
+    // One who has left counts to the leaving date.
+    const QDate end = seniorityEnd(left, set.today);
+    return {getcalynew(start, end, u"1"), getcalynew(start, end, u"2")};
+}
+
+// ---------------------------------------------------------------- psales
+
+PersonnelReport employeeList(Database &db, const EmployeeListInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpsales");
+    static const QStringList orders{QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
+                                    QStringLiteral("依通訊地址"), QStringLiteral("依年資"), QStringLiteral("依職等")};
+    const int kind = std::clamp(in.kind, 1, 3), order = std::clamp(in.order, 1, 6);
+    r.values = {{QStringLiteral("lcPtype"), stateTexts().at(kind - 1)},
+                {QStringLiteral("lcStype"), orders.at(order - 1)},
+                {QStringLiteral("cDaydec"), set.dayDecimals},
+                {QStringLiteral("nTotpage"), -1}};
+    auto rows = readSales(db,
+                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), birth = rows->at(u"birthdate"), years = rows->at(u"tyear"), oldmk = rows->at(u"oldmk");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return !inState(row.at(left), kind); });
+    for (auto &row : rows->rows) {
+        row[rows->at(u"otherdrvid")] = QStringLiteral("年");
+        row[rows->at(u"langoth")] = QStringLiteral("月");
+    }
+    applySeniority(*rows, set);
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) {
+        if (in.yearsTo != 0) {
+            const int y = whole(row.at(years));
+            if (y < in.yearsFrom || y > in.yearsTo)
+                return true;
+        }
+        if (in.birthTo.isValid()) {
+            // An empty birth date is earlier than every date.
+            const QDate b = row.at(birth).toDate();
+            if (b.isValid() ? (in.birthFrom.isValid() && b < in.birthFrom) || b > in.birthTo : in.birthFrom.isValid())
+                return true;
+        }
+        const int scheme = whole(row.at(oldmk));
+        return (in.pension == 1 && scheme != 0) || (in.pension == 2 && scheme != 1);
+    });
+    std::function<bool(const QList<QVariant> &, const QList<QVariant> &)> less;
+    auto byText = [&](const char *field) {
+        const int at = rows->at(QString::fromLatin1(field));
+        return [at](const QList<QVariant> &a, const QList<QVariant> &b) { return cp950::compare(a.at(at).toString(), b.at(at).toString()) < 0; };
+    };
+    switch (order) {
+    case 1: less = byText("deptno"); break;
+    case 3: {
+        const int at = rows->at(u"startdate");
+        less = [at](const QList<QVariant> &a, const QList<QVariant> &b) {
+            const QDate x = a.at(at).toDate(), y = b.at(at).toDate();
+            return !x.isValid() ? y.isValid() : y.isValid() && x < y;
+        };
+        break;
+    }
+    case 4: less = byText("add2"); break;
+    case 5: less = [years](const QList<QVariant> &a, const QList<QVariant> &b) { return whole(a.at(years)) < whole(b.at(years)); }; break;
+    case 6: less = byText("jobno"); break;
+    default: break;
+    }
+    if (less)
+        std::stable_sort(rows->rows.begin(), rows->rows.end(), less);
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+// ---------------------------------------------------------------- psaltel
+
+PersonnelReport phoneList(Database &db, const PhoneListInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpsaltel");
+    const int kind = std::clamp(in.kind, 1, 3), order = std::clamp(in.order, 1, 2);
+    r.values = {{QStringLiteral("lcPtype"), stateTexts().at(kind - 1)},
+                {QStringLiteral("lcStype"), order == 1 ? QStringLiteral("依部門") : QStringLiteral("依員工代號")},
+                {QStringLiteral("cDaydec"), set.dayDecimals},
+                {QStringLiteral("nTotpage"), -1}};
+    auto rows = readSales(db,
+                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), dept = rows->at(u"deptno");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return !inState(row.at(left), kind); });
+    if (order == 1)   // the rows come by number: within a department they stay so
+        std::stable_sort(rows->rows.begin(), rows->rows.end(), [dept](const QList<QVariant> &a, const QList<QVariant> &b) {
+            return cp950::compare(a.at(dept).toString(), b.at(dept).toString()) < 0;
+        });
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+// ---------------------------------------------------------------- psalcard
+
+PersonnelReport cardList(Database &db, const CardListInput &in, const ReportSettings &)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpsalcard");
+    const int kind = std::clamp(in.kind, 1, 3);
+    const QString dept = key10(trim(in.deptno));
+    QList<kit::Condition> where{range(db, "salesno", key10(in.salesFrom), key10(in.salesTo))};
+    QString deptname = QStringLiteral("所有部門");
+    if (!dept.isEmpty()) {
+        deptname = departmentName(db, dept, &r.error);
+        where << range(db, "deptno", dept, dept);
+    }
+    r.values = {{QStringLiteral("lcPtype"), stateTexts().at(kind - 1)},
+                {QStringLiteral("lcDeptname"), deptname},
+                {QStringLiteral("nTotpage"), -1}};
+    if (!r.error.isEmpty())
+        return r;
+    auto rows = readSales(db, where, &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return !inState(row.at(left), kind); });
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+// ---------------------------------------------------------------- pbirth
+
+std::optional<QString> birthMonth(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QString();
+    bool ok = false;
+    const int m = t.toInt(&ok);
+    if (!ok || m < 1 || m > 12 || t.size() > 2)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+}
+
+PersonnelReport birthdayRoster(Database &db, const BirthdayInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpbirth");
+    const std::optional<QString> month = birthMonth(in.month);
+    if (!month) {
+        r.message = QStringLiteral("S生日月份請輸入 1 至 12");
+        return r;
+    }
+    const QString giftText = in.gift.trimmed().isEmpty() ? QStringLiteral("0") : in.gift.trimmed();
+    bool digits = !giftText.isEmpty();
+    for (QChar c : giftText)
+        digits = digits && c.isDigit();
+    if (!digits || giftText.size() > 9) {
+        r.message = QStringLiteral("S生日禮金請輸入 9 位以內的整數");
+        return r;
+    }
+    const Decimal gift = Decimal::fromVariant(giftText);
+    const QString dept = key10(trim(in.deptno)), job = key10(trim(in.jobno));
+    QList<kit::Condition> where{range(db, "salesno", key10(in.salesFrom), key10(in.salesTo))};
+    QString deptname = QStringLiteral("所有部門"), jobgrade = QStringLiteral("所有職等");
+    if (!dept.isEmpty()) {
+        deptname = departmentName(db, dept, &r.error);
+        where << range(db, "deptno", dept, dept);
+    }
+    if (!job.isEmpty()) {
+        jobgrade = jobGradeName(db, job, &r.error);
+        where << range(db, "jobno", job, job);
+    }
+    r.values = {{QStringLiteral("lcDeptname"), deptname},
+                {QStringLiteral("lcJobgrade"), jobgrade},
+                {QStringLiteral("lcMonthb"), in.month},
+                {QStringLiteral("lnBprice"), QVariant::fromValue(gift)},
+                {QStringLiteral("nTotpage"), -1}};
+    if (!r.error.isEmpty())
+        return r;
+    auto rows = readSales(db, where, &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), unpaid = rows->at(u"npaytype"), birth = rows->at(u"birthdate");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) {
+        if (row.at(left).toDate().isValid() || row.at(unpaid).toBool())
+            return true;
+        const QDate b = row.at(birth).toDate();
+        return !month->isEmpty() && (!b.isValid() || b.month() != month->toInt());
+    });
+    applySeniority(*rows, set);
+    const int fam = rows->at(u"fam"), salaryb = rows->at(u"salaryb");
+    for (auto &row : rows->rows) {
+        row[fam] = number(getcalynew(row.at(birth).toDate(), set.today, u"1"));
+        row[salaryb] = QVariant::fromValue(gift);
+    }
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+} // namespace qevra::personnel::reports

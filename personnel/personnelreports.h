@@ -1,0 +1,84 @@
+#pragma once
+// The personnel reports without windows: one builder per report, taking the
+// inputs of its window and the settings, reading SALES once with its joins
+// (ranges in the statement) and doing the rest in memory. Each gives the work
+// table the layout prints (every field of SALES in the register's order and
+// types, then the report's own fields), the layout name and the named values.
+//
+//   ReportSettings set = ReportSettings::fromFlags();
+//   EmployeeListInput in;  in.salesFrom = u"E001"_s; in.salesTo = u"E999"_s; in.order = 3;
+//   PersonnelReport r = employeeList(db, in, set);   // rpsales, by start date
+//   if (!r.error.isEmpty()) ...; else if (!r.message.isEmpty()) msgbox(r.message); else print r.table
+//
+// Seniority is recomputed from the start date (calendar months, half-month
+// rule) when the setting asks for it, up to the leaving date for one who has
+// left; otherwise the stored years and months stand.
+#include "database/cursor.h"
+
+#include <QDate>
+#include <QVariantHash>
+
+namespace qevra::db {
+class Database;
+}
+
+namespace qevra::personnel::reports {
+
+struct PersonnelReport {
+    db::Cursor table;
+    QString layout;
+    QVariantHash values;
+    QString message;   // shown instead of printing; empty: print the table (also when empty)
+    QString error;     // a failed read
+};
+
+struct ReportSettings {
+    bool recomputeSeniority = false;   // 289
+    QString dayDecimals;               // 273
+    QDate today;
+    static ReportSettings fromFlags();
+};
+
+// Years and months of seniority of a row as the setting wants them.
+QPair<int, int> seniorityOf(const QDate &start, const QDate &left, int storedYears, int storedMonths, const ReportSettings &set);
+
+// --- employee list (psales) ------------------------------------------------------
+struct EmployeeListInput {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int kind = 1;     // 1 在職, 2 離職, 3 全部
+    int order = 1;    // 1 部門, 2 員工, 3 到職日, 4 通訊地, 5 年資, 6 職等
+    int yearsFrom = 0, yearsTo = 0;   // upper 0: no condition
+    QDate birthFrom, birthTo;         // upper empty: no condition
+    int pension = 3;  // 1 新制, 2 舊制, 3 全部
+};
+PersonnelReport employeeList(db::Database &db, const EmployeeListInput &in, const ReportSettings &set);
+
+// --- telephone list (psaltel) ----------------------------------------------------
+struct PhoneListInput {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int kind = 1;     // 1 在職員工, 2 離職員工, 3 全部
+    int order = 1;    // 1 依部門 (department, then number), 2 依員工代號
+};
+PersonnelReport phoneList(db::Database &db, const PhoneListInput &in, const ReportSettings &set);
+
+// --- access cards (psalcard) -----------------------------------------------------
+struct CardListInput {
+    int kind = 1;     // 1 在職員工, 2 離職員工, 3 全部
+    QString deptno;   // blank: every department, blank ones included
+    QString salesFrom, salesTo;
+};
+PersonnelReport cardList(db::Database &db, const CardListInput &in, const ReportSettings &set);
+
+// --- birthday roster (pbirth) ----------------------------------------------------
+struct BirthdayInput {
+    QString salesFrom, salesTo;
+    QString month;    // "1".."12" (padded to two digits) or blank for every month
+    QString deptno;   // blank: every department
+    QString jobno;    // blank: every job grade
+    QString gift;     // whole number as typed, up to 9 digits
+};
+PersonnelReport birthdayRoster(db::Database &db, const BirthdayInput &in, const ReportSettings &set);
+// The typed birth month as two digits ("" for blank); nullopt when it is not 1 to 12.
+std::optional<QString> birthMonth(const QString &typed);
+
+} // namespace qevra::personnel::reports

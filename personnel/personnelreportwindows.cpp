@@ -1,0 +1,276 @@
+#include "personnel/personnelreportwindows.h"
+
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
+#include "output/families/editing.h"
+#include "output/xreport.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/keyboxes.h"
+#include "ui/pchoice.h"
+#include "ui/recordset.h"
+#include "ui/windowregistry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <mutex>
+
+static void initPersonnelReportResources() { Q_INIT_RESOURCE(personnelreports); }
+
+namespace qevra::personnel {
+
+using output::ReportInput;
+namespace kit = output::kit;
+using K = PersonnelReportKind;
+
+namespace {
+
+QString nameOf(K k)
+{
+    switch (k) {
+    case K::EmployeeList: return QStringLiteral("psales");
+    case K::PhoneList: return QStringLiteral("psaltel");
+    case K::CardList: return QStringLiteral("psalcard");
+    case K::Birthdays: return QStringLiteral("pbirth");
+    }
+    return {};
+}
+
+QString captionOf(K k)
+{
+    switch (k) {
+    case K::EmployeeList: return QStringLiteral("員工基本資料表列印");
+    case K::PhoneList: return QStringLiteral("員工聯絡電話表列印");
+    case K::CardList: return QStringLiteral("員工門禁卡號查詢");
+    case K::Birthdays: return QStringLiteral("員工生日名冊列印");
+    }
+    return {};
+}
+
+ReportInput sales() { return ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("seeksales")); }
+ReportInput depts() { return ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept")); }
+ReportInput jobs() { return ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), QStringLiteral("seekjobg")); }
+ReportInput deptBox() { return ReportInput::keyBox(QStringLiteral("deptno"), QStringLiteral("部        門"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept"), 10); }
+ReportInput states(const QString &caption, const QString &first, const QString &second)
+{
+    return ReportInput::option(QStringLiteral("kind"), caption, {first, second, QStringLiteral("全部")});
+}
+
+int number(const QString &t) { return t.trimmed().toInt(); }
+
+} // namespace
+
+void ensurePersonnelReportResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { initPersonnelReportResources(); });
+}
+
+const QList<kit::AdjustWindowRow> &personnelReportAdjustRows()
+{
+    static const QList<kit::AdjustWindowRow> rows{
+        {QStringLiteral("scr_psales"), QStringLiteral("調整處理視窗"), QStringLiteral("psales"), {}, {QStringLiteral("rpsales")}, {}, {}, 1},
+        {QStringLiteral("scr_psaltel"), QStringLiteral("調整處理視窗"), QStringLiteral("psaltel"), {}, {QStringLiteral("rpsaltel")}, {}, {}, 1},
+        {QStringLiteral("scr_psalcard"), QStringLiteral("調整處理視窗"), QStringLiteral("psalcard"), {}, {QStringLiteral("rpsalcard")}, {}, {}, 1},
+        {QStringLiteral("scr_pbirth"), QStringLiteral("調整處理視窗"), QStringLiteral("pbirth"), {}, {QStringLiteral("rpbirth")}, {}, {}, 1},
+    };
+    return rows;
+}
+
+PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
+    : output::ReportWindow(nameOf(kind), captionOf(kind), driver.get(), parent), m_kind(kind), m_ownDriver(std::move(driver))
+{
+    ensurePersonnelReportResources();
+    auto note = [this](const QString &input, const QString &text) {
+        if (QWidget *box = this->input(input)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            inputGrid()->getItemPosition(inputGrid()->indexOf(box), &row, &column, &rows, &columns);
+            inputGrid()->addWidget(new ui::SLabel(text, this), row, column + columns);
+        }
+    };
+    switch (kind) {
+    case K::EmployeeList: {
+        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從"));
+        years.initial = QStringLiteral("0");
+        addInputs({sales(), ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"), {QStringLiteral("在職"), QStringLiteral("離職"), QStringLiteral("全部")}),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
+                                       {QStringLiteral("部門"), QStringLiteral("員工"), QStringLiteral("到職日"), QStringLiteral("通訊地"),
+                                        QStringLiteral("年資"), QStringLiteral("職等")}),
+                   years, ReportInput::dateRange(QStringLiteral("birth"), QStringLiteral("出生日期 從")), depts(), jobs(),
+                   ReportInput::option(QStringLiteral("pension"), QStringLiteral("勞退類別"), {QStringLiteral("新制"), QStringLiteral("舊制"), QStringLiteral("全部")}, 3)});
+        auto *l = new ui::SLabel(QStringLiteral("(年資0至0表全部/生日空白表全部)"), this);
+        inputGrid()->addWidget(l, inputGrid()->rowCount(), 0, 1, -1);
+        break;
+    }
+    case K::PhoneList:
+        addInputs({sales(), states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")),
+                   ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), {QStringLiteral("依部門"), QStringLiteral("依員工代號")}),
+                   depts(), jobs()});
+        break;
+    case K::CardList:
+        addInputs({states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), deptBox(), sales()});
+        break;
+    case K::Birthdays: {
+        ReportInput gift = ReportInput::text(QStringLiteral("gift"), QStringLiteral("生日禮金"));
+        gift.initial = QStringLiteral("0");
+        addInputs({sales(), ReportInput::text(QStringLiteral("month"), QStringLiteral("生日月份")), deptBox(),
+                   ReportInput::keyBox(QStringLiteral("jobno"), QStringLiteral("職等代號"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"),
+                                       QStringLiteral("seekjobg"), 10),
+                   gift});
+        note(QStringLiteral("jobno"), QStringLiteral("(空白表示全部)"));
+        break;
+    }
+    }
+    if (kind == K::CardList || kind == K::Birthdays) {
+        if (QWidget *box = input(QStringLiteral("deptno"))) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            inputGrid()->getItemPosition(inputGrid()->indexOf(box), &row, &column, &rows, &columns);
+            auto *line = new QHBoxLayout;
+            line->addWidget(new ui::SLabel(QStringLiteral("(空白表示全部)  名稱"), this));
+            deptName = new QLabel(this);
+            deptName->setObjectName(QStringLiteral("stextbox1"));
+            deptName->setMinimumWidth(cellX(20));
+            deptName->setFrameShape(QFrame::StyledPanel);
+            line->addWidget(deptName, 1);
+            inputGrid()->addLayout(line, row, column + columns, 1, -1);
+            if (auto *edit = qobject_cast<QLineEdit *>(box))
+                connect(edit, &QLineEdit::editingFinished, this, &PersonnelReportWindow::showDeptName);
+        }
+    }
+    const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), QStringLiteral("scr_") + nameOf(kind));
+    const QString layout = row ? row->layouts.value(0) : QString();
+    chooseLayout = [layout](const output::ReportSelection &) { return layout; };
+    output::ReportDriver *d = m_ownDriver.get();
+    openAdjust = [d](const QString &window, const QString &reportWindow, const QString &) {
+        const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), window);
+        if (!row)
+            return;
+        ui::CustomisationWindow *w = kit::makeAdjustWindow(*row);
+        w->locateLayout = output::layoutEditLocator(d->services().searchPath);
+        w->checkLayout = [](const QString &file) { return output::checkEditedLayout(file); };
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->openWindow(OpenArgs::other({reportWindow}));
+    };
+    setBuilder([this](const output::ReportSelection &s) { return plan(s); });
+}
+
+PersonnelReportWindow::~PersonnelReportWindow() = default;
+
+void PersonnelReportWindow::Load() { qevra::run().Init(2); }
+
+void PersonnelReportWindow::openDataEnvironment()
+{
+    output::ReportWindow::openDataEnvironment();
+    // The birth dates start empty: no condition.
+    if (auto *birth = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("birth")))) {
+        birth->xbeginno->clear();
+        birth->xendno->clear();
+    }
+    if (m_kind == K::Birthdays)
+        if (auto *m = qobject_cast<QLineEdit *>(input(QStringLiteral("month")))) {
+            const QDate today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+            m->setText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
+        }
+}
+
+void PersonnelReportWindow::showDeptName()
+{
+    if (!session() || !deptName)
+        return;
+    auto *box = qobject_cast<QLineEdit *>(input(QStringLiteral("deptno")));
+    const QString no = box ? box->text().trimmed() : QString();
+    QString name;
+    if (!no.isEmpty()) {
+        db::Database &db = session()->database();
+        auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(db::Database::quote(QStringLiteral("deptname")), db::Database::quote(QStringLiteral("DEPT")),
+                                   db::Database::quote(QStringLiteral("deptno"))),
+                          {no});
+        if (c && c->rowCount() > 0) {
+            c->first();
+            name = c->text(u"deptname").trimmed();
+        }
+    }
+    deptName->setText(name);
+}
+
+reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelection &s) const
+{
+    reports::PersonnelReport none;
+    if (!session()) {
+        none.error = QStringLiteral("no data");
+        return none;
+    }
+    db::Database &db = session()->database();
+    const reports::ReportSettings set = reports::ReportSettings::fromFlags();
+    auto text = [&](const char *n) { return s.text(QString::fromLatin1(n)); };
+    switch (m_kind) {
+    case K::EmployeeList: {
+        reports::EmployeeListInput in;
+        in.salesFrom = text("sales_from");
+        in.salesTo = text("sales_to");
+        in.deptFrom = text("dept_from");
+        in.deptTo = text("dept_to");
+        in.jobFrom = text("job_from");
+        in.jobTo = text("job_to");
+        in.kind = s.option(QStringLiteral("kind"));
+        in.order = s.option(QStringLiteral("order"));
+        in.yearsFrom = number(text("years_from"));
+        in.yearsTo = number(text("years_to"));
+        in.birthFrom = s.date(QStringLiteral("birth_from"));
+        in.birthTo = s.date(QStringLiteral("birth_to"));
+        in.pension = s.option(QStringLiteral("pension"));
+        return reports::employeeList(db, in, set);
+    }
+    case K::PhoneList:
+        return reports::phoneList(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to"),
+                                       s.option(QStringLiteral("kind")), s.option(QStringLiteral("order"))},
+                                  set);
+    case K::CardList:
+        return reports::cardList(db, {s.option(QStringLiteral("kind")), text("deptno"), text("sales_from"), text("sales_to")}, set);
+    case K::Birthdays:
+        return reports::birthdayRoster(db, {text("sales_from"), text("sales_to"), text("month"), text("deptno"), text("jobno"), text("gift")}, set);
+    }
+    return none;
+}
+
+output::ReportPlan PersonnelReportWindow::plan(const output::ReportSelection &s)
+{
+    reports::PersonnelReport r = report(s);
+    if (!r.error.isEmpty()) {
+        ui::reportReadFailure(r.error);
+        return output::ReportPlan::none({}, {});
+    }
+    if (!r.message.isEmpty())
+        return output::ReportPlan::none(r.message, r.message);
+    // The work table joins the window's data environment for the run and is erased after it.
+    const QString alias = db::uniqueTempName().toLower();
+    m_lastAlias = alias;
+    output::ReportRun run;
+    run.layout = r.layout;
+    r.table.first();
+    run.workTable = session()->add(std::move(r.table), alias);
+    run.values = r.values;
+    QPointer<PersonnelReportWindow> self(this);
+    run.erase = [self, alias] {
+        if (self && self->session())
+            self->session()->close(alias);
+    };
+    return output::ReportPlan::of({run});
+}
+
+void registerPersonnelReportWindows()
+{
+    ensurePersonnelReportResources();
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    for (K k : {K::EmployeeList, K::PhoneList, K::CardList, K::Birthdays})
+        reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) -> ui::StdForms * {
+            return new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        });
+    kit::registerAdjustWindows(personnelReportAdjustRows());
+}
+
+} // namespace qevra::personnel

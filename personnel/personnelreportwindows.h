@@ -1,0 +1,50 @@
+#pragma once
+// The personnel report windows on the print-window frame, thin over the
+// builders of personnelreports.h: psales (員工基本資料表列印), psaltel
+// (員工聯絡電話表列印), psalcard (員工門禁卡號查詢) and pbirth
+// (員工生日名冊列印), with their adjust windows scr_<name> as rows of the
+// report kit's adjust table. Built-in layouts in personnel/rpt/
+// (personnelreports.qrc). Captions and messages are Chinese only.
+#include "output/reportkit.h"
+#include "output/reportwindow.h"
+#include "personnel/personnelreports.h"
+
+#include <QLabel>
+#include <memory>
+
+namespace qevra::personnel {
+
+enum class PersonnelReportKind { EmployeeList, PhoneList, CardList, Birthdays };
+
+class PersonnelReportWindow : public output::ReportWindow {
+    Q_OBJECT
+public:
+    PersonnelReportWindow(PersonnelReportKind kind, std::unique_ptr<output::ReportDriver> driver, QWidget *parent = nullptr);
+    ~PersonnelReportWindow() override;
+    PersonnelReportKind kind() const { return m_kind; }
+    // The report of the inputs as they stand (tests).
+    reports::PersonnelReport report(const output::ReportSelection &s) const;
+    // The department's name beside the department box (psalcard, pbirth).
+    QLabel *deptName = nullptr;
+    QString lastAlias() const { return m_lastAlias; }
+
+protected:
+    void Load() override;
+    void openDataEnvironment() override;
+
+private:
+    void showDeptName();
+    output::ReportPlan plan(const output::ReportSelection &s);
+    PersonnelReportKind m_kind;
+    std::unique_ptr<output::ReportDriver> m_ownDriver;
+    QString m_lastAlias;
+};
+
+// The adjust windows of the personnel reports, one row each.
+const QList<output::kit::AdjustWindowRow> &personnelReportAdjustRows();
+
+void ensurePersonnelReportResources();
+
+void registerPersonnelReportWindows();
+
+} // namespace qevra::personnel

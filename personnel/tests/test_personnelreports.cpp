@@ -1,0 +1,354 @@
+// The personnel reports: the builders over a small register on both back
+// ends, and the windows run to a printed page.
+#include "database/session.h"
+#include "output/renderer.h"
+#include "output/xreport.h"
+#include "personnel/personnelreports.h"
+#include "personnel/personnelreportwindows.h"
+#include "personnel/tests/orgfixture.h"
+#include "runtime/runenv.h"
+#include "testsupport/testenv.h"
+#include "ui/pchoice.h"
+#include "ui/windowservices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace qevra;
+using namespace qevra::personnel;
+using namespace qevra::personnel::reports;
+using qevra::personnel::test::num;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+// The upper bound of a full key range.
+const QString Z = QStringLiteral("ZZZZZZZZZZ");
+
+class PersonnelReports : public personnel::test::OrgTables {
+protected:
+    void SetUp() override
+    {
+        OrgTables::SetUp();
+        if (!db)
+            return;
+        set.today = QDate(2024, 3, 10);
+        dept("D1", "業務部", 1);
+        dept("D2", "管理部", 1);
+        insert("JOBGRADE", {{"jobno", "J1"}, {"jobgrade", QStringLiteral("專員")}});
+    }
+    void employee(const char *no, const char *deptno, const QVariantMap &more = {})
+    {
+        QVariantMap v{{"salesno", no}, {"deptno", deptno}, {"jobno", "J1"}, {"salesname", QStringLiteral("員工") + QLatin1String(no)}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        insert("SALES", v);
+    }
+    // The employee numbers of a work table, in its order.
+    static QStringList numbers(const PersonnelReport &r)
+    {
+        if (!r.error.isEmpty())
+            return {QStringLiteral("error: ") + r.error};
+        QStringList out;
+        db::Cursor t = r.table;
+        for (t.first(); !t.eof(); t.skip())
+            out << t.text(u"salesno").trimmed();
+        return out;
+    }
+    static QString field(const PersonnelReport &r, const char *salesno, const char *name)
+    {
+        db::Cursor t = r.table;
+        for (t.first(); !t.eof(); t.skip())
+            if (t.text(u"salesno").trimmed() == QLatin1String(salesno)) {
+                const QVariant v = t.value(QString::fromLatin1(name));
+                return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().normalized().toString() : v.toString().trimmed();
+            }
+        return QStringLiteral("(missing)");
+    }
+    static EmployeeListInput everyone()
+    {
+        EmployeeListInput in = all();
+        in.kind = 3;
+        in.order = 2;
+        return in;
+    }
+    static EmployeeListInput all()
+    {
+        EmployeeListInput in;
+        in.salesTo = in.deptTo = in.jobTo = Z;
+        return in;
+    }
+    ReportSettings set;
+};
+
+TEST_P(PersonnelReports, EmployeeListSeniorityAndBirthDateConditions)
+{
+    employee("E1", "D1", {{"tyear", num(2)}, {"birthdate", QDate(1980, 1, 1)}});
+    employee("E2", "D1", {{"tyear", num(6)}});   // no birth date
+    employee("E3", "D2", {{"tyear", num(10)}, {"birthdate", QDate(1995, 6, 1)}});
+    const struct {
+        int yearsFrom, yearsTo;
+        QDate birthFrom, birthTo;
+        QStringList expected;
+    } cases[] = {
+        {5, 0, {}, {}, {"E1", "E2", "E3"}},                                 // upper 0: no seniority condition
+        {5, 8, {}, {}, {"E2"}},
+        {0, 0, QDate(1990, 1, 1), {}, {"E1", "E2", "E3"}},                  // upper empty: no birth condition
+        {0, 0, {}, QDate(1990, 1, 1), {"E1", "E2"}},                        // blank birth dates kept
+        {0, 0, QDate(1970, 1, 1), QDate(1990, 1, 1), {"E1"}},               // both filled: removed
+    };
+    for (const auto &c : cases) {
+        EmployeeListInput in = everyone();
+        in.yearsFrom = c.yearsFrom;
+        in.yearsTo = c.yearsTo;
+        in.birthFrom = c.birthFrom;
+        in.birthTo = c.birthTo;
+        EXPECT_EQ(numbers(employeeList(*db, in, set)), c.expected) << c.yearsFrom << "-" << c.yearsTo << " " << c.birthFrom.toString().toStdString();
+    }
+    const PersonnelReport r = employeeList(*db, everyone(), set);
+    EXPECT_EQ(field(r, "E1", "otherdrvid"), QStringLiteral("年"));
+    EXPECT_EQ(field(r, "E1", "langoth"), QStringLiteral("月"));
+    EXPECT_EQ(field(r, "E1", "deptname"), QStringLiteral("業務部"));
+    EXPECT_EQ(r.values.value(QStringLiteral("lcPtype")).toString(), QStringLiteral("全部員工"));
+    EXPECT_EQ(r.values.value(QStringLiteral("nTotpage")).toInt(), -1);
+}
+
+TEST_P(PersonnelReports, EmployeeListRecomputesSeniorityToTheLeavingDate)
+{
+    employee("E1", "D1", {{"startdate", QDate(2020, 3, 15)}, {"tyear", num(9)}});
+    employee("E2", "D1", {{"startdate", QDate(2010, 1, 1)}, {"leftdate", QDate(2015, 1, 31)}});
+    employee("E3", "D1", {});   // no start date
+    set.recomputeSeniority = true;
+    const struct {
+        QDate today;
+        const char *e1;
+    } days[] = {{QDate(2024, 3, 10), "3/11"}, {QDate(2024, 3, 20), "4/0"}};
+    for (const auto &d : days) {
+        set.today = d.today;
+        const PersonnelReport r = employeeList(*db, everyone(), set);
+        EXPECT_EQ(field(r, "E1", "tyear") + u'/' + field(r, "E1", "tmonth"), QLatin1String(d.e1)) << d.today.toString().toStdString();
+        // One who has left counts to the leaving day, not to today.
+        EXPECT_EQ(field(r, "E2", "tyear") + u'/' + field(r, "E2", "tmonth"), QStringLiteral("5/1"));
+        EXPECT_EQ(field(r, "E3", "tyear") + u'/' + field(r, "E3", "tmonth"), QStringLiteral("0/0"));
+    }
+    // The stored years stand when the setting is off.
+    set.recomputeSeniority = false;
+    EXPECT_EQ(field(employeeList(*db, everyone(), set), "E1", "tyear"), QStringLiteral("9"));
+}
+
+TEST_P(PersonnelReports, EmployeeListStatesSchemesAndStableOrders)
+{
+    employee("E1", "D2", {{"tyear", num(3)}, {"tmonth", num(1)}, {"startdate", QDate(2021, 1, 1)}, {"add2", QStringLiteral("台北")}});
+    employee("E2", "D1", {{"tyear", num(3)}, {"tmonth", num(11)}, {"startdate", QDate(2020, 1, 1)}, {"add2", QStringLiteral("台中")}});
+    employee("E3", "D2", {{"tyear", num(1)}, {"startdate", QDate(2021, 1, 1)}, {"leftdate", QDate(2023, 1, 1)}, {"oldmk", num(0)}});
+    employee("E4", "D1", {{"tyear", num(3)}, {"leftdate", QDate(2023, 1, 1)}, {"oldmk", num(1)}});
+    const struct {
+        int kind, order, pension;
+        QStringList expected;
+    } cases[] = {
+        {1, 1, 3, {"E2", "E1"}},
+        {3, 1, 3, {"E2", "E4", "E1", "E3"}},        // within a department by number
+        {3, 3, 3, {"E4", "E2", "E1", "E3"}},        // start date, the empty one first, equal dates by number
+        {3, 5, 3, {"E3", "E1", "E2", "E4"}},        // whole years only: months do not order
+        {2, 2, 1, {"E3"}},                          // left and under the new scheme
+        {2, 2, 2, {"E4"}},
+        {3, 6, 3, {"E1", "E2", "E3", "E4"}},
+    };
+    for (const auto &c : cases) {
+        EmployeeListInput in = all();
+        in.kind = c.kind;
+        in.order = c.order;
+        in.pension = c.pension;
+        EXPECT_EQ(numbers(employeeList(*db, in, set)), c.expected) << c.kind << c.order << c.pension;
+    }
+    EmployeeListInput in = all();
+    in.deptFrom = QStringLiteral("D2");
+    in.deptTo = QStringLiteral("D2");
+    in.kind = 3;
+    EXPECT_EQ(numbers(employeeList(*db, in, set)), (QStringList{"E1", "E3"}));
+}
+
+TEST_P(PersonnelReports, PhoneAndCardLists)
+{
+    employee("E1", "D2", {{"tel", QStringLiteral("02-1234")}, {"incardno", QStringLiteral("C001")}});
+    employee("E2", "D1");
+    employee("E3", "", {{"leftdate", QDate(2023, 1, 1)}});
+    employee("E4", "D2", {{"leftdate", QDate(2023, 1, 1)}});
+    EXPECT_EQ(numbers(phoneList(*db, {{}, Z, {}, Z, {}, Z, 3, 1}, set)), (QStringList{"E3", "E2", "E1", "E4"}));
+    EXPECT_EQ(numbers(phoneList(*db, {{}, Z, {}, Z, {}, Z, 1, 2}, set)), (QStringList{"E1", "E2"}));
+    EXPECT_EQ(field(phoneList(*db, {{}, Z, {}, Z, {}, Z, 3, 2}, set), "E1", "tel"), QStringLiteral("02-1234"));
+
+    const PersonnelReport all = cardList(*db, {3, QString(), QString(), Z}, set);
+    EXPECT_EQ(numbers(all), (QStringList{"E1", "E2", "E3", "E4"}));   // blank departments included
+    EXPECT_EQ(all.values.value(QStringLiteral("lcDeptname")).toString(), QStringLiteral("所有部門"));
+    EXPECT_EQ(field(all, "E1", "incardno"), QStringLiteral("C001"));
+    const PersonnelReport leavers = cardList(*db, {2, QStringLiteral("D2"), QString(), Z}, set);
+    EXPECT_EQ(numbers(leavers), QStringList{"E4"});
+    EXPECT_EQ(leavers.values.value(QStringLiteral("lcDeptname")).toString(), QStringLiteral("管理部"));
+    EXPECT_EQ(numbers(cardList(*db, {1, QString(), QStringLiteral("E2"), QStringLiteral("E9")}, set)), QStringList{"E2"});
+}
+
+TEST_P(PersonnelReports, BirthdayRosterMonthsAgesAndGift)
+{
+    employee("E1", "D1", {{"birthdate", QDate(1990, 5, 20)}, {"startdate", QDate(2020, 3, 15)}});
+    employee("E2", "D2", {{"birthdate", QDate(1991, 5, 1)}});
+    employee("E3", "D1", {{"birthdate", QDate(1985, 11, 3)}});
+    employee("E4", "D1", {{"birthdate", QDate(1985, 5, 3)}, {"leftdate", QDate(2023, 1, 1)}});
+    employee("E5", "D1", {{"birthdate", QDate(1985, 5, 3)}, {"npaytype", true}});
+    employee("E6", "D1");   // no birth date
+    const struct {
+        const char *month;
+        const char *dept;
+        QStringList expected;
+    } cases[] = {
+        {"05", "", {"E1", "E2"}},
+        {"5", "", {"E1", "E2"}},          // one digit is the month, not its first digit
+        {"11", "", {"E3"}},
+        {"", "", {"E1", "E2", "E3", "E6"}},
+        {"5", "D1", {"E1"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numbers(birthdayRoster(*db, {{}, Z, QLatin1String(c.month), QLatin1String(c.dept), {}, QStringLiteral("500")}, set)), c.expected)
+            << c.month << c.dept;
+    const struct {
+        QDate today;
+        const char *age;
+    } ages[] = {{QDate(2024, 5, 16), "34"}, {QDate(2024, 5, 15), "33"}};
+    for (const auto &a : ages) {
+        set.today = a.today;
+        const PersonnelReport r = birthdayRoster(*db, {{}, Z, QStringLiteral("05"), {}, {}, QStringLiteral("500")}, set);
+        EXPECT_EQ(field(r, "E1", "fam"), QLatin1String(a.age)) << a.today.toString().toStdString();
+        EXPECT_EQ(field(r, "E1", "salaryb"), QStringLiteral("500"));
+    }
+    const PersonnelReport blank = birthdayRoster(*db, {{}, Z, QString(), {}, {}, QString()}, set);
+    EXPECT_EQ(field(blank, "E6", "fam"), QStringLiteral("0"));
+    EXPECT_EQ(field(blank, "E6", "salaryb"), QStringLiteral("0"));
+    EXPECT_EQ(blank.values.value(QStringLiteral("lcDeptname")).toString(), QStringLiteral("所有部門"));
+    EXPECT_EQ(blank.values.value(QStringLiteral("lcJobgrade")).toString(), QStringLiteral("所有職等"));
+    EXPECT_EQ(birthdayRoster(*db, {{}, Z, {}, {}, QStringLiteral("J1"), {}}, set).values.value(QStringLiteral("lcJobgrade")).toString(),
+              QStringLiteral("專員"));
+    // Refused months and gifts: a message, no table.
+    for (const char *month : {"13", "0", "1a", "001"})
+        EXPECT_FALSE(birthdayRoster(*db, {{}, Z, QLatin1String(month), {}, {}, {}}, set).message.isEmpty()) << month;
+    for (const char *gift : {"1234567890", "-5", "1.5"})
+        EXPECT_FALSE(birthdayRoster(*db, {{}, Z, QStringLiteral("05"), {}, {}, QLatin1String(gift)}, set).message.isEmpty()) << gift;
+    EXPECT_TRUE(birthdayRoster(*db, {{}, Z, QStringLiteral("05"), {}, {}, QStringLiteral("999999999")}, set).message.isEmpty());
+}
+
+// The windows: each prints its built-in layout, and the work table is gone after the run.
+class PersonnelReportWindows : public PersonnelReports {
+protected:
+    void SetUp() override
+    {
+        PersonnelReports::SetUp();
+        rs.getmark = [](int, int len) { return QString(len, u'0'); };
+        rs.print = [this](const output::DisplayList &l, int, int) {
+            printed = l;
+            return l.pageCount();
+        };
+    }
+    QString pageText() const
+    {
+        QStringList texts;
+        if (printed.pageCount() > 0)
+            for (const output::DrawItem &it : printed.pages.at(0).items)
+                if (it.kind == output::DrawItem::Text)
+                    texts << it.text;
+        return texts.join(u'|');
+    }
+    void keepPdf(const QString &name)
+    {
+        const QString pdf = qevra::test::freshDir(QStringLiteral("personnelreports")) + u'/' + name + QStringLiteral(".pdf");
+        QString err;
+        EXPECT_EQ(output::writePdf(printed, pdf, 1, 1, {}, &err), 1) << err.toStdString();
+        const QByteArray keep = qgetenv("QEVRA_PERSONNEL_PDF_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(QString::fromLocal8Bit(keep) + u'/' + name + QStringLiteral(".pdf"));
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + u'/' + name + QStringLiteral(".pdf"));
+        }
+    }
+    output::ReportServices rs;
+    output::DisplayList printed;
+};
+
+TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
+{
+    UiEnv ui;
+    connectWindows();
+    run()._xtoday = QDate(2024, 5, 16);
+    employee("E001", "D1", {{"birthdate", QDate(1990, 5, 20)}, {"startdate", QDate(2020, 3, 15)}, {"tel", QStringLiteral("02-2345-6789")},
+                            {"incardno", QStringLiteral("CARD77")}, {"add2", QStringLiteral("台北市中山區")}});
+    employee("E002", "D2", {{"birthdate", QDate(1988, 5, 2)}, {"salesname", QStringLiteral("王五")}});
+    const struct {
+        PersonnelReportKind kind;
+        const char *layout;
+        const char *shows;
+    } reports[] = {
+        {PersonnelReportKind::EmployeeList, "rpsales", "台北市中山區"},
+        {PersonnelReportKind::PhoneList, "rpsaltel", "02-2345-6789"},
+        {PersonnelReportKind::CardList, "rpsalcard", "CARD77"},
+        {PersonnelReportKind::Birthdays, "rpbirth", "王五"},
+    };
+    for (const auto &r : reports) {
+        printed = {};
+        auto *w = new PersonnelReportWindow(r.kind, std::make_unique<output::ReportDriver>(rs));
+        w->openWindow(ui::StdForms::OpenArgs::other());
+        ASSERT_FALSE(w->isReleased());
+        EXPECT_EQ(w->layoutName(), QLatin1String(r.layout));
+        if (auto *month = qobject_cast<QLineEdit *>(w->input(QStringLiteral("month"))))
+            month->setText(QStringLiteral("5"));
+        w->printBar()->printClicked();
+        ASSERT_GE(printed.pageCount(), 1) << r.layout << ui.messages().join(u',').toStdString();
+        EXPECT_TRUE(pageText().contains(QString::fromUtf8(r.shows))) << r.layout << pageText().toStdString();
+        keepPdf(QLatin1String(r.layout));
+        EXPECT_FALSE(w->session()->cursor(w->lastAlias())) << "the work table is erased after the run";
+        w->release();
+    }
+}
+
+TEST_P(PersonnelReportWindows, BirthdayWindowStartsOnThisMonthAndRefusesAThirteenth)
+{
+    UiEnv ui;
+    connectWindows();
+    employee("E001", "D1", {{"birthdate", QDate(1990, 5, 20)}});
+    auto *w = new PersonnelReportWindow(PersonnelReportKind::Birthdays, std::make_unique<output::ReportDriver>(rs));
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    auto *month = qobject_cast<QLineEdit *>(w->input(QStringLiteral("month")));
+    ASSERT_TRUE(month);
+    // The window's load takes today's date again.
+    EXPECT_EQ(month->text(), QStringLiteral("%1").arg(run()._xtoday.month(), 2, 10, QLatin1Char('0')));
+    month->setText(QStringLiteral("13"));
+    w->printBar()->printClicked();
+    EXPECT_EQ(printed.pageCount(), 0);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("生日月份請輸入 1 至 12")});
+    w->release();
+}
+
+// Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
+TEST_P(PersonnelReportWindows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PERSONNEL_SHOT");
+    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "set QEVRA_PERSONNEL_SHOT to a folder";
+    QDir().mkpath(dir);
+    UiEnv ui;
+    connectWindows();
+    ui.env._xformrgb = 14215660;
+    employee("E001", "D1");
+    employee("E250", "D2");
+    for (PersonnelReportKind k : {PersonnelReportKind::EmployeeList, PersonnelReportKind::Birthdays}) {
+        auto *w = new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(rs));
+        w->openWindow(ui::StdForms::OpenArgs::other());
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(dir + u'/' + w->windowSetName() + QStringLiteral(".png")));
+        w->release();
+    }
+}
+
+QEVRA_UI_BOTH_BACKENDS(PersonnelReports);
+QEVRA_UI_BOTH_BACKENDS(PersonnelReportWindows);
+
+} // namespace
