@@ -251,6 +251,88 @@ PersonnelReport employeeList(Database &db, const EmployeeListInput &in, const Re
     return r;
 }
 
+// ---------------------------------------------------------------- psalesd
+
+const QStringList &educationLevels()
+{
+    static const QStringList levels{QStringLiteral("國小以下"), QStringLiteral("國小"), QStringLiteral("國中"),
+                                    QStringLiteral("高中"),     QStringLiteral("專科"), QStringLiteral("大學"),
+                                    QStringLiteral("碩士"),     QStringLiteral("博士"), QStringLiteral("其他")};
+    return levels;
+}
+
+PersonnelReport skillsQuery(Database &db, const SkillsInput &in, const ReportSettings &)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpsalesd");
+    r.values = {{QStringLiteral("nTotpage"), -1}};
+    QList<kit::Condition> where{range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))};
+    const QString dept = key10(trim(in.deptno));
+    if (!dept.isEmpty())
+        where << range(db, "deptno", dept, dept);
+    auto rows = readSales(db, where, &r.error);
+    if (!rows)
+        return r;
+    auto ticked = [](const QList<bool> &boxes) { return std::any_of(boxes.begin(), boxes.end(), [](bool b) { return b; }); };
+    const QString speciality = trim(cp950::left(in.speciality, 20));
+    static const char *const langFields[] = {"langche", "langtai", "langhawa", "langeng", "langjap"};
+    const int edu = rows->at(u"edu"), bike = rows->at(u"drvidbic"), car = rows->at(u"drvidcar"), left = rows->at(u"leftdate");
+    const int spec[] = {rows->at(u"spec1"), rows->at(u"spec2"), rows->at(u"spec3")};
+    std::function<bool(const QList<QVariant> &)> keep;
+    if (ticked(in.education)) {
+        keep = [&](const QList<QVariant> &row) {
+            const QString e = trim(row.at(edu).toString());
+            for (int k = 0; k < educationLevels().size(); ++k)
+                if (!in.education.value(k) && (kit::equalsPadded(e, educationLevels().at(k)) || (k == 8 && e.isEmpty())))
+                    return false;
+            return true;
+        };
+    } else if (!speciality.isEmpty()) {
+        keep = [&](const QList<QVariant> &row) {
+            return std::any_of(std::begin(spec), std::end(spec), [&](int at) { return kit::equalsPadded(row.at(at).toString(), speciality); });
+        };
+    } else if (in.motorcycle || in.car) {
+        keep = [&](const QList<QVariant> &row) { return row.at(bike).toBool() == in.motorcycle && row.at(car).toBool() == in.car; };
+    } else if (ticked(in.languages)) {
+        keep = [&](const QList<QVariant> &row) {
+            for (int k = 0; k < 5; ++k)
+                if (row.at(rows->at(QString::fromLatin1(langFields[k]))).toBool() != in.languages.value(k))
+                    return false;
+            return true;
+        };
+    }
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) {
+        if (in.withoutLeavers && row.at(left).toDate().isValid())
+            return true;
+        return keep && !keep(row);
+    });
+    if (rows->rows.empty()) {
+        r.message = QStringLiteral("S無此查詢資料");
+        return r;
+    }
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+// ---------------------------------------------------------------- psalsrv
+
+PersonnelReport welfareCommittee(Database &db, const RangesInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rpsalsrv");
+    r.values = {{QStringLiteral("cDaydec"), set.dayDecimals}, {QStringLiteral("nTotpage"), -1}};
+    auto rows = readSales(db,
+                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), member = rows->at(u"enjchk");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return row.at(left).toDate().isValid() || whole(row.at(member)) != 1; });
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
 // ---------------------------------------------------------------- psaltel
 
 PersonnelReport phoneList(Database &db, const PhoneListInput &in, const ReportSettings &set)

@@ -53,6 +53,28 @@ struct EmployeeListInput {
 };
 PersonnelReport employeeList(db::Database &db, const EmployeeListInput &in, const ReportSettings &set);
 
+// --- education and skills (psalesd) ---------------------------------------------
+// The first criterion group that holds applies: education, speciality,
+// licences, languages, else every employee of the job grades.
+struct SkillsInput {
+    QString jobFrom, jobTo;
+    QString deptno;               // blank: every department
+    QString speciality;           // equal to spec1, spec2 or spec3 over 20 characters
+    QList<bool> education;        // 國小以下 國小 國中 高中 專科 大學 碩士 博士 其他
+    bool motorcycle = false, car = false;
+    QList<bool> languages;        // 國語 台語 客語 英語 日語
+    bool withoutLeavers = false;  // 排除離職
+};
+// The nine education levels in box order.
+const QStringList &educationLevels();
+PersonnelReport skillsQuery(db::Database &db, const SkillsInput &in, const ReportSettings &set);
+
+// --- welfare committee (psalsrv) ---------------------------------------------------
+struct RangesInput {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+};
+PersonnelReport welfareCommittee(db::Database &db, const RangesInput &in, const ReportSettings &set);
+
 // --- telephone list (psaltel) ----------------------------------------------------
 struct PhoneListInput {
     QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;

@@ -33,6 +33,8 @@ QString nameOf(K k)
     switch (k) {
     case K::EmployeeList: return QStringLiteral("psales");
     case K::PhoneList: return QStringLiteral("psaltel");
+    case K::Skills: return QStringLiteral("psalesd");
+    case K::Welfare: return QStringLiteral("psalsrv");
     case K::CardList: return QStringLiteral("psalcard");
     case K::Birthdays: return QStringLiteral("pbirth");
     }
@@ -44,6 +46,8 @@ QString captionOf(K k)
     switch (k) {
     case K::EmployeeList: return QStringLiteral("員工基本資料表列印");
     case K::PhoneList: return QStringLiteral("員工聯絡電話表列印");
+    case K::Skills: return QStringLiteral("員工學歷專長查詢");
+    case K::Welfare: return QStringLiteral("福利委員明細表");
     case K::CardList: return QStringLiteral("員工門禁卡號查詢");
     case K::Birthdays: return QStringLiteral("員工生日名冊列印");
     }
@@ -75,6 +79,9 @@ const QList<kit::AdjustWindowRow> &personnelReportAdjustRows()
         {QStringLiteral("scr_psales"), QStringLiteral("調整處理視窗"), QStringLiteral("psales"), {}, {QStringLiteral("rpsales")}, {}, {}, 1},
         {QStringLiteral("scr_psaltel"), QStringLiteral("調整處理視窗"), QStringLiteral("psaltel"), {}, {QStringLiteral("rpsaltel")}, {}, {}, 1},
         {QStringLiteral("scr_psalcard"), QStringLiteral("調整處理視窗"), QStringLiteral("psalcard"), {}, {QStringLiteral("rpsalcard")}, {}, {}, 1},
+        {QStringLiteral("scr_psalesd"), QStringLiteral("調整處理視窗"), QStringLiteral("psalesd"), {}, {QStringLiteral("rpsalesd")}, {}, {}, 1},
+        {QStringLiteral("scr_psalsrv"), QStringLiteral("課程評估意見調查表調整劃面"), QStringLiteral("psalsrv"),
+         {QStringLiteral("福利委員明細表欄位名稱調整(Report]"), QStringLiteral("欄位名稱調整(Screen)")}, {QStringLiteral("rpsalsrv")}, {}, {}, 1},
         {QStringLiteral("scr_pbirth"), QStringLiteral("調整處理視窗"), QStringLiteral("pbirth"), {}, {QStringLiteral("rpbirth")}, {}, {}, 1},
     };
     return rows;
@@ -110,6 +117,45 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), {QStringLiteral("依部門"), QStringLiteral("依員工代號")}),
                    depts(), jobs()});
         break;
+    case K::Skills: {
+        addInputs({ReportInput::text(QStringLiteral("getkey3"), QStringLiteral("專        長"))});
+        // The boxes of a group side by side under its caption.
+        auto boxes = [this](const QString &caption, const QList<QPair<const char *, const char *>> &names) {
+            QList<QWidget *> out;
+            auto *line = new QHBoxLayout;
+            line->addWidget(new ui::SLabel(caption, this));
+            for (const auto &n : names) {
+                addInputs({ReportInput::check(QString::fromLatin1(n.first), QString::fromUtf8(n.second))});
+                QWidget *box = input(QString::fromLatin1(n.first));
+                inputGrid()->removeWidget(box);
+                line->addWidget(box);
+                out << box;
+            }
+            line->addStretch(1);
+            inputGrid()->addLayout(line, inputGrid()->rowCount(), 0, 1, -1);
+            return out;
+        };
+        m_groups << QList<QWidget *>{input(QStringLiteral("getkey3"))};
+        m_groups << boxes(QStringLiteral("學        歷:"), {{"chkbox4", "國小以下"}, {"chkbox9", "國小"}, {"chkbox10", "國中"}, {"chkbox11", "高中"},
+                                                        {"chkbox12", "專科"}, {"chkbox13", "大學"}, {"chkbox14", "碩士"}, {"chkbox15", "博士"},
+                                                        {"chkbox16", "其他"}});
+        m_groups << boxes(QStringLiteral("駕駛執照:"), {{"chkbox1", "機車"}, {"chkbox2", "汽車"}});
+        m_groups << boxes(QStringLiteral("語言能力:"), {{"chkbox3", "國語"}, {"chkbox5", "台語"}, {"chkbox8", "客語"}, {"chkbox6", "英語"}, {"chkbox7", "日語"}});
+        addInputs({deptBox(), ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等 從"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"),
+                                                    QStringLiteral("seekjobg")),
+                   ReportInput::check(QStringLiteral("chkbox17"), QStringLiteral("排除離職"))});
+        for (int g = 0; g < m_groups.size(); ++g)
+            for (QWidget *w : m_groups.at(g)) {
+                if (auto *box = qobject_cast<QCheckBox *>(w))
+                    connect(box, &QCheckBox::toggled, this, [this, g](bool on) { groupChanged(g, on); });
+                else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                    connect(edit, &QLineEdit::textChanged, this, [this, g](const QString &t) { groupChanged(g, !t.trimmed().isEmpty()); });
+            }
+        break;
+    }
+    case K::Welfare:
+        addInputs({sales(), depts(), jobs()});
+        break;
     case K::CardList:
         addInputs({states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), deptBox(), sales()});
         break;
@@ -124,7 +170,7 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
         break;
     }
     }
-    if (kind == K::CardList || kind == K::Birthdays) {
+    if (kind == K::CardList || kind == K::Birthdays || kind == K::Skills) {
         if (QWidget *box = input(QStringLiteral("deptno"))) {
             int row = 0, column = 0, rows = 0, columns = 0;
             inputGrid()->getItemPosition(inputGrid()->indexOf(box), &row, &column, &rows, &columns);
@@ -176,6 +222,15 @@ void PersonnelReportWindow::openDataEnvironment()
         }
 }
 
+void PersonnelReportWindow::groupChanged(int group, bool set)
+{
+    // Only the changed control decides; a disabled control keeps its value.
+    for (int g = 0; g < m_groups.size(); ++g)
+        if (g != group)
+            for (QWidget *w : m_groups.at(g))
+                w->setEnabled(!set);
+}
+
 void PersonnelReportWindow::showDeptName()
 {
     if (!session() || !deptName)
@@ -225,6 +280,23 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
         in.pension = s.option(QStringLiteral("pension"));
         return reports::employeeList(db, in, set);
     }
+    case K::Skills: {
+        reports::SkillsInput in;
+        in.jobFrom = text("job_from");
+        in.jobTo = text("job_to");
+        in.deptno = text("deptno");
+        in.speciality = text("getkey3");
+        for (const char *n : {"chkbox4", "chkbox9", "chkbox10", "chkbox11", "chkbox12", "chkbox13", "chkbox14", "chkbox15", "chkbox16"})
+            in.education << s.checked(QString::fromLatin1(n));
+        in.motorcycle = s.checked(QStringLiteral("chkbox1"));
+        in.car = s.checked(QStringLiteral("chkbox2"));
+        for (const char *n : {"chkbox3", "chkbox5", "chkbox8", "chkbox6", "chkbox7"})
+            in.languages << s.checked(QString::fromLatin1(n));
+        in.withoutLeavers = s.checked(QStringLiteral("chkbox17"));
+        return reports::skillsQuery(db, in, set);
+    }
+    case K::Welfare:
+        return reports::welfareCommittee(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to")}, set);
     case K::PhoneList:
         return reports::phoneList(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to"),
                                        s.option(QStringLiteral("kind")), s.option(QStringLiteral("order"))},
@@ -266,7 +338,7 @@ void registerPersonnelReportWindows()
 {
     ensurePersonnelReportResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    for (K k : {K::EmployeeList, K::PhoneList, K::CardList, K::Birthdays})
+    for (K k : {K::EmployeeList, K::Skills, K::PhoneList, K::CardList, K::Welfare, K::Birthdays})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) -> ui::StdForms * {
             return new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
         });

@@ -1,7 +1,7 @@
 #pragma once
 // The personnel report windows on the print-window frame, thin over the
 // builders of personnelreports.h: psales (員工基本資料表列印), psaltel
-// (員工聯絡電話表列印), psalcard (員工門禁卡號查詢) and pbirth
+// (員工聯絡電話表列印), psalesd (員工學歷專長查詢), psalsrv (福利委員明細表), psalcard (員工門禁卡號查詢) and pbirth
 // (員工生日名冊列印), with their adjust windows scr_<name> as rows of the
 // report kit's adjust table. Built-in layouts in personnel/rpt/
 // (personnelreports.qrc). Captions and messages are Chinese only.
@@ -14,7 +14,7 @@
 
 namespace qevra::personnel {
 
-enum class PersonnelReportKind { EmployeeList, PhoneList, CardList, Birthdays };
+enum class PersonnelReportKind { EmployeeList, Skills, PhoneList, CardList, Welfare, Birthdays };
 
 class PersonnelReportWindow : public output::ReportWindow {
     Q_OBJECT
@@ -34,6 +34,9 @@ protected:
 
 private:
     void showDeptName();
+    // psalesd: a change in one criterion group enables or disables the other three.
+    void groupChanged(int group, bool set);
+    QList<QList<QWidget *>> m_groups;
     output::ReportPlan plan(const output::ReportSelection &s);
     PersonnelReportKind m_kind;
     std::unique_ptr<output::ReportDriver> m_ownDriver;

@@ -12,6 +12,7 @@
 #include "ui/windowservices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -237,6 +238,60 @@ TEST_P(PersonnelReports, BirthdayRosterMonthsAgesAndGift)
     EXPECT_TRUE(birthdayRoster(*db, {{}, Z, QStringLiteral("05"), {}, {}, QStringLiteral("999999999")}, set).message.isEmpty());
 }
 
+TEST_P(PersonnelReports, SkillsQueryGroupsAndTheirPrecedence)
+{
+    employee("E1", "D1", {{"edu", QStringLiteral("大學")}, {"spec1", QStringLiteral("會計")}, {"drvidbic", true}, {"langeng", true}});
+    employee("E2", "D1", {{"edu", QStringLiteral("碩士")}, {"drvidbic", true}, {"drvidcar", true}, {"langeng", true}, {"langche", true}});
+    employee("E3", "D2", {{"spec3", QStringLiteral("會計師")}, {"leftdate", QDate(2023, 1, 1)}});   // blank education
+    employee("E4", "D2", {{"edu", QStringLiteral("自修")}});   // none of the nine levels
+    auto edu = [](std::initializer_list<int> ticked) {
+        QList<bool> out(9, false);
+        for (int k : ticked)
+            out[k] = true;
+        return out;
+    };
+    auto lang = [](int ticked) {
+        QList<bool> out(5, false);
+        out[ticked] = true;
+        return out;
+    };
+    SkillsInput base;
+    base.jobTo = Z;
+    const struct {
+        const char *what;
+        SkillsInput in;
+        QStringList expected;
+    } cases[] = {
+        {"nothing: everyone", base, {"E1", "E2", "E3", "E4"}},
+        {"大學 + 碩士", [&] { auto i = base; i.education = edu({5, 6}); return i; }(), {"E1", "E2", "E4"}},
+        {"其他 takes the blank", [&] { auto i = base; i.education = edu({8}); return i; }(), {"E3", "E4"}},
+        {"education before speciality", [&] { auto i = base; i.education = edu({6}); i.speciality = QStringLiteral("會計"); return i; }(), {"E2", "E4"}},
+        {"speciality over the whole field", [&] { auto i = base; i.speciality = QStringLiteral("會計"); return i; }(), {"E1"}},
+        {"機車 alone: no car", [&] { auto i = base; i.motorcycle = true; return i; }(), {"E1"}},
+        {"both licences", [&] { auto i = base; i.motorcycle = i.car = true; return i; }(), {"E2"}},
+        {"英語 alone: English only", [&] { auto i = base; i.languages = lang(3); return i; }(), {"E1"}},
+        {"without leavers", [&] { auto i = base; i.withoutLeavers = true; return i; }(), {"E1", "E2", "E4"}},
+        {"one department", [&] { auto i = base; i.deptno = QStringLiteral("D2"); return i; }(), {"E3", "E4"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numbers(skillsQuery(*db, c.in, set)), c.expected) << c.what;
+    SkillsInput none = base;
+    none.speciality = QStringLiteral("木工");
+    const PersonnelReport r = skillsQuery(*db, none, set);
+    EXPECT_EQ(r.message, QStringLiteral("S無此查詢資料"));
+    EXPECT_EQ(r.table.rowCount(), 0);
+}
+
+TEST_P(PersonnelReports, WelfareCommitteeListsEmployedMembersOnly)
+{
+    employee("E1", "D1", {{"enjchk", num(1)}, {"enjwork", QStringLiteral("主委")}});
+    employee("E2", "D1", {{"enjchk", num(0)}, {"enjwork", QStringLiteral("委員")}});
+    employee("E3", "D1", {{"enjchk", num(1)}, {"leftdate", QDate(2023, 1, 1)}});
+    employee("E4", "D2", {{"enjchk", num(1)}});
+    EXPECT_EQ(numbers(welfareCommittee(*db, {{}, Z, {}, Z, {}, Z}, set)), (QStringList{"E1", "E4"}));
+    EXPECT_EQ(numbers(welfareCommittee(*db, {{}, Z, QStringLiteral("D2"), Z, {}, Z}, set)), QStringList{"E4"});
+}
+
 // The windows: each prints its built-in layout, and the work table is gone after the run.
 class PersonnelReportWindows : public PersonnelReports {
 protected:
@@ -279,7 +334,8 @@ TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
     connectWindows();
     run()._xtoday = QDate(2024, 5, 16);
     employee("E001", "D1", {{"birthdate", QDate(1990, 5, 20)}, {"startdate", QDate(2020, 3, 15)}, {"tel", QStringLiteral("02-2345-6789")},
-                            {"incardno", QStringLiteral("CARD77")}, {"add2", QStringLiteral("台北市中山區")}});
+                            {"incardno", QStringLiteral("CARD77")}, {"add2", QStringLiteral("台北市中山區")},
+                            {"enjchk", num(1)}, {"enjwork", QStringLiteral("主委")}});
     employee("E002", "D2", {{"birthdate", QDate(1988, 5, 2)}, {"salesname", QStringLiteral("王五")}});
     const struct {
         PersonnelReportKind kind;
@@ -287,7 +343,9 @@ TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
         const char *shows;
     } reports[] = {
         {PersonnelReportKind::EmployeeList, "rpsales", "台北市中山區"},
+        {PersonnelReportKind::Skills, "rpsalesd", "王五"},
         {PersonnelReportKind::PhoneList, "rpsaltel", "02-2345-6789"},
+        {PersonnelReportKind::Welfare, "rpsalsrv", "主委"},
         {PersonnelReportKind::CardList, "rpsalcard", "CARD77"},
         {PersonnelReportKind::Birthdays, "rpbirth", "王五"},
     };
@@ -326,6 +384,29 @@ TEST_P(PersonnelReportWindows, BirthdayWindowStartsOnThisMonthAndRefusesAThirtee
     w->release();
 }
 
+TEST_P(PersonnelReportWindows, SkillsGroupsDisableEachOther)
+{
+    UiEnv ui;
+    connectWindows();
+    auto *w = new PersonnelReportWindow(PersonnelReportKind::Skills, std::make_unique<output::ReportDriver>(rs));
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    auto box = [w](const char *n) { return qobject_cast<QCheckBox *>(w->input(QString::fromLatin1(n))); };
+    auto *spec = qobject_cast<QLineEdit *>(w->input(QStringLiteral("getkey3")));
+    ASSERT_TRUE(box("chkbox13") && box("chkbox14") && box("chkbox1") && spec);
+    box("chkbox13")->setChecked(true);
+    box("chkbox14")->setChecked(true);
+    EXPECT_FALSE(spec->isEnabled());
+    EXPECT_FALSE(box("chkbox1")->isEnabled());
+    EXPECT_TRUE(box("chkbox17")->isEnabled());
+    // Unticking one box enables the others again, though another stays ticked.
+    box("chkbox13")->setChecked(false);
+    EXPECT_TRUE(spec->isEnabled());
+    spec->setText(QStringLiteral("會計"));
+    EXPECT_FALSE(box("chkbox14")->isEnabled());
+    EXPECT_TRUE(box("chkbox14")->isChecked()) << "disabling keeps the value";
+    w->release();
+}
+
 // Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
 TEST_P(PersonnelReportWindows, Screenshots)
 {
@@ -338,7 +419,7 @@ TEST_P(PersonnelReportWindows, Screenshots)
     ui.env._xformrgb = 14215660;
     employee("E001", "D1");
     employee("E250", "D2");
-    for (PersonnelReportKind k : {PersonnelReportKind::EmployeeList, PersonnelReportKind::Birthdays}) {
+    for (PersonnelReportKind k : {PersonnelReportKind::EmployeeList, PersonnelReportKind::Skills, PersonnelReportKind::Birthdays}) {
         auto *w = new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(rs));
         w->openWindow(ui::StdForms::OpenArgs::other());
         w->show();
