@@ -12,6 +12,7 @@
 #include "personnel/spayreports.h"
 #include "personnel/leavingreport.h"
 #include "personnel/personnelreportwindows.h"
+#include "personnel/labelwindows.h"
 
 namespace qevra::personnel {
 
@@ -36,6 +37,7 @@ void registerWindows()
 
     // Personnel reports.
     registerPersonnelReportWindows();
+    registerLabelWindows();
 }
 
 } // namespace qevra::personnel
