@@ -84,6 +84,8 @@ const QList<kit::AdjustWindowRow> &personnelReportAdjustRows()
          {QStringLiteral("福利委員明細表欄位名稱調整(Report]"), QStringLiteral("欄位名稱調整(Screen)")}, {QStringLiteral("rpsalsrv")}, {}, {}, 1},
         {QStringLiteral("scr_plabelc"), QStringLiteral("調整處理視窗"), QStringLiteral("plabelc"), {},
          {QStringLiteral("lplabelt"), QStringLiteral("lplabelc")}, QStringLiteral("紙張格式"), {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}, 1},
+        {QStringLiteral("scr_pwkdoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pwkdoc"), {}, {QStringLiteral("rpwkdoc")}, {}, {}, 1},
+        {QStringLiteral("scr_pleftdoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pleftdoc"), {}, {QStringLiteral("rpleftdoc")}, {}, {}, 1},
         {QStringLiteral("scr_pbirth"), QStringLiteral("調整處理視窗"), QStringLiteral("pbirth"), {}, {QStringLiteral("rpbirth")}, {}, {}, 1},
     };
     return rows;

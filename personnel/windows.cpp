@@ -13,6 +13,7 @@
 #include "personnel/leavingreport.h"
 #include "personnel/personnelreportwindows.h"
 #include "personnel/labelwindows.h"
+#include "personnel/certificatewindows.h"
 
 namespace qevra::personnel {
 
@@ -38,6 +39,7 @@ void registerWindows()
     // Personnel reports.
     registerPersonnelReportWindows();
     registerLabelWindows();
+    registerCertificateWindows();
 }
 
 } // namespace qevra::personnel
