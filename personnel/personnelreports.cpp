@@ -24,6 +24,14 @@ namespace {
 QString q(const char *name) { return Database::quote(QString::fromLatin1(name)); }
 QString trim(const QString &s) { return cp950::trimRight(s); }
 
+Column chr(const QString &name, int width)
+{
+    Column c;
+    c.name = name;
+    c.type = FieldType::Character;
+    c.width = width;
+    return c;
+}
 Column chr(const char *name, int width)
 {
     Column c;
@@ -455,6 +463,144 @@ PersonnelReport birthdayRoster(Database &db, const BirthdayInput &in, const Repo
         row[salaryb] = QVariant::fromValue(gift);
     }
     r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+// ---------------------------------------------------------------- department analyses
+
+namespace {
+
+Column wide(Column c)
+{
+    // Counters and sums wider than the register's fields (a department of 10,000 fits).
+    c.type = FieldType::Numeric;
+    c.width = 9;
+    c.decimals = 0;
+    return c;
+}
+
+// Those at work: no leaving date and not on unpaid leave.
+void keepAtWork(Rows &rows)
+{
+    const int left = rows.at(u"leftdate"), unpaid = rows.at(u"npaytype");
+    std::erase_if(rows.rows, [&](const QList<QVariant> &row) { return row.at(left).toDate().isValid() || row.at(unpaid).toBool(); });
+}
+
+// Rows by department in CP950 order, the first row's fields kept and the `sums` summed.
+std::vector<QList<QVariant>> totalByDept(const Rows &rows, const QList<int> &sums)
+{
+    const int dept = rows.at(u"deptno");
+    std::vector<QList<QVariant>> sorted = rows.rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [dept](const QList<QVariant> &a, const QList<QVariant> &b) {
+        return cp950::compare(a.at(dept).toString(), b.at(dept).toString()) < 0;
+    });
+    std::vector<QList<QVariant>> out;
+    for (const auto &row : sorted) {
+        if (!out.empty() && cp950::compare(out.back().at(dept).toString(), row.at(dept).toString()) == 0) {
+            for (int at : sums)
+                out.back()[at] = QVariant::fromValue(Decimal::fromVariant(out.back().at(at)) + Decimal::fromVariant(row.at(at)));
+            continue;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+QString pad10(const QString &t) { return cp950::padRight(cp950::left(t, 10), 10); }
+
+} // namespace
+
+PersonnelReport departmentEducation(Database &db, const DeptRangeInput &in, const ReportSettings &)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rptedudp");
+    auto rows = readSales(db, {range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)), range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    keepAtWork(*rows);
+    static const QList<QPair<const char *, const char *>> counters{{"people1", "博士"}, {"people2", "碩士"}, {"tax", "大學"},
+                                                                  {"allbon", "專科"},  {"healinsu", "高中"}, {"laboinsu", "國中"},
+                                                                  {"salaryb", "國小"}, {"fam", "國小以下"},  {"tyear", "其他"}};
+    QList<int> at;
+    for (const auto &c : counters) {
+        const int i = rows->at(QString::fromLatin1(c.first));
+        at << i;
+        rows->columns[i] = wide(rows->columns.at(i));
+    }
+    const int edu = rows->at(u"edu");
+    for (auto &row : rows->rows) {
+        for (int i : at)
+            row[i] = number(0);
+        const QString e = row.at(edu).toString().trimmed();
+        int hit = at.last();   // 其他: blank or a text of no level
+        for (int k = 0; k < counters.size() - 1; ++k)
+            if (e == QString::fromUtf8(counters.at(k).second))
+                hit = at.at(k);
+        row[hit] = number(1);
+    }
+    const int total = int(rows->rows.size());
+    r.values = {{QStringLiteral("nTqty"), total},
+                {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)}, {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
+                {QStringLiteral("lcBjobno"), pad10(in.jobFrom)},   {QStringLiteral("lcEjobno"), pad10(in.jobTo)},
+                {QStringLiteral("nTotpage"), -1}};
+    rows->rows = totalByDept(*rows, at);
+    if (rows->rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+PersonnelReport departmentSeniority(Database &db, const DeptRangeInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rptyeardp");
+    auto rows = readSales(db, {range(db, "deptno", key10(in.deptFrom), key10(in.deptTo))}, &r.error);
+    if (!rows)
+        return r;
+    keepAtWork(*rows);
+    applySeniority(*rows, set);
+    Rows work;
+    work.columns << chr("deptno", 10) << chr("deptname", 20);
+    for (int k = 1; k <= 20; ++k)
+        work.columns << wide(chr(QStringLiteral("year%1").arg(k).toLatin1().constData(), 4));
+    work.columns << wide(chr("othery", 4)) << chr("salesno", 10) << wide(chr("years1", 4)) << wide(chr("year21", 4)) << wide(chr("tyear", 4));
+    const int dept = rows->at(u"deptno"), name = rows->at(u"deptname"), no = rows->at(u"salesno"), years = rows->at(u"tyear");
+    const int othery = work.at(u"othery"), years1 = work.at(u"years1"), year21 = work.at(u"year21"), tyear = work.at(u"tyear");
+    Decimal sum;
+    for (const auto &row : rows->rows) {
+        QList<QVariant> w;
+        w << row.at(dept) << row.at(name);
+        for (int k = 0; k < 21; ++k)
+            w << number(0);
+        w << row.at(no) << number(0) << number(0) << number(0);
+        const int y = whole(row.at(years));
+        w[tyear] = number(y);
+        sum = sum + Decimal(y);
+        const int band = y < 1 ? years1 : y <= 20 ? work.at(QStringLiteral("year%1").arg(y)) : year21;
+        w[band] = number(1);
+        work.rows.push_back(std::move(w));
+    }
+    const int people = int(work.rows.size());
+    Q_UNUSED(othery);
+    r.values = {{QStringLiteral("nTottyear"), QVariant::fromValue(sum)},
+                {QStringLiteral("nTotpeo"), people},
+                {QStringLiteral("nAvgyear"), people == 0 ? 0.0 : sum.toDouble() / people},
+                {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)},
+                {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
+                {QStringLiteral("nTotpage"), -1}};
+    QList<int> bands;
+    for (int i = 2; i < work.columns.size(); ++i)
+        if (work.columns.at(i).name != u"salesno" && work.columns.at(i).name != u"tyear")
+            bands << i;
+    work.rows = totalByDept(work, bands);
+    if (work.rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    r.table = toCursor(std::move(work));
     return r;
 }
 

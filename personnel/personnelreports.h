@@ -103,4 +103,19 @@ PersonnelReport birthdayRoster(db::Database &db, const BirthdayInput &in, const 
 // The typed birth month as two digits ("" for blank); nullopt when it is not 1 to 12.
 std::optional<QString> birthMonth(const QString &typed);
 
+// --- department education (ptedudp) -----------------------------------------------
+// One row per department (ascending deptno) of those at work: every field of
+// SALES (the first employee's) with the nine counters people1 (博士), people2
+// (碩士), tax (大學), allbon (專科), healinsu (高中), laboinsu (國中), salaryb
+// (國小), fam (國小以下), tyear (其他, blank or unknown), all wide.
+struct DeptRangeInput {
+    QString deptFrom, deptTo, jobFrom, jobTo;
+};
+PersonnelReport departmentEducation(db::Database &db, const DeptRangeInput &in, const ReportSettings &set);
+
+// --- department seniority (ptyeardp) ------------------------------------------------
+// One row per department: deptno, deptname, year1..year20, othery, salesno,
+// years1 (under a year), year21 (over 20), tyear; nTottyear, nTotpeo, nAvgyear.
+PersonnelReport departmentSeniority(db::Database &db, const DeptRangeInput &in, const ReportSettings &set);
+
 } // namespace qevra::personnel::reports

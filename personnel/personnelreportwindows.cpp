@@ -37,6 +37,8 @@ QString nameOf(K k)
     case K::Welfare: return QStringLiteral("psalsrv");
     case K::CardList: return QStringLiteral("psalcard");
     case K::Birthdays: return QStringLiteral("pbirth");
+    case K::DeptEducation: return QStringLiteral("ptedudp");
+    case K::DeptSeniority: return QStringLiteral("ptyeardp");
     }
     return {};
 }
@@ -50,6 +52,8 @@ QString captionOf(K k)
     case K::Welfare: return QStringLiteral("福利委員明細表");
     case K::CardList: return QStringLiteral("員工門禁卡號查詢");
     case K::Birthdays: return QStringLiteral("員工生日名冊列印");
+    case K::DeptEducation: return QStringLiteral("部門學歷統計分析列印");
+    case K::DeptSeniority: return QStringLiteral("部門年資統計分析列印");
     }
     return {};
 }
@@ -86,6 +90,8 @@ const QList<kit::AdjustWindowRow> &personnelReportAdjustRows()
          {QStringLiteral("lplabelt"), QStringLiteral("lplabelc")}, QStringLiteral("紙張格式"), {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}, 1},
         {QStringLiteral("scr_pwkdoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pwkdoc"), {}, {QStringLiteral("rpwkdoc")}, {}, {}, 1},
         {QStringLiteral("scr_pleftdoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pleftdoc"), {}, {QStringLiteral("rpleftdoc")}, {}, {}, 1},
+        {QStringLiteral("scr_ptedudp"), QStringLiteral("調整處理視窗"), QStringLiteral("ptedudp"), {}, {QStringLiteral("rptedudp")}, {}, {}, 1},
+        {QStringLiteral("scr_ptyeardp"), QStringLiteral("調整處理視窗"), QStringLiteral("ptyeardp"), {}, {QStringLiteral("rptyeardp")}, {}, {}, 1},
         {QStringLiteral("scr_pbirth"), QStringLiteral("調整處理視窗"), QStringLiteral("pbirth"), {}, {QStringLiteral("rpbirth")}, {}, {}, 1},
     };
     return rows;
@@ -159,6 +165,12 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
     }
     case K::Welfare:
         addInputs({sales(), depts(), jobs()});
+        break;
+    case K::DeptEducation:
+        addInputs({depts(), jobs()});
+        break;
+    case K::DeptSeniority:
+        addInputs({depts()});
         break;
     case K::CardList:
         addInputs({states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), deptBox(), sales()});
@@ -301,6 +313,10 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
     }
     case K::Welfare:
         return reports::welfareCommittee(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to")}, set);
+    case K::DeptEducation:
+        return reports::departmentEducation(db, {text("dept_from"), text("dept_to"), text("job_from"), text("job_to")}, set);
+    case K::DeptSeniority:
+        return reports::departmentSeniority(db, {text("dept_from"), text("dept_to"), {}, {}}, set);
     case K::PhoneList:
         return reports::phoneList(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to"),
                                        s.option(QStringLiteral("kind")), s.option(QStringLiteral("order"))},
@@ -342,7 +358,7 @@ void registerPersonnelReportWindows()
 {
     ensurePersonnelReportResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    for (K k : {K::EmployeeList, K::Skills, K::PhoneList, K::CardList, K::Welfare, K::Birthdays})
+    for (K k : {K::EmployeeList, K::Skills, K::PhoneList, K::CardList, K::Welfare, K::Birthdays, K::DeptEducation, K::DeptSeniority})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) -> ui::StdForms * {
             return new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
         });

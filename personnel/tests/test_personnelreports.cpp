@@ -292,6 +292,74 @@ TEST_P(PersonnelReports, WelfareCommitteeListsEmployedMembersOnly)
     EXPECT_EQ(numbers(welfareCommittee(*db, {{}, Z, QStringLiteral("D2"), Z, {}, Z}, set)), QStringList{"E4"});
 }
 
+// The rows of a department table as "deptno:field=value,..." for the named fields.
+static QStringList deptRows(const PersonnelReport &r, const QStringList &fields)
+{
+    if (!r.error.isEmpty())
+        return {QStringLiteral("error: ") + r.error};
+    QStringList out;
+    db::Cursor t = r.table;
+    for (t.first(); !t.eof(); t.skip()) {
+        QStringList parts;
+        for (const QString &f : fields)
+            parts << QString::number(Decimal::fromVariant(t.value(f)).toLongLong());
+        out << t.text(u"deptno").trimmed() + u':' + parts.join(u',');
+    }
+    return out;
+}
+
+TEST_P(PersonnelReports, DepartmentEducationCountsThoseAtWork)
+{
+    employee("E1", "D2", {{"edu", QStringLiteral("國小以下")}});
+    employee("E2", "D2", {{"edu", QStringLiteral("國小")}});
+    employee("E3", "D1", {{"edu", QStringLiteral("博士")}});
+    employee("E4", "D1", {});                                      // blank: 其他
+    employee("E5", "D1", {{"edu", QStringLiteral("自學")}});       // no level: 其他
+    employee("E6", "D1", {{"edu", QStringLiteral("博士")}, {"leftdate", QDate(2023, 1, 1)}});
+    employee("E7", "D1", {{"edu", QStringLiteral("博士")}, {"npaytype", true}});
+    employee("E8", "DX", {{"edu", QStringLiteral("大學")}});       // not in DEPT
+    const PersonnelReport r = departmentEducation(*db, {QString(), Z, QString(), Z}, set);
+    const QStringList f{"people1", "people2", "tax", "allbon", "healinsu", "laboinsu", "salaryb", "fam", "tyear"};
+    EXPECT_EQ(deptRows(r, f), (QStringList{"D1:1,0,0,0,0,0,0,0,2", "D2:0,0,0,0,0,0,1,1,0", "DX:0,0,1,0,0,0,0,0,0"}));
+    EXPECT_EQ(r.values.value(QStringLiteral("nTqty")).toInt(), 6);
+    EXPECT_EQ(field(r, "E3", "deptname"), QStringLiteral("業務部")) << "the first employee's row stands for the department";
+    EXPECT_EQ(field(r, "E8", "deptname"), QString());
+    EXPECT_EQ(departmentEducation(*db, {QStringLiteral("D9"), QStringLiteral("D9"), QString(), Z}, set).message, QStringLiteral("S無此資料"));
+}
+
+TEST_P(PersonnelReports, DepartmentEducationCountsAboveTheRegistersWidth)
+{
+    // More than 9,999 of one level in one department: the counters are wide.
+    const auto def = db->tableDef(u"SALES");
+    ASSERT_TRUE(def);
+    ASSERT_TRUE(db->transaction());
+    for (int k = 0; k < 10005; ++k)
+        ASSERT_GT(db->insertRow(QStringLiteral("SALES"), {{"salesno", QStringLiteral("N%1").arg(k, 5, 10, QLatin1Char('0'))}, {"deptno", "D1"},
+                                                         {"jobno", "J1"}, {"edu", QStringLiteral("國小以下")}}),
+                  0);
+    ASSERT_TRUE(db->commit());
+    const PersonnelReport r = departmentEducation(*db, {QString(), Z, QString(), Z}, set);
+    EXPECT_EQ(deptRows(r, {"fam"}), QStringList{"D1:10005"});
+}
+
+TEST_P(PersonnelReports, DepartmentSeniorityBands)
+{
+    employee("E1", "D1", {{"tyear", num(20)}});
+    employee("E2", "D1", {{"tyear", num(21)}});
+    employee("E3", "D1", {{"tyear", num(0)}});
+    employee("E4", "D2", {{"tyear", num(5)}});
+    employee("E5", "D2", {{"tyear", num(7)}, {"leftdate", QDate(2023, 1, 1)}});
+    const PersonnelReport r = departmentSeniority(*db, {QString(), Z, {}, {}}, set);
+    EXPECT_EQ(deptRows(r, {"years1", "year5", "year20", "year21"}), (QStringList{"D1:1,0,1,1", "D2:0,1,0,0"}));
+    EXPECT_EQ(r.values.value(QStringLiteral("nTotpeo")).toInt(), 4);
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(QStringLiteral("nTottyear"))).toLongLong(), 46);
+    EXPECT_DOUBLE_EQ(r.values.value(QStringLiteral("nAvgyear")).toDouble(), 11.5);
+    // Recomputed: no start date gives 0 years (years1).
+    set.recomputeSeniority = true;
+    EXPECT_EQ(deptRows(departmentSeniority(*db, {QString(), Z, {}, {}}, set), {"years1"}), (QStringList{"D1:3", "D2:1"}));
+    EXPECT_EQ(departmentSeniority(*db, {QStringLiteral("D9"), Z, {}, {}}, set).message, QStringLiteral("S無此資料"));
+}
+
 // The windows: each prints its built-in layout, and the work table is gone after the run.
 class PersonnelReportWindows : public PersonnelReports {
 protected:
@@ -348,6 +416,8 @@ TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
         {PersonnelReportKind::Welfare, "rpsalsrv", "主委"},
         {PersonnelReportKind::CardList, "rpsalcard", "CARD77"},
         {PersonnelReportKind::Birthdays, "rpbirth", "王五"},
+        {PersonnelReportKind::DeptEducation, "rptedudp", "管理部"},
+        {PersonnelReportKind::DeptSeniority, "rptyeardp", "業務部"},
     };
     for (const auto &r : reports) {
         printed = {};
