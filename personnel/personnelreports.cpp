@@ -604,4 +604,221 @@ PersonnelReport departmentSeniority(Database &db, const DeptRangeInput &in, cons
     return r;
 }
 
+PersonnelReport departmentHeadCount(Database &db, const HeadCountInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rptqtydp");
+    r.values = {{QStringLiteral("lcBdayno"), in.from}, {QStringLiteral("lcEdayno"), in.to}, {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)},
+                {QStringLiteral("lcEdeptno"), pad10(in.deptTo)}, {QStringLiteral("nTotpage"), -1}};
+    auto rows = readSales(db, {range(db, "deptno", key10(in.deptFrom), key10(in.deptTo))}, &r.error);
+    if (!rows)
+        return r;
+    auto within = [&](const QDate &d) { return d.isValid() && (!in.from.isValid() || d >= in.from) && (!in.to.isValid() || d <= in.to); };
+    const int left = rows->at(u"leftdate");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) {
+        const QDate l = row.at(left).toDate();
+        return l.isValid() && !within(l);
+    });
+    applySeniority(*rows, set);
+    const int men = rows->at(u"laboinsu"), women = rows->at(u"healinsu"), hired = rows->at(u"allbon"), gone = rows->at(u"tax"),
+              ages = rows->at(u"fam"), years = rows->at(u"tyear"), sex = rows->at(u"sex"), birth = rows->at(u"birthdate"),
+              start = rows->at(u"startdate");
+    const QList<int> sums{men, women, hired, gone, ages, years};
+    for (int i : sums)
+        rows->columns[i] = wide(rows->columns.at(i));
+    for (auto &row : rows->rows) {
+        for (int i : {men, women, hired, gone, ages})
+            row[i] = number(0);
+        if (within(row.at(start).toDate()))
+            row[hired] = number(1);
+        if (!row.at(left).toDate().isValid()) {
+            const int s = whole(row.at(sex));
+            if (s == 1)
+                row[men] = number(1);
+            else if (s == 2)
+                row[women] = number(1);
+            row[ages] = number(getcalynew(row.at(birth).toDate(), set.today, u"1"));
+        } else {
+            row[gone] = number(1);
+            row[years] = number(0);
+        }
+    }
+    rows->rows = totalByDept(*rows, sums);
+    if (rows->rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+namespace {
+
+// 在職員工: no leaving date and not on unpaid leave; 離職員工: the others.
+bool inAgeState(const QList<QVariant> &row, int left, int unpaid, int kind)
+{
+    const bool away = row.at(left).toDate().isValid() || row.at(unpaid).toBool();
+    return kind == 3 || (kind == 1 && !away) || (kind == 2 && away);
+}
+
+} // namespace
+
+PersonnelReport departmentAges(Database &db, const AgeBandsInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    r.layout = QStringLiteral("rptagedp");
+    if (in.start == 0) {
+        r.message = QStringLiteral("s請輸入起始年齡");
+        return r;
+    }
+    if (in.width == 0) {
+        r.message = QStringLiteral("s請輸入年齡間隔");
+        return r;
+    }
+    const int kind = std::clamp(in.kind, 1, 3);
+    QVariantHash v{{QStringLiteral("lcPtype"), stateTexts().at(kind - 1)}, {QStringLiteral("lnDuring"), in.width},
+                   {QStringLiteral("lnByear"), in.yearsFrom},              {QStringLiteral("lnEyear"), in.yearsTo},
+                   {QStringLiteral("lcBsalesno"), pad10(in.salesFrom)},    {QStringLiteral("lcEsalesno"), pad10(in.salesTo)},
+                   {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)},      {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
+                   {QStringLiteral("lcBjobno"), pad10(in.jobFrom)},        {QStringLiteral("lcEjobno"), pad10(in.jobTo)},
+                   {QStringLiteral("nTotpage"), -1}};
+    QList<int> bounds;
+    for (int n = 1; n <= 10; ++n) {
+        const int lower = in.start + (n - 1) * in.width;
+        bounds << lower;
+        v.insert(QStringLiteral("lnAge%1").arg(n), lower);
+        v.insert(QStringLiteral("lcAge%1").arg(n), QStringLiteral("%1~%2").arg(lower).arg(lower + in.width - 1));
+    }
+    auto rows = readSales(db,
+                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), unpaid = rows->at(u"npaytype"), years = rows->at(u"tyear"), birth = rows->at(u"birthdate"),
+              age = rows->at(u"earlyt");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return !inAgeState(row, left, unpaid, kind); });
+    applySeniority(*rows, set);
+    if (in.yearsTo != 0)
+        std::erase_if(rows->rows, [&](const QList<QVariant> &row) {
+            const int y = whole(row.at(years));
+            return y < in.yearsFrom || y > in.yearsTo;
+        });
+    static const char *const counters[] = {"people1", "people2", "tax", "allbon", "healinsu", "laboinsu", "salaryb", "fam", "tyear"};
+    QList<int> at;
+    for (const char *c : counters) {
+        const int i = rows->at(QString::fromLatin1(c));
+        at << i;
+        rows->columns[i] = wide(rows->columns.at(i));
+    }
+    rows->columns[age] = wide(rows->columns.at(age));
+    Decimal sum;
+    int counted = 0;
+    const bool rising = in.width > 0;
+    for (auto &row : rows->rows) {
+        const int a = getcalynew(row.at(birth).toDate(), set.today, u"1");
+        row[age] = number(a);
+        for (int i : at)
+            row[i] = number(0);
+        // Half-open bands [lnAgeN, lnAgeN+1).
+        for (int n = 0; n < 9; ++n) {
+            const bool inBand = rising ? (a >= bounds.at(n) && a < bounds.at(n + 1)) : (a <= bounds.at(n) && a > bounds.at(n + 1));
+            if (inBand) {
+                row[at.at(n)] = number(1);
+                sum = sum + Decimal(a);
+                ++counted;
+                break;
+            }
+        }
+    }
+    v.insert(QStringLiteral("nTqty"), int(rows->rows.size()));
+    v.insert(QStringLiteral("nTage"), QVariant::fromValue(sum));
+    v.insert(QStringLiteral("nTpeo"), counted);
+    r.values = v;
+    rows->rows = totalByDept(*rows, at);
+    if (rows->rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    r.table = toCursor(std::move(*rows));
+    return r;
+}
+
+PersonnelReport jobGradeAges(Database &db, const JobAgeInput &in, const ReportSettings &set)
+{
+    PersonnelReport r;
+    const bool detail = in.format != 1;
+    r.layout = detail ? QStringLiteral("rpagerange1") : QStringLiteral("rpagerange2");
+    const int kind = std::clamp(in.kind, 1, 3);
+    QVariantHash v{{QStringLiteral("lcPtype1"), stateTexts().at(kind - 1)}, {QStringLiteral("lcPtype2"), QString()},
+                   {QStringLiteral("lnByear"), in.yearsFrom},               {QStringLiteral("lnEyear"), in.yearsTo},
+                   {QStringLiteral("lcBsalesno"), pad10(in.salesFrom)},     {QStringLiteral("lcEsalesno"), pad10(in.salesTo)},
+                   {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)},       {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
+                   {QStringLiteral("lcBjobno"), pad10(in.jobFrom)},         {QStringLiteral("lcEjobno"), pad10(in.jobTo)},
+                   {QStringLiteral("nTotpage"), -1}};
+    auto rows = readSales(db,
+                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
+                          &r.error);
+    if (!rows)
+        return r;
+    const int left = rows->at(u"leftdate"), unpaid = rows->at(u"npaytype"), start = rows->at(u"startdate"), birth = rows->at(u"birthdate"),
+              job = rows->at(u"jobno"), grade = rows->at(u"jobgrade");
+    std::erase_if(rows->rows, [&](const QList<QVariant> &row) { return !inAgeState(row, left, unpaid, kind); });
+    Rows work;
+    for (int k = 1; k <= 6; ++k)
+        work.columns << wide(chr(QStringLiteral("qty%1").arg(k), 14));
+    Column avgt = wide(chr("avgt", 14));
+    avgt.decimals = 4;
+    work.columns << wide(chr("amount1", 14)) << avgt << wide(chr("mk", 1)) << chr("jobno", 10) << chr("jobgrade", 20) << wide(chr("age", 14));
+    Decimal ages;
+    for (const auto &row : rows->rows) {
+        // Always recomputed, to the leaving date for one who has left.
+        const QDate end = seniorityEnd(row.at(left).toDate(), set.today);
+        const int seniority = getcalynew(row.at(start).toDate(), end, u"1");
+        if ((in.yearsFrom != 0 || in.yearsTo != 0) && (seniority < in.yearsFrom || seniority > in.yearsTo))
+            continue;
+        const int a = getcalynew(row.at(birth).toDate(), set.today, u"1");
+        const int column = a <= 29 ? 0 : a <= 39 ? 1 : a <= 49 ? 2 : a <= 59 ? 3 : a <= 64 ? 4 : 5;
+        QList<QVariant> w;
+        for (int k = 0; k < 6; ++k)
+            w << number(k == column ? 1 : 0);
+        w << QVariant() << QVariant() << number(1) << row.at(job) << row.at(grade) << number(a);
+        ages = ages + Decimal(a);
+        work.rows.push_back(std::move(w));
+    }
+    if (work.rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    QList<int> sums{0, 1, 2, 3, 4, 5};
+    const int jobAt = work.at(u"jobno");
+    if (detail) {
+        sums << work.at(u"age");
+        std::stable_sort(work.rows.begin(), work.rows.end(), [jobAt](const QList<QVariant> &a, const QList<QVariant> &b) {
+            return cp950::compare(a.at(jobAt).toString(), b.at(jobAt).toString()) < 0;
+        });
+        std::vector<QList<QVariant>> out;
+        for (const auto &row : work.rows) {
+            if (!out.empty() && cp950::compare(out.back().at(jobAt).toString(), row.at(jobAt).toString()) == 0) {
+                for (int i : sums)
+                    out.back()[i] = QVariant::fromValue(Decimal::fromVariant(out.back().at(i)) + Decimal::fromVariant(row.at(i)));
+                continue;
+            }
+            out.push_back(row);
+        }
+        work.rows = std::move(out);
+    } else {
+        std::vector<QList<QVariant>> out{work.rows.front()};
+        for (size_t k = 1; k < work.rows.size(); ++k)
+            for (int i : sums)
+                out.back()[i] = QVariant::fromValue(Decimal::fromVariant(out.back().at(i)) + Decimal::fromVariant(work.rows.at(k).at(i)));
+        work.rows = std::move(out);
+        v.insert(QStringLiteral("lnYearday"), QVariant::fromValue(ages));
+    }
+    r.values = v;
+    r.table = toCursor(std::move(work));
+    return r;
+}
+
 } // namespace qevra::personnel::reports

@@ -118,4 +118,37 @@ PersonnelReport departmentEducation(db::Database &db, const DeptRangeInput &in, 
 // years1 (under a year), year21 (over 20), tyear; nTottyear, nTotpeo, nAvgyear.
 PersonnelReport departmentSeniority(db::Database &db, const DeptRangeInput &in, const ReportSettings &set);
 
+// --- department head-count changes (ptqtydp) -----------------------------------------
+// Those at work and those who left in the period; per department: laboinsu
+// men and healinsu women at work, allbon started in the period, tax left in
+// it, fam the sum of the ages and tyear of the years of those at work (wide).
+struct HeadCountInput {
+    QString deptFrom, deptTo;
+    QDate from, to;
+};
+PersonnelReport departmentHeadCount(db::Database &db, const HeadCountInput &in, const ReportSettings &set);
+
+// --- department ages (ptagedp) -----------------------------------------------------
+// Nine half-open bands of `width` years from `start`, counted per department
+// in people1, people2, tax, allbon, healinsu, laboinsu, salaryb, fam, tyear.
+struct AgeBandsInput {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int kind = 1;                     // 1 在職員工, 2 離職員工 (or on unpaid leave), 3 全部
+    int yearsFrom = 0, yearsTo = 0;   // upper 0: no condition
+    int start = 0, width = 0;
+};
+PersonnelReport departmentAges(db::Database &db, const AgeBandsInput &in, const ReportSettings &set);
+
+// --- job grade by age (pagerange) ----------------------------------------------------
+// qty1..qty6 (..29, 30-39, 40-49, 50-59, 60-64, 65..), per job grade with the
+// sum of the ages (明細表, rpagerange1) or one line (總計表, rpagerange2, the
+// sum in lnYearday). Seniority is always recomputed.
+struct JobAgeInput {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int kind = 1;
+    int yearsFrom = 0, yearsTo = 0;   // both 0: no condition
+    int format = 2;                   // 1 總計表, 2 明細表
+};
+PersonnelReport jobGradeAges(db::Database &db, const JobAgeInput &in, const ReportSettings &set);
+
 } // namespace qevra::personnel::reports

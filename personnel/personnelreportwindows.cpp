@@ -6,6 +6,7 @@
 #include "output/families/editing.h"
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
+#include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
@@ -39,6 +40,9 @@ QString nameOf(K k)
     case K::Birthdays: return QStringLiteral("pbirth");
     case K::DeptEducation: return QStringLiteral("ptedudp");
     case K::DeptSeniority: return QStringLiteral("ptyeardp");
+    case K::DeptHeadCount: return QStringLiteral("ptqtydp");
+    case K::DeptAges: return QStringLiteral("ptagedp");
+    case K::JobAges: return QStringLiteral("pagerange");
     }
     return {};
 }
@@ -54,6 +58,9 @@ QString captionOf(K k)
     case K::Birthdays: return QStringLiteral("員工生日名冊列印");
     case K::DeptEducation: return QStringLiteral("部門學歷統計分析列印");
     case K::DeptSeniority: return QStringLiteral("部門年資統計分析列印");
+    case K::DeptHeadCount: return QStringLiteral("部門人數異動統計分析列印");
+    case K::DeptAges: return QStringLiteral("部門員工年齡統計分析列印");
+    case K::JobAges: return QStringLiteral("員工職等年齡統計報表");
     }
     return {};
 }
@@ -92,6 +99,11 @@ const QList<kit::AdjustWindowRow> &personnelReportAdjustRows()
         {QStringLiteral("scr_pleftdoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pleftdoc"), {}, {QStringLiteral("rpleftdoc")}, {}, {}, 1},
         {QStringLiteral("scr_ptedudp"), QStringLiteral("調整處理視窗"), QStringLiteral("ptedudp"), {}, {QStringLiteral("rptedudp")}, {}, {}, 1},
         {QStringLiteral("scr_ptyeardp"), QStringLiteral("調整處理視窗"), QStringLiteral("ptyeardp"), {}, {QStringLiteral("rptyeardp")}, {}, {}, 1},
+        {QStringLiteral("scr_ptqtydp"), QStringLiteral("調整處理視窗"), QStringLiteral("ptqtydp"), {}, {QStringLiteral("rptqtydp")}, {}, {}, 1},
+        {QStringLiteral("scr_ptagedp"), QStringLiteral("部門員工年齡統計表調整劃面"), QStringLiteral("ptagedp"),
+         {QStringLiteral("部門員工年齡統計表欄位名稱調整(Report]"), QStringLiteral("欄位名稱調整(Screen)")}, {QStringLiteral("rptagedp")}, {}, {}, 1},
+        {QStringLiteral("scr_pagerange"), QStringLiteral("員工職等年齡統計表調整劃面"), QStringLiteral("pagerange"), {},
+         {QStringLiteral("rpagerange2"), QStringLiteral("rpagerange1")}, QStringLiteral("報表格式"), {QStringLiteral("總計表"), QStringLiteral("明細表")}, 2},
         {QStringLiteral("scr_pbirth"), QStringLiteral("調整處理視窗"), QStringLiteral("pbirth"), {}, {QStringLiteral("rpbirth")}, {}, {}, 1},
     };
     return rows;
@@ -172,6 +184,26 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
     case K::DeptSeniority:
         addInputs({depts()});
         break;
+    case K::DeptHeadCount:
+        addInputs({depts(), ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("異動期間 從"))});
+        break;
+    case K::DeptAges:
+    case K::JobAges: {
+        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從"));
+        years.initial = QStringLiteral("0");
+        addInputs({sales(), states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), years, depts(), jobs()});
+        note(QStringLiteral("years"), QStringLiteral("年 (空白表示全部)"));
+        if (kind == K::DeptAges) {
+            ReportInput start = ReportInput::text(QStringLiteral("start"), QStringLiteral("起始年齡"));
+            start.initial = QStringLiteral("0");
+            ReportInput width = ReportInput::text(QStringLiteral("width"), QStringLiteral("年齡間隔"));
+            width.initial = QStringLiteral("0");
+            addInputs({start, width});
+        } else {
+            addInputs({ReportInput::option(QStringLiteral("format"), QStringLiteral("報表格式"), {QStringLiteral("總計表"), QStringLiteral("明細表")}, 2)});
+        }
+        break;
+    }
     case K::CardList:
         addInputs({states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), deptBox(), sales()});
         break;
@@ -204,7 +236,12 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
     }
     const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), QStringLiteral("scr_") + nameOf(kind));
     const QString layout = row ? row->layouts.value(0) : QString();
-    chooseLayout = [layout](const output::ReportSelection &) { return layout; };
+    if (kind == K::JobAges)
+        chooseLayout = [](const output::ReportSelection &s) {
+            return s.option(QStringLiteral("format")) == 1 ? QStringLiteral("rpagerange2") : QStringLiteral("rpagerange1");
+        };
+    else
+        chooseLayout = [layout](const output::ReportSelection &) { return layout; };
     output::ReportDriver *d = m_ownDriver.get();
     openAdjust = [d](const QString &window, const QString &reportWindow, const QString &) {
         const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), window);
@@ -230,6 +267,13 @@ void PersonnelReportWindow::openDataEnvironment()
     if (auto *birth = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("birth")))) {
         birth->xbeginno->clear();
         birth->xendno->clear();
+    }
+    // The change period: this month.
+    if (auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")))) {
+        const QDate today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+        const datetext::Mode mode = qevra::run().dateMode();
+        period->xbeginno->setText(datetext::format(QDate(today.year(), today.month(), 1), mode));
+        period->xendno->setText(datetext::format(QDate(today.year(), today.month(), today.daysInMonth()), mode));
     }
     if (m_kind == K::Birthdays)
         if (auto *m = qobject_cast<QLineEdit *>(input(QStringLiteral("month")))) {
@@ -317,6 +361,38 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
         return reports::departmentEducation(db, {text("dept_from"), text("dept_to"), text("job_from"), text("job_to")}, set);
     case K::DeptSeniority:
         return reports::departmentSeniority(db, {text("dept_from"), text("dept_to"), {}, {}}, set);
+    case K::DeptHeadCount:
+        return reports::departmentHeadCount(db, {text("dept_from"), text("dept_to"), s.date(QStringLiteral("period_from")), s.date(QStringLiteral("period_to"))},
+                                            set);
+    case K::DeptAges: {
+        reports::AgeBandsInput in;
+        in.salesFrom = text("sales_from");
+        in.salesTo = text("sales_to");
+        in.deptFrom = text("dept_from");
+        in.deptTo = text("dept_to");
+        in.jobFrom = text("job_from");
+        in.jobTo = text("job_to");
+        in.kind = s.option(QStringLiteral("kind"));
+        in.yearsFrom = number(text("years_from"));
+        in.yearsTo = number(text("years_to"));
+        in.start = number(text("start"));
+        in.width = number(text("width"));
+        return reports::departmentAges(db, in, set);
+    }
+    case K::JobAges: {
+        reports::JobAgeInput in;
+        in.salesFrom = text("sales_from");
+        in.salesTo = text("sales_to");
+        in.deptFrom = text("dept_from");
+        in.deptTo = text("dept_to");
+        in.jobFrom = text("job_from");
+        in.jobTo = text("job_to");
+        in.kind = s.option(QStringLiteral("kind"));
+        in.yearsFrom = number(text("years_from"));
+        in.yearsTo = number(text("years_to"));
+        in.format = s.option(QStringLiteral("format"));
+        return reports::jobGradeAges(db, in, set);
+    }
     case K::PhoneList:
         return reports::phoneList(db, {text("sales_from"), text("sales_to"), text("dept_from"), text("dept_to"), text("job_from"), text("job_to"),
                                        s.option(QStringLiteral("kind")), s.option(QStringLiteral("order"))},
@@ -358,7 +434,7 @@ void registerPersonnelReportWindows()
 {
     ensurePersonnelReportResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    for (K k : {K::EmployeeList, K::Skills, K::PhoneList, K::CardList, K::Welfare, K::Birthdays, K::DeptEducation, K::DeptSeniority})
+    for (K k : {K::EmployeeList, K::Skills, K::PhoneList, K::CardList, K::Welfare, K::Birthdays, K::DeptEducation, K::DeptSeniority, K::DeptHeadCount, K::DeptAges, K::JobAges})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) -> ui::StdForms * {
             return new PersonnelReportWindow(k, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
         });

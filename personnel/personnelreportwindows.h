@@ -3,7 +3,8 @@
 // builders of personnelreports.h: psales (員工基本資料表列印), psaltel
 // (員工聯絡電話表列印), psalesd (員工學歷專長查詢), psalsrv (福利委員明細表), psalcard (員工門禁卡號查詢) and pbirth
 // (員工生日名冊列印), ptedudp (部門學歷統計分析列印), ptyeardp
-// (部門年資統計分析列印), with their adjust windows scr_<name> as rows of the
+// (部門年資統計分析列印), ptqtydp (部門人數異動統計分析列印), ptagedp
+// (部門員工年齡統計分析列印) and pagerange (員工職等年齡統計報表), with their adjust windows scr_<name> as rows of the
 // report kit's adjust table. Built-in layouts in personnel/rpt/
 // (personnelreports.qrc). Captions and messages are Chinese only.
 #include "output/reportkit.h"
@@ -15,7 +16,7 @@
 
 namespace qevra::personnel {
 
-enum class PersonnelReportKind { EmployeeList, Skills, PhoneList, CardList, Welfare, Birthdays, DeptEducation, DeptSeniority };
+enum class PersonnelReportKind { EmployeeList, Skills, PhoneList, CardList, Welfare, Birthdays, DeptEducation, DeptSeniority, DeptHeadCount, DeptAges, JobAges };
 
 class PersonnelReportWindow : public output::ReportWindow {
     Q_OBJECT

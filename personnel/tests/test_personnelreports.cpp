@@ -292,6 +292,24 @@ TEST_P(PersonnelReports, WelfareCommitteeListsEmployedMembersOnly)
     EXPECT_EQ(numbers(welfareCommittee(*db, {{}, Z, QStringLiteral("D2"), Z, {}, Z}, set)), QStringList{"E4"});
 }
 
+// The rows of a table as "key:values" for the named fields.
+static QStringList deptRowsBy(const PersonnelReport &r, const char *key, const QStringList &fields)
+{
+    if (!r.error.isEmpty() || !r.message.isEmpty())
+        return {QStringLiteral("error: ") + r.error + r.message};
+    QStringList out;
+    db::Cursor t = r.table;
+    for (t.first(); !t.eof(); t.skip()) {
+        QStringList parts;
+        for (const QString &f : fields)
+            parts << QString::number(Decimal::fromVariant(t.value(f)).toLongLong());
+        const QVariant k = t.value(QString::fromLatin1(key));
+        out << (k.metaType() == QMetaType::fromType<Decimal>() ? QString::number(Decimal::fromVariant(k).toLongLong()) : k.toString().trimmed()) + u':' +
+                   parts.join(u',');
+    }
+    return out;
+}
+
 // The rows of a department table as "deptno:field=value,..." for the named fields.
 static QStringList deptRows(const PersonnelReport &r, const QStringList &fields)
 {
@@ -360,6 +378,94 @@ TEST_P(PersonnelReports, DepartmentSeniorityBands)
     EXPECT_EQ(departmentSeniority(*db, {QStringLiteral("D9"), Z, {}, {}}, set).message, QStringLiteral("S無此資料"));
 }
 
+TEST_P(PersonnelReports, DepartmentHeadCountInThePeriod)
+{
+    const QDate from(2024, 3, 1), to(2024, 3, 31);
+    employee("E1", "D1", {{"sex", num(1)}, {"birthdate", QDate(1990, 1, 1)}, {"tyear", num(4)}});
+    employee("E2", "D1", {{"sex", num(2)}, {"birthdate", QDate(1980, 1, 1)}, {"tyear", num(6)}, {"startdate", QDate(2024, 4, 2)}});
+    employee("E3", "D1", {{"sex", num(1)}, {"birthdate", QDate(1970, 1, 1)}, {"startdate", QDate(2024, 3, 2)}, {"leftdate", QDate(2024, 3, 20)}});
+    employee("E4", "D1", {{"sex", num(2)}, {"leftdate", QDate(2024, 4, 1)}});   // left after the period: not selected
+    employee("E5", "D2", {{"sex", num(0)}, {"birthdate", QDate(2000, 1, 1)}, {"tyear", num(1)}, {"npaytype", true}});
+    set.today = QDate(2024, 3, 10);
+    const PersonnelReport r = departmentHeadCount(*db, {QString(), Z, from, to}, set);
+    // Hired and left in the period: one hire, one leaver, no age and no years.
+    EXPECT_EQ(deptRows(r, {"laboinsu", "healinsu", "allbon", "tax", "fam", "tyear"}), (QStringList{"D1:1,1,1,1,78,10", "D2:0,0,0,0,24,1"}));
+}
+
+TEST_P(PersonnelReports, DepartmentHeadCountAgeSumsAboveTheRegistersWidth)
+{
+    ASSERT_TRUE(db->transaction());
+    for (int k = 0; k < 260; ++k)
+        ASSERT_GT(db->insertRow(QStringLiteral("SALES"), {{"salesno", QStringLiteral("N%1").arg(k, 4, 10, QLatin1Char('0'))}, {"deptno", "D1"},
+                                                         {"sex", num(1)}, {"birthdate", QDate(1984, 1, 1)}}),
+                  0);
+    ASSERT_TRUE(db->commit());
+    set.today = QDate(2024, 3, 10);
+    EXPECT_EQ(deptRows(departmentHeadCount(*db, {QString(), Z, QDate(2024, 3, 1), QDate(2024, 3, 31)}, set), {"fam"}), QStringList{"D1:10400"});
+}
+
+TEST_P(PersonnelReports, DepartmentAgeBands)
+{
+    set.today = QDate(2024, 6, 30);
+    auto born = [](int age) { return QDate(2024 - age, 1, 1); };
+    employee("E1", "D1", {{"birthdate", born(25)}});
+    employee("E2", "D1", {{"birthdate", born(24)}});
+    employee("E3", "D1", {{"birthdate", born(65)}});
+    employee("E4", "D2", {{"birthdate", born(19)}});
+    employee("E5", "D2", {{"birthdate", born(40)}, {"npaytype", true}});
+    employee("E6", "D2", {{"birthdate", born(64)}, {"leftdate", QDate(2020, 1, 1)}});
+    AgeBandsInput in;
+    in.salesTo = in.deptTo = in.jobTo = Z;
+    in.start = 20;
+    in.width = 5;
+    const PersonnelReport r = departmentAges(*db, in, set);
+    EXPECT_EQ(r.values.value(QStringLiteral("lcAge1")).toString(), QStringLiteral("20~24"));
+    EXPECT_EQ(r.values.value(QStringLiteral("lcAge9")).toString(), QStringLiteral("60~64"));
+    EXPECT_EQ(r.values.value(QStringLiteral("lcAge10")).toString(), QStringLiteral("65~69"));
+    EXPECT_EQ(deptRows(r, {"people1", "people2"}), (QStringList{"D1:1,1", "D2:0,0"})) << "25 is in the second band";
+    EXPECT_EQ(r.values.value(QStringLiteral("nTqty")).toInt(), 4);
+    EXPECT_EQ(r.values.value(QStringLiteral("nTpeo")).toInt(), 2);
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(QStringLiteral("nTage"))).toLongLong(), 49);
+    in.kind = 2;   // left or on unpaid leave
+    EXPECT_EQ(deptRows(departmentAges(*db, in, set), {"healinsu", "tyear"}), QStringList{"D2:1,1"});
+    in.start = 0;
+    EXPECT_EQ(departmentAges(*db, in, set).message, QStringLiteral("s請輸入起始年齡"));
+    in.start = 20;
+    in.width = 0;
+    EXPECT_EQ(departmentAges(*db, in, set).message, QStringLiteral("s請輸入年齡間隔"));
+}
+
+TEST_P(PersonnelReports, JobGradeByAge)
+{
+    set.today = QDate(2024, 6, 30);
+    insert("JOBGRADE", {{"jobno", "J2"}, {"jobgrade", QStringLiteral("經理")}});
+    auto born = [](int age) { return QDate(2024 - age, 1, 1); };
+    employee("E1", "D1", {{"birthdate", born(29)}, {"startdate", QDate(2020, 1, 1)}});
+    employee("E2", "D1", {{"birthdate", born(30)}, {"startdate", QDate(2010, 1, 1)}, {"jobno", "J2"}});
+    employee("E3", "D1", {{"birthdate", born(64)}, {"startdate", QDate(2015, 1, 1)}, {"jobno", "J2"}});
+    employee("E4", "D1", {{"birthdate", born(65)}, {"startdate", QDate(2000, 1, 1)}, {"jobno", "JX"}});
+    // Left in 2012 after two years: seniority to the leaving day.
+    employee("E5", "D1", {{"birthdate", born(50)}, {"startdate", QDate(2010, 1, 1)}, {"leftdate", QDate(2012, 1, 31)}});
+    JobAgeInput in;
+    in.salesTo = in.deptTo = in.jobTo = Z;
+    const PersonnelReport detail = jobGradeAges(*db, in, set);
+    EXPECT_EQ(detail.layout, QStringLiteral("rpagerange1"));
+    EXPECT_EQ(deptRowsBy(detail, "jobno", {"qty1", "qty2", "qty5", "qty6", "age"}), (QStringList{"J1:1,0,0,0,29", "J2:0,1,1,0,94", "JX:0,0,0,1,65"}));
+    in.format = 1;
+    const PersonnelReport total = jobGradeAges(*db, in, set);
+    EXPECT_EQ(total.layout, QStringLiteral("rpagerange2"));
+    EXPECT_EQ(deptRowsBy(total, "mk", {"qty1", "qty2", "qty5", "qty6"}), QStringList{"1:1,1,1,1"});
+    EXPECT_EQ(Decimal::fromVariant(total.values.value(QStringLiteral("lnYearday"))).toLongLong(), 188);
+    in.kind = 2;
+    in.yearsFrom = 2;
+    in.yearsTo = 2;
+    EXPECT_EQ(deptRowsBy(jobGradeAges(*db, in, set), "mk", {"qty4"}), QStringList{"1:1"}) << "two years to the leaving day";
+    in.kind = 1;
+    in.yearsFrom = 3;
+    in.yearsTo = 0;
+    EXPECT_EQ(jobGradeAges(*db, in, set).message, QStringLiteral("S無此資料"));
+}
+
 // The windows: each prints its built-in layout, and the work table is gone after the run.
 class PersonnelReportWindows : public PersonnelReports {
 protected:
@@ -418,6 +524,9 @@ TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
         {PersonnelReportKind::Birthdays, "rpbirth", "王五"},
         {PersonnelReportKind::DeptEducation, "rptedudp", "管理部"},
         {PersonnelReportKind::DeptSeniority, "rptyeardp", "業務部"},
+        {PersonnelReportKind::DeptHeadCount, "rptqtydp", "業務部"},
+        {PersonnelReportKind::DeptAges, "rptagedp", "業務部"},
+        {PersonnelReportKind::JobAges, "rpagerange1", "專員"},
     };
     for (const auto &r : reports) {
         printed = {};
@@ -427,6 +536,10 @@ TEST_P(PersonnelReportWindows, EveryReportPrintsThroughItsBuiltInLayout)
         EXPECT_EQ(w->layoutName(), QLatin1String(r.layout));
         if (auto *month = qobject_cast<QLineEdit *>(w->input(QStringLiteral("month"))))
             month->setText(QStringLiteral("5"));
+        if (auto *start = qobject_cast<QLineEdit *>(w->input(QStringLiteral("start"))))
+            start->setText(QStringLiteral("20"));
+        if (auto *width = qobject_cast<QLineEdit *>(w->input(QStringLiteral("width"))))
+            width->setText(QStringLiteral("10"));
         w->printBar()->printClicked();
         ASSERT_GE(printed.pageCount(), 1) << r.layout << ui.messages().join(u',').toStdString();
         EXPECT_TRUE(pageText().contains(QString::fromUtf8(r.shows))) << r.layout << pageText().toStdString();
