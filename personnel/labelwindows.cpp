@@ -64,6 +64,9 @@ LabelListDialog::LabelListDialog(db::Cursor *list, QString *cOkmark, QWidget *pa
     for (int k = 0; k < m_columns.size(); ++k)
         if (m_columns.at(k) >= 0)
             m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(m_columns.at(k)), k);
+    for (int k = 4; k < m_columns.size(); ++k)   // the addresses
+        if (m_columns.at(k) >= 0)
+            m_grid->setColumnWidth(m_columns.at(k), 300);
     const int salesno = m_columns.value(0);
     connect(m_model.get(), &QAbstractItemModel::dataChanged, this, [this, salesno](const QModelIndex &tl, const QModelIndex &br) {
         if (salesno < tl.column() || salesno > br.column())

@@ -14,6 +14,8 @@
 #include "ui/controls.h"
 #include "ui/families.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
@@ -220,6 +222,31 @@ TEST_P(LabelWindows, AdjustWindowChoosesThePaper)
     EXPECT_EQ(s->windowTitle(), QStringLiteral("課程評估意見調查表調整劃面"));
     EXPECT_EQ(s->options->option(1)->text(), QStringLiteral("福利委員明細表欄位名稱調整(Report]"));
     delete s;
+}
+
+// Pictures for a person to look at: QEVRA_PERSONNEL_SHOT names a folder.
+TEST_P(LabelWindows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PERSONNEL_SHOT");
+    if (dir.isEmpty() || GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "set QEVRA_PERSONNEL_SHOT to a folder";
+    QDir().mkpath(dir);
+    UiEnv ui;
+    connectWindows();
+    ui.env._xformrgb = 14215660;
+    auto *w = new LabelWindow(std::make_unique<output::ReportDriver>(rs));
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/plabelc.png")));
+    w->showList = [&](LabelListDialog &d) {
+        d.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/plabbroc.png")));
+        d.accept();
+    };
+    w->printBar()->convertClicked();
+    w->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(Labels);
