@@ -210,11 +210,16 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
     case K::Birthdays: {
         ReportInput gift = ReportInput::text(QStringLiteral("gift"), QStringLiteral("生日禮金"));
         gift.initial = QStringLiteral("0");
-        addInputs({sales(), ReportInput::text(QStringLiteral("month"), QStringLiteral("生日月份")), deptBox(),
-                   ReportInput::keyBox(QStringLiteral("jobno"), QStringLiteral("職等代號"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"),
-                                       QStringLiteral("seekjobg"), 10),
-                   gift});
-        note(QStringLiteral("jobno"), QStringLiteral("(空白表示全部)"));
+        addInputs({sales(), ReportInput::text(QStringLiteral("month"), QStringLiteral("生日月份")), deptBox()});
+        // The job grades as a drop-down list: code and name, the value the code; blank for all.
+        const int row = inputGrid()->rowCount();
+        inputGrid()->addWidget(new ui::SLabel(QStringLiteral("職等代號"), this), row, 0);
+        jobList = new QComboBox(this);
+        jobList->setObjectName(QStringLiteral("combo1"));
+        jobList->setMinimumWidth(cellX(30));
+        inputGrid()->addWidget(jobList, row, 1, Qt::AlignLeft);
+        inputGrid()->addWidget(new ui::SLabel(QStringLiteral("(空白表示全部)"), this), row, 2);
+        addInputs({gift});
         break;
     }
     }
@@ -274,6 +279,22 @@ void PersonnelReportWindow::openDataEnvironment()
         const datetext::Mode mode = qevra::run().dateMode();
         period->xbeginno->setText(datetext::format(QDate(today.year(), today.month(), 1), mode));
         period->xendno->setText(datetext::format(QDate(today.year(), today.month(), today.daysInMonth()), mode));
+    }
+    if (jobList && session()) {
+        jobList->clear();
+        jobList->addItem(QString(), QString());
+        db::Database &db = session()->database();
+        const QString no = db::Database::quote(QStringLiteral("jobno"));
+        const auto def = db.tableDef(u"JOBGRADE");
+        const int at = def ? def->indexOf(u"jobno") : -1;
+        const QString order = at >= 0 ? db.orderExpression(def->fields.at(at), no) : no;   // code order, as bytes
+        auto c = db.query(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                              .arg(no, db::Database::quote(QStringLiteral("jobgrade")), db::Database::quote(QStringLiteral("JOBGRADE")), order));
+        if (c)
+            for (c->first(); !c->eof(); c->skip()) {
+                const QString code = c->text(u"jobno").trimmed();
+                jobList->addItem(code + QStringLiteral("  ") + c->text(u"jobgrade").trimmed(), code);
+            }
     }
     if (m_kind == K::Birthdays)
         if (auto *m = qobject_cast<QLineEdit *>(input(QStringLiteral("month")))) {
@@ -400,7 +421,8 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
     case K::CardList:
         return reports::cardList(db, {s.option(QStringLiteral("kind")), text("deptno"), text("sales_from"), text("sales_to")}, set);
     case K::Birthdays:
-        return reports::birthdayRoster(db, {text("sales_from"), text("sales_to"), text("month"), text("deptno"), text("jobno"), text("gift")}, set);
+        return reports::birthdayRoster(db, {text("sales_from"), text("sales_to"), text("month"), text("deptno"),
+                                                jobList ? jobList->currentData().toString() : QString(), text("gift")}, set);
     }
     return none;
 }

@@ -11,6 +11,7 @@
 #include "output/reportwindow.h"
 #include "personnel/personnelreports.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
     reports::PersonnelReport report(const output::ReportSelection &s) const;
     // The department's name beside the department box (psalcard, pbirth).
     QLabel *deptName = nullptr;
+    // pbirth's job grades (combo1).
+    QComboBox *jobList = nullptr;
     QString lastAlias() const { return m_lastAlias; }
 
 protected:

@@ -560,6 +560,11 @@ TEST_P(PersonnelReportWindows, BirthdayWindowStartsOnThisMonthAndRefusesAThirtee
     ASSERT_TRUE(month);
     // The window's load takes today's date again.
     EXPECT_EQ(month->text(), QStringLiteral("%1").arg(run()._xtoday.month(), 2, 10, QLatin1Char('0')));
+    // The job grades to pick from, blank first.
+    ASSERT_TRUE(w->jobList);
+    ASSERT_EQ(w->jobList->count(), 2);
+    EXPECT_EQ(w->jobList->itemData(1).toString(), QStringLiteral("J1"));
+    EXPECT_EQ(w->jobList->itemText(1), QStringLiteral("J1  專員"));
     month->setText(QStringLiteral("13"));
     w->printBar()->printClicked();
     EXPECT_EQ(printed.pageCount(), 0);
