@@ -7,6 +7,7 @@
 #include "personnel/personnelreportwindows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/entryboxes.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
@@ -31,7 +32,9 @@ CertificateWindow::CertificateWindow(bool leaving, std::unique_ptr<output::Repor
                                          QStringLiteral("seeksales"))});
     const int row = inputGrid()->rowCount();
     inputGrid()->addWidget(new ui::SLabel(QStringLiteral("備        註"), this), row, 0, Qt::AlignTop);
-    remark = new QPlainTextEdit(this);
+    auto *text = new ui::TextGet(this);
+    text->props.penablephrase = true;   // the phrase pick on double-click
+    remark = text;
     remark->setObjectName(QStringLiteral("edit1"));
     remark->setPlainText(leaving ? certificates::leavingRemark() : certificates::employmentRemark());
     remark->setMinimumHeight(cellY(5));
