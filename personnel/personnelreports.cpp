@@ -285,7 +285,7 @@ PersonnelReport skillsQuery(Database &db, const SkillsInput &in, const ReportSet
     const QString speciality = trim(cp950::left(in.speciality, 20));
     static const char *const langFields[] = {"langche", "langtai", "langhawa", "langeng", "langjap"};
     const int edu = rows->at(u"edu"), bike = rows->at(u"drvidbic"), car = rows->at(u"drvidcar"), left = rows->at(u"leftdate");
-    const int spec[] = {rows->at(u"spec1"), rows->at(u"spec2"), rows->at(u"spec3")};
+    const int specialities[] = {rows->at(u"spec1"), rows->at(u"spec2"), rows->at(u"spec3")};
     std::function<bool(const QList<QVariant> &)> keep;
     if (ticked(in.education)) {
         keep = [&](const QList<QVariant> &row) {
@@ -297,7 +297,7 @@ PersonnelReport skillsQuery(Database &db, const SkillsInput &in, const ReportSet
         };
     } else if (!speciality.isEmpty()) {
         keep = [&](const QList<QVariant> &row) {
-            return std::any_of(std::begin(spec), std::end(spec), [&](int at) { return kit::equalsPadded(row.at(at).toString(), speciality); });
+            return std::any_of(std::begin(specialities), std::end(specialities), [&](int at) { return kit::equalsPadded(row.at(at).toString(), speciality); });
         };
     } else if (in.motorcycle || in.car) {
         keep = [&](const QList<QVariant> &row) { return row.at(bike).toBool() == in.motorcycle && row.at(car).toBool() == in.car; };

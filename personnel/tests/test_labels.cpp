@@ -216,6 +216,15 @@ TEST_P(LabelWindows, AdjustWindowChoosesThePaper)
     EXPECT_EQ(choice->option(2)->text(), QStringLiteral("A4 標籤紙"));
     EXPECT_EQ(w->layoutName(), QStringLiteral("lplabelc"));
     w->release();
+    // scr_pagerange opens on 明細表.
+    const auto *ages = output::kit::adjustRow(personnelReportAdjustRows(), u"scr_pagerange");
+    ASSERT_TRUE(ages);
+    ui::CustomisationWindow *a = output::kit::makeAdjustWindow(*ages);
+    a->openWindow(ui::StdForms::OpenArgs::other({QStringLiteral("pagerange")}));
+    EXPECT_EQ(a->layoutName(), QStringLiteral("rpagerange1"));
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("員工職等年齡統計表調整劃面"));
+    a->release();
+    EXPECT_EQ(personnelReportAdjustRows().size(), 14);
     const auto *srv = output::kit::adjustRow(personnelReportAdjustRows(), u"scr_psalsrv");
     ASSERT_TRUE(srv);
     ui::CustomisationWindow *s = output::kit::makeAdjustWindow(*srv);

@@ -153,6 +153,7 @@ TEST_P(PersonnelReports, EmployeeListStatesSchemesAndStableOrders)
         {3, 1, 3, {"E2", "E4", "E1", "E3"}},        // within a department by number
         {3, 3, 3, {"E4", "E2", "E1", "E3"}},        // start date, the empty one first, equal dates by number
         {3, 5, 3, {"E3", "E1", "E2", "E4"}},        // whole years only: months do not order
+        {3, 4, 3, {"E3", "E4", "E2", "E1"}},        // mailing address in code order, the blank ones first
         {2, 2, 1, {"E3"}},                          // left and under the new scheme
         {2, 2, 2, {"E4"}},
         {3, 6, 3, {"E1", "E2", "E3", "E4"}},
