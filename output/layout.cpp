@@ -246,7 +246,8 @@ std::optional<Layout> parseFull(const QJsonObject &root, QString *error)
     if (!r.error.isEmpty())
         return failed(r.error);
     const double printable = l.page.pageHeight() - l.page.marginTop - l.page.marginBottom;
-    if (l.pageHeader.height + l.columnHeader.height + l.pageFooter.height + l.detail.height >= printable)
+    // A detail band may fill the page exactly (one label per form on continuous stock).
+    if (l.pageHeader.height + l.columnHeader.height + l.pageFooter.height + l.detail.height > printable + 1e-6)
         return failed(QStringLiteral("page: headers, footer and one detail band do not fit on a page"));
     return l;
 }

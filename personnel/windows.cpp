@@ -12,6 +12,9 @@
 #include "personnel/spayreports.h"
 #include "personnel/leavingreport.h"
 #include "personnel/changereports.h"
+#include "personnel/personnelreportwindows.h"
+#include "personnel/labelwindows.h"
+#include "personnel/certificatewindows.h"
 
 namespace qevra::personnel {
 
@@ -34,6 +37,11 @@ void registerWindows()
     registerSpayReports();
     registerLeavingReport();
     registerChangeReports();
+
+    // Personnel reports.
+    registerPersonnelReportWindows();
+    registerLabelWindows();
+    registerCertificateWindows();
 }
 
 } // namespace qevra::personnel

@@ -39,6 +39,12 @@ TEST(Layout, PapersAndOrientation)
         EXPECT_DOUBLE_EQ(l->page.pageWidth(), c.w) << c.paper;
         EXPECT_DOUBLE_EQ(l->page.pageHeight(), c.h) << c.paper;
     }
+    // A detail band may fill the printable height exactly (one label per form).
+    QString error;
+    EXPECT_TRUE(parseLayout(R"({"format":"qevra-report-layout","version":1,"page":{"paper":"continuous","width":101,"height":38,
+        "margins":{"left":0,"top":0,"right":0,"bottom":0}},"bands":{"detail":{"height":38}}})", &error)) << error.toStdString();
+    EXPECT_FALSE(parseLayout(R"({"format":"qevra-report-layout","version":1,"page":{"paper":"continuous","width":101,"height":38,
+        "margins":{"left":0,"top":0,"right":0,"bottom":0}},"bands":{"detail":{"height":38.5}}})", &error));
 }
 
 TEST(Layout, BadLayoutsAreRefusedWithAReason)
