@@ -168,7 +168,8 @@ std::optional<CopyChoice> parseCopyAnswer(const QString &answer)
 bool copyInto(db::Database &db, const CopyChoice &choice, db::Cursor &header, db::Cursor &additions,
               db::Cursor &deductions)
 {
-    if (header.eof())
+    // Neither a record nor the standing items: nothing to fetch, nothing cleared.
+    if (header.eof() || (choice.tradeno.isEmpty() && !choice.standing))
         return false;
     additions.first();
     if (!additions.eof() && !additions.text(u"sitemno").trimmed().isEmpty()

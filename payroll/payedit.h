@@ -59,7 +59,8 @@ std::optional<CopyChoice> parseCopyAnswer(const QString &answer);
 // Fills the record: from the stored record `tradeno` (employee, department,
 // totals, attendance and every line) or, with `standing` and no number,
 // from the employee's standing items (amounts only). Asks before replacing
-// addition lines; a blank employee is refused for the standing items. True
+// addition lines; a blank employee is refused for the standing items; with
+// neither a number nor `standing` nothing changes. True
 // when the record changed.
 bool copyInto(db::Database &db, const CopyChoice &choice, db::Cursor &header, db::Cursor &additions,
               db::Cursor &deductions);

@@ -244,12 +244,12 @@ QString PayEngine::refusal(const PaySettings &s, QString *english)
     if (s.instalments && !rtrim(s.cTmpay).isEmpty())
         for (const QString &b : s.cBasep)
             if (rtrim(b) == rtrim(s.cTmpay))
-                return refuse(QStringLiteral("本期薪資科目不可與底薪科目相同:") + rtrim(s.cTmpay),
-                              QStringLiteral("The item of this period's pay must differ from the base-pay items: ")
+                return refuse(QStringLiteral("W本期薪資科目不可與底薪科目相同:") + rtrim(s.cTmpay),
+                              QStringLiteral("WThe item of this period's pay must differ from the base-pay items: ")
                                   + rtrim(s.cTmpay));
     if (s.partialMonth && s.nMd.isZero())
-        return refuse(QStringLiteral("未滿月薪資計算需設定每月天數"),
-                      QStringLiteral("Partial-month pay needs the number of days per month"));
+        return refuse(QStringLiteral("W未滿月薪資計算需設定每月天數"),
+                      QStringLiteral("WPartial-month pay needs the number of days per month"));
     return {};
 }
 
@@ -888,7 +888,8 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     setText(u"lcSalesno"_qs, e.salesno);
     QString err;
     if (m_scripts && !m_scripts->payin(m_scopes, m_run.runType, &err))
-        return stop(who(e) + QStringLiteral("payin 調整程式有誤:") + err, who(e) + QStringLiteral(" payin failed: ") + err);
+        return stop(u'W' + who(e) + QStringLiteral("payin 調整程式有誤:") + err,
+                    u'W' + who(e) + QStringLiteral(" payin failed: ") + err);
     // What payin changed of the run values stays for this and later employees;
     // a change a batched source depends on reads this employee's sources anew.
     m_ownSources.remove(e.salesno);
@@ -907,7 +908,7 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         PayInputs one;
         one.items = m_in.items;
         if (!one.loadSources(*m_db, own, m_set, {e.salesno}, &err))
-            return stop(who(e) + err, who(e) + u' ' + err);
+            return stop(u'W' + who(e) + err, u'W' + who(e) + u' ' + err);
         if (one.days) {
             m_ownDays = std::make_unique<attendance::DayLineSums>(std::move(*one.days));
         }
@@ -956,8 +957,8 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         additionPass(rec, true);
         deductionPass(rec, true);
         if (m_scripts && !m_scripts->payexit(m_scopes, m_run.runType, rec, &err))
-            return stop(who(e) + QStringLiteral("payexit 調整程式有誤:") + err,
-                        who(e) + QStringLiteral(" payexit failed: ") + err);
+            return stop(u'W' + who(e) + QStringLiteral("payexit 調整程式有誤:") + err,
+                        u'W' + who(e) + QStringLiteral(" payexit failed: ") + err);
         settle(e, rec, report);
     } catch (const PricingError &p) {
         return stop(p.message(), p.messageEn());

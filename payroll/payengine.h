@@ -145,7 +145,7 @@ struct RunReport {
     std::vector<RunNote> notes;
     bool stopped = false;             // the run ended early (blank or failing formula, script, refusal)
     QString stoppedAt;                // the employee it stopped at
-    QString message, messageEn;       // why it stopped
+    QString message, messageEn;       // why it stopped, with its box kind first (msgbox)
     int computed = 0;
 };
 

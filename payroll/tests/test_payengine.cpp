@@ -6,6 +6,7 @@
 #include "payroll/payengine.h"
 #include "personnel/seniority.h"
 #include "personnel/tests/personnelfixture.h"
+#include "runtime/msgbox.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,18 @@ using personnel::test::dec;
 QVariant n(int v) { return QVariant::fromValue(Decimal(v)); }
 QVariant n(const char *v) { return QVariant::fromValue(dec(v)); }
 QVariant yes() { return true; }
+
+// The boxes a window shows for a message of the run (kind and text): a
+// message without its kind shows nothing.
+QStringList shownOf(const QString &zh, const QString &en)
+{
+    ScopedScriptedMessages boxes;
+    msgbox(zh, en);
+    QStringList out;
+    for (const auto &b : boxes.shown())
+        out << QString(b.kind) + b.message;
+    return out;
+}
 
 class PayRun : public db::test::Store {
 protected:
@@ -553,11 +566,16 @@ TEST(PayRunRefusal, BeforeTheLoop)
     QString en;
     EXPECT_FALSE(PayEngine::refusal(s, &en).isEmpty());
     EXPECT_TRUE(en.contains(u"A01"));
+    EXPECT_EQ(shownOf(PayEngine::refusal(s), en), QStringList{u"W本期薪資科目不可與底薪科目相同:A01"_qs});
     s.cTmpay = QStringLiteral("A99");
     EXPECT_TRUE(PayEngine::refusal(s).isEmpty());
     s.partialMonth = true;
     s.nMd = Decimal(0);
     EXPECT_FALSE(PayEngine::refusal(s).isEmpty());
+    EXPECT_EQ(shownOf(PayEngine::refusal(s, &en), en), QStringList{u"W未滿月薪資計算需設定每月天數"_qs});
+    setEnglishMode(true);
+    EXPECT_EQ(shownOf(PayEngine::refusal(s, &en), en).size(), 1);
+    setEnglishMode(false);
 }
 
 TEST_P(PayRun, RefusedRunComputesNothing)
@@ -570,6 +588,7 @@ TEST_P(PayRun, RefusedRunComputesNothing)
     EXPECT_TRUE(r.stopped);
     EXPECT_TRUE(r.records.empty());
     EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(shownOf(r.message, r.messageEn).size(), 1);
 }
 
 TEST_P(PayRun, EmptySelection)

@@ -385,6 +385,22 @@ TEST_P(PayRecordRules, CopyFromARecordOrFromTheStandingItems)
     ui->boxes.clear();
     EXPECT_FALSE(payedit::copyInto(*db, CopyChoice{{}, true}, h(), a(), b()));
     EXPECT_EQ(said(), QStringList{shownAs(u"w請輸入員工代號")});
+
+    // Confirmed with neither a record nor the standing items: nothing to
+    // fetch, so the record keeps its lines (no question guards deductions
+    // alone).
+    stored("P8", "E1", {}, {{"D01", 500}});
+    for (const char *answer : {"Y          N", "Y"}) {
+        SCOPED_TRACE(answer);
+        open("P8");
+        ui->boxes.clear();
+        const auto neither = payedit::parseCopyAnswer(QString::fromLatin1(answer));
+        ASSERT_TRUE(neither);
+        EXPECT_FALSE(payedit::copyInto(*db, *neither, h(), a(), b()));
+        EXPECT_EQ(lines(b()), QStringList{u"D01:500"_s});
+        EXPECT_EQ(h().text(u"salesno").trimmed(), u"E1");
+        EXPECT_TRUE(said().isEmpty());
+    }
 }
 
 TEST_P(PayRecordRules, HiddenTaxRecomputeAndSaveCompletion)

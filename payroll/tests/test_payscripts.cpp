@@ -4,6 +4,7 @@
 #include "payroll/payengine.h"
 #include "payroll/payscripts.h"
 #include "personnel/tests/personnelfixture.h"
+#include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,15 @@ TEST_P(PayScriptRun, FailingPayinStopsTheRunAtTheEmployee)
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.stoppedAt, u"E002");
     EXPECT_TRUE(r.message.contains(u"payin")) << r.message.toStdString();
+    {
+        // The window shows it as a warning naming the employee.
+        ScopedScriptedMessages boxes;
+        msgbox(r.message, r.messageEn);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].kind, u'W');
+        EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"[E002")) << boxes.shown()[0].message.toStdString();
+        EXPECT_TRUE(boxes.shown()[0].message.contains(u"payin"));
+    }
     ASSERT_EQ(r.records.size(), 1u);
     EXPECT_EQ(r.records[0].salesno, u"E001");
 }
