@@ -1,6 +1,7 @@
 #include "talent/windows.h"
 
 #include "talent/intviewwindow.h"
+#include "talent/talentquery.h"
 
 namespace qevra::talent {
 
@@ -8,6 +9,7 @@ void registerWindows()
 {
     // The talent pool, its number window and picker.
     registerTalentWindows();
+    registerTalentQueryWindows();
 }
 
 } // namespace qevra::talent
