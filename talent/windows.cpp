@@ -1,5 +1,6 @@
 #include "talent/windows.h"
 
+#include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
 #include "talent/talentquery.h"
 
@@ -10,6 +11,9 @@ void registerWindows()
     // The talent pool, its number window and picker.
     registerTalentWindows();
     registerTalentQueryWindows();
+
+    // Appraisals.
+    registerChkItemWindows();
 }
 
 } // namespace qevra::talent
