@@ -158,6 +158,15 @@ void prepareTalentLines(db::Cursor &lines, const QString &tradeno, const QDate &
     lines.first();
 }
 
+void prepareAppraisalLines(db::Cursor &lines, const QString &tradeno, const QString &salesno, const QDate &datadate)
+{
+    prepareTalentLines(lines, tradeno, datadate);
+    for (lines.first(); !lines.eof(); lines.skip(1))
+        if (lines.text(u"salesno") != salesno)
+            lines.setValue(u"salesno", salesno);
+    lines.first();
+}
+
 QString padKey(const QString &key, int width) { return key.left(width).leftJustified(width, u' '); }
 
 } // namespace qevra::talent

@@ -40,6 +40,8 @@ std::optional<bool> talentStored(db::Database &db, const QString &tradeno);
 // Before a save: the lines still numbered 0 go, every other line takes the
 // talent's number and creation date.
 void prepareTalentLines(db::Cursor &lines, const QString &tradeno, const QDate &datadate);
+// The same for an appraisal's lines, which also take the employee's number.
+void prepareAppraisalLines(db::Cursor &lines, const QString &tradeno, const QString &salesno, const QDate &datadate);
 
 // The first `width` characters of a typed key padded with blanks (getint's
 // and the query's answers are always ten characters).

@@ -1,5 +1,6 @@
 #include "talent/windows.h"
 
+#include "talent/checkerwindow.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
 #include "talent/talentquery.h"
@@ -14,6 +15,7 @@ void registerWindows()
 
     // Appraisals.
     registerChkItemWindows();
+    registerCheckerWindows();
 }
 
 } // namespace qevra::talent
