@@ -1,6 +1,7 @@
 #include "talent/windows.h"
 
 #include "talent/checkerwindow.h"
+#include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
 #include "talent/talentquery.h"
@@ -16,6 +17,7 @@ void registerWindows()
     // Appraisals.
     registerChkItemWindows();
     registerCheckerWindows();
+    registerCheckQueryWindows();
 }
 
 } // namespace qevra::talent
