@@ -4,6 +4,7 @@
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
+#include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
 
 namespace qevra::talent {
@@ -18,6 +19,7 @@ void registerWindows()
     registerChkItemWindows();
     registerCheckerWindows();
     registerCheckQueryWindows();
+    registerRankingWindows();
 }
 
 } // namespace qevra::talent

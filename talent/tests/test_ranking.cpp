@@ -1,0 +1,58 @@
+// The period appraisal ranking on both back ends.
+#include "database/database.h"
+#include "talent/ranking.h"
+#include "talent/tests/talentfixture.h"
+
+using namespace qevra;
+using namespace qevra::talent;
+using namespace qevra::talent::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Ranking : public TalentStore {
+protected:
+    void appraisal(const char *no, const char *salesno, const char *total, QDate date = QDate(2026, 3, 10))
+    {
+        insert("CHECKER", {{"tradeno", no}, {"salesno", salesno}, {"datadate", date},
+                           {"chkscore", QVariant::fromValue(dec(total))}, {"nurate", num(30)}});
+    }
+    QStringList ranked(RankingSelection s)
+    {
+        auto rows = rankedAppraisals(*db, s);
+        if (!rows)
+            return {u"failed: "_s + db->lastError()};
+        QStringList out;
+        for (rows->first(); !rows->eof(); rows->skip(1))
+            out << QString::number(Decimal::fromVariant(rows->value(u"nurate")).toLongLong()) + u' '
+                       + rows->text(u"tradeno").trimmed() + u' ' + rows->text(u"salesname").trimmed();
+        return out;
+    }
+};
+
+TEST_P(Ranking, StableDescendingRanksOverTheSelection)
+{
+    insert("SALES", {{"salesno", "E001"}, {"salesname", u"甲"_s}, {"deptno", "D1"}});
+    insert("SALES", {{"salesno", "E002"}, {"salesname", u"乙"_s}, {"deptno", "D2"}});
+    insert("SALES", {{"salesno", "E003"}, {"salesname", u"丙"_s}});   // no department
+    appraisal("K1", "E002", "85.5");
+    appraisal("K2", "E001", "85.5");
+    appraisal("K3", "E003", "-2");
+    appraisal("K4", "E001", "0");
+    appraisal("K5", "E003", "90");
+    appraisal("K6", "E009", "99");                           // employee gone: never selected
+    appraisal("K7", "E001", "100", QDate(2026, 5, 1));       // outside the period
+    const RankingSelection all{QDate(2026, 3, 1), QDate(2026, 3, 31), u"E001"_s, u"E999"_s, {}, u"ZZ"_s};
+    EXPECT_EQ(ranked(all), (QStringList{u"1 K5 丙"_s, u"2 K2 甲"_s, u"3 K1 乙"_s, u"4 K4 甲"_s, u"5 K3 丙"_s}));
+    RankingSelection depts = all;
+    depts.deptFrom = u"D1"_s;
+    depts.deptTo = u"D1"_s;
+    EXPECT_EQ(ranked(depts), (QStringList{u"1 K2 甲"_s, u"2 K4 甲"_s}));
+    RankingSelection reversed = all;
+    std::swap(reversed.from, reversed.to);
+    EXPECT_EQ(ranked(reversed), QStringList());
+}
+
+QEVRA_UI_BOTH_BACKENDS(Ranking);
+
+} // namespace
