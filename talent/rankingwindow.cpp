@@ -64,6 +64,8 @@ void RankingWindow::initWindowSet(const OpenArgs &args)
         dept->xbeginno->setText(QString());
 }
 
+void loadRankingLayout() { initTalentResources(); }
+
 void registerRankingWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();

@@ -22,5 +22,7 @@ private:
 };
 
 void registerRankingWindows();
+// Makes the built-in layout rpchecker known (the window does it itself).
+void loadRankingLayout();
 
 } // namespace qevra::talent

@@ -56,3 +56,35 @@ TEST_P(Ranking, StableDescendingRanksOverTheSelection)
 QEVRA_UI_BOTH_BACKENDS(Ranking);
 
 } // namespace
+
+// The layout renders the ranked rows (names, ranks, totals).
+#include "personnel/tests/reportpdf.h"
+#include "talent/rankingwindow.h"
+
+namespace {
+
+class RankingReport : public Ranking {};
+
+TEST_P(RankingReport, LayoutShowsRanksAndTotals)
+{
+    insert("SALES", {{"salesno", "E001"}, {"salesname", u"王一"_s}});
+    insert("SALES", {{"salesno", "E002"}, {"salesname", u"李二"_s}});
+    appraisal("K1", "E002", "85.5");
+    appraisal("K2", "E001", "85.5");
+    appraisal("K3", "E001", "-3");
+    auto rows = rankedAppraisals(*db, {QDate(2026, 3, 1), QDate(2026, 3, 31), u"E001"_s, u"E999"_s, {}, u"ZZ"_s});
+    ASSERT_TRUE(rows);
+    loadRankingLayout();
+    const std::optional<QString> text =
+        qevra::personnel::test::renderedReportText(u"rpchecker"_s, *rows, {{u"nTotpage"_s, -1}});
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not at hand";
+    EXPECT_TRUE(text->contains(u"期間考核明細"_s)) << text->toStdString();
+    EXPECT_TRUE(text->contains(u"王一"_s) && text->contains(u"李二"_s)) << text->toStdString();
+    EXPECT_TRUE(text->contains(u"85.5"_s) && text->contains(u"-3"_s)) << text->toStdString();
+    EXPECT_LT(text->indexOf(u"王一"_s), text->indexOf(u"李二"_s));   // E001 ranked first
+}
+
+QEVRA_UI_BOTH_BACKENDS(RankingReport);
+
+} // namespace
