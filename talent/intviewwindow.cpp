@@ -185,6 +185,8 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
         loadExtras();
         showPhoto();
     });
+    // Again after the picture panel's own redraw, which knows no jpg folder.
+    connect(this, &StdForms::refreshed, this, &TalentWindow::showPhoto, Qt::QueuedConnection);
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool entry = mode == 1 || mode == 3;
         for (const Extra &e : std::as_const(m_extras))
@@ -220,7 +222,7 @@ ui::GetKey *TalentWindow::box(QWidget *page, const QString &caption, const QStri
 ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const QString &field, double top,
                                   double left, bool todayOnEntry)
 {
-    ui::GetKey *b = box(page, caption, field, top, left, 20, 9);
+    ui::GetKey *b = box(page, caption, field, top, left, 22, 9);
     b->props().penablecalendar = true;
     if (todayOnEntry) {
         m_todayOnEntry << b;
@@ -230,7 +232,7 @@ ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const Q
     button->setObjectName(field + QStringLiteral("cal"));
     button->setToolTip(QStringLiteral("萬年曆"));
     button->setFocusPolicy(Qt::NoFocus);
-    place(button, top, left + 20.2, 2.5, 1.6);
+    place(button, top, left + 22.2, 2.5, 1.6);
     connect(button, &QPushButton::clicked, this, [this, b] {
         if (!entryAllowed())
             return;
@@ -308,13 +310,13 @@ void TalentWindow::buildPage1(QWidget *p)
 {
     dateBox(p, QStringLiteral("應徵日期"), QStringLiteral("intervdate"), 0.5, 1, true);
     dateBox(p, QStringLiteral("出生日期"), QStringLiteral("birthdate"), 0.5, 26, false);
-    ui::GetKey *id = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 0.5, 51, 22);
+    ui::GetKey *id = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 0.5, 52, 24);
     connect(id->Text1, &QLineEdit::textEdited, id->Text1, [b = id->Text1](const QString &t) {
         if (t != t.toUpper())
             b->setText(t.toUpper());
     });
     options(p, QStringLiteral("性    別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 2.5, 1, 16);
-    combo(p, QStringLiteral("學        歷"), QStringLiteral("edu"), 2.5, 26, 24, educationLevels());
+    combo(p, QStringLiteral("學    歷"), QStringLiteral("edu"), 2.5, 26, 24, educationLevels());
     box(p, QString(), QStringLiteral("schoolname"), 2.5, 51, 30, 0.5);
     for (int i = 1; i <= 3; ++i)
         box(p, i == 1 ? QStringLiteral("專        長") : QString(), QStringLiteral("spec%1").arg(i), 4.5,
@@ -408,9 +410,9 @@ void TalentWindow::buildPage6(QWidget *p)
     options(p, QStringLiteral("最低待遇:"), QStringLiteral("lpaytype"), payKinds, 2.5, 1, 36);
     box(p, QStringLiteral("薪  資"), QStringLiteral("lowpay"), 2.5, 48, 22, 6);
     dateBox(p, QStringLiteral("可上班日期"), QStringLiteral("workdate"), 4.5, 1, true);
-    label(p, QStringLiteral("(或通知後"), 4.5, 25, 8);
-    box(p, QString(), QStringLiteral("wkdur"), 4.5, 33, 14, 0.5);
-    label(p, QStringLiteral("內可來報到)"), 4.5, 48, 10);
+    label(p, QStringLiteral("(或通知後"), 4.5, 26.5, 8);
+    box(p, QString(), QStringLiteral("wkdur"), 4.5, 34.5, 14, 0.5);
+    label(p, QStringLiteral("內可來報到)"), 4.5, 49.5, 10);
     for (int i = 1; i <= 3; ++i)
         box(p, i == 1 ? QStringLiteral("其他要求:") : QString(), QStringLiteral("oask%1").arg(i), 6.5 + 2.0 * (i - 1), 1,
             76, 9);
