@@ -164,6 +164,12 @@ CheckerWindow::CheckerWindow(QWidget *parent) : MaintenanceWindow(checkerSpec(),
     for (int p : {3, 4})
         connect(p == 3 ? attendance : rewards, &ui::XBrowse::cellLeft, this,
                 [this, p](int, int column) { countedCellLeft(p, column); });
+    for (int p : {1, 2, 5})
+        connect(p == 1 ? general : p == 2 ? work : overall, &ui::XBrowse::cellDoubleClicked, this,
+                [this, p](int row, int column) {
+                    if (column == 2)
+                        commentPicked(p, row);
+                });
     connect(pages, &QTabWidget::currentChanged, this, [this](int) { refresh(); });
     connect(this, &StdForms::refreshed, this, [this] {
         db::Cursor *m = records() ? records()->main() : nullptr;
@@ -300,6 +306,18 @@ void CheckerWindow::weightValidated(int page)
         AppraisalScores::pageScore(num(*h, x + QStringLiteral("totamo")), num(*h, x + QStringLiteral("urate")),
                                    num(*h, x + QStringLiteral("drate"))));
     put(*h, u"chkscore", num(*h, u"nscore") + num(*h, u"wscore") + num(*h, u"sscore") + num(*h, u"ascore"));
+    refresh();
+}
+
+void CheckerWindow::commentPicked(int page, int line)
+{
+    db::Cursor *c = lines(page);
+    if (!entryAllowed() || !c || !c->goTo(line - 1))
+        return;
+    const QString phrase = ui::WindowRegistry::instance().openModal(QStringLiteral("seekphra"), {QString(), 5, 20}, this);
+    if (ui::isNoShow(phrase) || !c->goTo(line - 1))
+        return;
+    c->setValue(u"chktext", cp950::left(cp950::trimRight(c->text(u"chktext")) + phrase.trimmed(), 50));
     refresh();
 }
 

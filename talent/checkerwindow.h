@@ -32,6 +32,9 @@ public:
     void ratedCellLeft(int page, int column);
     void countedCellLeft(int page, int column);
     void weightValidated(int page);
+    // A comment cell's double-click while adding or editing: seekphra's
+    // phrase appended to the comment, cut to its 50 bytes.
+    void commentPicked(int page, int line);
 
 protected:
     void afterAdd() override;

@@ -103,24 +103,6 @@ bool flagValue(const db::Cursor *c, QStringView field)
 
 } // namespace
 
-// A picked picture file as the field keeps it: under the installation's jpg
-// folder its name there, any other file its full path; nullopt (with a
-// message) when that does not fit the field.
-std::optional<QString> pictureFieldValue(const QString &jpgFolder, const QString &chosen, int width)
-{
-    const QString full = QFileInfo(chosen).absoluteFilePath();
-    const QString folder = QFileInfo(jpgFolder).absoluteFilePath();
-    QString value = full;
-    if (!folder.isEmpty() && full.startsWith(folder + u'/', Qt::CaseInsensitive))
-        value = full.mid(folder.size() + 1);
-    if (cp950::byteLength(value) > width) {
-        msgbox(QStringLiteral("S檔名過長(最多%1字元),請將檔案放在jpg目錄下再選擇!").arg(width),
-               QStringLiteral("SThe file name is too long (at most %1 characters); put the file in the jpg folder!").arg(width));
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct TalentWindow::Extra {
     enum class Kind { Check, Option, ComboText, ComboCode };
     QWidget *widget;

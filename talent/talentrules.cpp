@@ -4,6 +4,9 @@
 #include "database/database.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/msgbox.h"
+
+#include <QFileInfo>
 
 #include <QStringList>
 
@@ -165,6 +168,21 @@ void prepareAppraisalLines(db::Cursor &lines, const QString &tradeno, const QStr
         if (lines.text(u"salesno") != salesno)
             lines.setValue(u"salesno", salesno);
     lines.first();
+}
+
+std::optional<QString> pictureFieldValue(const QString &jpgFolder, const QString &chosen, int width)
+{
+    const QString full = QFileInfo(chosen).absoluteFilePath();
+    const QString folder = QFileInfo(jpgFolder).absoluteFilePath();
+    QString value = full;
+    if (!folder.isEmpty() && full.startsWith(folder + u'/', Qt::CaseInsensitive))
+        value = full.mid(folder.size() + 1);
+    if (cp950::byteLength(value) > width) {
+        msgbox(QStringLiteral("S檔名過長(最多%1字元),請將檔案放在jpg目錄下再選擇!").arg(width),
+               QStringLiteral("SThe file name is too long (at most %1 characters); put the file in the jpg folder!").arg(width));
+        return std::nullopt;
+    }
+    return value;
 }
 
 QString padKey(const QString &key, int width) { return key.left(width).leftJustified(width, u' '); }

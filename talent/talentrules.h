@@ -43,6 +43,11 @@ void prepareTalentLines(db::Cursor &lines, const QString &tradeno, const QDate &
 // The same for an appraisal's lines, which also take the employee's number.
 void prepareAppraisalLines(db::Cursor &lines, const QString &tradeno, const QString &salesno, const QDate &datadate);
 
+// A picked picture file as the field keeps it: a file under `jpgFolder` by
+// its path there, any other by its full path; nullopt (with a message) when
+// that does not fit the field's `width` bytes. Never cut.
+std::optional<QString> pictureFieldValue(const QString &jpgFolder, const QString &chosen, int width);
+
 // The first `width` characters of a typed key padded with blanks (getint's
 // and the query's answers are always ten characters).
 QString padKey(const QString &key, int width = 10);

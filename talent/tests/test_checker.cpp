@@ -4,6 +4,8 @@
 #include "database/docno.h"
 #include "runtime/runenv.h"
 #include "talent/checkerwindow.h"
+#include "talent/talentrules.h"
+#include "runtime/msgbox.h"
 #include "talent/tests/talentfixture.h"
 #include "ui/controls.h"
 
@@ -166,5 +168,50 @@ TEST_P(Appraisals, TypedNumbersAndTheQueryAnswer)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Appraisals);
+
+} // namespace
+
+namespace {
+
+TEST_P(Appraisals, APickedPhraseIsAppendedAndCutToFiftyBytes)
+{
+    UiEnv ui;
+    insert("CHECKER", {{"tradeno", "K00001"}});
+    const QString phrase = QStringLiteral("表現優良值得嘉許表現優良值得嘉許表現優良值得嘉許");   // 48 bytes
+    ui.registerWindow(u"seekphra"_s, ui::test::answering(phrase));
+    CheckerWindow *w = open(ui);
+    db::Cursor *n = w->records()->item(0);
+    w->commentPicked(1, 1);   // viewing: nothing
+    w->cmdmenu1->editbtn->click();
+    line(n, {{"line_no", num(1)}, {"chktext", u"準時 "_s}});
+    w->commentPicked(1, 1);
+    n->first();
+    EXPECT_EQ(n->text(u"chktext"), u"準時表現優良值得嘉許表現優良值得嘉許表現優良值得嘉"_s);   // 50 bytes, no half character
+    done(w);
+}
+
+TEST(PictureField, RelativeUnderJpgAndLongPathsRefused)
+{
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const QString jpg = u"/srv/qevra/jpg"_s;
+    const struct {
+        QString chosen;
+        int width;
+        std::optional<QString> stored;
+    } cases[] = {
+        {u"/srv/qevra/jpg/T00001.jpg"_s, 30, u"T00001.jpg"_s},
+        {u"/srv/qevra/jpg/talents/T00001.jpg"_s, 30, u"talents/T00001.jpg"_s},
+        {u"/home/a/b.jpg"_s, 30, u"/home/a/b.jpg"_s},
+        {u"/home/clerk/pictures/applicants/2026/T00001.jpg"_s, 30, std::nullopt},   // never cut
+        {u"/home/clerk/pictures/applicants/2026/T00001.jpg"_s, 60, u"/home/clerk/pictures/applicants/2026/T00001.jpg"_s},
+        {u"/srv/qevra/jpgold/x.jpg"_s, 30, u"/srv/qevra/jpgold/x.jpg"_s},   // not under jpg
+    };
+    for (const auto &k : cases) {
+        boxes.clear();
+        EXPECT_EQ(pictureFieldValue(jpg, k.chosen, k.width), k.stored) << k.chosen.toStdString();
+        EXPECT_EQ(boxes.shown().size(), k.stored ? 0u : 1u) << k.chosen.toStdString();
+    }
+}
 
 } // namespace
