@@ -60,6 +60,8 @@ QEVRA_UI_BOTH_BACKENDS(Ranking);
 // The layout renders the ranked rows (names, ranks, totals).
 #include "personnel/tests/reportpdf.h"
 #include "talent/rankingwindow.h"
+#include "runtime/runenv.h"
+#include "ui/pchoice.h"
 
 namespace {
 
@@ -86,5 +88,35 @@ TEST_P(RankingReport, LayoutShowsRanksAndTotals)
 }
 
 QEVRA_UI_BOTH_BACKENDS(RankingReport);
+
+} // namespace
+
+namespace {
+
+class RankingPrint : public Ranking {};
+
+TEST_P(RankingPrint, NothingInThePeriodSaysSoAndPrintsNothing)
+{
+    qevra::ui::test::UiEnv ui;
+    insert("SALES", {{"salesno", "E001"}, {"deptno", "D1"}});
+    insert("DEPT", {{"deptno", "D1"}});
+    appraisal("K1", "E001", "85", QDate(2026, 3, 10));
+    connectWindows();
+    auto *w = new RankingWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 19));
+    ASSERT_FALSE(w->isReleased()) << ui.messages().join(u'|').toStdString();
+    const output::ReportSelection s = w->selection();
+    EXPECT_EQ(s.date(u"date_from"_s), QDate(2026, 3, 10));   // the first and last appraisal dates
+    EXPECT_EQ(s.date(u"date_to"_s), QDate(2026, 3, 10));
+    EXPECT_TRUE(s.text(u"dept_from"_s).trimmed().isEmpty());
+    if (auto *dates = w->findChild<ui::PChoiceX *>())
+        dates->xbeginno->setText(run().dateText(QDate(2026, 4, 1)));
+    w->run(2, 0, 0, QString());
+    EXPECT_EQ(ui.messages().value(0), u"查無資料"_s) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(w->lastRunCount(), 0);
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(RankingPrint);
 
 } // namespace
