@@ -146,9 +146,18 @@ TEST_P(Appraisals, TypedNumbersAndTheQueryAnswer)
         run().setPublic(u"cTradeno"_s, u"K00002    "_s);
         return new ui::test::AnsweringWindow(u"K00002"_s, nullptr);
     });
+    QString browsed;
+    ui.registerWindow(u"lookckerbrs"_s, [&browsed](const ui::OpenRequest &r) -> ui::StdForms * {
+        browsed = r.args.value(0).toString();
+        run().setPublic(u"cTradeno"_s, u"K00001    "_s);
+        return new ui::test::AnsweringWindow(u"K00001"_s, nullptr);
+    });
     CheckerWindow *w = open(ui, "1");
     w->cmdmenu1->seabtn->click();
     EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00002"_s);
+    w->fpointer1->browse();
+    EXPECT_FALSE(browsed.isEmpty());
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00001"_s);
     w->cmdmenu1->newbtn->click();
     EXPECT_TRUE(w->fgetkey1->isEnabled());
     w->fgetkey1->Text1->setText(QString());
