@@ -9,6 +9,7 @@
 #include "payroll/windows.h"
 #include "payroll/overtimewindow.h"
 #include "shell/windows.h"
+#include "talent/windows.h"
 #include "tax/windows.h"
 #include "ui/windows.h"
 
@@ -27,6 +28,7 @@ void registerWindows()
     personnel::registerWindows();
     payroll::registerWindows();
     payroll::registerOvertimeWindows();
+    talent::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

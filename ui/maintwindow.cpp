@@ -184,6 +184,8 @@ bool MaintenanceWindow::takeNumber()
     db::Cursor *m = m_records->main();
     if (!m_spec.counter.used() || pcondflag() != 1 || !m)
         return true;
+    if (m_spec.counter.typed && m_spec.counter.typed())
+        return true;
     const QString key = m->text(m_spec.records.pmainfield).trimmed();
     if (!m_taken.isEmpty() && key == m_taken)
         return true;

@@ -48,6 +48,9 @@ struct DocumentCounter {
     // True when the window's numbering setting makes the numbers run on
     // without gaps: the key box is then closed while adding.
     std::function<bool()> gapless;
+    // True when the window's setting has the clerk type the numbers: the
+    // number shown at add is a proposal, and the save stores the key as typed.
+    std::function<bool()> typed;
     // Numbers never at or below the highest of the same form already in
     // this table's field (getbotnoFloor); empty: the counter alone decides.
     QString floorTable, floorField;

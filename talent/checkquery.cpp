@@ -1,0 +1,203 @@
+#include "talent/checkquery.h"
+
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/runenv.h"
+#include "talent/talentrules.h"
+#include "ui/families.h"
+#include "ui/recordset.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+namespace qevra::talent {
+
+namespace {
+const QString kResult = QStringLiteral("cTradeno");
+
+QList<db::Column> listColumns()
+{
+    QList<db::Column> out;
+    const db::TableSpec *c = db::findTable(u"CHECKER");
+    const db::TableSpec *s = db::findTable(u"SALES");
+    for (const char *f : {"tradeno", "datadate", "salesno"})
+        out << db::Column::fromField(*db::findField(*c, QString::fromLatin1(f)));
+    out << db::Column::fromField(*db::findField(*s, u"salesname"));
+    return out;
+}
+
+QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
+
+QDate typedDate(const ui::GetKey *b)
+{
+    bool ok = false;
+    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
+    return ok ? d : QDate();
+}
+} // namespace
+
+std::optional<db::Cursor> appraisalsInRange(db::Database &db, const QDate &from, const QDate &to, const QString &salesno)
+{
+    QString where = QStringLiteral("a.datadate >= ? AND a.datadate <= ?");
+    QVariantList params{dateKey(from), dateKey(to)};
+    const QString employee = cp950::left(salesno, 10).trimmed();
+    if (!employee.isEmpty()) {
+        where += db.backend() == db::Backend::Postgres ? QStringLiteral(" AND strpos(a.salesno, ?) = 1")
+                                                       : QStringLiteral(" AND instr(a.salesno, ?) = 1");
+        params << employee;
+    }
+    return db.query(QStringLiteral("SELECT a.tradeno, a.datadate, a.salesno, COALESCE(s.salesname, '') AS salesname "
+                                   "FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno WHERE %1 "
+                                   "ORDER BY a.datadate, a.tradeno")
+                        .arg(where),
+                    params, listColumns());
+}
+
+CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *parent)
+    : StdForms(QStringLiteral("checkfmt"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("考勤資料查詢視窗"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(60), cellY(13));
+    fgetkey1 = new ui::FGetKey(this);
+    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
+    fgetkey1->setCaption(QStringLiteral("序        號"));
+    fgetkey1->props().pshowform = QStringLiteral("seekchecker");
+    fgetkey1->Text1->setMaxLength(10);
+    fgetkey1->Label1->setFixedWidth(cellX(10));
+    place(fgetkey1, 1, 2, 30, 1.6);
+    place(new ui::SLabel(QStringLiteral("查詢考核日期範圍"), this), 3, 2, 16, 1.6);
+    const auto box = [this](const char *name, const char *caption, double top, double left, double width) {
+        auto *b = new ui::GetKey(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCaption(QString::fromUtf8(caption));
+        b->Label1->setFixedWidth(cellX(4));
+        place(b, top, left, width, 1.6);
+        return b;
+    };
+    datefrom = box("datefrom", "從:", 5, 2, 20);
+    dateto = box("dateto", "至:", 5, 24, 20);
+    for (ui::GetKey *d : {datefrom, dateto}) {
+        d->props().penablecalendar = true;
+        d->setValue(run().dateText(run().workDate()));
+    }
+    salesno = new ui::FGetKey(this);
+    salesno->setObjectName(QStringLiteral("salesno"));
+    salesno->setCaption(QStringLiteral("員工代號"));
+    salesno->props().pshowform = QStringLiteral("seeksales");
+    salesno->props().pshowselect = QStringLiteral("SALES");
+    salesno->props().pshowkey = QStringLiteral("salesno");
+    salesno->props().pshoworder = QStringLiteral("salesn");
+    salesno->Text1->setMaxLength(10);
+    salesno->Label1->setFixedWidth(cellX(10));
+    place(salesno, 7, 2, 30, 1.6);
+    salesname = new ui::GetKey(this);
+    salesname->setObjectName(QStringLiteral("salesname"));
+    salesname->setCaption(QStringLiteral("員工名稱"));
+    salesname->setEnabled(false);
+    place(salesname, 7, 33, 26, 1.6);
+    const auto showName = [this] {
+        const QString no = salesno->value().trimmed();
+        if (no.isEmpty() || !session())
+            return;
+        auto c = session()->database().query(QStringLiteral("SELECT salesname FROM \"SALES\" WHERE salesno = ?"),
+                                             {cp950::padRight(no, 10).trimmed()});
+        if (c && c->rowCount())
+            salesname->setValue(c->text(u"salesname").trimmed());
+    };
+    connect(salesno->Text1, &QLineEdit::textEdited, this, showName);
+    connect(salesno->Text1, &QLineEdit::editingFinished, this, showName);
+    connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, &CheckQueryWindow::numberLeft);
+    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
+    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
+    cancelbtn->setProperty("qevraSkipsCheck", true);
+    place(okbtn, 10, 16, 10, 2);
+    place(cancelbtn, 10, 28, 10, 2);
+    connect(okbtn, &QPushButton::clicked, this, &CheckQueryWindow::confirm);
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral("NOSHOW    ");
+        run().setPublic(kResult, pkeyvalue);
+        release();
+    });
+    pkeyvalue = QStringLiteral("NOSHOW    ");
+}
+
+// A typed number fills the employee and the dates from its appraisal and
+// closes them; a blank one opens them again.
+void CheckQueryWindow::numberLeft()
+{
+    const QString no = fgetkey1->value().trimmed();
+    for (QWidget *w : {static_cast<QWidget *>(salesno), static_cast<QWidget *>(datefrom), static_cast<QWidget *>(dateto)})
+        w->setEnabled(no.isEmpty());
+    if (no.isEmpty() || !session())
+        return;
+    auto c = session()->database().query(
+        QStringLiteral("SELECT a.salesno, a.datadate, COALESCE(s.salesname, '') AS salesname FROM \"CHECKER\" a "
+                       "LEFT JOIN \"SALES\" s ON s.salesno = a.salesno WHERE TRIM(a.tradeno) = ?"),
+        {no}, listColumns().mid(1));
+    const bool found = c && c->rowCount();
+    salesno->setValue(found ? c->text(u"salesno").trimmed() : QString());
+    salesname->setValue(found ? c->text(u"salesname").trimmed() : QString());
+    const QString date = found ? run().dateText(c->value(u"datadate").toDate()) : QString();
+    datefrom->setValue(date);
+    dateto->setValue(date);
+}
+
+void CheckQueryWindow::confirm()
+{
+    pkeyvalue = padKey(fgetkey1->value());
+    run().setPublic(kResult, pkeyvalue);
+    db::DataSession *s = session();
+    if (pkeyvalue.trimmed().isEmpty() && s) {
+        auto rows = appraisalsInRange(s->database(), typedDate(datefrom), typedDate(dateto), salesno->value());
+        if (!rows) {
+            ui::reportReadFailure(s->database().lastError());
+            return;
+        }
+        const QString keep = s->selected();
+        const QString alias = db::uniqueTempName().toLower();
+        rows->first();
+        s->add(std::move(*rows), alias);
+        s->select(alias);
+        ui::WindowRegistry::instance().openModal(QStringLiteral("lookchft"), {alias}, okbtn);
+        s->close(alias);
+        if (!keep.isEmpty())
+            s->select(keep);
+        pkeyvalue = run().value(kResult).toString();
+    }
+    release();
+}
+
+void registerCheckQueryWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("checkfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new CheckQueryWindow(caller ? caller->session() : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("lookchft"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
+        auto *w = new ui::BrowseWindow(QStringLiteral("lookchft"), c,
+                                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                        {QStringLiteral("salesname"), QStringLiteral("員工名稱")}},
+                                       10);
+        w->setSession(s);
+        w->setWindowTitle(QStringLiteral("員工考勤資料瀏覽"));
+        w->presultvar = kResult;
+        return w;
+    });
+}
+
+} // namespace qevra::talent

@@ -1,0 +1,123 @@
+#include "talent/chkitemwindow.h"
+
+#include "database/cursor.h"
+#include "database/session.h"
+#include "personnel/codewindows.h"
+#include "runtime/decimal.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/selectionwindow.h"
+#include "ui/sessionview.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QSet>
+
+namespace qevra::talent {
+
+QString duplicateItemCode(db::Cursor &items)
+{
+    QSet<QString> seen;
+    QString dup;
+    for (items.first(); !items.eof() && dup.isEmpty(); items.skip(1)) {
+        const QString code = items.text(u"chkitemno").trimmed();
+        if (code.isEmpty())
+            continue;
+        if (seen.contains(code))
+            dup = code;
+        seen.insert(code);
+    }
+    items.first();
+    return dup;
+}
+
+void ChkItemBar::saveClick()
+{
+    db::Cursor *v = view();
+    ui::StdForms *f = form();
+    if (!v || !f)
+        return;
+    if (const QString dup = duplicateItemCode(*v); !dup.isEmpty()) {
+        msgbox(QStringLiteral("W項目代號 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
+               QStringLiteral("WItem code ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
+        f->refresh();
+        return;
+    }
+    CmdMenu2::saveClick();
+}
+
+ChkItemWindow::ChkItemWindow(QWidget *parent) : StdForms(QStringLiteral("chkitem"), parent)
+{
+    setWindowTitle(ui::tx(QStringLiteral("考核項目建立"), QStringLiteral("Appraisal items")));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    resize(cellX(80), cellY(26));
+    cmdmenu1 = new ChkItemBar(this);
+    place(cmdmenu1, 0.3, 0.5, 50, 2);
+    fhelp1 = new ui::FHelp(this);
+    fhelp1->setObjectName(QStringLiteral("fhelp1"));
+    fhelp1->ptopic = QStringLiteral("CHKITEM");
+    place(fhelp1, 0.3, 51, 28, 2);
+    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    xbrowse1 = new ui::XBrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->pbrowmark = QStringLiteral("111");
+    place(xbrowse1, 2.8, 1, 78, 22.5);
+    connect(this, &StdForms::modeChanged, this, [this] {
+        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
+            b->setEnabled(false);
+    });
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
+        db::Cursor *v = cmdmenu1->view();
+        if (column != 1 || !entryAllowed() || !v || v->eof() || !Decimal::fromVariant(v->value(u"line_no")).isZero())
+            return;
+        v->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
+        xbrowse1->refresh();
+    });
+}
+
+void ChkItemWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+}
+
+void ChkItemWindow::openDataEnvironment()
+{
+    if (!ui::openViewOrRelease(*this, u"CHKITEM_V", QStringLiteral("chkitem_v")))
+        return;
+    db::DataSession *s = session();
+    cmdmenu1->setView(s, QStringLiteral("chkitem_v"));
+    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("chkitemno"));
+    xbrowse1->setSource(s, QStringLiteral("chkitem_v"),
+                        {{QStringLiteral("line_no"), QStringLiteral("項次")},
+                         {QStringLiteral("chkitemno"), QStringLiteral("項目代號")},
+                         {QStringLiteral("chkname"), QStringLiteral("考核名稱")}});
+}
+
+void registerChkItemWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("chkitem"), [](const ui::OpenRequest &) { return new ChkItemWindow; });
+    reg.registerWindow(QStringLiteral("scr_chkitem"), [](const ui::OpenRequest &) {
+        return personnel::screenAdjustWindow(QStringLiteral("scr_chkitem"));
+    });
+    // A window set of its own: the catalogue's site script never runs in the picker.
+    ui::SelectionSpec seek{QStringLiteral("seekchkitem"),
+                           QStringLiteral("考核項目資料查詢視窗"),
+                           QStringLiteral("Appraisal item selection"),
+                           QStringLiteral("CHKITEM_SV"),
+                           {{QStringLiteral("chkitemno"), QStringLiteral("項目代號")},
+                            {QStringLiteral("chkname"), QStringLiteral("項目名稱")}},
+                           false, 50, 18, false};
+    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
+    });
+}
+
+} // namespace qevra::talent

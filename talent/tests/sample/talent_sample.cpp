@@ -1,0 +1,117 @@
+// The talent pool window (page 1, with a photograph) or the appraisal
+// window (page 3) over a small throw-away database, saved as a picture:
+//   talent_sample intview|checker [picture.png]
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/viewdef.h"
+#include "personnel/windows.h"
+#include "runtime/decimal.h"
+#include "runtime/runenv.h"
+#include "talent/checkerwindow.h"
+#include "talent/intviewwindow.h"
+#include "talent/windows.h"
+#include "ui/controls.h"
+#include "ui/selectionwindow.h"
+#include "ui/widgetaccess.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace qevra;
+
+namespace {
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+QVariant dec(const char *t) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t))); }
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ui::installWidgetAccess();
+    const QStringList args = app.arguments();
+    const QString which = args.contains(QStringLiteral("checker")) ? QStringLiteral("checker") : QStringLiteral("intview");
+    QString picture = which + QStringLiteral(".png");
+    for (const QString &a : args.mid(1))
+        if (a.endsWith(QLatin1String(".png")))
+            picture = a;
+
+    QTemporaryDir home;
+    ScopedRunEnv env{Installation(home.path())};
+    env.engine.dateMode = datetext::Mode::TaiwanEra;
+    env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+    QString error;
+    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
+    if (!db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    for (const char *t : {"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER", "NCHK",
+                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM"})
+        db->createTable(*db::findTable(QString::fromLatin1(t)));
+    for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
+                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV"})
+        db->createView(*db::findView(QString::fromLatin1(v)));
+    db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
+    QImage photo(240, 300, QImage::Format_RGB32);
+    photo.fill(QColor(210, 225, 240));
+    {
+        QPainter p(&photo);
+        p.setBrush(QColor(120, 140, 170));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(70, 50, 100, 120);
+        p.drawRoundedRect(40, 180, 160, 140, 40, 40);
+    }
+    QDir(home.path()).mkpath(QStringLiteral("jpg"));
+    photo.save(home.filePath(QStringLiteral("jpg/T00001.png")), "PNG");
+    db->insertRow(u"INTVIEW", {{"tradeno", "T00001"}, {"datadate", QDate(2026, 3, 2)}, {"intervdate", QDate(2026, 3, 2)},
+                               {"salesname", QStringLiteral("林怡君")}, {"sex", num(2)}, {"idno", "F223456789"},
+                               {"birthdate", QDate(1996, 8, 14)}, {"edu", QStringLiteral("大學")},
+                               {"schoolname", QStringLiteral("國立臺北大學")}, {"spec1", QStringLiteral("會計")},
+                               {"spec2", QStringLiteral("薪資作業")}, {"add1", QStringLiteral("新北市板橋區文化路一段100號")},
+                               {"add2", QStringLiteral("台北市中山區南京東路二段50號")}, {"email", "yj.lin@example.com"},
+                               {"tel", "02-2501-1234"}, {"mobtel", "0912-345-678"}, {"posin", QStringLiteral("薪資專員")},
+                               {"deptno", "B210"}, {"attention", QStringLiteral("林大同")}, {"relatn", QStringLiteral("父")},
+                               {"tel_att", "02-2960-5678"}, {"photopath", "T00001.png"}});
+    db->insertRow(u"SALES", {{"salesno", "E0001"}, {"salesname", QStringLiteral("王大明")}, {"deptno", "B210"}});
+    db->insertRow(u"CHKITEM", {{"line_no", num(1)}, {"chkitemno", "A01"}, {"chkname", QStringLiteral("全勤")}});
+    db->insertRow(u"CHKITEM", {{"line_no", num(2)}, {"chkitemno", "A02"}, {"chkname", QStringLiteral("遲到")}});
+    db->insertRow(u"CHKITEM", {{"line_no", num(3)}, {"chkitemno", "A03"}, {"chkname", QStringLiteral("事假")}});
+    db->insertRow(u"CHECKER", {{"tradeno", "K00001"}, {"salesno", "E0001"}, {"fman", QStringLiteral("林經理")},
+                               {"sman", QStringLiteral("陳協理")}, {"datadate", QDate(2026, 6, 30)}, {"yearno", "2026"},
+                               {"fdate", QDate(2026, 6, 25)}, {"sdate", QDate(2026, 6, 28)}, {"saddscore", num(10)},
+                               {"smisscore", num(7)}, {"stotamo", dec("3")}, {"surate", num(100)}, {"sdrate", num(100)},
+                               {"sscore", dec("3")}, {"chkscore", dec("3")}, {"chkgrade", QStringLiteral("甲")}});
+    int line = 0;
+    for (const auto &[mp, code, base, qty, unit, rem] :
+         {std::tuple{"+", "A01", 10, 1, "月", "上半年全勤"}, std::tuple{"-", "A02", 2, 2, "次", "三月兩次"},
+          std::tuple{"-", "A03", 3, 1, "天", ""}})
+        db->insertRow(u"SCHK", {{"line_no", num(++line)}, {"tradeno", "K00001"}, {"salesno", "E0001"},
+                                {"datadate", QDate(2026, 6, 30)}, {"mp", mp}, {"chkitemno", code}, {"bscore", num(base)},
+                                {"bqty", num(qty)}, {"bunit", QString::fromUtf8(unit)}, {"totscore", num(base * qty)},
+                                {"rem", QString::fromUtf8(rem)}});
+    ui::windowServices().database = [&] { return db.get(); };
+    ui::registerClassLibraryWindows();
+    personnel::registerWindows();
+    talent::registerWindows();
+
+    ui::StdForms *w = ui::WindowRegistry::instance().open(which, which == u"checker" ? 11 : 2, which == u"checker" ? 18 : 2);
+    if (!w)
+        return 1;
+    if (auto *c = qobject_cast<talent::CheckerWindow *>(w))
+        c->pages->setCurrentIndex(2);
+    QTimer::singleShot(300, [&] {
+        const bool saved = w->grab().save(picture);
+        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+        w->release();
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace qevra::talent {
+
+// Registers the windows of recruitment and appraisal by name.
+void registerWindows();
+
+} // namespace qevra::talent
