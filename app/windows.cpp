@@ -2,6 +2,7 @@
 
 #include "admin/windows.h"
 #include "attendance/windows.h"
+#include "bank/windows.h"
 #include "exchange/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
@@ -27,6 +28,7 @@ void registerWindows()
     personnel::registerWindows();
     payroll::registerWindows();
     payroll::registerOvertimeWindows();
+    bank::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }

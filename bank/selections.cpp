@@ -366,6 +366,24 @@ PostOfficeRoster postOfficeRoster(const output::RowList &rows, bool hyphen, cons
     return out;
 }
 
+std::vector<Branch> branchList(Database &db, const QString &bank)
+{
+    std::vector<Branch> out;
+    const auto def = db.tableDef(u"BANKLIST");
+    if (!def)
+        return out;
+    auto c = db.query(QStringLiteral("SELECT bkunitno, bran_num, bran_nam, address FROM %1 WHERE TRIM(bkunitno) = ? ORDER BY %2")
+                          .arg(q(QStringLiteral("BANKLIST")), orderKey(db, QStringLiteral("BANKLIST"), q(QStringLiteral("BANKLIST")), QStringLiteral("bran_num"))),
+                      {bank.trimmed()}, def->fields);
+    if (!c)
+        return out;
+    for (int i = 0; i < c->rowCount(); ++i) {
+        const QVariantList &v = c->rows()[size_t(c->rowIndex(i))].values;
+        out.push_back({v[0].toString().trimmed(), v[1].toString().trimmed(), v[2].toString().trimmed(), v[3].toString().trimmed()});
+    }
+    return out;
+}
+
 QList<TransferRow> transferRows(const output::RowSource &rows)
 {
     QList<TransferRow> out;

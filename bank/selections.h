@@ -90,6 +90,13 @@ struct PostOfficeRoster {
 };
 PostOfficeRoster postOfficeRoster(const output::RowList &rows, bool hyphen, const QString &branch, int pageLines = 35);
 
+// The branches of a bank in BANKLIST (unit code trimmed equal to `bank`),
+// in branch-number order.
+struct Branch {
+    QString bkunitno, bran_num, bran_nam, address;
+};
+std::vector<Branch> branchList(db::Database &db, const QString &bank);
+
 // The rows as the writers take them.
 QList<TransferRow> transferRows(const output::RowSource &rows);
 

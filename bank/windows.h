@@ -1,0 +1,59 @@
+#pragma once
+// The transfer windows paybank "薪資媒體傳送轉帳處理" and wkpbank
+// "津貼/扣項(獨立發放)媒體傳送轉帳處理": thin parameter windows over
+// transferpress.h.
+#include "bank/transferpress.h"
+#include "ui/controls.h"
+#include "ui/entryboxes.h"
+#include "ui/pchoice.h"
+#include "ui/stdforms.h"
+
+#include <QPushButton>
+#include <functional>
+
+namespace qevra::bank {
+
+class BankTransferWindow : public ui::StdForms {
+    Q_OBJECT
+public:
+    // `allowance`: wkpbank; otherwise paybank.
+    explicit BankTransferWindow(bool allowance, QWidget *parent = nullptr);
+    const bool allowance;
+
+    ui::GetKey *month = nullptr;          // paybank
+    ui::OpKey *payType = nullptr;         // paybank
+    ui::GetKey *tradeno = nullptr;        // wkpbank
+    ui::PChoiceX *dates = nullptr;        // wkpbank
+    ui::GetKey *remark = nullptr;         // wkpbank
+    ui::ChkBox *premium = nullptr;        // wkpbank
+    ui::PChoiceX *sales, *depts;
+    ui::Combo *bank, *bankno;
+    ui::GetKey *branch, *fileName, *date, *customer, *outAccount;
+    QPushButton *branchButton;
+    ui::GetKey *giroAccount, *mno, *cardNo;
+    ui::ChkBox *remittance;
+    ui::GetKey *ediNo = nullptr;          // paybank, 006
+    ui::ChkBox *ediFormat = nullptr, *oldFormat = nullptr;
+    QLabel *postNote, *note008;
+    QPushButton *transferButton, *previewButton, *printButton, *closeButton;
+
+    TransferForm form() const;
+    TransferSettings settings() const;
+    // The state of the window for the chosen bank.
+    void bankChosen();
+    void remittanceToggled(bool on);
+    void transferClick();
+    // mode: output::mode::Preview or Print.
+    void rosterClick(int mode);
+    void branchClick();
+
+    // The report runs of a press; tests replace it.
+    std::function<void(int mode, const QList<output::ReportRun> &runs)> runReports;
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+};
+
+void registerWindows();
+
+} // namespace qevra::bank
