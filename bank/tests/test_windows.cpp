@@ -1,0 +1,128 @@
+// paybank and wkpbank driven offscreen on both back ends: the state by bank,
+// the press through to the file and the roster runs.
+#include "bank/windows.h"
+#include "output/xreport.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
+#include "ui/windowservices.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qevra;
+using namespace qevra::bank;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class BankWindows : public qevra::ui::test::StoreTest {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"PAY", "SALES", "DEPT", "WKPAY", "WKPITEM", "SITEM", "SASIG", "BANK", "BANKLIST"});
+        ui::windowServices().database = [this] { return db; };
+        insert("BANK", {{"bankno", "0060012"}, {"bankname", u"合庫城內"_s}});
+        insert("SALES", {{"salesno", "E1"}, {"salesname", u"王大明"_s}, {"trantype", num(1)}, {"account", "1234567890123"},
+                         {"idno", "A123456789"}, {"accname", u"王大明"_s}, {"salarytype", num(1)}});
+        insert("PAY", {{"tradeno", "P1"}, {"salesno", "E1"}, {"tamount", num(30000)}, {"pmonth", "011512"}, {"paymark", 0}});
+    }
+};
+
+TEST_P(BankWindows, PaybankByBankAndPress)
+{
+    ui::test::UiEnv ui;
+    auto *w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    w->show();
+    EXPECT_EQ(w->bank->count(), 13) << "a blank and the twelve banks";
+    EXPECT_EQ(w->bankno->count(), 2);
+    struct Case {
+        const char *bank;
+        bool branch, button, edi, post;
+        const char *file;
+    } cases[] = {
+        {"006合作金庫", true, true, true, false, nullptr},
+        {"007第一銀行", true, false, false, false, "MEDIA8.DAT"},
+        {"011上海銀行", false, false, false, false, nullptr},
+        {"CCB彰化銀行", true, true, false, false, "PCCUT.TXT"},
+        {"!!!郵局", true, false, false, true, nullptr},
+        {"012台北富邦", false, false, false, false, "lc"},
+        {"050臺灣企銀", true, true, false, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        w->bank->setCurrentText(QString::fromUtf8(c.bank));
+        EXPECT_EQ(w->branch->isEnabled(), c.branch) << c.bank;
+        EXPECT_EQ(w->branchButton->isEnabled(), c.button) << c.bank;
+        EXPECT_EQ(w->ediNo->isVisible(), c.edi) << c.bank;
+        EXPECT_EQ(w->giroAccount->isVisible(), c.post) << c.bank;
+        if (c.file)
+            EXPECT_TRUE(w->fileName->value().endsWith(QString::fromLatin1(c.file))) << c.bank;
+    }
+    EXPECT_TRUE(w->remittance->isVisible()) << "stays shown once 007 was chosen";
+    w->remittance->setChecked(true);
+    EXPECT_TRUE(w->fileName->value().endsWith(u"RMT0.DAT"));
+    w->remittance->setChecked(false);
+
+    // CCB has no branch list.
+    w->bank->setCurrentText(u"CCB彰化銀行"_s);
+    w->branchClick();
+    EXPECT_EQ(ui.messages().last(), u"無CCB的分行/支庫資料,請自行輸入四碼受理分行代號");
+
+    w->month->setValue(u"011512"_s);
+    w->bank->setCurrentText(u"006合作金庫"_s);
+    w->branch->setValue(u"0012"_s);
+    w->fileName->setValue(dir.filePath(u"pay.txt"_s));
+    if (const QByteArray shots = qgetenv("QEVRA_BANK_SHOTS"); !shots.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(shots) + u"paybank.png"_s);
+    w->transferClick();
+    EXPECT_EQ(ui.messages().last(), u"存檔完成");
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"pay.txt"_s)));
+
+    QList<QString> layouts;
+    int asked = -1;
+    w->runReports = [&](int mode, const QList<output::ReportRun> &runs) {
+        asked = mode;
+        for (const auto &r : runs)
+            layouts << r.layout;
+    };
+    w->printButton->click();
+    EXPECT_EQ(asked, output::mode::Print);
+    EXPECT_EQ(layouts, (QList<QString>{u"rptotbk"_s}));
+    layouts.clear();
+    w->bank->setCurrentText(u"!!!郵局"_s);
+    w->branch->setValue(u"1234567"_s);
+    w->previewButton->click();
+    EXPECT_EQ(asked, output::mode::Preview);
+    EXPECT_EQ(layouts, (QList<QString>{u"rptotbkp"_s, u"rptotbkt"_s}));
+    w->release();
+}
+
+TEST_P(BankWindows, WkpbankNeedsDates)
+{
+    ui::test::UiEnv ui;
+    auto *w = new BankTransferWindow(true);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 19));
+    w->show();
+    EXPECT_EQ(w->bank->count(), 10) << "a blank and the nine banks";
+    w->dates->xbeginno->setText(QString());
+    w->bank->setCurrentText(u"006合作金庫"_s);
+    w->transferClick();
+    EXPECT_EQ(ui.messages().last(), u"請輸入建檔日期,否則無法轉存");
+    w->bank->setCurrentText(u"008華南銀行"_s);
+    EXPECT_TRUE(w->note008->isVisible());
+    if (const QByteArray shots = qgetenv("QEVRA_BANK_SHOTS"); !shots.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(shots) + u"wkpbank.png"_s);
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(BankWindows);
+
+} // namespace
