@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QStandardPaths>
 
+static void initBankResources() { Q_INIT_RESOURCE(bank); }
+
 namespace qevra::bank {
 
 namespace {
@@ -349,8 +351,11 @@ void BankTransferWindow::branchClick()
     branch->Text1->setFocus();
 }
 
+void initRosterLayouts() { initBankResources(); }
+
 void registerWindows()
 {
+    initBankResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("paybank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(false); });
     reg.registerWindow(QStringLiteral("wkpbank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(true); });

@@ -54,6 +54,8 @@ protected:
     void initWindowSet(const OpenArgs &args) override;
 };
 
+// The built-in roster layouts rptotbk1, rptotbkp and rptotbkt.
+void initRosterLayouts();
 void registerWindows();
 
 } // namespace qevra::bank

@@ -1,7 +1,9 @@
 // paybank and wkpbank driven offscreen on both back ends: the state by bank,
 // the press through to the file and the roster runs.
 #include "bank/windows.h"
+#include "output/renderer.h"
 #include "output/xreport.h"
+#include "testsupport/testenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
@@ -121,6 +123,48 @@ TEST_P(BankWindows, WkpbankNeedsDates)
     if (const QByteArray shots = qgetenv("QEVRA_BANK_SHOTS"); !shots.isEmpty())
         w->grab().save(QString::fromLocal8Bit(shots) + u"wkpbank.png"_s);
     w->release();
+}
+
+TEST_P(BankWindows, PostOfficeLayoutsRenderAPage)
+{
+    ui::test::UiEnv ui;
+    initRosterLayouts();
+    QList<output::DisplayList> printed;
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.print = [&](const output::DisplayList &l, int, int) {
+        printed << l;
+        return l.pageCount();
+    };
+    output::ReportDriver driver(rs);
+    TransferForm f;
+    f.month = u"011512"_s;
+    f.bank = u"!!!郵局"_s;
+    f.branch = u"1234567"_s;
+    TransferSettings s;
+    s.hyphen = true;
+    const RosterResult r = salaryRoster(*db, f, s);
+    ASSERT_EQ(r.runs.size(), 2);
+    for (const output::ReportRun &run : r.runs) {
+        QVariantHash values = run.values;
+        driver.xReport2(output::mode::Print, run.layout, 0, 0, {}, *run.rows, values);
+    }
+    ASSERT_EQ(printed.size(), 2) << ui.messages().join(u'|').toStdString();
+    QStringList texts;
+    for (const output::DrawItem &it : printed[0].pages.at(0).items)
+        if (it.kind == output::DrawItem::Text)
+            texts << it.text;
+    const QString all = texts.join(u'|');
+    EXPECT_TRUE(all.contains(u"***以下空白***")) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"123456-7")) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"郵局薪資轉帳名冊"));
+    for (int i = 0; i < 2; ++i) {
+        const QString pdf = qevra::test::freshDir(u"bankrosters"_s) + QStringLiteral("/r%1.pdf").arg(i);
+        QString err;
+        EXPECT_EQ(output::writePdf(printed[i], pdf, 1, 1, {}, &err), 1) << err.toStdString();
+        if (const QByteArray keep = qgetenv("QEVRA_BANK_SHOTS"); !keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + r.runs[i].layout + u".pdf"_s);
+    }
 }
 
 QEVRA_UI_BOTH_BACKENDS(BankWindows);
