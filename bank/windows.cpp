@@ -1,5 +1,7 @@
 #include "bank/windows.h"
 
+#include "bank/masterwindows.h"
+
 #include "database/cursor.h"
 #include "database/database.h"
 #include "output/xreport.h"
@@ -359,6 +361,7 @@ void registerWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("paybank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(false); });
     reg.registerWindow(QStringLiteral("wkpbank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(true); });
+    registerMasterWindows();
 }
 
 } // namespace qevra::bank

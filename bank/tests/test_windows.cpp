@@ -1,6 +1,9 @@
 // paybank and wkpbank driven offscreen on both back ends: the state by bank,
 // the press through to the file and the roster runs.
+#include "bank/masterwindows.h"
 #include "bank/windows.h"
+#include "database/cursor.h"
+#include "testsupport/windowdriver.h"
 #include "output/renderer.h"
 #include "output/xreport.h"
 #include "testsupport/testenv.h"
@@ -165,6 +168,71 @@ TEST_P(BankWindows, PostOfficeLayoutsRenderAPage)
         if (const QByteArray keep = qgetenv("QEVRA_BANK_SHOTS"); !keep.isEmpty())
             QFile::copy(pdf, QString::fromLocal8Bit(keep) + r.runs[i].layout + u".pdf"_s);
     }
+}
+
+TEST_P(BankWindows, BankMasterSavesCodesOnce)
+{
+    ui::test::UiEnv ui;
+    views({"BANK_V"});
+    auto *w = new BankWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(1, 2));
+    ASSERT_FALSE(w->isReleased());
+    db::Cursor *v = w->cmdmenu1->view();
+    w->cmdmenu1->editbtn->click();
+    w->xbrowse1->appendLine();
+    v->setValue(u"bankno", u"0060012"_s);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"銀行代號 0060012 重複,請修正後再存檔!");
+    v->setValue(u"bankno", u"abc1"_s);
+    v->setValue(u"bankname", u"新銀行"_s);
+    w->xbrowse1->appendLine();
+    v->setValue(u"bankname", u"無代號"_s);   // a blank code: dropped at save
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔完畢!");
+    auto c = db->query(u"SELECT bankno FROM %1 ORDER BY bankno"_s.arg(db::Database::quote(u"BANK"_s)));
+    ASSERT_TRUE(c);
+    QStringList codes;
+    for (int i = 0; i < c->rowCount(); ++i)
+        codes << c->rows()[size_t(c->rowIndex(i))].values[0].toString().trimmed();
+    EXPECT_EQ(codes, (QStringList{u"0060012"_s, u"ABC1"_s}));
+    // A failed write: the clerk is told to save again.
+    w->cmdmenu1->editbtn->click();
+    v->setValue(u"bankname", u"改名"_s);
+    const QString cascade = db->backend() == db::Backend::Postgres ? u" CASCADE"_s : QString();
+    ASSERT_TRUE(db->exec(u"DROP TABLE %1"_s.arg(db::Database::quote(u"BANK"_s)) + cascade));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"存檔不成功!請重存!");
+    w->release();
+}
+
+TEST_P(BankWindows, BranchPickerListsTheBankAndCuts)
+{
+    ui::test::UiEnv ui;
+    insert("BANKLIST", {{"bkunitno", " 006"}, {"bran_num", "0069999"}, {"bran_nam", u"乙"_s}});
+    insert("BANKLIST", {{"bkunitno", "006"}, {"bran_num", "0012345"}, {"bran_nam", u"甲"_s}});
+    insert("BANKLIST", {{"bkunitno", "0067"}, {"bran_num", "0010000"}});
+    insert("BANKLIST", {{"bkunitno", "008"}, {"bran_num", "0080000"}});
+    const std::vector<Branch> b = branchList(*db, u"006"_s);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].bran_num, u"0012345");
+    EXPECT_EQ(b[1].bran_nam, u"乙");
+    EXPECT_TRUE(branchList(*db, u"017"_s).empty());
+
+    auto *w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    w->bank->setCurrentText(u"006合作金庫"_s);
+    w->branch->setValue(u"7777"_s);
+    ui.registerWindow(u"lookbklt"_s, [&](const ui::OpenRequest &) -> ui::StdForms * {
+        return new BranchPicker(branchList(*db, u"006"_s));
+    });
+    qevra::test::whenModal<BranchPicker>([](BranchPicker *p) { p->grid->cancel(); });
+    w->branchClick();
+    EXPECT_EQ(w->branch->value(), u"7777") << "cancel leaves the box";
+    qevra::test::whenModal<BranchPicker>([](BranchPicker *p) { p->grid->pick(); });
+    w->branchClick();
+    EXPECT_EQ(w->branch->value(), u"0012");
+    EXPECT_EQ(run().publicValue(u"cBkno").toString(), u"0012");
+    w->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(BankWindows);
