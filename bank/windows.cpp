@@ -1,6 +1,7 @@
 #include "bank/windows.h"
 
 #include "bank/masterwindows.h"
+#include "bank/rosterwindow.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -362,6 +363,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("paybank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(false); });
     reg.registerWindow(QStringLiteral("wkpbank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankTransferWindow(true); });
     registerMasterWindows();
+    registerRosterWindows();
 }
 
 } // namespace qevra::bank

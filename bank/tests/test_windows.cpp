@@ -1,7 +1,10 @@
 // paybank and wkpbank driven offscreen on both back ends: the state by bank,
 // the press through to the file and the roster runs.
 #include "bank/masterwindows.h"
+#include "bank/rosterwindow.h"
 #include "bank/windows.h"
+#include "output/printbar.h"
+#include "ui/controls.h"
 #include "database/cursor.h"
 #include "testsupport/windowdriver.h"
 #include "output/renderer.h"
@@ -232,6 +235,43 @@ TEST_P(BankWindows, BranchPickerListsTheBankAndCuts)
     w->branchClick();
     EXPECT_EQ(w->branch->value(), u"0012");
     EXPECT_EQ(run().publicValue(u"cBkno").toString(), u"0012");
+    w->release();
+}
+
+TEST_P(BankWindows, RosterWindowOnePerDepartment)
+{
+    ui::test::UiEnv ui;
+    initRosterLayouts();
+    insert("SALES", {{"salesno", "E2"}, {"salesname", u"李"_s}, {"trantype", num(1)}, {"account", "22222222222222"}});
+    insert("PAY", {{"tradeno", "P2"}, {"salesno", "E2"}, {"tamount", num(100)}, {"tradedate", QDate(2026, 12, 5)},
+                   {"deptno", "D2"}});
+    insert("PAY", {{"tradeno", "P3"}, {"salesno", "E1"}, {"tamount", num(5000)}, {"tradedate", QDate(2026, 12, 5)},
+                   {"deptno", "D1"}});
+    ASSERT_TRUE(db->exec(u"UPDATE %1 SET tradedate = ?, deptno = ? WHERE tradeno = ?"_s.arg(db::Database::quote(u"PAY"_s)),
+                         {u"20261205"_s, u"D1"_s, u"P1"_s}));
+    QList<output::DisplayList> printed;
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.print = [&](const output::DisplayList &l, int, int) {
+        printed << l;
+        return l.pageCount();
+    };
+    output::ReportDriver driver(rs);
+    auto *w = new RosterWindow(&driver);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 17));
+    ASSERT_FALSE(w->isReleased());
+    auto *period = qobject_cast<ui::PChoiceX *>(w->input(u"period"_s));
+    period->xbeginno->setValue(QDate(2026, 12, 1));
+    period->xendno->setValue(QDate(2026, 12, 31));
+    qobject_cast<ui::OpKey *>(w->input(u"form"_s))->setValue(2);
+    qobject_cast<ui::ChkBox *>(w->input(u"bydept"_s))->setChecked(true);
+    w->printBar()->printClicked();
+    ASSERT_EQ(printed.size(), 4) << "two departments, two layouts each; " << ui.messages().join(u'|').toStdString();
+    QStringList texts;
+    for (const output::DrawItem &it : printed[0].pages.at(0).items)
+        if (it.kind == output::DrawItem::Text)
+            texts << it.text;
+    EXPECT_TRUE(texts.join(u'|').contains(u"35,000")) << texts.join(u'|').toStdString();
     w->release();
 }
 
