@@ -41,7 +41,7 @@ ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int m
     auto *b = new ui::GetKey(w);
     b->setObjectName(QString::fromLatin1(name));
     b->setCaption(caption);
-    b->Label1->setFixedWidth(w->cellX(12));
+    b->Label1->setFixedWidth(w->cellX(14));
     if (maxLength > 0)
         b->Text1->setMaxLength(maxLength);
     w->place(b, top, left, width, 1.6);
@@ -128,7 +128,7 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     branchButton->setObjectName(QStringLiteral("branchbtn"));
     branchButton->setToolTip(QStringLiteral("按此鍵瀏覽金融單位分行/支庫資料視窗"));
     place(branchButton, top, 29, 4, 1.6);
-    date = box(this, "date", QStringLiteral("轉存日期"), 0, top, 40, 26);
+    date = box(this, "date", QStringLiteral("轉存日期"), 0, top, 40, 30);
     top += 2;
     customer = box(this, "customer", QStringLiteral("客戶/企業編號"), 20, top, 2, 36);
     place(new QLabel(QStringLiteral("金融單位提供"), this), top, 39, 12, 1.6);

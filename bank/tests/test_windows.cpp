@@ -27,6 +27,7 @@ namespace {
 
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
+
 class BankWindows : public qevra::ui::test::StoreTest {
 protected:
     QTemporaryDir dir;
@@ -47,6 +48,7 @@ protected:
 TEST_P(BankWindows, PaybankByBankAndPress)
 {
     ui::test::UiEnv ui;
+    ui.env._xformrgb = 14215660;   // the installation's default colour
     auto *w = new BankTransferWindow(false);
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
     w->show();
@@ -116,6 +118,7 @@ TEST_P(BankWindows, PaybankByBankAndPress)
 TEST_P(BankWindows, WkpbankNeedsDates)
 {
     ui::test::UiEnv ui;
+    ui.env._xformrgb = 14215660;
     auto *w = new BankTransferWindow(true);
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 19));
     w->show();
