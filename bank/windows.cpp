@@ -10,12 +10,14 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/homerules.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QStyle>
 
 static void initBankResources() { Q_INIT_RESOURCE(bank); }
 
@@ -170,6 +172,13 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     previewButton = button(this, QStringLiteral("預視"), "previewbtn", top, 34);
     printButton = button(this, QStringLiteral("列印"), "printbtn", top, 48);
     closeButton = button(this, QStringLiteral("離開"), "closebtn", top, 62);
+    scriptButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    scriptButton->setObjectName(QStringLiteral("scriptbtn"));
+    place(scriptButton, top, 76, 5, 2.2);
+    scriptButton->hide();
+    connect(scriptButton, &QPushButton::clicked, this, [this] {
+        shell::adjustScript(allowance ? QStringLiteral("scr_wkpbank") : QStringLiteral("scr_paybank"));
+    });
 
     runReports = [this](int mode, const QList<output::ReportRun> &runs) {
         output::ReportDriver driver(output::defaultReportServices());
@@ -204,6 +213,8 @@ void BankTransferWindow::initWindowSet(const OpenArgs &args)
         payType->setValue(5);
         fileName->setValue(documentsFile(m));
     }
+    scriptButton->setVisible(shell::adjustMarker(run()));
+    scriptButton->setEnabled(allowed(7));
     giroAccount->setValue(get2mark(104, 8).trimmed());
     mno->setValue(get2mark(112, 4).trimmed());
     cardNo->setValue(get2mark(116, 3).trimmed());

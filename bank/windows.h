@@ -36,6 +36,8 @@ public:
     ui::ChkBox *ediFormat = nullptr, *oldFormat = nullptr;
     QLabel *postNote, *note008;
     QPushButton *transferButton, *previewButton, *printButton, *closeButton;
+    // The site-script button: shown by the marker file sysinit.set, usable with the adjust right.
+    QPushButton *scriptButton;
 
     TransferForm form() const;
     TransferSettings settings() const;

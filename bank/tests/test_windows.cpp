@@ -15,6 +15,7 @@
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -276,6 +277,25 @@ TEST_P(BankWindows, RosterWindowOnePerDepartment)
             texts << it.text;
     EXPECT_TRUE(texts.join(u'|').contains(u"35,000")) << texts.join(u'|').toStdString();
     w->release();
+}
+
+TEST_P(BankWindows, ScriptButtonByMarkerAndAdjustRight)
+{
+    ui::test::UiEnv ui;
+    const QString home = run().installation().home();
+    ASSERT_FALSE(home.isEmpty());
+    auto *w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    EXPECT_TRUE(w->scriptButton->isHidden()) << "no marker file";
+    w->release();
+    QFile marker(QDir(home).filePath(u"sysinit.set"_s));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    EXPECT_FALSE(w->scriptButton->isHidden());
+    w->release();
+    QFile::remove(marker.fileName());
 }
 
 QEVRA_UI_BOTH_BACKENDS(BankWindows);
