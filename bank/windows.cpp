@@ -77,6 +77,17 @@ bool isOneOf(const QString &code, std::initializer_list<const char *> codes)
 
 QDate dateOf(const ui::EntryLine *e) { return datetext::parse(e->text(), run().dateMode()); }
 
+// The smallest and largest value of a code field (blank codes aside).
+QPair<QString, QString> extremes(db::Database &db, const QString &table, const QString &field)
+{
+    auto c = db.query(QStringLiteral("SELECT MIN(%2), MAX(%2) FROM %1 WHERE %2 <> ''")
+                          .arg(db::Database::quote(table), db::Database::quote(field)));
+    if (!c || c->rowCount() == 0)
+        return {};
+    const QVariantList &v = c->rows()[0].values;
+    return {v.value(0).toString().trimmed(), v.value(1).toString().trimmed()};
+}
+
 } // namespace
 
 BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
@@ -188,6 +199,8 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
             driver.xReport2(mode, r.layout, 0, 0, {}, *r.rows, values);
         }
     };
+    if (tradeno)
+        connect(tradeno->Text1, &QLineEdit::editingFinished, this, [this] { documentLeft(); });
     connect(bank, &QComboBox::currentTextChanged, this, [this] { bankChosen(); });
     connect(remittance, &QCheckBox::toggled, this, &BankTransferWindow::remittanceToggled);
     connect(transferButton, &QPushButton::clicked, this, &BankTransferWindow::transferClick);
@@ -227,12 +240,25 @@ void BankTransferWindow::initWindowSet(const OpenArgs &args)
                 const QVariantList &v = c->rows()[size_t(c->rowIndex(i))].values;
                 bankno->addItem(v[0].toString().trimmed() + QLatin1Char(' ') + v[1].toString().trimmed(), v[0].toString().trimmed());
             }
+        const auto e = extremes(*db, QStringLiteral("SALES"), QStringLiteral("salesno"));
+        sales->xbeginno->setValue(e.first);
+        sales->xendno->setValue(e.second);
+        const auto d2 = extremes(*db, QStringLiteral("DEPT"), QStringLiteral("deptno"));
+        depts->xbeginno->setValue(d2.first);
+        depts->xendno->setValue(d2.second);
         if (allowance) {
-            auto d = db->query(QStringLiteral("SELECT MIN(datadate) AS lo, MAX(datadate) AS hi FROM %1").arg(db::Database::quote(QStringLiteral("WKPAY"))));
+            const auto def = db->tableDef(u"WKPAY");
+            db::Column lo = def ? def->fields[def->indexOf(u"datadate")] : db::Column{}, hi = lo;
+            lo.name = QStringLiteral("lo");
+            hi.name = QStringLiteral("hi");
+            auto d = def ? db->query(QStringLiteral("SELECT MIN(datadate) AS lo, MAX(datadate) AS hi FROM %1 WHERE datadate IS NOT NULL")
+                                         .arg(db::Database::quote(QStringLiteral("WKPAY"))),
+                                     {}, {lo, hi})
+                         : std::nullopt;
             if (d && d->rowCount() > 0) {
                 const QVariantList &v = d->rows()[0].values;
-                dates->xbeginno->setValue(QDate::fromString(v[0].toString(), QStringLiteral("yyyyMMdd")));
-                dates->xendno->setValue(QDate::fromString(v[1].toString(), QStringLiteral("yyyyMMdd")));
+                dates->xbeginno->setValue(v[0].toDate());
+                dates->xendno->setValue(v[1].toDate());
             }
         }
     }
@@ -262,6 +288,26 @@ void BankTransferWindow::bankChosen()
     } else if (code == u"012" && !allowance) {
         fileName->setValue(documentsFile(QStringLiteral("lc")));
     }
+}
+
+void BankTransferWindow::documentLeft()
+{
+    db::Database *db = database();
+    const QString no = tradeno->value().trimmed();
+    if (!db || no.isEmpty())
+        return;
+    const auto def = db->tableDef(u"WKPAY");
+    if (!def)
+        return;
+    auto c = db->query(QStringLiteral("SELECT datadate FROM %1 WHERE RTRIM(tradeno) = ?").arg(db::Database::quote(QStringLiteral("WKPAY"))),
+                       {no}, {def->fields[def->indexOf(u"datadate")]});
+    if (!c || c->rowCount() == 0)
+        return;
+    const QDate d = c->rows()[0].values.value(0).toDate();
+    if (!d.isValid())
+        return;
+    dates->xbeginno->setValue(d);
+    dates->xendno->setValue(d);
 }
 
 void BankTransferWindow::remittanceToggled(bool on)

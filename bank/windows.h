@@ -48,6 +48,8 @@ public:
     // mode: output::mode::Preview or Print.
     void rosterClick(int mode);
     void branchClick();
+    // wkpbank: leaving the document number puts the document's date in both date boxes.
+    void documentLeft();
 
     // The report runs of a press; tests replace it.
     std::function<void(int mode, const QList<output::ReportRun> &runs)> runReports;

@@ -124,6 +124,12 @@ TEST_P(BankWindows, WkpbankNeedsDates)
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 19));
     w->show();
     EXPECT_EQ(w->bank->count(), 10) << "a blank and the nine banks";
+    EXPECT_EQ(w->sales->xbeginno->text().trimmed(), u"E1") << "the lowest employee";
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}, {"datadate", QDate(2026, 11, 3)}});
+    w->tradeno->setValue(u"W0001"_s);
+    w->documentLeft();
+    EXPECT_EQ(w->form().dateFrom, QDate(2026, 11, 3));
+    EXPECT_EQ(w->form().dateTo, QDate(2026, 11, 3));
     w->dates->xbeginno->setText(QString());
     w->bank->setCurrentText(u"006合作金庫"_s);
     w->transferClick();
