@@ -11,13 +11,16 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
+#include "ui/printerchoice.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QStyle>
+#include <memory>
 
 static void initBankResources() { Q_INIT_RESOURCE(bank); }
 
@@ -191,12 +194,23 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
         shell::adjustScript(allowance ? QStringLiteral("scr_wkpbank") : QStringLiteral("scr_paybank"));
     });
 
+    askPrinter = [] {
+        static QPrinter printer;
+        const QString flag = getmark(60, 1);
+        if (ui::getPrn(flag.isEmpty() ? QChar(u'0') : flag.at(0), printer))
+            output::setCurrentReportPrinter(printer.printerName());
+    };
     runReports = [this](int mode, const QList<output::ReportRun> &runs) {
-        output::ReportDriver driver(output::defaultReportServices());
+        static std::unique_ptr<output::ReportDriver> program;
+        if (!driver && !program)
+            program = std::make_unique<output::ReportDriver>(output::defaultReportServices());
+        output::ReportDriver &d = driver ? *driver : *program;
         for (const output::ReportRun &r : runs) {
+            if (mode == output::mode::Print && askPrinter)
+                askPrinter();   // once per layout: the post office asks twice
             QVariantHash values = r.values;
             values.insert(QStringLiteral("nTotpage"), -1);
-            driver.xReport2(mode, r.layout, 0, 0, {}, *r.rows, values);
+            d.xReport2(mode, r.layout, 0, 0, {}, *r.rows, values);
         }
     };
     if (tradeno)

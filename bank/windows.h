@@ -51,6 +51,10 @@ public:
     // wkpbank: leaving the document number puts the document's date in both date boxes.
     void documentLeft();
 
+    // The report driver (null: the program's); tests give their own.
+    output::ReportDriver *driver = nullptr;
+    // Before each layout printed: the printer choice (getPrn); tests replace it.
+    std::function<void()> askPrinter;
     // The report runs of a press; tests replace it.
     std::function<void(int mode, const QList<output::ReportRun> &runs)> runReports;
 

@@ -99,6 +99,7 @@ TEST_P(BankWindows, PaybankByBankAndPress)
 
     QList<QString> layouts;
     int asked = -1;
+    const auto realRun = w->runReports;
     w->runReports = [&](int mode, const QList<output::ReportRun> &runs) {
         asked = mode;
         for (const auto &r : runs)
@@ -113,6 +114,22 @@ TEST_P(BankWindows, PaybankByBankAndPress)
     w->previewButton->click();
     EXPECT_EQ(asked, output::mode::Preview);
     EXPECT_EQ(layouts, (QList<QString>{u"rptotbkp"_s, u"rptotbkt"_s}));
+    // Printing asks for the printer once per layout: the post office twice.
+    initRosterLayouts();
+    int printers = 0, pages = 0;
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.print = [&](const output::DisplayList &l, int, int) {
+        ++pages;
+        return l.pageCount();
+    };
+    output::ReportDriver driver(rs);
+    w->driver = &driver;
+    w->askPrinter = [&] { ++printers; };
+    w->runReports = realRun;
+    w->printButton->click();
+    EXPECT_EQ(printers, 2);
+    EXPECT_EQ(pages, 2) << ui.messages().join(u'|').toStdString();
     w->release();
 }
 
