@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
+#include "ui/families.h"
 #include "ui/printerchoice.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -162,6 +163,11 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     remittance->setObjectName(QStringLiteral("rttype"));
     remittance->setText(QStringLiteral("匯款格式"));
     place(remittance, top, 2, 14, 1.6);
+    layoutButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
+    layoutButton->setObjectName(QStringLiteral("layoutbtn"));
+    place(layoutButton, top, 15, 3, 1.6);
+    layoutButton->hide();
+    connect(layoutButton, &QPushButton::clicked, this, &BankTransferWindow::editRemittanceLayout);
     if (allowance) {
         premium = new ui::ChkBox(this);
         premium->setObjectName(QStringLiteral("premium"));
@@ -324,8 +330,22 @@ void BankTransferWindow::documentLeft()
     dates->xendno->setValue(d);
 }
 
+void BankTransferWindow::editRemittanceLayout()
+{
+    const QString name = QStringLiteral("rptotbk1");
+    const QString file = ui::CustomisationWindow::layoutLocator() ? ui::CustomisationWindow::layoutLocator()(name) : QString();
+    if (file.isEmpty()) {
+        msgbox(QStringLiteral("S報表格式檔(") + name + QStringLiteral("),不存在"));
+        return;
+    }
+    ui::CustomisationWindow::editFile()(file, this);
+    if (const auto &check = ui::CustomisationWindow::layoutCheck())
+        check(file);
+}
+
 void BankTransferWindow::remittanceToggled(bool on)
 {
+    layoutButton->setVisible(on);
     fileName->setValue(documentsFile(on ? QStringLiteral("RMT0.DAT") : QStringLiteral("MEDIA8.DAT")));
 }
 

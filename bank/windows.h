@@ -38,6 +38,9 @@ public:
     QPushButton *transferButton, *previewButton, *printButton, *closeButton;
     // The site-script button: shown by the marker file sysinit.set, usable with the adjust right.
     QPushButton *scriptButton;
+    // Beside "匯款格式" while it is ticked: the roster layout rptotbk1 in the editor.
+    QPushButton *layoutButton;
+    void editRemittanceLayout();
 
     TransferForm form() const;
     TransferSettings settings() const;

@@ -5,6 +5,7 @@
 #include "bank/windows.h"
 #include "output/printbar.h"
 #include "ui/controls.h"
+#include "ui/families.h"
 #include "database/cursor.h"
 #include "testsupport/windowdriver.h"
 #include "output/renderer.h"
@@ -80,7 +81,20 @@ TEST_P(BankWindows, PaybankByBankAndPress)
     EXPECT_TRUE(w->remittance->isVisible()) << "stays shown once 007 was chosen";
     w->remittance->setChecked(true);
     EXPECT_TRUE(w->fileName->value().endsWith(u"RMT0.DAT"));
+    EXPECT_TRUE(w->layoutButton->isVisible());
+    {
+        const auto locator = ui::CustomisationWindow::layoutLocator();
+        const auto editor = ui::CustomisationWindow::editFile();
+        QStringList edited;
+        ui::CustomisationWindow::layoutLocator() = [](const QString &name) { return u"/rpt/"_s + name + u".json"_s; };
+        ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << path; };
+        w->layoutButton->click();
+        EXPECT_EQ(edited, QStringList{u"/rpt/rptotbk1.json"_s});
+        ui::CustomisationWindow::layoutLocator() = locator;
+        ui::CustomisationWindow::editFile() = editor;
+    }
     w->remittance->setChecked(false);
+    EXPECT_FALSE(w->layoutButton->isVisible());
 
     // CCB has no branch list.
     w->bank->setCurrentText(u"CCB彰化銀行"_s);
