@@ -196,6 +196,39 @@ TEST_P(Presses, FooterLinesReachTheRoster)
     EXPECT_EQ(salaryRoster(*db, form("006合作金庫"), s).runs[0].values.value(u"lnLine_1"_s).toString(), u"");
 }
 
+TEST_P(Presses, AllowanceFilesOf808And008)
+{
+    insert("SITEM", {{"sitemno", "A01"}, {"itemtype", "+"}});
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}});
+    employee(u"E1"_s, 1, "1234567890123");
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E1"}, {"sitemno", "A01"}, {"payprice", num(1000)},
+                       {"tax", num(50)}, {"datadate", QDate(2026, 12, 1)}});
+    struct Case {
+        const char *bank;
+        int at, width;
+        QByteArray header, detail;
+    } cases[] = {
+        {"808玉山銀行", 43, 3, "003", "103"},   // the allowance form
+        {"008華南銀行", 8, 4, "", "0012"},      // all four characters of the branch
+    };
+    for (const Case &c : cases) {
+        TransferForm f = form(c.bank, "0012");
+        f.tradeno = u"W0001"_s;
+        const PressResult r = allowanceTransfer(*db, f, settings());
+        ASSERT_TRUE(r.written) << c.bank << ": " << r.message.toStdString();
+        EXPECT_EQ(r.outcome.total, Decimal(950)) << c.bank;
+        QFile file(r.outcome.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        if (!c.header.isEmpty()) {
+            EXPECT_EQ(lines[0].mid(c.at, c.width), c.header) << c.bank;
+            EXPECT_EQ(lines[1].mid(c.at, c.width), c.detail) << c.bank;
+        } else {
+            EXPECT_EQ(lines[0].mid(c.at, c.width), c.detail) << c.bank;
+        }
+    }
+}
+
 QEVRA_UI_BOTH_BACKENDS(Presses);
 
 } // namespace
