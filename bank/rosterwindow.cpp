@@ -5,7 +5,9 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "runtime/flags.h"
+#include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
 #include <memory>
@@ -44,6 +46,17 @@ RosterWindow::RosterWindow(output::ReportDriver *driver, QWidget *parent)
                ReportInput::text(QStringLiteral("account"), QStringLiteral("劃撥儲金帳號")),
                ReportInput::text(QStringLiteral("mno"), QStringLiteral("媒體管制號碼")),
                ReportInput::text(QStringLiteral("cardno"), QStringLiteral("卡別"))});
+    // The post-office boxes only with the post-office form.
+    const QStringList postBoxes{QStringLiteral("date"), QStringLiteral("bkno"), QStringLiteral("account"),
+                                QStringLiteral("mno"), QStringLiteral("cardno")};
+    auto showPost = [this, postBoxes](int form) {
+        for (const QString &n : postBoxes)
+            if (QWidget *w = input(n))
+                w->setVisible(form == 2);
+    };
+    showPost(1);
+    if (auto *form = qobject_cast<ui::OpKey *>(input(QStringLiteral("form"))))
+        connect(form, &ui::OpKey::valueChanged, this, showPost);
     chooseLayout = [](const output::ReportSelection &s) {
         return s.option(QStringLiteral("form")) == 2 ? QStringLiteral("rptotbkp") : QStringLiteral("rptotbk");
     };
@@ -87,6 +100,29 @@ RosterWindow::RosterWindow(output::ReportDriver *driver, QWidget *parent)
         }
         return output::ReportPlan::of(runs);
     });
+}
+
+void RosterWindow::initWindowSet(const OpenArgs &args)
+{
+    output::ReportWindow::initWindowSet(args);
+    db::Database *db = session() ? &session()->database() : nullptr;
+    const auto def = db ? db->tableDef(u"PAY") : std::nullopt;
+    if (!def)
+        return;
+    db::Column lo = def->fields[def->indexOf(u"tradedate")], hi = lo;
+    lo.name = QStringLiteral("lo");
+    hi.name = QStringLiteral("hi");
+    auto c = db->query(QStringLiteral("SELECT MIN(tradedate) AS lo, MAX(tradedate) AS hi FROM %1 WHERE tradedate IS NOT NULL")
+                           .arg(db::Database::quote(QStringLiteral("PAY"))),
+                       {}, {lo, hi});
+    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
+    if (!c || c->rowCount() == 0 || !period)
+        return;
+    const QVariantList &v = c->rows()[0].values;
+    if (v.value(0).toDate().isValid()) {
+        period->xbeginno->setValue(v.value(0).toDate());
+        period->xendno->setValue(v.value(1).toDate());
+    }
 }
 
 RosterSelection RosterWindow::selectionOf(const output::ReportSelection &in) const

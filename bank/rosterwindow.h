@@ -12,6 +12,10 @@ class RosterWindow : public output::ReportWindow {
 public:
     explicit RosterWindow(output::ReportDriver *driver, QWidget *parent = nullptr);
     RosterSelection selectionOf(const output::ReportSelection &s) const;
+
+protected:
+    // The pay-date range defaults to the first and last pay date of PAY.
+    void initWindowSet(const OpenArgs &args) override;
 };
 
 void registerRosterWindows();

@@ -302,9 +302,12 @@ TEST_P(BankWindows, RosterWindowOnePerDepartment)
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 17));
     ASSERT_FALSE(w->isReleased());
     auto *period = qobject_cast<ui::PChoiceX *>(w->input(u"period"_s));
+    EXPECT_EQ(w->selection().date(u"period_from"_s), QDate(2026, 12, 5)) << "the first pay date";
+    EXPECT_TRUE(w->input(u"bkno"_s)->isHidden());
     period->xbeginno->setValue(QDate(2026, 12, 1));
     period->xendno->setValue(QDate(2026, 12, 31));
     qobject_cast<ui::OpKey *>(w->input(u"form"_s))->setValue(2);
+    EXPECT_FALSE(w->input(u"bkno"_s)->isHidden());
     qobject_cast<ui::ChkBox *>(w->input(u"bydept"_s))->setChecked(true);
     w->printBar()->printClicked();
     ASSERT_EQ(printed.size(), 4) << "two departments, two layouts each; " << ui.messages().join(u'|').toStdString();
