@@ -103,6 +103,10 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     double top = 1;
     if (allowance) {
         tradeno = box(this, "tradeno", QStringLiteral("津貼/扣項序號"), 10, top, 2, 30);
+        queryButton = new QPushButton(QStringLiteral("..."), this);
+        queryButton->setObjectName(QStringLiteral("querybtn"));
+        place(queryButton, top, 33, 4, 1.6);
+        connect(queryButton, &QPushButton::clicked, this, &BankTransferWindow::queryClick);
         top += 2;
         dates = range(this, "dates", QStringLiteral("建檔日期"), top);
         top += 2;
@@ -230,6 +234,26 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     remittance->hide();
     bankChosen();
+}
+
+void BankTransferWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+}
+
+void BankTransferWindow::queryClick()
+{
+    run().setPublic(QStringLiteral("cTradeno"), QString());
+    const QString result = ui::WindowRegistry::instance().openModal(QStringLiteral("wkpayfmt"), {}, this);
+    if (!result.startsWith(u"NOSHOW")) {
+        const QString picked = result.trimmed().isEmpty() ? run().publicValue(u"cTradeno").toString() : result;
+        if (!picked.trimmed().isEmpty()) {
+            tradeno->setValue(picked.trimmed());
+            documentLeft();
+        }
+    }
+    tradeno->Text1->setFocus();
 }
 
 void BankTransferWindow::initWindowSet(const OpenArgs &args)

@@ -23,6 +23,8 @@ public:
     ui::GetKey *month = nullptr;          // paybank
     ui::OpKey *payType = nullptr;         // paybank
     ui::GetKey *tradeno = nullptr;        // wkpbank
+    QPushButton *queryButton = nullptr;   // wkpbank: the allowance query wkpayfmt
+    void queryClick();
     ui::PChoiceX *dates = nullptr;        // wkpbank
     ui::GetKey *remark = nullptr;         // wkpbank
     ui::ChkBox *premium = nullptr;        // wkpbank
@@ -62,6 +64,7 @@ public:
     std::function<void(int mode, const QList<output::ReportRun> &runs)> runReports;
 
 protected:
+    void Load() override;
     void initWindowSet(const OpenArgs &args) override;
 };
 

@@ -157,8 +157,12 @@ TEST_P(BankWindows, WkpbankNeedsDates)
     EXPECT_EQ(w->bank->count(), 10) << "a blank and the nine banks";
     EXPECT_EQ(w->sales->xbeginno->text().trimmed(), u"E1") << "the lowest employee";
     insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", num(2)}, {"datadate", QDate(2026, 11, 3)}});
-    w->tradeno->setValue(u"W0001"_s);
-    w->documentLeft();
+    ui.registerWindow(u"wkpayfmt"_s, ui::test::answering(u"NOSHOW"_s));
+    w->queryClick();
+    EXPECT_EQ(w->tradeno->value(), u"") << "a query ended without a pick";
+    ui.registerWindow(u"wkpayfmt"_s, ui::test::answering(u"W0001"_s));
+    w->queryClick();
+    EXPECT_EQ(w->tradeno->value(), u"W0001");
     EXPECT_EQ(w->form().dateFrom, QDate(2026, 11, 3));
     EXPECT_EQ(w->form().dateTo, QDate(2026, 11, 3));
     w->dates->xbeginno->setText(QString());
