@@ -235,7 +235,7 @@ QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice
         return runs;
     }
     PostOfficeRoster p = postOfficeRoster(rows, hyphen, branch, pageLines);
-    values.insert(QStringLiteral("nTotqty"), p.nTotqty);
+    values.insert(QStringLiteral("nTotqty"), QVariant::fromValue(Decimal(p.nTotqty)));
     values.insert(QStringLiteral("nTamount"), QVariant::fromValue(p.nTamount));
     values.insert(QStringLiteral("lcBkno"), p.lcBkno);
     const auto shared = std::make_shared<output::RowList>(std::move(p.rows));

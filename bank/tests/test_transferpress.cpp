@@ -170,7 +170,7 @@ TEST_P(Presses, AllowancePostOfficeRoster)
     const output::RowList &rows = *r.runs[0].rows;
     EXPECT_EQ(rows.rowCount(), 35) << "33 rows, the marker and one blank";
     EXPECT_EQ(rows.value(33, u"accname"_s).toString(), u"***以下空白***");
-    EXPECT_EQ(r.runs[0].values.value(u"nTotqty"_s).toInt(), 33);
+    EXPECT_EQ(Decimal::fromVariant(r.runs[0].values.value(u"nTotqty"_s)), Decimal(33));
     EXPECT_EQ(r.runs[0].values.value(u"lcBkno"_s).toString(), u"123456-7");
     EXPECT_EQ(rows.value(0, u"postno"_s).toString(), u"123456-7");
     f.tradeno = u"W0002"_s;

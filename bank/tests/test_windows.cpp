@@ -209,6 +209,7 @@ TEST_P(BankWindows, PostOfficeLayoutsRenderAPage)
     EXPECT_TRUE(all.contains(u"***以下空白***")) << all.toStdString();
     EXPECT_TRUE(all.contains(u"123456-7")) << all.toStdString();
     EXPECT_TRUE(all.contains(u"郵局薪資轉帳名冊"));
+    EXPECT_TRUE(all.contains(u"筆數: 1")) << all.toStdString();
     for (int i = 0; i < 2; ++i) {
         const QString pdf = qevra::test::freshDir(u"bankrosters"_s) + QStringLiteral("/r%1.pdf").arg(i);
         QString err;
