@@ -2,6 +2,7 @@
 
 #include "admin/windows.h"
 #include "attendance/windows.h"
+#include "bank/windows.h"
 #include "exchange/windows.h"
 #include "insurance/windows.h"
 #include "output/windows.h"
@@ -29,6 +30,7 @@ void registerWindows()
     payroll::registerWindows();
     payroll::registerOvertimeWindows();
     talent::registerWindows();
+    bank::registerWindows();
 }
 
 QStringList hostWindows() { return {QStringLiteral("autondx")}; }
