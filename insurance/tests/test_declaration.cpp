@@ -4,17 +4,30 @@
 #include "database/database.h"
 #include "database/locks.h"
 #include "insurance/declaration.h"
+#include "insurance/declarationwindow.h"
+#include "insurance/windows.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "testsupport/testenv.h"
+#include "ui/entryboxes.h"
+#include "ui/windowregistry.h"
 #include "insurance/tests/premiumfixture.h"
 #include "output/files/fixedwidth.h"
 #include "runtime/cp950.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace qevra;
 using namespace qevra::insurance;
 using namespace qevra::insurance::test;
 using namespace Qt::StringLiterals;
+using qevra::ui::test::UiEnv;
 
 namespace {
 
@@ -343,5 +356,74 @@ TEST(DeclarationNames, PathsNamesPeriods)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Declaration);
+
+} // namespace
+
+// The window addhvat offscreen: its defaults, a refusal that focuses its box,
+// and a run that writes the file and says so only then.
+namespace {
+
+class DeclarationWin : public PremiumStore {
+protected:
+    void SetUp() override
+    {
+        PremiumStore::SetUp();
+        if (!db || IsSkipped() || HasFatalFailure())
+            return;
+        tables({"CIADD", "CIADDSI", "VATSEQNO", "SEQNO"});
+        if (!ui::WindowRegistry::instance().contains(QStringLiteral("addhvat")))
+            registerWindows();
+    }
+};
+
+TEST_P(DeclarationWin, DefaultsRefusalAndRun)
+{
+    UiEnv ui;
+    ui.env.today = [] { return QDate(2024, 3, 5); };
+    ui.flag(253, "12345678");
+    setNmark(ui.env, u"7", 178, u"0");
+    setNmark(ui.env, u"7", 179, u"A");
+    setNmark(ui.env, u"7", 156, u"02-1234");
+    ui::windowServices().database = [this] { return db; };
+    run()._xtitle = QStringLiteral("測試公司");
+    run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
+    insert("CIADD", {{"tradeno", "S1"}, {"paymonth", "11303"}, {"idno", "12345678"}});
+    insert("SALES", {{"salesno", "E1"}, {"salesname", u"王小明"_s}, {"idno", "A123456789"}});
+    insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", 1},
+                       {"paydate", QDate(2024, 3, 5)}, {"amount", dv(50000)}, {"addhifee", dv(633)}});
+    insert("SEQNO", {{"vatseqno", "A00007"}});
+    auto *w = new DeclarationWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 35));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->begin->value(), u"11303"_s);
+    EXPECT_EQ(w->end->value(), u"11303"_s);
+    EXPECT_EQ(w->idno->value(), u"12345678"_s);
+    EXPECT_EQ(w->title->value(), u"測試公司"_s);
+    EXPECT_EQ(w->phone->value(), u"02-1234"_s);
+    EXPECT_EQ(w->name->value(), u"DPR123456781130305001.TXT"_s);
+    if (const QString shots = qEnvironmentVariable("QEVRA_INSURANCE_SCREENSHOT"); !shots.isEmpty())
+        w->screen()->grabWindow(w->winId()).save(shots + QStringLiteral("/addhvat.png"));
+
+    const QString dir = qevra::test::freshDir(QStringLiteral("addhvat"));
+    w->folder->setValue(dir);
+    w->begin->setValue(QString());
+    w->okbtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(u"起始給付年月未輸入"_s)) << ui.messages().last().toStdString();
+    EXPECT_TRUE(w->begin->Text1->hasFocus() || QApplication::focusWidget() == w->begin->Text1);
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+
+    w->begin->setValue(u"11303"_s);
+    w->okbtn->click();
+    EXPECT_TRUE(ui.messages().last().contains(u"媒體檔製作完畢"_s)) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->written, dir + u"/DPR123456781130305001.TXT"_s);
+    const QByteArray bytes = qevra::test::readFile(w->written);
+    ASSERT_EQ(bytes.size(), 3 * 202);
+    EXPECT_EQ(bytes.mid(202 + 38, 6), "A00008");
+    EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+    w->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QEVRA_UI_BOTH_BACKENDS(DeclarationWin);
 
 } // namespace
