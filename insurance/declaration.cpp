@@ -96,6 +96,7 @@ struct Line {
     QString tradeno, salesno, type, pubno, earnerid, name, basday, divnote;
     int pkno = 0;
     int trustmk = 0;
+    qint64 recno = 0;
     bool employeeFound = false;
     QDate paydate;
     Decimal amount, addhifee, insuamo, totbonus, diftax, ydiftax;
@@ -253,12 +254,13 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         column(u"diftax"_s, T::Numeric, 14, 4),   column(u"ydiftax"_s, T::Numeric, 14, 4),
         column(u"basday"_s, T::Character, 8),     column(u"divnote"_s, T::Character, 20),
         column(u"pubno"_s, T::Character, 30),     column(u"known"_s, T::Character, 10),
-        column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80)};
+        column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80),
+        column(u"rowkey"_s, T::Integer, 10)};
     // Read under the lock: numbers another build stored are seen.
     const auto rows = db.query(
         QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
                        " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
-                       " s.idno AS earnerid, s.salesname FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
+                       " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
                        " LEFT JOIN %3 s ON s.salesno = i.salesno"
                        " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
                        " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
@@ -289,6 +291,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         l.employeeFound = !r.values.value(15).toString().trimmed().isEmpty();
         l.earnerid = r.values.value(16).toString().trimmed();
         l.name = r.values.value(17).toString();
+        l.recno = r.values.value(18).toLongLong();
         if (types().contains(l.type))
             byType[l.type].append(l);
     }
@@ -429,11 +432,10 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             b.records[i].values.insert(u"pubno"_s, number);
             if (!number.isEmpty())
                 res.drawn << number;
-            if (!db.exec(QStringLiteral("UPDATE %1 SET pubno = ?, datatype = ? WHERE TRIM(tradeno) = ? AND"
-                                        " TRIM(salesno) = ? AND TRIM(addfmt) = ? AND pkno = ? AND TRIM(pubno) = ?")
+            // Only where still blank: a number stored is never replaced.
+            if (!db.exec(QStringLiteral("UPDATE %1 SET pubno = ?, datatype = ? WHERE _recno = ? AND TRIM(pubno) = ?")
                              .arg(q2),
-                         {number.leftJustified(30, u' '), u"I"_s, l->tradeno, l->salesno, l->type, l->pkno,
-                          QString()}))
+                         {number.leftJustified(30, u' '), u"I"_s, l->recno, QString()}))
                 return rollback(dbReason(db));
         }
         const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
