@@ -420,6 +420,30 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         for (const QString &n : *got)
             numbers << n.trimmed();
     }
+    // The marks in batches of rows; only where still blank, so a number stored is never replaced.
+    constexpr int kBatch = 400;
+    QList<std::pair<qint64, QString>> pending;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return true;
+        QString cases, keys;
+        QVariantList params;
+        for (const auto &[recno, number] : pending) {
+            cases += u" WHEN ? THEN ?"_s;
+            params << recno << number.leftJustified(30, u' ');
+        }
+        params << u"I"_s;
+        for (const auto &p : pending) {
+            keys += keys.isEmpty() ? u"?"_s : u", ?"_s;
+            params << p.first;
+        }
+        params << QString();
+        pending.clear();
+        return db.exec(QStringLiteral("UPDATE %1 SET pubno = CASE _recno%2 END, datatype = ? WHERE _recno IN (%3)"
+                                      " AND TRIM(pubno) = ?")
+                           .arg(q2, cases, keys),
+                       params);
+    };
     int next = 0;
     QByteArray bytes;
     for (Built &b : built) {
@@ -432,10 +456,8 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             b.records[i].values.insert(u"pubno"_s, number);
             if (!number.isEmpty())
                 res.drawn << number;
-            // Only where still blank: a number stored is never replaced.
-            if (!db.exec(QStringLiteral("UPDATE %1 SET pubno = ?, datatype = ? WHERE _recno = ? AND TRIM(pubno) = ?")
-                             .arg(q2),
-                         {number.leftJustified(30, u' '), u"I"_s, l->recno, QString()}))
+            pending.append({l->recno, number});
+            if (pending.size() >= kBatch && !flush())
                 return rollback(dbReason(db));
         }
         const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
@@ -450,6 +472,9 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         bytes += part;
         res.details += wr.details;
     }
+
+    if (!flush())
+        return rollback(dbReason(db));
 
     QSaveFile out(request.path);
     const auto cannotWrite = [&] {
