@@ -1,6 +1,7 @@
 #include "insurance/windows.h"
 
 #include "insurance/bonuswindows.h"
+#include "insurance/declarationwindow.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
@@ -56,6 +57,8 @@ void registerWindows()
     registerSlipWindows();
     // The monthly supplementary-premium settlement.
     registerSettlementWindows();
+    // The declaration media file.
+    reg.registerWindow(QStringLiteral("addhvat"), [](const ui::OpenRequest &) { return new DeclarationWindow; });
 }
 
 } // namespace qevra::insurance

@@ -1,0 +1,116 @@
+// The supplementary-premium declaration media file over 10,000 employees x
+// 12 monthly settlements (120,000 withholding lines, types 62, 63 and 66):
+// the first build numbers every line (year-month numbers) and writes the file; a rebuild
+// draws nothing. SQLite and, when QEVRA_TEST_PG names a server, PostgreSQL.
+#include "bench/benchstore.h"
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "insurance/declaration.h"
+#include "runtime/msgbox.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace qevra;
+using namespace qevra::db;
+using namespace qevra::insurance;
+
+namespace {
+
+struct Store : bench::BenchStore {
+    Store(Backend backend, int n) : BenchStore(backend)
+    {
+        if (!db)
+            return;
+        for (const char *t : {"SALES", "CIADD", "CIADDSI", "VATSEQNO", "SEQNO"})
+            db->createTable(*findTable(QString::fromLatin1(t)));
+        const QString rows = bench::seriesSql(backend, QString::number(n - 1));
+        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
+        const QString id = bench::codeSql(backend, QStringLiteral("A"), QStringLiteral("i"), 9);
+        db->transaction();
+        db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, idno) SELECT %1, '王小明', %2 FROM %3")
+                     .arg(no, id, rows));
+        db->exec(QStringLiteral("INSERT INTO \"SEQNO\" (vatseqno) VALUES ('A00000')"));
+        for (int m = 1; m <= 12; ++m) {
+            const QString month = QStringLiteral("113%1").arg(m, 2, 10, QLatin1Char('0'));
+            const QString trade = QStringLiteral("T%1").arg(m, 2, 10, QLatin1Char('0'));
+            db->exec(QStringLiteral("INSERT INTO \"CIADD\" (tradeno, paymonth, idno) VALUES (?, ?, '12345678')"),
+                     {trade, month});
+            db->exec(QStringLiteral("INSERT INTO \"CIADDSI\" (tradeno, salesno, addfmt, pkno, paydate, amount, addhifee,"
+                                    " insuamo, totbonus, divnote) SELECT ?, %1, CASE WHEN i % 10 = 0 THEN '62' WHEN i % 10 = 1"
+                                    " THEN '66' ELSE '63' END, i + 1, ?, 30000 + i % 97, 633, 30000, 150000, '現金股利' FROM %2")
+                         .arg(no, rows),
+                     {trade, QDate(2024, m, 5).toString(QStringLiteral("yyyyMMdd"))});
+        }
+        db->commit();
+        if (backend == Backend::Postgres)
+            db->exec(QStringLiteral("ANALYZE"));
+    }
+};
+
+// Args: back end (0 SQLite, 1 PostgreSQL), employees.
+void BM_DeclarationFile(benchmark::State &state)
+{
+    ScopedScriptedMessages boxes;
+    auto s = bench::openStoreFor<Store>(state);
+    if (!s)
+        return;
+    QTemporaryDir dir;
+    DeclarationSettings settings;
+    settings.mode = QStringLiteral("3");   // eight digits: 120,000 lines outrun the five of mode 0
+    settings.startChar = QStringLiteral("A");
+    settings.unitCode = QStringLiteral("012345678");
+    DeclarationRequest r;
+    r.beginMonth = QStringLiteral("11301");
+    r.endMonth = QStringLiteral("11312");
+    r.idno = QStringLiteral("12345678");
+    r.date = QDate(2025, 1, 10);
+    r.path = dir.filePath(QStringLiteral("DPR.TXT"));
+    int details = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->db->exec(QStringLiteral("UPDATE \"CIADDSI\" SET pubno = '', datatype = ''"));
+        s->db->exec(QStringLiteral("DELETE FROM \"VATSEQNO\""));
+        state.ResumeTiming();
+        const DeclarationResult res = buildDeclaration(*s->db, settings, r);
+        if (!res.ok()) {
+            state.SkipWithError(res.message.chinese.toStdString().c_str());
+            return;
+        }
+        details = res.details;
+    }
+    state.counters["details"] = details;
+    state.SetItemsProcessed(state.iterations() * details);
+}
+BENCHMARK(BM_DeclarationFile)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A rebuild of numbered lines: reads and writes only.
+void BM_DeclarationRebuild(benchmark::State &state)
+{
+    ScopedScriptedMessages boxes;
+    auto s = bench::openStoreFor<Store>(state);
+    if (!s)
+        return;
+    QTemporaryDir dir;
+    DeclarationSettings settings;
+    settings.mode = QStringLiteral("0");
+    settings.startChar = QStringLiteral("A");
+    DeclarationRequest r;
+    r.beginMonth = QStringLiteral("11301");
+    r.endMonth = QStringLiteral("11312");
+    r.idno = QStringLiteral("12345678");
+    r.date = QDate(2025, 1, 10);
+    r.path = dir.filePath(QStringLiteral("DPR.TXT"));
+    s->db->exec(QStringLiteral("UPDATE \"CIADDSI\" SET pubno = 'X' || pkno, datatype = 'I'"));
+    for (auto _ : state) {
+        const DeclarationResult res = buildDeclaration(*s->db, settings, r);
+        if (!res.ok() || !res.drawn.isEmpty()) {
+            state.SkipWithError("rebuild failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1) * 12);
+}
+BENCHMARK(BM_DeclarationRebuild)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,505 @@
+#include "insurance/declaration.h"
+
+#include "database/cursor.h"
+#include "database/database.h"
+#include "database/docno.h"
+#include "database/locks.h"
+#include "insurance/columns.h"
+#include "output/files/fixedwidth.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/decimal.h"
+#include "runtime/flags.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <map>
+
+namespace qevra::insurance {
+
+using namespace qevra::files;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList &types()
+{
+    static const QStringList t{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
+    return t;
+}
+
+RecordLayout headerLayout()
+{
+    return RecordLayout(u"addhvat1"_s, 200,
+                        {fw::literal(u"1"_s, 1), fw::text(u"idno"_s, 8, 2).trimmed(), fw::text(u"type"_s, 2, 10),
+                         fw::text(u"begin"_s, 5, 12).refuseLongerValues(), fw::text(u"end"_s, 5, 17).refuseLongerValues(),
+                         fw::eraDate7(u"date"_s, 22), fw::text(u"headidno"_s, 8, 29).trimmed(),
+                         fw::text(u"email"_s, 30, 37).trimmed(), fw::fullWidth(u"obligor"_s, 50, 67),
+                         fw::blanks(84, 117)});
+}
+
+RecordLayout detailLayout(const QString &type)
+{
+    QList<FixedField> f{fw::literal(u"2"_s, 1),
+                        fw::text(u"idno"_s, 8, 2).trimmed(),
+                        fw::text(u"type"_s, 2, 10),
+                        fw::whole(u"seq"_s, 9, 12),
+                        fw::literal(u"I"_s, 21),
+                        fw::eraDate7(u"paydate"_s, 22),
+                        fw::text(u"earnerid"_s, 10, 29).trimmed(),
+                        fw::text(u"pubno"_s, 30, 39).trimmed(),
+                        fw::whole(u"amount"_s, 14, 69).summed(),
+                        fw::whole(u"addhifee"_s, 10, 83).summed()};
+    if (type == u"62")
+        f << fw::text(u"unit"_s, 9, 93) << fw::whole(u"insuamo"_s, 6, 102) << fw::whole(u"totbonus"_s, 10, 108)
+          << fw::blanks(15, 118);
+    else if (type == u"66")
+        f << fw::whole(u"diftax"_s, 10, 93) << fw::whole(u"ydiftax"_s, 10, 103) << fw::zeros(10, 113)
+          << fw::text(u"basday"_s, 7, 123).trimmed().refuseLongerValues() << fw::text(u"divkind"_s, 1, 130)
+          << fw::blanks(2, 131);
+    else
+        f << fw::blanks(40, 93);
+    f << fw::text(u"trust"_s, 1, 133) << fw::fullWidth(u"name"_s, 50, 134) << fw::blanks(17, 184);
+    return RecordLayout(u"addhvat2-"_s + type, 200, f);
+}
+
+RecordLayout totalLayout()
+{
+    return RecordLayout(u"addhvat3"_s, 200,
+                        {fw::literal(u"3"_s, 1), fw::text(u"idno"_s, 8, 2).trimmed(), fw::text(u"type"_s, 2, 10),
+                         fw::count(9, 12), fw::total(u"amount"_s, FieldKind::Whole, 20, 21),
+                         fw::total(u"addhifee"_s, FieldKind::Whole, 16, 41), fw::text(u"phone"_s, 15, 57).trimmed(),
+                         fw::fullWidth(u"contact"_s, 50, 72), fw::blanks(79, 122)});
+}
+
+QString divKind(const QString &note)
+{
+    const QString n = note.trimmed();
+    if (n == u"現金股利")
+        return u"2"_s;
+    if (n == u"股票股利")
+        return u"1"_s;
+    return u"3"_s;
+}
+
+bool isMonth(const QString &m)
+{
+    static const QRegularExpression re(u"^[0-9]{5}$"_s);
+    return re.match(m).hasMatch();
+}
+
+struct Line {
+    QString tradeno, salesno, type, pubno, earnerid, name, basday, divnote;
+    int pkno = 0;
+    int trustmk = 0;
+    qint64 recno = 0;
+    bool employeeFound = false;
+    QDate paydate;
+    Decimal amount, addhifee, insuamo, totbonus, diftax, ydiftax;
+};
+
+Reason fail(const QString &zh, const QString &en) { return Reason{zh, en}; }
+
+Reason dbReason(db::Database &db)
+{
+    return Reason{u"S資料庫錯誤: "_s + db.lastError(), u"SDatabase error: "_s + db.lastError()};
+}
+
+// The lock that keeps two builds of one business id apart.
+class UnitLock {
+public:
+    UnitLock(db::Database &db, const QString &idno) : m_db(db), m_item(qint64(qHash(idno) & 0x3fffffff) + 1) {}
+    bool take()
+    {
+        m_held = db::lockWithin([this] { return m_db.locks().tryLockRow(kName, m_item); });
+        return m_held;
+    }
+    ~UnitLock()
+    {
+        if (m_held)
+            m_db.locks().unlockRow(kName, m_item);
+    }
+
+private:
+    static inline const QString kName = u"ADDHVAT"_s;
+    db::Database &m_db;
+    qint64 m_item;
+    bool m_held = false;
+};
+
+} // namespace
+
+const RecordLayout &declarationLayout(char kind, const QString &type)
+{
+    static const RecordLayout header = headerLayout(), total = totalLayout();
+    static const QHash<QString, RecordLayout> details = [] {
+        QHash<QString, RecordLayout> h;
+        for (const QString &t : types())
+            h.insert(t, detailLayout(t));
+        return h;
+    }();
+    if (kind == '1')
+        return header;
+    if (kind == '3')
+        return total;
+    auto it = details.constFind(type);
+    if (it == details.constEnd())
+        it = details.constFind(u"63"_s);
+    return *it;
+}
+
+DeclarationSettings DeclarationSettings::fromRun()
+{
+    DeclarationSettings s;
+    s.unitCode = getNmark(u"7", 136, 20);
+    s.mode = getNmark(u"7", 178, 1);
+    s.startChar = getNmark(u"7", 179, 1);
+    s.taiwanEra = getmark(31, 1) == u"0";
+    return s;
+}
+
+QString declarationPeriod(const QDate &date, bool taiwanEra)
+{
+    if (!date.isValid())
+        return {};
+    const int year = taiwanEra ? datetext::eraYear(date.year()) : date.year();
+    return QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString declarationPath(const QString &folder, const QString &name)
+{
+    QString n = name.trimmed();
+    if (!n.isEmpty() && QFileInfo(n).suffix().isEmpty())
+        n += u".TXT"_s;
+    const QString f = folder.trimmed();
+    if (f.isEmpty())
+        return n;
+    if (f.endsWith(u'/') || f.endsWith(u'\\'))
+        return f + n;
+    return f + u'/' + n;
+}
+
+QString declarationFileName(const QString &idno, const QDate &today)
+{
+    const QString era = QStringLiteral("%1").arg(datetext::eraYear(today.year()), 3, 10, QLatin1Char('0'));
+    return u"DPR"_s + idno.trimmed() + era + today.toString(u"MMdd"_s) + u"001.TXT"_s;
+}
+
+DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &settings,
+                                   const DeclarationRequest &request)
+{
+    DeclarationResult res;
+    const QString idno = request.idno.trimmed().remove(u' ');
+    const QString begin = request.beginMonth.trimmed().remove(u' ');
+    const QString end = request.endMonth.trimmed().remove(u' ');
+    if (idno.isEmpty()) {
+        res.message = fail(u"S 統一編號未輸入"_s, u"S The business id is not entered"_s);
+        res.focus = u"idno"_s;
+        return res;
+    }
+    if (begin.isEmpty()) {
+        res.message = fail(u"S 起始給付年月未輸入"_s, u"S The first payment month is not entered"_s);
+        res.focus = u"begin"_s;
+        return res;
+    }
+    if (!isMonth(begin) || !isMonth(end)) {
+        res.message = fail(u"S 給付年月須為五位數字(YYYMM)"_s, u"S A payment month must be five digits (YYYMM)"_s);
+        res.focus = isMonth(begin) ? u"end"_s : u"begin"_s;
+        return res;
+    }
+    if (end < begin) {
+        res.message = fail(u"S 結束給付年月早於起始給付年月"_s, u"S The last payment month is before the first"_s);
+        res.focus = u"end"_s;
+        return res;
+    }
+    if (!request.date.isValid()) {
+        res.message = fail(u"S 申報日期未輸入"_s, u"S The declaration date is not entered"_s);
+        res.focus = u"date"_s;
+        return res;
+    }
+
+    UnitLock lock(db, idno);
+    if (!lock.take()) {
+        res.message = fail(u"S 另一工作站正在製作此統一編號的媒體檔,請稍後再試"_s,
+                           u"S Another station is making the media file of this business id; try again later"_s);
+        return res;
+    }
+
+    const QString q1 = db::Database::quote(u"CIADD"), q2 = db::Database::quote(u"CIADDSI"),
+                  q3 = db::Database::quote(u"SALES");
+    const auto heads = db.query(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(idno) = ? AND TRIM(paymonth) >= ? AND TRIM(paymonth) <= ?")
+            .arg(q1),
+        {idno, begin, end});
+    if (!heads) {
+        res.message = dbReason(db);
+        return res;
+    }
+    if (heads->rowCount() == 0 || heads->value(0).toInt() == 0) {
+        res.message = fail(u"S 查無資料"_s, u"S No data found"_s);
+        return res;
+    }
+
+    using T = db::FieldType;
+    const QList<db::Column> cols{
+        column(u"tradeno"_s, T::Character, 20),   column(u"salesno"_s, T::Character, 10),
+        column(u"addfmt"_s, T::Character, 2),     column(u"pkno"_s, T::Integer, 4),
+        column(u"paydate"_s, T::Date, 8),         column(u"amount"_s, T::Numeric, 14, 4),
+        column(u"addhifee"_s, T::Numeric, 14, 4), column(u"insuamo"_s, T::Numeric, 14, 4),
+        column(u"totbonus"_s, T::Numeric, 14, 4), column(u"trustmk"_s, T::Integer, 4),
+        column(u"diftax"_s, T::Numeric, 14, 4),   column(u"ydiftax"_s, T::Numeric, 14, 4),
+        column(u"basday"_s, T::Character, 8),     column(u"divnote"_s, T::Character, 20),
+        column(u"pubno"_s, T::Character, 30),     column(u"known"_s, T::Character, 10),
+        column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80),
+        column(u"rowkey"_s, T::Integer, 10)};
+    // Read under the lock: numbers another build stored are seen.
+    const auto rows = db.query(
+        QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
+                       " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
+                       " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
+                       " LEFT JOIN %3 s ON s.salesno = i.salesno"
+                       " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
+                       " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
+            .arg(q1, q2, q3),
+        {idno, begin, end}, cols);
+    if (!rows) {
+        res.message = dbReason(db);
+        return res;
+    }
+    std::map<QString, QList<Line>> byType;
+    for (const db::Cursor::Row &r : rows->rows()) {
+        Line l;
+        l.tradeno = r.values.value(0).toString().trimmed();
+        l.salesno = r.values.value(1).toString().trimmed();
+        l.type = r.values.value(2).toString().trimmed();
+        l.pkno = r.values.value(3).toInt();
+        l.paydate = r.values.value(4).toDate();
+        l.amount = Decimal::fromVariant(r.values.value(5));
+        l.addhifee = Decimal::fromVariant(r.values.value(6));
+        l.insuamo = Decimal::fromVariant(r.values.value(7));
+        l.totbonus = Decimal::fromVariant(r.values.value(8));
+        l.trustmk = r.values.value(9).toInt();
+        l.diftax = Decimal::fromVariant(r.values.value(10));
+        l.ydiftax = Decimal::fromVariant(r.values.value(11));
+        l.basday = r.values.value(12).toString();
+        l.divnote = r.values.value(13).toString();
+        l.pubno = r.values.value(14).toString().trimmed().remove(u' ');
+        l.employeeFound = !r.values.value(15).toString().trimmed().isEmpty();
+        l.earnerid = r.values.value(16).toString().trimmed();
+        l.name = r.values.value(17).toString();
+        l.recno = r.values.value(18).toLongLong();
+        if (types().contains(l.type))
+            byType[l.type].append(l);
+    }
+    if (rows->rowCount() == 0) {
+        res.message = fail(u"S 員工代扣明細無資料"_s, u"S The settlements hold no withholding lines"_s);
+        return res;
+    }
+
+    const Values context{{u"idno"_s, idno},
+                         {u"begin"_s, begin},
+                         {u"end"_s, end},
+                         {u"date"_s, request.date},
+                         {u"headidno"_s, request.headIdno},
+                         {u"email"_s, request.email},
+                         {u"obligor"_s, request.obligor},
+                         {u"contact"_s, request.contact},
+                         {u"phone"_s, request.phone},
+                         {u"unit"_s, settings.unitCode.trimmed().left(9)}};
+    static const QRegularExpression idShape(u"^[A-Za-z0-9]{10}$"_s);
+
+    // Records of every type, the numbers still blank as placeholders; every
+    // line is checked before anything is drawn.
+    struct Built {
+        QString type;
+        QList<FixedRecord> records;
+        QList<Line *> lines;
+    };
+    QList<Built> built;
+    int lineNo = 0;
+    for (const QString &t : types()) {
+        auto it = byType.find(t);
+        if (it == byType.end())
+            continue;
+        Built b;
+        b.type = t;
+        int seq = 0;
+        for (Line &l : it->second) {
+            ++lineNo;
+            const QString key = l.tradeno + u'/' + l.salesno + u'/' + QString::number(l.pkno);
+            if (!l.employeeFound)
+                res.problems.add(lineNo, u"salesno"_s, l.salesno,
+                                 {u"員工不存在"_s, u"the employee does not exist"_s}, key);
+            else if (!idShape.match(l.earnerid).hasMatch())
+                res.problems.add(lineNo, u"idno"_s, l.earnerid,
+                                 {u"身分證號須為十位英數字"_s, u"the ID number must be ten letters and digits"_s}, key);
+            FixedRecord rec;
+            rec.key = key;
+            rec.values = {{u"type"_s, t},
+                          {u"seq"_s, ++seq},
+                          {u"paydate"_s, l.paydate},
+                          {u"earnerid"_s, l.earnerid},
+                          {u"pubno"_s, l.pubno},
+                          {u"amount"_s, QVariant::fromValue(l.amount)},
+                          {u"addhifee"_s, QVariant::fromValue(l.addhifee)},
+                          {u"insuamo"_s, QVariant::fromValue(l.insuamo)},
+                          {u"totbonus"_s, QVariant::fromValue(l.totbonus)},
+                          {u"diftax"_s, QVariant::fromValue(l.diftax)},
+                          {u"ydiftax"_s, QVariant::fromValue(l.ydiftax)},
+                          {u"basday"_s, l.basday},
+                          {u"divkind"_s, divKind(l.divnote)},
+                          {u"trust"_s, l.trustmk == 1 ? u"T"_s : u" "_s},
+                          {u"name"_s, l.name}};
+            b.records.append(rec);
+            b.lines.append(&l);
+        }
+        built.append(std::move(b));
+    }
+    // A dry build finds every refused field (a number drawn is at most 30 characters).
+    for (const Built &b : built) {
+        const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
+        Values c = context;
+        c.insert(u"type"_s, b.type);
+        QByteArray bytes;
+        WriteResult wr;
+        buildFixedWidth(file, c, b.records, &bytes, &wr);
+        for (const Problem &p : wr.problems) {
+            Problem q = p;
+            if (q.row > 0) {
+                int before = 0;   // the line number across types
+                for (const Built &o : built) {
+                    if (&o == &b)
+                        break;
+                    before += int(o.records.size());
+                }
+                q.row += before;
+            }
+            res.problems.add(q);
+        }
+    }
+    if (!res.problems.isEmpty()) {
+        QList<Problem> all = res.problems.list();
+        std::stable_sort(all.begin(), all.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
+        res.problems.clear();
+        for (const Problem &p : all)
+            res.problems.add(p);
+        res.message = fail(u"S資料有誤,媒體檔未產生"_s, u"SThe data has faults; no media file was made"_s);
+        return res;
+    }
+
+    // Numbers for the lines still without one, in file order.
+    int need = 0;
+    for (const Built &b : built)
+        for (const Line *l : b.lines)
+            need += l->pubno.isEmpty() ? 1 : 0;
+    const QString mode = settings.mode.trimmed();
+    QStringList numbers;
+    if (!db.transaction()) {
+        res.message = dbReason(db);
+        return res;
+    }
+    auto rollback = [&](const Reason &why) {
+        db.rollback();
+        res.message = why;
+        res.drawn.clear();
+        return res;
+    };
+    if (need > 0 && (mode == u"0" || mode == u"3")) {
+        std::optional<QStringList> got;
+        if (mode == u"0")
+            got = db::takeNumbers(db, u"SEQNO", u"vatseqno", settings.startChar, need, 5);
+        else
+            got = db::takePeriodNumbers(db, u"VATSEQNO", u"seqno", settings.startChar,
+                                        declarationPeriod(request.date, settings.taiwanEra), 8, need);
+        if (!got)
+            return rollback(fail(u"S 申報編號無法取號"_s, u"S No declaration number could be drawn"_s));
+        for (const QString &n : *got)
+            numbers << n.trimmed();
+    }
+    // The marks in batches of rows; only where still blank, so a number stored is never replaced.
+    constexpr int kBatch = 400;
+    QList<std::pair<qint64, QString>> pending;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return true;
+        QString cases, keys;
+        QVariantList params;
+        for (const auto &[recno, number] : pending) {
+            cases += u" WHEN ? THEN ?"_s;
+            params << recno << number.leftJustified(30, u' ');
+        }
+        params << u"I"_s;
+        for (const auto &p : pending) {
+            keys += keys.isEmpty() ? u"?"_s : u", ?"_s;
+            params << p.first;
+        }
+        params << QString();
+        pending.clear();
+        return db.exec(QStringLiteral("UPDATE %1 SET pubno = CASE _recno%2 END, datatype = ? WHERE _recno IN (%3)"
+                                      " AND TRIM(pubno) = ?")
+                           .arg(q2, cases, keys),
+                       params);
+    };
+    int next = 0;
+    QByteArray bytes;
+    for (Built &b : built) {
+        for (int i = 0; i < b.lines.size(); ++i) {
+            Line *l = b.lines[i];
+            if (!l->pubno.isEmpty())
+                continue;
+            const QString number = next < numbers.size() ? numbers.at(next++) : QString();
+            l->pubno = number;
+            b.records[i].values.insert(u"pubno"_s, number);
+            if (!number.isEmpty())
+                res.drawn << number;
+            pending.append({l->recno, number});
+            if (pending.size() >= kBatch && !flush())
+                return rollback(dbReason(db));
+        }
+        const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
+        Values c = context;
+        c.insert(u"type"_s, b.type);
+        QByteArray part;
+        WriteResult wr;
+        if (!buildFixedWidth(file, c, b.records, &part, &wr)) {
+            res.problems = wr.problems;
+            return rollback(fail(u"S資料有誤,媒體檔未產生"_s, u"SThe data has faults; no media file was made"_s));
+        }
+        bytes += part;
+        res.details += wr.details;
+    }
+
+    if (!flush())
+        return rollback(dbReason(db));
+
+    QSaveFile out(request.path);
+    const auto cannotWrite = [&] {
+        return fail(u"S 媒體檔無法寫入: "_s + QDir::toNativeSeparators(request.path) + u" ("_s + out.errorString()
+                        + u')',
+                    u"S The media file cannot be written: "_s + QDir::toNativeSeparators(request.path) + u" ("_s
+                        + out.errorString() + u')');
+    };
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+        out.cancelWriting();
+        res.details = 0;
+        return rollback(cannotWrite());
+    }
+    if (!db.commit()) {
+        out.cancelWriting();
+        res.details = 0;
+        return rollback(dbReason(db));
+    }
+    if (!out.commit()) {
+        // The numbers are stored; the next build writes them again.
+        res.details = 0;
+        res.message = cannotWrite();
+        return res;
+    }
+    return res;
+}
+
+} // namespace qevra::insurance
