@@ -1,0 +1,328 @@
+#include "exchange/paymail.h"
+
+#include "database/database.h"
+#include "output/xreport.h"
+#include "runtime/cp950.h"
+#include "runtime/flags.h"
+#include "runtime/msgbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <zip.h>
+
+// The payslip layouts live in the payroll library's resources.
+static void initPayslipLayouts() { Q_INIT_RESOURCE(payslips); }
+
+namespace qevra::exchange {
+
+using db::Database;
+
+namespace {
+
+QString seventh(int pos, int len) { return getNmark(u"7", pos, len); }
+
+bool hasLineBreak(const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+// The mail text with every lone CR or LF as CR LF.
+QString crlf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += QStringLiteral("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PayMailSettings PayMailSettings::fromFlags()
+{
+    PayMailSettings s;
+    s.folder = seventh(35, 30).trimmed();
+    const QString p = seventh(65, 1), w = seventh(66, 1);
+    s.namePattern = p.isEmpty() ? u'0' : p.at(0);
+    s.passwordSource = w.isEmpty() ? u'0' : w.at(0);
+    s.archive = seventh(71, 1) == u"1";
+    return s;
+}
+
+QString cleanFileNamePart(const QString &part)
+{
+    QString s = part;
+    s.replace(QStringLiteral(".."), QString());
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : std::as_const(s)) {
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+QString payslipFileName(QChar pattern, const QString &tradeno, const QString &salesno, const QString &salesname,
+                        const QString &month)
+{
+    const QString no = cleanFileNamePart(tradeno);
+    QString name;
+    if (pattern == u'1')
+        name = no + u'-' + cleanFileNamePart(salesname) + u'-' + cleanFileNamePart(month);
+    else if (pattern == u'2')
+        name = no + u'-' + cleanFileNamePart(salesno) + u'-' + cleanFileNamePart(month);
+    else
+        name = no;
+    return name + QStringLiteral(".pdf");
+}
+
+QString payMailProgress(int total, int current)
+{
+    return QStringLiteral("傳送郵件中,共%1筆/目前第%2筆").arg(total, 5).arg(current, 5);
+}
+
+bool zipAesSupported() { return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0; }
+
+bool writeEncryptedZip(const QString &zipPath, const QString &file, const QByteArray &password, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        QFile::remove(zipPath);
+        return false;
+    };
+    if (password.isEmpty())
+        return fail(QStringLiteral("no password"));
+    QFile::remove(zipPath);
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!z)
+        return fail(QStringLiteral("cannot create %1").arg(zipPath));
+    zip_source_t *src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+    if (!src) {
+        zip_discard(z);
+        return fail(QStringLiteral("cannot read %1").arg(file));
+    }
+    const QByteArray entry = QFileInfo(file).fileName().toUtf8();
+    const zip_int64_t index = zip_file_add(z, entry.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(src);
+        zip_discard(z);
+        return fail(QStringLiteral("cannot add %1").arg(file));
+    }
+    const QByteArray pw = password + '\0';
+    if (zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, pw.constData()) != 0) {
+        zip_discard(z);
+        return fail(QStringLiteral("AES-256 not available"));
+    }
+    if (zip_close(z) != 0) {
+        zip_discard(z);
+        return fail(QStringLiteral("cannot write %1").arg(zipPath));
+    }
+    return true;
+}
+
+bool loginRefused(const SmtpResult &result)
+{
+    // 67: the transfer library's "login denied"; 535: the server's refusal.
+    return !result.ok && (result.code == 67 || result.response == 535);
+}
+
+QString PayMailRun::folder() const
+{
+    QString f = m_settings.folder.trimmed();
+    if (f.isEmpty())
+        f = QDir::currentPath();
+    f.replace(u'\\', u'/');
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
+}
+
+bool PayMailRun::prepare(const PayMailRequest &request, std::vector<PayMailRow> &rows) const
+{
+    const QString subject = request.subject.trimmed();
+    if (subject.isEmpty()) {
+        msgbox(QStringLiteral("S 主旨不可為空白"));
+        return false;
+    }
+    if (request.body.trimmed().isEmpty()) {
+        msgbox(QStringLiteral("S 發送內容不可為空白"));
+        return false;
+    }
+    if (hasLineBreak(subject)) {
+        msgbox(QStringLiteral("S 主旨不可含換行"));
+        return false;
+    }
+    for (const PayMailRow &r : rows) {
+        if (r.send && hasLineBreak(r.email)) {
+            msgbox(QStringLiteral("S 員工%1的E-MAIL不可含換行").arg(r.salesno.trimmed()));
+            return false;
+        }
+    }
+    if (m_settings.archive && !zipAesSupported()) {
+        msgbox(QStringLiteral("S 此工作站無法建立加密壓縮檔"));
+        return false;
+    }
+    std::vector<PayMailRow> kept;
+    for (PayMailRow &r : rows)
+        if (r.send && !r.salesno.trimmed().isEmpty() && !r.email.trimmed().isEmpty())
+            kept.push_back(std::move(r));
+    rows = std::move(kept);
+    if (rows.empty()) {
+        msgbox(QStringLiteral("W傳送資料未建立!"));
+        return false;
+    }
+    if (m_settings.archive && m_settings.passwordSource == u'1'
+        && msgbox(QStringLiteral("Y壓縮檔密碼為員工代號，容易被猜中，確定要傳送嗎?")) != button::Yes)
+        return false;
+    return true;
+}
+
+PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
+                                output::ReportDriver &driver, const std::function<void(const QString &)> &progress)
+{
+    static const bool layouts = (initPayslipLayouts(), true);
+    Q_UNUSED(layouts);
+    PayMailOutcome out;
+    auto failAll = [&](const QString &why) {
+        for (PayMailRow &r : rows)
+            r.okmark = QStringLiteral("X");
+        out.failed = int(rows.size());
+        out.stopped = true;
+        out.stopMessage = why;
+        return out;
+    };
+    QString error;
+    auto slips = payroll::PayslipBuilder::load(m_db, request.selection, m_slips, &error,
+                                               payroll::PayslipOptions{.applyHiding = false});
+    if (!slips)
+        return failAll(QStringLiteral("S 薪資資料讀取失敗:") + error);
+    // Each pay record's payslip, built once.
+    QHash<QString, payroll::Payslip> byRecord;
+    for (int i = 0; i < slips->count(); ++i) {
+        payroll::Payslip p = slips->build(i);
+        byRecord.insert(p.tradeno.trimmed(), std::move(p));
+    }
+
+    // The password fields of the employees, read once.
+    struct Secrets {
+        QString idno, code;
+    };
+    QHash<QString, Secrets> secrets;
+    if (m_settings.archive && (m_settings.passwordSource == u'2' || m_settings.passwordSource == u'3')) {
+        auto sales = m_db.query(QStringLiteral("SELECT salesno, idno, %1 FROM %2")
+                                    .arg(Database::quote(QStringLiteral("password")), Database::quote(QStringLiteral("SALES"))));
+        if (!sales)
+            return failAll(QStringLiteral("S 員工資料讀取失敗"));
+        for (const db::Cursor::Row &row : sales->rows())
+            secrets.insert(cp950::trimRight(row.values.at(0).toString()),
+                           {row.values.at(1).toString().trimmed(), row.values.at(2).toString()});
+    }
+
+    const QString dir = folder();
+    QDir().mkpath(dir);
+    const int total = int(rows.size());
+    const QString subject = request.subject.trimmed();
+    const QString body = crlf(request.body);
+    const QString month = request.selection.period.byMonth ? request.selection.period.month.left(8).trimmed() : QString();
+    for (int i = 0; i < total; ++i) {
+        PayMailRow &r = rows[size_t(i)];
+        if (progress)
+            progress(payMailProgress(total, i + 1));
+        const QString salesno = r.salesno.trimmed();
+        const auto at = byRecord.constFind(r.tradeno.trimmed());
+        std::optional<payroll::Payslip> slip;
+        if (at != byRecord.constEnd() && at->salesno.trimmed() == salesno)
+            slip = *at;
+        if (!slip) {
+            r.okmark = QStringLiteral("X");
+            ++out.failed;
+            continue;
+        }
+        const QString pdf = dir + payslipFileName(m_settings.namePattern, slip->tradeno, salesno,
+                                                  slip->values.value(QStringLiteral("lcSalesname")).toString(), month);
+        QVariantHash values = slip->values;
+        if (!driver.bz_rpt2pdf(QString(), slip->layout, pdf, *slip->rows, values)) {
+            r.okmark = QStringLiteral("X");
+            ++out.failed;
+            continue;
+        }
+        QString attachment = pdf;
+        if (m_settings.archive) {
+            QByteArray password;
+            switch (m_settings.passwordSource.unicode()) {
+            case u'1': password = salesno.toUtf8(); break;
+            case u'2': password = secrets.value(salesno).idno.toUtf8(); break;
+            case u'3': {
+                const std::optional<QString> code = m_passwords.verificationCode
+                                                        ? m_passwords.verificationCode(secrets.value(salesno).code)
+                                                        : std::nullopt;
+                password = code ? code->trimmed().toUtf8() : QByteArray();
+                break;
+            }
+            default: password = m_passwords.fixed.value_or(QByteArray()).trimmed(); break;
+            }
+            const QString zipPath = dir + cleanFileNamePart(salesno) + u'-'
+                                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HH_mm_ss"))
+                                    + QStringLiteral(".zip");
+            const bool packed = !password.isEmpty() && writeEncryptedZip(zipPath, pdf, password, nullptr);
+            password.fill('\0');
+            QFile::remove(pdf);   // only the archive stays
+            if (!packed) {
+                r.okmark = QStringLiteral("X");
+                ++out.failed;
+                continue;
+            }
+            attachment = zipPath;
+        }
+        SmtpMail mail;
+        mail.from = request.from;
+        mail.to = r.email.trimmed();
+        mail.subject = subject;
+        mail.body = body;
+        mail.attachments = {attachment};
+        const SmtpResult sent = sender.send(mail);
+        if (sent.ok) {
+            r.okmark.clear();
+            ++out.sent;
+            continue;
+        }
+        r.okmark = QStringLiteral("X");
+        ++out.failed;
+        if (loginRefused(sent)) {
+            for (int k = i + 1; k < total; ++k) {
+                rows[size_t(k)].okmark = QStringLiteral("X");
+                ++out.failed;
+            }
+            out.stopped = true;
+            out.stopMessage = QStringLiteral("S 郵件伺服器拒絕登入，作業中止");
+            break;
+        }
+    }
+    return out;
+}
+
+QString PayMailRun::closingMessage(const PayMailOutcome &outcome, const QString &folder)
+{
+    return QStringLiteral("S通知郵件傳送完成!成功%1筆,失敗%2筆 %3").arg(outcome.sent).arg(outcome.failed).arg(folder);
+}
+
+void tickFailedRows(std::vector<PayMailRow> &rows)
+{
+    for (PayMailRow &r : rows)
+        r.send = r.okmark == u"X";
+}
+
+} // namespace qevra::exchange
