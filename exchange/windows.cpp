@@ -3,6 +3,7 @@
 #include "exchange/exchangewindows.h"
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
+#include "exchange/paywindows.h"
 #include "exchange/transferwindows.h"
 
 namespace qevra::exchange {
@@ -13,6 +14,7 @@ void registerWindows()
     registerTransferWindows();
     registerMapImportWindow();
     registerLegacyWindow();
+    registerPayWindows();
 }
 
 } // namespace qevra::exchange
