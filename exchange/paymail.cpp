@@ -5,6 +5,11 @@
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "runtime/installation.h"
+#include "runtime/secrets.h"
+#include "runtime/storechanges.h"
+#include "personnel/verification.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +322,77 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
 QString PayMailRun::closingMessage(const PayMailOutcome &outcome, const QString &folder)
 {
     return QStringLiteral("S通知郵件傳送完成!成功%1筆,失敗%2筆 %3").arg(outcome.sent).arg(outcome.failed).arg(folder);
+}
+
+std::vector<PayMailRow> queryPayMailRows(db::Database &db, const payroll::PaySelection &selection, QString *error)
+{
+    std::vector<PayMailRow> out;
+    QVariantList params;
+    const QString where = selection.condition(db, QStringLiteral("p"), &params);
+    const auto pay = db.tableDef(u"PAY");
+    const auto sales = db.tableDef(u"SALES");
+    if (!pay || !sales) {
+        if (error)
+            *error = QStringLiteral("PAY, SALES");
+        return out;
+    }
+    auto col = [](const db::TableDef &d, const char *f, const char *as) {
+        db::Column c = d.fields.at(d.indexOf(QString::fromLatin1(f)));
+        c.name = QString::fromLatin1(as);
+        return c;
+    };
+    const QList<db::Column> columns{col(*pay, "salesno", "salesno"),     col(*sales, "salesname", "salesname"),
+                                    col(*sales, "esalesname", "esalesname"), col(*pay, "deptno", "deptno"),
+                                    col(*sales, "startdate", "startdate"), col(*sales, "email", "email"),
+                                    col(*pay, "tradeno", "tradeno"),     col(*pay, "tradedate", "tradedate"),
+                                    col(*pay, "pmonth", "pmonth")};
+    auto c = db.query(QStringLiteral("SELECT p.salesno, s.salesname, s.esalesname, p.deptno, s.startdate, s.email, "
+                                     "p.tradeno, p.tradedate, p.pmonth, d.deptname AS deptname "
+                                     "FROM %1 p LEFT JOIN %2 s ON s.salesno = p.salesno "
+                                     "LEFT JOIN %3 d ON d.deptno = p.deptno WHERE %4 ORDER BY p.salesno, p.tradedate")
+                          .arg(Database::quote(QStringLiteral("PAY")), Database::quote(QStringLiteral("SALES")),
+                               Database::quote(QStringLiteral("DEPT")), where),
+                      params, columns);
+    if (!c) {
+        if (error)
+            *error = db.lastError();
+        return out;
+    }
+    for (c->first(); !c->eof(); c->skip()) {
+        PayMailRow r;
+        r.salesno = cp950::trimRight(c->text(u"salesno"));
+        r.salesname = cp950::trimRight(c->text(u"salesname"));
+        r.esalesname = cp950::trimRight(c->text(u"esalesname"));
+        r.deptno = cp950::trimRight(c->text(u"deptno"));
+        r.deptname = cp950::trimRight(c->text(u"deptname"));
+        r.startdate = c->value(u"startdate").toDate();
+        r.email = c->text(u"email").trimmed();
+        r.tradeno = cp950::trimRight(c->text(u"tradeno"));
+        r.tradedate = c->value(u"tradedate").toDate();
+        r.pmonth = c->text(u"pmonth");
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+PayMailPasswords installationPasswords()
+{
+    PayMailPasswords p;
+    const Installation &inst = run().installation();
+    const QString sealed = readStoredValue(inst.storeFile(), u"_xzippwd").toString();
+    if (!sealed.isEmpty()) {
+        secrets::SecretStore store(secrets::installationKeys(inst));
+        p.fixed = store.unseal(sealed);
+    }
+    p.verificationCode = [](const QString &stored) -> std::optional<QString> {
+        secrets::SecretStore store(secrets::installationKeys(run().installation()));
+        personnel::VerificationCodes codes(store);
+        const auto shown = codes.reveal(stored);
+        if (shown.state == personnel::VerificationCodes::State::Unavailable)
+            return std::nullopt;
+        return shown.code;
+    };
+    return p;
 }
 
 void tickFailedRows(std::vector<PayMailRow> &rows)

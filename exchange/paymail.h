@@ -141,6 +141,16 @@ private:
     payroll::PayslipSettings m_slips;
 };
 
+// The grid of a query: the pay records of the selection (PAY with SALES and
+// DEPT, one read), by employee and pay date, unticked. Empty with `error`
+// set when the read fails.
+std::vector<PayMailRow> queryPayMailRows(db::Database &db, const payroll::PaySelection &selection,
+                                         QString *error = nullptr);
+
+// The passwords of this installation: the sealed default one and the
+// employees' verification codes, opened with the installation key.
+PayMailPasswords installationPasswords();
+
 // Unticks every row, then ticks the rows marked "X".
 void tickFailedRows(std::vector<PayMailRow> &rows);
 

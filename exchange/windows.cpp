@@ -3,6 +3,7 @@
 #include "exchange/exchangewindows.h"
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
+#include "exchange/paymailwindow.h"
 #include "exchange/paywindows.h"
 #include "exchange/transferwindows.h"
 
@@ -15,6 +16,7 @@ void registerWindows()
     registerMapImportWindow();
     registerLegacyWindow();
     registerPayWindows();
+    registerPayMailWindow();
 }
 
 } // namespace qevra::exchange
