@@ -1,5 +1,6 @@
 #include "exchange/windows.h"
 
+#include "exchange/attendancewindows.h"
 #include "exchange/exchangewindows.h"
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
@@ -17,6 +18,7 @@ void registerWindows()
     registerLegacyWindow();
     registerPayWindows();
     registerPayMailWindow();
+    registerAttendanceWindows();
 }
 
 } // namespace qevra::exchange
