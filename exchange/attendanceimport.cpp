@@ -264,15 +264,20 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         return result;
     }
 
-    // The numbers, one an employee, stored in the counter as they are drawn.
+    // The numbers, one an employee, stored in the counter as they are drawn:
+    // the first past the highest in use, the rest in one draw after it.
     QStringList numbers;
-    for (size_t k = 0; k < docs.size(); ++k) {
-        const auto n = db::getbotnoFloor(db, u"SEQNO", u"wkdayseqno", letter, u"1", u"WKDAY", u"tradeno");
-        if (!n) {
-            result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
-            return result;
-        }
-        numbers << *n;
+    const auto first = db::getbotnoFloor(db, u"SEQNO", u"wkdayseqno", letter, u"1", u"WKDAY", u"tradeno");
+    if (first)
+        numbers << *first;
+    if (first && docs.size() > 1) {
+        const auto rest = db::takeNumbers(db, u"SEQNO", u"wkdayseqno", first->left(1), int(docs.size()) - 1);
+        if (rest)
+            numbers << *rest;
+    }
+    if (numbers.size() != qsizetype(docs.size())) {
+        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
+        return result;
     }
 
     QStringList itemFields = attendanceLayoutFields();
