@@ -256,6 +256,10 @@ TEST_P(PayMail, EachRowGetsItsOwnPayslipAndAFailedRowIsMarked)
     EXPECT_EQ(m.body, u"您好\r\n請查收"_s);
     ASSERT_EQ(m.attachments.size(), 1);
     EXPECT_EQ(m.attachments[0], folder + u"/P000123.pdf"_s);
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        QFile::remove(shot + u"/payslip.pdf"_s);
+        QFile::copy(m.attachments[0], shot + u"/payslip.pdf"_s);
+    }
     const QString text = pdfText(m.attachments[0]);
     EXPECT_TRUE(text.contains(u"王小明"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"本薪"_s)) << text.toStdString();
