@@ -200,27 +200,47 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
 {
     static const bool layouts = (initPayslipLayouts(), true);
     Q_UNUSED(layouts);
-    PayMailOutcome out;
-    auto failAll = [&](const QString &why) {
-        for (PayMailRow &r : rows)
-            r.okmark = QStringLiteral("X");
-        out.failed = int(rows.size());
-        out.stopped = true;
-        out.stopMessage = why;
-        return out;
-    };
     QString error;
     auto slips = payroll::PayslipBuilder::load(m_db, request.selection, m_slips, &error,
                                                payroll::PayslipOptions{.applyHiding = false});
     if (!slips)
-        return failAll(QStringLiteral("S 薪資資料讀取失敗:") + error);
+        return failAll(rows, QStringLiteral("S 薪資資料讀取失敗:") + error);
     // Each pay record's payslip, built once.
     QHash<QString, payroll::Payslip> byRecord;
     for (int i = 0; i < slips->count(); ++i) {
         payroll::Payslip p = slips->build(i);
         byRecord.insert(p.tradeno.trimmed(), std::move(p));
     }
+    const QString month = request.selection.period.byMonth ? request.selection.period.month.left(8).trimmed() : QString();
+    const QString dir = folder();
+    return mailRows(request, rows, sender, progress, [&](const PayMailRow &r, QString *pdf) {
+        const QString salesno = r.salesno.trimmed();
+        const auto at = byRecord.constFind(r.tradeno.trimmed());
+        if (at == byRecord.constEnd() || at->salesno.trimmed() != salesno)
+            return false;
+        *pdf = dir + payslipFileName(m_settings.namePattern, at->tradeno, salesno,
+                                     at->values.value(QStringLiteral("lcSalesname")).toString(), month);
+        QVariantHash values = at->values;
+        return driver.bz_rpt2pdf(QString(), at->layout, *pdf, *at->rows, values);
+    });
+}
 
+PayMailOutcome PayMailRun::failAll(std::vector<PayMailRow> &rows, const QString &why)
+{
+    PayMailOutcome out;
+    for (PayMailRow &r : rows)
+        r.okmark = QStringLiteral("X");
+    out.failed = int(rows.size());
+    out.stopped = true;
+    out.stopMessage = why;
+    return out;
+}
+
+PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
+                                    const std::function<void(const QString &)> &progress,
+                                    const std::function<bool(const PayMailRow &, QString *)> &render)
+{
+    PayMailOutcome out;
     // The password fields of the employees, read once.
     struct Secrets {
         QString idno, code;
@@ -230,7 +250,7 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
         auto sales = m_db.query(QStringLiteral("SELECT salesno, idno, %1 FROM %2")
                                     .arg(Database::quote(QStringLiteral("password")), Database::quote(QStringLiteral("SALES"))));
         if (!sales)
-            return failAll(QStringLiteral("S 員工資料讀取失敗"));
+            return failAll(rows, QStringLiteral("S 員工資料讀取失敗"));
         for (const db::Cursor::Row &row : sales->rows())
             secrets.insert(cp950::trimRight(row.values.at(0).toString()),
                            {row.values.at(1).toString().trimmed(), row.values.at(2).toString()});
@@ -241,25 +261,13 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
     const int total = int(rows.size());
     const QString subject = request.subject.trimmed();
     const QString body = crlf(request.body);
-    const QString month = request.selection.period.byMonth ? request.selection.period.month.left(8).trimmed() : QString();
     for (int i = 0; i < total; ++i) {
         PayMailRow &r = rows[size_t(i)];
         if (progress)
             progress(payMailProgress(total, i + 1));
         const QString salesno = r.salesno.trimmed();
-        const auto at = byRecord.constFind(r.tradeno.trimmed());
-        std::optional<payroll::Payslip> slip;
-        if (at != byRecord.constEnd() && at->salesno.trimmed() == salesno)
-            slip = *at;
-        if (!slip) {
-            r.okmark = QStringLiteral("X");
-            ++out.failed;
-            continue;
-        }
-        const QString pdf = dir + payslipFileName(m_settings.namePattern, slip->tradeno, salesno,
-                                                  slip->values.value(QStringLiteral("lcSalesname")).toString(), month);
-        QVariantHash values = slip->values;
-        if (!driver.bz_rpt2pdf(QString(), slip->layout, pdf, *slip->rows, values)) {
+        QString pdf;
+        if (!render(r, &pdf)) {
             r.okmark = QStringLiteral("X");
             ++out.failed;
             continue;

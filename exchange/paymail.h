@@ -134,7 +134,14 @@ public:
     // The folder the files go to, with its separator.
     QString folder() const;
 
-private:
+protected:
+    // Renders each row's PDF through `render` (false: the row is "X"), packs
+    // and mails it.
+    PayMailOutcome mailRows(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
+                            const std::function<void(const QString &)> &progress,
+                            const std::function<bool(const PayMailRow &, QString *pdf)> &render);
+    static PayMailOutcome failAll(std::vector<PayMailRow> &rows, const QString &why);
+
     db::Database &m_db;
     PayMailSettings m_settings;
     PayMailPasswords m_passwords;
