@@ -10,16 +10,20 @@
 #include "runtime/secrets.h"
 #include "runtime/storechanges.h"
 #include "personnel/verification.h"
+#include "payroll/wkpayprints.h"
+#include "payroll/wkpayadjust.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <zip.h>
 
 // The payslip layouts live in the payroll library's resources.
 static void initPayslipLayouts() { Q_INIT_RESOURCE(payslips); }
+static void initAllowanceLayouts() { Q_INIT_RESOURCE(loans); }
 
 namespace qevra::exchange {
 
@@ -61,6 +65,8 @@ PayMailSettings PayMailSettings::fromFlags()
     s.namePattern = p.isEmpty() ? u'0' : p.at(0);
     s.passwordSource = w.isEmpty() ? u'0' : w.at(0);
     s.archive = seventh(71, 1) == u"1";
+    const QString a = seventh(69, 1);
+    s.allowancePattern = a.isEmpty() ? u'0' : a.at(0);
     return s;
 }
 
@@ -401,6 +407,131 @@ PayMailPasswords installationPasswords()
         return shown.code;
     };
     return p;
+}
+
+QString allowanceFileDate(const QDate &date, datetext::Mode mode)
+{
+    if (!date.isValid())
+        return {};
+    if (mode == datetext::Mode::TaiwanEra)
+        return QString::number(date.year() - datetext::kEraOffset) + date.toString(QStringLiteral("MMdd"));
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString AllowanceMailRun::documentRefusal(db::Database &db, const QString &tradeno)
+{
+    const QString no = tradeno.trimmed();
+    if (no.isEmpty())
+        return QStringLiteral("S 序號不可為空白");
+    auto c = db.selectTable(u"WKPAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
+    if (c && c->rowCount()) {
+        c->first();
+        if (Decimal::fromVariant(c->value(u"givetype")).toString(0) == u"1")
+            return QStringLiteral("S 序號「%1」發放方式不是獨立發放，請重新選取").arg(no);
+    }
+    return {};
+}
+
+std::vector<PayMailRow> AllowanceMailRun::query(db::Database &db, const QString &tradeno, const QString &salesFrom,
+                                                const QString &salesTo, const QString &deptFrom, const QString &deptTo,
+                                                QString *error)
+{
+    std::vector<PayMailRow> out;
+    const auto sales = db.tableDef(u"SALES");
+    const auto item = db.tableDef(u"WKPITEM");
+    if (!sales || !item) {
+        if (error)
+            *error = QStringLiteral("SALES, WKPITEM");
+        return out;
+    }
+    QVariantList params{tradeno.trimmed()};
+    const QString where = payroll::keyRange(db, item->fields.at(item->indexOf(u"salesno")), QStringLiteral("i"), salesFrom,
+                                            salesTo, &params)
+                          + QStringLiteral(" AND ")
+                          + payroll::keyRange(db, sales->fields.at(sales->indexOf(u"deptno")), QStringLiteral("s"), deptFrom,
+                                              deptTo, &params);
+    auto c = db.query(QStringLiteral("SELECT DISTINCT s.salesno, s.salesname, s.esalesname, s.deptno, s.startdate, s.email, "
+                                     "d.deptname AS deptname FROM %1 i JOIN %2 s ON s.salesno = i.salesno "
+                                     "LEFT JOIN %3 d ON d.deptno = s.deptno WHERE i.tradeno = ? AND %4 ORDER BY s.salesno")
+                          .arg(Database::quote(QStringLiteral("WKPITEM")), Database::quote(QStringLiteral("SALES")),
+                               Database::quote(QStringLiteral("DEPT")), where),
+                      params,
+                      {sales->fields.at(sales->indexOf(u"salesno")), sales->fields.at(sales->indexOf(u"startdate"))});
+    if (!c) {
+        if (error)
+            *error = db.lastError();
+        return out;
+    }
+    QSet<QString> seen;
+    for (c->first(); !c->eof(); c->skip()) {
+        PayMailRow r;
+        r.salesno = cp950::trimRight(c->text(u"salesno"));
+        if (seen.contains(r.salesno))
+            continue;
+        seen.insert(r.salesno);
+        r.salesname = cp950::trimRight(c->text(u"salesname"));
+        r.esalesname = cp950::trimRight(c->text(u"esalesname"));
+        r.deptno = cp950::trimRight(c->text(u"deptno"));
+        r.deptname = cp950::trimRight(c->text(u"deptname"));
+        r.startdate = c->value(u"startdate").toDate();
+        r.email = c->text(u"email").trimmed();
+        r.tradeno = tradeno.trimmed();
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+PayMailOutcome AllowanceMailRun::sendSlips(const PayMailRequest &request, const QString &tradeno,
+                                           std::vector<PayMailRow> &rows, MailSender &sender,
+                                           output::ReportDriver &driver, const std::function<void(const QString &)> &progress)
+{
+    static const bool layouts = (initAllowanceLayouts(), true);
+    Q_UNUSED(layouts);
+    payroll::WkpaySelection sel;
+    sel.tradeno = tradeno.trimmed();
+    for (const PayMailRow &r : rows) {
+        if (sel.salesFrom.isEmpty() || cp950::compare(r.salesno, sel.salesFrom) < 0)
+            sel.salesFrom = r.salesno;
+        if (cp950::compare(r.salesno, sel.salesTo) > 0)
+            sel.salesTo = r.salesno;
+    }
+    sel.amountDecimals = getmark(266, 1).toInt();
+    const QString mark = getmark(261, 1);
+    QString error;
+    auto sheets = payroll::wkpaySheets(m_db, sel, payroll::paySheetBlock(mark), &error);
+    if (!sheets)
+        return failAll(rows, QStringLiteral("S 津貼資料讀取失敗:") + error);
+    QHash<QString, const payroll::PaySheet *> bySales;
+    for (const payroll::PaySheet &p : *sheets)
+        bySales.insert(cp950::trimRight(p.salesno), &p);
+    QDate date;
+    if (auto doc = m_db.selectTable(u"WKPAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), sel.tradeno}});
+        doc && doc->rowCount()) {
+        doc->first();
+        date = doc->value(u"datadate").toDate();
+    }
+    const QString layout = payroll::pwkpayLayout(2, getNmark(u"7", 85, 1), mark);
+    const QString dateText = allowanceFileDate(date, run().dateMode());
+    const QString dir = folder();
+    auto money = [](const Decimal &d) { return QVariant::fromValue(d); };
+    return mailRows(request, rows, sender, progress, [&](const PayMailRow &r, QString *pdf) {
+        const payroll::PaySheet *p = bySales.value(r.salesno.trimmed());
+        if (!p)
+            return false;
+        const QString middle = m_settings.allowancePattern == u'1' ? r.salesno : p->salesname;
+        *pdf = dir + cleanFileNamePart(sel.tradeno) + u'-' + cleanFileNamePart(middle) + u'-' + cleanFileNamePart(dateText)
+               + QStringLiteral(".pdf");
+        QVariantHash values{{QStringLiteral("cQtydec"), getmark(264, 1)}, {QStringLiteral("cPridec"), getmark(265, 1)},
+                            {QStringLiteral("cAmodec"), getmark(266, 1)}, {QStringLiteral("cDaydec"), getmark(273, 1)},
+                            {QStringLiteral("lcTradeno"), sel.tradeno},   {QStringLiteral("lcPtype"), QStringLiteral("薪資表")},
+                            {QStringLiteral("ldDate"), date},             {QStringLiteral("lcSalesno"), p->salesno},
+                            {QStringLiteral("lcSalesname"), p->salesname}, {QStringLiteral("cDeptno"), p->deptno},
+                            {QStringLiteral("lcDeptname"), p->deptname},  {QStringLiteral("lnPayprice"), money(p->payprice)},
+                            {QStringLiteral("lnPrice2"), money(p->price2)}, {QStringLiteral("lnTax"), money(p->tax)},
+                            {QStringLiteral("lnAmount"), money(p->amount)}, {QStringLiteral("lnTprice"), money(p->tprice)},
+                            {QStringLiteral("nTotpage"), -1}};
+        return driver.bz_rpt2pdf(QString(), layout, *pdf, p->rows, values);
+    });
 }
 
 void tickFailedRows(std::vector<PayMailRow> &rows)

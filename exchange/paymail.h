@@ -17,6 +17,7 @@
 // the archive option is on, and a row the server refuses are marked "X"; a
 // refused login stops the run. Passwords never reach a message or a log.
 #include "payroll/payslips.h"
+#include "runtime/datetext.h"
 #include "runtime/smtp.h"
 
 #include <QByteArray>
@@ -53,6 +54,7 @@ struct PayMailSettings {
     QChar namePattern = u'0';               // 65: "0" number, "1" number-name-month, "2" number-employee-month
     QChar passwordSource = u'0';            // 66: "0" fixed, "1" employee number, "2" idno, "3" verification code
     bool archive = false;                   // 71 "1"
+    QChar allowancePattern = u'0';          // 69: "0" number-name-date, "1" number-employee-date
 
     static PayMailSettings fromFlags();
 };
@@ -157,6 +159,26 @@ std::vector<PayMailRow> queryPayMailRows(db::Database &db, const payroll::PaySel
 // The passwords of this installation: the sealed default one and the
 // employees' verification codes, opened with the installation key.
 PayMailPasswords installationPasswords();
+
+// The allowance slips of mailsales2: one allowance document, one slip per
+// employee (all of the employee's lines of the document).
+class AllowanceMailRun : public PayMailRun {
+public:
+    using PayMailRun::PayMailRun;
+    // "S 序號不可為空白", the refusal of a document merged into the payroll;
+    // empty when the document can be mailed.
+    static QString documentRefusal(db::Database &db, const QString &tradeno);
+    // The employees of the document in the ranges, one row each.
+    static std::vector<PayMailRow> query(db::Database &db, const QString &tradeno, const QString &salesFrom,
+                                         const QString &salesTo, const QString &deptFrom, const QString &deptTo,
+                                         QString *error = nullptr);
+    PayMailOutcome sendSlips(const PayMailRequest &request, const QString &tradeno, std::vector<PayMailRow> &rows,
+                             MailSender &sender, output::ReportDriver &driver,
+                             const std::function<void(const QString &)> &progress = {});
+};
+// The date part of an allowance slip's file name: "1130115" in the Taiwan
+// era, else "20240115".
+QString allowanceFileDate(const QDate &date, datetext::Mode mode);
 
 // Unticks every row, then ticks the rows marked "X".
 void tickFailedRows(std::vector<PayMailRow> &rows);

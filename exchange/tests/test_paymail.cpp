@@ -5,6 +5,8 @@
 #include "database/database.h"
 #include "output/xreport.h"
 #include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include <QFileInfo>
 #include "testsupport/smtpserver.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
@@ -23,6 +25,7 @@ using qevra::ui::test::UiEnv;
 namespace {
 
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+datetext::Mode run_mode() { return run().dateMode(); }
 
 // Keeps every mail; fails the addresses listed, or refuses the login.
 class RecordingSender : public MailSender {
@@ -392,6 +395,46 @@ TEST_P(PayMail, MailsReachTheServerOverTls)
         EXPECT_TRUE(m.data.contains("\r\n"));
     }
     EXPECT_FALSE(server.transcript().contains("A123456789"));
+}
+
+TEST_P(PayMail, AllowanceSlipsOnePerEmployeeOfTheDocument)
+{
+    UiEnv ui;
+    ui.flag(261, "0");
+    tables({"WKPAY", "WKPITEM"});
+    insert("SITEM", {{"sitemno", "A02"}, {"itemname", "加給"}, {"itemtype", "+"}});
+    insert("SITEM", {{"sitemno", "B09"}, {"itemname", "代扣"}, {"itemtype", "－"}});
+    insert("WKPAY", {{"tradeno", "W00012"}, {"givetype", num(1)}, {"datadate", QDate(2024, 1, 15)}});
+    insert("WKPAY", {{"tradeno", "W00013"}, {"givetype", num(2)}, {"datadate", QDate(2024, 1, 15)}});
+    struct Line {
+        const char *emp, *item;
+        int amount, tax;
+    } lines[] = {{"E01", "A01", 5000, 0}, {"E01", "A02", 2000, 0}, {"E01", "B09", 500, 350}, {"E02", "A01", 100, 0}};
+    for (const Line &l : lines)
+        insert("WKPITEM", {{"tradeno", "W00013"}, {"salesno", l.emp}, {"sitemno", l.item}, {"payprice", num(l.amount)},
+                           {"tax", num(l.tax)}, {"datadate", QDate(2024, 1, 15)}});
+
+    EXPECT_EQ(AllowanceMailRun::documentRefusal(*db, u"W00012"_s), u"S 序號「W00012」發放方式不是獨立發放，請重新選取"_s);
+    EXPECT_EQ(AllowanceMailRun::documentRefusal(*db, u" "_s), u"S 序號不可為空白"_s);
+    EXPECT_EQ(AllowanceMailRun::documentRefusal(*db, u"W00013"_s), u""_s);
+    auto r = AllowanceMailRun::query(*db, u"W00013"_s, u""_s, u"ZZZ"_s, u""_s, u"ZZZ"_s);
+    ASSERT_EQ(r.size(), 2u);   // one row per employee
+    for (PayMailRow &row : r)
+        row.send = true;
+    AllowanceMailRun run(*db, settings(), {});
+    ASSERT_TRUE(run.prepare(request(), r));
+    RecordingSender sender;
+    auto d = driver();
+    const PayMailOutcome o = run.sendSlips(request(), u"W00013"_s, r, sender, d);
+    EXPECT_EQ(o.sent, 2) << ui.messages().join(u'\n').toStdString();
+    ASSERT_EQ(sender.mails.size(), 2);
+    const QString pdf = sender.mails[0].attachments.value(0);
+    EXPECT_EQ(QFileInfo(pdf).fileName(),
+              u"W00013-王小明-"_s + allowanceFileDate(QDate(2024, 1, 15), run_mode()) + u".pdf"_s);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"6,150"_s) || text.contains(u"6150"_s)) << text.toStdString();
+    EXPECT_EQ(allowanceFileDate(QDate(2024, 1, 15), datetext::Mode::TaiwanEra), u"1130115"_s);
+    EXPECT_EQ(allowanceFileDate(QDate(2024, 1, 15), datetext::Mode::YearMonthDay), u"20240115"_s);
 }
 
 QEVRA_UI_BOTH_BACKENDS(PayMail);
