@@ -446,10 +446,9 @@ std::vector<PayMailRow> AllowanceMailRun::query(db::Database &db, const QString 
     }
     QVariantList params{tradeno.trimmed()};
     const QString where = payroll::keyRange(db, item->fields.at(item->indexOf(u"salesno")), QStringLiteral("i"), salesFrom,
-                                            salesTo, &params)
-                          + QStringLiteral(" AND ")
-                          + payroll::keyRange(db, sales->fields.at(sales->indexOf(u"deptno")), QStringLiteral("s"), deptFrom,
-                                              deptTo, &params);
+                                            salesTo, &params);
+    // The current department's range, compared as the codes stand (trailing blanks aside).
+    const QString dFrom = cp950::trimRight(deptFrom), dTo = cp950::trimRight(deptTo);
     auto c = db.query(QStringLiteral("SELECT DISTINCT s.salesno, s.salesname, s.esalesname, s.deptno, s.startdate, s.email, "
                                      "d.deptname AS deptname FROM %1 i JOIN %2 s ON s.salesno = i.salesno "
                                      "LEFT JOIN %3 d ON d.deptno = s.deptno WHERE i.tradeno = ? AND %4 ORDER BY s.salesno")
@@ -472,6 +471,10 @@ std::vector<PayMailRow> AllowanceMailRun::query(db::Database &db, const QString 
         r.salesname = cp950::trimRight(c->text(u"salesname"));
         r.esalesname = cp950::trimRight(c->text(u"esalesname"));
         r.deptno = cp950::trimRight(c->text(u"deptno"));
+        if (cp950::compare(r.deptno, dFrom) < 0 || cp950::compare(r.deptno, dTo) > 0) {
+            seen.remove(r.salesno);
+            continue;
+        }
         r.deptname = cp950::trimRight(c->text(u"deptname"));
         r.startdate = c->value(u"startdate").toDate();
         r.email = c->text(u"email").trimmed();

@@ -27,9 +27,10 @@ QString dateText(const QDate &d) { return d.isValid() ? datetext::format(d, run(
 
 } // namespace
 
-PayMailWindow::PayMailWindow(QWidget *parent) : StdForms(QStringLiteral("mailsales"), parent)
+PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
+    : StdForms(allowances ? QStringLiteral("mailsales2") : QStringLiteral("mailsales"), parent), m_allowances(allowances)
 {
-    setWindowTitle(QStringLiteral("薪資郵件發送作業"));
+    setWindowTitle(allowances ? QStringLiteral("津貼薪資郵件發送作業") : QStringLiteral("薪資郵件發送作業"));
     resize(cellX(110), cellY(34));
     setPcondflag(3);
     m_byMonth = getmark(248, 1) != u"0" && !getmark(248, 1).trimmed().isEmpty();
@@ -44,12 +45,18 @@ PayMailWindow::PayMailWindow(QWidget *parent) : StdForms(QStringLiteral("mailsal
     Getkey3->setCaption(QStringLiteral("發薪月份"));
     Getkey3->Text1->setMaxLength(8);
     place(Getkey3, 1, 2, 30, 1.6);
-    Pchoice_x1->setVisible(!m_byMonth);
-    Getkey3->setVisible(m_byMonth);
+    Pchoice_x1->setVisible(!m_byMonth && !allowances);
+    Getkey3->setVisible(m_byMonth && !allowances);
+    Fgetkey1 = new ui::GetKey(this);
+    Fgetkey1->setCaption(QStringLiteral("序    號"));
+    Fgetkey1->Text1->setMaxLength(10);
+    place(Fgetkey1, 1, 2, 30, 1.6);
+    Fgetkey1->setVisible(allowances);
     Pchoice_w1 = range(QStringLiteral("員工代號 從"), 3.2);
     Pchoice_w2 = range(QStringLiteral("部門代號 從"), 5.4);
     Chkbox1 = new QCheckBox(m_byMonth ? QStringLiteral("金額為零不列印") : QStringLiteral("金額為零不  列  印"), this);
     place(Chkbox1, 1, 76, 24, 1.6);
+    Chkbox1->setVisible(!allowances);
     Getkey2 = new ui::GetKey(this);
     Getkey2->setCaption(QStringLiteral("主旨"));
     Getkey2->Text1->setMaxLength(150);
@@ -70,6 +77,10 @@ PayMailWindow::PayMailWindow(QWidget *parent) : StdForms(QStringLiteral("mailsal
     for (int c = 0; c < cCount; ++c)
         Xbrowse1->setColumnWidth(c, cellX(widths[c]));
     place(Xbrowse1, 14.6, 2, 98, 15);
+    if (allowances) {
+        Xbrowse1->setColumnHidden(cTradeno, true);
+        Xbrowse1->setColumnHidden(cTradedate, true);
+    }
     allbtn = new QPushButton(QStringLiteral("✓"), this);
     allbtn->setToolTip(QStringLiteral("全選/全不選"));
     failedbtn = new QPushButton(QStringLiteral("X"), this);
@@ -177,6 +188,27 @@ void PayMailWindow::setRows(const std::vector<PayMailRow> &rows)
 
 void PayMailWindow::queryClick()
 {
+    if (m_allowances) {
+        db::Database *db = database();
+        if (!db)
+            return;
+        if (const QString refusal = AllowanceMailRun::documentRefusal(*db, Fgetkey1->value()); !refusal.isEmpty()) {
+            msgbox(refusal);
+            return;
+        }
+        QString error;
+        const auto found = AllowanceMailRun::query(*db, Fgetkey1->value(), Pchoice_w1->xbeginno->text(), Pchoice_w1->xendno->text(),
+                                                   Pchoice_w2->xbeginno->text(), Pchoice_w2->xendno->text(), &error);
+        if (!error.isEmpty()) {
+            msgbox(QStringLiteral("W") + error);
+            return;
+        }
+        m_queried = Fgetkey1->value().trimmed();
+        setRows(found);
+        if (found.empty())
+            msgbox(QStringLiteral("W無此期間資料"));
+        return;
+    }
     const payroll::PaySelection s = selection();
     if (!s.byMonth && !s.from.isValid() && !s.to.isValid()) {
         msgbox(QStringLiteral("S 發薪日期不可為空白"));
@@ -212,14 +244,21 @@ void PayMailWindow::mailClick()
     req.body = Textget1->value();
     const MailSettings mail = readMailSettings(run().installation());
     req.from = mail.account.user;
-    PayMailRun run_(*db, PayMailSettings::fromFlags(), installationPasswords());
+    AllowanceMailRun run_(*db, PayMailSettings::fromFlags(), installationPasswords());
     std::vector<PayMailRow> list = rows();
+    if (m_allowances && req.subject.trimmed().isEmpty() == false && req.body.trimmed().isEmpty() == false
+        && Fgetkey1->value().trimmed().isEmpty()) {
+        msgbox(QStringLiteral("S 序號不可為空白"));
+        return;
+    }
     if (!run_.prepare(req, list))
         return;
     setRows(list);
     std::unique_ptr<MailSender> sender = makeSender();
     output::ReportDriver driver(output::defaultReportServices());
-    const PayMailOutcome o = run_.send(req, list, *sender, driver, [](const QString &t) { msgbox(u'D' + t); });
+    auto progress = [](const QString &t) { msgbox(u'D' + t); };
+    const PayMailOutcome o = m_allowances ? run_.sendSlips(req, m_queried, list, *sender, driver, progress)
+                                          : run_.send(req, list, *sender, driver, progress);
     setRows(list);
     if (o.stopped)
         msgbox(o.stopMessage);
@@ -248,6 +287,8 @@ void registerPayMailWindow()
 {
     ui::WindowRegistry::instance().registerWindow(
         QStringLiteral("mailsales"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayMailWindow; });
+    ui::WindowRegistry::instance().registerWindow(
+        QStringLiteral("mailsales2"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayMailWindow(true); });
 }
 
 } // namespace qevra::exchange

@@ -19,8 +19,11 @@ namespace qevra::exchange {
 class PayMailWindow : public ui::StdForms {
     Q_OBJECT
 public:
-    explicit PayMailWindow(QWidget *parent = nullptr);
+    // mailsales, or with `allowances` mailsales2 "津貼薪資郵件發送作業" over one
+    // allowance document.
+    explicit PayMailWindow(bool allowances = false, QWidget *parent = nullptr);
     ui::PChoiceX *Pchoice_x1, *Pchoice_w1, *Pchoice_w2;
+    ui::GetKey *Fgetkey1;                 // allowance document (mailsales2)
     ui::GetKey *Getkey3, *Getkey2;        // pay month, subject
     ui::TextGet *Textget1;                // mail text
     QCheckBox *Chkbox1;
@@ -43,6 +46,8 @@ protected:
 private:
     payroll::PaySelection selection() const;
     bool m_byMonth = false;
+    bool m_allowances = false;
+    QString m_queried;                    // the document of the last query
 };
 
 void registerPayMailWindow();

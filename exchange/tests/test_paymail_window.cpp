@@ -42,7 +42,7 @@ protected:
         StoreTest::SetUp();
         if (IsSkipped())
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "WKPAY", "WKPITEM"});
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "A"}});
         insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
         const char *names[] = {"王小明", "陳大文", "林小美"};
@@ -113,6 +113,47 @@ TEST_P(PayMailWindows, QueryTickMailAndTickTheFailedRow)
     EXPECT_TRUE(r[1].send);
     EXPECT_FALSE(r[2].send);
     EXPECT_TRUE(QFile::exists(QDir::current().filePath(u"P000123.pdf"_s)));
+    w->release();
+}
+
+TEST_P(PayMailWindows, AllowanceSlipsByDocument)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    ui.flag(261, "0");
+    insert("WKPAY", {{"tradeno", "W00012"}, {"givetype", num(1)}});
+    insert("WKPAY", {{"tradeno", "W00013"}, {"givetype", num(2)}, {"datadate", QDate(2024, 1, 15)}});
+    for (const char *emp : {"E01", "E01", "E03"})
+        insert("WKPITEM", {{"tradeno", "W00013"}, {"salesno", emp}, {"sitemno", "A01"}, {"payprice", num(100)}});
+    // The employee and department ranges (the department the employee is in now).
+    struct Range {
+        const char *salesTo, *deptTo;
+        size_t rows;
+    } ranges[] = {{"E03", "D1", 2}, {"E01", "D1", 1}, {"E03", "C9", 0}};
+    for (const Range &r : ranges)
+        EXPECT_EQ(AllowanceMailRun::query(*db, u"W00013"_s, u""_s, QString::fromLatin1(r.salesTo), u""_s,
+                                          QString::fromLatin1(r.deptTo)).size(), r.rows)
+            << r.salesTo << " " << r.deptTo;
+    auto *w = new PayMailWindow(true);
+    QStringList sent;
+    w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 23));
+    EXPECT_EQ(w->windowTitle(), u"津貼薪資郵件發送作業"_s);
+    w->Scmdbtn3->click();
+    EXPECT_EQ(ui.messages().last(), u"序號不可為空白"_s);
+    w->Fgetkey1->setValue(u"W00012"_s);
+    w->Scmdbtn3->click();
+    EXPECT_EQ(ui.messages().last(), u"序號「W00012」發放方式不是獨立發放，請重新選取"_s);
+    w->Fgetkey1->setValue(u"W00013"_s);
+    w->Scmdbtn3->click();
+    ASSERT_EQ(w->Xbrowse1->rowCount(), 2);
+    w->allbtn->click();
+    w->Getkey2->setValue(u"津貼"_s);
+    w->Textget1->setValue(u"請查收"_s);
+    w->Fgetkey1->setValue(u"W00012"_s);   // the document of the query is mailed
+    w->Scmdbtn6->click();
+    EXPECT_EQ(sent, (QStringList{u"E01@example.com"_s, u"E03@example.com"_s}));
+    EXPECT_TRUE(ui.messages().last().contains(u"成功2筆,失敗0筆"_s)) << ui.messages().last().toStdString();
     w->release();
 }
 
