@@ -1,8 +1,11 @@
 #include "exchange/windows.h"
 
+#include "exchange/attendancewindows.h"
 #include "exchange/exchangewindows.h"
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
+#include "exchange/paymailwindow.h"
+#include "exchange/paywindows.h"
 #include "exchange/transferwindows.h"
 
 namespace qevra::exchange {
@@ -13,6 +16,9 @@ void registerWindows()
     registerTransferWindows();
     registerMapImportWindow();
     registerLegacyWindow();
+    registerPayWindows();
+    registerPayMailWindow();
+    registerAttendanceWindows();
 }
 
 } // namespace qevra::exchange

@@ -1,0 +1,356 @@
+#include "exchange/attendanceimport.h"
+
+#include "database/database.h"
+#include "database/docno.h"
+#include "database/multirow.h"
+#include "output/files/csv.h"
+#include "output/files/fixedwidth.h"
+#include "output/files/values.h"
+#include "output/files/xls.h"
+#include "runtime/cp950.h"
+#include "runtime/decimal.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace qevra::exchange {
+
+using db::Database;
+
+namespace {
+
+constexpr int kTextFields = 4;   // tradedate, salesno, salesname, worktype
+
+// Day-line fields with their SALES counter and its sign (empty: none).
+struct Counter {
+    const char *line, *header, *sales;
+    int sign;
+};
+constexpr Counter kCounters[] = {
+    {"workday", "twkday", "workday", 1}, {"dayoff", "tdyoff", "", 0},       {"ot1h", "tot1h", "ot1h", 1},
+    {"ot2h", "tot2h", "ot2h", 1},        {"ot3h", "tot3h", "ot3h", 1},      {"ot4h", "tot4h", "ot4h", 1},
+    {"latert", "tlatert", "latert", 1},  {"earlyt", "tearlyt", "earlyt", 1}, {"sday", "tsday", "sday", 1},
+    {"eday", "teday", "eday", 1},        {"dday", "tdday", "dday", 1},      {"hday", "thday", "hday", 1},
+    {"fday", "tfday", "fday", 1},        {"spday", "tspday", "spday", -1},  {"maday", "tmaday", "maday", 1},
+    {"pday", "tpday", "pday", 1},        {"dother1", "tdother1", "dother1", 1}, {"dother2", "tdother2", "dother2", 1},
+};
+
+const files::RecordLayout &txtLayout()
+{
+    static const files::RecordLayout layout = [] {
+        QList<files::FixedField> f{files::fw::date8(QStringLiteral("tradedate"), 1),
+                                   files::fw::text(QStringLiteral("salesno"), 10, 9),
+                                   files::fw::text(QStringLiteral("salesname"), 10, 19),
+                                   files::fw::text(QStringLiteral("worktype"), 10, 29)};
+        const QStringList &names = attendanceLayoutFields();
+        for (int i = kTextFields; i < names.size(); ++i)
+            f << files::fw::point(names[i], 13, 3, ' ', 39 + 13 * (i - kTextFields)).signedInBlanks();
+        return files::RecordLayout(QStringLiteral("wkdayin"), 467, f);
+    }();
+    return layout;
+}
+
+QString dayKey(const QString &salesno, const QDate &d)
+{
+    return cp950::trimRight(salesno) + u'|' + d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+const QStringList &attendanceLayoutFields()
+{
+    static const QStringList f = [] {
+        QStringList l = QStringLiteral("tradedate salesno salesname worktype workday dayoff ot1h ot2h ot3h ot4h latert "
+                                       "earlyt sday eday dday hday fday spday maday pday dother1 dother2")
+                            .split(u' ');
+        for (int k = 1; k <= 15; ++k)
+            l << QStringLiteral("pnote%1").arg(k);
+        return l;
+    }();
+    return f;
+}
+
+AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, const db::TableDef &wkditem)
+{
+    AttendanceLoad out;
+    const QString upper = path.toUpper();
+    const QString ext = kind == AttendanceFileKind::Txt ? QStringLiteral(".TXT")
+                        : kind == AttendanceFileKind::Csv ? QStringLiteral(".CSV")
+                                                          : QStringLiteral(".XLS");
+    if (!upper.contains(ext)) {
+        out.message = QStringLiteral("S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入");
+        return out;
+    }
+    const QString file = QDir::fromNativeSeparators(path.trimmed());
+    const QStringList &names = attendanceLayoutFields();
+    // The records as 37 raw values each.
+    QList<QVariantList> records;
+    if (kind == AttendanceFileKind::Txt) {
+        files::FixedReadResult r;
+        if (!files::readFixedWidthFile(file, txtLayout(), &r)) {
+            out.message = QStringLiteral("W") + r.error.chinese;
+            return out;
+        }
+        out.problems.append(r.problems);
+        for (const files::FixedRow &row : std::as_const(r.rows))
+            records << row.values;
+    } else if (kind == AttendanceFileKind::Csv) {
+        files::CsvTable t;
+        files::Reason error;
+        if (!files::readCsvFile(file, {}, &t, &out.problems, &error)) {
+            out.message = QStringLiteral("W") + error.chinese;
+            return out;
+        }
+        for (int i = 0; i < t.rowCount(); ++i) {
+            QVariantList v;
+            for (int c = 0; c < names.size(); ++c)
+                v << t.value(i, c);
+            records << v;
+        }
+    } else {
+        files::XlsSheet sheet;
+        files::Reason error;
+        if (!files::readXlsFile(file, &sheet, &error)) {
+            out.message = QStringLiteral("W") + error.chinese;
+            return out;
+        }
+        for (int i = 0; i < sheet.rowCount(); ++i) {
+            // A first row of the field names (the sample's) is not a record.
+            if (i == 0 && sheet.cell(0, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
+                continue;
+            QVariantList v;
+            for (int c = 0; c < names.size(); ++c) {
+                const files::XlsCell &cell = sheet.cell(i, c);
+                v << (c == 0 && cell.type != files::XlsCell::Type::Date ? QVariant(cell.text) : cell.value());
+            }
+            records << v;
+        }
+    }
+
+    for (int i = 0; i < records.size(); ++i) {
+        const QVariantList &raw = records[i];
+        QVariantMap row;
+        bool refused = false;
+        bool blank = true;
+        for (int c = 0; c < names.size() && !refused; ++c) {
+            const QString &name = names[c];
+            const QVariant v = raw.value(c);
+            if (!files::valueText(v).trimmed().isEmpty())
+                blank = false;
+            if (name == u"salesname")
+                continue;
+            const int at = wkditem.indexOf(name);
+            if (at < 0)
+                continue;
+            const db::Column &col = wkditem.fields.at(at);
+            if (c == 0) {
+                row.insert(name, files::valueDate(v));
+            } else if (c < kTextFields) {
+                const QString text = cp950::trimRight(files::valueText(v));
+                if (cp950::byteLength(text) > col.width) {
+                    out.problems.add(i + 1, name, text, {QStringLiteral("超過%1個字元").arg(col.width),
+                                                         QStringLiteral("longer than %1 bytes").arg(col.width)});
+                    refused = true;
+                }
+                row.insert(name, text);
+            } else {
+                bool ok = true;
+                const Decimal n = files::valueNumber(v, &ok).round(col.decimals);
+                if (!ok || !n.fitsNumeric(col.width, col.decimals)) {
+                    out.problems.add(i + 1, name, files::valueText(v),
+                                     {ok ? QStringLiteral("數值超過欄位寬度") : QStringLiteral("不是數字"),
+                                      ok ? QStringLiteral("too wide for its field") : QStringLiteral("not a number")});
+                    refused = true;
+                }
+                row.insert(name, QVariant::fromValue(n));
+            }
+        }
+        if (!refused && !blank)
+            out.rows.push_back(std::move(row));
+    }
+    out.ok = true;
+    return out;
+}
+
+QString writeAttendanceSample(const QString &folder, AttendanceFileKind kind, const QDate &today, QString *error)
+{
+    const QStringList &names = attendanceLayoutFields();
+    QVariantList values{today, QStringLiteral("E01"), QStringLiteral("王先生"), QStringLiteral("晚班")};
+    const int numbers[] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
+    for (int n : numbers)
+        values << QVariant::fromValue(Decimal(n));
+    for (int k = 1; k <= 15; ++k)
+        values << QVariant::fromValue(Decimal((k % 3) + 1));
+    const QString dir = QDir::fromNativeSeparators(folder);
+    files::ProblemList problems;
+    files::Reason why;
+    QString path;
+    bool ok = false;
+    if (kind == AttendanceFileKind::Txt) {
+        path = QDir(dir).filePath(QStringLiteral("wkditem.txt"));
+        files::FixedRecord rec;
+        for (int i = 0; i < names.size(); ++i)
+            rec.values.insert(names[i], values[i]);
+        files::WriteResult w;
+        ok = files::writeFixedWidth(path, files::FixedFile{txtLayout(), {}, {}, false}, {}, {rec}, &w);
+        problems = w.problems;
+        why = w.error;
+    } else if (kind == AttendanceFileKind::Csv) {
+        path = QDir(dir).filePath(QStringLiteral("wkditem.csv"));
+        ok = files::writeCsvFile(path, names, {values}, {}, &problems, &why);
+    } else {
+        path = QDir(dir).filePath(QStringLiteral("wkditem.xls"));
+        ok = files::writeExcel2File(path, names, {values}, &problems, &why);
+    }
+    if (!ok) {
+        if (error)
+            *error = !why.isEmpty() ? why.chinese : problems.text(false);
+        return {};
+    }
+    return path;
+}
+
+AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMap> &rows, const QDate &today,
+                                      const QString &letter)
+{
+    AttendanceImportResult result;
+    if (rows.empty()) {
+        result.message = QStringLiteral("S 沒有資料可匯入");
+        return result;
+    }
+    const auto itemDef = db.tableDef(u"WKDITEM");
+    auto lines = db.query(QStringLiteral("SELECT salesno, tradedate FROM %1").arg(Database::quote(QStringLiteral("WKDITEM"))), {},
+                          itemDef ? QList<db::Column>{itemDef->fields.at(itemDef->indexOf(u"salesno")),
+                                                      itemDef->fields.at(itemDef->indexOf(u"tradedate"))}
+                                  : QList<db::Column>{});
+    auto sales = db.query(QStringLiteral("SELECT salesno FROM %1").arg(Database::quote(QStringLiteral("SALES"))));
+    if (!itemDef || !lines || !sales) {
+        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
+        return result;
+    }
+    QSet<QString> days;
+    for (const db::Cursor::Row &r : lines->rows())
+        days.insert(dayKey(r.values.value(0).toString(), r.values.value(1).toDate()));
+    QSet<QString> employees;
+    for (const db::Cursor::Row &r : sales->rows())
+        employees.insert(cp950::trimRight(r.values.value(0).toString()));
+
+    // The rows kept, by employee in code order.
+    auto byCode = [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; };
+    std::map<QString, std::vector<const QVariantMap *>, decltype(byCode)> docs(byCode);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariantMap &r = rows[i];
+        const QString no = cp950::trimRight(r.value(QStringLiteral("salesno")).toString()).trimmed();
+        const QDate d = r.value(QStringLiteral("tradedate")).toDate();
+        if (no.isEmpty()) {
+            result.leftOut << QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1);
+            continue;
+        }
+        const QString key = dayKey(no, d);
+        if (days.contains(key)) {
+            result.leftOut << QStringLiteral("第 %1 筆 %2 %3: 已有出勤資料").arg(i + 1).arg(no, d.toString(QStringLiteral("yyyy/MM/dd")));
+            continue;
+        }
+        days.insert(key);
+        docs[no].push_back(&r);
+    }
+    const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
+    if (docs.empty()) {
+        result.message = QStringLiteral("S 沒有新資料可匯入") + listed;
+        return result;
+    }
+
+    // The numbers, one an employee, stored in the counter as they are drawn:
+    // the first past the highest in use, the rest in one draw after it.
+    QStringList numbers;
+    const auto first = db::getbotnoFloor(db, u"SEQNO", u"wkdayseqno", letter, u"1", u"WKDAY", u"tradeno");
+    if (first)
+        numbers << *first;
+    if (first && docs.size() > 1) {
+        const auto rest = db::takeNumbers(db, u"SEQNO", u"wkdayseqno", first->left(1), int(docs.size()) - 1);
+        if (rest)
+            numbers << *rest;
+    }
+    if (numbers.size() != qsizetype(docs.size())) {
+        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
+        return result;
+    }
+
+    QStringList itemFields = attendanceLayoutFields();
+    itemFields.removeAll(QStringLiteral("salesname"));
+    itemFields << QStringLiteral("tradeno") << QStringLiteral("datadate");
+    QStringList dayFields{QStringLiteral("tradeno"), QStringLiteral("salesno"), QStringLiteral("datadate")};
+    for (const Counter &c : kCounters)
+        dayFields << QString::fromLatin1(c.header);
+    for (int k = 1; k <= 15; ++k)
+        dayFields << QStringLiteral("tpnote%1").arg(k);
+    QStringList setters;
+    for (const Counter &c : kCounters)
+        if (*c.sales) {
+            setters << QStringLiteral("%1 = COALESCE(%1, 0) %2 CAST(? AS NUMERIC)").arg(QString::fromLatin1(c.sales), c.sign < 0 ? u"-" : u"+");
+            if (c.sign < 0)
+                setters << QStringLiteral("spdayt = COALESCE(spdayt, 0) + CAST(? AS NUMERIC)");
+        }
+    const QString salesSql = QStringLiteral("UPDATE %1 SET %2 WHERE salesno = ?")
+                                 .arg(Database::quote(QStringLiteral("SALES")), setters.join(QStringLiteral(", ")));
+
+    std::vector<QVariantList> dayRows, itemRows;
+    std::vector<QVariantList> salesChanges;
+    int k = 0;
+    for (const auto &[no, list] : docs) {
+        const QString &number = numbers[k++];
+        QHash<QString, Decimal> sum;
+        for (const QVariantMap *r : list) {
+            QVariantList v;
+            for (const QString &f : std::as_const(itemFields))
+                v << (f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
+            itemRows.push_back(std::move(v));
+            for (const Counter &c : kCounters)
+                sum[QString::fromLatin1(c.line)] += Decimal::fromVariant(r->value(QString::fromLatin1(c.line)));
+            for (int p = 1; p <= 15; ++p)
+                sum[QStringLiteral("pnote%1").arg(p)] += Decimal::fromVariant(r->value(QStringLiteral("pnote%1").arg(p)));
+        }
+        QVariantList d{number, no, today};
+        for (const Counter &c : kCounters)
+            d << QVariant::fromValue(sum.value(QString::fromLatin1(c.line)));
+        for (int p = 1; p <= 15; ++p)
+            d << QVariant::fromValue(sum.value(QStringLiteral("pnote%1").arg(p)));
+        dayRows.push_back(std::move(d));
+        if (employees.contains(no)) {
+            QVariantList s;
+            for (const Counter &c : kCounters)
+                if (*c.sales) {
+                    s << sum.value(QString::fromLatin1(c.line)).toString();
+                    if (c.sign < 0)
+                        s << sum.value(QString::fromLatin1(c.line)).toString();
+                }
+            s << no;
+            salesChanges.push_back(std::move(s));
+        }
+        result.numbers << number;
+    }
+
+    bool ok = db.transaction();
+    const bool dayOk = ok && db::insertRows(db, u"WKDAY", dayFields, dayRows);
+    const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);
+    bool salesOk = itemOk;
+    for (size_t i = 0; salesOk && i < salesChanges.size(); ++i)
+        salesOk = db.exec(salesSql, salesChanges[i]);
+    if (salesOk && db.commit()) {
+        result.ok = true;
+        result.message = QStringLiteral("S 資料已成功匯入。") + listed;
+        return result;
+    }
+    if (db.inTransaction())
+        db.rollback();
+    result.numbers.clear();
+    auto flag = [](bool written) { return written ? QStringLiteral("1") : QStringLiteral("0"); };
+    result.message = QStringLiteral("S 匯入失敗，請重新匯入。(%1%2%3)").arg(flag(dayOk), flag(itemOk), flag(salesOk));
+    return result;
+}
+
+} // namespace qevra::exchange

@@ -1,0 +1,334 @@
+#include "exchange/attendancewindows.h"
+
+#include "database/database.h"
+#include "database/datafolder.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/decimal.h"
+#include "runtime/flags.h"
+#include "runtime/installation.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qevra::exchange {
+
+namespace {
+
+db::Database *database()
+{
+    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
+}
+
+QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+
+const QStringList &captions()
+{
+    static const QStringList c = [] {
+        QStringList l = QStringLiteral("日期 員工代號 員工名稱 班別 出勤天數 公休天數 1類加班(H) 2類加班(H) 3類加班(H) "
+                                       "假日加班(H) 遲到次數 早退次數 病假(天) 事假(天) 喪假(天) 公傷假(天) 公假(天) "
+                                       "特休假(天) 婚假(天) 產假(天) 其它1 其它2")
+                            .split(u' ');
+        for (int k = 1; k <= 15; ++k)
+            l << QStringLiteral("註記%1").arg(k);
+        return l;
+    }();
+    return c;
+}
+
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStringLiteral("wkdayin"), parent)
+{
+    setWindowTitle(QStringLiteral("出勤資料匯入處理"));
+    resize(cellX(120), cellY(30));
+    setPcondflag(3);
+    auto *kindLabel = new QLabel(QStringLiteral("標準型態"), this);
+    place(kindLabel, 1, 2, 10, 1.6);
+    kind = new ui::OpKey(this);
+    kind->setCaptions({QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS")});
+    kind->setValue(1);
+    place(kind, 0.8, 12, 36, 2);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案名稱"));
+    file->Label1->setFixedWidth(cellX(13));
+    file->Text1->setMaxLength(1024);
+    place(file, 3.2, 2, 80, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    loadbtn = new QPushButton(QStringLiteral("匯入資料"), this);
+    place(browsebtn, 3.1, 84, 10, 1.8);
+    place(loadbtn, 3.1, 96, 12, 1.8);
+    grid = new QTableWidget(0, int(attendanceLayoutFields().size()), this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setHorizontalHeaderLabels(captions());
+    grid->verticalHeader()->setDefaultSectionSize(cellY(1.3));
+    place(grid, 5.6, 2, 116, 20);
+    samplebtn = new QPushButton(QStringLiteral("範例檔"), this);
+    savebtn = new QPushButton(QStringLiteral("存檔"), this);
+    quitbtn = new QPushButton(QStringLiteral("放棄"), this);
+    place(samplebtn, 26.5, 30, 12, 2.2);
+    place(savebtn, 26.5, 50, 12, 2.2);
+    place(quitbtn, 26.5, 70, 12, 2.2);
+    chooseFile = [this] {
+        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), QDir::tempPath());
+        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    connect(browsebtn, &QPushButton::clicked, this, [this] { file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString())); });
+    connect(loadbtn, &QPushButton::clicked, this, &AttendanceImportWindow::loadClick);
+    connect(samplebtn, &QPushButton::clicked, this, &AttendanceImportWindow::sampleClick);
+    connect(savebtn, &QPushButton::clicked, this, &AttendanceImportWindow::saveClick);
+    connect(quitbtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void AttendanceImportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
+    if (db::Database *db = database())
+        if (auto c = db->query(QStringLiteral("SELECT salesno, salesname FROM %1").arg(db::Database::quote(QStringLiteral("SALES")))))
+            for (c->first(); !c->eof(); c->skip())
+                m_names.insert(cp950::trimRight(c->value(0).toString()), cp950::trimRight(c->value(1).toString()));
+}
+
+AttendanceFileKind AttendanceImportWindow::fileKind() const
+{
+    return kind->value() == 2 ? AttendanceFileKind::Csv : kind->value() == 3 ? AttendanceFileKind::Xls : AttendanceFileKind::Txt;
+}
+
+std::vector<QVariantMap> AttendanceImportWindow::rows() const
+{
+    std::vector<QVariantMap> out;
+    const QStringList &f = attendanceLayoutFields();
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        QVariantMap r;
+        for (int c = 0; c < f.size(); ++c) {
+            if (f[c] == u"salesname")
+                continue;
+            const QString t = grid->item(i, c) ? grid->item(i, c)->text().trimmed() : QString();
+            if (c == 0)
+                r.insert(f[c], datetext::parse(t, run().dateMode()));
+            else if (c < 4)
+                r.insert(f[c], t);
+            else
+                r.insert(f[c], QVariant::fromValue(Decimal::fromString(t.isEmpty() ? QStringLiteral("0") : t)));
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void AttendanceImportWindow::setRows(const std::vector<QVariantMap> &rows)
+{
+    const QStringList &f = attendanceLayoutFields();
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int c = 0; c < f.size(); ++c) {
+            const QVariant v = rows[size_t(i)].value(f[c]);
+            QString text;
+            if (c == 0)
+                text = v.toDate().isValid() ? datetext::format(v.toDate(), run().dateMode()) : QString();
+            else if (c == 2)
+                text = m_names.value(rows[size_t(i)].value(QStringLiteral("salesno")).toString());
+            else if (c < 4)
+                text = v.toString();
+            else
+                text = Decimal::fromVariant(v).toString();
+            auto *item = new QTableWidgetItem(text);
+            if (c == 2)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid->setItem(i, c, item);
+        }
+    if (!rows.empty())
+        grid->setCurrentCell(0, 0);
+}
+
+void AttendanceImportWindow::loadClick()
+{
+    db::Database *db = database();
+    const auto def = db ? db->tableDef(u"WKDITEM") : std::nullopt;
+    if (!def)
+        return;
+    const AttendanceLoad l = loadAttendanceFile(file->value(), fileKind(), *def);
+    if (!l.ok) {
+        msgbox(l.message);
+        return;
+    }
+    setRows(l.rows);
+    if (!l.problems.isEmpty())
+        msgbox(QStringLiteral("W下列資料未匯入:\n") + l.problems.text(englishMode()));
+}
+
+void AttendanceImportWindow::sampleClick()
+{
+    QString error;
+    const QString path = writeAttendanceSample(QDir::tempPath(), fileKind(), today(), &error);
+    if (path.isEmpty())
+        msgbox(QStringLiteral("W") + error);
+    else
+        msgbox(QStringLiteral("S 檔案位置：") + QDir::toNativeSeparators(path));
+}
+
+void AttendanceImportWindow::saveClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    const AttendanceImportResult r = saveAttendance(*db, rows(), today(), getmark(366, 1).toUpper());
+    msgbox(r.message);
+    if (r.message != u"S 沒有資料可匯入")
+        close();
+}
+
+AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(QStringLiteral("wkdtran"), parent)
+{
+    setWindowTitle(QStringLiteral("出勤資料傳輸"));
+    resize(cellX(80), cellY(16));
+    setPcondflag(3);
+    auto *kindLabel = new QLabel(QStringLiteral("日期種類"), this);
+    place(kindLabel, 1, 2, 10, 1.6);
+    datekind = new ui::OpKey(this);
+    datekind->setCaptions({QStringLiteral("建檔日期"), QStringLiteral("出勤日期")});
+    datekind->setValue(1);
+    place(datekind, 0.8, 12, 40, 2);
+    created = new ui::PChoiceX(this);
+    created->Slabel1->setText(QStringLiteral("建檔日期 從"));
+    days = new ui::PChoiceX(this);
+    days->Slabel1->setText(QStringLiteral("出勤日期 從"));
+    place(created, 3.2, 2, 70, 1.8);
+    place(days, 3.2, 2, 70, 1.8);
+    days->hide();
+    source = new ui::GetKey(this);
+    source->setCaption(QStringLiteral("資料來源"));
+    source->Label1->setFixedWidth(cellX(10));
+    source->Text1->setMaxLength(1024);
+    place(source, 5.6, 2, 70, 1.6);
+    auto *note = new QLabel(QStringLiteral("<請注意勿重覆日期傳輸>"), this);
+    note->setStyleSheet(QStringLiteral("color: #a00000"));
+    place(note, 8, 2, 30, 1.6);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 11, 26, 10, 2.5);
+    place(closebtn, 11, 42, 10, 2.5);
+    connect(datekind, &ui::OpKey::valueChanged, this, [this](int v) {
+        created->setVisible(v != 2);
+        days->setVisible(v == 2);
+    });
+    // The preview wkdtranf: the headers in an editable grid; "傳 輸" commits.
+    preview = [this](AttendanceTransferWork &work) {
+        QDialog d(this);
+        d.setObjectName(QStringLiteral("wkdtranf"));
+        d.setWindowTitle(QStringLiteral("出勤資料傳輸"));
+        auto *layout = new QVBoxLayout(&d);
+        auto *g = new QTableWidget(int(work.headers.size()), 6, &d);
+        g->setHorizontalHeaderLabels({QStringLiteral("序    號"), QStringLiteral("建檔日期"), QStringLiteral("員工代號"),
+                                      QStringLiteral("員工姓名"), QStringLiteral("部門代號"), QStringLiteral("部門名稱")});
+        for (int i = 0; i < int(work.headers.size()); ++i) {
+            const AttendanceDoc &h = work.headers[size_t(i)];
+            const QString cells[] = {h.values.value(QStringLiteral("tradeno")).toString(),
+                                     datetext::format(h.values.value(QStringLiteral("datadate")).toDate(), run().dateMode()),
+                                     h.values.value(QStringLiteral("salesno")).toString(), h.salesname,
+                                     h.values.value(QStringLiteral("deptno")).toString(),
+                                     h.values.value(QStringLiteral("deptname")).toString()};
+            for (int c = 0; c < 6; ++c)
+                g->setItem(i, c, new QTableWidgetItem(cells[c].trimmed()));
+        }
+        layout->addWidget(g);
+        auto *del = new QPushButton(QStringLiteral("刪除"), &d);
+        auto *go = new QPushButton(QStringLiteral("傳 輸"), &d);
+        auto *quit = pictureButton(&d, QStyle::SP_DialogCloseButton, "quitbtn");
+        layout->addWidget(del);
+        layout->addWidget(go);
+        layout->addWidget(quit);
+        connect(del, &QPushButton::clicked, &d, [g] { g->removeRow(g->currentRow()); });
+        connect(go, &QPushButton::clicked, &d, &QDialog::accept);
+        connect(quit, &QPushButton::clicked, &d, &QDialog::reject);
+        d.resize(cellX(80), cellY(20));
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        // The rows left, with their edited numbers.
+        std::vector<AttendanceDoc> kept;
+        for (int i = 0; i < g->rowCount(); ++i) {
+            const QString no = g->item(i, 0) ? g->item(i, 0)->text().trimmed() : QString();
+            auto it = std::find_if(work.headers.begin(), work.headers.end(), [&](const AttendanceDoc &h) {
+                return h.values.value(QStringLiteral("tradeno")).toString().trimmed() == no;
+            });
+            if (it != work.headers.end())
+                kept.push_back(*it);
+        }
+        work.headers = std::move(kept);
+        return true;
+    };
+    connect(okbtn, &QPushButton::clicked, this, &AttendanceTransferWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void AttendanceTransferWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    created->xbeginno->setValue(today());
+    created->xendno->setValue(today());
+    const QDate first(today().year(), today().month(), 1);
+    days->xbeginno->setValue(first);
+    days->xendno->setValue(first.addMonths(1).addDays(-1));
+    source->setValue(QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA")))
+                     + QDir::separator());
+}
+
+void AttendanceTransferWindow::okClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    AttendanceTransferSelection sel;
+    sel.byAttendanceDate = datekind->value() == 2;
+    ui::PChoiceX *range = sel.byAttendanceDate ? days : created;
+    sel.from = datetext::parse(range->xbeginno->text(), run().dateMode());
+    sel.to = datetext::parse(range->xendno->text(), run().dateMode());
+    if (const QString w = attendanceOverlap(*db, sel); !w.isEmpty())
+        msgbox(w);
+    if (source->value().trimmed().isEmpty()) {
+        msgbox(QStringLiteral("s請輸入資料來源之路徑"));
+        return;
+    }
+    db::DataFolder folder;
+    QString error;
+    if (!db::resolveDataFolder(source->value().trimmed(), run().installation().home(), folder, &error)) {
+        msgbox(QStringLiteral("W") + error);
+        return;
+    }
+    auto reader = db::DataFolderReader::open(folder, &error);
+    auto work = reader ? selectAttendance(*reader, *db, sel, &error) : std::nullopt;
+    if (!work) {
+        msgbox(QStringLiteral("W") + error);
+        return;
+    }
+    if (preview && preview(*work))
+        msgbox(commitAttendance(*db, *work, sel).message);
+}
+
+void registerAttendanceWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("wkdayin"), [](const ui::OpenRequest &) -> ui::StdForms * { return new AttendanceImportWindow; });
+    reg.registerWindow(QStringLiteral("wkdtran"), [](const ui::OpenRequest &) -> ui::StdForms * { return new AttendanceTransferWindow; });
+}
+
+} // namespace qevra::exchange

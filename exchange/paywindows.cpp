@@ -1,0 +1,245 @@
+#include "exchange/paywindows.h"
+
+#include "database/database.h"
+#include "exchange/payexchange.h"
+#include "runtime/datetext.h"
+#include "runtime/installation.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "ui/windowregistry.h"
+#include "ui/windowservices.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qevra::exchange {
+
+namespace {
+
+constexpr int kPathLength = 1024;
+
+db::Database *database()
+{
+    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
+}
+
+QString dataFolderText()
+{
+    return QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA"))) + QDir::separator();
+}
+
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The smallest or largest non-blank value of a field.
+QVariant extreme(db::Database &db, const char *table, const char *field, bool max)
+{
+    const auto def = db.tableDef(QString::fromLatin1(table));
+    if (!def || def->indexOf(QString::fromLatin1(field)) < 0)
+        return {};
+    const db::Column column = def->fields.at(def->indexOf(QString::fromLatin1(field)));
+    const bool date = column.type == db::FieldType::Date;
+    auto c = db.query(QStringLiteral("SELECT %1(%2) AS %2 FROM %3%4")
+                          .arg(max ? QStringLiteral("MAX") : QStringLiteral("MIN"), QString::fromLatin1(field),
+                               db::Database::quote(QString::fromLatin1(table)),
+                               date ? QString() : QStringLiteral(" WHERE %1 <> ''").arg(QString::fromLatin1(field))),
+                      {}, {column});
+    if (!c || c->rowCount() == 0)
+        return {};
+    c->first();
+    return c->value(0);
+}
+
+} // namespace
+
+PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("payout"), parent)
+{
+    setWindowTitle(QStringLiteral("薪資資料匯出系統"));
+    resize(cellX(80), cellY(20));
+    setPcondflag(3);
+    auto range = [this](const QString &caption, double top) {
+        auto *r = new ui::PChoiceX(this);
+        r->Slabel1->setText(caption);
+        place(r, top, 2, 70, 1.8);
+        return r;
+    };
+    dates = range(QStringLiteral("發薪日期 從"), 1);
+    months = range(QStringLiteral("薪資月份 從"), 3.2);
+    months->xbeginno->setMaxLength(8);
+    months->xendno->setMaxLength(8);
+    numbers = range(QStringLiteral("員工代號 從"), 5.4);
+    numbers->xbeginno->setMaxLength(10);
+    numbers->xendno->setMaxLength(10);
+    folder = new ui::GetKey(this);
+    folder->setCaption(QStringLiteral("匯出路徑"));
+    folder->Label1->setFixedWidth(cellX(10));
+    folder->Text1->setMaxLength(kPathLength);
+    place(folder, 8, 2, 70, 1.6);
+    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
+    place(namesLabel, 10.4, 2, 10, 1.6);
+    for (int k = 0; k < 3; ++k) {
+        auto *n = new QLineEdit(this);
+        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
+        n->setReadOnly(true);
+        n->installEventFilter(this);
+        place(n, 10.2 + 2 * k, 12, 20, 1.6);
+        names << n;
+    }
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 16.5, 40, 10, 2.5);
+    place(closebtn, 16.5, 56, 10, 2.5);
+    dates->xendno->installEventFilter(this);
+    months->xendno->installEventFilter(this);
+    folder->Text1->installEventFilter(this);
+    connect(okbtn, &QPushButton::clicked, this, &PayExportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void PayExportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    folder->setValue(dataFolderText());
+    if (db::Database *db = database()) {
+        dates->xbeginno->setValue(extreme(*db, "PAY", "tradedate", false));
+        dates->xendno->setValue(extreme(*db, "PAY", "tradedate", true));
+        months->xbeginno->setValue(extreme(*db, "PAY", "pmonth", false));
+        months->xendno->setValue(extreme(*db, "PAY", "pmonth", true));
+        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
+        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
+    }
+    showNames();
+}
+
+bool PayExportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool name = names.contains(static_cast<QLineEdit *>(watched));
+    if ((event->type() == QEvent::FocusIn && (watched == folder->Text1 || name))
+        || (event->type() == QEvent::FocusOut
+            && (watched == folder->Text1 || watched == dates->xendno || watched == months->xendno)))
+        showNames();
+    return StdForms::eventFilter(watched, event);
+}
+
+void PayExportWindow::showNames()
+{
+    const QStringList n = payExchangeNames(datetext::parse(dates->xendno->text(), run().dateMode()), run().dateMode());
+    for (int k = 0; k < names.size(); ++k)
+        names[k]->setText(n.value(k));
+}
+
+void PayExportWindow::okClick()
+{
+    showNames();
+    db::Database *db = database();
+    if (!db)
+        return;
+    PayExport x;
+    x.from = datetext::parse(dates->xbeginno->text(), run().dateMode());
+    x.to = datetext::parse(dates->xendno->text(), run().dateMode());
+    x.monthFrom = months->xbeginno->text();
+    x.monthTo = months->xendno->text();
+    x.salesFrom = numbers->xbeginno->text();
+    x.salesTo = numbers->xendno->text();
+    x.folder = folder->value();
+    const ExchangeResult r = exportPay(*db, x, run().dateMode());
+    msgbox(r.message);
+    if (x.folder.trimmed().isEmpty())
+        folder->Text1->setFocus();
+}
+
+DuplicateChoiceDialog::DuplicateChoiceDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("警告!!"));
+    setObjectName(QStringLiteral("inchoice"));
+    setModal(true);
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("匯入資料與現有資料有相同之單號"), this));
+    layout->addWidget(new QLabel(QStringLiteral("關於相同之資料如何處理  請選擇"), this));
+    auto *group = new QButtonGroup(this);
+    replace = new QRadioButton(QStringLiteral("取代現有資料"), this);
+    skip = new QRadioButton(QStringLiteral("不匯入相同資料"), this);
+    cancel = new QRadioButton(QStringLiteral("取消匯入"), this);
+    for (QRadioButton *b : {replace, skip, cancel}) {
+        group->addButton(b);
+        layout->addWidget(b);
+    }
+    replace->setChecked(true);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    layout->addWidget(okbtn, 0, Qt::AlignHCenter);
+    connect(okbtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString DuplicateChoiceDialog::answer() const
+{
+    return skip->isChecked() ? QStringLiteral("2") : cancel->isChecked() ? QStringLiteral("3") : QStringLiteral("1");
+}
+
+PayImportWindow::PayImportWindow(QWidget *parent) : StdForms(QStringLiteral("payin"), parent)
+{
+    setWindowTitle(QStringLiteral("薪資資料匯入處理系統"));
+    resize(cellX(80), cellY(12));
+    setPcondflag(3);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
+    file->Label1->setFixedWidth(cellX(18));
+    file->Text1->setMaxLength(kPathLength);
+    place(file, 1.5, 2, 64, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    place(browsebtn, 1.4, 67, 10, 1.8);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 7, 26, 10, 2.5);
+    place(closebtn, 7, 42, 10, 2.5);
+    chooseFile = [this] {
+        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)"));
+        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    askDuplicate = [this] {
+        DuplicateChoiceDialog d(this);
+        d.exec();
+        return d.answer();
+    };
+    connect(browsebtn, &QPushButton::clicked, this, [this] {
+        const QString chosen = chooseFile ? chooseFile() : QString();
+        file->setValue(QDir::toNativeSeparators(chosen));
+    });
+    connect(okbtn, &QPushButton::clicked, this, &PayImportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void PayImportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    file->setValue(dataFolderText());
+}
+
+void PayImportWindow::okClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    const PayImportResult r = importPayFile(*db, file->value().trimmed(), askDuplicate);
+    if (!r.message.isEmpty())
+        msgbox(r.message);
+}
+
+void registerPayWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("payout"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayExportWindow; });
+    reg.registerWindow(QStringLiteral("payin"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayImportWindow; });
+}
+
+} // namespace qevra::exchange

@@ -1,0 +1,65 @@
+#pragma once
+// payout "薪資資料匯出系統" and payin "薪資資料匯入處理系統" with its duplicate
+// question inchoice: thin windows over payexchange.h.
+#include "ui/controls.h"
+#include "ui/entryboxes.h"
+#include "ui/pchoice.h"
+#include "ui/stdforms.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace qevra::exchange {
+
+class PayExportWindow : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit PayExportWindow(QWidget *parent = nullptr);
+    ui::PChoiceX *dates, *months, *numbers;
+    ui::GetKey *folder;
+    QList<QLineEdit *> names;              // B1..B3, read only
+    QPushButton *okbtn, *closebtn;
+
+    void showNames();
+    void okClick();
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// "警告!!": how the rows whose key exists are handled; "1", "2" or "3".
+class DuplicateChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit DuplicateChoiceDialog(QWidget *parent = nullptr);
+    QRadioButton *replace, *skip, *cancel;
+    QPushButton *okbtn;
+    QString answer() const;
+
+protected:
+    void reject() override {}   // no close box: only the button ends it
+};
+
+class PayImportWindow : public ui::StdForms {
+    Q_OBJECT
+public:
+    explicit PayImportWindow(QWidget *parent = nullptr);
+    ui::GetKey *file;
+    QPushButton *browsebtn, *okbtn, *closebtn;
+    // The file-open dialog (empty: cancelled) and the duplicate question; tests replace them.
+    std::function<QString()> chooseFile;
+    std::function<QString()> askDuplicate;
+    void okClick();
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+};
+
+void registerPayWindows();
+
+} // namespace qevra::exchange

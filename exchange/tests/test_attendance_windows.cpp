@@ -1,0 +1,95 @@
+// wkdayin driven offscreen on both back ends: the sample, loading it back,
+// the save and its message.
+#include "exchange/attendancewindows.h"
+#include "runtime/runenv.h"
+#include "ui/tests/uifixture.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::exchange;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class AttendanceWindows : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"WKDAY", "WKDITEM", "SALES", "SEQNO"});
+        insert("SALES", {{"salesno", "E01"}, {"salesname", u"王先生"_s}});
+        ui::windowServices().database = [this] { return db; };
+    }
+    void TearDown() override
+    {
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+};
+
+TEST_P(AttendanceWindows, SampleLoadsBackAndSaves)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    ui.env._xtoday = QDate(2024, 1, 15);
+    ui.flag(366, "A");
+    auto *w = new AttendanceImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
+    EXPECT_EQ(w->windowTitle(), u"出勤資料匯入處理"_s);
+    w->kind->setValue(2);
+    w->samplebtn->click();
+    const QString sample = QDir(QDir::tempPath()).filePath(u"wkditem.csv"_s);
+    EXPECT_EQ(ui.messages().last(), u"檔案位置："_s + QDir::toNativeSeparators(sample));
+    w->file->setValue(sample);
+    w->kind->setValue(1);
+    w->loadbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"_s);
+    w->kind->setValue(2);
+    w->loadbtn->click();
+    ASSERT_EQ(w->grid->rowCount(), 1);
+    EXPECT_EQ(w->grid->item(0, 2)->text(), u"王先生"_s);
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        QTest::qWaitForWindowExposed(w);
+        w->grab().save(shot + QStringLiteral("/wkdayin.png"));
+    }
+    w->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), u"資料已成功匯入。"_s);
+    EXPECT_EQ(db->selectTable(u"WKDAY")->text(u"tradeno").trimmed(), u"A00001"_s);
+    QFile::remove(sample);
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(AttendanceWindows);
+
+} // namespace
+
+namespace {
+
+TEST_P(AttendanceWindows, TransferWarnsThenNeedsItsSource)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    ui.env._xtoday = QDate(2024, 1, 15);
+    insert("WKDAY", {{"tradeno", "A00001"}, {"salesno", "E01"}, {"datadate", QDate(2024, 1, 15)}});
+    auto *w = new AttendanceTransferWindow;
+    bool previewed = false;
+    w->preview = [&](AttendanceTransferWork &) { return previewed = true; };
+    w->openWindow(ui::StdForms::OpenArgs::pair(10, 4));
+    EXPECT_EQ(w->windowTitle(), u"出勤資料傳輸"_s);
+    w->source->setValue(QString());
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages(), (QStringList{u"有重覆[建檔日期]傳輸"_s, u"請輸入資料來源之路徑"_s}));
+    w->datekind->setValue(2);
+    EXPECT_TRUE(w->days->isVisibleTo(w));
+    EXPECT_FALSE(w->created->isVisibleTo(w));
+    EXPECT_FALSE(previewed);
+    w->release();
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Day attendance in the standard layout: the three file kinds and their
+// samples, rounding and refused values, the save's documents, numbers and
+// counters, rows left out, a failed write, on both back ends.
+#include "exchange/attendanceimport.h"
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "runtime/cp950.h"
+#include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace qevra;
+using namespace qevra::exchange;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+QString dec(const QVariant &v, int d) { return Decimal::fromVariant(v).toString(d); }
+
+class AttendanceImport : public qevra::ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!db)
+            return;
+        tables({"WKDAY", "WKDITEM", "SALES", "SEQNO"});
+        dir = qevra::test::freshDir();
+    }
+    db::TableDef item() const { return *db->tableDef(u"WKDITEM"); }
+    QString write(const char *name, const QByteArray &bytes) const
+    {
+        QFile f(dir + u'/' + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    static QVariantMap day(const char *emp, QDate d, const char *spday = "0", const char *workday = "1")
+    {
+        return {{"salesno", emp}, {"tradedate", d}, {"workday", num(workday)}, {"spday", num(spday)},
+                {"ot1h", num("1.5")}, {"pnote1", num("2")}};
+    }
+    QString dir;
+};
+
+TEST_P(AttendanceImport, TheSamplesLoadBackEqual)
+{
+    const QDate today(2024, 1, 15);
+    QByteArray expected = "20240115E01       " + cp950::encode(u"王先生    ") + cp950::encode(u"晚班      ");
+    const int values[] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1};
+    for (int v : values)
+        expected += QByteArray::number(v).append(".000").rightJustified(13, ' ');
+    expected += "\r\n";
+    ASSERT_EQ(expected.size(), 469);
+
+    for (AttendanceFileKind kind : {AttendanceFileKind::Txt, AttendanceFileKind::Csv, AttendanceFileKind::Xls}) {
+        QString err;
+        const QString path = writeAttendanceSample(dir, kind, today, &err);
+        ASSERT_FALSE(path.isEmpty()) << err.toStdString();
+        if (kind == AttendanceFileKind::Txt) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), expected);
+        }
+        const AttendanceLoad l = loadAttendanceFile(path, kind, item());
+        ASSERT_TRUE(l.ok) << l.message.toStdString();
+        EXPECT_TRUE(l.problems.isEmpty()) << l.problems.text(false).toStdString();
+        ASSERT_EQ(l.rows.size(), 1u) << path.toStdString();
+        const QVariantMap &r = l.rows[0];
+        EXPECT_EQ(r.value(u"tradedate"_s).toDate(), today);
+        EXPECT_EQ(r.value(u"salesno"_s).toString(), u"E01"_s);
+        EXPECT_EQ(r.value(u"worktype"_s).toString(), u"晚班"_s);
+        EXPECT_FALSE(r.contains(u"salesname"_s));
+        EXPECT_EQ(dec(r.value(u"dother2"_s), 0), u"3"_s);
+        EXPECT_EQ(dec(r.value(u"pnote15"_s), 0), u"1"_s);
+    }
+}
+
+TEST_P(AttendanceImport, ValuesAreRoundedToTheirFieldOrRefuseTheirRow)
+{
+    QByteArray csv = "tradedate,salesno,salesname,worktype,workday,dayoff,ot1h,ot2h,ot3h,ot4h,latert\r\n";
+    csv += "20240102,E01,x,D,1,0,3.125,0,0,0,1.6\r\n";
+    csv += "20240103,E01,x,D,123456,0,0,0,0,0,0\r\n";       // workday too wide
+    csv += "20240104,E0123456789X,x,D,1,0,0,0,0,0,0\r\n";   // number too long
+    csv += "20240105,E01,x,D,abc,0,0,0,0,0,0\r\n";          // not a number
+    const QString path = write("day.csv", csv);
+    const AttendanceLoad l = loadAttendanceFile(path, AttendanceFileKind::Csv, item());
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.rows.size(), 1u);
+    EXPECT_EQ(dec(l.rows[0].value(u"ot1h"_s), 2), u"3.13"_s);
+    EXPECT_EQ(dec(l.rows[0].value(u"latert"_s), 0), u"2"_s);
+    ASSERT_EQ(l.problems.size(), 3);
+    EXPECT_EQ(l.problems.at(0).row, 2);
+    EXPECT_EQ(l.problems.at(0).field, u"workday"_s);
+    EXPECT_EQ(l.problems.at(1).field, u"salesno"_s);
+    EXPECT_EQ(l.problems.at(2).field, u"workday"_s);
+
+    EXPECT_EQ(loadAttendanceFile(path, AttendanceFileKind::Txt, item()).message,
+              u"S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"_s);
+}
+
+TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
+{
+    insert("SEQNO", {{"wkdayseqno", "A00041"}});
+    insert("SALES", {{"salesno", "E01"}, {"spday", num("10")}, {"spdayt", num("1")}, {"workday", num("3")}});
+    insert("SALES", {{"salesno", "E02"}});
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < 20; ++i)
+        rows.push_back(day("E03", QDate(2024, 1, 1).addDays(i)));   // not in SALES: written all the same
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(day("E01", QDate(2024, 1, 1).addDays(i), i < 2 ? "1" : "0"));
+    rows.push_back(day("E02", QDate(2024, 1, 1)));
+    const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, 1, 15), u"A"_s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.message, u"S 資料已成功匯入。"_s);
+    EXPECT_EQ(r.numbers, (QStringList{u"A00042"_s, u"A00043"_s, u"A00044"_s}));
+
+    auto docs = db->selectTable(u"WKDAY", u"wkdayn");
+    ASSERT_EQ(docs->rowCount(), 3);
+    docs->first();
+    EXPECT_EQ(docs->text(u"salesno").trimmed(), u"E01"_s);
+    EXPECT_EQ(dec(docs->value(u"twkday"), 0), u"5"_s);
+    EXPECT_EQ(dec(docs->value(u"tot1h"), 1), u"7.5"_s);
+    EXPECT_EQ(dec(docs->value(u"tspday"), 0), u"2"_s);
+    EXPECT_EQ(dec(docs->value(u"tpnote1"), 0), u"10"_s);
+    EXPECT_EQ(docs->value(u"datadate").toDate(), QDate(2024, 1, 15));
+    EXPECT_EQ(db->selectTable(u"WKDITEM", {}, {{u"tradeno"_s, u"="_s, u"A00044"_s}})->rowCount(), 20);
+
+    auto e01 = db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, u"E01"_s}});
+    EXPECT_EQ(dec(e01->value(u"spday"), 0), u"8"_s);
+    EXPECT_EQ(dec(e01->value(u"spdayt"), 0), u"3"_s);
+    EXPECT_EQ(dec(e01->value(u"workday"), 0), u"8"_s);
+    EXPECT_EQ(dec(e01->value(u"ot1h"), 1), u"7.5"_s);
+    auto e02 = db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, u"E02"_s}});
+    EXPECT_EQ(dec(e02->value(u"workday"), 0), u"1"_s);
+    EXPECT_EQ(db->selectTable(u"SEQNO")->text(u"wkdayseqno").trimmed(), u"A00044"_s);
+
+    // The same rows again, with a blank one: nothing is written, and it says why.
+    rows.push_back(day("", QDate(2024, 2, 1)));
+    const AttendanceImportResult again = saveAttendance(*db, rows, QDate(2024, 1, 15), u"A"_s);
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.message.startsWith(u"S 沒有新資料可匯入"_s)) << again.message.toStdString();
+    EXPECT_EQ(again.leftOut.size(), 27);
+    EXPECT_TRUE(again.leftOut.last().contains(u"員工代號空白"_s));
+    EXPECT_EQ(db->selectTable(u"WKDAY")->rowCount(), 3);
+    EXPECT_EQ(dec(db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, u"E01"_s}})->value(u"spday"), 0), u"8"_s);
+    EXPECT_EQ(saveAttendance(*db, {}, QDate(2024, 1, 15), u"A"_s).message, u"S 沒有資料可匯入"_s);
+}
+
+TEST_P(AttendanceImport, AFailedCounterWriteStoresNothing)
+{
+    insert("SALES", {{"salesno", "E01"}, {"spday", num("10")}});
+    if (GetParam() == db::Backend::Sqlite) {
+        ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    } else {
+        ASSERT_TRUE(db->exec(u"CREATE FUNCTION refuse_sales() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"_s))
+            << db->lastError().toStdString();
+        ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON \"SALES\" FOR EACH ROW EXECUTE FUNCTION refuse_sales()"_s))
+            << db->lastError().toStdString();
+    }
+    const AttendanceImportResult r = saveAttendance(*db, {day("E01", QDate(2024, 1, 2), "2")}, QDate(2024, 1, 15), u"A"_s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, u"S 匯入失敗，請重新匯入。(110)"_s);
+    EXPECT_EQ(db->selectTable(u"WKDAY")->rowCount(), 0);
+    EXPECT_EQ(db->selectTable(u"WKDITEM")->rowCount(), 0);
+}
+
+QEVRA_UI_BOTH_BACKENDS(AttendanceImport);
+
+} // namespace

@@ -1,0 +1,162 @@
+// mailsales driven offscreen on both back ends: the query, the checks, a run
+// with one refused address, the re-mark button.
+#include "exchange/paymailwindow.h"
+#include "runtime/flags.h"
+#include "runtime/runenv.h"
+#include "testsupport/testenv.h"
+#include "ui/tests/uifixture.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace qevra;
+using namespace qevra::exchange;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::StoreTest;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+
+class Refusing : public MailSender {
+public:
+    explicit Refusing(QStringList *sent) : m_sent(sent) {}
+    SmtpResult send(const SmtpMail &mail) override
+    {
+        *m_sent << mail.to;
+        SmtpResult r;
+        r.ok = mail.to != u"E02@example.com";
+        r.response = r.ok ? 250 : 550;
+        return r;
+    }
+
+private:
+    QStringList *m_sent;
+};
+
+class PayMailWindows : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "WKPAY", "WKPITEM"});
+        insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "A"}});
+        insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
+        const char *names[] = {"王小明", "陳大文", "林小美"};
+        for (int i = 0; i < 3; ++i) {
+            const QString no = QStringLiteral("E0%1").arg(i + 1), trade = QStringLiteral("P00012%1").arg(i + 3);
+            insert("SALES", {{"salesno", no}, {"salesname", QString::fromUtf8(names[i])}, {"deptno", "D1"},
+                             {"email", no + u"@example.com"_s}});
+            insert("PAYITEMA", {{"tradeno", trade}, {"tradedate", QDate(2025, 5, 5)}, {"salesno", no}, {"sitemno", "A01"},
+                                {"price", num(5000)}, {"tradeqty", num(1)}});
+            insert("PAY", {{"tradeno", trade}, {"tradedate", QDate(2025, 5, 5)}, {"salesno", no}, {"deptno", "D1"},
+                           {"amounta", num(5000)}, {"amount", num(5000)}, {"tamount", num(5000)}});
+        }
+        ui::windowServices().database = [this] { return db; };
+        previous = QDir::currentPath();
+        QDir::setCurrent(qevra::test::freshDir());   // the files' folder when none is set
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previous);
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+    QString previous;
+};
+
+TEST_P(PayMailWindows, QueryTickMailAndTickTheFailedRow)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    ui.env._xtoday = QDate(2025, 5, 20);
+    ui.flag(248, "0");
+    ui.flag(261, "0");
+    auto *w = new PayMailWindow;
+    QStringList sent;
+    w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+    EXPECT_EQ(w->windowTitle(), u"薪資郵件發送作業"_s);
+
+    w->Pchoice_x1->xbeginno->setValue(QVariant());
+    w->Pchoice_x1->xendno->setValue(QVariant());
+    w->Scmdbtn3->click();
+    EXPECT_EQ(ui.messages().last(), u"發薪日期不可為空白"_s);
+    w->Pchoice_x1->xbeginno->setValue(QDate(2025, 5, 1));
+    w->Pchoice_x1->xendno->setValue(QDate(2025, 5, 31));
+    w->Scmdbtn3->click();
+    ASSERT_EQ(w->Xbrowse1->rowCount(), 3);
+    EXPECT_EQ(w->Xbrowse1->item(0, 1)->text(), u"王小明"_s);
+    EXPECT_EQ(w->Xbrowse1->item(0, 3)->text(), u"業務部"_s);
+
+    w->Getkey2->setValue(u"五月薪資單"_s);
+    w->Textget1->setValue(u"請查收"_s);
+    w->Scmdbtn6->click();
+    EXPECT_EQ(ui.messages().last(), u"傳送資料未建立!"_s);
+    EXPECT_EQ(w->Xbrowse1->rowCount(), 3);   // nothing removed on a refusal
+    w->allbtn->click();
+    if (const QString shot = qEnvironmentVariable("QEVRA_EXCHANGE_SHOT"); !shot.isEmpty() && GetParam() == db::Backend::Sqlite) {
+        QTest::qWaitForWindowExposed(w);
+        w->grab().save(shot + QStringLiteral("/mailsales.png"));
+    }
+    w->Scmdbtn6->click();
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_TRUE(ui.messages().last().contains(u"成功2筆,失敗1筆"_s)) << ui.messages().last().toStdString();
+    EXPECT_EQ(w->Xbrowse1->item(1, 9)->text(), u"X"_s);
+    EXPECT_EQ(w->Xbrowse1->item(0, 9)->text(), u""_s);
+    w->failedbtn->click();
+    const auto r = w->rows();
+    EXPECT_FALSE(r[0].send);
+    EXPECT_TRUE(r[1].send);
+    EXPECT_FALSE(r[2].send);
+    EXPECT_TRUE(QFile::exists(QDir::current().filePath(u"P000123.pdf"_s)));
+    w->release();
+}
+
+TEST_P(PayMailWindows, AllowanceSlipsByDocument)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    ui.flag(261, "0");
+    insert("WKPAY", {{"tradeno", "W00012"}, {"givetype", num(1)}});
+    insert("WKPAY", {{"tradeno", "W00013"}, {"givetype", num(2)}, {"datadate", QDate(2024, 1, 15)}});
+    for (const char *emp : {"E01", "E01", "E03"})
+        insert("WKPITEM", {{"tradeno", "W00013"}, {"salesno", emp}, {"sitemno", "A01"}, {"payprice", num(100)}});
+    // The employee and department ranges (the department the employee is in now).
+    struct Range {
+        const char *salesTo, *deptTo;
+        size_t rows;
+    } ranges[] = {{"E03", "D1", 2}, {"E01", "D1", 1}, {"E03", "C9", 0}};
+    for (const Range &r : ranges)
+        EXPECT_EQ(AllowanceMailRun::query(*db, u"W00013"_s, u""_s, QString::fromLatin1(r.salesTo), u""_s,
+                                          QString::fromLatin1(r.deptTo)).size(), r.rows)
+            << r.salesTo << " " << r.deptTo;
+    auto *w = new PayMailWindow(true);
+    QStringList sent;
+    w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 23));
+    EXPECT_EQ(w->windowTitle(), u"津貼薪資郵件發送作業"_s);
+    w->Scmdbtn3->click();
+    EXPECT_EQ(ui.messages().last(), u"序號不可為空白"_s);
+    w->Fgetkey1->setValue(u"W00012"_s);
+    w->Scmdbtn3->click();
+    EXPECT_EQ(ui.messages().last(), u"序號「W00012」發放方式不是獨立發放，請重新選取"_s);
+    w->Fgetkey1->setValue(u"W00013"_s);
+    w->Scmdbtn3->click();
+    ASSERT_EQ(w->Xbrowse1->rowCount(), 2);
+    w->allbtn->click();
+    w->Getkey2->setValue(u"津貼"_s);
+    w->Textget1->setValue(u"請查收"_s);
+    w->Fgetkey1->setValue(u"W00012"_s);   // the document of the query is mailed
+    w->Scmdbtn6->click();
+    EXPECT_EQ(sent, (QStringList{u"E01@example.com"_s, u"E03@example.com"_s}));
+    EXPECT_TRUE(ui.messages().last().contains(u"成功2筆,失敗0筆"_s)) << ui.messages().last().toStdString();
+    w->release();
+}
+
+QEVRA_UI_BOTH_BACKENDS(PayMailWindows);
+
+} // namespace
