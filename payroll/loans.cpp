@@ -243,6 +243,37 @@ struct Refusal {
     bool set() const { return !zh.isEmpty(); }
 };
 
+LoanSave succeeded(const QString &tradeno)
+{
+    LoanSave r;
+    r.ok = true;
+    r.tradeno = tradeno;
+    return r;
+}
+
+// A slip's save ends: the refusal or failure, or the saved header and lines
+// handed back to the window.
+LoanSave slipSaved(const std::vector<bool> &ok, const Refusal &refusal, db::Cursor &head, db::Cursor &work,
+                   db::Cursor &header, db::Cursor &lines)
+{
+    if (!allOk(ok))
+        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
+    LoanSave r = succeeded(key(head.text(u"tradeno")));
+    header = std::move(head);
+    lines = std::move(work);
+    return r;
+}
+
+// The header with its current row marked for deletion.
+db::Cursor currentDeleted(const db::Cursor &header)
+{
+    db::Cursor gone = header;
+    gone.buffering = db::Buffering::Table;
+    gone.goTo(header.position());
+    gone.markDeleted();
+    return gone;
+}
+
 // The deltas of a slip on the advance lines applied under their locks;
 // refused when a line would be repaid above its advance or below zero.
 // `after` receives each found line's amounts after the move.
@@ -569,14 +600,7 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
         head.setValue(u"tbkprice", money(repaid));
         return true;
     });
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = key(head.text(u"tradeno"));
-    header = std::move(head);
-    lines = std::move(work);
-    return r;
+    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteAdvance(Database &db, db::Cursor &header)
@@ -586,10 +610,7 @@ LoanSave deleteAdvance(Database &db, db::Cursor &header)
         return deleteFailed();
     const qint64 recno = current->recno;
     const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = header;
-    gone.buffering = db::Buffering::Table;
-    gone.goTo(header.position());
-    gone.markDeleted();
+    db::Cursor gone = currentDeleted(header);
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
@@ -611,10 +632,7 @@ LoanSave deleteAdvance(Database &db, db::Cursor &header)
     if (!allOk(ok))
         return refusal.set() ? refused(refusal.zh, refusal.en) : deleteFailed();
     header = std::move(gone);
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = tradeno;
-    return r;
+    return succeeded(tradeno);
 }
 
 // ---- repayment slips ----
@@ -884,14 +902,7 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
         head.setValue(u"tamount", money(total));
         return true;
     });
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = key(head.text(u"tradeno"));
-    header = std::move(head);
-    lines = std::move(work);
-    return r;
+    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteRepayment(Database &db, db::Cursor &header)
@@ -901,10 +912,7 @@ LoanSave deleteRepayment(Database &db, db::Cursor &header)
         return deleteFailed();
     const qint64 recno = current->recno;
     const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = header;
-    gone.buffering = db::Buffering::Table;
-    gone.goTo(header.position());
-    gone.markDeleted();
+    db::Cursor gone = currentDeleted(header);
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
@@ -926,10 +934,7 @@ LoanSave deleteRepayment(Database &db, db::Cursor &header)
         return deleteFailed();
     }
     header = std::move(gone);
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = tradeno;
-    return r;
+    return succeeded(tradeno);
 }
 
 } // namespace qevra::payroll
