@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
@@ -167,21 +168,7 @@ void LoanPeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest slip date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(QStringLiteral("SELECT MIN(tradedate), MAX(tradedate) FROM %1 WHERE tradedate <> ''")
-                                             .arg(q(m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"))));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    spanStoredPeriod(*this, m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"), QStringLiteral("tradedate"));
 }
 
 void registerLoanReportWindows()

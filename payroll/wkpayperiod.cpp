@@ -6,6 +6,7 @@
 #include "database/itemkind.h"
 #include "database/session.h"
 #include "payroll/loanreports.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/wkpayadjust.h"
 #include "runtime/datetext.h"
@@ -238,20 +239,7 @@ void AllowancePeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest document date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(QStringLiteral("SELECT MIN(datadate), MAX(datadate) FROM \"WKPAY\" WHERE datadate <> ''"));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    spanStoredPeriod(*this, QStringLiteral("WKPAY"), QStringLiteral("datadate"));
 }
 
 void registerAllowancePeriodWindow()
