@@ -41,4 +41,23 @@ QString selectList(const QString &qualifier, const QStringList &fields)
     return s.join(QStringLiteral(", "));
 }
 
+void JoinedSelect::all(const db::TableDef &def, const char *alias)
+{
+    for (const db::Column &c : def.fields) {
+        columns << c;
+        select << QLatin1String(alias) + u'.' + Database::quote(c.name);
+    }
+}
+
+void JoinedSelect::add(const db::TableDef &def, const char *alias, const char *field)
+{
+    columns << def.fields[def.indexOf(QString::fromLatin1(field))];
+    select << QStringLiteral("%1.%2").arg(QLatin1String(alias), Database::quote(QString::fromLatin1(field)));
+}
+
+QString codeParameter(const Database &db)
+{
+    return db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+}
+
 } // namespace qevra::payroll::readfields

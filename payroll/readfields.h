@@ -9,8 +9,9 @@
 #include <initializer_list>
 #include <optional>
 
-// Small readers the payslip and register batches share: the columns of named
-// fields, a qualified select list, and a read value as money or text.
+// Small readers the payroll batches and reports share: the columns of named
+// fields, a qualified select list, a joined select, and a read value as money
+// or text.
 namespace qevra::payroll::readfields {
 
 QVariant dec(const Decimal &d);
@@ -23,5 +24,19 @@ std::optional<QList<db::Column>> columnsOf(const db::Database &db, QStringView t
 
 // "q"."f1", "q"."f2", ... for a select.
 QString selectList(const QString &qualifier, const QStringList &fields);
+
+// The columns and select items of a query over joined tables, in step.
+struct JoinedSelect {
+    QList<db::Column> columns;
+    QStringList select;
+    // Every field of `def` as alias.field.
+    void all(const db::TableDef &def, const char *alias);
+    // One field of `def` (the catalogue has it) as alias.field.
+    void add(const db::TableDef &def, const char *alias, const char *field);
+};
+
+// The bound parameter an ordered code is compared with: code-page-950 order
+// on PostgreSQL.
+QString codeParameter(const db::Database &db);
 
 } // namespace qevra::payroll::readfields
