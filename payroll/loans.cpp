@@ -264,6 +264,32 @@ LoanSave slipSaved(const std::vector<bool> &ok, const Refusal &refusal, db::Curs
     return r;
 }
 
+// Within a slip's save: the number drawn, an added number checked free, or
+// the edited slip's header locked; false stops the save (`refusal` says why
+// when the clerk can mend it).
+bool claimSlip(Database &db, db::Cursor &head, const QString &table, QStringView seqField, const QString &letter,
+               bool draw, bool adding, qint64 recno, Refusal &refusal, bool *failed)
+{
+    if (draw) {
+        const std::optional<QString> n = db::getbotnoFloor(db, u"SEQNO", seqField, letter, u"1", table, u"tradeno");
+        if (!n)
+            return false;
+        head.setValue(u"tradeno", *n);
+        return true;
+    }
+    if (adding) {
+        const std::optional<bool> taken = numberStored(db, table, key(head.text(u"tradeno")));
+        if (!taken)
+            return false;
+        if (*taken) {
+            refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
+            return false;
+        }
+        return true;
+    }
+    return lockHeader(db, table, recno, failed);
+}
+
 // The header with its current row marked for deletion.
 db::Cursor currentDeleted(const db::Cursor &header)
 {
@@ -525,23 +551,8 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (draw) {
-            const std::optional<QString> n =
-                db::getbotnoFloor(db, u"SEQNO", u"sabwseqno", s.advanceLetter, u"1", u"SALBW", u"tradeno");
-            if (!n)
-                return false;
-            head.setValue(u"tradeno", *n);
-        } else if (adding) {
-            const std::optional<bool> taken = numberStored(db, QStringLiteral("SALBW"), key(head.text(u"tradeno")));
-            if (!taken)
-                return false;
-            if (*taken) {
-                refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
-                return false;
-            }
-        } else if (!lockHeader(db, QStringLiteral("SALBW"), recno, &failed)) {
+        if (!claimSlip(db, head, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding, recno, refusal, &failed))
             return false;
-        }
         prepareAdvanceLines(head, work);
         std::vector<StoredAdvance> stored;
         if (!adding) {
@@ -822,23 +833,8 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (draw) {
-            const std::optional<QString> n =
-                db::getbotnoFloor(db, u"SEQNO", u"sabkseqno", s.repayLetter, u"1", u"SALBK", u"tradeno");
-            if (!n)
-                return false;
-            head.setValue(u"tradeno", *n);
-        } else if (adding) {
-            const std::optional<bool> taken = numberStored(db, QStringLiteral("SALBK"), key(head.text(u"tradeno")));
-            if (!taken)
-                return false;
-            if (*taken) {
-                refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
-                return false;
-            }
-        } else if (!lockHeader(db, QStringLiteral("SALBK"), recno, &failed)) {
+        if (!claimSlip(db, head, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding, recno, refusal, &failed))
             return false;
-        }
         const QString tradeno = key(head.text(u"tradeno"));
         // Lines without an employee go; the rest carry the slip's number and date.
         const QVariant date = head.value(u"tradedate");
