@@ -7,6 +7,7 @@
 // allowance, one in ten a loan repayment, one in ten piece work. On SQLite
 // and, when QEVRA_TEST_PG names a server, on PostgreSQL. Counters: employees
 // per second, the statements of one load, the peak memory of the process.
+#include "bench/benchpayrun.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -57,28 +58,16 @@ struct Store {
                               "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
                               "RETLAB", "TAX"})
             db->createTable(*findTable(QString::fromLatin1(t)));
-        const bool pg = backend == Backend::Postgres;
-        auto series = [pg](const char *name, int last) {
-            return pg ? QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name))
-                      : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
-                                       "SELECT v AS %2 FROM s)")
-                            .arg(last)
-                            .arg(QLatin1String(name));
-        };
-        auto pad = [pg](const char *prefix, const char *expr, int width) {
-            return pg ? QStringLiteral("'%1' || lpad((%2)::text, %3, '0')").arg(QLatin1String(prefix), QLatin1String(expr)).arg(width)
-                      : QStringLiteral("printf('") + QLatin1String(prefix) + QStringLiteral("%0") + QString::number(width)
-                            + QStringLiteral("d', ") + QLatin1String(expr) + u')';
+        auto series = [backend](const char *name, int last) { return bench::payrun::series(backend, name, last); };
+        auto pad = [backend](const char *prefix, const char *expr, int width) {
+            return bench::payrun::code(backend, prefix, expr, width);
         };
         const QString no = pad("E", "i", 5);
         db->transaction();
         // Items: A01 base pay, A02..A19 additions, A30 a formula addition,
         // D01..D08 deductions, D30 a formula deduction, T01 the tax.
         auto item = [&](const QString &code, const char *type, const QVariantMap &cond) {
-            db->insertRow(u"SITEM", {{QStringLiteral("sitemno"), code}, {QStringLiteral("itemtype"), QString::fromLatin1(type)}});
-            QVariantMap c = cond;
-            c.insert(QStringLiteral("sitemno"), code);
-            db->insertRow(u"STERM", c);
+            bench::payrun::item(*db, code, type, cond);
         };
         const QVariant yes = true;
         item(QStringLiteral("A01"), "+", {{QStringLiteral("fremark"), yes}});
@@ -87,13 +76,7 @@ struct Store {
                  a % 3 == 0 ? QVariantMap{{QStringLiteral("daypay"), QVariant::fromValue(Decimal(1))}, {QStringLiteral("wkdmark"), yes}}
                  : a % 3 == 1 ? QVariantMap{{QStringLiteral("salesprice"), QVariant::fromValue(Decimal(150))}, {QStringLiteral("ot1mark"), yes}}
                               : QVariantMap{{QStringLiteral("fremark"), yes}});
-        item(QStringLiteral("A30"), "+", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 / 30 * 2")},
-                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
-        for (int d = 1; d <= 8; ++d)
-            item(QStringLiteral("D%1").arg(d, 2, 10, QChar(u'0')), "-", {{QStringLiteral("fremark"), yes}});
-        item(QStringLiteral("D30"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("ROUND(nA01 * 0.02, 0)")},
-                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
-        item(QStringLiteral("T01"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 + nA02 - nD01")}});
+        bench::payrun::formulaItems(*db);
         for (int b = 0; b < 10; ++b) {
             QVariantMap row{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QChar(u'0'))},
                             {QStringLiteral("taxdown"), QVariant::fromValue(Decimal(b * 10000))},
@@ -113,26 +96,17 @@ struct Store {
                                 "WHEN l = 28 THEN 'D30' ELSE 'T01' END, "
                                 "CASE WHEN l = 0 THEN 30000 + (i % 40) * 1000 ELSE 100 + l END FROM %4 CROSS JOIN %5")
                      .arg(no, pad("A", "l + 1", 2), pad("D", "l - 19", 2), series("i", n - 1), series("l", 29)));
-        db->exec(QStringLiteral("INSERT INTO \"WKDITEM\" (salesno, tradedate, workday, worktype, ot1h) "
-                                "SELECT %1, %2, 1, 'A', CASE WHEN d % 5 = 0 THEN 2 ELSE 0 END FROM %3 CROSS JOIN %4")
-                     .arg(no, pad("202601", "d + 1", 2), series("i", n - 1), series("d", 21)));
+        bench::payrun::daysAndRepayments(*db, backend, no, n);
         db->insertRow(u"WKPAY", {{QStringLiteral("tradeno"), QStringLiteral("W1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
         db->exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, datadate, salesno, sitemno, payprice, tax) "
                                 "SELECT 'W1', '20260115', %1, 'A05', 2000, 100 FROM %2 WHERE i % 10 = 0")
-                     .arg(no, series("i", n - 1)));
-        db->insertRow(u"SALBK", {{QStringLiteral("tradeno"), QStringLiteral("K1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(2))}});
-        db->exec(QStringLiteral("INSERT INTO \"SABKITEM\" (tradeno, tradedate, salesno, saleprice) "
-                                "SELECT 'K1', '20260110', %1, 3000 FROM %2 WHERE i % 10 = 1")
                      .arg(no, series("i", n - 1)));
         db->insertRow(u"QTY", {{QStringLiteral("tradeno"), QStringLiteral("Q1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
         db->exec(QStringLiteral("INSERT INTO \"QTITEM\" (tradeno, tradedate, salesno, tradeqty, saleprice, tax) "
                                 "SELECT 'Q1', '20260112', %1, 12.5, 80, 50 FROM %2 WHERE i % 10 = 2")
                      .arg(no, series("i", n - 1)));
         db->commit();
-        if (pg)
-            db->exec(QStringLiteral("ANALYZE"));
-        else
-            db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        bench::payrun::settle(*db, backend);
     }
     ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
@@ -158,16 +132,7 @@ Store &store(Backend backend, int n)
 
 PaySettings settings()
 {
-    PaySettings s;
-    s.nMd = Decimal(30);
-    s.nDh = Decimal(8);
-    s.cBasep[0] = QStringLiteral("A01");
-    s.cBasep[3] = QStringLiteral("A04");
-    s.cTax = QStringLiteral("T01");
-    s.cBorrow = QStringLiteral("D08");
-    s.cOt[0] = QStringLiteral("A04");
-    s.nMoth = s.nFoth = Decimal(46);
-    s.overtimeSplit = true;
+    PaySettings s = bench::payrun::settings();
     s.partialMonth = true;
     return s;
 }
@@ -229,11 +194,7 @@ bool write(benchmark::State &state, Database &db, std::vector<PayRecord> &record
     return true;
 }
 
-void clearPay(Database &db)
-{
-    for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
-        db.exec(QStringLiteral("DELETE FROM ") + Database::quote(QString::fromLatin1(t)));
-}
+using bench::payrun::clearPay;
 
 void finish(benchmark::State &state, int n, qint64 statements)
 {

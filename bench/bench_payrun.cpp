@@ -8,6 +8,7 @@
 // employees per second, statements of one run (all, selects, inserts: the
 // inserts are multi-row, so they grow with the rows), the milliseconds of
 // each part.
+#include "bench/benchpayrun.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -37,25 +38,14 @@ struct Store : bench::BenchStore {
                               "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
                               "RETLAB", "TAX", "SEQNO"})
             db->createTable(*findTable(QString::fromLatin1(t)));
-        const bool pg = backend == Backend::Postgres;
-        auto series = [pg](const char *name, int last) {
-            return pg ? QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name))
-                      : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
-                                       "SELECT v AS %2 FROM s)")
-                            .arg(last)
-                            .arg(QLatin1String(name));
-        };
+        auto series = [backend](const char *name, int last) { return bench::payrun::series(backend, name, last); };
         auto code = [backend](const char *prefix, const char *expr, int width) {
-            return bench::codeSql(backend, QString::fromLatin1(prefix), QString::fromLatin1(expr), width);
+            return bench::payrun::code(backend, prefix, expr, width);
         };
         const QString no = code("E", "i", 5);
         db->transaction();
         const QVariant yes = true;
-        auto item = [&](const QString &c, const char *type, QVariantMap cond) {
-            db->insertRow(u"SITEM", {{QStringLiteral("sitemno"), c}, {QStringLiteral("itemtype"), QString::fromLatin1(type)}});
-            cond.insert(QStringLiteral("sitemno"), c);
-            db->insertRow(u"STERM", cond);
-        };
+        auto item = [&](const QString &c, const char *type, const QVariantMap &cond) { bench::payrun::item(*db, c, type, cond); };
         // A01 base pay, A02..A19 (A02 and A05 bonuses), A30 a formula,
         // D01..D08, D30 a formula, T01 the tax, P01 the premium line.
         item(QStringLiteral("A01"), "+", {{QStringLiteral("fremark"), yes}});
@@ -67,13 +57,7 @@ struct Store : bench::BenchStore {
                 c.insert(QStringLiteral("bossadd"), 1);
             item(QStringLiteral("A%1").arg(a, 2, 10, QChar(u'0')), "+", c);
         }
-        item(QStringLiteral("A30"), "+", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 / 30 * 2")},
-                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
-        for (int d = 1; d <= 8; ++d)
-            item(QStringLiteral("D%1").arg(d, 2, 10, QChar(u'0')), "-", {{QStringLiteral("fremark"), yes}});
-        item(QStringLiteral("D30"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("ROUND(nA01 * 0.02, 0)")},
-                                          {QStringLiteral("prmark"), yes}, {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))}});
-        item(QStringLiteral("T01"), "-", {{QStringLiteral("setupmk"), yes}, {QStringLiteral("setupi"), QStringLiteral("nA01 + nA02 - nD01")}});
+        bench::payrun::formulaItems(*db);
         item(QStringLiteral("P01"), "-", {});
         for (int b = 0; b < 10; ++b) {
             QVariantMap row{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QChar(u'0'))},
@@ -94,23 +78,17 @@ struct Store : bench::BenchStore {
                                 "CASE WHEN l = 0 THEN 30000 + (i % 40) * 1000 WHEN l = 1 THEN 20000 ELSE 100 + l END "
                                 "FROM %4 CROSS JOIN %5")
                      .arg(no, code("A", "l + 1", 2), code("D", "l - 19", 2), series("i", n - 1), series("l", 29)));
-        db->exec(QStringLiteral("INSERT INTO \"WKDITEM\" (salesno, tradedate, workday, worktype, ot1h) "
-                                "SELECT %1, %2, 1, 'A', CASE WHEN d % 5 = 0 THEN 2 ELSE 0 END FROM %3 CROSS JOIN %4")
-                     .arg(no, code("202601", "d + 1", 2), series("i", n - 1), series("d", 21)));
+        bench::payrun::daysAndRepayments(*db, backend, no, n);
         db->insertRow(u"WKPAY", {{QStringLiteral("tradeno"), QStringLiteral("W1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
         db->exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, datadate, salesno, sitemno, payprice) "
                                 "SELECT 'W1', '20260115', %1, 'A05', 60000 FROM %2 WHERE i % 10 = 0")
-                     .arg(no, series("i", n - 1)));
-        db->insertRow(u"SALBK", {{QStringLiteral("tradeno"), QStringLiteral("K1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(2))}});
-        db->exec(QStringLiteral("INSERT INTO \"SABKITEM\" (tradeno, tradedate, salesno, saleprice) "
-                                "SELECT 'K1', '20260110', %1, 3000 FROM %2 WHERE i % 10 = 1")
                      .arg(no, series("i", n - 1)));
         db->insertRow(u"QTY", {{QStringLiteral("tradeno"), QStringLiteral("Q1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
         db->exec(QStringLiteral("INSERT INTO \"QTITEM\" (tradeno, tradedate, salesno, tradeqty, saleprice) "
                                 "SELECT 'Q1', '20260112', %1, 12.5, 80 FROM %2 WHERE i % 10 = 2")
                      .arg(no, series("i", n - 1)));
         db->commit();
-        db->exec(pg ? QStringLiteral("ANALYZE") : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        bench::payrun::settle(*db, backend);
     }
 };
 
@@ -122,21 +100,6 @@ std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
         return m;
     }();
     return *all;
-}
-
-PaySettings settings()
-{
-    PaySettings s;
-    s.nMd = Decimal(30);
-    s.nDh = Decimal(8);
-    s.cBasep[0] = QStringLiteral("A01");
-    s.cBasep[3] = QStringLiteral("A04");
-    s.cTax = QStringLiteral("T01");
-    s.cBorrow = QStringLiteral("D08");
-    s.cOt[0] = QStringLiteral("A04");
-    s.nMoth = s.nFoth = Decimal(46);
-    s.overtimeSplit = true;
-    return s;
 }
 
 PayRunSave saveOf(const RunValues &r)
@@ -159,11 +122,8 @@ PayRunSave saveOf(const RunValues &r)
     return s;
 }
 
-void clearPay(Database &db)
-{
-    for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
-        db.exec(QStringLiteral("DELETE FROM ") + Database::quote(QString::fromLatin1(t)));
-}
+using bench::payrun::clearPay;
+using bench::payrun::settings;
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_PayrunCalculateAndSave(benchmark::State &state)

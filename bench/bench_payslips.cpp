@@ -5,6 +5,7 @@
 // payslip built, laid out on rpaylt10 by the report driver and added to one
 // PDF. "statements" should not grow with the employees. BM_Register builds
 // the register of 10,000 records and writes it to PDF.
+#include "bench/benchpayreports.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -37,10 +38,8 @@ struct Store : bench::BenchStore {
             db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(records - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
-        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
-        const QString emp = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
-        const QString no = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i"), 6);
-        const QString dept = bench::codeSql(backend, QStringLiteral("D"), QStringLiteral("i % 20"), 2);
+        const bench::PayRecordCodes codes(backend);
+        const QString &series = codes.series, &emp = codes.emp, &no = codes.no, &dept = codes.dept;
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, jobno, startdate, spday) "
                            "SELECT %1, '王小明', %3, 'J1', '20200301', 5 FROM %2").arg(emp, series, dept));
         run(QStringLiteral("INSERT INTO \"PAY\" (tradeno, tradedate, pmonth, salesno, deptno, deptname, awkday, "
@@ -74,20 +73,6 @@ void settings(RunEnv &env)
     setNmark(env, u"", 290, u"A01");
 }
 
-output::ReportServices services(QList<output::DisplayPage> *pages, output::DisplayList *all)
-{
-    output::ReportServices s;
-    s.getmark = [](int p, int l) { return getmark(p, l); };
-    s.decimals = [](int p) { return getmark(p, 1).toInt(); };
-    s.print = [pages, all](const output::DisplayList &l, int, int) {
-        if (all->pages.isEmpty())
-            all->page = l.page;
-        *pages += l.pages;
-        return l.pageCount();
-    };
-    return s;
-}
-
 // Args: back end (0 SQLite, 1 PostgreSQL), pay records.
 void BM_Payslips(benchmark::State &state)
 {
@@ -100,7 +85,7 @@ void BM_Payslips(benchmark::State &state)
         return;
     QTemporaryDir dir;
     output::DisplayList all;
-    output::ReportDriver driver(services(&all.pages, &all));
+    output::ReportDriver driver(bench::gatheringServices(all));
     payroll::PayslipSelection sel;
     sel.period.from = QDate(2025, 5, 1);
     sel.period.to = QDate(2025, 5, 31);
@@ -151,7 +136,7 @@ void BM_Register(benchmark::State &state)
         return;
     QTemporaryDir dir;
     output::DisplayList all;
-    output::ReportDriver driver(services(&all.pages, &all));
+    output::ReportDriver driver(bench::gatheringServices(all));
     payroll::RegisterSelection sel;
     sel.period.to = QDate(2025, 12, 31);
     sel.period.salesTo = QStringLiteral("Z");

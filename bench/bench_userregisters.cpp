@@ -5,6 +5,7 @@
 // be the same at both sizes. BM_SalarySheets builds 1,000 sheets and runs the
 // per-employee loop: F4 tested before and after each, laid out on
 // rppayautos3 and added to one PDF.
+#include "bench/benchpayreports.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -37,10 +38,8 @@ struct Store : bench::BenchStore {
             db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(records - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
-        const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
-        const QString emp = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
-        const QString no = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i"), 6);
-        const QString dept = bench::codeSql(backend, QStringLiteral("D"), QStringLiteral("i % 20"), 2);
+        const bench::PayRecordCodes codes(backend);
+        const QString &series = codes.series, &emp = codes.emp, &no = codes.no, &dept = codes.dept;
         run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, deptno, jobno, startdate, salaryb, workday, trantype) "
                            "SELECT %1, '王小明', %3, 'J1', '20200301', 36000, 21, 1 FROM %2").arg(emp, series, dept));
         run(QStringLiteral("INSERT INTO \"PAY\" (tradeno, tradedate, pmonth, salesno, deptno, deptname, tamount) "
@@ -122,16 +121,7 @@ void BM_SalarySheets(benchmark::State &state)
     store->db->exec(QStringLiteral("UPDATE \"AUTOFMT\" SET repfmt = 1"));
     QTemporaryDir dir;
     output::DisplayList all;
-    output::ReportServices s;
-    s.getmark = [](int p, int l) { return getmark(p, l); };
-    s.decimals = [](int p) { return getmark(p, 1).toInt(); };
-    s.print = [&all](const output::DisplayList &l, int, int) {
-        if (all.pages.isEmpty())
-            all.page = l.page;
-        all.pages += l.pages;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(s);
+    output::ReportDriver driver(bench::gatheringServices(all));
     int sheets = 0;
     for (auto _ : state) {
         all.pages.clear();

@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermrules.h"
 #include "runtime/datetext.h"
@@ -101,24 +102,8 @@ void ItemDetailWindow::openDataEnvironment()
 {
     output::ReportWindow::openDataEnvironment();
     // The period runs from the earliest to the latest pay date of PAY.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    db::Database &db = session()->database();
-    const QString t = db::Database::quote(QStringLiteral("tradedate"));
-    auto c = db.query(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %1 <> ''")
-                          .arg(t, db::Database::quote(QStringLiteral("PAY"))));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
-    showItemName();
+    if (spanStoredPeriod(*this, QStringLiteral("PAY"), QStringLiteral("tradedate")))
+        showItemName();
 }
 
 void ItemDetailWindow::showItemName()

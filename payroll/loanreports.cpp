@@ -3,7 +3,9 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/readfields.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
@@ -41,43 +43,36 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
             *error = table + QStringLiteral(", SALES, BITEM, DEPT: not in the catalogue");
         return std::nullopt;
     }
-    QList<db::Column> columns;
-    QStringList select{QStringLiteral("l.\"_recno\" AS \"_recno\"")};
-    for (const db::Column &c : lines->fields) {
-        columns << c;
-        select << QStringLiteral("l.") + q(c.name);
-    }
-    auto add = [&](const db::TableDef &def, const char *alias, const char *field) {
-        columns << def.fields[def.indexOf(QString::fromLatin1(field))];
-        select << QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field)));
-    };
-    add(*sales, "s", "salesname");
-    add(*sales, "s", "deptno");
-    add(*bitem, "b", "bitemname");
+    readfields::JoinedSelect joined;
+    joined.select << QStringLiteral("l.\"_recno\" AS \"_recno\"");
+    joined.all(*lines, "l");
+    joined.add(*sales, "s", "salesname");
+    joined.add(*sales, "s", "deptno");
+    joined.add(*bitem, "b", "bitemname");
     // The department's own fields, those the line does not name already.
     for (const db::Column &c : dept->fields) {
         if (c.name == u"deptno" || lines->indexOf(c.name) >= 0)
             continue;
-        columns << c;
-        select << QStringLiteral("d.") + q(c.name);
+        joined.columns << c;
+        joined.select << QStringLiteral("d.") + q(c.name);
     }
     const db::Column &salesno = lines->fields[lines->indexOf(u"salesno")];
     const db::Column &deptno = sales->fields[sales->indexOf(u"deptno")];
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    const QString param = readfields::codeParameter(db);
     const QString ekey = db.orderExpression(salesno, QStringLiteral("l.") + q(QStringLiteral("salesno")));
     const QString dkey = db.orderExpression(deptno, QStringLiteral("s.") + q(QStringLiteral("deptno")));
     QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "
                                  "LEFT JOIN %4 b ON b.bitemno = l.bitemno LEFT JOIN %5 d ON d.deptno = s.deptno "
                                  "WHERE l.tradedate >= ? AND l.tradedate <= ? AND %6 >= %7 AND %6 <= %7 AND %8 >= %7 AND %8 <= %7 "
                                  "ORDER BY l.tradeno, l.%9")
-                      .arg(select.join(u", "), q(table), q(QStringLiteral("SALES")), q(QStringLiteral("BITEM")),
+                      .arg(joined.select.join(u", "), q(table), q(QStringLiteral("SALES")), q(QStringLiteral("BITEM")),
                            q(QStringLiteral("DEPT")), ekey, param, dkey, q(QStringLiteral("_recno")));
     // Empty period boxes select nothing.
     const QVariantList params{p.from.isValid() ? dateText(p.from) : QStringLiteral("99999999"),
                               p.to.isValid() ? dateText(p.to) : QStringLiteral(""),
                               notNull(p.salesFrom.trimmed()), notNull(p.salesTo.trimmed()),
                               notNull(p.deptFrom.trimmed()), notNull(p.deptTo.trimmed())};
-    std::optional<db::Cursor> c = db.query(sql, params, columns);
+    std::optional<db::Cursor> c = db.query(sql, params, joined.columns);
     if (!c) {
         if (error)
             *error = table + QStringLiteral(": ") + db.lastError();
@@ -94,7 +89,7 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
         return x[dateCol].toDate() < y[dateCol].toDate();
     });
     QStringList fields;
-    for (const db::Column &col : columns)
+    for (const db::Column &col : joined.columns)
         fields << col.name;
     output::RowList out(fields);
     qint64 last = -1;
@@ -167,21 +162,7 @@ void LoanPeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest slip date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(QStringLiteral("SELECT MIN(tradedate), MAX(tradedate) FROM %1 WHERE tradedate <> ''")
-                                             .arg(q(m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"))));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    spanStoredPeriod(*this, m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"), QStringLiteral("tradedate"));
 }
 
 void registerLoanReportWindows()

@@ -243,6 +243,63 @@ struct Refusal {
     bool set() const { return !zh.isEmpty(); }
 };
 
+LoanSave succeeded(const QString &tradeno)
+{
+    LoanSave r;
+    r.ok = true;
+    r.tradeno = tradeno;
+    return r;
+}
+
+// A slip's save ends: the refusal or failure, or the saved header and lines
+// handed back to the window.
+LoanSave slipSaved(const std::vector<bool> &ok, const Refusal &refusal, db::Cursor &head, db::Cursor &work,
+                   db::Cursor &header, db::Cursor &lines)
+{
+    if (!allOk(ok))
+        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
+    LoanSave r = succeeded(key(head.text(u"tradeno")));
+    header = std::move(head);
+    lines = std::move(work);
+    return r;
+}
+
+// Within a slip's save: the number drawn, an added number checked free, or
+// the edited slip's header locked; false stops the save (`refusal` says why
+// when the clerk can mend it).
+bool claimSlip(Database &db, db::Cursor &head, const QString &table, QStringView seqField, const QString &letter,
+               bool draw, bool adding, qint64 recno, Refusal &refusal, bool *failed)
+{
+    if (draw) {
+        const std::optional<QString> n = db::getbotnoFloor(db, u"SEQNO", seqField, letter, u"1", table, u"tradeno");
+        if (!n)
+            return false;
+        head.setValue(u"tradeno", *n);
+        return true;
+    }
+    if (adding) {
+        const std::optional<bool> taken = numberStored(db, table, key(head.text(u"tradeno")));
+        if (!taken)
+            return false;
+        if (*taken) {
+            refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
+            return false;
+        }
+        return true;
+    }
+    return lockHeader(db, table, recno, failed);
+}
+
+// The header with its current row marked for deletion.
+db::Cursor currentDeleted(const db::Cursor &header)
+{
+    db::Cursor gone = header;
+    gone.buffering = db::Buffering::Table;
+    gone.goTo(header.position());
+    gone.markDeleted();
+    return gone;
+}
+
 // The deltas of a slip on the advance lines applied under their locks;
 // refused when a line would be repaid above its advance or below zero.
 // `after` receives each found line's amounts after the move.
@@ -494,23 +551,8 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (draw) {
-            const std::optional<QString> n =
-                db::getbotnoFloor(db, u"SEQNO", u"sabwseqno", s.advanceLetter, u"1", u"SALBW", u"tradeno");
-            if (!n)
-                return false;
-            head.setValue(u"tradeno", *n);
-        } else if (adding) {
-            const std::optional<bool> taken = numberStored(db, QStringLiteral("SALBW"), key(head.text(u"tradeno")));
-            if (!taken)
-                return false;
-            if (*taken) {
-                refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
-                return false;
-            }
-        } else if (!lockHeader(db, QStringLiteral("SALBW"), recno, &failed)) {
+        if (!claimSlip(db, head, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding, recno, refusal, &failed))
             return false;
-        }
         prepareAdvanceLines(head, work);
         std::vector<StoredAdvance> stored;
         if (!adding) {
@@ -569,14 +611,7 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
         head.setValue(u"tbkprice", money(repaid));
         return true;
     });
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = key(head.text(u"tradeno"));
-    header = std::move(head);
-    lines = std::move(work);
-    return r;
+    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteAdvance(Database &db, db::Cursor &header)
@@ -586,10 +621,7 @@ LoanSave deleteAdvance(Database &db, db::Cursor &header)
         return deleteFailed();
     const qint64 recno = current->recno;
     const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = header;
-    gone.buffering = db::Buffering::Table;
-    gone.goTo(header.position());
-    gone.markDeleted();
+    db::Cursor gone = currentDeleted(header);
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
@@ -611,10 +643,7 @@ LoanSave deleteAdvance(Database &db, db::Cursor &header)
     if (!allOk(ok))
         return refusal.set() ? refused(refusal.zh, refusal.en) : deleteFailed();
     header = std::move(gone);
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = tradeno;
-    return r;
+    return succeeded(tradeno);
 }
 
 // ---- repayment slips ----
@@ -804,23 +833,8 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (draw) {
-            const std::optional<QString> n =
-                db::getbotnoFloor(db, u"SEQNO", u"sabkseqno", s.repayLetter, u"1", u"SALBK", u"tradeno");
-            if (!n)
-                return false;
-            head.setValue(u"tradeno", *n);
-        } else if (adding) {
-            const std::optional<bool> taken = numberStored(db, QStringLiteral("SALBK"), key(head.text(u"tradeno")));
-            if (!taken)
-                return false;
-            if (*taken) {
-                refusal = {QStringLiteral("S此編號已存在檔內"), QStringLiteral("SThis number is on file already.")};
-                return false;
-            }
-        } else if (!lockHeader(db, QStringLiteral("SALBK"), recno, &failed)) {
+        if (!claimSlip(db, head, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding, recno, refusal, &failed))
             return false;
-        }
         const QString tradeno = key(head.text(u"tradeno"));
         // Lines without an employee go; the rest carry the slip's number and date.
         const QVariant date = head.value(u"tradedate");
@@ -884,14 +898,7 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
         head.setValue(u"tamount", money(total));
         return true;
     });
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : saveFailed();
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = key(head.text(u"tradeno"));
-    header = std::move(head);
-    lines = std::move(work);
-    return r;
+    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteRepayment(Database &db, db::Cursor &header)
@@ -901,10 +908,7 @@ LoanSave deleteRepayment(Database &db, db::Cursor &header)
         return deleteFailed();
     const qint64 recno = current->recno;
     const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = header;
-    gone.buffering = db::Buffering::Table;
-    gone.goTo(header.position());
-    gone.markDeleted();
+    db::Cursor gone = currentDeleted(header);
     Refusal refusal;
     bool failed = false;
     const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
@@ -926,10 +930,7 @@ LoanSave deleteRepayment(Database &db, db::Cursor &header)
         return deleteFailed();
     }
     header = std::move(gone);
-    LoanSave r;
-    r.ok = true;
-    r.tradeno = tradeno;
-    return r;
+    return succeeded(tradeno);
 }
 
 } // namespace qevra::payroll

@@ -70,6 +70,27 @@ void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, 
         }
 }
 
+// The employee and subject name columns of a slip's lines, each drawn from
+// the code in its row (columns counted from 1).
+void showLineNames(QTableView *g, const QHash<QString, QString> &names, int nameColumn, int employeeColumn,
+                   const QHash<QString, QString> &subjects, int subjectNameColumn, int subjectColumn)
+{
+    g->setItemDelegateForColumn(nameColumn - 1, new NameDelegate(g, [&names, employeeColumn](const QModelIndex &i) {
+        return names.value(cell(i, employeeColumn));
+    }));
+    g->setItemDelegateForColumn(subjectNameColumn - 1, new NameDelegate(g, [&subjects, subjectColumn](const QModelIndex &i) {
+        return subjects.value(cell(i, subjectColumn));
+    }));
+}
+
+// A blank slip date takes today's when entered for editing.
+void dateOnEntry(QObject *watched, QEvent *event, bool entry, ui::GetKey *date)
+{
+    if (event->type() == QEvent::FocusIn && entry && watched == date->Text1 &&
+        date->value().trimmed().remove(u'/').remove(u'.').remove(u'-').isEmpty())
+        date->setValue(today());
+}
+
 Decimal lineSum(const db::Cursor &lines, QStringView field)
 {
     const int c = lines.columnIndex(field);
@@ -194,9 +215,7 @@ void SalbwWindow::dataOpened()
     xbrowse1->setCellEditor(BSubject, subject);
     personnel::setColumnWidths(xbrowse1, {10, 12, 6, 16, 11, 11, 24});
     QTableView *g = xbrowse1->Grid1;
-    g->setItemDelegateForColumn(BName - 1, new NameDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, BEmployee)); }));
-    g->setItemDelegateForColumn(BSubjectName - 1,
-                                new NameDelegate(g, [this](const QModelIndex &i) { return m_subjects.value(cell(i, BSubject)); }));
+    showLineNames(g, m_names, BName, BEmployee, m_subjects, BSubjectName, BSubject);
     g->model()->setHeaderData(BRemark - 1, Qt::Horizontal,
                               QStringLiteral("如欲分期攤還請輸入[#xxxxxx#];其[xxxxxx]為數字,表每期預還金額"), Qt::ToolTipRole);
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
@@ -218,9 +237,7 @@ void SalbwWindow::sumLines()
 
 bool SalbwWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed() && watched == tradedate->Text1 &&
-        tradedate->value().trimmed().remove(u'/').remove(u'.').remove(u'-').isEmpty())
-        tradedate->setValue(today());
+    dateOnEntry(watched, event, entryAllowed(), tradedate);
     return MaintenanceWindow::eventFilter(watched, event);
 }
 
@@ -376,9 +393,7 @@ void SalbkWindow::dataOpened()
     loadNames(records()->database(), m_names, m_subjects);
     personnel::setColumnWidths(xbrowse1, {10, 10, 12, 5, 14, 10, 10, 10, 20});
     QTableView *g = xbrowse1->Grid1;
-    g->setItemDelegateForColumn(KName - 1, new NameDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, KEmployee)); }));
-    g->setItemDelegateForColumn(KSubjectName - 1,
-                                new NameDelegate(g, [this](const QModelIndex &i) { return m_subjects.value(cell(i, KSubject)); }));
+    showLineNames(g, m_names, KName, KEmployee, m_subjects, KSubjectName, KSubject);
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
         if (!entryAllowed())
             return;
@@ -432,9 +447,7 @@ void SalbkWindow::sumLines()
 
 bool SalbkWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed() && watched == tradedate->Text1 &&
-        tradedate->value().trimmed().remove(u'/').remove(u'.').remove(u'-').isEmpty())
-        tradedate->setValue(today());
+    dateOnEntry(watched, event, entryAllowed(), tradedate);
     if (event->type() == QEvent::KeyPress && watched == xbrowse1->Grid1 && entryAllowed() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 && xbrowse1->Grid1->currentIndex().column() == KAdvance - 1) {
         pickAdvance();

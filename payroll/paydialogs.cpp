@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace qevra::payroll {
 
@@ -51,6 +52,29 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+// The 確定/取消 row of a dialog answering through pkeyvalue: OK gives
+// `answer`, Cancel the blank answer; either closes the dialog.
+void addAnswerButtons(ui::StdForms *w, QVBoxLayout *lay, QPushButton *&ok, QPushButton *&cancel,
+                      std::function<QString()> answer)
+{
+    auto *buttons = new QHBoxLayout;
+    ok = button(w, "Scmdbtn1", QStringLiteral("確定"));
+    cancel = button(w, "Scmdbtn2", QStringLiteral("取消"));
+    cancel->setProperty("qevraSkipsCheck", true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, w, [w, answer = std::move(answer)] {
+        w->pkeyvalue = answer();
+        w->release();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
+        w->pkeyvalue = QStringLiteral(" ");
+        w->release();
+    });
 }
 
 // A date box's text as the run writes dates, when it reads as one.
@@ -105,27 +129,12 @@ CopyPayDialog::CopyPayDialog(QWidget *parent) : StdForms(QStringLiteral("copypay
     row->addWidget(label);
     row->addStretch();
     lay->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    okbtn = button(this, "Scmdbtn1", QStringLiteral("確定"));
-    cancelbtn = button(this, "Scmdbtn2", QStringLiteral("取消"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
+    addAnswerButtons(this, lay, okbtn, cancelbtn, [this] { return answer(); });
     // The number and the tick exclude each other.
     auto numberTyped = [this] { chkbox1->setEnabled(fgetkey1->value().trimmed().isEmpty()); };
     connect(fgetkey1->Text1, &QLineEdit::textChanged, this, numberTyped);
     connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, numberTyped);
     connect(chkbox1, &QCheckBox::toggled, this, [this](bool on) { fgetkey1->setEnabled(!on); });
-    connect(okbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = answer();
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
-        release();
-    });
 }
 
 QString CopyPayDialog::answer() const
@@ -161,22 +170,7 @@ PeriodDialog::PeriodDialog(QWidget *parent) : StdForms(QStringLiteral("getdate")
     pchoice_x2->Slabel1->setText(QStringLiteral("出勤期間 從"));
     pchoice_x2->Slabel2->setText(QStringLiteral("至"));
     lay->addWidget(pchoice_x2);
-    auto *buttons = new QHBoxLayout;
-    okbtn = button(this, "Scmdbtn1", QStringLiteral("確定"));
-    cancelbtn = button(this, "Scmdbtn2", QStringLiteral("取消"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
-    connect(okbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = answer();
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
-        release();
-    });
+    addAnswerButtons(this, lay, okbtn, cancelbtn, [this] { return answer(); });
 }
 
 void PeriodDialog::initWindowSet(const OpenArgs &args)

@@ -1,5 +1,6 @@
 #include "payroll/payslips.h"
 
+#include "payroll/readfields.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "output/families/worktable.h"
@@ -14,10 +15,11 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
-
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-Decimal decOf(const QVariant &v) { return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal(); }
-QString textOf(const QVariant &v) { return cp950::trimRight(v.toString()); }
+using readfields::dec;
+using readfields::decOf;
+using readfields::textOf;
+using readfields::columnsOf;
+using readfields::selectList;
 
 // The PAY fields a payslip reads, in the order of Record::values.
 const QStringList &recordFields()
@@ -35,29 +37,6 @@ const QStringList &recordFields()
         return l;
     }();
     return f;
-}
-
-std::optional<QList<db::Column>> columnsOf(const Database &db, QStringView table, const QStringList &fields)
-{
-    const auto def = db.tableDef(table);
-    if (!def)
-        return std::nullopt;
-    QList<db::Column> cols;
-    for (const QString &f : fields) {
-        const int at = def->indexOf(f);
-        if (at < 0)
-            return std::nullopt;
-        cols << def->fields.at(at);
-    }
-    return cols;
-}
-
-QString selectList(const QString &qualifier, const QStringList &fields)
-{
-    QStringList s;
-    for (const QString &f : fields)
-        s << qualifier + u'.' + Database::quote(f);
-    return s.join(QStringLiteral(", "));
 }
 
 bool sameCode(const QString &a, const QString &b)

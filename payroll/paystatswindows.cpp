@@ -5,6 +5,7 @@
 #include "database/tempnames.h"
 #include "output/families/editing.h"
 #include "output/xreport.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -258,22 +259,7 @@ void PayStatsWindow::openDataEnvironment()
     if (m_kind == PayStat::Paid)
         clearFrom("dept");
     // The pay-date ranges run from the earliest to the latest pay date of PAY.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    db::Database &db = session()->database();
-    const QString t = db::Database::quote(QStringLiteral("tradedate"));
-    auto c = db.query(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %1 <> ''").arg(t, db::Database::quote(QStringLiteral("PAY"))));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    spanStoredPeriod(*this, QStringLiteral("PAY"), QStringLiteral("tradedate"));
 }
 
 bool PayStatsWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "payroll/registers.h"
 
+#include "payroll/readfields.h"
 #include "admin/footers.h"
 #include "database/cursor.h"
 #include "database/database.h"
@@ -15,10 +16,12 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
-
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-Decimal decOf(const QVariant &v) { return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal(); }
-QString textOf(const QVariant &v) { return cp950::trimRight(v.toString()); }
+using readfields::dec;
+using readfields::decOf;
+using readfields::textOf;
+using readfields::names;
+using readfields::columnsOf;
+using readfields::selectList;
 
 // The first three characters of a code as stored (six, blank-padded).
 QString firstThree(QStringView code) { return cp950::left(cp950::padRight(code, 6), 3); }
@@ -33,37 +36,6 @@ int matchColumn(QStringView sitemno, const std::vector<std::vector<const QString
             if (!s->trimmed().isEmpty() && c == cp950::padRight(*s, 3))
                 return int(i);
     return other;
-}
-
-std::optional<QList<db::Column>> columnsOf(const Database &db, QStringView table, const QStringList &fields)
-{
-    const auto def = db.tableDef(table);
-    if (!def)
-        return std::nullopt;
-    QList<db::Column> cols;
-    for (const QString &f : fields) {
-        const int at = def->indexOf(f);
-        if (at < 0)
-            return std::nullopt;
-        cols << def->fields.at(at);
-    }
-    return cols;
-}
-
-QString selectList(const QString &qualifier, const QStringList &fields)
-{
-    QStringList s;
-    for (const QString &f : fields)
-        s << qualifier + u'.' + Database::quote(f);
-    return s.join(QStringLiteral(", "));
-}
-
-QStringList names(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *n : l)
-        out << QString::fromLatin1(n);
-    return out;
 }
 
 struct Record {

@@ -1,5 +1,6 @@
 #include "payroll/userregisters.h"
 
+#include "payroll/readfields.h"
 #include "payroll/registers.h"
 
 #include "admin/footers.h"
@@ -18,43 +19,15 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
+using readfields::dec;
+using readfields::decOf;
+using readfields::textOf;
+using readfields::names;
+using readfields::columnsOf;
+using readfields::selectList;
 using admin::kFormatColumns;
 
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-Decimal decOf(const QVariant &v) { return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal(); }
-QString textOf(const QVariant &v) { return cp950::trimRight(v.toString()); }
 bool codeLess(const QString &a, const QString &b) { return cp950::compare(a, b) < 0; }
-
-QStringList names(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *n : l)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
-std::optional<QList<db::Column>> columnsOf(const Database &db, QStringView table, const QStringList &fields)
-{
-    const auto def = db.tableDef(table);
-    if (!def)
-        return std::nullopt;
-    QList<db::Column> cols;
-    for (const QString &f : fields) {
-        const int at = def->indexOf(f);
-        if (at < 0)
-            return std::nullopt;
-        cols << def->fields.at(at);
-    }
-    return cols;
-}
-
-QString selectList(const QString &qualifier, const QStringList &fields)
-{
-    QStringList s;
-    for (const QString &f : fields)
-        s << qualifier + u'.' + Database::quote(f);
-    return s.join(QStringLiteral(", "));
-}
 
 // The SALES fields read: the row's own and those of the formula variables.
 const QStringList &salesFields()

@@ -6,6 +6,7 @@
 #include "database/session.h"
 #include "payroll/loanreports.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/readfields.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -32,41 +33,33 @@ std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &
             *error = QStringLiteral("WKPITEM, SALES, DEPT, JOBGRADE: not in the catalogue");
         return std::nullopt;
     }
-    QList<db::Column> columns;
-    QStringList select;
-    for (const db::Column &c : lines->fields) {
-        columns << c;
-        select << QStringLiteral("l.") + q(c.name);
-    }
-    auto add = [&](const db::TableDef &def, const char *alias, const char *field) {
-        columns << def.fields[def.indexOf(QString::fromLatin1(field))];
-        select << QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field)));
-    };
+    readfields::JoinedSelect joined;
+    joined.all(*lines, "l");
     for (const char *f : {"salesname", "posin", "deptno", "jobno"})
-        add(*sales, "s", f);
+        joined.add(*sales, "s", f);
     if (p.signature)
-        add(*sales, "s", "birthdate");
-    add(*dept, "d", "deptname");
-    add(*job, "j", "jobgrade");
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+        joined.add(*sales, "s", "birthdate");
+    joined.add(*dept, "d", "deptname");
+    joined.add(*job, "j", "jobgrade");
+    const QString param = readfields::codeParameter(db);
     const QString ekey = db.orderExpression(lines->fields[lines->indexOf(u"salesno")], QStringLiteral("l.salesno"));
     const QString dkey = db.orderExpression(sales->fields[sales->indexOf(u"deptno")], QStringLiteral("s.deptno"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "
                                        "LEFT JOIN %4 d ON d.deptno = s.deptno LEFT JOIN %5 j ON j.jobno = s.jobno "
                                        "WHERE l.tradeno = ? AND %6 >= %8 AND %6 <= %8 AND %7 >= %8 AND %7 <= %8 "
                                        "ORDER BY l.%9")
-                            .arg(select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("SALES")),
+                            .arg(joined.select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("SALES")),
                                  q(QStringLiteral("DEPT")), q(QStringLiteral("JOBGRADE")), ekey, dkey, param,
                                  q(QStringLiteral("_recno")));
     std::optional<db::Cursor> c = db.query(sql, {p.tradeno.trimmed(), nn(p.salesFrom), nn(p.salesTo), nn(p.deptFrom), nn(p.deptTo)},
-                                           columns);
+                                           joined.columns);
     if (!c) {
         if (error)
             *error = QStringLiteral("WKPITEM: ") + db.lastError();
         return std::nullopt;
     }
     QStringList names;
-    for (const db::Column &col : columns)
+    for (const db::Column &col : joined.columns)
         names << col.name;
     const int pay = names.indexOf(u"payprice"), tax = names.indexOf(u"tax"), price2 = names.indexOf(u"price2");
     output::RowList out(names);

@@ -6,8 +6,10 @@
 #include "database/itemkind.h"
 #include "database/session.h"
 #include "payroll/loanreports.h"
+#include "payroll/reportperiod.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/wkpayadjust.h"
+#include "payroll/readfields.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -37,25 +39,17 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
             *error = QStringLiteral("WKPITEM, WKPAY, SALES, JOBGRADE, SITEM: not in the catalogue");
         return std::nullopt;
     }
-    QList<db::Column> columns;
-    QStringList select;
-    for (const db::Column &c : lines->fields) {
-        columns << c;
-        select << QStringLiteral("l.") + q(c.name);
-    }
-    auto add = [&](const db::TableDef &def, const char *alias, const char *field) {
-        columns << def.fields[def.indexOf(QString::fromLatin1(field))];
-        select << QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field)));
-    };
-    add(*head, "h", "givetype");
-    add(*sales, "s", "salesname");
-    add(*sales, "s", "deptno");
-    add(*sales, "s", "posin");
-    add(*sales, "s", "jobno");
-    add(*job, "j", "jobgrade");
-    add(*item, "i", "itemname");
-    add(*item, "i", "itemtype");
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    readfields::JoinedSelect joined;
+    joined.all(*lines, "l");
+    joined.add(*head, "h", "givetype");
+    joined.add(*sales, "s", "salesname");
+    joined.add(*sales, "s", "deptno");
+    joined.add(*sales, "s", "posin");
+    joined.add(*sales, "s", "jobno");
+    joined.add(*job, "j", "jobgrade");
+    joined.add(*item, "i", "itemname");
+    joined.add(*item, "i", "itemtype");
+    const QString param = readfields::codeParameter(db);
     auto key = [&](const db::TableDef &def, const char *alias, const char *field) {
         return db.orderExpression(def.fields[def.indexOf(QString::fromLatin1(field))],
                                   QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field))));
@@ -65,7 +59,7 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
                                  "LEFT JOIN %5 j ON j.jobno = s.jobno LEFT JOIN %6 i ON i.sitemno = l.sitemno "
                                  "WHERE l.datadate >= ? AND l.datadate <= ? AND %7 >= %10 AND %7 <= %10 "
                                  "AND %8 >= %10 AND %8 <= %10 AND %9 >= %10 AND %9 <= %10")
-                      .arg(select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("WKPAY")),
+                      .arg(joined.select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("WKPAY")),
                            q(QStringLiteral("SALES")), q(QStringLiteral("JOBGRADE")), q(QStringLiteral("SITEM")), ekey, ikey,
                            dkey)
                       .arg(param);
@@ -81,14 +75,14 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
         params << p.givetype;
     }
     std::optional<db::Cursor> c =
-        db.query(sql + QStringLiteral(" ORDER BY %1, l.%2").arg(ekey, q(QStringLiteral("_recno"))), params, columns);
+        db.query(sql + QStringLiteral(" ORDER BY %1, l.%2").arg(ekey, q(QStringLiteral("_recno"))), params, joined.columns);
     if (!c) {
         if (error)
             *error = QStringLiteral("WKPITEM: ") + db.lastError();
         return std::nullopt;
     }
     QStringList names;
-    for (const db::Column &col : columns)
+    for (const db::Column &col : joined.columns)
         names << col.name;
     const int emp = names.indexOf(u"salesno"), dept = names.indexOf(u"deptno"), pay = names.indexOf(u"payprice"),
               tax = names.indexOf(u"tax"), price2 = names.indexOf(u"price2"), type = names.indexOf(u"itemtype");
@@ -238,20 +232,7 @@ void AllowancePeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest document date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(QStringLiteral("SELECT MIN(datadate), MAX(datadate) FROM \"WKPAY\" WHERE datadate <> ''"));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    spanStoredPeriod(*this, QStringLiteral("WKPAY"), QStringLiteral("datadate"));
 }
 
 void registerAllowancePeriodWindow()

@@ -8,6 +8,7 @@
 #include "payroll/loanreports.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/wkpayadjust.h"
+#include "payroll/readfields.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
@@ -70,7 +71,7 @@ std::optional<db::Cursor> documentLines(Database &db, const WkpaySelection &s, c
         *names << c.name;
     const db::Column &salesno = lines->fields[lines->indexOf(u"salesno")];
     const QString key = db.orderExpression(salesno, QStringLiteral("l.") + q(QStringLiteral("salesno")));
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    const QString param = readfields::codeParameter(db);
     auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE l.tradeno = ? AND %3 >= %4 AND %3 <= %4 ORDER BY %3, l.%5")
                           .arg(select.join(u", "), from, key, param, q(QStringLiteral("_recno"))),
                       {s.tradeno.trimmed(), nn(s.salesFrom.trimmed()), nn(s.salesTo.trimmed())}, columns);

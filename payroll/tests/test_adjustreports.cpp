@@ -7,6 +7,7 @@
 #include "payroll/adjustreports.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
@@ -103,21 +104,9 @@ TEST_P(AdjustReports, EachReportRendersAPdfPage)
     UiEnv ui;
     insert("SALES", {{"salesno", "E01"}, {"salesname", "王小明"}, {"startdate", QDate(2020, 3, 1)}});
     order("M1", "E01", QDate(2024, 7, 1), 1, "年度調薪", "人字第1號", 3);
-    QList<output::DisplayList> printedLists;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printedLists << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
-    auto text = [](const output::DisplayList &l) {
-        QStringList texts;
-        for (const output::DrawItem &it : l.pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                texts << it.text;
-        return texts.join(u'|');
-    };
+    payroll::test::PrintCapture capture;
+    auto &[printedLists, driver] = capture;
+    const auto &text = payroll::test::firstPageText;
     auto *period = new AdjustmentPeriodWindow(&driver);
     period->openWindow(ui::StdForms::OpenArgs::pair(4, 11));
     EXPECT_EQ(period->selection().date(u"period_from"_s), QDate(2024, 7, 1));

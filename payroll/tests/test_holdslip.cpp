@@ -6,6 +6,7 @@
 #include "output/reportwindow.h"
 #include "payroll/holdslip.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -103,14 +104,8 @@ TEST_P(HoldSlip, ValuesOfTheSlip)
 TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
 {
     ui->flag(40, "1");   // rights in force
-    QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture capture;
+    auto &[printed, driver] = capture;
     payrollReportDriver() = [&driver] { return &driver; };
     ui::StdForms caller(u"pay"_s);
     caller.setSession(session.get());
@@ -130,13 +125,7 @@ TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
     EXPECT_EQ(w->layoutName(), u"rppay2");
     w->printBar()->printClicked();
     ASSERT_EQ(printed.size(), 2) << ui->messages().join(u'|').toStdString();
-    auto text = [](const output::DisplayList &l) {
-        QStringList texts;
-        for (const output::DrawItem &it : l.pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                texts << it.text;
-        return texts.join(u'|');
-    };
+    const auto &text = payroll::test::firstPageText;
     EXPECT_TRUE(text(printed[0]).contains(u"付款申請單"_s)) << text(printed[0]).toStdString();
     EXPECT_TRUE(text(printed[1]).contains(u"暫不付款"_s));
     EXPECT_TRUE(text(printed[1]).contains(u"離職手續未完成"_s)) << text(printed[1]).toStdString();

@@ -4,6 +4,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "payroll/loanreports.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
@@ -21,19 +22,15 @@ namespace {
 
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
-class LoanReports : public qevra::ui::test::StoreTest {
+class LoanReports : public payroll::test::ReportStoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"SALES", "DEPT", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
-            payroll::registerWindows();
-        ui::windowServices().database = [this] { return db; };
-        insert("DEPT", {{"deptno", "D1"}, {"deptname", "行政部"}});
-        insert("DEPT", {{"deptno", "D2"}, {"deptname", "業務部"}});
+        openStore({"SALES", "DEPT", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"});
+        twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}});
         insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}, {"deptno", "D1"}});
         insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}, {"deptno", "D9"}});   // a department DEPT lacks
@@ -93,14 +90,8 @@ TEST_P(LoanReports, RowsOfThePeriodAndRanges)
 TEST_P(LoanReports, EachLayoutRendersAPdfPage)
 {
     qevra::ui::test::UiEnv ui;
-    QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture capture;
+    auto &[printed, driver] = capture;
     for (bool repay : {false, true}) {
         auto *w = new LoanPeriodWindow(repay, &driver);
         w->openWindow(ui::StdForms::OpenArgs::pair(7, repay ? 13 : 12));
@@ -111,11 +102,8 @@ TEST_P(LoanReports, EachLayoutRendersAPdfPage)
     ASSERT_EQ(printed.size(), 2);
     const char *expected[] = {"李小華", "本次還款"};
     for (int i = 0; i < 2; ++i) {
-        QStringList texts;
-        for (const output::DrawItem &it : printed[i].pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                texts << it.text;
-        EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8(expected[i]))) << texts.join(u'|').toStdString();
+        const QString texts = payroll::test::firstPageText(printed[i]);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected[i]))) << texts.toStdString();
         const QString pdf = qevra::test::freshDir(u"loanreports"_s) + QStringLiteral("/r%1.pdf").arg(i);
         QString err;
         EXPECT_EQ(output::writePdf(printed[i], pdf, 1, 1, {}, &err), 1) << err.toStdString();

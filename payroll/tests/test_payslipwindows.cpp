@@ -7,6 +7,7 @@
 #include "payroll/payslipwindow.h"
 #include "payroll/registerwindows.h"
 #include "payroll/reportadjust.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "testsupport/testenv.h"
@@ -26,7 +27,7 @@ namespace {
 
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
-class SlipWindows : public qevra::ui::test::StoreTest {
+class SlipWindows : public qevra::ui::test::StoreTest, protected payroll::test::FolderReports {
 protected:
     void SetUp() override
     {
@@ -37,22 +38,7 @@ protected:
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("ppaylist")))
             payroll::registerWindows();
         ui::windowServices().database = [this] { return db; };
-        home = qevra::test::freshDir(u"payslipwin"_s);
-        QDir().mkpath(home + u"/prg"_s);
-        output::ReportServices rs;
-        rs.searchPath = {home};
-        rs.prgFolder = home + u"/prg"_s;
-        rs.tempFolder = home;
-        rs.getmark = [](int p, int l) { return getmark(p, l); };
-        rs.decimals = [](int p) { return getmark(p, 1).toInt(); };
-        rs.print = [this](const output::DisplayList &l, int, int) {
-            printed << l;
-            if (stopAfterFirst)
-                output::StopKey::request();
-            return l.pageCount();
-        };
-        rs.chooseExportFile = [](const QString &) { return QString(); };
-        driver = std::make_unique<output::ReportDriver>(rs);
+        openReports(u"payslipwin"_s, "QEVRA_PAYSLIP_PDF");
     }
     void employee(const char *no, const char *name, const char *dept)
     {
@@ -131,27 +117,6 @@ protected:
         }
         return w;
     }
-    QString text(int i) const
-    {
-        QStringList t;
-        for (const output::DrawItem &it : printed.at(i).pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                t << it.text;
-        return t.join(u'|');
-    }
-    void keepPdf(int i, const QString &name)
-    {
-        const QString pdf = home + u'/' + name + u".pdf"_s;
-        QString err;
-        EXPECT_EQ(output::writePdf(printed.at(i), pdf, 1, 1, {}, &err), 1) << err.toStdString();
-        if (const QByteArray keep = qgetenv("QEVRA_PAYSLIP_PDF"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + name + u".pdf"_s);
-    }
-
-    QString home;
-    std::unique_ptr<output::ReportDriver> driver;
-    QList<output::DisplayList> printed;
-    bool stopAfterFirst = false;
 };
 
 TEST_P(SlipWindows, EveryPayslipLayoutPrintsOnePayslipARecord)

@@ -23,41 +23,21 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 db::Cursor premiumRow()
 {
     QList<db::Column> cols;
-    for (const char *f : {"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee", "payprice"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Numeric;
-        c.width = 14;
-        c.decimals = 4;
-        cols << c;
-    }
-    for (const char *f : {"divnote", "basday"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Character;
-        c.width = 20;
-        cols << c;
-    }
-    for (const char *f : {"bossmark", "trustmk"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Integer;
-        c.width = 4;
-        cols << c;
-    }
-    db::Column d;
-    d.name = QStringLiteral("benddate");
-    d.type = db::FieldType::Date;
-    d.width = 8;
-    cols << d;
-    for (const char *f : {"diftax", "ydiftax"}) {
-        db::Column c;
-        c.name = QString::fromLatin1(f);
-        c.type = db::FieldType::Numeric;
-        c.width = 14;
-        c.decimals = 4;
-        cols << c;
-    }
+    auto add = [&](std::initializer_list<const char *> names, db::FieldType type, int width, int decimals = 0) {
+        for (const char *f : names) {
+            db::Column c;
+            c.name = QString::fromLatin1(f);
+            c.type = type;
+            c.width = width;
+            c.decimals = decimals;
+            cols << c;
+        }
+    };
+    add({"bbonus", "nbonus", "tnbonus", "totbonus", "insuamo", "baddhifee", "addhifee", "payprice"}, db::FieldType::Numeric, 14, 4);
+    add({"divnote", "basday"}, db::FieldType::Character, 20);
+    add({"bossmark", "trustmk"}, db::FieldType::Integer, 4);
+    add({"benddate"}, db::FieldType::Date, 8);
+    add({"diftax", "ydiftax"}, db::FieldType::Numeric, 14, 4);
     db::Cursor row(cols);
     row.appendBlank();
     return row;

@@ -6,6 +6,7 @@
 #include "output/stopkey.h"
 #include "output/xreport.h"
 #include "payroll/reportadjust.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/userregisters.h"
 #include "payroll/userregisterwindows.h"
 #include "payroll/windows.h"
@@ -405,7 +406,7 @@ TEST_P(UserReports, StatementsStayFlatAsRecordsGrow)
 
 // --- the windows --------------------------------------------------------
 
-class UserReportWindows : public UserReports {
+class UserReportWindows : public UserReports, protected payroll::test::FolderReports {
 protected:
     void SetUp() override
     {
@@ -414,22 +415,7 @@ protected:
             return;
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("ppayauto")))
             payroll::registerWindows();
-        home = qevra::test::freshDir(u"userreports"_s);
-        QDir().mkpath(home + u"/prg"_s);
-        output::ReportServices rs;
-        rs.searchPath = {home};
-        rs.prgFolder = home + u"/prg"_s;
-        rs.tempFolder = home;
-        rs.getmark = [](int p, int l) { return getmark(p, l); };
-        rs.decimals = [](int p) { return getmark(p, 1).toInt(); };
-        rs.print = [this](const output::DisplayList &l, int, int) {
-            printed << l;
-            if (stopAfterFirst)
-                output::StopKey::request();
-            return l.pageCount();
-        };
-        rs.chooseExportFile = [](const QString &) { return QString(); };
-        driver = std::make_unique<output::ReportDriver>(rs);
+        openReports(u"userreports"_s, "QEVRA_USERREPORT_PDF");
     }
     void sample()
     {
@@ -493,22 +479,6 @@ protected:
     {
         qobject_cast<ui::BGetKey *>(w->input(u"repno"_s))->setText(repno);
     }
-    QString text(int i) const
-    {
-        QStringList t;
-        for (const output::DrawItem &it : printed.at(i).pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                t << it.text;
-        return t.join(u'|');
-    }
-    void keepPdf(int i, const QString &name)
-    {
-        const QString pdf = home + u'/' + name + u".pdf"_s;
-        QString err;
-        EXPECT_EQ(output::writePdf(printed.at(i), pdf, 1, 1, {}, &err), 1) << err.toStdString();
-        if (const QByteArray keep = qgetenv("QEVRA_USERREPORT_PDF"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + name + u".pdf"_s);
-    }
     void shot(QWidget *w, const char *name)
     {
         if (const QByteArray shots = qgetenv("QEVRA_USERREPORT_SHOTS"); !shots.isEmpty()) {
@@ -516,11 +486,6 @@ protected:
             w->grab().save(QString::fromLocal8Bit(shots) + QString::fromLatin1(name) + u".png"_s);
         }
     }
-
-    QString home;
-    std::unique_ptr<output::ReportDriver> driver;
-    QList<output::DisplayList> printed;
-    bool stopAfterFirst = false;
 };
 
 TEST_P(UserReportWindows, RegisterWindowEveryShape)

@@ -4,6 +4,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "payroll/wkpayformat.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
@@ -24,17 +25,14 @@ namespace {
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
-class WkpayFormat : public qevra::ui::test::StoreTest {
+class WkpayFormat : public payroll::test::ReportStoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "AUTOFMT", "SASIG"});
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
-            payroll::registerWindows();
-        ui::windowServices().database = [this] { return db; };
+        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "AUTOFMT", "SASIG"});
         for (const char *d : {"D1", "D2", "D3"})
             insert("DEPT", {{"deptno", d}, {"deptname", QStringLiteral("部門") + QString::fromLatin1(d)}});
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D3"}, {"birthdate", QDate(1990, 5, 1)}});
@@ -99,14 +97,8 @@ TEST_P(WkpayFormat, RowsValuesAndRuns)
 TEST_P(WkpayFormat, WindowsAndLayouts)
 {
     qevra::ui::test::UiEnv ui;
-    QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture capture;
+    auto &[printed, driver] = capture;
     struct Case {
         bool sig, gift;
         const char *layout, *expected;
@@ -128,11 +120,8 @@ TEST_P(WkpayFormat, WindowsAndLayouts)
         w->printBar()->printClicked();
         EXPECT_EQ(w->lastRunCount(), c.runs) << ui.messages().join(u"/"_s).toStdString();
         ASSERT_GT(int(printed.size()), before);
-        QStringList texts;
-        for (const output::DrawItem &it : printed[before].pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                texts << it.text;
-        EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8(c.expected))) << texts.join(u'|').toStdString();
+        const QString texts = payroll::test::firstPageText(printed[before]);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.expected))) << texts.toStdString();
         const QString pdf = qevra::test::freshDir(u"pwkpauto"_s) + QStringLiteral("/%1.pdf").arg(w->layoutName());
         QString err;
         EXPECT_EQ(output::writePdf(printed[before], pdf, 1, 1, {}, &err), 1) << err.toStdString();

@@ -4,6 +4,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "payroll/wkpayperiod.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -24,19 +25,15 @@ namespace {
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
-class WkpayPeriod : public qevra::ui::test::StoreTest {
+class WkpayPeriod : public payroll::test::ReportStoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
-            payroll::registerWindows();
-        ui::windowServices().database = [this] { return db; };
-        insert("DEPT", {{"deptno", "D1"}, {"deptname", "行政部"}});
-        insert("DEPT", {{"deptno", "D2"}, {"deptname", "業務部"}});
+        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
+        twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}});
         insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}, {"deptno", "D1"}});
         insert("SALES", {{"salesno", "E3"}, {"salesname", "陳美玲"}});   // no department
@@ -118,14 +115,8 @@ TEST_P(WkpayPeriod, SelectionFiltersAndOrders)
 TEST_P(WkpayPeriod, RunsPerEmployeeAndBothLayouts)
 {
     qevra::ui::test::UiEnv ui;
-    QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture capture;
+    auto &[printed, driver] = capture;
     for (const char *premium : {"0", "1"}) {
         setNmark(ui.env, u"7", 85, QString::fromLatin1(premium));
         auto *w = new AllowancePeriodWindow(&driver);

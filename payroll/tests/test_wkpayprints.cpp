@@ -4,6 +4,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "payroll/wkpayprints.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -25,19 +26,15 @@ namespace {
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
-class WkpayPrints : public qevra::ui::test::StoreTest {
+class WkpayPrints : public payroll::test::ReportStoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
-        if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
-            payroll::registerWindows();
-        ui::windowServices().database = [this] { return db; };
-        insert("DEPT", {{"deptno", "D1"}, {"deptname", "行政部"}});
-        insert("DEPT", {{"deptno", "D2"}, {"deptname", "業務部"}});
+        openStore({"WKPAY", "WKPITEM", "SALES", "SITEM", "DEPT", "JOBGRADE", "SASIG"});
+        twoDepartments();
         insert("SALES", {{"salesno", "E1"}, {"salesname", "王大明"}, {"deptno", "D2"}, {"trantype", num(1)},
                          {"account", "0012345678"}, {"accname", "王大明"}, {"bankname", "台灣銀行"}});
         insert("SALES", {{"salesno", "E2"}, {"salesname", "李小華"}, {"deptno", "D1"}, {"trantype", num(2)}});
@@ -156,14 +153,8 @@ TEST_P(WkpayPrints, EachLayoutRendersAPdfPage)
     line("E1", "A01", 30000, 1500);
     line("E1", "B01", 2000);
     line("E3", "A01", 1000);
-    QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture capture;
+    auto &[printed, driver] = capture;
     struct Case {
         int form;
         const char *premium, *payslip, *expected;
@@ -182,12 +173,9 @@ TEST_P(WkpayPrints, EachLayoutRendersAPdfPage)
         const int before = int(printed.size());
         w->printBar()->printClicked();
         ASSERT_EQ(int(printed.size()) - before, c.runs) << c.form << c.payslip;
-        QStringList texts;
-        for (const output::DrawItem &it : printed[before].pages.at(0).items)
-            if (it.kind == output::DrawItem::Text)
-                texts << it.text;
-        EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8(c.expected))) << w->layoutName().toStdString() << ": "
-                                                                             << texts.join(u'|').toStdString();
+        const QString texts = payroll::test::firstPageText(printed[before]);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.expected))) << w->layoutName().toStdString() << ": "
+                                                                             << texts.toStdString();
         const QString pdf = qevra::test::freshDir(u"wkpayprints"_s) + QStringLiteral("/r%1.pdf").arg(n);
         QString err;
         EXPECT_EQ(output::writePdf(printed[before], pdf, 1, 1, {}, &err), 1) << err.toStdString();
