@@ -6,6 +6,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
@@ -164,21 +165,7 @@ void AdjustmentPeriodWindow::openDataEnvironment()
 {
     output::ReportWindow::openDataEnvironment();
     // The period runs from the earliest to the latest change date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(
-        QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %1 <> ''").arg(q("tradedate"), q("PAYMV")));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    output::fillDateSpan(*this, QStringLiteral("period"), QStringLiteral("PAYMV"));
 }
 
 // ------------------------------------------------------------------ ppaymv2
