@@ -1,5 +1,6 @@
 #include "attendance/pieceworkwindows.h"
 
+#include "attendance/formparts.h"
 #include "attendance/callersession.h"
 #include "attendance/periodwindows.h"
 #include "attendance/piecework.h"
@@ -148,33 +149,8 @@ WorktypeWindow::WorktypeWindow(QWidget *parent) : StdForms(QStringLiteral("workt
     pxytype = 5;
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WorktypeBar(this);
-    place(cmdmenu1, 0.3, 0.5, 76, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("WORKTYPE");
-    place(fhelp1, 0.3, 78, 33, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("11111");
-    place(xbrowse1, 2.8, 1, 110, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
-    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
-        db::Cursor *v = cmdmenu1->view();
-        if (column != 1 || !v || v->eof())
-            return;
-        const QString c = v->text(u"qitemno");
-        if (c != c.toUpper()) {
-            v->setValue(u"qitemno", c.toUpper());
-            xbrowse1->refresh();
-        }
-    });
+    codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
+    upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("qitemno"));
 }
 
 void WorktypeWindow::Load()

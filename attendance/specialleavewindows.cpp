@@ -1,5 +1,6 @@
 #include "attendance/specialleavewindows.h"
 
+#include "attendance/formparts.h"
 #include "attendance/periodwindows.h"
 #include "attendance/specialleave.h"
 #include "database/database.h"
@@ -76,23 +77,7 @@ TymWindow::TymWindow(QWidget *parent) : StdForms(QStringLiteral("tym"), parent)
     pxytype = 5;
     resize(cellX(90), cellY(26));
     cmdmenu1 = new TymBar(this);
-    place(cmdmenu1, 0.3, 0.5, 60, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("TYM");
-    place(fhelp1, 0.3, 62, 27, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("111011");
-    place(xbrowse1, 2.8, 1, 88, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88}, fhelp1, xbrowse1);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         db::Cursor *v = cmdmenu1->view();
         if (column != 1 || !v || v->eof() || whole(v->value(u"line_no")) != 0)
