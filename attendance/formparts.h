@@ -4,14 +4,21 @@
 //   cmdmenu1 = new WitemBar(this);
 //   codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
 //   upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
+//
+//   employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
+//   lay->addLayout(okButtons(this, okbtn, closebtn, ButtonQuit));
 
 #include <QString>
 
+class QGridLayout;
+class QHBoxLayout;
 class QWidget;
 
 namespace qevra::ui {
+class BGetKey;
 class CmdMenu2;
 class FHelp;
+class SCmdBtn;
 class StdForms;
 class XBrowse;
 } // namespace qevra::ui
@@ -31,5 +38,12 @@ void codeGridForm(ui::StdForms &w, ui::CmdMenu2 *bar, const CodeGridLayout &l, u
 
 // Leaving the code column writes the code in capitals.
 void upperCaseOnLeave(ui::XBrowse *grid, ui::CmdMenu2 *bar, int column, const QString &field);
+
+// "員工代號 從 .. 至 .." on a grid row: xbeginno and xendno over SALES.
+void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey *&from, ui::BGetKey *&to);
+
+// The OK button and its partner (quit or cancel, which skips the pending checks), right-aligned.
+enum SecondButton { ButtonQuit, ButtonCancel };
+QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, SecondButton kind);
 
 } // namespace qevra::attendance

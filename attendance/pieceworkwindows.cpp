@@ -440,22 +440,7 @@ public:
         auto *lay = new QVBoxLayout(this);
         auto *grid = new QGridLayout;
         lay->addLayout(grid);
-        from = new ui::BGetKey(this);
-        from->setObjectName(QStringLiteral("xbeginno"));
-        to = new ui::BGetKey(this);
-        to->setObjectName(QStringLiteral("xendno"));
-        int start = 1;
-        for (ui::BGetKey *k : {from, to}) {
-            k->props.pshowform = QStringLiteral("seeksales");
-            k->props.pshowselect = QStringLiteral("SALES");
-            k->props.pshowkey = QStringLiteral("salesno");
-            k->props.pshoworder = QStringLiteral("salesn");
-            k->props.pdispvalue = start++;
-        }
-        grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
-        grid->addWidget(from, 0, 1);
-        grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-        grid->addWidget(to, 0, 3);
+        employeeRangeBoxes(this, grid, 0, from, to);
         kind = new ui::FGetKey(this);
         kind->setObjectName(QStringLiteral("fgetkey1"));
         kind->setCaption(QStringLiteral("加工項目"));
@@ -469,16 +454,7 @@ public:
         price->setObjectName(QStringLiteral("price"));
         price->setText(QStringLiteral("0"));
         grid->addWidget(price, 2, 1);
-        auto *buttons = new QHBoxLayout;
-        okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-        okbtn->setObjectName(QStringLiteral("okbtn"));
-        cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-        cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-        cancelbtn->setProperty("qevraSkipsCheck", true);
-        buttons->addStretch();
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        lay->addLayout(okButtons(this, okbtn, cancelbtn, ButtonCancel));
         connect(okbtn, &QPushButton::clicked, this, [this] {
             if (!ui::KeyLine::runPendingChecks(this))
                 return;

@@ -130,22 +130,7 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
-    xbeginno = new ui::BGetKey(this);
-    xbeginno->setObjectName(QStringLiteral("xbeginno"));
-    xendno = new ui::BGetKey(this);
-    xendno->setObjectName(QStringLiteral("xendno"));
-    int start = 1;
-    for (ui::BGetKey *k : {xbeginno, xendno}) {
-        k->props.pshowform = QStringLiteral("seeksales");
-        k->props.pshowselect = QStringLiteral("SALES");
-        k->props.pshowkey = QStringLiteral("salesno");
-        k->props.pshoworder = QStringLiteral("salesn");
-        k->props.pdispvalue = start++;
-    }
-    grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(xbeginno, 0, 1);
-    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-    grid->addWidget(xendno, 0, 3);
+    employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
     grid->addWidget(new ui::SLabel(QStringLiteral("計算資料"), this), 1, 0, Qt::AlignRight);
     opkey1 = new ui::OpKey(this);
     opkey1->setObjectName(QStringLiteral("opkey1"));
@@ -162,16 +147,7 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     chkbox1->setChecked(true);
     grid->addWidget(chkbox1, 3, 1, 1, 3);
     grid->addWidget(new ui::SLabel(QStringLiteral("(新年度計算應休天數時,此欄必須V)"), this), 4, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(closebtn);
-    lay->addLayout(buttons);
+    lay->addLayout(okButtons(this, okbtn, closebtn, ButtonQuit));
     connect(okbtn, &QPushButton::clicked, this, &SaltyearWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
