@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "ui/cmdmenu2.h"
 #include "ui/controls.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
@@ -10,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace qevra::attendance {
 
@@ -85,6 +87,26 @@ QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, 
     buttons->addWidget(ok);
     buttons->addWidget(second);
     return buttons;
+}
+
+ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q)
+{
+    auto *lay = new QVBoxLayout(&w);
+    auto *box = new ui::FGetKey(&w);
+    box->setObjectName(QStringLiteral("fgetkey1"));
+    box->setCaption(q.caption);
+    box->props().pshowform = q.picker;
+    box->props().pshowselect = q.table;
+    box->props().pshowkey = q.key;
+    box->props().pshoworder = q.order;
+    lay->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(w.okbtn);
+    buttons->addWidget(w.cancelbtn);
+    lay->addLayout(buttons);
+    w.typedKey = [box] { return box->value().trimmed(); };
+    w.criteria = [] { return QStringLiteral("NOSHOW"); };
+    return box;
 }
 
 } // namespace qevra::attendance

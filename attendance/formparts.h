@@ -7,6 +7,9 @@
 //
 //   employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
 //   lay->addLayout(okButtons(this, okbtn, closebtn, ButtonQuit));
+//
+//   box = keyQueryForm(*this, {QStringLiteral("計件單號"), QStringLiteral("seekqty"), QStringLiteral("QTITEM"),
+//                              QStringLiteral("tradeno"), QStringLiteral("qtitemn")});
 
 #include <QString>
 
@@ -17,7 +20,9 @@ class QWidget;
 namespace qevra::ui {
 class BGetKey;
 class CmdMenu2;
+class FGetKey;
 class FHelp;
+class QueryWindow;
 class SCmdBtn;
 class StdForms;
 class XBrowse;
@@ -45,5 +50,16 @@ void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey
 // The OK button and its partner (quit or cancel, which skips the pending checks), right-aligned.
 enum SecondButton { ButtonQuit, ButtonCancel };
 QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, SecondButton kind);
+
+// A query window over one key: the picker box above OK and cancel. OK hands back
+// the typed key, or "NOSHOW" when none is typed.
+struct KeyQuery {
+    QString caption;
+    QString picker;      // pshowform
+    QString table;       // pshowselect
+    QString key;         // pshowkey
+    QString order;       // pshoworder
+};
+ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q);
 
 } // namespace qevra::attendance

@@ -491,21 +491,8 @@ public:
         pgetkey.clear();
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        box = new ui::FGetKey(this);
-        box->setObjectName(QStringLiteral("fgetkey1"));
-        box->setCaption(QStringLiteral("計件單號"));
-        box->props().pshowform = QStringLiteral("seekqty");
-        box->props().pshowselect = QStringLiteral("QTITEM");
-        box->props().pshowkey = QStringLiteral("tradeno");
-        box->props().pshoworder = QStringLiteral("qtitemn");
-        lay->addWidget(box);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        typedKey = [this] { return box->value().trimmed(); };
-        criteria = [] { return QStringLiteral("NOSHOW"); };
+        box = keyQueryForm(*this, {QStringLiteral("計件單號"), QStringLiteral("seekqty"), QStringLiteral("QTITEM"),
+                                   QStringLiteral("tradeno"), QStringLiteral("qtitemn")});
     }
     ui::FGetKey *box;
 };
