@@ -20,6 +20,7 @@ class QWidget;
 namespace qevra::ui {
 class BGetKey;
 class CmdMenu2;
+class CustomisationWindow;
 class FGetKey;
 class FHelp;
 class QueryWindow;
@@ -61,5 +62,8 @@ struct KeyQuery {
     QString order;       // pshoworder
 };
 ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q);
+
+// The screen-only customisation window scr_<window> ("調整視窗").
+ui::CustomisationWindow *screenAdjust(const QString &name);
 
 } // namespace qevra::attendance

@@ -110,18 +110,6 @@ ui::MaintenanceSpec qtySpec()
     return s;
 }
 
-ui::CustomisationWindow *screenAdjust(const QString &name)
-{
-    auto *w = new ui::CustomisationWindow(name);
-    w->setWindowTitle(QStringLiteral("調整視窗"));
-    w->options->option(1)->setEnabled(false);
-    w->options->option(1)->hide();
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    w->options->setValue(2);
-    return w;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ worktype

@@ -292,14 +292,7 @@ void registerSpecialLeaveWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
     reg.registerWindow(QStringLiteral("scr_tym"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_tym"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
+        return screenAdjust(QStringLiteral("scr_tym"));
     });
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
     reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {

@@ -347,14 +347,7 @@ void registerOvertimeWindows()
                               {QStringLiteral("deptno"), QStringLiteral("部門代號")}},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
     reg.registerWindow(QStringLiteral("scr_ottran"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_ottran"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
+        return attendance::screenAdjust(QStringLiteral("scr_ottran"));
     });
 }
 
