@@ -1,5 +1,6 @@
 #include "attendance/pieceworkwindows.h"
 
+#include "attendance/formparts.h"
 #include "attendance/callersession.h"
 #include "attendance/periodwindows.h"
 #include "attendance/piecework.h"
@@ -109,18 +110,6 @@ ui::MaintenanceSpec qtySpec()
     return s;
 }
 
-ui::CustomisationWindow *screenAdjust(const QString &name)
-{
-    auto *w = new ui::CustomisationWindow(name);
-    w->setWindowTitle(QStringLiteral("調整視窗"));
-    w->options->option(1)->setEnabled(false);
-    w->options->option(1)->hide();
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    w->options->setValue(2);
-    return w;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ worktype
@@ -148,33 +137,8 @@ WorktypeWindow::WorktypeWindow(QWidget *parent) : StdForms(QStringLiteral("workt
     pxytype = 5;
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WorktypeBar(this);
-    place(cmdmenu1, 0.3, 0.5, 76, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("WORKTYPE");
-    place(fhelp1, 0.3, 78, 33, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("11111");
-    place(xbrowse1, 2.8, 1, 110, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
-    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
-        db::Cursor *v = cmdmenu1->view();
-        if (column != 1 || !v || v->eof())
-            return;
-        const QString c = v->text(u"qitemno");
-        if (c != c.toUpper()) {
-            v->setValue(u"qitemno", c.toUpper());
-            xbrowse1->refresh();
-        }
-    });
+    codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
+    upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("qitemno"));
 }
 
 void WorktypeWindow::Load()
@@ -464,22 +428,7 @@ public:
         auto *lay = new QVBoxLayout(this);
         auto *grid = new QGridLayout;
         lay->addLayout(grid);
-        from = new ui::BGetKey(this);
-        from->setObjectName(QStringLiteral("xbeginno"));
-        to = new ui::BGetKey(this);
-        to->setObjectName(QStringLiteral("xendno"));
-        int start = 1;
-        for (ui::BGetKey *k : {from, to}) {
-            k->props.pshowform = QStringLiteral("seeksales");
-            k->props.pshowselect = QStringLiteral("SALES");
-            k->props.pshowkey = QStringLiteral("salesno");
-            k->props.pshoworder = QStringLiteral("salesn");
-            k->props.pdispvalue = start++;
-        }
-        grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
-        grid->addWidget(from, 0, 1);
-        grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-        grid->addWidget(to, 0, 3);
+        employeeRangeBoxes(this, grid, 0, from, to);
         kind = new ui::FGetKey(this);
         kind->setObjectName(QStringLiteral("fgetkey1"));
         kind->setCaption(QStringLiteral("加工項目"));
@@ -493,16 +442,7 @@ public:
         price->setObjectName(QStringLiteral("price"));
         price->setText(QStringLiteral("0"));
         grid->addWidget(price, 2, 1);
-        auto *buttons = new QHBoxLayout;
-        okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-        okbtn->setObjectName(QStringLiteral("okbtn"));
-        cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-        cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-        cancelbtn->setProperty("qevraSkipsCheck", true);
-        buttons->addStretch();
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        lay->addLayout(okButtons(this, okbtn, cancelbtn, ButtonCancel));
         connect(okbtn, &QPushButton::clicked, this, [this] {
             if (!ui::KeyLine::runPendingChecks(this))
                 return;
@@ -539,21 +479,8 @@ public:
         pgetkey.clear();
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        box = new ui::FGetKey(this);
-        box->setObjectName(QStringLiteral("fgetkey1"));
-        box->setCaption(QStringLiteral("計件單號"));
-        box->props().pshowform = QStringLiteral("seekqty");
-        box->props().pshowselect = QStringLiteral("QTITEM");
-        box->props().pshowkey = QStringLiteral("tradeno");
-        box->props().pshoworder = QStringLiteral("qtitemn");
-        lay->addWidget(box);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        typedKey = [this] { return box->value().trimmed(); };
-        criteria = [] { return QStringLiteral("NOSHOW"); };
+        box = keyQueryForm(*this, {QStringLiteral("計件單號"), QStringLiteral("seekqty"), QStringLiteral("QTITEM"),
+                                   QStringLiteral("tradeno"), QStringLiteral("qtitemn")});
     }
     ui::FGetKey *box;
 };

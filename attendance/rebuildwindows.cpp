@@ -2,6 +2,7 @@
 
 #include "attendance/callersession.h"
 #include "attendance/counterrebuild.h"
+#include "attendance/formparts.h"
 #include "database/database.h"
 #include "database/session.h"
 #include "runtime/flags.h"
@@ -65,22 +66,7 @@ SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
-    xbeginno = new ui::BGetKey(this);
-    xbeginno->setObjectName(QStringLiteral("xbeginno"));
-    xendno = new ui::BGetKey(this);
-    xendno->setObjectName(QStringLiteral("xendno"));
-    int start = 1;
-    for (ui::BGetKey *k : {xbeginno, xendno}) {
-        k->props.pshowform = QStringLiteral("seeksales");
-        k->props.pshowselect = QStringLiteral("SALES");
-        k->props.pshowkey = QStringLiteral("salesno");
-        k->props.pshoworder = QStringLiteral("salesn");
-        k->props.pdispvalue = start++;
-    }
-    grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(xbeginno, 0, 1);
-    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-    grid->addWidget(xendno, 0, 3);
+    employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
     xbegindate = dateBox(this, "xbegindate");
     xenddate = dateBox(this, "xenddate");
     grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), this), 1, 0, Qt::AlignRight);
@@ -94,16 +80,7 @@ SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd
     chkbox1->setObjectName(QStringLiteral("chkbox1"));
     chkbox1->setText(QStringLiteral("更新目前未休特休天數"));
     grid->addWidget(chkbox1, 3, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(closebtn);
-    lay->addLayout(buttons);
+    lay->addLayout(okButtons(this, okbtn, closebtn, ButtonQuit));
     connect(okbtn, &QPushButton::clicked, this, &SaltwkdWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
@@ -169,16 +146,7 @@ GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk
     grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), this), 1, 0, Qt::AlignRight);
     opkey1 = kindOptions(this);
     grid->addWidget(opkey1, 1, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
+    lay->addLayout(okButtons(this, okbtn, cancelbtn, ButtonCancel));
     connect(okbtn, &QPushButton::clicked, this, [this] {
         pkeyvalue = getsawkResult(opkey1->value(), readDate(xbegindate), readDate(xenddate), run().dateMode());
         release();

@@ -1,5 +1,6 @@
 #include "attendance/specialleavewindows.h"
 
+#include "attendance/formparts.h"
 #include "attendance/periodwindows.h"
 #include "attendance/specialleave.h"
 #include "database/database.h"
@@ -76,23 +77,7 @@ TymWindow::TymWindow(QWidget *parent) : StdForms(QStringLiteral("tym"), parent)
     pxytype = 5;
     resize(cellX(90), cellY(26));
     cmdmenu1 = new TymBar(this);
-    place(cmdmenu1, 0.3, 0.5, 60, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("TYM");
-    place(fhelp1, 0.3, 62, 27, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("111011");
-    place(xbrowse1, 2.8, 1, 88, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88}, fhelp1, xbrowse1);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         db::Cursor *v = cmdmenu1->view();
         if (column != 1 || !v || v->eof() || whole(v->value(u"line_no")) != 0)
@@ -145,22 +130,7 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
-    xbeginno = new ui::BGetKey(this);
-    xbeginno->setObjectName(QStringLiteral("xbeginno"));
-    xendno = new ui::BGetKey(this);
-    xendno->setObjectName(QStringLiteral("xendno"));
-    int start = 1;
-    for (ui::BGetKey *k : {xbeginno, xendno}) {
-        k->props.pshowform = QStringLiteral("seeksales");
-        k->props.pshowselect = QStringLiteral("SALES");
-        k->props.pshowkey = QStringLiteral("salesno");
-        k->props.pshoworder = QStringLiteral("salesn");
-        k->props.pdispvalue = start++;
-    }
-    grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(xbeginno, 0, 1);
-    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-    grid->addWidget(xendno, 0, 3);
+    employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
     grid->addWidget(new ui::SLabel(QStringLiteral("計算資料"), this), 1, 0, Qt::AlignRight);
     opkey1 = new ui::OpKey(this);
     opkey1->setObjectName(QStringLiteral("opkey1"));
@@ -177,16 +147,7 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     chkbox1->setChecked(true);
     grid->addWidget(chkbox1, 3, 1, 1, 3);
     grid->addWidget(new ui::SLabel(QStringLiteral("(新年度計算應休天數時,此欄必須V)"), this), 4, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    closebtn = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(closebtn);
-    lay->addLayout(buttons);
+    lay->addLayout(okButtons(this, okbtn, closebtn, ButtonQuit));
     connect(okbtn, &QPushButton::clicked, this, &SaltyearWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
@@ -331,14 +292,7 @@ void registerSpecialLeaveWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
     reg.registerWindow(QStringLiteral("scr_tym"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_tym"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
+        return screenAdjust(QStringLiteral("scr_tym"));
     });
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
     reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {

@@ -1,6 +1,7 @@
 #include "attendance/witemwindow.h"
 #include "ui/sessionview.h"
 
+#include "attendance/formparts.h"
 #include "attendance/shifttable.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -37,34 +38,9 @@ WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), pa
     pxytype = 5;   // centred
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WitemBar(this);
-    place(cmdmenu1, 0.3, 0.5, 76, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("WITEM");
-    place(fhelp1, 0.3, 78, 33, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("1111");
-    place(xbrowse1, 2.8, 1, 110, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
     // Shift codes in capitals as they are typed.
-    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
-        db::Cursor *v = cmdmenu1->view();
-        if (column != 1 || !v || v->eof())
-            return;
-        const QString code = v->text(u"worktype");
-        if (code != code.toUpper()) {
-            v->setValue(u"worktype", code.toUpper());
-            xbrowse1->refresh();
-        }
-    });
+    upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
 }
 
 void WitemWindow::Load()

@@ -124,54 +124,65 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         g->addWidget(w, row, col + 1);
     };
 
+    // A page of lines: the grid above a row of its totals; the name of the
+    // employee on the current line goes below them.
+    struct LinesPage {
+        QWidget *page;
+        QVBoxLayout *lay;
+        QGridLayout *row;
+    };
+    auto linesPage = [&](int index, const QString &tab, ui::XBrowse *&grid, const QString &gridName,
+                         const QString &mark, std::initializer_list<std::pair<QString, QString>> totals) {
+        QWidget *p = stdpage1->page(index);
+        stdpage1->setTabText(index - 1, tab);
+        auto *lay = new QVBoxLayout(p);
+        grid = new ui::XBrowse(p);
+        grid->setObjectName(gridName);
+        grid->pbrowmark = mark;
+        lay->addWidget(grid, 1);
+        auto *row = new QGridLayout;
+        int col = 0;
+        for (const auto &[caption, field] : totals) {
+            labelled(row, 0, col, caption, readOnlyBox(p, field));
+            col += 2;
+        }
+        return LinesPage{p, lay, row};
+    };
+    auto nameBox = [&labelled](const LinesPage &l, const QString &name) {
+        auto *box = new ui::STextBox(l.page);
+        box->setObjectName(name);
+        box->setReadOnly(true);
+        box->setToolTip(u"員工名稱"_s);
+        labelled(l.row, 1, 0, u"員工名稱"_s, box);
+        return box;
+    };
+
     // Page 1: the employer lines.
     {
-        QWidget *p = stdpage1->page(1);
-        stdpage1->setTabText(0, u"雇主發薪明細"_s);
-        auto *lay = new QVBoxLayout(p);
-        bigrid = new ui::XBrowse(p);
-        bigrid->setObjectName(u"Xbrowse1"_s);
-        bigrid->pbrowmark = u"0111011"_s;
-        lay->addWidget(bigrid, 1);
-        auto *row = new QGridLayout;
-        labelled(row, 0, 0, u"薪資總額"_s, readOnlyBox(p, u"bpayamo"_s));
-        labelled(row, 0, 2, u"投保薪資總額"_s, readOnlyBox(p, u"binsuamo"_s));
-        labelled(row, 0, 4, u"費基(差額)"_s, readOnlyBox(p, u"bdifamo"_s));
-        biname = new ui::STextBox(p);
-        biname->setObjectName(u"biname"_s);
-        biname->setReadOnly(true);
-        biname->setToolTip(u"員工名稱"_s);
-        labelled(row, 1, 0, u"員工名稱"_s, biname);
-        quickbi = new ui::SCmdBtn(u"速調"_s, p);
+        const LinesPage l = linesPage(1, u"雇主發薪明細"_s, bigrid, u"Xbrowse1"_s, u"0111011"_s,
+                                      {{u"薪資總額"_s, u"bpayamo"_s},
+                                       {u"投保薪資總額"_s, u"binsuamo"_s},
+                                       {u"費基(差額)"_s, u"bdifamo"_s}});
+        biname = nameBox(l, u"biname"_s);
+        quickbi = new ui::SCmdBtn(u"速調"_s, l.page);
         quickbi->setObjectName(u"quickbi"_s);
-        row->addWidget(quickbi, 0, 6);
-        lay->addLayout(row);
+        l.row->addWidget(quickbi, 0, 6);
+        l.lay->addLayout(l.row);
     }
     // Page 2: the withholding lines.
     {
-        QWidget *p = stdpage1->page(2);
-        stdpage1->setTabText(1, u"員工代扣明細"_s);
-        auto *lay = new QVBoxLayout(p);
-        sigrid = new ui::XBrowse(p);
-        sigrid->setObjectName(u"Xbrowse2"_s);
-        sigrid->pbrowmark = u"011111100"_s;
-        lay->addWidget(sigrid, 1);
-        auto *row = new QGridLayout;
-        labelled(row, 0, 0, u"獎金總額(62)"_s, readOnlyBox(p, u"sbonus"_s));
-        labelled(row, 0, 2, u"收入總額(非62)"_s, readOnlyBox(p, u"stamo"_s));
-        labelled(row, 0, 4, u"總費基"_s, readOnlyBox(p, u"stdifamo"_s));
-        notebtn = new ui::SCmdBtn(u"註記"_s, p);
+        const LinesPage l = linesPage(2, u"員工代扣明細"_s, sigrid, u"Xbrowse2"_s, u"011111100"_s,
+                                      {{u"獎金總額(62)"_s, u"sbonus"_s},
+                                       {u"收入總額(非62)"_s, u"stamo"_s},
+                                       {u"總費基"_s, u"stdifamo"_s}});
+        notebtn = new ui::SCmdBtn(u"註記"_s, l.page);
         notebtn->setObjectName(u"notebtn"_s);
-        row->addWidget(notebtn, 0, 6);
-        quicksi = new ui::SCmdBtn(u"速調"_s, p);
+        l.row->addWidget(notebtn, 0, 6);
+        quicksi = new ui::SCmdBtn(u"速調"_s, l.page);
         quicksi->setObjectName(u"quicksi"_s);
-        row->addWidget(quicksi, 0, 7);
-        siname = new ui::STextBox(p);
-        siname->setObjectName(u"siname"_s);
-        siname->setReadOnly(true);
-        siname->setToolTip(u"員工名稱"_s);
-        labelled(row, 1, 0, u"員工名稱"_s, siname);
-        lay->addLayout(row);
+        l.row->addWidget(quicksi, 0, 7);
+        siname = nameBox(l, u"siname"_s);
+        l.lay->addLayout(l.row);
     }
     // Page 3: the totals and the barcodes.
     {

@@ -6,7 +6,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "payroll/reportperiod.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
@@ -165,7 +165,7 @@ void AdjustmentPeriodWindow::openDataEnvironment()
 {
     output::ReportWindow::openDataEnvironment();
     // The period runs from the earliest to the latest change date.
-    spanStoredPeriod(*this, QStringLiteral("PAYMV"), QStringLiteral("tradedate"));
+    output::fillDateSpan(*this, QStringLiteral("period"), QStringLiteral("PAYMV"));
 }
 
 // ------------------------------------------------------------------ ppaymv2

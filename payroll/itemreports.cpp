@@ -3,7 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "payroll/reportperiod.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermrules.h"
 #include "runtime/datetext.h"
@@ -102,7 +102,7 @@ void ItemDetailWindow::openDataEnvironment()
 {
     output::ReportWindow::openDataEnvironment();
     // The period runs from the earliest to the latest pay date of PAY.
-    if (spanStoredPeriod(*this, QStringLiteral("PAY"), QStringLiteral("tradedate")))
+    if (output::fillDateSpan(*this, QStringLiteral("period"), QStringLiteral("PAY"), QStringLiteral("tradedate")))
         showItemName();
 }
 

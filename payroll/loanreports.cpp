@@ -3,7 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "payroll/reportperiod.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/readfields.h"
 #include "runtime/datetext.h"
@@ -162,7 +162,7 @@ void LoanPeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest slip date.
-    spanStoredPeriod(*this, m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"), QStringLiteral("tradedate"));
+    output::fillDateSpan(*this, QStringLiteral("period"), m_repay ? QStringLiteral("SALBK") : QStringLiteral("SALBW"), QStringLiteral("tradedate"));
 }
 
 void registerLoanReportWindows()

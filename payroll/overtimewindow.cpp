@@ -1,5 +1,6 @@
 #include "payroll/overtimewindow.h"
 
+#include "attendance/formparts.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -53,21 +54,9 @@ public:
         pgetkey.clear();
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        box = new ui::FGetKey(this);
-        box->setObjectName(QStringLiteral("fgetkey1"));
-        box->setCaption(QStringLiteral("序        號:"));
-        box->props().pshowform = QStringLiteral("seekott");
-        box->props().pshowselect = QStringLiteral("OTTRAN");
-        box->props().pshowkey = QStringLiteral("tradeno");
-        box->props().pshoworder = QStringLiteral("ottrann");
-        lay->addWidget(box);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        typedKey = [this] { return box->value().trimmed(); };
-        criteria = [] { return QStringLiteral("NOSHOW"); };
+        box = attendance::keyQueryForm(*this, {QStringLiteral("序        號:"), QStringLiteral("seekott"),
+                                               QStringLiteral("OTTRAN"), QStringLiteral("tradeno"),
+                                               QStringLiteral("ottrann")});
     }
     ui::FGetKey *box;
 };
@@ -358,14 +347,7 @@ void registerOvertimeWindows()
                               {QStringLiteral("deptno"), QStringLiteral("部門代號")}},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
     reg.registerWindow(QStringLiteral("scr_ottran"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_ottran"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
+        return attendance::screenAdjust(QStringLiteral("scr_ottran"));
     });
 }
 

@@ -5,7 +5,7 @@
 #include "database/tempnames.h"
 #include "output/families/editing.h"
 #include "output/xreport.h"
-#include "payroll/reportperiod.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -259,7 +259,7 @@ void PayStatsWindow::openDataEnvironment()
     if (m_kind == PayStat::Paid)
         clearFrom("dept");
     // The pay-date ranges run from the earliest to the latest pay date of PAY.
-    spanStoredPeriod(*this, QStringLiteral("PAY"), QStringLiteral("tradedate"));
+    output::fillDateSpan(*this, QStringLiteral("period"), QStringLiteral("PAY"), QStringLiteral("tradedate"));
 }
 
 bool PayStatsWindow::eventFilter(QObject *watched, QEvent *event)

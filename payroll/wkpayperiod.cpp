@@ -6,7 +6,7 @@
 #include "database/itemkind.h"
 #include "database/session.h"
 #include "payroll/loanreports.h"
-#include "payroll/reportperiod.h"
+#include "output/datespan.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/wkpayadjust.h"
 #include "payroll/readfields.h"
@@ -232,7 +232,7 @@ void AllowancePeriodWindow::openDataEnvironment()
     if (auto *dept = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
         dept->xbeginno->setText(QString());
     // The period from the earliest to the latest document date.
-    spanStoredPeriod(*this, QStringLiteral("WKPAY"), QStringLiteral("datadate"));
+    output::fillDateSpan(*this, QStringLiteral("period"), QStringLiteral("WKPAY"), QStringLiteral("datadate"));
 }
 
 void registerAllowancePeriodWindow()

@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "output/datespan.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -141,21 +142,7 @@ void ChangePeriodWindow::openDataEnvironment()
 {
     ReportWindow::openDataEnvironment();
     // The period runs from the earliest to the latest creation date.
-    auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("trade")));
-    if (!session() || !period)
-        return;
-    auto c = session()->database().query(
-        QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %1 <> ''").arg(q("tradedate"), q("SALESMV")));
-    if (!c || c->rowCount() == 0)
-        return;
-    c->first();
-    const datetext::Mode mode = qevra::run().dateMode();
-    auto text = [&](int i) {
-        const QDate d = QDate::fromString(c->value(i).toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? datetext::format(d, mode) : QString();
-    };
-    period->xbeginno->setText(text(0));
-    period->xendno->setText(text(1));
+    output::fillDateSpan(*this, QStringLiteral("trade"), QStringLiteral("SALESMV"));
 }
 
 // ------------------------------------------------------------------ psalmv2

@@ -1,0 +1,124 @@
+#include "attendance/formparts.h"
+
+#include "database/cursor.h"
+#include "ui/cmdmenu2.h"
+#include "ui/controls.h"
+#include "ui/families.h"
+#include "ui/keyboxes.h"
+#include "ui/stdforms.h"
+#include "ui/uitext.h"
+#include "ui/xbrowse.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qevra::attendance {
+
+void codeGridForm(ui::StdForms &w, ui::CmdMenu2 *bar, const CodeGridLayout &l, ui::FHelp *&help, ui::XBrowse *&grid)
+{
+    w.place(bar, 0.3, 0.5, l.barWidth, 2);
+    help = new ui::FHelp(&w);
+    help->setObjectName(QStringLiteral("fhelp1"));
+    help->ptopic = l.topic;
+    w.place(help, 0.3, l.barWidth + 2, l.helpWidth, 2);
+    for (QPushButton *b : {bar->prnbtn, bar->seabtn}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    grid = new ui::XBrowse(&w);
+    grid->setObjectName(QStringLiteral("xbrowse1"));
+    grid->pbrowmark = l.mark;
+    w.place(grid, 2.8, 1, l.gridWidth, 22.5);
+    QObject::connect(&w, &ui::StdForms::modeChanged, bar, [bar] {
+        for (QPushButton *b : {bar->prnbtn, bar->seabtn})
+            b->setEnabled(false);
+    });
+}
+
+void upperCaseOnLeave(ui::XBrowse *grid, ui::CmdMenu2 *bar, int column, const QString &field)
+{
+    QObject::connect(grid, &ui::XBrowse::cellLeft, bar, [grid, bar, column, field](int, int left) {
+        db::Cursor *v = bar->view();
+        if (left != column || !v || v->eof())
+            return;
+        const QString code = v->text(field);
+        if (code != code.toUpper()) {
+            v->setValue(field, code.toUpper());
+            grid->refresh();
+        }
+    });
+}
+
+void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey *&from, ui::BGetKey *&to)
+{
+    from = new ui::BGetKey(parent);
+    from->setObjectName(QStringLiteral("xbeginno"));
+    to = new ui::BGetKey(parent);
+    to->setObjectName(QStringLiteral("xendno"));
+    int start = 1;
+    for (ui::BGetKey *k : {from, to}) {
+        k->props.pshowform = QStringLiteral("seeksales");
+        k->props.pshowselect = QStringLiteral("SALES");
+        k->props.pshowkey = QStringLiteral("salesno");
+        k->props.pshoworder = QStringLiteral("salesn");
+        k->props.pdispvalue = start++;
+    }
+    grid->addWidget(new ui::SLabel(QStringLiteral("員工代號 從"), parent), row, 0, Qt::AlignRight);
+    grid->addWidget(from, row, 1);
+    grid->addWidget(new ui::SLabel(QStringLiteral("至"), parent), row, 2);
+    grid->addWidget(to, row, 3);
+}
+
+QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, SecondButton kind)
+{
+    auto *buttons = new QHBoxLayout;
+    ok = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), parent);
+    ok->setObjectName(QStringLiteral("okbtn"));
+    if (kind == ButtonQuit) {
+        second = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), parent);
+        second->setObjectName(QStringLiteral("closebtn"));
+    } else {
+        second = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), parent);
+        second->setObjectName(QStringLiteral("cancelbtn"));
+    }
+    second->setProperty("qevraSkipsCheck", true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(second);
+    return buttons;
+}
+
+ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q)
+{
+    auto *lay = new QVBoxLayout(&w);
+    auto *box = new ui::FGetKey(&w);
+    box->setObjectName(QStringLiteral("fgetkey1"));
+    box->setCaption(q.caption);
+    box->props().pshowform = q.picker;
+    box->props().pshowselect = q.table;
+    box->props().pshowkey = q.key;
+    box->props().pshoworder = q.order;
+    lay->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(w.okbtn);
+    buttons->addWidget(w.cancelbtn);
+    lay->addLayout(buttons);
+    w.typedKey = [box] { return box->value().trimmed(); };
+    w.criteria = [] { return QStringLiteral("NOSHOW"); };
+    return box;
+}
+
+ui::CustomisationWindow *screenAdjust(const QString &name)
+{
+    auto *w = new ui::CustomisationWindow(name);
+    w->setWindowTitle(QStringLiteral("調整視窗"));
+    w->options->option(1)->setEnabled(false);
+    w->options->option(1)->hide();
+    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+    w->options->option(2)->show();
+    w->options->setValue(2);
+    return w;
+}
+
+} // namespace qevra::attendance
