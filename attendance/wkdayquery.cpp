@@ -278,19 +278,10 @@ void registerWkdayWindows()
                                               {QStringLiteral("salesname"), QStringLiteral("姓名")}},
                                              {0, 1, 2, 3, 4});
         w->setWindowTitle(QStringLiteral("員工出勤資料瀏覽"));
-        // The sort list, which the clerk may also type into: a text of the
-        // list picks its column, any other text leaves the order.
+        // The sort list, which the clerk may also type into.
         const QStringList choices{QStringLiteral("序號"), QStringLiteral("建檔日期"), QStringLiteral("部門"),
                                   QStringLiteral("員工代號"), QStringLiteral("姓名")};
-        for (int i = 0; i < choices.size() && i < w->sortlist->count(); ++i)
-            w->sortlist->setItemText(i, choices[i]);
-        w->sortlist->setEditable(true);
-        w->sortlist->setInsertPolicy(QComboBox::NoInsert);
-        QObject::connect(w->sortlist->lineEdit(), &QLineEdit::editingFinished, w, [w, choices] {
-            const int at = int(choices.indexOf(w->sortlist->currentText().trimmed()));
-            if (at >= 0 && at != w->sortlist->currentIndex())
-                w->sortlist->setCurrentIndex(at);
-        });
+        w->setSortTexts(choices, true);
         w->setSession(session);
         w->pfuture1 = name;
         w->presultvar = QStringLiteral("cTradeno");

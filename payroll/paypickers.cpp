@@ -275,8 +275,7 @@ void registerPayPickers()
         w->setWindowTitle(QStringLiteral("發薪資料瀏覽"));
         const QStringList choices{QStringLiteral("序號"), QStringLiteral("員工代號"), QStringLiteral("員工姓名"),
                                   QStringLiteral("薪資月份"), QStringLiteral("發薪日期")};
-        for (int i = 0; i < choices.size() && i < w->sortlist->count(); ++i)
-            w->sortlist->setItemText(i, choices[i]);
+        w->setSortTexts(choices);
         w->setSession(session);
         w->pfuture1 = name;
         w->presultvar = QStringLiteral("cTradeno");

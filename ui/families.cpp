@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -212,6 +213,21 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::BackgroundRole && orientation == Qt::Horizontal)
         return section == sortColumn() ? kSortHeading : QColor(236, 233, 216);
     return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+void SortedBrowseWindow::setSortTexts(const QStringList &texts, bool typed)
+{
+    for (int i = 0; i < texts.size() && i < sortlist->count(); ++i)
+        sortlist->setItemText(i, texts[i]);
+    if (!typed)
+        return;
+    sortlist->setEditable(true);
+    sortlist->setInsertPolicy(QComboBox::NoInsert);
+    connect(sortlist->lineEdit(), &QLineEdit::editingFinished, this, [this, texts] {
+        const int at = int(texts.indexOf(sortlist->currentText().trimmed()));
+        if (at >= 0 && at != sortlist->currentIndex())
+            sortlist->setCurrentIndex(at);
+    });
 }
 
 SortedBrowseWindow::SortedBrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns,

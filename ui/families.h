@@ -116,6 +116,10 @@ public:
     // the next one in the sort order; past the last row no row is current.
     void quickSearch(const QString &text);
     int sortColumn() const { return m_sortColumn; }
+    // The sort list's own texts for its entries; `typed`: the clerk may also
+    // type into it, a text of the list picking its column and any other text
+    // leaving the order.
+    void setSortTexts(const QStringList &texts, bool typed = false);
 
 private:
     GridModel *m_model;
