@@ -6,6 +6,7 @@
 #include "runtime/secrets.h"
 #include "runtime/storechanges.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -131,13 +132,15 @@ QStringList mailAddresses(const QString &list)
 
 bool isHtmlBody(const QString &body) { return body.left(6).compare(QLatin1String("<html>"), Qt::CaseInsensitive) == 0; }
 
+bool printableAscii(const QByteArray &utf8)
+{
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7F; });
+}
+
 QByteArray encodedSubject(const QString &subject)
 {
     const QByteArray utf8 = subject.toUtf8();
-    bool ascii = true;
-    for (char c : utf8)
-        ascii = ascii && uchar(c) >= 0x20 && uchar(c) < 0x7F;
-    if (ascii)
+    if (printableAscii(utf8))
         return utf8;
     // Encoded words of at most 45 bytes of text each, never splitting a character.
     QByteArray out;
@@ -152,6 +155,16 @@ QByteArray encodedSubject(const QString &subject)
         i = end;
     }
     return out;
+}
+
+// The disposition of an attachment whose name is not plain ASCII: the name
+// as an encoded word for the mail readers that expect one, and as the
+// parameter value of RFC 2231 for those that follow it.
+QByteArray attachmentDisposition(const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    return "Content-Disposition: attachment; filename=\"=?UTF-8?B?" + utf8.toBase64() + "?=\"; filename*=UTF-8''"
+           + utf8.toPercentEncoding();
 }
 
 SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
@@ -227,7 +240,14 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
         const QByteArray file = QFile::encodeName(path);
         if (curl_mime_filedata(part, file.constData()) != CURLE_OK)
             return failed(Step::Attach, QStringLiteral("cannot attach %1").arg(QFileInfo(path).fileName()));
-        curl_mime_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+        const QString name = QFileInfo(path).fileName();
+        if (printableAscii(name.toUtf8())) {
+            curl_mime_filename(part, name.toUtf8().constData());
+        } else {
+            curl_mime_filename(part, nullptr);
+            curl_slist *disposition = curl_slist_append(nullptr, attachmentDisposition(name).constData());
+            curl_mime_headers(part, disposition, 1);
+        }
         curl_mime_type(part, "application/octet-stream");
         curl_mime_encoder(part, "base64");
     }

@@ -107,7 +107,8 @@ TEST(Smtp, HtmlMailWithTwoAttachmentsAndBlindCopyOverTlsAndStartTls)
         mail.bcc = {mail.from};
         mail.subject = QStringLiteral("十一月薪資單");
         mail.body = QStringLiteral("<HTML><body>您好 ☺</body></html>");
-        mail.attachments = {file(dir, QStringLiteral("a.pdf"), "%PDF-a"), file(dir, QStringLiteral("b.pdf"), "%PDF-b")};
+        mail.attachments = {file(dir, QStringLiteral("a.pdf"), "%PDF-a"), file(dir, QStringLiteral("b.pdf"), "%PDF-b"),
+                            file(dir, QStringLiteral("王小明薪資單.pdf"), "%PDF-c")};
 
         const SmtpResult r = SmtpClient().send(accountOf(server, o), mail);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -126,6 +127,10 @@ TEST(Smtp, HtmlMailWithTwoAttachmentsAndBlindCopyOverTlsAndStartTls)
         EXPECT_TRUE(data.contains("Content-Type: text/html; charset=UTF-8"));
         EXPECT_TRUE(data.contains("filename=\"a.pdf\""));
         EXPECT_TRUE(data.contains("filename=\"b.pdf\""));
+        const QByteArray chinese = QStringLiteral("王小明薪資單.pdf").toUtf8();
+        EXPECT_TRUE(data.contains("filename=\"=?UTF-8?B?" + chinese.toBase64() + "?=\"; filename*=UTF-8''"
+                                  + chinese.toPercentEncoding()))
+            << "a Chinese file name travels encoded";
         EXPECT_TRUE(data.contains(QByteArray("%PDF-a").toBase64()));
         EXPECT_TRUE(data.contains(QByteArray("%PDF-b").toBase64()));
         EXPECT_FALSE(server.transcript().contains(kPassword)) << "the password travels only base64 inside TLS";
