@@ -3,33 +3,18 @@
 #include "database/database.h"
 #include "runtime/cp950.h"
 
-#include <algorithm>
-
 namespace qevra::payroll {
 
 namespace {
 QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
-bool ascii(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 } // namespace
 
 QString keyRange(const db::Database &db, const db::Column &c, const QString &qualifier, const QString &from,
                  const QString &to, QVariantList *params)
 {
-    const QString field = qualifier + u'.' + db::Database::quote(c.name);
     const QString f = cp950::trimRight(from), t = cp950::trimRight(to);
     *params << notNull(f) << notNull(t);
-    if (ascii(f) && ascii(t)) {
-        const QString plain = db.backend() == db::Backend::Postgres ? field + QStringLiteral(" COLLATE \"C\"")
-                                                                    : field + QStringLiteral(" COLLATE BINARY");
-        return QStringLiteral("%1 >= ? AND %1 <= ?").arg(plain);
-    }
-    const QString key = db.orderExpression(c, field);
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                : QStringLiteral("?");
-    return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param);
+    return db.codeRange(qualifier + u'.' + db::Database::quote(c.name), f, t);
 }
 
 QString PaySelection::condition(const db::Database &db, const QString &qualifier, QVariantList *params) const
