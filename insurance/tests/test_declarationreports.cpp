@@ -1,0 +1,198 @@
+// The declaration form and the declared-details list on both back ends: the
+// six rows whatever occurs, the exact business id, the page filling and the
+// number order, the refusals, and the layouts rendered.
+#include "database/database.h"
+#include "insurance/declarationprints.h"
+#include "insurance/declarationreports.h"
+#include "insurance/tests/premiumfixture.h"
+#include "output/xreport.h"
+#include "runtime/msgbox.h"
+#include "testsupport/testenv.h"
+
+#include <QFile>
+
+using namespace qevra;
+using namespace qevra::insurance;
+using namespace qevra::insurance::test;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class DeclarationPrints : public PremiumStore {
+protected:
+    void SetUp() override
+    {
+        PremiumStore::SetUp();
+        if (!db || IsSkipped() || HasFatalFailure())
+            return;
+        tables({"CIADD", "CIADDSI"});
+        request.beginMonth = u"11301"_s;
+        request.endMonth = u"11312"_s;
+        request.idno = u"12345678"_s;
+    }
+    void settlement(const char *tradeno, const char *month, const char *idno = "12345678")
+    {
+        insert("CIADD", {{"tradeno", tradeno}, {"paymonth", month}, {"idno", idno}});
+    }
+    void line(const char *tradeno, const char *type, int pkno, const char *amount, const char *fee,
+              const char *pubno = "")
+    {
+        insert("CIADDSI", {{"tradeno", tradeno}, {"salesno", "E1"}, {"addfmt", type}, {"pkno", pkno},
+                           {"paydate", QDate(2024, 3, 5)}, {"amount", dv(amount)}, {"addhifee", dv(fee)},
+                           {"pubno", pubno}});
+    }
+    static Decimal num(const output::RowList &rows, int row, const char *field)
+    {
+        return Decimal::fromVariant(rows.value(row, QString::fromLatin1(field)));
+    }
+    DeclarationReportRequest request;
+};
+
+TEST_P(DeclarationPrints, FormHasSixRowsSumsRoundedLinesAndMatchesTheIdExactly)
+{
+    settlement("S1", "11303");
+    settlement("S2", "11304");
+    settlement("S3", "11305", "1234567");    // a shorter id is another unit
+    settlement("S4", "11401");               // after the range
+    line("S1", "65", 1, "1000.5", "21.5");
+    line("S2", "65", 1, "2000.4", "42.4");
+    line("S2", "67", 2, "300", "6");
+    line("S2", "99", 3, "700", "14");        // of no row: not in the totals either
+    line("S3", "65", 1, "9999", "99");
+    line("S4", "65", 1, "9999", "99");
+    const DeclarationReport r = declarationFormRows(*db, request);
+    ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+    ASSERT_EQ(r.rows->rowCount(), 6);
+    const QStringList types{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
+    struct Want {
+        int qty;
+        int price, fee;
+    };
+    const Want want[] = {{0, 0, 0}, {0, 0, 0}, {2, 3001, 64}, {0, 0, 0}, {1, 300, 6}, {0, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(types[i].toStdString());
+        EXPECT_EQ(r.rows->value(i, u"addfmt"_s).toString(), types[i]);
+        EXPECT_FALSE(r.rows->value(i, u"addfmtw"_s).toString().isEmpty());
+        EXPECT_EQ(num(*r.rows, i, "Qty"), Decimal(want[i].qty));
+        EXPECT_EQ(num(*r.rows, i, "Price"), Decimal(want[i].price));   // 1001 + 2000: each line rounded first
+        EXPECT_EQ(num(*r.rows, i, "Addhifee"), Decimal(want[i].fee));  // 22 + 42
+    }
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(u"lnTqty"_s)), Decimal(3));
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(u"lnTprice"_s)), Decimal(3301));
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(u"lnTaddhifee"_s)), Decimal(70));
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(u"ln65amo"_s)), Decimal(3001));
+    EXPECT_EQ(Decimal::fromVariant(r.values.value(u"ln62qty"_s)), Decimal(0));
+
+    request.amountDecimals = 2;
+    EXPECT_EQ(num(*declarationFormRows(*db, request).rows, 2, "Price"), Decimal::fromString(u"3000.9"_s));
+}
+
+TEST_P(DeclarationPrints, ListFillsWholePagesInNumberOrder)
+{
+    settlement("S1", "11303");
+    settlement("S2", "11305", "1234567 ");
+    const char *numbers[] = {"A00003", "", "A00001", "A00002"};
+    for (int i = 0; i < 23; ++i)
+        line("S1", i % 2 ? "62" : "65", i + 1, "100", "2", numbers[i % 4]);
+    line("S2", "62", 1, "100", "2");
+    struct Case {
+        int page, rows;
+    } cases[] = {{0, 40}, {20, 40}, {23, 23}, {10, 30}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        const DeclarationReport r = declaredListRows(*db, request, c.page);
+        ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+        EXPECT_EQ(r.rows->rowCount(), c.rows);
+        EXPECT_EQ(r.values.value(u"nTotrecno"_s).toInt(), 23);
+    }
+    const DeclarationReport r = declaredListRows(*db, request, 0);
+    QStringList order;
+    for (int i = 0; i < 23; ++i)
+        order << r.rows->value(i, u"pubno"_s).toString().trimmed() + u'/' + r.rows->value(i, u"addfmt"_s).toString().trimmed();
+    // Blank numbers first; equal numbers in type order.
+    EXPECT_TRUE(order.first().startsWith(u"/62"_s)) << order.join(u' ').toStdString();
+    QStringList sorted = order;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(order, sorted);
+    EXPECT_EQ(r.rows->value(0, u"paymonth"_s).toString().trimmed(), u"11303"_s);
+    EXPECT_EQ(r.rows->value(0, u"idno"_s).toString().trimmed(), u"12345678"_s);
+    EXPECT_TRUE(r.rows->value(39, u"salesno"_s).toString().isEmpty());
+    EXPECT_EQ(Decimal::fromVariant(r.rows->value(39, u"amount"_s)), Decimal(0));
+}
+
+TEST_P(DeclarationPrints, RefusalsAndEmptyRanges)
+{
+    settlement("S1", "11303");
+    line("S1", "65", 1, "100", "2");
+    struct Case {
+        const char *begin, *idno;
+        bool list;
+        const char *message, *focus;
+    } cases[] = {
+        {"11301", "  ", false, "S 統一編號未輸入！", "idno"},
+        {"11301", "", true, "S 統一編號未輸入", "idno"},
+        {" ", "12345678", true, "S 起始給付年月未輸入", "begin"},
+        {"11304", "12345678", false, "S 查無資料", ""},
+        {"11304", "12345678", true, "S 員工代扣明細無資料", ""},
+        {"11301", "1234", false, "S 查無資料", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        DeclarationReportRequest r = request;
+        r.beginMonth = QString::fromLatin1(c.begin);
+        r.idno = QString::fromLatin1(c.idno);
+        const DeclarationReport rep = c.list ? declaredListRows(*db, r, 0) : declarationFormRows(*db, r);
+        EXPECT_EQ(rep.message.chinese, QString::fromUtf8(c.message));
+        EXPECT_FALSE(rep.message.english.isEmpty());
+        EXPECT_EQ(rep.focus, QString::fromLatin1(c.focus));
+        EXPECT_FALSE(rep.rows);
+    }
+}
+
+TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
+{
+    UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    settlement("S1", "11303");
+    line("S1", "62", 1, "50000", "633", "A00008");
+    line("S1", "66", 2, "812.5", "17");
+    DeclarationPrintWindow form(DeclarationPrint::Form), list(DeclarationPrint::List);
+    form.openWindow(ui::StdForms::OpenArgs::pair(11, 36));
+    list.openWindow(ui::StdForms::OpenArgs::pair(11, 37));
+    list.xpage_line = 5;
+    output::ReportSelection s;
+    s.values.insert(u"month_from"_s, u"11301"_s);
+    s.values.insert(u"month_to"_s, u"11312"_s);
+    s.values.insert(u"idno"_s, u"1234 5678"_s);
+    s.values.insert(u"date"_s, QDate(2024, 3, 20));
+    const output::ReportPlan fp = form.plan(s), lp = list.plan(s);
+    ASSERT_EQ(fp.count, 2);
+    ASSERT_EQ(lp.count, 1);
+    const output::ReportRun f1 = fp.make(0), f2 = fp.make(1), l1 = lp.make(0);
+    EXPECT_EQ(f1.layout, u"rpaddhidec"_s);
+    EXPECT_EQ(f2.layout, u"rpaddhidec2"_s);
+    EXPECT_EQ(f2.rows->rowCount(), 6);
+    EXPECT_EQ(f1.values.value(u"ldBdate"_s).toDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(f1.values.value(u"ldEdate"_s).toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(f1.values.value(u"nTotpage"_s).toInt(), -1);
+    EXPECT_EQ(l1.rows->rowCount(), 5);
+    EXPECT_EQ(l1.values.value(u"lcDeclareidno"_s).toString(), u"12345678"_s);
+    EXPECT_EQ(l1.values.value(u"lcYear"_s).toString(), u"113"_s);
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QString dir = qEnvironmentVariableIsSet("QEVRA_KEEP_PDF") ? qEnvironmentVariable("QEVRA_KEEP_PDF")
+                                                                    : qevra::test::freshDir();
+    for (output::ReportRun run : {f1, f2, l1}) {
+        const QString pdf = dir + u'/' + run.layout + u".pdf"_s;
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values)) << run.layout.toStdString();
+        EXPECT_GT(QFile(pdf).size(), 0);
+    }
+    s.values.insert(u"idno"_s, QString());
+    EXPECT_EQ(list.plan(s).emptyZh, u"S 統一編號未輸入"_s);
+    form.release();
+    list.release();
+}
+
+} // namespace
+
+QEVRA_UI_BOTH_BACKENDS(DeclarationPrints);
