@@ -9,6 +9,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
 static void initDeclarationReportResources() { Q_INIT_RESOURCE(declarationreports); }
@@ -44,12 +45,35 @@ QDate firstOfMonth(const QString &yyymm)
 }
 
 QVariant decimalsOf(int pos) { return getmark(pos, 1).trimmed(); }
+
+QString nameOf(DeclarationPrint k)
+{
+    switch (k) {
+    case DeclarationPrint::Form: return u"paddhidec"_s;
+    case DeclarationPrint::List: return u"pbaddlist"_s;
+    case DeclarationPrint::Lines: return u"pdsaddhi"_s;
+    case DeclarationPrint::Year: return u"pysaddhi"_s;
+    case DeclarationPrint::Employer: return u"pdciaddbi"_s;
+    }
+    return {};
+}
+
+QString captionOf(DeclarationPrint k)
+{
+    switch (k) {
+    case DeclarationPrint::Form: return u"補充保費申報書列印"_s;
+    case DeclarationPrint::List: return u"補充保費申報明細清單"_s;
+    case DeclarationPrint::Lines: return u"期間員工所得代扣補充保費明細表"_s;
+    case DeclarationPrint::Year: return u"期間員工所得代扣補充保費年度統計表"_s;
+    case DeclarationPrint::Employer: return u"期間雇主補充保費明細表"_s;
+    }
+    return {};
+}
+
 } // namespace
 
 DeclarationPrintWindow::DeclarationPrintWindow(DeclarationPrint kind, QWidget *parent)
-    : output::ReportWindow(kind == DeclarationPrint::Form ? u"paddhidec"_s : u"pbaddlist"_s,
-                           kind == DeclarationPrint::Form ? u"補充保費申報書列印"_s : u"補充保費申報明細清單"_s,
-                           gradePrintDriver()(), parent),
+    : output::ReportWindow(nameOf(kind), captionOf(kind), gradePrintDriver()(), parent),
       m_kind(kind)
 {
     initDeclarationReportResources();
@@ -58,7 +82,25 @@ DeclarationPrintWindow::DeclarationPrintWindow(DeclarationPrint kind, QWidget *p
     const QString boss = get2mark(40, 20).trimmed() + getNmark(u"2", 374, 20).trimmed();
     const QString idno = getmark(253, 8).trimmed();
     const QString phone = getNmark(u"7", 156, 20).trimmed();
-    if (kind == DeclarationPrint::Form) {
+    const QList<ReportInput> people{
+        ReportInput::keyRange(u"emp"_s, u"員工代號 從"_s, u"SALES"_s, u"salesno"_s, u"seeksales"_s),
+        ReportInput::keyRange(u"dept"_s, u"部門代號 從"_s, u"DEPT"_s, u"deptno"_s, u"seekdept"_s)};
+    const QList<ReportInput> types{withText(ReportInput::text(u"type_from"_s, u"所得類別 從"_s), u"62"_s),
+                                   withText(ReportInput::text(u"type_to"_s, u"至"_s), u"68"_s)};
+    if (kind == DeclarationPrint::Lines) {
+        addInputs(people);
+        addInputs({ReportInput::dateRange(u"paydate"_s, u"給付日期 從"_s)});
+        addInputs(types);
+    } else if (kind == DeclarationPrint::Year) {
+        addInputs(people);
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month)});
+        addInputs(types);
+    } else if (kind == DeclarationPrint::Employer) {
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month)});
+    }
+    if (kind == DeclarationPrint::Lines || kind == DeclarationPrint::Year || kind == DeclarationPrint::Employer) {
+        chooseLayout = [kind](const output::ReportSelection &) { return u"r"_s + nameOf(kind); };
+    } else if (kind == DeclarationPrint::Form) {
         addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month),
                    ReportInput::date(u"date"_s, u"申報日期"_s),
                    withText(ReportInput::text(u"idno"_s, u"統一編號"_s), idno),
@@ -90,11 +132,71 @@ DeclarationPrintWindow::DeclarationPrintWindow(DeclarationPrint kind, QWidget *p
 
 void DeclarationPrintWindow::Load() { qevra::run().Init(2); }
 
+void DeclarationPrintWindow::openDataEnvironment()
+{
+    ReportWindow::openDataEnvironment();
+    // Payment dates: from the empty date (undated lines too) to today.
+    if (auto *dates = qobject_cast<ui::PChoiceX *>(input(u"paydate"_s))) {
+        dates->xbeginno->setText(QString());
+        dates->xendno->setText(qevra::run().dateText(qevra::run().workDate()));
+    }
+}
+
+output::ReportPlan DeclarationPrintWindow::premiumPlan(db::Database &db, const output::ReportSelection &s)
+{
+    PremiumReportRequest r;
+    r.firstDate = s.date(u"paydate_from"_s);
+    r.lastDate = s.date(u"paydate_to"_s);
+    r.firstMonth = s.text(u"month_from"_s).remove(u' ');
+    r.lastMonth = s.text(u"month_to"_s).remove(u' ');
+    r.firstSalesno = s.text(u"emp_from"_s);
+    r.lastSalesno = s.text(u"emp_to"_s);
+    r.firstDeptno = s.text(u"dept_from"_s);
+    r.lastDeptno = s.text(u"dept_to"_s);
+    r.firstType = s.text(u"type_from"_s).trimmed();
+    r.lastType = s.text(u"type_to"_s).trimmed();
+    const DeclarationReport rep = m_kind == DeclarationPrint::Lines ? premiumLineRows(db, r)
+                                  : m_kind == DeclarationPrint::Year ? premiumYearRows(db, r)
+                                                                     : employerPremiumRows(db, r);
+    if (!rep.ok()) {
+        if (QWidget *w = rep.focus.isEmpty() ? nullptr : input(rep.focus))
+            w->setFocus();
+        return output::ReportPlan::none(rep.message.chinese, rep.message.english);
+    }
+    QVariantHash v;
+    v.insert(u"cQtydec"_s, decimalsOf(264));
+    v.insert(u"cPridec"_s, decimalsOf(265));
+    v.insert(u"cAmodec"_s, decimalsOf(266));
+    v.insert(u"nTotpage"_s, -1);
+    if (m_kind == DeclarationPrint::Lines) {
+        v.insert(u"ldBdate"_s, r.firstDate);
+        v.insert(u"ldEdate"_s, r.lastDate);
+    } else {
+        v.insert(u"lcBpaymonth"_s, r.firstMonth);
+        v.insert(u"lcEpaymonth"_s, r.lastMonth);
+    }
+    if (m_kind != DeclarationPrint::Employer) {
+        v.insert(u"lcBsalesno"_s, r.firstSalesno);
+        v.insert(u"lcEsalesno"_s, r.lastSalesno);
+        v.insert(u"lcBdeptno"_s, r.firstDeptno);
+        v.insert(u"lcEdeptno"_s, r.lastDeptno);
+        v.insert(u"lcBaddfmt"_s, r.firstType);
+        v.insert(u"lcEaddfmt"_s, r.lastType);
+    }
+    output::ReportRun run;
+    run.layout = u"r"_s + nameOf(m_kind);
+    run.rows = rep.rows;
+    run.values = v;
+    return output::ReportPlan::of({run});
+}
+
 output::ReportPlan DeclarationPrintWindow::plan(const output::ReportSelection &s)
 {
     db::Database *db = session() ? &session()->database() : nullptr;
     if (!db)
         return output::ReportPlan::none(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
+    if (m_kind != DeclarationPrint::Form && m_kind != DeclarationPrint::List)
+        return premiumPlan(*db, s);
     DeclarationReportRequest r;
     r.beginMonth = s.text(u"month_from"_s).remove(u' ');
     r.endMonth = s.text(u"month_to"_s).remove(u' ');
@@ -174,7 +276,12 @@ void registerDeclarationPrints()
         return new DeclarationPrintWindow(DeclarationPrint::List);
     });
     output::kit::registerAdjustWindows({{u"scr_paddhidec"_s, u"調整劃面"_s, u"paddhidec"_s, {}, {u"rpaddhidec"_s}},
-                                        {u"scr_pbaddlist"_s, u"調整劃面"_s, u"pbaddlist"_s, {}, {u"rpbaddlist"_s}}});
+                                        {u"scr_pbaddlist"_s, u"調整劃面"_s, u"pbaddlist"_s, {}, {u"rpbaddlist"_s}},
+                                        {u"scr_pdsaddhi"_s, u"調整處理視窗"_s, u"pdsaddhi"_s, {}, {u"rpdsaddhi"_s}},
+                                        {u"scr_pysaddhi"_s, u"調整處理視窗"_s, u"pysaddhi"_s, {}, {u"rpysaddhi"_s}},
+                                        {u"scr_pdciaddbi"_s, u"調整處理視窗"_s, u"pdciaddbi"_s, {}, {u"rpdciaddbi"_s}}});
+    for (const DeclarationPrint k : {DeclarationPrint::Lines, DeclarationPrint::Year, DeclarationPrint::Employer})
+        reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) -> ui::StdForms * { return new DeclarationPrintWindow(k); });
 }
 
 } // namespace qevra::insurance

@@ -1,12 +1,18 @@
 #pragma once
 // The declaration prints paddhidec (the form, layouts rpaddhidec then
 // rpaddhidec2) and pbaddlist (the declared-details list, rpbaddlist) on the
-// print-window frame; their work tables are declarationreports.h's.
+// print-window frame, and the premium reports pdsaddhi (rpdsaddhi),
+// pysaddhi (rpysaddhi) and pdciaddbi (rpdciaddbi); their work tables are
+// declarationreports.h's.
 #include "output/reportwindow.h"
+
+namespace qevra::db {
+class Database;
+}
 
 namespace qevra::insurance {
 
-enum class DeclarationPrint { Form, List };
+enum class DeclarationPrint { Form, List, Lines, Year, Employer };
 
 class DeclarationPrintWindow : public output::ReportWindow {
     Q_OBJECT
@@ -19,8 +25,10 @@ public:
 
 protected:
     void Load() override;
+    void openDataEnvironment() override;
 
 private:
+    output::ReportPlan premiumPlan(db::Database &db, const output::ReportSelection &s);
     DeclarationPrint m_kind;
 };
 

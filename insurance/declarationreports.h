@@ -55,4 +55,27 @@ DeclarationReport declarationFormRows(db::Database &db, const DeclarationReportR
 // nPage_lineno.
 DeclarationReport declaredListRows(db::Database &db, const DeclarationReportRequest &r, int pageLines);
 
+// --- the premium reports pdsaddhi, pysaddhi, pdciaddbi ---------------------
+
+struct PremiumReportRequest {
+    QDate firstDate, lastDate;                  // payment dates (pdsaddhi); a null first takes undated lines
+    QString firstMonth, lastMonth;              // payment months yyymm (pysaddhi, pdciaddbi)
+    QString firstSalesno, lastSalesno, firstDeptno, lastDeptno, firstType, lastType;
+};
+
+// The income types' names of the premium reports ("62" .. "68"); blank for another code.
+QString premiumTypeName(const QString &type);
+
+// pdsaddhi: every field of the withholding lines in the ranges, then
+// salesname, deptno (the employee's current department) and addname; by
+// payment date. A line whose employee is gone is left out.
+DeclarationReport premiumLineRows(db::Database &db, const PremiumReportRequest &r);
+// pysaddhi: salesno, salesname, jan .. dec, tamount; the premium withheld by
+// the month of the settlement's payment month, one row per employee with a
+// line in the ranges, by employee number. A range over 12 months is refused
+// (two years' months would add into one column).
+DeclarationReport premiumYearRows(db::Database &db, const PremiumReportRequest &r);
+// pdciaddbi: every field of the settlements of the payment months, by month.
+DeclarationReport employerPremiumRows(db::Database &db, const PremiumReportRequest &r);
+
 } // namespace qevra::insurance

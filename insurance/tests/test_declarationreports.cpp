@@ -193,6 +193,161 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
     list.release();
 }
 
+class PremiumReports : public DeclarationPrints {
+protected:
+    void SetUp() override
+    {
+        DeclarationPrints::SetUp();
+        if (!db || IsSkipped() || HasFatalFailure())
+            return;
+        tables({"DEPT"});
+        insert("SALES", {{"salesno", "E1"}, {"salesname", u"甲"_s}, {"deptno", "D1"}});
+        insert("SALES", {{"salesno", "E2"}, {"salesname", u"乙"_s}, {"deptno", "D2"}});
+        insert("SALES", {{"salesno", "E3"}, {"salesname", u"丙"_s}, {"deptno", ""}});
+        all.firstSalesno = u"E1"_s;
+        all.lastSalesno = u"E3"_s;
+        all.firstDeptno = u"D1"_s;
+        all.lastDeptno = u"D2"_s;
+        all.firstType = u"62"_s;
+        all.lastType = u"68"_s;
+        all.lastDate = QDate(2024, 12, 31);
+        all.firstMonth = u"11211"_s;
+        all.lastMonth = u"11302"_s;
+    }
+    void paid(const char *tradeno, const char *salesno, const char *type, int pkno, const char *fee, const QDate &date)
+    {
+        insert("CIADDSI", {{"tradeno", tradeno}, {"salesno", salesno}, {"addfmt", type}, {"pkno", pkno},
+                           {"paydate", date}, {"amount", dv(1000)}, {"addhifee", dv(fee)}});
+    }
+    PremiumReportRequest all;
+};
+
+TEST_P(PremiumReports, LinesByDateWithTypeNamesAndCurrentDepartment)
+{
+    paid("S1", "E2", "64", 1, "5", QDate(2024, 3, 9));   // between 62 and 68, no name
+    paid("S1", "E1", "66", 2, "7", QDate(2024, 3, 1));
+    paid("S1", "E1", "62", 3, "9", QDate());            // undated: before every date
+    paid("S1", "E3", "65", 4, "1", QDate(2024, 3, 2));  // blank department: outside D1..D2
+    paid("S1", "E9", "65", 5, "1", QDate(2024, 3, 2));  // employee gone
+    paid("S1", "E1", "65", 6, "1", QDate(2025, 1, 2));  // after the range
+    const DeclarationReport r = premiumLineRows(*db, all);
+    ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+    ASSERT_EQ(r.rows->rowCount(), 3);
+    QStringList got;
+    for (int i = 0; i < 3; ++i)
+        got << r.rows->value(i, u"salesno"_s).toString().trimmed() + u'/' + r.rows->value(i, u"addname"_s).toString()
+                   + u'/' + r.rows->value(i, u"deptno"_s).toString().trimmed();
+    EXPECT_EQ(got, (QStringList{u"E1/逾投保金額四倍之獎金/D1"_s, u"E1/股利所得/D1"_s, u"E2//D2"_s}));
+
+    struct Case {
+        const char *firstType, *lastType;
+        QDate first;
+        int rows;
+    } cases[] = {{"66", "66", QDate(), 1}, {"68", "62", QDate(), 0}, {"62", "68", QDate(2024, 3, 1), 2}};
+    for (const Case &c : cases) {
+        PremiumReportRequest q = all;
+        q.firstType = QString::fromLatin1(c.firstType);
+        q.lastType = QString::fromLatin1(c.lastType);
+        q.firstDate = c.first;
+        const DeclarationReport x = premiumLineRows(*db, q);
+        EXPECT_EQ(x.rows ? x.rows->rowCount() : 0, c.rows) << c.firstType << c.lastType;
+        if (!c.rows)
+            EXPECT_EQ(x.message.chinese, u"S 查無資料"_s);
+    }
+}
+
+TEST_P(PremiumReports, YearColumnsFollowTheMonthAndARangeIsAtMostTwelveMonths)
+{
+    settlement("N", "11211");
+    settlement("D", "11212");
+    settlement("J", "11301");
+    settlement("F", "11302");
+    settlement("M", "11303");
+    paid("N", "E2", "65", 1, "11", QDate());
+    paid("D", "E2", "65", 1, "12", QDate());
+    paid("J", "E2", "65", 1, "1", QDate());
+    paid("J", "E2", "66", 2, "2", QDate());
+    paid("F", "E2", "65", 1, "0", QDate());
+    paid("M", "E2", "65", 1, "100", QDate());   // after the range
+    paid("F", "E1", "65", 1, "0", QDate());    // only zeros: a row of zeros
+    const DeclarationReport r = premiumYearRows(*db, all);
+    ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+    ASSERT_EQ(r.rows->rowCount(), 2);
+    EXPECT_EQ(r.rows->value(0, u"salesno"_s).toString().trimmed(), u"E1"_s);
+    EXPECT_EQ(num(*r.rows, 0, "tamount"), Decimal(0));
+    const struct {
+        const char *month;
+        int value;
+    } e2[] = {{"nov", 11}, {"dec", 12}, {"jan", 3}, {"feb", 0}, {"mar", 0}, {"tamount", 26}};
+    for (const auto &m : e2)
+        EXPECT_EQ(num(*r.rows, 1, m.month), Decimal(m.value)) << m.month;
+
+    PremiumReportRequest q = all;
+    q.firstType = q.lastType = u"66"_s;
+    EXPECT_EQ(num(*premiumYearRows(*db, q).rows, 0, "jan"), Decimal(2));
+    const struct {
+        const char *first, *last;
+        const char *message;
+    } cases[] = {{"11201", "11301", "S給付年月區間不可超過12個月"}, {"11202", "11301", ""}, {"11304", "11312", "S查無資料"},
+                 {"11212", "11211", "S查無資料"}};
+    for (const auto &c : cases) {
+        q = all;
+        q.firstMonth = QString::fromLatin1(c.first);
+        q.lastMonth = QString::fromLatin1(c.last);
+        EXPECT_EQ(premiumYearRows(*db, q).message.chinese, QString::fromUtf8(c.message)) << c.first << c.last;
+    }
+}
+
+TEST_P(PremiumReports, EmployerSettlementsByMonthAndTheWindowsRender)
+{
+    UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    settlement("S2", "11302");
+    settlement("S1", "11211");
+    settlement("S3", "11302");
+    settlement("S4", "11305");
+    paid("S2", "E1", "65", 1, "20", QDate(2024, 2, 5));
+    const DeclarationReport r = employerPremiumRows(*db, all);
+    ASSERT_TRUE(r.ok());
+    QStringList order;
+    for (int i = 0; i < r.rows->rowCount(); ++i)
+        order << r.rows->value(i, u"tradeno"_s).toString().trimmed();
+    EXPECT_EQ(order, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s}));
+    PremiumReportRequest none = all;
+    none.firstMonth = u"11401"_s;
+    EXPECT_EQ(employerPremiumRows(*db, none).message.chinese, u"S 查無資料"_s);
+
+    output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
+    const QString dir = qEnvironmentVariableIsSet("QEVRA_KEEP_PDF") ? qEnvironmentVariable("QEVRA_KEEP_PDF")
+                                                                    : qevra::test::freshDir();
+    output::ReportSelection s;
+    s.values = {{u"emp_from"_s, u"E1"_s}, {u"emp_to"_s, u"E3"_s}, {u"dept_from"_s, u"D1"_s}, {u"dept_to"_s, u"D2"_s},
+                {u"type_from"_s, u"62"_s}, {u"type_to"_s, u"68"_s}, {u"paydate_to"_s, QDate(2024, 12, 31)},
+                {u"month_from"_s, u"11211"_s}, {u"month_to"_s, u"11302"_s}};
+    const std::pair<DeclarationPrint, const char *> kinds[] = {
+        {DeclarationPrint::Lines, "rpdsaddhi"}, {DeclarationPrint::Year, "rpysaddhi"}, {DeclarationPrint::Employer, "rpdciaddbi"}};
+    for (const auto &[kind, layout] : kinds) {
+        SCOPED_TRACE(layout);
+        DeclarationPrintWindow w(kind);
+        w.openWindow(ui::StdForms::OpenArgs::pair(11, 40));
+        const output::ReportPlan p = w.plan(s);
+        ASSERT_EQ(p.count, 1) << p.emptyZh.toStdString();
+        output::ReportRun run = p.make(0);
+        EXPECT_EQ(run.layout, QString::fromLatin1(layout));
+        EXPECT_EQ(run.values.value(u"nTotpage"_s).toInt(), -1);
+        const QString pdf = dir + u'/' + run.layout + u".pdf"_s;
+        EXPECT_TRUE(driver.bz_rpt2pdf(QString(), run.layout, pdf, *run.rows, run.values));
+        if (kind == DeclarationPrint::Lines) {
+            // The default payment dates: from the empty date to today.
+            const output::ReportSelection d = w.selection();
+            EXPECT_FALSE(d.date(u"paydate_from"_s).isValid());
+            EXPECT_EQ(d.date(u"paydate_to"_s), qevra::run().workDate());
+        }
+        w.release();
+    }
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(DeclarationPrints);
+QEVRA_UI_BOTH_BACKENDS(PremiumReports);
