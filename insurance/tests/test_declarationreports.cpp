@@ -10,6 +10,7 @@
 #include "testsupport/testenv.h"
 
 #include <QFile>
+#include <QTest>
 
 using namespace qevra;
 using namespace qevra::insurance;
@@ -154,6 +155,7 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
 {
     UiEnv ui;
     ui::windowServices().database = [this] { return db; };
+    qevra::run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     settlement("S1", "11303");
     line("S1", "62", 1, "50000", "633", "A00008");
     line("S1", "66", 2, "812.5", "17");
@@ -161,6 +163,13 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
     form.openWindow(ui::StdForms::OpenArgs::pair(11, 36));
     list.openWindow(ui::StdForms::OpenArgs::pair(11, 37));
     list.xpage_line = 5;
+    if (const QString shots = qEnvironmentVariable("QEVRA_INSURANCE_SCREENSHOT"); !shots.isEmpty()) {
+        form.show();
+        list.show();
+        QTest::qWait(100);
+        form.grab().save(shots + u"/paddhidec.png"_s);
+        list.grab().save(shots + u"/pbaddlist.png"_s);
+    }
     output::ReportSelection s;
     s.values.insert(u"month_from"_s, u"11301"_s);
     s.values.insert(u"month_to"_s, u"11312"_s);
