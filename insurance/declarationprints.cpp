@@ -9,6 +9,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/controls.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -102,8 +103,9 @@ DeclarationPrintWindow::DeclarationPrintWindow(DeclarationPrint kind, QWidget *p
         chooseLayout = [kind](const output::ReportSelection &) { return u"r"_s + nameOf(kind); };
     } else if (kind == DeclarationPrint::Form) {
         addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month),
-                   ReportInput::date(u"date"_s, u"申報日期"_s),
-                   withText(ReportInput::text(u"idno"_s, u"統一編號"_s), idno),
+                   ReportInput::date(u"date"_s, u"申報日期"_s)});
+        inputGrid()->addWidget(new ui::SLabel(u"申報主檔資料"_s, this), inputGrid()->rowCount(), 0, 1, 3);
+        addInputs({withText(ReportInput::text(u"idno"_s, u"統一編號"_s), idno),
                    withText(ReportInput::text(u"name"_s, u"單位名稱"_s), qevra::run()._xtitle),
                    ReportInput::option(u"type"_s, u"申報方式"_s, {u"媒體"_s, u"書面"_s}),
                    ReportInput::option(u"kind"_s, u"媒體種類"_s, {u"光碟"_s, u"其他"_s}),
