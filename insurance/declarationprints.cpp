@@ -6,6 +6,7 @@
 #include "insurance/gradeprints.h"
 #include "insurance/premiumsettings.h"
 #include "output/reportkit.h"
+#include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -46,6 +47,13 @@ QDate firstOfMonth(const QString &yyymm)
 }
 
 QVariant decimalsOf(int pos) { return getmark(pos, 1).trimmed(); }
+
+// A name as the media file writes it: full-width, 50 bytes, blank-filled.
+QString nameForm(const QString &text)
+{
+    QString t = cp950::toFullWidth(text.trimmed()).left(25);
+    return t + QString(25 - t.size(), QChar(0x3000));
+}
 
 QString nameOf(DeclarationPrint k)
 {
@@ -254,10 +262,10 @@ output::ReportPlan DeclarationPrintWindow::plan(const output::ReportSelection &s
             v.insert(u"lcDay"_s, u"%1"_s.arg(date.day(), 2, 10, QLatin1Char('0')));
         }
         v.insert(u"lcDeclareidno"_s, QString(r.idno).remove(u' ').leftJustified(8, u' ', true));
-        v.insert(u"lcCutpayman"_s, s.text(u"cutpayman"_s));
-        v.insert(u"lcEmail"_s, s.text(u"email"_s));
-        v.insert(u"lcContact"_s, s.text(u"contact"_s));
-        v.insert(u"lcTel"_s, s.text(u"tel"_s).left(15));
+        v.insert(u"lcCutpayman"_s, nameForm(s.text(u"cutpayman"_s)));
+        v.insert(u"lcEmail"_s, cp950::padRight(s.text(u"email"_s), 30));
+        v.insert(u"lcContact"_s, nameForm(s.text(u"contact"_s)));
+        v.insert(u"lcTel"_s, cp950::padRight(s.text(u"tel"_s), 15));
         v.insert(u"lcPtype"_s, u"rpbaddlist"_s);
         output::ReportRun run;
         run.layout = u"rpbaddlist"_s;

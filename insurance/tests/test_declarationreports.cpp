@@ -6,6 +6,7 @@
 #include "insurance/declarationreports.h"
 #include "insurance/tests/premiumfixture.h"
 #include "output/xreport.h"
+#include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 
@@ -175,6 +176,8 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
     s.values.insert(u"month_to"_s, u"11312"_s);
     s.values.insert(u"idno"_s, u"1234 5678"_s);
     s.values.insert(u"date"_s, QDate(2024, 3, 20));
+    s.values.insert(u"contact"_s, u"Tom 2"_s);
+    s.values.insert(u"tel"_s, u"02-1234"_s);
     const output::ReportPlan fp = form.plan(s), lp = list.plan(s);
     ASSERT_EQ(fp.count, 2);
     ASSERT_EQ(lp.count, 1);
@@ -188,6 +191,9 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
     EXPECT_EQ(l1.rows->rowCount(), 5);
     EXPECT_EQ(l1.values.value(u"lcDeclareidno"_s).toString(), u"12345678"_s);
     EXPECT_EQ(l1.values.value(u"lcYear"_s).toString(), u"113"_s);
+    EXPECT_EQ(cp950::encode(l1.values.value(u"lcContact"_s).toString()),
+              QByteArray::fromHex("A2E2A2F7A2F5A140A2B1") + QByteArray("\xA1\x40", 2).repeated(20));
+    EXPECT_EQ(l1.values.value(u"lcTel"_s).toString(), u"02-1234        "_s);
     output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
     const QString dir = qEnvironmentVariableIsSet("QEVRA_KEEP_PDF") ? qEnvironmentVariable("QEVRA_KEEP_PDF")
                                                                     : qevra::test::freshDir();
