@@ -2,6 +2,7 @@
 
 #include "insurance/bonuswindows.h"
 #include "insurance/declarationwindow.h"
+#include "insurance/declarationprints.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
@@ -59,6 +60,7 @@ void registerWindows()
     registerSettlementWindows();
     // The declaration media file.
     reg.registerWindow(QStringLiteral("addhvat"), [](const ui::OpenRequest &) { return new DeclarationWindow; });
+    registerDeclarationPrints();
 }
 
 } // namespace qevra::insurance
