@@ -1,11 +1,13 @@
 #include "talent/windows.h"
 
+#include "talent/browsers.h"
 #include "talent/checkerwindow.h"
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
+#include "talent/viewerwindows.h"
 
 namespace qevra::talent {
 
@@ -20,6 +22,10 @@ void registerWindows()
     registerCheckerWindows();
     registerCheckQueryWindows();
     registerRankingWindows();
+
+    // Browsers and the attachment viewer.
+    registerBrowsers();
+    registerViewerWindows();
 }
 
 } // namespace qevra::talent
