@@ -5,6 +5,7 @@
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
+#include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
 #include "talent/viewerwindows.h"
@@ -26,6 +27,7 @@ void registerWindows()
     // Browsers and the attachment viewer.
     registerBrowsers();
     registerViewerWindows();
+    registerPrintWindows();
 }
 
 } // namespace qevra::talent
