@@ -86,6 +86,8 @@ TEST_P(Browsers, TalentBrowserOrdersSearchesAndPicks)
     w->records()->findKey(u"A0001"_s);
     whenModal<ui::SortedBrowseWindow>([this](ui::SortedBrowseWindow *b) {
         EXPECT_EQ(b->windowTitle(), u"人才資料瀏覽"_s);
+        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+            b->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + u"/lookintvbrs.png"_s);
         EXPECT_EQ(b->sortColumn(), 0);
         EXPECT_EQ(current(b), 0);
         EXPECT_EQ(cell(b, 0, 0), u"A0001"_s);
