@@ -8,6 +8,7 @@
 #include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
+#include "talent/trainingwindows.h"
 #include "talent/viewerwindows.h"
 
 namespace qevra::talent {
@@ -28,6 +29,9 @@ void registerWindows()
     registerBrowsers();
     registerViewerWindows();
     registerPrintWindows();
+
+    // Training picks, survey numbers, memo viewers and browsers.
+    registerTrainingWindows();
 }
 
 } // namespace qevra::talent
