@@ -1,5 +1,6 @@
 #include "talent/windows.h"
 
+#include "talent/adjustwindows.h"
 #include "talent/browsers.h"
 #include "talent/checkerwindow.h"
 #include "talent/checkquery.h"
@@ -32,6 +33,7 @@ void registerWindows()
 
     // Training picks, survey numbers, memo viewers and browsers.
     registerTrainingWindows();
+    registerAdjustWindows();
 }
 
 } // namespace qevra::talent
