@@ -114,6 +114,9 @@ TEST_P(Browsers, TalentBrowserOrdersSearchesAndPicks)
         b->sortlist->setCurrentIndex(3);
         EXPECT_EQ(b->sortColumn(), 4);
         EXPECT_EQ(cell(b, 0, 0), u"B0001"_s);
+        // The status by its code, not its text: 錄用 before 不用.
+        b->sortlist->setCurrentIndex(9);
+        EXPECT_EQ(cell(b, 0, 20), u"錄用"_s);
         // Salaries by number, and searched by their text.
         b->sortlist->setCurrentIndex(7);
         EXPECT_EQ(cell(b, 0, 0), u"B0001"_s);
