@@ -197,6 +197,7 @@ void registerTrainingWindows()
                                         col("salesname", u"員工姓名")},
                                        14);
         w->setWindowTitle(QStringLiteral("課程評估意見資料瀏覽"));
+        w->setProperty("qevraPadPick", 14);
         w->setSession(session);
         w->presultvar = kResult;
         return w;

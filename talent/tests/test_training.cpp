@@ -180,6 +180,25 @@ TEST_P(Training, SurveyBrowserPicksFourteenCharacters)
     EXPECT_TRUE(run().value(u"cTradeno").toString().isEmpty());
 }
 
+TEST_P(Training, SurveyListSetsTheNumberOnAPickOnly)
+{
+    UiEnv ui;
+    connectWindows();
+    insert("TRCK", {{"tradeno", "S0001"}, {"planame", u"安全講習"_s}});
+    auto rows = db->query(u"SELECT * FROM \"TRCK\" ORDER BY tradeno"_s);
+    ASSERT_TRUE(rows);
+    rows->first();
+    session->add(std::move(*rows), u"trck_v"_s);
+    run().setPublic(u"cTradeno"_s, u"before"_s);
+    open<ui::BrowseWindow>(u"looktrck"_s, {}, [](ui::BrowseWindow *b) { b->Showgrid1->Command2->click(); });
+    EXPECT_EQ(run().value(u"cTradeno").toString(), u"before"_s);
+    open<ui::BrowseWindow>(u"looktrck"_s, {}, [](ui::BrowseWindow *b) {
+        EXPECT_EQ(b->windowTitle(), u"課程評估意見資料瀏覽"_s);
+        b->Showgrid1->Command1->click();
+    });
+    EXPECT_EQ(run().value(u"cTradeno").toString(), u"S0001         "_s);
+}
+
 QEVRA_UI_BOTH_BACKENDS(Training);
 
 } // namespace
