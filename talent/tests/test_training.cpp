@@ -180,6 +180,29 @@ TEST_P(Training, SurveyBrowserPicksFourteenCharacters)
     EXPECT_TRUE(run().value(u"cTradeno").toString().isEmpty());
 }
 
+TEST_P(Training, CoursePlanBrowserOpensOnTheNumberAndPicksIntoTrplano)
+{
+    UiEnv ui;
+    connectWindows();
+    insert("TRPLAN", {{"trplano", "P0002"}, {"planame", u"乙"_s}, {"planhrs", num(3)}});
+    insert("TRPLAN", {{"trplano", "P0001"}, {"planame", u"甲"_s}, {"planhrs", num(8)}});
+    auto rows = db->query(u"SELECT * FROM \"TRPLAN\""_s);
+    ASSERT_TRUE(rows);
+    session->add(std::move(*rows), u"brs2"_s);
+    run().setPublic(u"cTrplano"_s, QString());
+    open<ui::SortedBrowseWindow>(u"looktrplanbrs"_s, {u"brs2"_s}, [](ui::SortedBrowseWindow *b) {
+        EXPECT_EQ(b->windowTitle(), u"教育訓練課程編列資料瀏覽"_s);
+        EXPECT_EQ(b->sortlist->count(), 11);
+        EXPECT_EQ(b->sortColumn(), 0);
+        EXPECT_EQ(b->Showgrid1->Grid1->currentIndex().row(), 0);
+        EXPECT_EQ(b->proxy()->index(0, 0).data().toString().trimmed(), u"P0001"_s);
+        b->sortlist->setCurrentIndex(7);   // 每次時數, by number
+        EXPECT_EQ(b->proxy()->index(0, 0).data().toString().trimmed(), u"P0002"_s);
+        b->Showgrid1->Command1->click();
+    });
+    EXPECT_EQ(run().value(u"cTrplano").toString(), u"P0002     "_s);
+}
+
 TEST_P(Training, SurveyListSetsTheNumberOnAPickOnly)
 {
     UiEnv ui;
