@@ -1,5 +1,7 @@
 #include "talent/intviewwindow.h"
 
+#include "talent/browsers.h"
+
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/lookups.h"
@@ -710,9 +712,7 @@ void TalentWindow::print()
 void TalentWindow::browse()
 {
     run().setPublic(kResult, QString(10, u' '));
-    auto rows = records()->database().query(
-        QStringLiteral("SELECT a.*, d.deptname FROM \"INTVIEW\" a LEFT JOIN \"DEPT\" d ON d.deptno = a.deptno "
-                       "ORDER BY a.tradeno"));
+    auto rows = records()->database().query(talentBrowseQuery());
     if (!rows) {
         ui::reportReadFailure(records()->database().lastError());
         return;

@@ -1,11 +1,16 @@
 #include "talent/windows.h"
 
+#include "talent/adjustwindows.h"
+#include "talent/browsers.h"
 #include "talent/checkerwindow.h"
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
+#include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
+#include "talent/trainingwindows.h"
+#include "talent/viewerwindows.h"
 
 namespace qevra::talent {
 
@@ -20,6 +25,15 @@ void registerWindows()
     registerCheckerWindows();
     registerCheckQueryWindows();
     registerRankingWindows();
+
+    // Browsers and the attachment viewer.
+    registerBrowsers();
+    registerViewerWindows();
+    registerPrintWindows();
+
+    // Training picks, survey numbers, memo viewers and browsers.
+    registerTrainingWindows();
+    registerAdjustWindows();
 }
 
 } // namespace qevra::talent
