@@ -9,6 +9,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/homerules.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -84,6 +85,10 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     place(samplebtn, 26.5, 30, 12, 2.2);
     place(savebtn, 26.5, 50, 12, 2.2);
     place(quitbtn, 26.5, 70, 12, 2.2);
+    scriptbtn = pictureButton(this, QStyle::SP_FileDialogDetailedView, "scriptbtn");
+    place(scriptbtn, 26.5, 86, 5, 2.2);
+    scriptbtn->hide();
+    connect(scriptbtn, &QPushButton::clicked, this, [] { shell::adjustScript(QStringLiteral("scr_wkdayin")); });
     chooseFile = [this] {
         QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), QDir::tempPath());
         d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
@@ -100,6 +105,8 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
 void AttendanceImportWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
+    scriptbtn->setVisible(shell::adjustMarker(run()));
+    scriptbtn->setEnabled(allowed(7));
     file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
     if (db::Database *db = database())
         if (auto c = db->query(QStringLiteral("SELECT salesno, salesname FROM %1").arg(db::Database::quote(QStringLiteral("SALES")))))

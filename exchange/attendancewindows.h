@@ -22,6 +22,7 @@ public:
     ui::OpKey *kind;                       // 1 TXT, 2 CSV, 3 XLS
     ui::GetKey *file;
     QPushButton *browsebtn, *loadbtn, *samplebtn, *savebtn, *quitbtn;
+    QPushButton *scriptbtn;   // the site script, shown with sysinit.set
     QTableWidget *grid;
     std::function<QString()> chooseFile;
 

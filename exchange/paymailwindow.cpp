@@ -6,6 +6,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "shell/homerules.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -99,11 +100,19 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     connect(Scmdbtn7, &QPushButton::clicked, this, &QWidget::close);
     connect(allbtn, &QPushButton::clicked, this, &PayMailWindow::tickAll);
     connect(failedbtn, &QPushButton::clicked, this, &PayMailWindow::tickFailed);
+    scriptbtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    scriptbtn->setObjectName(QStringLiteral("scriptbtn"));
+    place(scriptbtn, 30.5, 84, 5, 2.2);
+    scriptbtn->hide();
+    connect(scriptbtn, &QPushButton::clicked, this,
+            [allowances] { shell::adjustScript(allowances ? QStringLiteral("scr_mailsales2") : QStringLiteral("scr_mailsales")); });
 }
 
 void PayMailWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
+    scriptbtn->setVisible(shell::adjustMarker(run()));
+    scriptbtn->setEnabled(allowed(7));
     const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     Pchoice_x1->xbeginno->setValue(first);

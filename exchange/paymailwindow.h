@@ -29,6 +29,7 @@ public:
     QCheckBox *Chkbox1;
     QTableWidget *Xbrowse1;
     QPushButton *Scmdbtn3, *Scmdbtn6, *Scmdbtn7, *allbtn, *failedbtn;
+    QPushButton *scriptbtn;   // the site script, shown with sysinit.set
 
     // The mail sender of a run; the SMTP account of the installation by default.
     std::function<std::unique_ptr<MailSender>()> makeSender;

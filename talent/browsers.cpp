@@ -66,6 +66,7 @@ void registerBrowsers()
             status->setSourceModel(w->proxy()->sourceModel());
             w->proxy()->setSourceModel(status);
             w->sortBy(0);
+            w->setSortTexts({}, true);
             w->setWindowTitle(QStringLiteral("人才資料瀏覽"));
             w->setSession(session);
             w->presultvar = QStringLiteral("cTradeno");
@@ -77,7 +78,7 @@ void registerBrowsers()
                               c("fdate", u"初核日期"), c("sman", u"複核人"), c("sdate", u"複核日期"),
                               c("chkscore", u"考核總分"), c("chkgrade", u"等級")},
                              {0, 1, 2, 3, 5, 7, 9, 10}, QStringLiteral("cTradeno"),
-                             QStringLiteral("員工考核資料瀏覽"));
+                             QStringLiteral("員工考核資料瀏覽"), true);
 }
 
 } // namespace qevra::talent

@@ -45,6 +45,7 @@ void registerBrowser(const QString &name, const QString &title, QList<ui::GridCo
         db::DataSession *session = caller ? caller->session() : nullptr;
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new ui::SortedBrowseWindow(name, cursor, columns, sortable);
+        w->setSortTexts({}, true);
         w->setWindowTitle(title);
         w->setSession(session);
         w->presultvar = variable;

@@ -68,7 +68,7 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
 }
 
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
-                          const QString &resultVariable, const QString &title)
+                          const QString &resultVariable, const QString &title, bool typedSort)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
         const StdForms *caller = r.callerForm();
@@ -77,6 +77,8 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
         if (!title.isEmpty())
             w->setWindowTitle(title);
+        if (typedSort)
+            w->setSortTexts({}, true);
         w->setSession(session);
         w->presultvar = resultVariable;
         return w;
@@ -204,15 +206,26 @@ int SortProxy::compareText(const QModelIndex &cell, const QString &typed) const
 QVariant SortProxy::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::BackgroundRole)
-        return index.column() == sortColumn() ? QVariant(kSortCells) : QVariant(QColor(Qt::white));
+        return m_marked && index.column() == sortColumn() ? QVariant(kSortCells) : QVariant(QColor(Qt::white));
     return QSortFilterProxyModel::data(index, role);
 }
 
 QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::BackgroundRole && orientation == Qt::Horizontal)
-        return section == sortColumn() ? kSortHeading : QColor(236, 233, 216);
+        return m_marked && section == sortColumn() ? kSortHeading : QColor(236, 233, 216);
     return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+void SortProxy::setMarked(bool on)
+{
+    if (m_marked == on)
+        return;
+    m_marked = on;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void SortedBrowseWindow::setSortTexts(const QStringList &texts, bool typed)
@@ -223,10 +236,16 @@ void SortedBrowseWindow::setSortTexts(const QStringList &texts, bool typed)
         return;
     sortlist->setEditable(true);
     sortlist->setInsertPolicy(QComboBox::NoInsert);
-    connect(sortlist->lineEdit(), &QLineEdit::editingFinished, this, [this, texts] {
-        const int at = int(texts.indexOf(sortlist->currentText().trimmed()));
-        if (at >= 0 && at != sortlist->currentIndex())
+    connect(sortlist->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int at = sortlist->findText(sortlist->currentText().trimmed());
+        if (at < 0) {
+            m_proxy->setMarked(false);
+            return;
+        }
+        if (at != sortlist->currentIndex())
             sortlist->setCurrentIndex(at);
+        else
+            m_proxy->setMarked(true);
     });
 }
 
@@ -282,6 +301,7 @@ void SortedBrowseWindow::sortBy(int entry)
     if (entry < 0 || entry >= m_sortable.size())
         return;
     m_sortColumn = m_sortable[entry];
+    m_proxy->setMarked(true);
     m_proxy->sort(m_sortColumn, Qt::AscendingOrder);
     if (m_proxy->rowCount() > 0)
         Showgrid1->Grid1->setCurrentIndex(m_proxy->index(0, m_sortColumn));

@@ -32,8 +32,9 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
 // A sorted browse window over the caller's cursor named by its parameter;
 // a pick is also written into the run's `resultVariable` (cOrgno ...).
 // `title` replaces the window's default caption when given.
+// `typedSort`: the sort list takes typed texts (SortedBrowseWindow::setSortTexts).
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
-                          const QString &resultVariable = {}, const QString &title = {});
+                          const QString &resultVariable = {}, const QString &title = {}, bool typedSort = false);
 
 // The result variable of a query or browse window (cTradeno, cSalesno,
 // cLogno ...): a public variable of the run, read by the caller and by site
@@ -90,9 +91,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // <0, 0, >0 between a cell and a typed text (the quick search).
     int compareText(const QModelIndex &sourceCell, const QString &typed) const;
+    // Whether the sort column is shown marked (its heading and cells coloured).
+    bool marked() const { return m_marked; }
+    void setMarked(bool on);
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    bool m_marked = true;
 };
 
 // A sorted browse window look<x>brs over a prepared cursor: a sort list
@@ -116,9 +123,10 @@ public:
     // the next one in the sort order; past the last row no row is current.
     void quickSearch(const QString &text);
     int sortColumn() const { return m_sortColumn; }
-    // The sort list's own texts for its entries; `typed`: the clerk may also
-    // type into it, a text of the list picking its column and any other text
-    // leaving the order.
+    // The sort list's own texts for its entries (none given: the headings
+    // stay); `typed`: the clerk may also type into it, a text of the list
+    // picking its column and any other text clearing the mark and keeping
+    // the order.
     void setSortTexts(const QStringList &texts, bool typed = false);
 
 private:

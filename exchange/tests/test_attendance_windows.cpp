@@ -1,10 +1,12 @@
 // wkdayin driven offscreen on both back ends: the sample, loading it back,
 // the save and its message.
 #include "exchange/attendancewindows.h"
+#include "runtime/installation.h"
 #include "runtime/runenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace qevra;
@@ -63,6 +65,30 @@ TEST_P(AttendanceWindows, SampleLoadsBackAndSaves)
     EXPECT_EQ(db->selectTable(u"WKDAY")->text(u"tradeno").trimmed(), u"A00001"_s);
     QFile::remove(sample);
     w->release();
+}
+
+// The adjust button's site script, shown only with the installation's marker file.
+TEST_P(AttendanceWindows, ScriptButtonOnlyWithTheMarkerFile)
+{
+    UiEnv ui;
+    const QString home = run().installation().home();
+    ASSERT_FALSE(home.isEmpty());
+    auto open = [] {
+        auto *w = new AttendanceImportWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
+        return w;
+    };
+    auto *w = open();
+    EXPECT_TRUE(w->scriptbtn->isHidden()) << "no marker file";
+    w->release();
+    QFile marker(QDir(home).filePath(u"sysinit.set"_s));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    w = open();
+    EXPECT_FALSE(w->scriptbtn->isHidden());
+    EXPECT_TRUE(w->scriptbtn->isEnabled());
+    w->release();
+    QFile::remove(marker.fileName());
 }
 
 QEVRA_UI_BOTH_BACKENDS(AttendanceWindows);

@@ -2,11 +2,13 @@
 // with one refused address, the re-mark button.
 #include "exchange/paymailwindow.h"
 #include "runtime/flags.h"
+#include "runtime/installation.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace qevra;
@@ -155,6 +157,30 @@ TEST_P(PayMailWindows, AllowanceSlipsByDocument)
     EXPECT_EQ(sent, (QStringList{u"E01@example.com"_s, u"E03@example.com"_s}));
     EXPECT_TRUE(ui.messages().last().contains(u"成功2筆,失敗0筆"_s)) << ui.messages().last().toStdString();
     w->release();
+}
+
+// The adjust button's site script, shown only with the installation's marker file.
+TEST_P(PayMailWindows, ScriptButtonOnlyWithTheMarkerFile)
+{
+    UiEnv ui;
+    const QString home = run().installation().home();
+    ASSERT_FALSE(home.isEmpty());
+    auto open = [] {
+        auto *w = new PayMailWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+        return w;
+    };
+    auto *w = open();
+    EXPECT_TRUE(w->scriptbtn->isHidden()) << "no marker file";
+    w->release();
+    QFile marker(QDir(home).filePath(u"sysinit.set"_s));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    w = open();
+    EXPECT_FALSE(w->scriptbtn->isHidden());
+    EXPECT_TRUE(w->scriptbtn->isEnabled());
+    w->release();
+    QFile::remove(marker.fileName());
 }
 
 QEVRA_UI_BOTH_BACKENDS(PayMailWindows);

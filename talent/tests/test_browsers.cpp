@@ -12,6 +12,7 @@
 #include "ui/families.h"
 #include "ui/getimage.h"
 
+#include <QColor>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -156,6 +157,25 @@ TEST_P(Browsers, AppraisalBrowserPicksAndAGoneRecordGivesTheFirst)
         EXPECT_EQ(cell(b, 1, 2), u"王一"_s);
         b->sortlist->setCurrentIndex(6);   // 考核總分
         EXPECT_EQ(cell(b, 0, 0), u"K00002"_s);
+        // A typed text outside the list clears the mark and keeps the order;
+        // a text of the list sorts by its column, marked again.
+        auto type = [b](const QString &text) {
+            b->sortlist->lineEdit()->setText(text);
+            emit b->sortlist->lineEdit()->editingFinished();
+        };
+        const QModelIndex scored = b->proxy()->index(0, 9);
+        EXPECT_TRUE(b->proxy()->marked());
+        EXPECT_EQ(b->proxy()->data(scored, Qt::BackgroundRole).value<QColor>(), QColor(128, 255, 128));
+        type(u"不在清單"_s);
+        EXPECT_FALSE(b->proxy()->marked());
+        EXPECT_EQ(b->proxy()->data(scored, Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        EXPECT_EQ(b->proxy()->headerData(9, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(236, 233, 216));
+        EXPECT_EQ(cell(b, 0, 0), u"K00002"_s) << "the order stays";
+        type(b->sortlist->itemText(0));
+        EXPECT_TRUE(b->proxy()->marked());
+        EXPECT_EQ(b->sortColumn(), 0);
+        EXPECT_EQ(cell(b, 0, 0), u"K00001"_s);
+        b->sortlist->setCurrentIndex(6);
         b->Showgrid1->Grid1->setCurrentIndex(b->proxy()->index(0, 0));
         b->Showgrid1->Command1->click();
     });
