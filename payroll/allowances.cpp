@@ -6,6 +6,7 @@
 #include "database/tablesave.h"
 #include "insurance/bonussums.h"
 #include "runtime/cp950.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 
 #include <QHash>
@@ -112,13 +113,13 @@ std::optional<QString> AllowanceRules::proposeNumber(db::Database &db)
 
 QString AllowanceRules::incomeYear(const QDate &date, bool taiwan)
 {
-    const int y = taiwan ? date.year() - 1911 : date.year();
-    return QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+    return remarkStamp(date, taiwan).left(4);
 }
 
 QString AllowanceRules::remarkStamp(const QDate &date, bool taiwan)
 {
-    return incomeYear(date, taiwan) + QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+    return datetext::monthKey(date.year(), date.month(),
+                              taiwan ? datetext::Mode::TaiwanEra : datetext::Mode::YearMonthDay);
 }
 
 void AllowanceRules::newHeader(db::Database &db, db::Cursor &header, const QDate &today)

@@ -7,6 +7,7 @@
 #include "insurance/bonussums.h"
 #include "insurance/premiumrules.h"
 #include "insurance/premiumsettings.h"
+#include "payroll/allowances.h"
 #include "payroll/itemconditions.h"
 #include "runtime/msgbox.h"
 
@@ -129,16 +130,9 @@ void completeForSave(db::Database &db, db::Cursor &header, db::Cursor &additions
             header.setValue(u"deptno", e->text(u"deptno").trimmed());
 }
 
-QString incomeYear(const QDate &today, bool taiwan)
-{
-    const int y = taiwan ? today.year() - 1911 : today.year();
-    return QStringLiteral("%1").arg(y, 4, 10, QChar(u'0'));
-}
+QString incomeYear(const QDate &today, bool taiwan) { return AllowanceRules::incomeYear(today, taiwan); }
 
-QString monthOf(const QDate &today, bool taiwan)
-{
-    return incomeYear(today, taiwan) + QStringLiteral("%1").arg(today.month(), 2, 10, QChar(u'0'));
-}
+QString monthOf(const QDate &today, bool taiwan) { return AllowanceRules::remarkStamp(today, taiwan); }
 
 QString employeeLeft(db::Database &db, db::Cursor &header)
 {
