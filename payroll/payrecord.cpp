@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "database/multirow.h"
 #include "database/tabledef.h"
+#include "runtime/cp950.h"
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -9,14 +10,6 @@
 
 namespace qevra::payroll {
 namespace {
-
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
 
 Decimal sum(const std::vector<PayRecordLine> &lines)
 {
@@ -150,7 +143,7 @@ Decimal PayRecord::attendanceValue(QStringView field) const
 std::pair<QString, QString> PayRecord::check() const
 {
     const QString who = QStringLiteral("[%1]").arg(salesno);
-    if (rtrim(tradeno).isEmpty())
+    if (cp950::trimRight(tradeno).isEmpty())
         return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
     for (const auto *lines : {&additions, &deductions})
         for (const PayRecordLine &l : *lines)
@@ -178,9 +171,9 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
         const auto [zh, en] = r.check();
         if (!zh.isEmpty())
             return fail(zh);
-        if (numbers.contains(rtrim(r.tradeno)))
+        if (numbers.contains(cp950::trimRight(r.tradeno)))
             return fail(QStringLiteral("薪資單號重複:") + r.tradeno);
-        numbers.insert(rtrim(r.tradeno));
+        numbers.insert(cp950::trimRight(r.tradeno));
     }
     const auto payDef = db.tableDef(u"PAY");
     const auto aDef = db.tableDef(u"PAYITEMA");
@@ -211,7 +204,7 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
     };
     auto taken = [&](const std::optional<db::Cursor> &c) -> std::optional<QString> {
         for (int i = 0; c && i < c->rowCount(); ++i) {
-            const QString n = rtrim(c->rows()[size_t(c->rowIndex(i))].values[0].toString());
+            const QString n = cp950::trimRight(c->rows()[size_t(c->rowIndex(i))].values[0].toString());
             if (numbers.contains(n))
                 return n;
         }

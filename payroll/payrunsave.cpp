@@ -6,6 +6,7 @@
 #include "database/tabledef.h"
 #include "insurance/bonussums.h"
 #include "insurance/premiumrules.h"
+#include "runtime/cp950.h"
 
 #include <QHash>
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace {
 using insurance::PremiumSettings;
 
 constexpr int kInList = 500;
-
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
 
 QString q(const char *t) { return db::Database::quote(QString::fromLatin1(t)); }
 
@@ -52,7 +45,7 @@ std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayR
     const auto c = db.query(QStringLiteral("SELECT tradeno, salesno, paytype, tradedate FROM %1 WHERE pmonth = ? "
                                            "ORDER BY tradeno")
                                 .arg(q("PAY")),
-                            {rtrim(save.pmonth)}, cols);
+                            {cp950::trimRight(save.pmonth)}, cols);
     if (!c) {
         if (error)
             *error = db.lastError();
@@ -68,7 +61,7 @@ std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayR
             continue;
         if (save.kind == RunKind::AllowanceBatch && v[3].toDate() != save.payday)
             continue;
-        out.push_back({rtrim(v[0].toString()), who});
+        out.push_back({cp950::trimRight(v[0].toString()), who});
     }
     return out;
 }
@@ -339,7 +332,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
 int countPayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error)
 {
     const QList<db::Column> cols = payColumns(db, {QStringLiteral("tradedate")});
-    const auto c = db.query(QStringLiteral("SELECT tradedate FROM %1 WHERE pmonth = ?").arg(q("PAY")), {rtrim(pmonth)},
+    const auto c = db.query(QStringLiteral("SELECT tradedate FROM %1 WHERE pmonth = ?").arg(q("PAY")), {cp950::trimRight(pmonth)},
                             cols);
     if (!c) {
         if (error)
@@ -366,14 +359,14 @@ int deletePayMonth(db::Database &db, const QString &pmonth, const QDate &payday,
         return fail();
     const QList<db::Column> cols = payColumns(db, {QStringLiteral("tradeno"), QStringLiteral("tradedate")});
     const auto c = db.query(QStringLiteral("SELECT tradeno, tradedate FROM %1 WHERE pmonth = ?").arg(q("PAY")),
-                            {rtrim(pmonth)}, cols);
+                            {cp950::trimRight(pmonth)}, cols);
     if (!c)
         return fail();
     QStringList numbers;
     for (int i = 0; i < c->rowCount(); ++i) {
         const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
         if (v[1].toDate() == payday)
-            numbers << rtrim(v[0].toString());
+            numbers << cp950::trimRight(v[0].toString());
     }
     if (numbers.isEmpty()) {
         db.rollback();
