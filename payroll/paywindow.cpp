@@ -560,10 +560,9 @@ QString PayWindow::keyAfter(const QString &key)
         return {};
     const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
     const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const bool pg = database.backend() == db::Backend::Postgres;
     const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
                                          .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              pg ? u"qevra_big5(CAST(? AS TEXT))"_s : u"?"_s),
+                                              database.orderParameter(kc)),
                                      {key}, {kc});
     return rows && rows->rowCount() ? rows->value(0).toString() : QString();
 }
