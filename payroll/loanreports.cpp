@@ -23,7 +23,6 @@ namespace qevra::payroll {
 namespace {
 using db::Database;
 QString q(const QString &name) { return Database::quote(name); }
-QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 } // namespace
 
@@ -68,8 +67,8 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
                       .arg(joined.select.join(u", "), q(table), q(QStringLiteral("SALES")), q(QStringLiteral("BITEM")),
                            q(QStringLiteral("DEPT")), ekey, param, dkey, q(QStringLiteral("_recno")));
     // Empty period boxes select nothing.
-    const QVariantList params{p.from.isValid() ? dateText(p.from) : QStringLiteral("99999999"),
-                              p.to.isValid() ? dateText(p.to) : QStringLiteral(""),
+    const QVariantList params{p.from.isValid() ? datetext::dtos(p.from) : QStringLiteral("99999999"),
+                              p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
                               notNull(p.salesFrom.trimmed()), notNull(p.salesTo.trimmed()),
                               notNull(p.deptFrom.trimmed()), notNull(p.deptTo.trimmed())};
     std::optional<db::Cursor> c = db.query(sql, params, joined.columns);

@@ -10,6 +10,7 @@
 #include "payroll/payengine.h"
 #include "payroll/pricing.h"
 #include "runtime/cp950.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 
 #include <QSet>
@@ -35,7 +36,7 @@ Decimal flagNumber(const QString &text)
 // The last `n` digits of the year (Taiwan-era when asked), zero-padded.
 QString yearDigits(const QDate &d, bool taiwan, int n)
 {
-    const int y = taiwan ? d.year() - 1911 : d.year();
+    const int y = taiwan ? datetext::eraYear(d.year()) : d.year();
     return QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0')).right(n);
 }
 

@@ -733,6 +733,16 @@ QString pseudoName(const QString &trimmed)
             return QString::fromUtf8(p.name);
     return {};
 }
+
+// The SITEM name of an item code; nullopt when no such item.
+std::optional<QString> storedItemName(Database &db, const QString &code)
+{
+    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4").arg(q("itemname"), q("SITEM"), q("sitemno"), q("_recno")), {code});
+    if (!c || c->rowCount() == 0)
+        return std::nullopt;
+    c->first();
+    return c->value(0).toString().trimmed();
+}
 } // namespace
 
 BoxName standingBoxName(Database &db, const QString &text)
@@ -749,10 +759,8 @@ BoxName standingBoxName(Database &db, const QString &text)
         }
         return b;
     }
-    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4").arg(q("itemname"), q("SITEM"), q("sitemno"), q("_recno")), {code});
-    if (c && c->rowCount() > 0) {
-        c->first();
-        b.name = c->value(0).toString().trimmed();
+    if (std::optional<QString> name = storedItemName(db, code)) {
+        b.name = *name;
         return b;
     }
     b.changed = false;
@@ -765,11 +773,7 @@ QString itemNameOf(Database &db, const QString &code)
     const QString k = trim(cp950::left(code, 6));
     if (k.isEmpty())
         return {};
-    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4").arg(q("itemname"), q("SITEM"), q("sitemno"), q("_recno")), {k});
-    if (!c || c->rowCount() == 0)
-        return {};
-    c->first();
-    return c->value(0).toString().trimmed();
+    return storedItemName(db, k).value_or(QString());
 }
 
 StatsReport standingItems(Database &db, const StandingInput &in, const StatsSettings &set)

@@ -27,7 +27,6 @@ using db::Database;
 QString q(const QString &name) { return Database::quote(name); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QString nn(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
-QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 } // namespace
 
 std::optional<output::RowList> allowancePeriodRows(Database &db, const AllowancePeriod &p, QString *error)
@@ -63,8 +62,8 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
                            q(QStringLiteral("SALES")), q(QStringLiteral("JOBGRADE")), q(QStringLiteral("SITEM")), ekey, ikey,
                            dkey)
                       .arg(param);
-    QVariantList params{p.from.isValid() ? dateText(p.from) : QStringLiteral("99999999"),
-                        p.to.isValid() ? dateText(p.to) : QStringLiteral(""),
+    QVariantList params{p.from.isValid() ? datetext::dtos(p.from) : QStringLiteral("99999999"),
+                        p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
                         nn(p.salesFrom), nn(p.salesTo), nn(p.itemFrom), nn(p.itemTo), nn(p.deptFrom), nn(p.deptTo)};
     if (!p.caseno.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND l.caseno = ?");
