@@ -72,10 +72,7 @@ Condition codeRange(const db::Database &db, const db::Column &field, const QStri
         c.sql = QStringLiteral("%1 >= ? AND %1 <= ?").arg(plainText(db, qualified));
         return c;
     }
-    const QString key = db.orderExpression(field, qualified);
-    const QString param = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                : QStringLiteral("?");
-    c.sql = QStringLiteral("%1 >= %2 AND %1 <= %2").arg(key, param);
+    c.sql = QStringLiteral("%1 >= %2 AND %1 <= %2").arg(db.orderExpression(field, qualified), db.orderParameter(field));
     return c;
 }
 

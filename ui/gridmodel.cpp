@@ -90,10 +90,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             const int places = m_decimals.value(index.column());
             if (d.round(places) == d)
                 return d.toString(places);
-            QString whole = d.toString();
-            while (whole.contains(u'.') && whole.endsWith(u'0'))
-                whole.chop(1);
-            return whole;
+            return d.normalized().toString();
         }
     }
     return s.isValid() ? db::CursorModel::data(s, role) : QVariant();
