@@ -25,7 +25,7 @@ namespace qevra::exchange {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 const QStringList &captions()
 {
