@@ -34,7 +34,7 @@ namespace qevra::attendance {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QString code(const QString &s) { return cp950::trimRight(s).trimmed(); }
 bool taiwanYears() { return getmark(31, 1) == u"0"; }

@@ -29,7 +29,7 @@ static void initPieceResources() { Q_INIT_RESOURCE(piecework); }
 namespace qevra::attendance {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 int whole(const QVariant &v) { return int(Decimal::fromVariant(v).toLongLong()); }
 
 // ymno from tyear and tmonth of the current row.

@@ -14,8 +14,6 @@ using db::Database;
 
 namespace {
 
-QString trimmedRight(const QString &s) { return cp950::trimRight(s); }
-
 bool within(const QDate &d, const QDate &from, const QDate &to)
 {
     return d.isValid() && (!from.isValid() || d >= from) && (!to.isValid() || d <= to);
@@ -68,8 +66,8 @@ std::optional<AttendanceTransferWork> selectAttendance(db::DataFolderReader &sou
     }
     QHash<QString, QString> names;
     for (const db::Cursor::Row &r : sales->rows())
-        names.insert(trimmedRight(r.values.value(sales->columnIndex(u"salesno")).toString()),
-                     trimmedRight(r.values.value(sales->columnIndex(u"salesname")).toString()));
+        names.insert(cp950::trimRight(r.values.value(sales->columnIndex(u"salesno")).toString()),
+                     cp950::trimRight(r.values.value(sales->columnIndex(u"salesname")).toString()));
 
     AttendanceTransferWork work;
     const int lNo = items->columnIndex(u"tradeno");
@@ -80,7 +78,7 @@ std::optional<AttendanceTransferWork> selectAttendance(db::DataFolderReader &sou
         if (!within(d, selection.from, selection.to))
             continue;
         work.lines.push_back(rowMap(*items, r));
-        const QString no = trimmedRight(r.values.value(lNo).toString());
+        const QString no = cp950::trimRight(r.values.value(lNo).toString());
         if (!chosenDate.contains(no))
             chosenDate.insert(no, items->columnIndex(u"tradedate") >= 0
                                       ? r.values.value(items->columnIndex(u"tradedate")).toDate()
@@ -90,7 +88,7 @@ std::optional<AttendanceTransferWork> selectAttendance(db::DataFolderReader &sou
               hEmp = days->columnIndex(u"salesno");
     QSet<QString> taken;
     for (const db::Cursor::Row &r : days->rows()) {
-        const QString no = trimmedRight(r.values.value(hNo).toString());
+        const QString no = cp950::trimRight(r.values.value(hNo).toString());
         const bool chosen = selection.byAttendanceDate
                                 ? chosenDate.contains(no)
                                 : within(r.values.value(hCreated).toDate(), selection.from, selection.to);
@@ -99,7 +97,7 @@ std::optional<AttendanceTransferWork> selectAttendance(db::DataFolderReader &sou
         taken.insert(no);
         AttendanceDoc doc;
         doc.values = rowMap(*days, r);
-        doc.salesname = names.value(trimmedRight(r.values.value(hEmp).toString()));
+        doc.salesname = names.value(cp950::trimRight(r.values.value(hEmp).toString()));
         if (selection.byAttendanceDate)
             doc.tradedate = chosenDate.value(no);
         work.headers.push_back(std::move(doc));
@@ -126,17 +124,17 @@ AttendanceTransferResult commitAttendance(Database &here, const AttendanceTransf
     }
     QHash<QString, QString> owner;
     for (const db::Cursor::Row &r : local->rows())
-        owner.insert(trimmedRight(r.values.value(0).toString()), trimmedRight(r.values.value(1).toString()));
+        owner.insert(cp950::trimRight(r.values.value(0).toString()), cp950::trimRight(r.values.value(1).toString()));
 
     // The headers kept: a number, and not another employee's here.
     QStringList numbers;
     QSet<QString> kept;
     std::vector<QVariantMap> headers;
     for (const AttendanceDoc &d : work.headers) {
-        const QString no = trimmedRight(d.values.value(QStringLiteral("tradeno")).toString()).trimmed();
+        const QString no = cp950::trimRight(d.values.value(QStringLiteral("tradeno")).toString()).trimmed();
         if (no.isEmpty())
             continue;
-        const QString emp = trimmedRight(d.values.value(QStringLiteral("salesno")).toString());
+        const QString emp = cp950::trimRight(d.values.value(QStringLiteral("salesno")).toString());
         if (const auto o = owner.constFind(no); o != owner.constEnd() && *o != emp) {
             if (!result.refused.contains(no))
                 result.refused << no;
@@ -150,7 +148,7 @@ AttendanceTransferResult commitAttendance(Database &here, const AttendanceTransf
     }
     std::vector<QVariantMap> lines;
     for (const QVariantMap &l : work.lines)
-        if (kept.contains(trimmedRight(l.value(QStringLiteral("tradeno")).toString()).trimmed()))
+        if (kept.contains(cp950::trimRight(l.value(QStringLiteral("tradeno")).toString()).trimmed()))
             lines.push_back(l);
 
     // Rows carried column by column by name: the columns both sides have.

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datafolder.h"
+#include "exchange/windowbits.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -24,12 +25,7 @@ namespace qevra::exchange {
 
 namespace {
 
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
-
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 const QStringList &captions()
 {
@@ -43,13 +39,6 @@ const QStringList &captions()
         return l;
     }();
     return c;
-}
-
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/multirow.h"
 #include "database/tablefile.h"
 #include "database/tablefile_transfer.h"
+#include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
 #include <QDir>
@@ -16,14 +17,6 @@ namespace qevra::exchange {
 namespace {
 
 const QString kNotEmployeeFile = QStringLiteral("S所選擇匯入的檔案,不是員工資料檔,無法匯入");
-
-QString trimmedRight(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
 
 // The tag of a table ordering it by employee number.
 QString employeeTag(const db::TableDef &def)
@@ -82,7 +75,7 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
             return result;
         }
         for (types->first(); !types->eof(); types->skip())
-            typeOf.insert(trimmedRight(types->text(u"salesno")), int(qevra::Decimal::fromVariant(types->value(1)).toLongLong()));
+            typeOf.insert(cp950::trimRight(types->text(u"salesno")), int(qevra::Decimal::fromVariant(types->value(1)).toLongLong()));
     }
 
     for (int k = 0; k < employeeTables().size(); ++k) {
@@ -118,7 +111,7 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
             const int no = rows->columnIndex(u"salesno");
             for (int pos = 0; pos < rows->rowCount(); ++pos) {
                 const db::Cursor::Row &r = rows->rows()[size_t(rows->rowIndex(pos))];
-                const auto t = typeOf.constFind(trimmedRight(r.values.value(no).toString()));
+                const auto t = typeOf.constFind(cp950::trimRight(r.values.value(no).toString()));
                 if (t == typeOf.constEnd() || *t != x.salaryType)
                     continue;
                 QList<QVariant> values = r.values;
@@ -199,7 +192,7 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
     QStringList numbers;
     QSet<QString> seen;
     for (const db::TableFileRow &r : std::as_const(file.rows)) {
-        const QString n = trimmedRight(r.values.value(no).toString());
+        const QString n = cp950::trimRight(r.values.value(no).toString());
         if (!r.deleted && !seen.contains(n)) {
             seen.insert(n);
             numbers << n;
@@ -216,7 +209,7 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         }
         for (c->first(); !c->eof(); c->skip())
             if (!c->value(1).toString().trimmed().isEmpty())
-                codes.insert(trimmedRight(c->value(0).toString()), c->value(1).toString());
+                codes.insert(cp950::trimRight(c->value(0).toString()), c->value(1).toString());
     }
 
     bool ok = db.transaction();
@@ -260,7 +253,7 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         for (const qsizetype c : from)
             values << (c >= 0 ? row.values.value(c) : QVariant(QString()));
         if (sales && salesno >= 0 && values[password].toString().trimmed().isEmpty()) {
-            const auto kept = codes.constFind(trimmedRight(values[salesno].toString()));
+            const auto kept = codes.constFind(cp950::trimRight(values[salesno].toString()));
             if (kept != codes.constEnd())
                 values[password] = *kept;
         }

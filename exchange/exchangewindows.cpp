@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "exchange/exchangefiles.h"
 #include "exchange/selectionboxes.h"
+#include "exchange/windowbits.h"
 #include "runtime/datetext.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
@@ -16,42 +17,6 @@
 #include <QLabel>
 
 namespace qevra::exchange {
-
-namespace {
-
-constexpr int kPathLength = 1024;
-
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
-
-// The program's folder followed by DATA and a separator.
-QString dataFolderText()
-{
-    return QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA"))) + QDir::separator();
-}
-
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// One value of a field over SALES: the smallest or the largest.
-QVariant extreme(db::Database &db, const char *field, bool max, const db::Column &column)
-{
-    auto c = db.query(QStringLiteral("SELECT %1(%2) AS %2 FROM \"SALES\" WHERE %2 <> ''")
-                          .arg(max ? QStringLiteral("MAX") : QStringLiteral("MIN"), QString::fromLatin1(field)),
-                      {}, {column});
-    if (!c || c->rowCount() == 0)
-        return {};
-    c->first();
-    return c->value(0);
-}
-
-} // namespace
 
 EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLiteral("saltran"), parent)
 {
@@ -96,12 +61,10 @@ void EmployeeExportWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     folder->setValue(dataFolderText());
     if (db::Database *db = database()) {
-        const db::Column date = db::Column::fromField({"datadate", db::FieldType::Date, 8, 0});
-        const db::Column no = db::Column::fromField({"salesno", db::FieldType::Character, 10, 0});
-        dates->xbeginno->setValue(extreme(*db, "datadate", false, date));
-        dates->xendno->setValue(extreme(*db, "datadate", true, date));
-        numbers->xbeginno->setValue(extreme(*db, "salesno", false, no));
-        numbers->xendno->setValue(extreme(*db, "salesno", true, no));
+        dates->xbeginno->setValue(extreme(*db, "SALES", "datadate", false));
+        dates->xendno->setValue(extreme(*db, "SALES", "datadate", true));
+        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
+        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
     }
     showNames();
 }

@@ -1,5 +1,6 @@
 #include "exchange/mapimportwindow.h"
 
+#include "exchange/windowbits.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/windowregistry.h"
@@ -11,15 +12,6 @@
 #include <QLabel>
 
 namespace qevra::exchange {
-
-namespace {
-
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
-
-} // namespace
 
 MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctmimp"), parent)
 {

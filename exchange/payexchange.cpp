@@ -6,6 +6,7 @@
 #include "database/tablefile.h"
 #include "database/tablefile_transfer.h"
 #include "payroll/payselection.h"
+#include "runtime/cp950.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,14 +21,6 @@ namespace {
 
 const QString kNotPayFile = QStringLiteral("S所選擇匯入的檔案,不是薪資資料檔,無法匯入");
 const QString kPayTables[] = {QStringLiteral("PAY"), QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")};
-
-QString trimmedRight(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
 
 QList<db::Column> columnsOf(const db::TableDef &def)
 {
@@ -50,8 +43,8 @@ bool isLines(const QString &table) { return table != u"PAY"; }
 QString keyOf(const QString &table, const QString &tradeno, const QString &sitemno, const QString &remark)
 {
     if (!isLines(table))
-        return trimmedRight(tradeno);
-    return trimmedRight(tradeno) + u'\x1f' + trimmedRight(sitemno) + u'\x1f' + remark.trimmed();
+        return cp950::trimRight(tradeno);
+    return cp950::trimRight(tradeno) + u'\x1f' + cp950::trimRight(sitemno) + u'\x1f' + remark.trimmed();
 }
 
 } // namespace
@@ -221,7 +214,7 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         }
         for (c->first(); !c->eof(); c->skip())
             local.insert(keyOf(table, c->text(u"tradeno"), c->text(u"sitemno"), c->text(u"remark")),
-                         {c->value(u"rid").toLongLong(), trimmedRight(c->text(u"salesno"))});
+                         {c->value(u"rid").toLongLong(), cp950::trimRight(c->text(u"salesno"))});
     }
 
     QString answer = QStringLiteral("1");
@@ -280,7 +273,7 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         if (here != local.constEnd()) {
             if (answer == u"2")
                 continue;
-            if (here->salesno != trimmedRight(cell(r, cSalesno))) {
+            if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
                 if (!result.refused.contains(key.section(u'\x1f', 0, 0)))
                     result.refused << key.section(u'\x1f', 0, 0);
                 continue;

@@ -1,6 +1,7 @@
 #include "exchange/paymailwindow.h"
 
 #include "database/database.h"
+#include "exchange/windowbits.h"
 #include "output/xreport.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -16,11 +17,6 @@
 namespace qevra::exchange {
 
 namespace {
-
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
 
 enum Column { cSalesno, cName, cEname, cDept, cStart, cEmail, cSend, cTradeno, cTradedate, cState, cCount };
 

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "exchange/payexchange.h"
+#include "exchange/windowbits.h"
 #include "runtime/datetext.h"
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
@@ -17,48 +18,6 @@
 #include <QVBoxLayout>
 
 namespace qevra::exchange {
-
-namespace {
-
-constexpr int kPathLength = 1024;
-
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
-
-QString dataFolderText()
-{
-    return QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA"))) + QDir::separator();
-}
-
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// The smallest or largest non-blank value of a field.
-QVariant extreme(db::Database &db, const char *table, const char *field, bool max)
-{
-    const auto def = db.tableDef(QString::fromLatin1(table));
-    if (!def || def->indexOf(QString::fromLatin1(field)) < 0)
-        return {};
-    const db::Column column = def->fields.at(def->indexOf(QString::fromLatin1(field)));
-    const bool date = column.type == db::FieldType::Date;
-    auto c = db.query(QStringLiteral("SELECT %1(%2) AS %2 FROM %3%4")
-                          .arg(max ? QStringLiteral("MAX") : QStringLiteral("MIN"), QString::fromLatin1(field),
-                               db::Database::quote(QString::fromLatin1(table)),
-                               date ? QString() : QStringLiteral(" WHERE %1 <> ''").arg(QString::fromLatin1(field))),
-                      {}, {column});
-    if (!c || c->rowCount() == 0)
-        return {};
-    c->first();
-    return c->value(0);
-}
-
-} // namespace
 
 PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("payout"), parent)
 {

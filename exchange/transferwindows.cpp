@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "exchange/selectionboxes.h"
+#include "exchange/windowbits.h"
 #include "output/xreport.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -21,31 +22,6 @@ static void initExchangeResources() { Q_INIT_RESOURCE(exchange); }
 namespace qevra::exchange {
 
 namespace {
-
-db::Database *database()
-{
-    return ui::windowServices().database ? ui::windowServices().database() : nullptr;
-}
-
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name, const QString &tip = {})
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-QVariant extreme(db::Database &db, const char *table, const char *field, bool max, const db::Column &column)
-{
-    auto c = db.query(QStringLiteral("SELECT %1(%2) AS %2 FROM \"%3\" WHERE %2 <> ''")
-                          .arg(max ? QStringLiteral("MAX") : QStringLiteral("MIN"), QString::fromLatin1(field),
-                               QString::fromLatin1(table)),
-                      {}, {column});
-    if (!c || c->rowCount() == 0)
-        return {};
-    c->first();
-    return c->value(0);
-}
 
 bool within(const QWidget *w, const QWidget *box) { return w && box && (w == box || box->isAncestorOf(w)); }
 
@@ -103,20 +79,15 @@ TransferWindow::TransferWindow(QWidget *parent) : StdForms(QStringLiteral("saltr
 void TransferWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
-    folder->setValue(QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA")))
-                     + QDir::separator());
+    folder->setValue(dataFolderText());
     const QDate today = QDate::currentDate();
     dates->xbeginno->setValue(today);
     dates->xendno->setValue(today);
     if (db::Database *db = database()) {
-        const db::Column no = db::Column::fromField({"salesno", db::FieldType::Character, 10, 0});
-        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false, no));
-        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true, no));
+        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
+        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
         if (structure->value().trimmed().isEmpty())
-            structure->setValue(extreme(*db, "PAYEX", "tradeno", false,
-                                        db::Column::fromField({"tradeno", db::FieldType::Character, 10, 0}))
-                                    .toString()
-                                    .trimmed());
+            structure->setValue(extreme(*db, "PAYEX", "tradeno", false).toString().trimmed());
     }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces the exchange windows share.
+#include <QPushButton>
+#include <QStyle>
+#include <QVariant>
+
+namespace qevra::db {
+class Database;
+}
+
+namespace qevra::exchange {
+
+constexpr int kPathLength = 1024;   // longest folder or file typed
+
+db::Database *database();
+
+// The program's folder followed by DATA and a separator.
+QString dataFolderText();
+
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name, const QString &tip = {});
+
+// The smallest or largest non-blank value of a catalogued field.
+QVariant extreme(db::Database &db, const char *table, const char *field, bool max);
+
+} // namespace qevra::exchange
