@@ -170,16 +170,19 @@ PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, cons
         QVariantList line{unit, taxId, pad(v.value(1), 10), pad(v.value(2), 80), eraDate8(v.value(4).toDate()),
                           pad(v.value(5), 10)};
         const int lineNo = int(lines.size()) + 1;
-        auto amount = [&](int at, int col) {
-            const Decimal d = Decimal::fromVariant(v.value(at));
+        // Stored N(14,4) amounts round to at most 10 characters; the check
+        // keeps a wider one from ever being cut.
+        auto amount = [&](int col) {
+            const Decimal d = Decimal::fromVariant(v.value(col));
             const QString s = exportAmount(d);
             if (s.isEmpty())
                 problems.add(lineNo, heading.at(col), d.normalized().toString(),
                              {u"金額超過 10 位,無法寫入"_s, u"the amount needs more than 10 characters"_s}, emp);
             return s;
         };
-        line << amount(6, 6) << amount(7, 7) << amount(8, 8) << dividendMark(v.value(9).toString())
-             << (v.value(10).toInt() == 1 ? u"T"_s : u" "_s) << amount(11, 11) << amount(12, 12)
+        // The query's columns 6 .. 13 are the file's.
+        line << amount(6) << amount(7) << amount(8) << dividendMark(v.value(9).toString())
+             << (v.value(10).toInt() == 1 ? u"T"_s : u" "_s) << amount(11) << amount(12)
              << pad(v.value(13), 8);
         lines << line;
         owners << emp;

@@ -240,9 +240,18 @@ TEST_P(PremiumExports, SelectionByRangesRecordDateAndLeavers)
         request = saved;
     }
     // The leaver's lines are not exported either.
+    PremiumExportRequest saved = request;
     request.salesFrom = request.salesTo = u"E5"_s;
     const PremiumExportResult r = run(PremiumExport::Details);
     EXPECT_EQ(r.outcome, PremiumExportResult::Outcome::NoData);
+
+    // One read, however many employees and lines.
+    request = saved;
+    for (PremiumExport kind : {PremiumExport::Earners, PremiumExport::Details}) {
+        db->resetStatements();
+        ASSERT_TRUE(run(kind).ok());
+        EXPECT_EQ(db->statements().select, 1);
+    }
 }
 
 TEST_P(PremiumExports, NoLinesGiveTheHeadingOnlyNoEmployeesNoFile)
