@@ -7,6 +7,7 @@
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
 #include "insurance/monthlywindows.h"
+#include "insurance/paymentslipwindow.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
 #include "insurance/settlementwindows.h"
@@ -61,6 +62,8 @@ void registerWindows()
     // The declaration media file.
     reg.registerWindow(QStringLiteral("addhvat"), [](const ui::OpenRequest &) { return new DeclarationWindow; });
     registerDeclarationPrints();
+    // The payment slips with web filing, and the upload page.
+    registerPaymentSlipWindows();
 }
 
 } // namespace qevra::insurance
