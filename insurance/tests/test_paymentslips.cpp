@@ -356,6 +356,7 @@ TEST_P(PaymentSlips, TheSlipLayoutsRender)
 TEST_P(PaymentSlips, WebupOpensOnlyAWebAddress)
 {
     UiEnv ui;
+    ui.env._xformrgb = 0xECE9D8;
     RecordingOpener opener(&ui);
     const struct {
         QString address;
@@ -372,6 +373,11 @@ TEST_P(PaymentSlips, WebupOpensOnlyAWebAddress)
         auto *w = new WebUploadWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(11, 38));
         EXPECT_EQ(w->address->text(), c.address.trimmed());
+        if (const QString shots = qEnvironmentVariable("QEVRA_SLIP_SHOTS"); !shots.isEmpty() && c.message.isEmpty()) {
+            w->show();
+            QTest::qWait(100);
+            w->grab().save(shots + u"/t55w-webup.png"_s);
+        }
         w->openbtn->click();
         if (c.message.isEmpty()) {
             EXPECT_EQ(int(ui.messages().size()), shown);
