@@ -8,6 +8,7 @@
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
 #include "insurance/monthlywindows.h"
+#include "insurance/paymentslipwindow.h"
 #include "insurance/pensionwindow.h"
 #include "insurance/regradewindow.h"
 #include "insurance/settlementwindows.h"
@@ -64,6 +65,8 @@ void registerWindows()
     registerDeclarationPrints();
     // The income-earner and income-detail exports.
     registerPremiumExportWindows();
+    // The payment slips with web filing, and the upload page.
+    registerPaymentSlipWindows();
 }
 
 } // namespace qevra::insurance

@@ -492,6 +492,9 @@ private:
 
     void emitBarcode(DisplayPage &page, const Element &e, const QRectF &box, const QString &data)
     {
+        // No value, no bar code (not the start and stop characters alone).
+        if (data.isEmpty())
+            return;
         const QList<int> pattern = code39Pattern(data);
         if (pattern.isEmpty()) {
             if (!data.isEmpty() && list.errors.size() < 20)

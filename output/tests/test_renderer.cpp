@@ -93,6 +93,27 @@ TEST(Renderer, NewPagePerGroupTitleAndPrintWhen)
     EXPECT_FALSE(fx::pageText(list, 1).contains(QStringLiteral("TITLE")));
 }
 
+TEST(Renderer, BarcodesOfEmptyValuesPrintNothing)
+{
+    const QByteArray json = R"json({
+  "format": "qevra-report-layout", "version": 1,
+  "page": {"paper": "custom", "width": 100, "height": 100,
+           "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+  "bands": {"detail": {"height": 20, "elements": [
+    {"type": "barcode39", "expr": "code", "show_text": false, "w": 60, "h": 10}]}}
+})json";
+    RowList rows({QStringLiteral("code")});
+    for (const char *code : {"A1", "", "  "})
+        rows.append({QString::fromLatin1(code)});
+    const DisplayList list = render(json, rows, 0);
+    ASSERT_EQ(list.pageCount(), 1);
+    QList<double> tops;
+    for (const DrawItem &it : list.pages.at(0).items)
+        if (it.kind == DrawItem::Rect && it.fill && !tops.contains(it.rect.top()))
+            tops << it.rect.top();
+    EXPECT_EQ(tops.size(), 1);   // the bars of "A1" only
+}
+
 TEST(Renderer, MultiAcrossLabelsFillRowsLeftToRight)
 {
     const Layout layout = parsed(R"({"format":"qevra-report-layout","version":1,
