@@ -43,13 +43,13 @@ CatalogueWindow::CatalogueWindow(bool items, QWidget *parent)
     pgetkey.clear();
     ppointer.clear();
     pxytype = 5;
-    resize(cellX(items ? 100 : 66), cellY(26));
+    resize(cellX(items ? 100 : 90), cellY(26));
     cmdmenu1 = new CatalogueBar(items, this);
     place(cmdmenu1, 0.3, 0.5, 50, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = items ? QStringLiteral("TRCKCONT") : QStringLiteral("TRCKKIND");
-    place(fhelp1, 0.3, 51, items ? 48 : 14, 2);
+    place(fhelp1, 0.3, 51, items ? 48 : 38, 2);
     for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
         b->hide();
         b->setEnabled(false);
@@ -57,7 +57,7 @@ CatalogueWindow::CatalogueWindow(bool items, QWidget *parent)
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->pbrowmark = items ? QStringLiteral("111") : QStringLiteral("11");
-    place(xbrowse1, 2.8, 1, items ? 98 : 64, 22.5);
+    place(xbrowse1, 2.8, 1, items ? 98 : 88, 22.5);
     connect(this, &StdForms::modeChanged, this, [this] {
         for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
             b->setEnabled(false);
@@ -92,7 +92,7 @@ void CatalogueWindow::openDataEnvironment()
     columns << ui::GridColumn{QStringLiteral("trckname"), QStringLiteral("評估項目類別")};
     xbrowse1->setSource(s, alias, columns);
     xbrowse1->Grid1->setColumnWidth(0, cellX(7));
-    xbrowse1->Grid1->setColumnWidth(1, cellX(m_items ? 52 : 44));
+    xbrowse1->Grid1->setColumnWidth(1, cellX(m_items ? 52 : 68));
     if (m_items) {
         xbrowse1->Grid1->setColumnWidth(2, cellX(34));
         xbrowse1->setCellEditor(3, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seektrckkind"),

@@ -122,8 +122,6 @@ SurveyWindow::SurveyWindow(QWidget *parent) : MaintenanceWindow(surveySpec(), pa
     rem = memo(QStringLiteral("表尾說明"), QStringLiteral("rem"), 33, 3.5);
 
     xbrowse1->Grid1->setItemDelegateForColumn(CNote - 1, new NoteButtonDelegate(xbrowse1->Grid1));
-    for (auto [column, width] : {std::pair{CLine, 6}, {CCategory, 22}, {CItem, 34}, {CGrade, 8}, {CNote, 10}, {CRemark, 18}})
-        xbrowse1->Grid1->setColumnWidth(column - 1, cellX(width));
     connect(xbrowse1->Grid1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == CNote - 1)
             noteOpened(i.row() + 1);
@@ -297,6 +295,8 @@ void SurveyWindow::dataOpened()
                                         QStringLiteral("TRCKCONT"), QStringLiteral("trckname"), {}});
     xbrowse1->setCellEditor(CItem, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seektrckcont"),
                                     QStringLiteral("TRCKCONT"), QStringLiteral("trciname"), {}});
+    for (auto [column, width] : {std::pair{CLine, 5}, {CCategory, 16}, {CItem, 31}, {CGrade, 9}, {CNote, 11}, {CRemark, 20}})
+        xbrowse1->Grid1->setColumnWidth(column - 1, cellX(width));
     fpointer1->browse = [this] { browse(); };
     session()->select(records()->mainAlias());
 }
