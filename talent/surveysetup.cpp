@@ -103,9 +103,9 @@ void CatalogueWindow::openDataEnvironment()
 void CatalogueWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
-    // The item texts open editable (when the user may edit); both open with
-    // save and undo on.
-    if (m_items && allowed(4))
+    // The item texts open editable (editClick refuses without the edit
+    // right); both open with save and undo on.
+    if (m_items)
         cmdmenu1->editClick();
     cmdmenu1->savebtn->setEnabled(true);
     cmdmenu1->abortbtn->setEnabled(true);

@@ -569,6 +569,19 @@ TEST_P(Catalogue, AFailedSaveKeepsTheItemTexts)
     done(w);
 }
 
+TEST_P(Catalogue, ItemTextsOpenReadOnlyWithoutTheEditRight)
+{
+    UiEnv ui;
+    ui.flag(40, "1");
+    ui.env._xur.reset(60, 200);
+    ui.env._xur.set(11, 8, u"1110111111"_s);
+    CatalogueWindow *w = openCatalogue(ui, true);
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_FALSE(w->xbrowse1->model()->editable());
+    EXPECT_TRUE(w->cmdmenu1->closebtn->isEnabled());
+    done(w);
+}
+
 QEVRA_UI_BOTH_BACKENDS(Surveys);
 QEVRA_UI_BOTH_BACKENDS(Catalogue);
 
