@@ -128,6 +128,23 @@ protected:
     static QString lines(UiEnv &ui) { return ui.messages().join(u'|'); }
 };
 
+// seektrckkdct's answer is split by CP950 bytes, not characters.
+TEST(SurveyRules, CategoryAndItemSplitAtTheirByteWidths)
+{
+    const QString full40 = QString(20, QChar(0x8A55));   // 20 double-byte characters: 40 bytes
+    const QString full60 = QString(30, QChar(0x4F30));
+    const struct {
+        QString category, item;
+    } cases[] = {{u"講師"_s, u"表達清楚"_s}, {full40, full60}, {u"A"_s, full60}, {full40, QString()}, {QString(), u"x"_s}};
+    for (const auto &c : cases) {
+        const QString answer = categoryAndItem(c.category, c.item);
+        EXPECT_EQ(cp950::byteLength(answer), 100);
+        const CategoryItem split = splitCategoryAndItem(answer);
+        EXPECT_EQ(split.category, c.category);
+        EXPECT_EQ(split.item, c.item);
+    }
+}
+
 TEST_P(Surveys, SerialNumberLinesStampedAndAChangedEmployeeRestamped)
 {
     UiEnv ui;
