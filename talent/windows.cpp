@@ -8,6 +8,8 @@
 #include "talent/intviewwindow.h"
 #include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
+#include "talent/surveysetup.h"
+#include "talent/surveywindow.h"
 #include "talent/talentquery.h"
 #include "talent/trainingwindows.h"
 #include "talent/viewerwindows.h"
@@ -34,6 +36,10 @@ void registerWindows()
     // Training picks, survey numbers, memo viewers and browsers.
     registerTrainingWindows();
     registerAdjustWindows();
+
+    // Course-evaluation surveys and their item catalogue.
+    registerSurveyWindows();
+    registerSurveySetupWindows();
 }
 
 } // namespace qevra::talent

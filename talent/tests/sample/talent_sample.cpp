@@ -1,6 +1,7 @@
-// The talent pool window (page 1, with a photograph) or the appraisal
-// window (page 3) over a small throw-away database, saved as a picture:
-//   talent_sample intview|checker [picture.png]
+// The talent pool window (page 1, with a photograph), the appraisal window
+// (page 3), the survey window or its catalogue over a small throw-away database, saved as a
+// picture:
+//   talent_sample intview|checker|trck|trckkind|trckcont [picture.png]
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/viewdef.h"
@@ -37,7 +38,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::installWidgetAccess();
     const QStringList args = app.arguments();
-    const QString which = args.contains(QStringLiteral("checker")) ? QStringLiteral("checker") : QStringLiteral("intview");
+    QString which = QStringLiteral("intview");
+    for (const char *name : {"checker", "trck", "trckkind", "trckcont"})
+        if (args.contains(QString::fromLatin1(name)))
+            which = QString::fromLatin1(name);
     QString picture = which + QStringLiteral(".png");
     for (const QString &a : args.mid(1))
         if (a.endsWith(QLatin1String(".png")))
@@ -54,10 +58,11 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const char *t : {"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER", "NCHK",
-                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM"})
+                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRPLAN"})
         db->createTable(*db::findTable(QString::fromLatin1(t)));
     for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
-                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV"})
+                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRCK_V",
+                          "TRCKITEM_V", "TRCK_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRCKKIND_V", "TRCKCONT_V", "TRCKKIND_SV"})
         db->createView(*db::findView(QString::fromLatin1(v)));
     db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
     QImage photo(240, 300, QImage::Format_RGB32);
@@ -97,12 +102,43 @@ int main(int argc, char **argv)
                                 {"datadate", QDate(2026, 6, 30)}, {"mp", mp}, {"chkitemno", code}, {"bscore", num(base)},
                                 {"bqty", num(qty)}, {"bunit", QString::fromUtf8(unit)}, {"totscore", num(base * qty)},
                                 {"rem", QString::fromUtf8(rem)}});
+    db->insertRow(u"TRPLAN", {{"trplano", "P115001"}, {"planame", QStringLiteral("新進人員職前訓練")}});
+    db->insertRow(u"TRCK", {{"tradeno", "000001"}, {"datadate", QDate(2026, 4, 17)}, {"trplano", "P115001"},
+                            {"planame", QStringLiteral("新進人員職前訓練")}, {"deptno", "B210"}, {"salesno", "E0001"},
+                            {"salesname", QStringLiteral("王大明")},
+                            {"hrem", QStringLiteral("感謝您參加本次課程,請依實際感受填寫下列各項(1分最低,5分最高)。")},
+                            {"rem", QStringLiteral("您的意見將作為下次課程規劃的參考。")}});
+    line = 0;
+    for (const auto &[kind, item, grade, rem] :
+         {std::tuple{"講師", "講師表達清楚、條理分明", 5, ""}, std::tuple{"講師", "講師能回應學員的問題", 4, ""},
+          std::tuple{"教材", "教材內容實用、與工作相關", 4, "希望多些案例"}, std::tuple{"場地", "上課場地與設備合適", 3, "冷氣太冷"},
+          std::tuple{"整體", "整體而言對本課程滿意", 4, ""}})
+        db->insertRow(u"TRCKITEM", {{"tradeno", "000001"}, {"trplano", "P115001"}, {"deptno", "B210"},
+                                    {"salesno", "E0001"}, {"line_no", num(++line)},
+                                    {"trckname", QString::fromUtf8(kind)}, {"trciname", QString::fromUtf8(item)},
+                                    {"ckgrade", num(grade)}, {"trrem", QString::fromUtf8(rem)}});
+    line = 0;
+    for (const auto &[kind, item] : {std::pair{"講師", "講師表達清楚、條理分明"}, std::pair{"講師", "講師能回應學員的問題"},
+                                     std::pair{"教材", "教材內容實用、與工作相關"}, std::pair{"場地", "上課場地與設備合適"}}) {
+        ++line;
+        db->insertRow(u"TRCKCONT", {{"line_no", num(line)}, {"trckname", QString::fromUtf8(kind)},
+                                    {"trciname", QString::fromUtf8(item)}});
+    }
+    line = 0;
+    for (const char *kind : {"講師", "教材", "場地", "整體"})
+        db->insertRow(u"TRCKKIND", {{"line_no", num(++line)}, {"trckname", QString::fromUtf8(kind)}});
     ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     personnel::registerWindows();
     talent::registerWindows();
 
-    ui::StdForms *w = ui::WindowRegistry::instance().open(which, which == u"checker" ? 11 : 2, which == u"checker" ? 18 : 2);
+    const bool training = which != u"intview";
+    ui::StdForms *w = ui::WindowRegistry::instance().open(which, training ? 11 : 2,
+                                                          which == u"checker"    ? 18
+                                                          : which == u"trck"     ? 6
+                                                          : which == u"trckkind" ? 7
+                                                          : which == u"trckcont" ? 8
+                                                                                 : 2);
     if (!w)
         return 1;
     if (auto *c = qobject_cast<talent::CheckerWindow *>(w))

@@ -1,0 +1,123 @@
+#include "talent/surveysetup.h"
+
+#include "database/cursor.h"
+#include "database/session.h"
+#include "runtime/decimal.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
+#include "talent/surveyrules.h"
+#include "ui/sessionview.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+namespace qevra::talent {
+
+void CatalogueBar::saveClick()
+{
+    db::Cursor *v = view();
+    ui::StdForms *f = form();
+    if (!v || !f)
+        return;
+    if (m_items) {
+        if (const auto dup = duplicateItemText(*v)) {
+            msgbox(QStringLiteral("W評估項目內容 ") + dup->item + QStringLiteral(" 在類別 ") + dup->category
+                       + QStringLiteral(" 重複,請修正後再存檔!"),
+                   QStringLiteral("WItem text ") + dup->item + QStringLiteral(" appears twice under category ")
+                       + dup->category + QStringLiteral(", please correct it and save again!"));
+            f->refresh();
+            return;
+        }
+    } else if (const QString dup = duplicateCategory(*v); !dup.isEmpty()) {
+        msgbox(QStringLiteral("W評估項目類別 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
+               QStringLiteral("WCategory ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
+        f->refresh();
+        return;
+    }
+    CmdMenu2::saveClick();
+}
+
+CatalogueWindow::CatalogueWindow(bool items, QWidget *parent)
+    : StdForms(items ? QStringLiteral("trckcont") : QStringLiteral("trckkind"), parent), m_items(items)
+{
+    setWindowTitle(items ? QStringLiteral("評估項目內容建立") : QStringLiteral("評估項目類別資料建立"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    resize(cellX(items ? 100 : 90), cellY(26));
+    cmdmenu1 = new CatalogueBar(items, this);
+    place(cmdmenu1, 0.3, 0.5, 50, 2);
+    fhelp1 = new ui::FHelp(this);
+    fhelp1->setObjectName(QStringLiteral("fhelp1"));
+    fhelp1->ptopic = items ? QStringLiteral("TRCKCONT") : QStringLiteral("TRCKKIND");
+    place(fhelp1, 0.3, 51, items ? 48 : 38, 2);
+    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    xbrowse1 = new ui::XBrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->pbrowmark = items ? QStringLiteral("111") : QStringLiteral("11");
+    place(xbrowse1, 2.8, 1, items ? 98 : 88, 22.5);
+    connect(this, &StdForms::modeChanged, this, [this] {
+        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
+            b->setEnabled(false);
+    });
+    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
+        db::Cursor *v = cmdmenu1->view();
+        if (column != 1 || !entryAllowed() || !v || v->eof() || !Decimal::fromVariant(v->value(u"line_no")).isZero())
+            return;
+        v->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
+        xbrowse1->refresh();
+    });
+}
+
+void CatalogueWindow::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+}
+
+void CatalogueWindow::openDataEnvironment()
+{
+    const QString view = m_items ? QStringLiteral("TRCKCONT_V") : QStringLiteral("TRCKKIND_V");
+    const QString alias = view.toLower();
+    if (!ui::openViewOrRelease(*this, view, alias))
+        return;
+    db::DataSession *s = session();
+    cmdmenu1->setView(s, alias);
+    cmdmenu1->pdelkey = [](const db::Cursor &row) { return Decimal::fromVariant(row.value(u"line_no")).isZero(); };
+    QList<ui::GridColumn> columns{{QStringLiteral("line_no"), QStringLiteral("項次")}};
+    if (m_items)
+        columns << ui::GridColumn{QStringLiteral("trciname"), QStringLiteral("評估項目內容")};
+    columns << ui::GridColumn{QStringLiteral("trckname"), QStringLiteral("評估項目類別")};
+    xbrowse1->setSource(s, alias, columns);
+    xbrowse1->Grid1->setColumnWidth(0, cellX(7));
+    xbrowse1->Grid1->setColumnWidth(1, cellX(m_items ? 52 : 68));
+    if (m_items) {
+        xbrowse1->Grid1->setColumnWidth(2, cellX(34));
+        xbrowse1->setCellEditor(3, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seektrckkind"),
+                                    QStringLiteral("TRCKKIND"), QStringLiteral("trckname"), {}});
+    }
+}
+
+void CatalogueWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    // The item texts open editable (editClick refuses without the edit
+    // right); both open with save and undo on.
+    if (m_items)
+        cmdmenu1->editClick();
+    cmdmenu1->savebtn->setEnabled(true);
+    cmdmenu1->abortbtn->setEnabled(true);
+}
+
+void registerSurveySetupWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    for (bool items : {false, true}) {
+        const QString name = items ? QStringLiteral("trckcont") : QStringLiteral("trckkind");
+        reg.registerWindow(name, [items](const ui::OpenRequest &) { return new CatalogueWindow(items); });
+    }
+}
+
+} // namespace qevra::talent
