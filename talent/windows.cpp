@@ -9,6 +9,7 @@
 #include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
+#include "talent/trainingprints.h"
 #include "talent/trainingwindows.h"
 #include "talent/viewerwindows.h"
 
@@ -34,6 +35,8 @@ void registerWindows()
     // Training picks, survey numbers, memo viewers and browsers.
     registerTrainingWindows();
     registerAdjustWindows();
+    // Training and course-evaluation reports.
+    registerTrainingPrintWindows();
 }
 
 } // namespace qevra::talent
