@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 
 namespace qevra::talent {
 
@@ -26,14 +25,9 @@ QString stored(const QString &t)
     return v.isNull() ? QStringLiteral("") : v;
 }
 
-const db::Column &field(const char16_t *table, const char16_t *name)
+db::Column field(const char16_t *table, const char16_t *name)
 {
-    static std::map<QString, db::Column> known;
-    const QString key = QString::fromUtf16(table) + u'.' + QString::fromUtf16(name);
-    auto it = known.find(key);
-    if (it == known.end())
-        it = known.emplace(key, db::Column::fromField(*db::findField(*db::findTable(table), name))).first;
-    return it->second;
+    return db::Column::fromField(*db::findField(*db::findTable(table), name));
 }
 
 // The select list and the typed columns of a work table.

@@ -442,6 +442,7 @@ TEST_P(TrainingPrints, EmptySelectionsMessageOrPrintAsEachReportDoes)
         {K::Plan, "P09", "無此資料", 0},         // no attendee row
         {K::Plan, "P01", "", 1},
         {K::Survey, "S1", "", 1},                // a survey without lines prints its empty form
+        {K::Survey, "S9", "", 1},                // so does one not saved yet
         {K::Evaluation, "", "", 1},
         {K::PeriodDetail, "", "", 1},
     };
