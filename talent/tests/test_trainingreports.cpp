@@ -193,6 +193,10 @@ TEST_P(TrainingReports, TrainingRecordByThePlansStartAndCardsOfAtLeast35Rows)
               QDate(2020, 1, 6));
 
     // Cards: one an employee in employee order, padded to 35; 40 rows stay 40.
+    plan("P03", QDate(2026, 3, 3), QDate(2026, 3, 3), "K1");
+    plan("P04", QDate(2026, 3, 4), QDate(2026, 3, 4), "K1");
+    attendee("P03", 1, "E001", "D1");
+    attendee("P04", 1, "E001", "D1");
     for (int i = 0; i < 40; ++i) {
         const QByteArray no = "Q" + QByteArray::number(100 + i);
         plan(no.constData(), QDate(2026, 3, 1).addDays(i % 28), QDate(2026, 3, 1).addDays(i % 28), "K1");
@@ -205,7 +209,7 @@ TEST_P(TrainingReports, TrainingRecordByThePlansStartAndCardsOfAtLeast35Rows)
     const struct {
         const char *salesno;
         int rows, filled;
-    } expected[] = {{"E001", 35, 1}, {"E002", 35, 2}, {"E003", 40, 40}};
+    } expected[] = {{"E001", 35, 3}, {"E002", 35, 2}, {"E003", 40, 40}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(at(cards[i], 0, u"salesno"), QString::fromLatin1(expected[i].salesno));
         EXPECT_EQ(cards[i].rowCount(), expected[i].rows) << expected[i].salesno;
