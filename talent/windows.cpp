@@ -11,6 +11,7 @@
 #include "talent/surveysetup.h"
 #include "talent/surveywindow.h"
 #include "talent/talentquery.h"
+#include "talent/trainingprints.h"
 #include "talent/trainingwindows.h"
 #include "talent/viewerwindows.h"
 
@@ -40,6 +41,8 @@ void registerWindows()
     // Course-evaluation surveys and their item catalogue.
     registerSurveyWindows();
     registerSurveySetupWindows();
+    // Training and course-evaluation reports.
+    registerTrainingPrintWindows();
 }
 
 } // namespace qevra::talent
