@@ -6,10 +6,13 @@
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
+#include "talent/planquery.h"
+#include "talent/planwindow.h"
 #include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/talentquery.h"
 #include "talent/trainingwindows.h"
+#include "talent/trkdwindow.h"
 #include "talent/viewerwindows.h"
 
 namespace qevra::talent {
@@ -33,6 +36,9 @@ void registerWindows()
 
     // Training picks, survey numbers, memo viewers and browsers.
     registerTrainingWindows();
+    registerTrkdWindows();
+    registerPlanWindows();
+    registerPlanQueryWindows();
     registerAdjustWindows();
 }
 
