@@ -70,10 +70,9 @@ public:
         : QStyledItemDelegate(parent), m_names(std::move(names))
     {
     }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    QString displayText(const QVariant &value, const QLocale &) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_names.value(index.data(Qt::EditRole).toString().trimmed());
+        return m_names.value(value.toString().trimmed());
     }
 
 private:
@@ -181,6 +180,13 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
         release();
     });
     pkeyvalue = QStringLiteral("NOSHOW    ");
+}
+
+// The number box loses the focus as the window goes: nothing may run then.
+PlanQueryWindow::~PlanQueryWindow()
+{
+    fgetkey1->Text1->removeEventFilter(this);
+    disconnect(fgetkey1->Text1, nullptr, this, nullptr);
 }
 
 bool PlanQueryWindow::eventFilter(QObject *watched, QEvent *event)

@@ -29,6 +29,7 @@ class PlanQueryWindow : public ui::StdForms {
     Q_OBJECT
 public:
     explicit PlanQueryWindow(db::DataSession *callerSession, QWidget *parent = nullptr);
+    ~PlanQueryWindow() override;
     ui::FGetKey *fgetkey1;
     ui::Combo *category;
     ui::GetKey *categoryName, *datefrom, *dateto;

@@ -63,11 +63,7 @@ public:
         : QStyledItemDelegate(parent), m_lookup(std::move(lookup))
     {
     }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_lookup(index.sibling(index.row(), 1).data(Qt::EditRole).toString());
-    }
+    QString displayText(const QVariant &value, const QLocale &) const override { return m_lookup(value.toString()); }
 
 private:
     std::function<QString(const QString &)> m_lookup;
