@@ -14,6 +14,7 @@
 #include "talent/trainingrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/gridmodel.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -333,6 +334,10 @@ void PlanWindow::dataOpened()
                          {c("line_no", "項次"), c("salesno", "員工代號"), c("salesno", "員工姓名"), c("deptno", "部門"),
                           c("posin", "職稱"), c("ltmark", "列席"), c("outmark", "出席"), c("planhrsi", "上課時數"),
                           c("trem", "訓練心得"), c("trgrade", "等級")});
+    attendees->model()->setTickBoxes(true);
+    const double widths[] = {5, 10, 10, 8, 12, 5, 5, 8, 30, 6};
+    for (int i = 0; i < 10; ++i)
+        attendees->Grid1->setColumnWidth(i, int(cellX(widths[i])));
     attendees->setCellEditor(2, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seeksales"), QStringLiteral("SALES"),
                                  QStringLiteral("salesno"), {}});
     attendees->setCellEditor(4, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seekdept"), QStringLiteral("DEPT"),

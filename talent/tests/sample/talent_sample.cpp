@@ -1,6 +1,7 @@
-// The talent pool window (page 1, with a photograph) or the appraisal
-// window (page 3) over a small throw-away database, saved as a picture:
-//   talent_sample intview|checker [picture.png]
+// The talent pool window (page 1, with a photograph), the appraisal
+// window (page 3) or the course-plan window (its attendees) over a small
+// throw-away database, saved as a picture:
+//   talent_sample intview|checker|trplan [picture.png]
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/viewdef.h"
@@ -37,7 +38,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::installWidgetAccess();
     const QStringList args = app.arguments();
-    const QString which = args.contains(QStringLiteral("checker")) ? QStringLiteral("checker") : QStringLiteral("intview");
+    const QString which = args.contains(QStringLiteral("checker"))  ? QStringLiteral("checker")
+                          : args.contains(QStringLiteral("trplan")) ? QStringLiteral("trplan")
+                                                                    : QStringLiteral("intview");
     QString picture = which + QStringLiteral(".png");
     for (const QString &a : args.mid(1))
         if (a.endsWith(QLatin1String(".png")))
@@ -54,10 +57,10 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const char *t : {"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER", "NCHK",
-                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM"})
+                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRKD", "TRPLAN", "TRPLANS", "SATRAN"})
         db->createTable(*db::findTable(QString::fromLatin1(t)));
     for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
-                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV"})
+                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV"})
         db->createView(*db::findView(QString::fromLatin1(v)));
     db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
     QImage photo(240, 300, QImage::Format_RGB32);
@@ -97,12 +100,34 @@ int main(int argc, char **argv)
                                 {"datadate", QDate(2026, 6, 30)}, {"mp", mp}, {"chkitemno", code}, {"bscore", num(base)},
                                 {"bqty", num(qty)}, {"bunit", QString::fromUtf8(unit)}, {"totscore", num(base * qty)},
                                 {"rem", QString::fromUtf8(rem)}});
+    db->insertRow(u"SALES", {{"salesno", "E0002"}, {"salesname", QStringLiteral("陳美玲")}, {"deptno", "B210"},
+                             {"posin", QStringLiteral("薪資專員")}});
+    db->insertRow(u"SALES", {{"salesno", "E0003"}, {"salesname", QStringLiteral("張志強")}, {"deptno", "B210"},
+                             {"posin", QStringLiteral("課長")}});
+    db->insertRow(u"TRKD", {{"trkdno", "01"}, {"trkdname", QStringLiteral("安全衛生")}});
+    db->insertRow(u"TRKD", {{"trkdno", "02"}, {"trkdname", QStringLiteral("專業技能")}});
+    db->insertRow(u"TRPLAN", {{"trplano", "T00001"}, {"planyear", "0115"}, {"datadate", QDate(2026, 4, 1)},
+                              {"planame", QStringLiteral("勞工安全衛生教育訓練")}, {"planote", QStringLiteral("新進人員三小時一般安全衛生教育")},
+                              {"trkdno", "01"}, {"trchage", num(12000)}, {"trplace", QStringLiteral("總公司三樓會議室")},
+                              {"plandate", QDate(2026, 4, 15)}, {"planedate", QDate(2026, 4, 15)},
+                              {"plantime", QStringLiteral("09:00-12:00")}, {"planhrs", num(3)},
+                              {"focusman", QStringLiteral("李安全")}, {"plantype", num(2)}});
+    line = 0;
+    for (const auto &[no, att, hrs, note, grade] :
+         {std::tuple{"E0001", true, 3, "了解緊急應變流程", "甲"}, std::tuple{"E0002", true, 3, "實務案例有幫助", "甲"},
+          std::tuple{"E0003", false, 0, "", ""}})
+        db->insertRow(u"TRPLANS", {{"trplano", "T00001"}, {"line_no", num(++line)}, {"salesno", no}, {"deptno", "B210"},
+                                   {"posin", QStringLiteral("薪資專員")}, {"outmark", att}, {"planhrsi", num(hrs)},
+                                   {"trem", QString::fromUtf8(note)}, {"trgrade", QString::fromUtf8(grade)},
+                                   {"plandate", QDate(2026, 4, 15)}, {"planedate", QDate(2026, 4, 15)}});
     ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     personnel::registerWindows();
     talent::registerWindows();
 
-    ui::StdForms *w = ui::WindowRegistry::instance().open(which, which == u"checker" ? 11 : 2, which == u"checker" ? 18 : 2);
+    const int pad = which == u"intview" ? 2 : 11;
+    const int row = which == u"checker" ? 18 : which == u"trplan" ? 5 : 2;
+    ui::StdForms *w = ui::WindowRegistry::instance().open(which, pad, row);
     if (!w)
         return 1;
     if (auto *c = qobject_cast<talent::CheckerWindow *>(w))
