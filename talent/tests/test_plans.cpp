@@ -582,10 +582,16 @@ TEST_P(PlanWindows, TypedNumbersAndRefusedSaves)
     EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
     allowInserts("SATRAN");
     ui.boxes.clear();
-    ui.boxes.answer(button::No);
+    ui.boxes.answer(button::Yes);   // go on: the next plan is being added at once
     w->cmdmenu1->savebtn->click();
-    EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages(), QStringList{u"存檔完成,是否繼續"_s});
     EXPECT_EQ(historyOf("E1"), QStringList{u"1 X2 "_s + run().workDate().toString(u"MMdd"_s) + u'-'});
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"T00003"_s);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 0);
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(count("TRPLAN"), 3);
     done(w);
 }
 
@@ -613,6 +619,34 @@ TEST_P(PlanWindows, AttendeeCellsAndTheImpressionWindow)
     w->impressionClicked(1);
     EXPECT_EQ(lines->text(u"trem"), QString(30, u'心'));
     EXPECT_EQ(lines->text(u"trem1"), long70);
+    done(w);
+}
+
+// The browse lists every plan with its category and source spelled out; a
+// pick moves the window, closing without one leaves it.
+TEST_P(PlanWindows, BrowseMovesToThePickedPlan)
+{
+    UiEnv ui;
+    storedPlan("P1", "K1", kBegin, {});
+    storedPlan("P2", "K2", kBegin, {{"E2", true}});
+    ASSERT_TRUE(db->exec(u"UPDATE \"TRPLAN\" SET plantype = 2 WHERE trplano = 'P2'"_s));
+    PlanWindow *w = open(ui);
+    ASSERT_EQ(w->records()->currentKey().trimmed(), u"P1"_s);
+    QStringList row;
+    whenModal<ui::SortedBrowseWindow>([&row](ui::SortedBrowseWindow *b) {
+        b->quickSearch(u"P2"_s);
+        const int r = b->Showgrid1->Grid1->currentIndex().row();
+        for (int c : {0, 8, 13})
+            row << b->proxy()->index(r, c).data().toString().trimmed();
+        b->Showgrid1->Command1->click();
+    });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(row, (QStringList{u"P2"_s, u"品質管理"_s, u"外聘"_s}));
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"P2"_s);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+    whenModal<ui::SortedBrowseWindow>([](ui::SortedBrowseWindow *b) { b->Showgrid1->Command2->click(); });
+    w->fpointer1->browbtn->click();
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"P2"_s);
     done(w);
 }
 
