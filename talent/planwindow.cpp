@@ -379,8 +379,6 @@ bool PlanWindow::checkSave()
     return true;
 }
 
-void PlanWindow::prepareSave() { CoursePlanStore(*records()).prepareLines(); }
-
 void PlanWindow::toViewing()
 {
     setPcondflag(2);

@@ -45,7 +45,6 @@ public:
 protected:
     void afterAdd() override;
     bool checkSave() override;
-    void prepareSave() override;
     void dataOpened() override;
     void save() override;
     void remove() override;

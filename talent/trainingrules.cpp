@@ -256,6 +256,7 @@ CoursePlanStore::Outcome CoursePlanStore::save(const QString &categoryName)
     db::Cursor *lines = m_records.item(0);
     if (!m || m->eof() || !lines)
         return Outcome::Failed;
+    prepareLines();
     db::Database &db = m_records.database();
     const PlanHistory plan{m->text(u"trplano").trimmed(), categoryName, m->value(u"plandate").toDate(),
                            m->value(u"planedate").toDate()};

@@ -5,7 +5,6 @@
 // attendee view trplans_v) and the database.
 //
 //   CoursePlanStore store(records);
-//   store.prepareLines();                       // blank and unnumbered lines go
 //   switch (store.save(categoryName)) { ... }   // plan, attendees, history: one transaction
 //
 // A plan gives each attendee ticked "出席" one history row: the plan's
@@ -65,8 +64,8 @@ public:
     // Employees of the attendee rows that are not in SALES (blank rows and
     // rows still numbered 0 left out), in grid order.
     QStringList unknownEmployees();
-    // The plan row, its attendee rows and the rebuilt history in one
-    // transaction, forced. On failure nothing is stored and the window's
+    // The plan row, its attendee rows (prepared as above) and the rebuilt
+    // history in one transaction, forced. On failure nothing is stored and the window's
     // buffers keep the edits; the history is rebuilt at the next try.
     Outcome save(const QString &categoryName);
     // The plan and its stored attendee rows deleted, and the plan removed

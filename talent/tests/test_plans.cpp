@@ -247,7 +247,6 @@ TEST_P(Plans, SavingAPlanRebuildsTheHistoryOfItsAttendees)
         m->setValue(u"planedate", kEnd);
         attendees(*s.records.item(0), c.now);
         CoursePlanStore store(s.records);
-        store.prepareLines();
         const QString kind = QString::fromLatin1(c.kind) == u"K1" ? u"安全衛生"_s
                              : QString::fromLatin1(c.kind) == u"K2" ? u"品質管理"_s : QString();
         ASSERT_EQ(store.save(kind), CoursePlanStore::Outcome::Saved) << db->lastError().toStdString();
@@ -306,6 +305,7 @@ TEST_P(Plans, AFailedHistoryWriteStoresNothingAndTheRetryRebuilds)
     EXPECT_EQ(store.save(u"安全衛生"_s), CoursePlanStore::Outcome::Saved);
     EXPECT_EQ(historyOf("E1"), (QStringList{u"1 A"_s, u"2 B"_s, u"3 C"_s, u"4 P 安全衛生 0506-0508"_s}));
     EXPECT_EQ(historyOf("E2"), QStringList{u"1 P 安全衛生 0506-0508"_s});
+    EXPECT_EQ(count("TRPLANS", "trplano = ?", {u"P"_s}), 2);
 }
 
 // Another station stored the same number meanwhile: refused, nothing of the
@@ -393,7 +393,6 @@ TEST(PlanStation, Save)
             lines.setValue(u"outmark", true);
         }
         CoursePlanStore store(s.records);
-        store.prepareLines();
         CoursePlanStore::Outcome done = store.save(u"類別"_s);
         for (int retry = 0; done == CoursePlanStore::Outcome::Locked && retry < 20; ++retry)
             done = store.save(u"類別"_s);
