@@ -49,13 +49,13 @@ TrkdWindow::TrkdWindow(QWidget *parent) : StdForms(QStringLiteral("trkd"), paren
     pgetkey.clear();
     ppointer.clear();
     pxytype = 5;
-    resize(cellX(64), cellY(26));
+    resize(cellX(86), cellY(26));
     cmdmenu1 = new TrkdBar(this);
-    place(cmdmenu1, 0.3, 0.5, 40, 2);
+    place(cmdmenu1, 0.3, 0.5, 50, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = QStringLiteral("TRKD");
-    place(fhelp1, 0.3, 41, 22, 2);
+    place(fhelp1, 0.3, 51, 34, 2);
     for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
         b->hide();
         b->setEnabled(false);
@@ -63,7 +63,7 @@ TrkdWindow::TrkdWindow(QWidget *parent) : StdForms(QStringLiteral("trkd"), paren
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->pbrowmark = QStringLiteral("11");
-    place(xbrowse1, 2.8, 1, 62, 22.5);
+    place(xbrowse1, 2.8, 1, 84, 22.5);
     connect(this, &StdForms::modeChanged, this, [this] {
         for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
             b->setEnabled(false);
@@ -86,6 +86,8 @@ void TrkdWindow::openDataEnvironment()
     xbrowse1->setSource(s, QStringLiteral("trkd_v"),
                         {{QStringLiteral("trkdno"), QStringLiteral("訓練類別")},
                          {QStringLiteral("trkdname"), QStringLiteral("名    稱")}});
+    xbrowse1->Grid1->setColumnWidth(0, int(cellX(16)));
+    xbrowse1->Grid1->setColumnWidth(1, int(cellX(30)));
 }
 
 void registerTrkdWindows()

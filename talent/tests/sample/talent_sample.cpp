@@ -1,7 +1,7 @@
 // The talent pool window (page 1, with a photograph), the appraisal
-// window (page 3) or the course-plan window (its attendees) over a small
-// throw-away database, saved as a picture:
-//   talent_sample intview|checker|trplan [picture.png]
+// window (page 3), the course-plan window (its attendees) or the training
+// categories over a small throw-away database, saved as a picture:
+//   talent_sample intview|checker|trplan|trkd [picture.png]
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/viewdef.h"
@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const QString which = args.contains(QStringLiteral("checker"))  ? QStringLiteral("checker")
                           : args.contains(QStringLiteral("trplan")) ? QStringLiteral("trplan")
+                          : args.contains(QStringLiteral("trkd"))   ? QStringLiteral("trkd")
                                                                     : QStringLiteral("intview");
     QString picture = which + QStringLiteral(".png");
     for (const QString &a : args.mid(1))
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
                           "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRKD", "TRPLAN", "TRPLANS", "SATRAN"})
         db->createTable(*db::findTable(QString::fromLatin1(t)));
     for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
-                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV"})
+                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV", "TRKD_V"})
         db->createView(*db::findView(QString::fromLatin1(v)));
     db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
     QImage photo(240, 300, QImage::Format_RGB32);
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
     talent::registerWindows();
 
     const int pad = which == u"intview" ? 2 : 11;
-    const int row = which == u"checker" ? 18 : which == u"trplan" ? 5 : 2;
+    const int row = which == u"checker" ? 18 : which == u"trplan" ? 5 : which == u"trkd" ? 4 : 2;
     ui::StdForms *w = ui::WindowRegistry::instance().open(which, pad, row);
     if (!w)
         return 1;
