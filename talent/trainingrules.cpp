@@ -165,21 +165,16 @@ void TrainingHistory::addPlan(db::Cursor &history, const QString &employee, cons
     const QString p = plan.plan.trimmed();
     const std::vector<int> rows = rowsOf(history, employee);
     Decimal highest;
-    bool found = false;
+    int holding = -1;
     for (const int i : rows) {
         history.goTo(i);
-        if (history.text(u"trplano").trimmed() == p) {
-            found = true;
-            break;
-        }
+        if (holding < 0 && history.text(u"trplano").trimmed() == p)
+            holding = i;
         highest = std::max(highest, number(history, u"line_no"));
     }
-    if (!found) {
-        // The highest line of all the employee's rows.
-        for (const int i : rows) {
-            history.goTo(i);
-            highest = std::max(highest, number(history, u"line_no"));
-        }
+    if (holding >= 0) {
+        history.goTo(holding);
+    } else {
         history.appendBlank();
         history.setValue(u"salesno", employee.trimmed());
         history.setValue(u"trplano", p);
