@@ -164,25 +164,27 @@ protected:
                 out[e] = h;
         return out;
     }
-    // A trigger that refuses every insert into `table`.
-    void refuseInserts(const char *table)
+    // A trigger that refuses every insert (or delete) on `table`.
+    void refuseInserts(const char *table, const char *event = "INSERT")
     {
-        const QString t = QString::fromLatin1(table);
+        const QString t = QString::fromLatin1(table), e = QString::fromLatin1(event);
         if (db->backend() == db::Backend::Postgres) {
             ASSERT_TRUE(db->exec(u"CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ BEGIN "
                                  u"RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"_s.arg(t.toLower())));
-            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" FOR EACH ROW "
-                                 u"EXECUTE FUNCTION refuse_%2()"_s.arg(t, t.toLower())));
+            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE %3 ON \"%1\" FOR EACH ROW "
+                                 u"EXECUTE FUNCTION refuse_%2()"_s.arg(t, t.toLower(), e)));
         } else {
-            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
-                                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(t)));
+            ASSERT_TRUE(db->exec(u"CREATE TRIGGER refuse BEFORE %2 ON \"%1\" "
+                                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(t, e)));
         }
     }
     void allowInserts(const char *table)
     {
-        ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres
-                                 ? u"DROP TRIGGER refuse ON \"%1\""_s.arg(QString::fromLatin1(table))
-                                 : u"DROP TRIGGER refuse"_s));
+        const QString t = QString::fromLatin1(table);
+        ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres ? u"DROP TRIGGER refuse ON \"%1\""_s.arg(t)
+                                                                    : u"DROP TRIGGER refuse"_s));
+        if (db->backend() == db::Backend::Postgres)
+            ASSERT_TRUE(db->exec(u"DROP FUNCTION refuse_%1()"_s.arg(t.toLower())));
     }
 };
 
@@ -275,6 +277,27 @@ TEST_P(Plans, DeleteRemovesThePlanFromTheAttendedOnly)
     EXPECT_EQ(count("TRPLAN"), 1);
     EXPECT_EQ(count("TRPLANS", "trplano = ?", {u"P"_s}), 0);
     EXPECT_FALSE(db->locks().holdsAny(u"SATRAN"_s));
+}
+
+// A delete whose history write fails deletes nothing: plan, attendees and
+// history stay, and the window's view keeps the plan.
+TEST_P(Plans, AFailedDeleteLeavesEverything)
+{
+    UiEnv ui;
+    history({{"E1", 1, "P"}, {"E1", 2, "A"}});
+    storedPlan("P", "K1", kBegin, {{"E1", true}});
+    Station s(*db);
+    ASSERT_TRUE(s.on(u"P"_s));
+    refuseInserts("SATRAN", "DELETE");
+    EXPECT_EQ(CoursePlanStore(s.records).remove(), CoursePlanStore::Outcome::Failed);
+    EXPECT_EQ(count("TRPLAN"), 1);
+    EXPECT_EQ(count("TRPLANS"), 1);
+    EXPECT_EQ(historyOf("E1"), (QStringList{u"1 P"_s, u"2 A"_s}));
+    EXPECT_EQ(s.records.main()->rowCount(), 1);
+    EXPECT_EQ(s.records.currentKey().trimmed(), u"P"_s);
+    allowInserts("SATRAN");
+    EXPECT_EQ(CoursePlanStore(s.records).remove(), CoursePlanStore::Outcome::Saved);
+    EXPECT_EQ(historyOf("E1"), QStringList{u"1 A"_s});
 }
 
 // A history write that fails stores nothing; the buffers keep the edits and
