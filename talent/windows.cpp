@@ -6,6 +6,8 @@
 #include "talent/checkquery.h"
 #include "talent/chkitemwindow.h"
 #include "talent/intviewwindow.h"
+#include "talent/planquery.h"
+#include "talent/planwindow.h"
 #include "talent/printwindows.h"
 #include "talent/rankingwindow.h"
 #include "talent/surveysetup.h"
@@ -13,6 +15,7 @@
 #include "talent/talentquery.h"
 #include "talent/trainingprints.h"
 #include "talent/trainingwindows.h"
+#include "talent/trkdwindow.h"
 #include "talent/viewerwindows.h"
 
 namespace qevra::talent {
@@ -36,6 +39,9 @@ void registerWindows()
 
     // Training picks, survey numbers, memo viewers and browsers.
     registerTrainingWindows();
+    registerTrkdWindows();
+    registerPlanWindows();
+    registerPlanQueryWindows();
     registerAdjustWindows();
 
     // Course-evaluation surveys and their item catalogue.

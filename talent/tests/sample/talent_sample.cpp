@@ -1,7 +1,8 @@
 // The talent pool window (page 1, with a photograph), the appraisal window
-// (page 3), the survey window or its catalogue over a small throw-away database, saved as a
-// picture:
-//   talent_sample intview|checker|trck|trckkind|trckcont [picture.png]
+// (page 3), the survey window or its catalogue, the course-plan window (its
+// attendees) or the training categories over a small throw-away database,
+// saved as a picture:
+//   talent_sample intview|checker|trck|trckkind|trckcont|trplan|trkd [picture.png]
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/viewdef.h"
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
     ui::installWidgetAccess();
     const QStringList args = app.arguments();
     QString which = QStringLiteral("intview");
-    for (const char *name : {"checker", "trck", "trckkind", "trckcont"})
+    for (const char *name : {"checker", "trck", "trckkind", "trckcont", "trplan", "trkd"})
         if (args.contains(QString::fromLatin1(name)))
             which = QString::fromLatin1(name);
     QString picture = which + QStringLiteral(".png");
@@ -58,11 +59,13 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const char *t : {"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER", "NCHK",
-                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRPLAN"})
+                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRPLAN",
+                          "TRKD", "TRPLANS", "SATRAN"})
         db->createTable(*db::findTable(QString::fromLatin1(t)));
     for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
                           "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRCK_V",
-                          "TRCKITEM_V", "TRCK_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRCKKIND_V", "TRCKCONT_V", "TRCKKIND_SV"})
+                          "TRCKITEM_V", "TRCK_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRCKKIND_V", "TRCKCONT_V", "TRCKKIND_SV",
+                          "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV", "TRKD_V"})
         db->createView(*db::findView(QString::fromLatin1(v)));
     db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
     QImage photo(240, 300, QImage::Format_RGB32);
@@ -127,6 +130,26 @@ int main(int argc, char **argv)
     line = 0;
     for (const char *kind : {"講師", "教材", "場地", "整體"})
         db->insertRow(u"TRCKKIND", {{"line_no", num(++line)}, {"trckname", QString::fromUtf8(kind)}});
+    db->insertRow(u"SALES", {{"salesno", "E0002"}, {"salesname", QStringLiteral("陳美玲")}, {"deptno", "B210"},
+                             {"posin", QStringLiteral("薪資專員")}});
+    db->insertRow(u"SALES", {{"salesno", "E0003"}, {"salesname", QStringLiteral("張志強")}, {"deptno", "B210"},
+                             {"posin", QStringLiteral("課長")}});
+    db->insertRow(u"TRKD", {{"trkdno", "01"}, {"trkdname", QStringLiteral("安全衛生")}});
+    db->insertRow(u"TRKD", {{"trkdno", "02"}, {"trkdname", QStringLiteral("專業技能")}});
+    db->insertRow(u"TRPLAN", {{"trplano", "T00001"}, {"planyear", "0115"}, {"datadate", QDate(2026, 4, 1)},
+                              {"planame", QStringLiteral("勞工安全衛生教育訓練")}, {"planote", QStringLiteral("新進人員三小時一般安全衛生教育")},
+                              {"trkdno", "01"}, {"trchage", num(12000)}, {"trplace", QStringLiteral("總公司三樓會議室")},
+                              {"plandate", QDate(2026, 4, 15)}, {"planedate", QDate(2026, 4, 15)},
+                              {"plantime", QStringLiteral("09:00-12:00")}, {"planhrs", num(3)},
+                              {"focusman", QStringLiteral("李安全")}, {"plantype", num(2)}});
+    line = 0;
+    for (const auto &[no, att, hrs, note, grade] :
+         {std::tuple{"E0001", true, 3, "了解緊急應變流程", "甲"}, std::tuple{"E0002", true, 3, "實務案例有幫助", "甲"},
+          std::tuple{"E0003", false, 0, "", ""}})
+        db->insertRow(u"TRPLANS", {{"trplano", "T00001"}, {"line_no", num(++line)}, {"salesno", no}, {"deptno", "B210"},
+                                   {"posin", QStringLiteral("薪資專員")}, {"outmark", att}, {"planhrsi", num(hrs)},
+                                   {"trem", QString::fromUtf8(note)}, {"trgrade", QString::fromUtf8(grade)},
+                                   {"plandate", QDate(2026, 4, 15)}, {"planedate", QDate(2026, 4, 15)}});
     ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     personnel::registerWindows();
@@ -138,6 +161,8 @@ int main(int argc, char **argv)
                                                           : which == u"trck"     ? 6
                                                           : which == u"trckkind" ? 7
                                                           : which == u"trckcont" ? 8
+                                                          : which == u"trplan"   ? 5
+                                                          : which == u"trkd"     ? 4
                                                                                  : 2);
     if (!w)
         return 1;

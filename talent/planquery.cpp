@@ -1,0 +1,288 @@
+#include "talent/planquery.h"
+
+#include "database/catalogue.h"
+#include "database/database.h"
+#include "database/session.h"
+#include "database/tempnames.h"
+#include "runtime/cp950.h"
+#include "runtime/datetext.h"
+#include "runtime/runenv.h"
+#include "talent/talentrules.h"
+#include "ui/families.h"
+#include "ui/recordset.h"
+#include "ui/selectionwindow.h"
+#include "ui/showgrid.h"
+#include "ui/uitext.h"
+#include "ui/windowregistry.h"
+
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace qevra::talent {
+
+namespace {
+const QString kResult = QStringLiteral("cTrplano");
+
+ui::GridColumn col(const char *field, const char16_t *heading)
+{
+    return {QString::fromLatin1(field), QString::fromUtf16(heading)};
+}
+
+QList<db::Column> listColumns()
+{
+    QList<db::Column> out;
+    const db::TableSpec *p = db::findTable(u"TRPLAN");
+    for (const char *f : {"trplano", "planame", "trkdno"})
+        out << db::Column::fromField(*db::findField(*p, QString::fromLatin1(f)));
+    out << db::Column::fromField(*db::findField(*db::findTable(u"TRKD"), u"trkdname"));
+    for (const char *f : {"plandate", "trplace", "focusman"})
+        out << db::Column::fromField(*db::findField(*p, QString::fromLatin1(f)));
+    return out;
+}
+
+QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
+
+QDate typedDate(const ui::GetKey *b)
+{
+    bool ok = false;
+    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
+    return ok ? d : QDate();
+}
+
+QHash<QString, QString> categoryNames(db::Database &db)
+{
+    QHash<QString, QString> out;
+    if (auto k = db.selectTable(u"TRKD", u"trkdn"))
+        for (k->first(); !k->eof(); k->skip(1)) {
+            const QString code = k->text(u"trkdno").trimmed();
+            if (!out.contains(code))   // the first of a code used twice
+                out.insert(code, k->text(u"trkdname").trimmed());
+        }
+    return out;
+}
+
+// The category's name in place of the code the column holds.
+class CategoryNameDelegate : public QStyledItemDelegate {
+public:
+    CategoryNameDelegate(QHash<QString, QString> names, QObject *parent)
+        : QStyledItemDelegate(parent), m_names(std::move(names))
+    {
+    }
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return m_names.value(value.toString().trimmed());
+    }
+
+private:
+    QHash<QString, QString> m_names;
+};
+
+const QList<ui::GridColumn> &planColumns(const char *nameField)
+{
+    static const QList<ui::GridColumn> lookup{col("trplano", u"課程編號"), col("planame", u"課程名稱"),
+                                              col("trkdno", u"訓練類別"), col("trkdname", u"類別名稱"),
+                                              col("plandate", u"訓練起始日"), col("trplace", u"地點"),
+                                              col("focusman", u"主持人")};
+    static const QList<ui::GridColumn> seek{col("trplano", u"課程編號"), col("planame", u"課程名稱"),
+                                            col("trkdno", u"訓練類別"), col("trkdno", u"類別名稱"),
+                                            col("plandate", u"訓練起始日"), col("trplace", u"地點"),
+                                            col("focusman", u"主持人")};
+    return QLatin1String(nameField) == QLatin1String("trkdname") ? lookup : seek;
+}
+} // namespace
+
+std::optional<db::Cursor> plansStarting(db::Database &db, const QDate &from, const QDate &to, const QString &category)
+{
+    QString where = QStringLiteral("a.plandate >= ? AND a.plandate <= ?");
+    QVariantList params{dateKey(from), dateKey(to)};
+    const QString code = cp950::left(category, 10).trimmed();
+    if (!code.isEmpty()) {
+        where += QStringLiteral(" AND a.trkdno = ?");
+        params << code;
+    }
+    // A category code used twice gives its first name, as the lists show it.
+    return db.query(QStringLiteral("SELECT a.trplano, a.planame, a.trkdno, "
+                                   "COALESCE((SELECT k.trkdname FROM \"TRKD\" k WHERE k.trkdno = a.trkdno "
+                                   "ORDER BY k.\"_recno\" LIMIT 1), '') AS trkdname, "
+                                   "a.plandate, a.trplace, a.focusman FROM \"TRPLAN\" a WHERE %1 ORDER BY a.trplano")
+                        .arg(where),
+                    params, listColumns());
+}
+
+PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent)
+    : StdForms(QStringLiteral("trplanfmt"), parent)
+{
+    setSession(callerSession);
+    setWindowTitle(QStringLiteral("教育訓練課程查詢視窗"));
+    pgetkey.clear();
+    ppointer.clear();
+    pxytype = 5;
+    setPcondflag(3);
+    resize(cellX(64), cellY(13));
+    fgetkey1 = new ui::FGetKey(this);
+    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
+    fgetkey1->setCaption(QStringLiteral("課程編號"));
+    fgetkey1->props().pshowform = QStringLiteral("seektrplan");
+    fgetkey1->Text1->setMaxLength(10);
+    fgetkey1->Label1->setFixedWidth(cellX(10));
+    fgetkey1->Text1->installEventFilter(this);
+    place(fgetkey1, 1, 2, 30, 1.6);
+
+    place(new ui::SLabel(QStringLiteral("訓練類別"), this), 3, 2, 10, 1.6);
+    category = new ui::Combo(this);
+    category->setObjectName(QStringLiteral("trkdno"));
+    place(category, 3, 12, 20, 1.6);
+    categoryName = new ui::GetKey(this);
+    categoryName->setObjectName(QStringLiteral("trkdname"));
+    categoryName->setCaption(QStringLiteral("類別名稱"));
+    categoryName->setEnabled(false);
+    place(categoryName, 3, 33, 30, 1.6);
+    category->addItem(QString(), QString());
+    if (callerSession)
+        if (auto k = callerSession->database().selectTable(u"TRKD", u"trkdn"))
+            for (k->first(); !k->eof(); k->skip(1)) {
+                const QString code = k->text(u"trkdno").trimmed();
+                category->addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + k->text(u"trkdname").trimmed(), code);
+                if (!m_names.contains(code))
+                    m_names.insert(code, k->text(u"trkdname").trimmed());
+            }
+    connect(category, &QComboBox::activated, this, [this] { showCategoryName(); });
+
+    place(new ui::SLabel(QStringLiteral("查詢訓練起始日"), this), 5, 2, 16, 1.6);
+    const auto box = [this](const char *name, const char *caption, double top, double left, double width) {
+        auto *b = new ui::GetKey(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCaption(QString::fromUtf8(caption));
+        b->Label1->setFixedWidth(cellX(4));
+        place(b, top, left, width, 1.6);
+        return b;
+    };
+    datefrom = box("datefrom", "從:", 7, 2, 20);
+    dateto = box("dateto", "至:", 7, 24, 20);
+    for (ui::GetKey *d : {datefrom, dateto}) {
+        d->props().penablecalendar = true;
+        d->setValue(run().dateText(run().workDate()));
+    }
+    connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, &PlanQueryWindow::numberLeft);
+    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
+    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
+    cancelbtn->setProperty("qevraSkipsCheck", true);
+    place(okbtn, 10, 18, 10, 2);
+    place(cancelbtn, 10, 30, 10, 2);
+    connect(okbtn, &QPushButton::clicked, this, &PlanQueryWindow::confirm);
+    connect(cancelbtn, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral("NOSHOW    ");
+        run().setPublic(kResult, pkeyvalue);
+        release();
+    });
+    pkeyvalue = QStringLiteral("NOSHOW    ");
+}
+
+// The number box loses the focus as the window goes: nothing may run then.
+PlanQueryWindow::~PlanQueryWindow()
+{
+    fgetkey1->Text1->removeEventFilter(this);
+    disconnect(fgetkey1->Text1, nullptr, this, nullptr);
+}
+
+bool PlanQueryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fgetkey1->Text1 && event->type() == QEvent::FocusIn)
+        for (QWidget *w : {static_cast<QWidget *>(category), static_cast<QWidget *>(datefrom), static_cast<QWidget *>(dateto)})
+            w->setEnabled(true);
+    return StdForms::eventFilter(watched, event);
+}
+
+void PlanQueryWindow::showCategoryName()
+{
+    categoryName->setValue(m_names.value(category->currentData().toString().trimmed()));
+}
+
+// A typed number shows its plan's category and first day and closes them;
+// a blank one opens them again.
+void PlanQueryWindow::numberLeft()
+{
+    const QString no = fgetkey1->value().trimmed();
+    for (QWidget *w : {static_cast<QWidget *>(category), static_cast<QWidget *>(datefrom), static_cast<QWidget *>(dateto)})
+        w->setEnabled(no.isEmpty());
+    if (no.isEmpty() || !session())
+        return;
+    auto c = session()->database().query(QStringLiteral("SELECT trkdno, plandate FROM \"TRPLAN\" WHERE trplano = ?"),
+                                         {cp950::left(no, 10)}, {listColumns()[2], listColumns()[4]});
+    const bool found = c && c->rowCount();
+    if (!found)
+        ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
+    {
+        const QSignalBlocker block(category);
+        category->setCurrentIndex(found ? std::max(0, category->findData(c->text(u"trkdno").trimmed())) : 0);
+    }
+    showCategoryName();
+    const QString date = found ? run().dateText(c->value(u"plandate").toDate()) : QString();
+    datefrom->setValue(date);
+    dateto->setValue(date);
+}
+
+void PlanQueryWindow::confirm()
+{
+    pkeyvalue = padKey(fgetkey1->value());
+    run().setPublic(kResult, pkeyvalue);
+    db::DataSession *s = session();
+    if (pkeyvalue.trimmed().isEmpty() && s) {
+        auto rows = plansStarting(s->database(), typedDate(datefrom), typedDate(dateto),
+                                  category->currentData().toString());
+        if (!rows) {
+            ui::reportReadFailure(s->database().lastError());
+            return;
+        }
+        const QString keep = s->selected();
+        const QString alias = db::uniqueTempName().toLower();
+        rows->first();
+        s->add(std::move(*rows), alias);
+        s->select(alias);
+        ui::WindowRegistry::instance().openModal(QStringLiteral("looktrplan"), {alias}, okbtn);
+        s->close(alias);
+        if (!keep.isEmpty())
+            s->select(keep);
+        pkeyvalue = run().value(kResult).toString();
+    }
+    release();
+}
+
+void registerPlanQueryWindows()
+{
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    reg.registerWindow(QStringLiteral("trplanfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new PlanQueryWindow(caller ? caller->session() : nullptr);
+    });
+    reg.registerWindow(QStringLiteral("looktrplan"), [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
+        auto *w = new ui::BrowseWindow(QStringLiteral("looktrplan"), c, planColumns("trkdname"), 10);
+        w->setSession(s);
+        w->setWindowTitle(QStringLiteral("教育訓練課程瀏覽視窗"));
+        w->presultvar = kResult;
+        return w;
+    });
+    const ui::SelectionSpec seek{QStringLiteral("seektrplan"),
+                                 QStringLiteral("教育訓練課程查詢視窗"),
+                                 QStringLiteral("Course plan selection"),
+                                 QStringLiteral("TRPLAN_SV"),
+                                 planColumns("trkdno"),
+                                 false, 100, 20, true};
+    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        db::DataSession *s = caller ? caller->session() : nullptr;
+        auto *w = new ui::SelectionWindow(seek, s);
+        if (s)
+            w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CategoryNameDelegate(categoryNames(s->database()), w));
+        return w;
+    });
+}
+
+} // namespace qevra::talent
