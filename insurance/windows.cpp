@@ -3,6 +3,7 @@
 #include "insurance/bonuswindows.h"
 #include "insurance/declarationwindow.h"
 #include "insurance/declarationprints.h"
+#include "insurance/deductionwindow.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
@@ -61,6 +62,8 @@ void registerWindows()
     // The declaration media file.
     reg.registerWindow(QStringLiteral("addhvat"), [](const ui::OpenRequest &) { return new DeclarationWindow; });
     registerDeclarationPrints();
+    // The deduction certificates.
+    registerDeductionWindows();
 }
 
 } // namespace qevra::insurance

@@ -419,6 +419,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         return;
     }
     StopKey::Batch batch;
+    const auto startsGroup = [&plan](int i) { return i == 0 || !plan.group || plan.group(i) != plan.group(i - 1); };
     QStringList checked;
     QHash<QString, int> blocks;
     auto finish = [](ReportRun &r) {
@@ -437,7 +438,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
                 // One spreadsheet of the rows of every run.
                 RowList all;
                 for (int i = 0; i < plan.count; ++i) {
-                    if (StopKey::check())
+                    if (startsGroup(i) && StopKey::check())
                         break;
                     ReportRun r = plan.make(i);
                     std::unique_ptr<CursorRows> cursorRows;
@@ -481,7 +482,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
     }
 
     for (int i = 0; i < plan.count; ++i) {
-        if (StopKey::check())
+        if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
         const bool ok = runOne(r, lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg, &checked, &blocks);
@@ -489,7 +490,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (!ok)
             break;
         ++m_lastRuns;
-        if (StopKey::check())
+        if ((i + 1 == plan.count || startsGroup(i + 1)) && StopKey::check())
             break;
     }
 }
