@@ -83,27 +83,24 @@ output::RowList monthlyGroups(const output::RowList &rows)
     return out;
 }
 
-DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest &r)
+std::shared_ptr<DeductionRun> DeductionRun::load(db::Database &db, const DeductionRequest &r)
 {
-    DeductionLoad out;
+    auto out = std::make_shared<DeductionRun>();
+    out->m_request = r;
     const QString unit = QString(r.unitIdno).remove(u' ');
     if (unit.isEmpty()) {
-        out.message = {u"S 請輸入扣費單位統一編號"_s, u"SPlease enter the withholding unit's business id"_s};
-        out.focus = u"idno"_s;
+        out->message = {u"S 請輸入扣費單位統一編號"_s, u"SPlease enter the withholding unit's business id"_s};
+        out->focus = u"idno"_s;
         return out;
     }
     const auto def = db.tableDef(u"CIADDSI"_s);
-    const auto sales = db.tableDef(u"SALES"_s);
-    if (!def || !sales) {
-        out.message = kUnreadable;
-        return out;
-    }
     std::optional<db::Column> salesno;
-    for (const db::Column &c : def->fields)
-        if (c.name == u"salesno"_s)
-            salesno = c;
+    if (def)
+        for (const db::Column &c : def->fields)
+            if (c.name == u"salesno"_s)
+                salesno = c;
     if (!salesno) {
-        out.message = kUnreadable;
+        out->message = kUnreadable;
         return out;
     }
 
@@ -116,18 +113,18 @@ DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest
     const output::kit::Condition emp = output::kit::codeRange(db, *salesno, u"i.salesno"_s, r.firstSalesno, r.lastSalesno);
     QVariantList params{unit, r.beginMonth.trimmed(), r.endMonth.trimmed()};
     params << emp.params;
-    const auto lines = db.query(
+    auto lines = db.query(
         u"SELECT %1, c.paymonth AS paymonth, c.idno AS idno FROM \"CIADDSI\" i JOIN \"CIADD\" c ON c.tradeno = i.tradeno"
         " WHERE %2 = ? AND %3 >= ? AND %3 <= ? AND %4 ORDER BY %5, i.tradeno, i.pkno"_s
             .arg(fields.join(u", "_s), output::kit::plainText(db, u"TRIM(c.idno)"_s),
                  output::kit::plainText(db, u"TRIM(c.paymonth)"_s), emp.sql, db.orderExpression(*salesno, u"i.salesno"_s)),
         params, cols);
     if (!lines) {
-        out.message = kUnreadable;
+        out->message = kUnreadable;
         return out;
     }
     if (lines->rowCount() == 0) {
-        out.message = {u"S查無資料"_s, u"SNo data"_s};
+        out->message = {u"S查無資料"_s, u"SNo data"_s};
         return out;
     }
 
@@ -139,7 +136,7 @@ DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest
                                      .arg(sEmp.sql),
                                  sEmp.params, salesCols);
     if (!people) {
-        out.message = kUnreadable;
+        out->message = kUnreadable;
         return out;
     }
     QHash<QString, Employee> employees;
@@ -149,12 +146,18 @@ DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest
             employees.insert(key, {p.values.value(1).toString(), p.values.value(2).toString(), p.values.value(3).toString()});
     }
 
-    QStringList names;
     for (const db::Column &c : cols)
-        names << c.name;
-    const int iSales = int(names.indexOf(u"salesno"_s)), iType = int(names.indexOf(u"addfmt"_s)),
-              iAmount = int(names.indexOf(u"amount"_s)), iFee = int(names.indexOf(u"addhifee"_s)),
-              iDate = int(names.indexOf(u"paydate"_s)), iIdno = int(names.lastIndexOf(u"idno"_s));
+        out->m_names << c.name;
+    out->m_sales = int(out->m_names.indexOf(u"salesno"_s));
+    out->m_type = int(out->m_names.indexOf(u"addfmt"_s));
+    out->m_amount = int(out->m_names.indexOf(u"amount"_s));
+    out->m_fee = int(out->m_names.indexOf(u"addhifee"_s));
+    out->m_date = int(out->m_names.indexOf(u"paydate"_s));
+    out->m_idno = int(out->m_names.lastIndexOf(u"idno"_s));
+    out->m_lines.reserve(lines->rows().size());
+    for (db::Cursor::Row &row : lines->rows())
+        out->m_lines.push_back(std::move(row.values));
+    lines.reset();
 
     QVariantHash common;
     common.insert(u"lcPayyear"_s, r.payYear);
@@ -167,82 +170,150 @@ DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest
     common.insert(u"lnPtype"_s, r.format);
     common.insert(u"cAmodec"_s, r.amountDecimals);
     common.insert(u"nTotpage"_s, -1);
-    const QString layout = deductionLayout(r.format, r.filingCopy);
 
-    // Employee by employee (the lines come in employee order), type by type.
-    const std::vector<db::Cursor::Row> &all = lines->rows();
-    size_t at = 0;
-    while (at < all.size()) {
-        const QString key = cp950::trimRight(all[at].values.value(iSales).toString());
-        QHash<QString, std::vector<const QVariantList *>> byType;
-        for (; at < all.size() && cp950::trimRight(all[at].values.value(iSales).toString()) == key; ++at)
-            byType[cp950::trimRight(all[at].values.value(iType).toString())].push_back(&all[at].values);
-        const int index = out.employees++;
+    // The lines come in employee order: one span an employee.
+    const int n = int(out->m_lines.size());
+    for (int at = 0; at < n;) {
+        Span span;
+        span.begin = at;
+        const QString key = cp950::trimRight(out->m_lines[size_t(at)].value(out->m_sales).toString());
+        while (at < n && cp950::trimRight(out->m_lines[size_t(at)].value(out->m_sales).toString()) == key)
+            ++at;
+        span.end = at;
         const Employee person = employees.value(key);
-        QVariantHash values = common;
-        values.insert(u"lcSalesno"_s, key);
-        values.insert(u"lcSalesidno"_s, person.idno);
-        values.insert(u"lcSalesname"_s, person.name);
-        values.insert(u"lcSalesadd2"_s, person.address);
-        for (const QString &type : deductionTypes()) {
-            const auto found = byType.constFind(type);
-            if (found == byType.cend())
+        span.values = common;
+        span.values.insert(u"lcSalesno"_s, key);
+        span.values.insert(u"lcSalesidno"_s, person.idno);
+        span.values.insert(u"lcSalesname"_s, person.name);
+        span.values.insert(u"lcSalesadd2"_s, person.address);
+        out->m_spans.push_back(std::move(span));
+    }
+    for (int e = 0; e < out->employees(); ++e) {
+        Span &span = out->m_spans[size_t(e)];
+        span.first = out->m_count;
+        span.count = out->build(e, nullptr);
+        out->m_count += span.count;
+    }
+    return out;
+}
+
+int DeductionRun::employeeOf(int certificate) const
+{
+    const auto it = std::upper_bound(m_spans.begin(), m_spans.end(), certificate,
+                                     [](int i, const Span &s) { return i < s.first + s.count; });
+    return it == m_spans.end() ? -1 : int(it - m_spans.begin());
+}
+
+const DeductionCertificate &DeductionRun::certificate(int i)
+{
+    const int e = employeeOf(i);
+    if (e != m_cached) {
+        m_cache = certificatesOf(e);
+        m_cached = e;
+    }
+    return m_cache[size_t(i - m_spans[size_t(e)].first)];
+}
+
+std::vector<DeductionCertificate> DeductionRun::certificatesOf(int employee) const
+{
+    std::vector<DeductionCertificate> out;
+    if (employee >= 0 && employee < employees())
+        build(employee, &out);
+    return out;
+}
+
+int DeductionRun::build(int employee, std::vector<DeductionCertificate> *out) const
+{
+    const Span &span = m_spans[size_t(employee)];
+    QHash<QString, std::vector<const QVariantList *>> byType;
+    for (int i = span.begin; i < span.end; ++i)
+        byType[cp950::trimRight(m_lines[size_t(i)].value(m_type).toString())].push_back(&m_lines[size_t(i)]);
+    const int format = m_request.format;
+    const QString layout = deductionLayout(format, m_request.filingCopy);
+    int made = 0;
+    for (const QString &type : deductionTypes()) {
+        const auto found = byType.constFind(type);
+        if (found == byType.cend())
+            continue;
+        const std::vector<const QVariantList *> &mine = *found;
+        Decimal amount, fee;
+        for (const QVariantList *l : mine) {
+            amount += dec(l->value(m_amount));
+            fee += dec(l->value(m_fee));
+        }
+        if (format == 1 || format == 2) {
+            // Format 1 only when something was paid or withheld; format 2 always.
+            if (format == 1 && amount.isZero() && fee.isZero())
                 continue;
-            const std::vector<const QVariantList *> &mine = *found;
-            Decimal amount, fee;
-            for (const QVariantList *l : mine) {
-                amount += dec(l->value(iAmount));
-                fee += dec(l->value(iFee));
-            }
+            ++made;
+            if (!out)
+                continue;
             DeductionCertificate c;
-            c.employee = index;
+            c.employee = employee;
             c.type = type;
             c.layout = layout;
-            c.values = values;
+            c.values = span.values;
             c.values.insert(u"lcAddfmt"_s, type);
-            if (r.format == 1) {
-                if (amount.isZero() && fee.isZero())
-                    continue;
-                c.values.insert(u"lnTotamount"_s, var(amount));
-                c.values.insert(u"lnTotaddhifee"_s, var(fee));
-                c.values.insert(u"lcIdno"_s, mine.front()->value(iIdno).toString());
-                c.rows = tableOf(names, mine);
-                out.certificates.push_back(std::move(c));
-            } else if (r.format == 2) {
-                c.values.insert(u"lnTotamount"_s, var(amount));
-                c.values.insert(u"lnTotaddhifee"_s, var(fee));
-                auto groups = std::make_shared<output::RowList>(monthlyGroups(*tableOf(names, mine)));
+            c.values.insert(u"lnTotamount"_s, var(amount));
+            c.values.insert(u"lnTotaddhifee"_s, var(fee));
+            if (format == 1) {
+                c.values.insert(u"lcIdno"_s, mine.front()->value(m_idno).toString());
+                c.rows = tableOf(m_names, mine);
+            } else {
+                auto groups = std::make_shared<output::RowList>(monthlyGroups(*tableOf(m_names, mine)));
                 const int pairs = std::max(13, groups->rowCount());
-                for (int n = 1; n <= pairs; ++n) {
-                    const bool filled = n <= groups->rowCount();
-                    c.values.insert(u"ldPaydate%1"_s.arg(n), filled ? groups->row(n - 1).value(iDate).toDate() : QDate());
-                    c.values.insert(u"lnCutpay%1"_s.arg(n), var(filled ? dec(groups->row(n - 1).value(iFee)) : Decimal()));
+                for (int k = 1; k <= pairs; ++k) {
+                    const bool filled = k <= groups->rowCount();
+                    c.values.insert(u"ldPaydate%1"_s.arg(k), filled ? groups->row(k - 1).value(m_date).toDate() : QDate());
+                    c.values.insert(u"lnCutpay%1"_s.arg(k), var(filled ? dec(groups->row(k - 1).value(m_fee)) : Decimal()));
                 }
                 c.rows = std::move(groups);
-                out.certificates.push_back(std::move(c));
-            } else {
-                // One per payment, by payment date (undated first), lines of a date in run order.
-                std::vector<const QVariantList *> byDate = mine;
-                std::stable_sort(byDate.begin(), byDate.end(), [iDate](const QVariantList *a, const QVariantList *b) {
-                    const QDate x = a->value(iDate).toDate(), y = b->value(iDate).toDate();
-                    if (!x.isValid() || !y.isValid())
-                        return !x.isValid() && y.isValid();
-                    return x < y;
-                });
-                for (const QVariantList *l : byDate) {
-                    const Decimal a = dec(l->value(iAmount)), f = dec(l->value(iFee));
-                    if (a.isZero() && f.isZero())
-                        continue;
-                    DeductionCertificate one = c;
-                    one.values.insert(u"ldPaydate"_s, l->value(iDate).toDate());
-                    one.values.insert(u"lnAmount"_s, var(a));
-                    one.values.insert(u"lnAddhifee"_s, var(f));
-                    one.rows = tableOf(names, {l});
-                    out.certificates.push_back(std::move(one));
-                }
             }
+            out->push_back(std::move(c));
+            continue;
+        }
+        // One per payment, by payment date (undated first), lines of a date in run order.
+        std::vector<const QVariantList *> byDate = mine;
+        const int date = m_date;
+        std::stable_sort(byDate.begin(), byDate.end(), [date](const QVariantList *a, const QVariantList *b) {
+            const QDate x = a->value(date).toDate(), y = b->value(date).toDate();
+            if (!x.isValid() || !y.isValid())
+                return !x.isValid() && y.isValid();
+            return x < y;
+        });
+        for (const QVariantList *l : byDate) {
+            const Decimal a = dec(l->value(m_amount)), f = dec(l->value(m_fee));
+            if (a.isZero() && f.isZero())
+                continue;
+            ++made;
+            if (!out)
+                continue;
+            DeductionCertificate one;
+            one.employee = employee;
+            one.type = type;
+            one.layout = layout;
+            one.values = span.values;
+            one.values.insert(u"lcAddfmt"_s, type);
+            one.values.insert(u"ldPaydate"_s, l->value(m_date).toDate());
+            one.values.insert(u"lnAmount"_s, var(a));
+            one.values.insert(u"lnAddhifee"_s, var(f));
+            one.rows = tableOf(m_names, {l});
+            out->push_back(std::move(one));
         }
     }
+    return made;
+}
+
+DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest &r)
+{
+    DeductionLoad out;
+    const std::shared_ptr<DeductionRun> run = DeductionRun::load(db, r);
+    out.message = run->message;
+    out.focus = run->focus;
+    out.employees = run->employees();
+    for (int e = 0; e < run->employees(); ++e)
+        for (DeductionCertificate &c : run->certificatesOf(e))
+            out.certificates.push_back(std::move(c));
     return out;
 }
 

@@ -8,8 +8,9 @@
 //   DeductionRequest r;
 //   r.beginMonth = "11301"; r.endMonth = "11312"; r.unitIdno = "12345678";
 //   r.firstSalesno = "E1"; r.lastSalesno = "E9"; r.format = 2;
-//   DeductionLoad l = loadDeductionCertificates(db, r);   // message set: nothing to print
-//   for (const DeductionCertificate &c : l.certificates) ...   // c.employee groups them
+//   auto run = DeductionRun::load(db, r);      // run->message set: nothing to print
+//   for (int i = 0; i < run->count(); ++i) print(run->certificate(i));   // employeeOf(i) groups them
+//   DeductionLoad all = loadDeductionCertificates(db, r);   // every certificate at once
 //
 // Format 1 prints the totals of a type (rows: the employee's lines of that
 // type), format 2 the totals and the premium of every month (rows: the
@@ -55,6 +56,41 @@ struct DeductionLoad {
     bool ok() const { return message.isEmpty(); }
 };
 
+// One request's run: the lines and employees read once, the certificates
+// built an employee at a time as the print reaches them (a run of format 3
+// over a year of lines holds one employee's certificates, not all).
+class DeductionRun {
+public:
+    static std::shared_ptr<DeductionRun> load(db::Database &db, const DeductionRequest &r);
+    files::Reason message;
+    QString focus;
+    bool ok() const { return message.isEmpty(); }
+    int employees() const { return int(m_spans.size()); }
+    int count() const { return m_count; }
+    int employeeOf(int certificate) const;
+    // Certificate i; its employee's certificates are kept until another employee's are asked for.
+    const DeductionCertificate &certificate(int i);
+    std::vector<DeductionCertificate> certificatesOf(int employee) const;
+
+private:
+    struct Span {
+        int begin = 0, end = 0;         // the employee's lines
+        int first = 0, count = 0;       // the employee's certificates in the run
+        QVariantHash values;            // the employee's named values
+    };
+    // The certificates of an employee, or only their number when `out` is null.
+    int build(int employee, std::vector<DeductionCertificate> *out) const;
+
+    DeductionRequest m_request;
+    QStringList m_names;
+    std::vector<QVariantList> m_lines;
+    std::vector<Span> m_spans;
+    int m_count = 0;
+    int m_sales = -1, m_type = -1, m_amount = -1, m_fee = -1, m_date = -1, m_idno = -1;
+    int m_cached = -1;
+    std::vector<DeductionCertificate> m_cache;
+};
+
 // The income types of the certificates, in their order.
 const QStringList &deductionTypes();
 // The layout of a format and filing-copy choice: rpcutpayprot(2), rpcutpayproy, rpcutpaypros(2).
@@ -65,6 +101,7 @@ QString deductionLayout(int format, bool filingCopy);
 // date form the first group. `rows` are lines in run order.
 output::RowList monthlyGroups(const output::RowList &rows);
 
+// Every certificate of the run at once.
 DeductionLoad loadDeductionCertificates(db::Database &db, const DeductionRequest &r);
 
 } // namespace qevra::insurance

@@ -117,25 +117,25 @@ output::ReportPlan DeductionCertificateWindow::plan(const output::ReportSelectio
     r.format = std::clamp(s.option(u"format"_s), 1, 3);
     r.filingCopy = s.checked(u"backup"_s);
     r.amountDecimals = getmark(266, 1).trimmed();
-    auto load = std::make_shared<DeductionLoad>(loadDeductionCertificates(*db, r));
-    if (!load->ok()) {
-        if (QWidget *w = load->focus.isEmpty() ? nullptr : input(load->focus))
+    const std::shared_ptr<DeductionRun> run = DeductionRun::load(*db, r);
+    if (!run->ok()) {
+        if (QWidget *w = run->focus.isEmpty() ? nullptr : input(run->focus))
             w->setFocus();
-        return output::ReportPlan::none(load->message.chinese, load->message.english);
+        return output::ReportPlan::none(run->message.chinese, run->message.english);
     }
     // Lines that give no certificate end the run without a message.
     output::ReportPlan p = output::ReportPlan::lazy(
-        int(load->certificates.size()),
-        [load](int i) {
-            const DeductionCertificate &c = load->certificates[size_t(i)];
-            output::ReportRun run;
-            run.layout = c.layout;
-            run.rows = c.rows;
-            run.values = c.values;
-            return run;
+        run->count(),
+        [run](int i) {
+            const DeductionCertificate &c = run->certificate(i);
+            output::ReportRun one;
+            one.layout = c.layout;
+            one.rows = c.rows;
+            one.values = c.values;
+            return one;
         },
         QString(), QString());
-    p.group = [load](int i) { return load->certificates[size_t(i)].employee; };
+    p.group = [run](int i) { return run->employeeOf(i); };
     return p;
 }
 

@@ -20,6 +20,7 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace qevra::output {
 
@@ -485,7 +486,14 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
-        const bool ok = runOne(r, lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg, &checked, &blocks);
+        bool ok = false;
+        {
+            // A group's reports are produced whole: F4 waits for the group's end.
+            std::optional<StopKey::Hold> hold;
+            if (plan.group)
+                hold.emplace();
+            ok = runOne(r, lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg, &checked, &blocks);
+        }
         finish(r);
         if (!ok)
             break;

@@ -87,7 +87,8 @@ struct ReportPlan {
     std::function<ReportRun(int index)> make;   // builds run `index` when its turn comes
     QString emptyZh, emptyEn;                   // shown when count is 0 ("S無資料" ...)
     // The group of run `index`; F4 is not checked between runs of one group
-    // (consecutive runs with the same number). Unset: every run its own.
+    // (consecutive runs with the same number) and stops no render of a
+    // grouped plan. Unset: every run its own, F4 also between pages.
     std::function<int(int index)> group;
 
     static ReportPlan none(const QString &zh, const QString &en);

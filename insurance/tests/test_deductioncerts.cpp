@@ -121,6 +121,15 @@ TEST_P(DeductionCerts, EachFormatGivesItsCertificates)
         }
         request.filingCopy = false;
         const DeductionLoad l = load(c.format);
+        // The run a print walks gives the same certificates an employee at a time.
+        DeductionRequest r = request;
+        r.format = c.format;
+        const std::shared_ptr<DeductionRun> run = DeductionRun::load(*db, r);
+        ASSERT_EQ(run->count(), int(l.certificates.size()));
+        for (int i = run->count() - 1; i >= 0; --i) {
+            EXPECT_EQ(run->employeeOf(i), l.certificates[size_t(i)].employee);
+            EXPECT_EQ(run->certificate(i).values, l.certificates[size_t(i)].values);
+        }
         // Certificates of one employee share the employee's number in the run.
         EXPECT_EQ(l.certificates.back().employee, 4);
         const DeductionCertificate &last = l.certificates.back();
@@ -200,8 +209,20 @@ TEST_P(DeductionCerts, MonthsAddUpAndPaymentsComeByDate)
     }
     request.firstSalesno = request.lastSalesno = u"E2"_s;
     request.endMonth = u"11402"_s;
+    db->resetStatements();
     const DeductionLoad fourteen = load(2);
     ASSERT_EQ(fourteen.certificates.size(), 1u);
+    const db::StatementCounts one = db->statements();
+    // Two employees or two hundred: the same two statements.
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray no = "E3" + QByteArray::number(i).rightJustified(3, '0');
+        employee(no.constData(), u"員工"_s);
+        line("M0", i + 2, no.constData(), "65", "100", "2", QDate(2024, 1, 10));
+    }
+    request.lastSalesno = u"E9"_s;
+    db->resetStatements();
+    EXPECT_EQ(load(2).certificates.size(), 201u);
+    EXPECT_EQ(db->statements(), one);
     EXPECT_EQ(fourteen.certificates.front().values.value(u"ldPaydate14"_s).toDate(), QDate(2025, 2, 10));
     EXPECT_EQ(num(fourteen.certificates.front().values, u"lnCutpay14"_s), Decimal(2));
 }
@@ -427,6 +448,21 @@ TEST_P(DeductionWindowTest, F4StopsBetweenEmployeesAndAMissingExportScriptIsAske
     printed.clear();
     w->printBar()->printClicked();
     EXPECT_EQ(printed.size(), 5);
+    // A certificate of two pages begun after F4 is not cut at its page break.
+    QDir().mkpath(home + u"/rpt"_s);
+    qevra::test::writeFile(home + u"/rpt/rpcutpayprot.json"_s,
+              R"({"format": "qevra-report-layout", "version": 1, "name": "rpcutpayprot",
+                  "bands": {"title": {"height": 10, "own_page": true,
+                                      "elements": [{"type": "field", "expr": "lcSalesname", "x": 0, "y": 0, "w": 80, "h": 8}]},
+                            "detail": {"height": 8, "elements": [{"type": "field", "expr": "addfmt", "x": 0, "y": 0, "w": 20, "h": 8}]}}})");
+    printed.clear();
+    stopAt = 3;
+    w->printBar()->printClicked();
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_EQ(printed[3].pageCount(), 2);
+    EXPECT_FALSE(printed[3].stopped);
+    stopAt = 0;
+    QFile::remove(home + u"/rpt/rpcutpayprot.json"_s);
 
     // Three certificates exported without ex_pcutpaypro: one question for the run.
     auto *emp = qobject_cast<output::PChoiceW *>(w->input(u"emp"_s));
