@@ -4,6 +4,7 @@
 #include "insurance/declarationwindow.h"
 #include "insurance/declarationprints.h"
 #include "insurance/exportwindows.h"
+#include "insurance/deductionwindow.h"
 #include "insurance/gradeprints.h"
 #include "insurance/gradewindows.h"
 #include "insurance/monthlyprints.h"
@@ -67,6 +68,8 @@ void registerWindows()
     registerPremiumExportWindows();
     // The payment slips with web filing, and the upload page.
     registerPaymentSlipWindows();
+    // The deduction certificates.
+    registerDeductionWindows();
 }
 
 } // namespace qevra::insurance

@@ -20,6 +20,7 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace qevra::output {
 
@@ -419,6 +420,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         return;
     }
     StopKey::Batch batch;
+    const auto startsGroup = [&plan](int i) { return i == 0 || !plan.group || plan.group(i) != plan.group(i - 1); };
     QStringList checked;
     QHash<QString, int> blocks;
     auto finish = [](ReportRun &r) {
@@ -437,7 +439,7 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
                 // One spreadsheet of the rows of every run.
                 RowList all;
                 for (int i = 0; i < plan.count; ++i) {
-                    if (StopKey::check())
+                    if (startsGroup(i) && StopKey::check())
                         break;
                     ReportRun r = plan.make(i);
                     std::unique_ptr<CursorRows> cursorRows;
@@ -481,15 +483,22 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
     }
 
     for (int i = 0; i < plan.count; ++i) {
-        if (StopKey::check())
+        if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
-        const bool ok = runOne(r, lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg, &checked, &blocks);
+        bool ok = false;
+        {
+            // A group's reports are produced whole: F4 waits for the group's end.
+            std::optional<StopKey::Hold> hold;
+            if (plan.group)
+                hold.emplace();
+            ok = runOne(r, lnPrint, lnBpageno, lnEpageno, lcXr2exp_prg, &checked, &blocks);
+        }
         finish(r);
         if (!ok)
             break;
         ++m_lastRuns;
-        if (StopKey::check())
+        if ((i + 1 == plan.count || startsGroup(i + 1)) && StopKey::check())
             break;
     }
 }

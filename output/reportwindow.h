@@ -14,7 +14,8 @@
 //
 // A run is one report: its rows (a RowList or a work-table cursor), the
 // named values, the layout name. Runs go in order under StopKey::Batch, with
-// F4 checked before and after each; the run's erase() removes its work
+// F4 checked before and after each (or each group of runs, when the plan
+// groups them: one employee's certificates); the run's erase() removes its work
 // tables after its report. In mode 6 a missing export script is asked about
 // once for all the runs. A window opened by another window without a rights
 // pair takes that window's rights string.
@@ -85,6 +86,10 @@ struct ReportPlan {
     int count = 0;
     std::function<ReportRun(int index)> make;   // builds run `index` when its turn comes
     QString emptyZh, emptyEn;                   // shown when count is 0 ("S無資料" ...)
+    // The group of run `index`; F4 is not checked between runs of one group
+    // (consecutive runs with the same number) and stops no render of a
+    // grouped plan. Unset: every run its own, F4 also between pages.
+    std::function<int(int index)> group;
 
     static ReportPlan none(const QString &zh, const QString &en);
     static ReportPlan of(QList<ReportRun> runs, const QString &emptyZh = QStringLiteral("S無資料"),

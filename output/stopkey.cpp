@@ -34,7 +34,7 @@ bool StopKey::check()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return instance()->m_requested;
+    return instance()->m_requested && instance()->m_holds == 0;
 }
 
 void StopKey::armForReport()
@@ -54,6 +54,10 @@ StopKey::Batch::~Batch()
     if (--instance()->m_batches == 0)
         instance()->m_requested = false;
 }
+
+StopKey::Hold::Hold() { ++instance()->m_holds; }
+
+StopKey::Hold::~Hold() { --instance()->m_holds; }
 
 void StopKey::request() { instance()->m_requested = true; }
 

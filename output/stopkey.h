@@ -31,6 +31,16 @@ public:
         Batch &operator=(const Batch &) = delete;
     };
 
+    // While a hold lives, check() answers false (a render goes on to its
+    // end); a request made meanwhile is answered once the hold ends.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+    };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -39,6 +49,7 @@ private:
     bool m_requested = false;
     bool m_installed = false;
     int m_batches = 0;
+    int m_holds = 0;
 };
 
 } // namespace qevra::output
