@@ -10,6 +10,7 @@ UiEnv::UiEnv()
           ADD_FAILURE() << "window " << name.toStdString() << " registered twice";
       }))
 {
+    env._xformrgb = RunEnv::kDefaultFormRgb;   // windows paint as the program's do, not black
     setKeyboardLayouts(&layouts);
 }
 
