@@ -38,9 +38,6 @@ namespace qevra::insurance {
 
 namespace {
 
-// The window's own messages exist in Chinese only.
-void say(const QString &message) { msgbox(message, message); }
-
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 {
     auto *b = new QLineEdit(parent);
@@ -272,7 +269,7 @@ void PaymentSlipWindow::load(const QString &number)
     QString error;
     const std::optional<PaymentSlip> s = loadPaymentSlip(data->database(), number, &error);
     if (!error.isEmpty()) {
-        say(u"S資料庫錯誤: "_s + error);
+        msgbox(u"S資料庫錯誤: "_s + error);
         return;
     }
     // A number not on file shows nothing of the settlement shown before.
@@ -372,11 +369,11 @@ void PaymentSlipWindow::writeBack(bool employer)
     if (!data || number.trimmed().isEmpty())
         return;
     if (!current()) {
-        say(u"S 查無資料"_s);
+        msgbox(u"S 查無資料"_s);
         return;
     }
     const QString failure = writeBackBarcodes(data->database(), slip(), employer);
-    say(failure.isEmpty() ? u"S 回填條碼完成"_s : failure);
+    msgbox(failure.isEmpty() ? u"S 回填條碼完成"_s : failure);
 }
 
 void PaymentSlipWindow::webFill()
@@ -386,18 +383,18 @@ void PaymentSlipWindow::webFill()
     if (slipNumber(fgetkey1->value()).trimmed().isEmpty())
         return;
     if (!current()) {
-        say(u"S 查無資料"_s);
+        msgbox(u"S 查無資料"_s);
         return;
     }
     QList<FillPage> opened;
     for (const FillStep &step : webFillSteps(slip(), choice(), qevra::run()._xwebboss, qevra::run()._xwebemp)) {
         if (step.kind == FillStep::Kind::Say) {
-            say(step.message);
+            msgbox(step.message);
             continue;
         }
         opened << step.page;
         if (const QString failure = openWebPage(step.page.address); !failure.isEmpty())
-            say(failure);
+            msgbox(failure);
     }
     if (opened.isEmpty())
         return;
@@ -446,7 +443,7 @@ void WebUploadWindow::Load()
 void WebUploadWindow::openPage()
 {
     if (const QString failure = openWebPage(qevra::run()._xwebtran); !failure.isEmpty())
-        say(failure);
+        msgbox(failure);
 }
 
 void registerPaymentSlipWindows()
