@@ -214,6 +214,8 @@ WebAddress checkWebAddress(const QString &address)
     return WebAddress::Good;
 }
 
+QString notWebMessage(const QString &address) { return u"S 網址須以 http:// 或 https:// 開頭: "_s + address.trimmed(); }
+
 QList<FillStep> webFillSteps(const PaymentSlip &slip, const SlipChoice &choice, const QString &employerAddress,
                              const QString &incomeAddress)
 {
@@ -226,7 +228,7 @@ QList<FillStep> webFillSteps(const PaymentSlip &slip, const SlipChoice &choice, 
     auto usable = [&](const QString &address) {
         const WebAddress a = checkWebAddress(address);
         if (a == WebAddress::NotWeb)
-            say(u"S 網址須以 http:// 或 https:// 開頭: "_s + address.trimmed());
+            say(notWebMessage(address));
         return a == WebAddress::Good;
     };
     if (choice.employer && usable(employerAddress))
