@@ -43,10 +43,9 @@ QString slipNumber(const QString &typed) { return cp950::trimRight(cp950::left(t
 
 std::optional<PaymentSlip> loadPaymentSlip(db::Database &db, const QString &tradeno, QString *error)
 {
-    const QString number = slipNumber(tradeno);
-    if (number.trimmed().isEmpty())
+    if (slipNumber(tradeno).trimmed().isEmpty())
         return std::nullopt;
-    auto c = db.selectTable(u"CIADD", {}, {{u"tradeno"_s, u"="_s, number}});
+    auto c = paymentSlipRows(db, tradeno);
     if (!c) {
         if (error)
             *error = db.lastError();
