@@ -27,8 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 static void initPaymentSlipResources() { Q_INIT_RESOURCE(paymentslips); }
 
@@ -196,7 +200,15 @@ PaymentSlipWindow::PaymentSlipWindow(QWidget *parent)
     panel = new CopyPanel(body);
     panel->hide();
     lay->addWidget(panel);
-    inputGrid()->addWidget(body, 0, 0, 1, 3);
+    // The boxes scroll, so that with the copy panel shown the window still
+    // fits the screen and keeps its print bar in sight.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    inputGrid()->addWidget(scroll, 0, 0, 1, 3);
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()))
+        outer->setStretchFactor(inputGrid(), 1);
 
     // Only print and preview reach the run.
     for (const char *name : {"trsbtn", "exportbtn"})
@@ -219,7 +231,7 @@ PaymentSlipWindow::PaymentSlipWindow(QWidget *parent)
     connect(employerBack, &QPushButton::clicked, this, [this] { writeBack(true); });
     connect(incomeBack, &QPushButton::clicked, this, [this] { writeBack(false); });
     connect(webbtn, &QPushButton::clicked, this, &PaymentSlipWindow::webFill);
-    resize(960, 640);
+    resize(960, 700);
 }
 
 void PaymentSlipWindow::Load() { qevra::run().Init(2); }
@@ -399,7 +411,10 @@ void PaymentSlipWindow::webFill()
     if (opened.isEmpty())
         return;
     panel->setPages(opened);
+    const bool grow = panel->isHidden();
     panel->show();
+    if (QScreen *s = screen(); s && grow)
+        resize(width(), std::min(height() + panel->sizeHint().height(), s->availableGeometry().height() - 60));
 }
 
 // ------------------------------------------------------------------ webup
