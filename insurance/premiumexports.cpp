@@ -191,7 +191,6 @@ PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, cons
         }
         QList<Problem> all = problems.list();
         std::stable_sort(all.begin(), all.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
-        res.problems.clear();
         for (const Problem &p : all)
             res.problems.add(p);
         return finish(res, O::Refused, u"W下列資料無法寫入匯出檔(此格式不能含逗號、引號或換行,文字須為 Big5),未匯出:\n"_s
