@@ -61,10 +61,9 @@ ui::STextBox *barcodeBox(QWidget *parent, const QString &name, int width)
 
 int fieldWidth(const QString &field)
 {
-    for (const db::FieldSpec &f : db::findTable(u"CIADD")->fields)
-        if (field == QLatin1String(f.name))
-            return f.width;
-    return 40;
+    const db::TableSpec *t = db::findTable(u"CIADD");
+    const db::FieldSpec *f = t ? db::findField(*t, field) : nullptr;
+    return f ? f->width : 40;
 }
 
 QString amountText(const Decimal &v, int decimals) { return v.round(decimals).toString(decimals); }
