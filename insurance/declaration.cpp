@@ -6,6 +6,7 @@
 #include "database/locks.h"
 #include "insurance/columns.h"
 #include "output/files/fixedwidth.h"
+#include "output/files/values.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -175,12 +176,7 @@ QString declarationPath(const QString &folder, const QString &name)
     QString n = name.trimmed();
     if (!n.isEmpty() && QFileInfo(n).suffix().isEmpty())
         n += u".TXT"_s;
-    const QString f = folder.trimmed();
-    if (f.isEmpty())
-        return n;
-    if (f.endsWith(u'/') || f.endsWith(u'\\'))
-        return f + n;
-    return f + u'/' + n;
+    return files::joinFolder(folder, n);
 }
 
 QString declarationFileName(const QString &idno, const QDate &today)

@@ -43,10 +43,9 @@ QString slipNumber(const QString &typed) { return cp950::trimRight(cp950::left(t
 
 std::optional<PaymentSlip> loadPaymentSlip(db::Database &db, const QString &tradeno, QString *error)
 {
-    const QString number = slipNumber(tradeno);
-    if (number.trimmed().isEmpty())
+    if (slipNumber(tradeno).trimmed().isEmpty())
         return std::nullopt;
-    auto c = db.selectTable(u"CIADD", {}, {{u"tradeno"_s, u"="_s, number}});
+    auto c = paymentSlipRows(db, tradeno);
     if (!c) {
         if (error)
             *error = db.lastError();
@@ -214,6 +213,8 @@ WebAddress checkWebAddress(const QString &address)
     return WebAddress::Good;
 }
 
+QString notWebMessage(const QString &address) { return u"S 網址須以 http:// 或 https:// 開頭: "_s + address.trimmed(); }
+
 QList<FillStep> webFillSteps(const PaymentSlip &slip, const SlipChoice &choice, const QString &employerAddress,
                              const QString &incomeAddress)
 {
@@ -226,7 +227,7 @@ QList<FillStep> webFillSteps(const PaymentSlip &slip, const SlipChoice &choice, 
     auto usable = [&](const QString &address) {
         const WebAddress a = checkWebAddress(address);
         if (a == WebAddress::NotWeb)
-            say(u"S 網址須以 http:// 或 https:// 開頭: "_s + address.trimmed());
+            say(notWebMessage(address));
         return a == WebAddress::Good;
     };
     if (choice.employer && usable(employerAddress))

@@ -84,6 +84,8 @@ QList<FillValue> incomeFillValues(const PaymentSlip &slip, const QString &type);
 // An address the browser may be given: blank, not http(s), or good.
 enum class WebAddress { Blank, NotWeb, Good };
 WebAddress checkWebAddress(const QString &address);
+// What is said of an address that is set but not a web page.
+QString notWebMessage(const QString &address);
 
 // "網路列表": pages to open and messages to say, in order.
 struct FillStep {

@@ -27,8 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 static void initPaymentSlipResources() { Q_INIT_RESOURCE(paymentslips); }
 
@@ -37,9 +41,6 @@ using namespace Qt::StringLiterals;
 namespace qevra::insurance {
 
 namespace {
-
-// The window's own messages exist in Chinese only.
-void say(const QString &message) { msgbox(message, message); }
 
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 {
@@ -60,10 +61,9 @@ ui::STextBox *barcodeBox(QWidget *parent, const QString &name, int width)
 
 int fieldWidth(const QString &field)
 {
-    for (const db::FieldSpec &f : db::findTable(u"CIADD")->fields)
-        if (field == QLatin1String(f.name))
-            return f.width;
-    return 40;
+    const db::TableSpec *t = db::findTable(u"CIADD");
+    const db::FieldSpec *f = t ? db::findField(*t, field) : nullptr;
+    return f ? f->width : 40;
 }
 
 QString amountText(const Decimal &v, int decimals) { return v.round(decimals).toString(decimals); }
@@ -199,7 +199,15 @@ PaymentSlipWindow::PaymentSlipWindow(QWidget *parent)
     panel = new CopyPanel(body);
     panel->hide();
     lay->addWidget(panel);
-    inputGrid()->addWidget(body, 0, 0, 1, 3);
+    // The boxes scroll, so that with the copy panel shown the window still
+    // fits the screen and keeps its print bar in sight.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    inputGrid()->addWidget(scroll, 0, 0, 1, 3);
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()))
+        outer->setStretchFactor(inputGrid(), 1);
 
     // Only print and preview reach the run.
     for (const char *name : {"trsbtn", "exportbtn"})
@@ -222,7 +230,7 @@ PaymentSlipWindow::PaymentSlipWindow(QWidget *parent)
     connect(employerBack, &QPushButton::clicked, this, [this] { writeBack(true); });
     connect(incomeBack, &QPushButton::clicked, this, [this] { writeBack(false); });
     connect(webbtn, &QPushButton::clicked, this, &PaymentSlipWindow::webFill);
-    resize(960, 640);
+    resize(960, 700);
 }
 
 void PaymentSlipWindow::Load() { qevra::run().Init(2); }
@@ -272,7 +280,7 @@ void PaymentSlipWindow::load(const QString &number)
     QString error;
     const std::optional<PaymentSlip> s = loadPaymentSlip(data->database(), number, &error);
     if (!error.isEmpty()) {
-        say(u"S資料庫錯誤: "_s + error);
+        msgbox(u"S資料庫錯誤: "_s + error);
         return;
     }
     // A number not on file shows nothing of the settlement shown before.
@@ -372,11 +380,11 @@ void PaymentSlipWindow::writeBack(bool employer)
     if (!data || number.trimmed().isEmpty())
         return;
     if (!current()) {
-        say(u"S 查無資料"_s);
+        msgbox(u"S 查無資料"_s);
         return;
     }
     const QString failure = writeBackBarcodes(data->database(), slip(), employer);
-    say(failure.isEmpty() ? u"S 回填條碼完成"_s : failure);
+    msgbox(failure.isEmpty() ? u"S 回填條碼完成"_s : failure);
 }
 
 void PaymentSlipWindow::webFill()
@@ -386,23 +394,26 @@ void PaymentSlipWindow::webFill()
     if (slipNumber(fgetkey1->value()).trimmed().isEmpty())
         return;
     if (!current()) {
-        say(u"S 查無資料"_s);
+        msgbox(u"S 查無資料"_s);
         return;
     }
     QList<FillPage> opened;
     for (const FillStep &step : webFillSteps(slip(), choice(), qevra::run()._xwebboss, qevra::run()._xwebemp)) {
         if (step.kind == FillStep::Kind::Say) {
-            say(step.message);
+            msgbox(step.message);
             continue;
         }
         opened << step.page;
         if (const QString failure = openWebPage(step.page.address); !failure.isEmpty())
-            say(failure);
+            msgbox(failure);
     }
     if (opened.isEmpty())
         return;
     panel->setPages(opened);
+    const bool grow = panel->isHidden();
     panel->show();
+    if (QScreen *s = screen(); s && grow)
+        resize(width(), std::min(height() + panel->sizeHint().height(), s->availableGeometry().height() - 60));
 }
 
 // ------------------------------------------------------------------ webup
@@ -446,7 +457,7 @@ void WebUploadWindow::Load()
 void WebUploadWindow::openPage()
 {
     if (const QString failure = openWebPage(qevra::run()._xwebtran); !failure.isEmpty())
-        say(failure);
+        msgbox(failure);
 }
 
 void registerPaymentSlipWindows()

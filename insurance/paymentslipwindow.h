@@ -5,7 +5,7 @@
 // typed barcodes written back. Leaving the key box loads its settlement, so
 // that print, panel and write-back never use another settlement's boxes.
 // webup opens the upload page of the declaration media file. The rules are
-// paymentslips.h's.
+// paymentslips.h's; captions and messages in Chinese only.
 #include "insurance/paymentslips.h"
 #include "output/reportkit.h"
 #include "output/reportwindow.h"

@@ -20,8 +20,6 @@ using files::ProblemList;
 
 namespace {
 
-QString dateBound(const QDate &d) { return d.toString(u"yyyyMMdd"_s); }
-
 QString pad(const QVariant &v, int bytes) { return cp950::padRight(v.toString(), bytes); }
 
 PremiumExportResult finish(PremiumExportResult r, PremiumExportResult::Outcome o, const QString &message)
@@ -56,14 +54,6 @@ QStringList detailHeading()
     return line.split(u',');
 }
 
-QString premiumExportPath(const QString &folder, const QString &name)
-{
-    const QString f = folder.trimmed(), n = name.trimmed();
-    if (f.isEmpty() || f.endsWith(u'/') || f.endsWith(u'\\'))
-        return f + n;
-    return f + u'/' + n;
-}
-
 QString exportAmount(const Decimal &amount)
 {
     if (!amount.isValid())
@@ -88,7 +78,7 @@ QString eraDate8(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    return u"%1"_s.arg(datetext::eraYear(date.year()), 4, 10, QLatin1Char('0')) + date.toString(u"MMdd"_s);
+    return datetext::monthKey(date, datetext::Mode::TaiwanEra) + date.toString(u"dd"_s);
 }
 
 PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, const PremiumExportSettings &settings,
@@ -96,7 +86,7 @@ PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, cons
 {
     using O = PremiumExportResult::Outcome;
     PremiumExportResult res;
-    res.path = premiumExportPath(request.folder, request.name);
+    res.path = files::joinFolder(request.folder, request.name);
     if (request.name.trimmed().isEmpty())
         return finish(res, O::Failed, u"W檔案名稱未輸入,無法建立匯出檔"_s);
 
@@ -112,11 +102,11 @@ PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, cons
                                    &params);
     if (request.dateFrom.isValid()) {
         where += u" AND s.datadate >= ?"_s;
-        params << dateBound(request.dateFrom);
+        params << datetext::dtos(request.dateFrom);
     }
     if (request.dateTo.isValid()) {
         where += u" AND s.datadate <= ?"_s;
-        params << dateBound(request.dateTo);
+        params << datetext::dtos(request.dateTo);
     }
     where += u" AND TRIM(s.leftdate) = ''"_s;
 
@@ -201,7 +191,6 @@ PremiumExportResult exportPremiumFile(db::Database &db, PremiumExport kind, cons
         }
         QList<Problem> all = problems.list();
         std::stable_sort(all.begin(), all.end(), [](const Problem &a, const Problem &b) { return a.row < b.row; });
-        res.problems.clear();
         for (const Problem &p : all)
             res.problems.add(p);
         return finish(res, O::Refused, u"W下列資料無法寫入匯出檔(此格式不能含逗號、引號或換行,文字須為 Big5),未匯出:\n"_s

@@ -61,10 +61,6 @@ struct PremiumExportResult {
 QStringList earnerHeading();
 QStringList detailHeading();
 
-// Folder and name joined with one separator (none added after a folder
-// ending in / or \); both trimmed.
-QString premiumExportPath(const QString &folder, const QString &name);
-
 // An amount as written: rounded half away from zero to a whole number and
 // right-aligned in 10 characters; empty when it needs more than 10.
 QString exportAmount(const Decimal &amount);

@@ -22,7 +22,7 @@ QString openWebPage(const QString &address)
     const QString a = address.trimmed();
     switch (checkWebAddress(a)) {
     case WebAddress::Blank: return u"S 網址未設定"_s;
-    case WebAddress::NotWeb: return u"S 網址須以 http:// 或 https:// 開頭: "_s + a;
+    case WebAddress::NotWeb: return notWebMessage(a);
     case WebAddress::Good: break;
     }
     if (!desktopLauncher()->openUrl(QUrl(a, QUrl::StrictMode)))

@@ -497,7 +497,7 @@ private:
             return;
         const QList<int> pattern = code39Pattern(data);
         if (pattern.isEmpty()) {
-            if (!data.isEmpty() && list.errors.size() < 20)
+            if (list.errors.size() < 20)
                 list.errors << QStringLiteral("Code 39 cannot encode \"%1\"").arg(data);
             return;
         }

@@ -6,6 +6,7 @@
 #include "insurance/premiumexports.h"
 #include "insurance/tests/premiumfixture.h"
 #include "insurance/windows.h"
+#include "output/files/values.h"
 #include "output/rangechoosers.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
@@ -85,7 +86,7 @@ TEST(PremiumExportValues, AmountsMarksDatesAndPaths)
         {" /tmp/x/ ", " a.csv ", "/tmp/x/a.csv"}, {"", "a.csv", "a.csv"}, {"/tmp/x", "a", "/tmp/x/a"},
     };
     for (const auto &p : paths)
-        EXPECT_EQ(premiumExportPath(QString::fromLatin1(p.folder), QString::fromLatin1(p.name)),
+        EXPECT_EQ(files::joinFolder(QString::fromLatin1(p.folder), QString::fromLatin1(p.name)),
                   QString::fromLatin1(p.path));
 }
 

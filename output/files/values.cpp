@@ -114,6 +114,14 @@ Reason unencodableReason(QStringView text)
             QStringLiteral("holds characters code page 950 cannot encode: %1").arg(bad)};
 }
 
+QString joinFolder(const QString &folder, const QString &name)
+{
+    const QString f = folder.trimmed(), n = name.trimmed();
+    if (f.isEmpty() || f.endsWith(u'/') || f.endsWith(u'\\'))
+        return f + n;
+    return f + u'/' + n;
+}
+
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error)
 {
     QString why;

@@ -31,6 +31,10 @@ QDate readDate(const QVariant &v, int row, const QString &field, ProblemList *pr
 // "含有 Big5 無法表示的字:堃" and its English.
 Reason unencodableReason(QStringView text);
 
+// Folder and file name joined with one separator (none added after a folder
+// ending in / or \); both trimmed; a blank folder gives the name alone.
+QString joinFolder(const QString &folder, const QString &name);
+
 // Writes `bytes` beside `path` and moves them over it; `error` tells why not.
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error);
 
