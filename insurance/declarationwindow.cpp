@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "insurance/declaration.h"
+#include "output/files/values.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -88,7 +89,7 @@ void DeclarationWindow::Load()
     obligor->setValue(boss);
     contact->setValue(boss);
     phone->setValue(getNmark(u"7", 156, 20).trimmed());
-    folder->setValue(QStringLiteral("c:\\temp\\"));
+    folder->setValue(files::defaultFileFolder());
     name->setValue(declarationFileName(getmark(253, 8), today));
 }
 

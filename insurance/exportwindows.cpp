@@ -2,6 +2,7 @@
 
 #include "database/session.h"
 #include "insurance/selectwindow.h"
+#include "output/files/values.h"
 #include "output/rangechoosers.h"
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
@@ -94,7 +95,7 @@ void PremiumExportWindow::openDataEnvironment()
     }
     pchoice_x1->xbeginno->setValue(QDate());
     pchoice_x1->xendno->setValue(run().workDate());
-    folder->setValue(u"c:\\temp\\"_s);
+    folder->setValue(files::defaultFileFolder());
 }
 
 void PremiumExportWindow::okClick()

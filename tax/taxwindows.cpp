@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/viewdef.h"
 #include "output/families/editing.h"
+#include "output/files/values.h"
 #include "output/reportwindow.h"
 #include "output/rows.h"
 #include "output/xreport.h"
@@ -283,9 +284,7 @@ void TaxImportWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
     if (filename->value().trimmed().isEmpty()) {
-        // The temporary folder stands where the old installations had C:\TEMP\.
-        const QString temp = run()._xtemppath.trimmed().isEmpty() ? QDir::tempPath() : run().tempFolder();
-        filename->setValue(QDir::toNativeSeparators(QDir(temp).absolutePath() + u'/'));
+        filename->setValue(files::defaultFileFolder());
     }
 }
 

@@ -381,7 +381,7 @@ TEST_P(PremiumExportWin, DefaultsRunAndScript)
         EXPECT_EQ(w->pchoice_w3->xbeginno->text(), u"J1"_s);
         EXPECT_TRUE(ui::isEmptyValue(w->pchoice_x1->xbeginno->text()));
         EXPECT_EQ(w->pchoice_x1->xendno->text(), run().dateText(QDate(2024, 3, 5)));
-        EXPECT_EQ(w->folder->value(), u"c:\\temp\\"_s);
+        EXPECT_EQ(w->folder->value(), files::defaultFileFolder());   // not C:\TEMP\, a file name here
         if (const QString shots = qEnvironmentVariable("QEVRA_INSURANCE_SCREENSHOT"); !shots.isEmpty())
             w->screen()->grabWindow(w->winId()).save(shots + u'/' + QString::fromLatin1(name) + u".png"_s);
 

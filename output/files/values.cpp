@@ -2,8 +2,10 @@
 
 #include "output/export.h"
 #include "runtime/cp950.h"
+#include "runtime/runenv.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 namespace qevra::files {
@@ -112,6 +114,12 @@ Reason unencodableReason(QStringView text)
     const QString bad = cp950::unencodable(text);
     return {QStringLiteral("含有 Big5 無法表示的字:%1").arg(bad),
             QStringLiteral("holds characters code page 950 cannot encode: %1").arg(bad)};
+}
+
+QString defaultFileFolder()
+{
+    const QString temp = run()._xtemppath.trimmed().isEmpty() ? QDir::tempPath() : run().tempFolder();
+    return QDir::toNativeSeparators(QDir(temp).absolutePath() + u'/');
 }
 
 QString joinFolder(const QString &folder, const QString &name)

@@ -35,6 +35,11 @@ Reason unencodableReason(QStringView text);
 // ending in / or \); both trimmed; a blank folder gives the name alone.
 QString joinFolder(const QString &folder, const QString &name);
 
+// The folder a file window offers before the clerk types one: the run's
+// temporary folder (where old installations had C:\TEMP\), in native
+// separators and ending in one.
+QString defaultFileFolder();
+
 // Writes `bytes` beside `path` and moves them over it; `error` tells why not.
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error);
 
