@@ -14,6 +14,7 @@
 #include "talent/trainingrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/gridmodel.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
@@ -47,6 +48,7 @@ ui::MaintenanceSpec planSpec()
     s.keyPicker = QStringLiteral("seektrplan");
     s.keyTable = QStringLiteral("TRPLAN");
     s.keyOrder = QStringLiteral("trplann");
+    s.queryWindow = QStringLiteral("trplanfmt");
     s.counter.field = QStringLiteral("trpnseqno");
     s.counter.prefix = get2mark(62, 1).trimmed();
     s.counter.gapless = [] { return get2mark(63, 1) == u"0"; };
@@ -453,20 +455,8 @@ void PlanWindow::goTo(const QString &number)
 {
     if (ui::isNoShow(number))
         return;
-    if (records()->requeryMain())
-        records()->findKey(number.trimmed());
-    records()->requeryItems();
+    ui::applyQueryResult(*records(), number);
     session()->select(records()->mainAlias());
-    refresh();
-}
-
-void PlanWindow::query()
-{
-    session()->select(records()->mainAlias());
-    // Closed by its title bar, the query window leaves this: the plan stays.
-    run().setPublic(kResult, QStringLiteral("NOSHOW    "));
-    ui::WindowRegistry::instance().openModal(QStringLiteral("trplanfmt"), {}, cmdmenu1);
-    goTo(run().value(kResult).toString());
     refresh();
 }
 
