@@ -51,15 +51,14 @@ QDate typedDate(const ui::GetKey *b)
     return ok ? d : QDate();
 }
 
-QHash<QString, QString> categoryNames(db::Database &db)
+QHash<QString, QString> categoryNames(db::Cursor &trkd)
 {
     QHash<QString, QString> out;
-    if (auto k = db.selectTable(u"TRKD", u"trkdn"))
-        for (k->first(); !k->eof(); k->skip(1)) {
-            const QString code = k->text(u"trkdno").trimmed();
-            if (!out.contains(code))   // the first of a code used twice
-                out.insert(code, k->text(u"trkdname").trimmed());
-        }
+    for (trkd.first(); !trkd.eof(); trkd.skip(1)) {
+        const QString code = trkd.text(u"trkdno").trimmed();
+        if (!out.contains(code))   // the first of a code used twice
+            out.insert(code, trkd.text(u"trkdname").trimmed());
+    }
     return out;
 }
 
@@ -92,6 +91,14 @@ const QList<ui::GridColumn> &planColumns(const char *nameField)
     return QLatin1String(nameField) == QLatin1String("trkdname") ? lookup : seek;
 }
 } // namespace
+
+void addCategoryItems(QComboBox &box, db::Cursor &trkd)
+{
+    for (trkd.first(); !trkd.eof(); trkd.skip(1)) {
+        const QString code = trkd.text(u"trkdno").trimmed();
+        box.addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + trkd.text(u"trkdname").trimmed(), code);
+    }
+}
 
 std::optional<db::Cursor> plansStarting(db::Database &db, const QDate &from, const QDate &to, const QString &category)
 {
@@ -141,13 +148,10 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     place(categoryName, 3, 33, 30, 1.6);
     category->addItem(QString(), QString());
     if (callerSession)
-        if (auto k = callerSession->database().selectTable(u"TRKD", u"trkdn"))
-            for (k->first(); !k->eof(); k->skip(1)) {
-                const QString code = k->text(u"trkdno").trimmed();
-                category->addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + k->text(u"trkdname").trimmed(), code);
-                if (!m_names.contains(code))
-                    m_names.insert(code, k->text(u"trkdname").trimmed());
-            }
+        if (auto k = callerSession->database().selectTable(u"TRKD", u"trkdn")) {
+            addCategoryItems(*category, *k);
+            m_names = categoryNames(*k);
+        }
     connect(category, &QComboBox::activated, this, [this] { showCategoryName(); });
 
     place(new ui::SLabel(QStringLiteral("查詢訓練起始日"), this), 5, 2, 16, 1.6);
@@ -280,7 +284,8 @@ void registerPlanQueryWindows()
         db::DataSession *s = caller ? caller->session() : nullptr;
         auto *w = new ui::SelectionWindow(seek, s);
         if (s)
-            w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CategoryNameDelegate(categoryNames(s->database()), w));
+            if (auto k = s->database().selectTable(u"TRKD", u"trkdn"))
+                w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CategoryNameDelegate(categoryNames(*k), w));
         return w;
     });
 }

@@ -25,6 +25,10 @@ namespace qevra::talent {
 // `category` is not blank, of that category; in number order.
 std::optional<db::Cursor> plansStarting(db::Database &db, const QDate &from, const QDate &to, const QString &category);
 
+// The rows of `trkd` (TRKD in code order) as the category drop-downs list
+// them: the code padded to ten, a blank and the name; the code as the data.
+void addCategoryItems(QComboBox &box, db::Cursor &trkd);
+
 class PlanQueryWindow : public ui::StdForms {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/planquery.h"
 #include "talent/talentrules.h"
 #include "talent/trainingrules.h"
 #include "ui/controls.h"
@@ -326,10 +327,7 @@ void PlanWindow::dataOpened()
         if (auto c = s.database().selectTable(QString::fromLatin1(table), QString::fromLatin1(tag)))
             s.add(std::move(*c), QString::fromLatin1(alias), QString::fromLatin1(table));
     if (db::Cursor *k = s.cursor(u"trkd"))
-        for (k->first(); !k->eof(); k->skip(1))
-            category->addItem(cp950::padRight(cp950::left(k->text(u"trkdno").trimmed(), 10), 10) + u' '
-                                  + k->text(u"trkdname").trimmed(),
-                              k->text(u"trkdno").trimmed());
+        addCategoryItems(*category, *k);
     using C = ui::GridColumn;
     const auto c = [](const char *f, const char *caption) { return C{QString::fromLatin1(f), QString::fromUtf8(caption)}; };
     attendees->setSource(&s, QStringLiteral("trplans_v"),
