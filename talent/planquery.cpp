@@ -17,7 +17,6 @@
 
 #include <QEvent>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace qevra::talent {
@@ -62,22 +61,6 @@ QHash<QString, QString> categoryNames(db::Cursor &trkd)
     return out;
 }
 
-// The category's name in place of the code the column holds.
-class CategoryNameDelegate : public QStyledItemDelegate {
-public:
-    CategoryNameDelegate(QHash<QString, QString> names, QObject *parent)
-        : QStyledItemDelegate(parent), m_names(std::move(names))
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return m_names.value(value.toString().trimmed());
-    }
-
-private:
-    QHash<QString, QString> m_names;
-};
-
 const QList<ui::GridColumn> &planColumns(const char *nameField)
 {
     static const QList<ui::GridColumn> lookup{col("trplano", u"課程編號"), col("planame", u"課程名稱"),
@@ -91,6 +74,13 @@ const QList<ui::GridColumn> &planColumns(const char *nameField)
     return QLatin1String(nameField) == QLatin1String("trkdname") ? lookup : seek;
 }
 } // namespace
+
+CodeNameDelegate::CodeNameDelegate(std::function<QString(const QString &)> name, QObject *parent)
+    : QStyledItemDelegate(parent), m_name(std::move(name))
+{
+}
+
+QString CodeNameDelegate::displayText(const QVariant &value, const QLocale &) const { return m_name(value.toString()); }
 
 void addCategoryItems(QComboBox &box, db::Cursor &trkd)
 {
@@ -285,7 +275,8 @@ void registerPlanQueryWindows()
         auto *w = new ui::SelectionWindow(seek, s);
         if (s)
             if (auto k = s->database().selectTable(u"TRKD", u"trkdn"))
-                w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CategoryNameDelegate(categoryNames(*k), w));
+                w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CodeNameDelegate(
+                    [names = categoryNames(*k)](const QString &code) { return names.value(code.trimmed()); }, w));
         return w;
     });
 }

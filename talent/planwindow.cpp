@@ -25,7 +25,6 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
@@ -59,19 +58,6 @@ ui::MaintenanceSpec planSpec()
     s.counter.floorField = QStringLiteral("trplano");
     return s;
 }
-
-// The employee's name beside the number in the attendee grid.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(std::function<QString(const QString &)> lookup, QObject *parent)
-        : QStyledItemDelegate(parent), m_lookup(std::move(lookup))
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override { return m_lookup(value.toString()); }
-
-private:
-    std::function<QString(const QString &)> m_lookup;
-};
 
 QString lookUp(db::DataSession *s, QStringView alias, const QString &key, QStringView keyField, QStringView field)
 {
@@ -343,8 +329,8 @@ void PlanWindow::dataOpened()
     attendees->setCellEditor(4, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seekdept"), QStringLiteral("DEPT"),
                                  QStringLiteral("deptno"), {}});
     attendees->Grid1->setItemDelegateForColumn(
-        2, new NameDelegate([this](const QString &no) { return lookUp(session(), u"sales", no, u"salesno", u"salesname"); },
-                            attendees));
+        2, new CodeNameDelegate([this](const QString &no) { return lookUp(session(), u"sales", no, u"salesno", u"salesname"); },
+                                attendees));
     fpointer1->browse = [this] { browse(); };
     s.select(records()->mainAlias());
 }
