@@ -277,7 +277,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
             auto c = dbase.query(QStringLiteral("SELECT trkdname FROM \"TRKD\" WHERE trkdno = ?"), {sel.trkdno.trimmed()});
             trkdName = c && c->rowCount() ? c->value(0).toString() : QString();
         }
-        const QString layout = sel.format == 2 ? QStringLiteral("rpdtrplanc") : QStringLiteral("rpdtrplan");
+        const QString layout = chooseLayout(s);
         const QVariantHash values{{QStringLiteral("lcBdayno"), from},
                                   {QStringLiteral("lcEdayno"), to},
                                   {QStringLiteral("cPeriod"), period(from, to)},
@@ -311,7 +311,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
         values.insert(QStringLiteral("lnPtype"), s.option(QStringLiteral("format")));
         values.insert(QStringLiteral("cPlanperiod"), period(values.value(QStringLiteral("ldPlandate")).toDate(),
                                                             values.value(QStringLiteral("ldPlanedate")).toDate()));
-        const QString layout = s.option(QStringLiteral("format")) == 2 ? QStringLiteral("rptrplans") : QStringLiteral("rptrplan");
+        const QString layout = chooseLayout(s);
         return output::ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
     }
     case K::Record: {
@@ -385,7 +385,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
         const QString day = found ? head->value(2).toString() : QString();
         values.insert(QStringLiteral("cDatadate"),
                       day.size() == 8 ? qevra::run().dateText(QDate::fromString(day, QStringLiteral("yyyyMMdd"))) : QString());
-        const QString layout = s.option(QStringLiteral("opkey")) == 2 ? QStringLiteral("rptrck2") : QStringLiteral("rptrck1");
+        const QString layout = chooseLayout(s);
         return output::ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
     }
     case K::Evaluation: {
