@@ -570,7 +570,7 @@ PieceReportWindow::PieceReportWindow(bool perEmployee, std::unique_ptr<output::R
                 ui::reportReadFailure(db.lastError());
                 return output::ReportPlan::none({}, {});
             }
-            return output::ReportPlan::of({workTableRun(*this, std::move(*rows), pdqtyLayout(sel.order), values)});
+            return output::ReportPlan::of({workTableRun(std::move(*rows), pdqtyLayout(sel.order), values)});
         }
         const std::optional<QStringList> employees = pqtyEmployees(db, sel);
         if (!employees) {
@@ -584,7 +584,7 @@ PieceReportWindow::PieceReportWindow(bool perEmployee, std::unique_ptr<output::R
                 std::optional<db::Cursor> rows = pqtyRows(session()->database(), sel, list[i]);
                 QVariantHash v = values;
                 v.insert(QStringLiteral("lcSalesno"), list[i]);
-                return workTableRun(*this, rows ? std::move(*rows) : db::Cursor(), QStringLiteral("rpqty"), v);
+                return workTableRun(rows ? std::move(*rows) : db::Cursor(), QStringLiteral("rpqty"), v);
             },
             QStringLiteral("S無此薪資資料"), QStringLiteral("SNo such salary data"));
     });

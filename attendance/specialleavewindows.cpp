@@ -5,7 +5,6 @@
 #include "attendance/specialleave.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -19,7 +18,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -201,24 +199,6 @@ void SaltyearWindow::okClick()
 
 // ------------------------------------------------------------------ punrest
 
-output::ReportRun workTableRun(output::ReportWindow &w, db::Cursor rows, const QString &layout,
-                               const QVariantHash &values)
-{
-    const QString alias = db::uniqueTempName().toLower();
-    rows.first();
-    output::ReportRun r;
-    r.layout = layout;
-    r.workTable = w.session()->add(std::move(rows), alias);
-    r.values = values;
-    r.values.insert(QStringLiteral("nTotpage"), -1);
-    QPointer<output::ReportWindow> self(&w);
-    r.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return r;
-}
-
 PunrestWindow::PunrestWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
     : ReportWindow(QStringLiteral("punrest"), QStringLiteral("員工特休未休明細表"), driver.get(), parent),
       m_ownDriver(std::move(driver))
@@ -262,7 +242,7 @@ PunrestWindow::PunrestWindow(std::unique_ptr<output::ReportDriver> driver, QWidg
             qevra::run().setPublic(it.key(), it.value());
         m_lastValues = values;
         // No message of its own: an empty selection hands an empty work table over.
-        return output::ReportPlan::of({workTableRun(*this, std::move(*rows), QStringLiteral("rpunrest"), values)});
+        return output::ReportPlan::of({workTableRun(std::move(*rows), QStringLiteral("rpunrest"), values)});
     });
 }
 

@@ -68,10 +68,6 @@ private:
     QVariantHash m_lastValues;
 };
 
-// A run over a work table, empty or not, closed when the run ends.
-output::ReportRun workTableRun(output::ReportWindow &w, db::Cursor rows, const QString &layout,
-                               const QVariantHash &values);
-
 void registerSpecialLeaveWindows();
 
 } // namespace qevra::attendance

@@ -514,19 +514,27 @@ ReportPlan ReportWindow::workTablePlan(std::optional<db::Cursor> rows, const QSt
     }
     if (rows->rowCount() == 0)
         return ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
+    return ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
+}
+
+ReportRun ReportWindow::workTableRun(db::Cursor rows, const QString &layout, const QVariantHash &values)
+{
     ReportRun r;
     r.layout = layout;
-    r.workTable = data->add(std::move(*rows), alias);
     r.values = values;
     r.values.insert(QStringLiteral("nTotpage"), -1);
+    db::DataSession *data = session();
+    if (!data)
+        return r;
+    const QString alias = db::uniqueTempName().toLower();
+    rows.first();
+    r.workTable = data->add(std::move(rows), alias);
     QPointer<ReportWindow> self(this);
     r.erase = [self, alias] {
         if (self && self->session())
             self->session()->close(alias);
     };
-    return ReportPlan::of({r});
+    return r;
 }
 
 } // namespace qevra::output

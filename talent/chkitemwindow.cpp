@@ -1,6 +1,7 @@
 #include "talent/chkitemwindow.h"
 
 #include "database/cursor.h"
+#include "database/cursorcodes.h"
 #include "database/session.h"
 #include "personnel/codewindows.h"
 #include "runtime/decimal.h"
@@ -11,25 +12,9 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
-#include <QSet>
-
 namespace qevra::talent {
 
-QString duplicateItemCode(db::Cursor &items)
-{
-    QSet<QString> seen;
-    QString dup;
-    for (items.first(); !items.eof() && dup.isEmpty(); items.skip(1)) {
-        const QString code = items.text(u"chkitemno").trimmed();
-        if (code.isEmpty())
-            continue;
-        if (seen.contains(code))
-            dup = code;
-        seen.insert(code);
-    }
-    items.first();
-    return dup;
-}
+QString duplicateItemCode(db::Cursor &items) { return db::firstDuplicate(items, u"chkitemno"); }
 
 void ChkItemBar::saveClick()
 {

@@ -17,7 +17,6 @@
 
 #include <QEvent>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace qevra::talent {
@@ -51,33 +50,16 @@ QDate typedDate(const ui::GetKey *b)
     return ok ? d : QDate();
 }
 
-QHash<QString, QString> categoryNames(db::Database &db)
+QHash<QString, QString> categoryNames(db::Cursor &trkd)
 {
     QHash<QString, QString> out;
-    if (auto k = db.selectTable(u"TRKD", u"trkdn"))
-        for (k->first(); !k->eof(); k->skip(1)) {
-            const QString code = k->text(u"trkdno").trimmed();
-            if (!out.contains(code))   // the first of a code used twice
-                out.insert(code, k->text(u"trkdname").trimmed());
-        }
+    for (trkd.first(); !trkd.eof(); trkd.skip(1)) {
+        const QString code = trkd.text(u"trkdno").trimmed();
+        if (!out.contains(code))   // the first of a code used twice
+            out.insert(code, trkd.text(u"trkdname").trimmed());
+    }
     return out;
 }
-
-// The category's name in place of the code the column holds.
-class CategoryNameDelegate : public QStyledItemDelegate {
-public:
-    CategoryNameDelegate(QHash<QString, QString> names, QObject *parent)
-        : QStyledItemDelegate(parent), m_names(std::move(names))
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return m_names.value(value.toString().trimmed());
-    }
-
-private:
-    QHash<QString, QString> m_names;
-};
 
 const QList<ui::GridColumn> &planColumns(const char *nameField)
 {
@@ -92,6 +74,21 @@ const QList<ui::GridColumn> &planColumns(const char *nameField)
     return QLatin1String(nameField) == QLatin1String("trkdname") ? lookup : seek;
 }
 } // namespace
+
+CodeNameDelegate::CodeNameDelegate(std::function<QString(const QString &)> name, QObject *parent)
+    : QStyledItemDelegate(parent), m_name(std::move(name))
+{
+}
+
+QString CodeNameDelegate::displayText(const QVariant &value, const QLocale &) const { return m_name(value.toString()); }
+
+void addCategoryItems(QComboBox &box, db::Cursor &trkd)
+{
+    for (trkd.first(); !trkd.eof(); trkd.skip(1)) {
+        const QString code = trkd.text(u"trkdno").trimmed();
+        box.addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + trkd.text(u"trkdname").trimmed(), code);
+    }
+}
 
 std::optional<db::Cursor> plansStarting(db::Database &db, const QDate &from, const QDate &to, const QString &category)
 {
@@ -141,13 +138,10 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     place(categoryName, 3, 33, 30, 1.6);
     category->addItem(QString(), QString());
     if (callerSession)
-        if (auto k = callerSession->database().selectTable(u"TRKD", u"trkdn"))
-            for (k->first(); !k->eof(); k->skip(1)) {
-                const QString code = k->text(u"trkdno").trimmed();
-                category->addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + k->text(u"trkdname").trimmed(), code);
-                if (!m_names.contains(code))
-                    m_names.insert(code, k->text(u"trkdname").trimmed());
-            }
+        if (auto k = callerSession->database().selectTable(u"TRKD", u"trkdn")) {
+            addCategoryItems(*category, *k);
+            m_names = categoryNames(*k);
+        }
     connect(category, &QComboBox::activated, this, [this] { showCategoryName(); });
 
     place(new ui::SLabel(QStringLiteral("查詢訓練起始日"), this), 5, 2, 16, 1.6);
@@ -280,7 +274,9 @@ void registerPlanQueryWindows()
         db::DataSession *s = caller ? caller->session() : nullptr;
         auto *w = new ui::SelectionWindow(seek, s);
         if (s)
-            w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CategoryNameDelegate(categoryNames(s->database()), w));
+            if (auto k = s->database().selectTable(u"TRKD", u"trkdn"))
+                w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CodeNameDelegate(
+                    [names = categoryNames(*k)](const QString &code) { return names.value(code.trimmed()); }, w));
         return w;
     });
 }

@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStyledItemDelegate>
+
+#include <functional>
 #include <optional>
 
 namespace qevra::db {
@@ -24,6 +27,20 @@ namespace qevra::talent {
 // plans whose first day lies from `from` to `to` (both included) and, when
 // `category` is not blank, of that category; in number order.
 std::optional<db::Cursor> plansStarting(db::Database &db, const QDate &from, const QDate &to, const QString &category);
+
+// A grid column that shows a name in place of the code it holds.
+class CodeNameDelegate : public QStyledItemDelegate {
+public:
+    CodeNameDelegate(std::function<QString(const QString &code)> name, QObject *parent);
+    QString displayText(const QVariant &value, const QLocale &) const override;
+
+private:
+    std::function<QString(const QString &)> m_name;
+};
+
+// The rows of `trkd` (TRKD in code order) as the category drop-downs list
+// them: the code padded to ten, a blank and the name; the code as the data.
+void addCategoryItems(QComboBox &box, db::Cursor &trkd);
 
 class PlanQueryWindow : public ui::StdForms {
     Q_OBJECT

@@ -10,10 +10,12 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/planquery.h"
 #include "talent/talentrules.h"
 #include "talent/trainingrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/gridmodel.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
@@ -23,7 +25,6 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
@@ -47,6 +48,7 @@ ui::MaintenanceSpec planSpec()
     s.keyPicker = QStringLiteral("seektrplan");
     s.keyTable = QStringLiteral("TRPLAN");
     s.keyOrder = QStringLiteral("trplann");
+    s.queryWindow = QStringLiteral("trplanfmt");
     s.counter.field = QStringLiteral("trpnseqno");
     s.counter.prefix = get2mark(62, 1).trimmed();
     s.counter.gapless = [] { return get2mark(63, 1) == u"0"; };
@@ -56,19 +58,6 @@ ui::MaintenanceSpec planSpec()
     s.counter.floorField = QStringLiteral("trplano");
     return s;
 }
-
-// The employee's name beside the number in the attendee grid.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(std::function<QString(const QString &)> lookup, QObject *parent)
-        : QStyledItemDelegate(parent), m_lookup(std::move(lookup))
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override { return m_lookup(value.toString()); }
-
-private:
-    std::function<QString(const QString &)> m_lookup;
-};
 
 QString lookUp(db::DataSession *s, QStringView alias, const QString &key, QStringView keyField, QStringView field)
 {
@@ -324,10 +313,7 @@ void PlanWindow::dataOpened()
         if (auto c = s.database().selectTable(QString::fromLatin1(table), QString::fromLatin1(tag)))
             s.add(std::move(*c), QString::fromLatin1(alias), QString::fromLatin1(table));
     if (db::Cursor *k = s.cursor(u"trkd"))
-        for (k->first(); !k->eof(); k->skip(1))
-            category->addItem(cp950::padRight(cp950::left(k->text(u"trkdno").trimmed(), 10), 10) + u' '
-                                  + k->text(u"trkdname").trimmed(),
-                              k->text(u"trkdno").trimmed());
+        addCategoryItems(*category, *k);
     using C = ui::GridColumn;
     const auto c = [](const char *f, const char *caption) { return C{QString::fromLatin1(f), QString::fromUtf8(caption)}; };
     attendees->setSource(&s, QStringLiteral("trplans_v"),
@@ -343,8 +329,8 @@ void PlanWindow::dataOpened()
     attendees->setCellEditor(4, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seekdept"), QStringLiteral("DEPT"),
                                  QStringLiteral("deptno"), {}});
     attendees->Grid1->setItemDelegateForColumn(
-        2, new NameDelegate([this](const QString &no) { return lookUp(session(), u"sales", no, u"salesno", u"salesname"); },
-                            attendees));
+        2, new CodeNameDelegate([this](const QString &no) { return lookUp(session(), u"sales", no, u"salesno", u"salesname"); },
+                                attendees));
     fpointer1->browse = [this] { browse(); };
     s.select(records()->mainAlias());
 }
@@ -453,20 +439,8 @@ void PlanWindow::goTo(const QString &number)
 {
     if (ui::isNoShow(number))
         return;
-    if (records()->requeryMain())
-        records()->findKey(number.trimmed());
-    records()->requeryItems();
+    ui::applyQueryResult(*records(), number);
     session()->select(records()->mainAlias());
-    refresh();
-}
-
-void PlanWindow::query()
-{
-    session()->select(records()->mainAlias());
-    // Closed by its title bar, the query window leaves this: the plan stays.
-    run().setPublic(kResult, QStringLiteral("NOSHOW    "));
-    ui::WindowRegistry::instance().openModal(QStringLiteral("trplanfmt"), {}, cmdmenu1);
-    goTo(run().value(kResult).toString());
     refresh();
 }
 

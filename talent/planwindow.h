@@ -48,7 +48,6 @@ protected:
     void dataOpened() override;
     void save() override;
     void remove() override;
-    void query() override;
     void print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

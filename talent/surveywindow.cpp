@@ -10,6 +10,7 @@
 #include "talent/surveyrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
@@ -45,6 +46,7 @@ ui::MaintenanceSpec surveySpec()
     s.keyPicker = QStringLiteral("seektrck");
     s.keyTable = QStringLiteral("TRCK");
     s.keyOrder = QStringLiteral("trckn");
+    s.queryWindow = QStringLiteral("trckfmt");
     s.counter.field = QStringLiteral("trckseqno");
     s.counter.prefix = n.prefix;
     s.counter.gapless = [] { return SurveyNumbering::fromRun().serial; };
@@ -305,19 +307,8 @@ void SurveyWindow::goTo(const QString &number)
 {
     if (ui::isNoShow(number))
         return;
-    if (records()->requeryMain())
-        records()->findKey(number.trimmed());
-    records()->requeryItems();
+    ui::applyQueryResult(*records(), number);
     session()->select(records()->mainAlias());
-    refresh();
-}
-
-void SurveyWindow::query()
-{
-    session()->select(records()->mainAlias());
-    run().setPublic(kResult, QString());
-    ui::WindowRegistry::instance().openModal(QStringLiteral("trckfmt"), {}, cmdmenu1);
-    goTo(run().value(kResult).toString().left(14));
     refresh();
 }
 

@@ -40,7 +40,6 @@ protected:
     bool checkSave() override;
     void prepareSave() override;
     void dataOpened() override;
-    void query() override;
     void print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,7 +3,6 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "output/datespan.h"
 #include "output/rangechoosers.h"
 #include "runtime/cp950.h"
@@ -250,26 +249,6 @@ QString TrainingPrintWindow::comboValue(const QString &name) const
     return i >= 0 ? box->itemData(i).toString() : text;
 }
 
-output::ReportRun TrainingPrintWindow::cursorRun(db::Cursor rows, const QString &layout, QVariantHash values)
-{
-    output::ReportRun r;
-    r.layout = layout;
-    values.insert(QStringLiteral("nTotpage"), -1);
-    r.values = std::move(values);
-    db::DataSession *data = session();
-    if (!data)
-        return r;
-    const QString alias = db::uniqueTempName().toLower();
-    rows.first();
-    r.workTable = data->add(std::move(rows), alias);
-    QPointer<TrainingPrintWindow> self(this);
-    r.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return r;
-}
-
 output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
 {
     db::DataSession *data = session();
@@ -298,7 +277,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
             auto c = dbase.query(QStringLiteral("SELECT trkdname FROM \"TRKD\" WHERE trkdno = ?"), {sel.trkdno.trimmed()});
             trkdName = c && c->rowCount() ? c->value(0).toString() : QString();
         }
-        const QString layout = sel.format == 2 ? QStringLiteral("rpdtrplanc") : QStringLiteral("rpdtrplan");
+        const QString layout = chooseLayout(s);
         const QVariantHash values{{QStringLiteral("lcBdayno"), from},
                                   {QStringLiteral("lcEdayno"), to},
                                   {QStringLiteral("cPeriod"), period(from, to)},
@@ -313,7 +292,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
                                   {QStringLiteral("lnPtype"), sel.format},
                                   {QStringLiteral("lnPname"), layout}};
         // No enrolment still prints: the layout's heading over no row.
-        return output::ReportPlan::of({cursorRun(std::move(*rows), layout, values)});
+        return output::ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
     }
     case K::Plan: {
         const QString no = s.text(QStringLiteral("trplano"));
@@ -332,8 +311,8 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
         values.insert(QStringLiteral("lnPtype"), s.option(QStringLiteral("format")));
         values.insert(QStringLiteral("cPlanperiod"), period(values.value(QStringLiteral("ldPlandate")).toDate(),
                                                             values.value(QStringLiteral("ldPlanedate")).toDate()));
-        const QString layout = s.option(QStringLiteral("format")) == 2 ? QStringLiteral("rptrplans") : QStringLiteral("rptrplan");
-        return output::ReportPlan::of({cursorRun(std::move(*rows), layout, values)});
+        const QString layout = chooseLayout(s);
+        return output::ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
     }
     case K::Record: {
         TrainingRecordSelection sel{from, to, s.text(QStringLiteral("sales_from")), s.text(QStringLiteral("sales_to")),
@@ -348,7 +327,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
                                   {QStringLiteral("lcPlaname"), sel.planame},     {QStringLiteral("lcDeptno"), sel.deptno},
                                   {QStringLiteral("lFmtmk"), cards}};
         if (!cards)
-            return output::ReportPlan::of({cursorRun(std::move(*rows), QStringLiteral("rptrplana"), values)});
+            return output::ReportPlan::of({workTableRun(std::move(*rows), QStringLiteral("rptrplana"), values)});
         // A card an employee, one report each; no employee, no card and no message.
         auto list = std::make_shared<QList<db::Cursor>>(trainingRecordCards(*rows));
         QPointer<TrainingPrintWindow> self(this);
@@ -362,7 +341,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
                 v.insert(QStringLiteral("cSalesname"), card.value(u"salesname"));
                 v.insert(QStringLiteral("cDeptname"), card.value(u"deptname"));
                 v.insert(QStringLiteral("cStartdate"), qevra::run().dateText(card.value(u"startdate").toDate()));
-                return self ? self->cursorRun(std::move(card), QStringLiteral("rptrplans1"), v) : output::ReportRun{};
+                return self ? self->workTableRun(std::move(card), QStringLiteral("rptrplans1"), v) : output::ReportRun{};
             },
             QString(), QString());
     }
@@ -389,7 +368,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
                                   {QStringLiteral("lcFocusman"), sel.focusman},
                                   {QStringLiteral("nTotp"), QVariant::fromValue(shares.nTotp)},
                                   {QStringLiteral("cDaydec"), getmark(273, 1)}};
-        return output::ReportPlan::of({cursorRun(std::move(*shares.rows), QStringLiteral("rpttrplan"), values)});
+        return output::ReportPlan::of({workTableRun(std::move(*shares.rows), QStringLiteral("rpttrplan"), values)});
     }
     case K::Survey: {
         const QString no = s.text(QStringLiteral("tradeno"));
@@ -406,8 +385,8 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
         const QString day = found ? head->value(2).toString() : QString();
         values.insert(QStringLiteral("cDatadate"),
                       day.size() == 8 ? qevra::run().dateText(QDate::fromString(day, QStringLiteral("yyyyMMdd"))) : QString());
-        const QString layout = s.option(QStringLiteral("opkey")) == 2 ? QStringLiteral("rptrck2") : QStringLiteral("rptrck1");
-        return output::ReportPlan::of({cursorRun(std::move(*rows), layout, values)});
+        const QString layout = chooseLayout(s);
+        return output::ReportPlan::of({workTableRun(std::move(*rows), layout, values)});
     }
     case K::Evaluation: {
         EvaluationSelection sel{from,
@@ -426,7 +405,7 @@ output::ReportPlan TrainingPrintWindow::plan(const output::ReportSelection &s)
                                   {QStringLiteral("lcBtrplano"), sel.trplanoFrom}, {QStringLiteral("lcEtrplano"), sel.trplanoTo},
                                   {QStringLiteral("lcBdeptno"), sel.deptFrom},  {QStringLiteral("lcEdeptno"), sel.deptTo},
                                   {QStringLiteral("lcTrciname"), sel.trciname}, {QStringLiteral("lcTrckname"), sel.trckname}};
-        return output::ReportPlan::of({cursorRun(std::move(*rows), QStringLiteral("rptrplani"), values)});
+        return output::ReportPlan::of({workTableRun(std::move(*rows), QStringLiteral("rptrplani"), values)});
     }
     }
     return output::ReportPlan::none({}, {});

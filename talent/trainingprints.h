@@ -36,9 +36,6 @@ protected:
 
 private:
     output::ReportPlan plan(const output::ReportSelection &s);
-    // One run over `rows` made a work table of the window's data
-    // environment (also when it has no row).
-    output::ReportRun cursorRun(db::Cursor rows, const QString &layout, QVariantHash values);
     QString comboValue(const QString &name) const;
     void fillCombos();
 

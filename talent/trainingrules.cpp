@@ -1,7 +1,7 @@
 #include "talent/trainingrules.h"
 
 #include "database/database.h"
-#include "database/locks.h"
+#include "database/heldlocks.h"
 #include "database/lookups.h"
 #include "database/tablesave.h"
 #include "runtime/cp950.h"
@@ -36,32 +36,6 @@ std::vector<int> rowsOf(db::Cursor &history, const QString &employee)
             out.push_back(i);
     return out;
 }
-
-// Holds a table's file lock for one save unless the station held it already.
-class FileLock {
-public:
-    FileLock(db::LockManager &locks, const QString &table) : m_locks(locks), m_table(table)
-    {
-        if (m_locks.holdsFile(table)) {
-            m_ok = true;
-            return;
-        }
-        const bool rows = m_locks.holdsAny(table);
-        m_ok = db::lockWithin([&] { return m_locks.tryLockFile(table); });
-        m_release = m_ok && !rows;
-    }
-    ~FileLock()
-    {
-        if (m_release)
-            m_locks.unlockAll(m_table);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    db::LockManager &m_locks;
-    QString m_table;
-    bool m_ok = false, m_release = false;
-};
 
 // The stored attendee rows of `plan`, buffered.
 std::optional<db::Cursor> storedAttendees(db::Database &db, const QString &plan)
@@ -264,8 +238,8 @@ CoursePlanStore::Outcome CoursePlanStore::save(const QString &categoryName)
             now.append({lines->text(u"salesno").trimmed(), lines->text(u"trem")});
     lines->first();
 
-    FileLock lock(db.locks(), kHistory);
-    if (!lock.ok())
+    db::HeldLocks locks(db.locks());
+    if (!locks.file(kHistory))
         return Outcome::Locked;
     // Inside the transaction, after the key checks: the plan's attendees as
     // stored and their history, read under the lock, rebuilt and written.
@@ -307,13 +281,8 @@ CoursePlanStore::Outcome CoursePlanStore::remove()
         return Outcome::Failed;
     db::Database &db = m_records.database();
     const QString plan = m->text(u"trplano").trimmed();
-    FileLock lock(db.locks(), kHistory);
-    if (!lock.ok())
-        return Outcome::Locked;
-    const qint64 recno = m->recno();
-    const bool heldRow = recno > 0 && db.locks().holdsRow(QStringLiteral("TRPLAN"), recno);
-    if (recno > 0 && !heldRow
-        && !db::lockWithin([&] { return db.locks().tryLockRow(QStringLiteral("TRPLAN"), recno); }))
+    db::HeldLocks locks(db.locks());
+    if (!locks.file(kHistory) || (m->recno() > 0 && !locks.row(QStringLiteral("TRPLAN"), m->recno())))
         return Outcome::Locked;
     db::Cursor stored, history;
     m->markDeleted();
@@ -335,8 +304,6 @@ CoursePlanStore::Outcome CoursePlanStore::remove()
         history = std::move(*h);
         return true;
     });
-    if (recno > 0 && !heldRow)
-        db.locks().unlockRow(QStringLiteral("TRPLAN"), recno);
     if (std::find(ok.begin(), ok.end(), false) != ok.end()) {
         m->revert();
         return Outcome::Failed;

@@ -1,6 +1,7 @@
 #include "talent/trkdwindow.h"
 
 #include "database/cursor.h"
+#include "database/cursorcodes.h"
 #include "database/session.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -8,25 +9,7 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
-#include <QSet>
-
 namespace qevra::talent {
-
-QString duplicateCode(db::Cursor &rows, QStringView field)
-{
-    QSet<QString> seen;
-    QString dup;
-    for (rows.first(); !rows.eof() && dup.isEmpty(); rows.skip(1)) {
-        const QString code = rows.text(field).trimmed();
-        if (code.isEmpty())
-            continue;
-        if (seen.contains(code))
-            dup = code;
-        seen.insert(code);
-    }
-    rows.first();
-    return dup;
-}
 
 void TrkdBar::saveClick()
 {
@@ -34,7 +17,7 @@ void TrkdBar::saveClick()
     ui::StdForms *f = form();
     if (!v || !f)
         return;
-    if (const QString dup = duplicateCode(*v, u"trkdno"); !dup.isEmpty()) {
+    if (const QString dup = db::firstDuplicate(*v, u"trkdno"); !dup.isEmpty()) {
         msgbox(QStringLiteral("W訓練類別 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
                QStringLiteral("WTraining category ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
         f->refresh();

@@ -8,15 +8,7 @@
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
-namespace qevra::db {
-class Cursor;
-}
-
 namespace qevra::talent {
-
-// The first code (trimmed) of `field` that two rows share, empty when every
-// code is once; blank codes are not counted.
-QString duplicateCode(db::Cursor &rows, QStringView field);
 
 class TrkdBar : public ui::CmdMenu2 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/recordset.h"
 
 #include "database/database.h"
+#include "database/heldlocks.h"
 #include "database/locks.h"
 #include "database/session.h"
 #include "database/tablesave.h"
@@ -14,47 +15,6 @@
 namespace qevra::ui {
 
 namespace {
-
-// The locks a save takes for its checks, released once it has committed or
-// rolled back; a lock the station held before stays held.
-class SaveLocks {
-public:
-    explicit SaveLocks(db::LockManager &locks) : m_locks(locks) {}
-    ~SaveLocks()
-    {
-        for (const auto &[table, recno] : m_rows)
-            m_locks.unlockRow(table, recno);
-        for (const QString &table : std::as_const(m_files))
-            m_locks.unlockAll(table);
-    }
-    bool row(const QString &table, qint64 recno)
-    {
-        if (m_locks.holdsRow(table, recno))
-            return true;
-        if (!db::lockWithin([&] { return m_locks.tryLockRow(table, recno); }))
-            return false;
-        m_rows.append({table, recno});
-        return true;
-    }
-    bool file(const QString &table)
-    {
-        if (m_locks.holdsFile(table))
-            return true;
-        // Over row locks of this station the file lock stays with them, until
-        // the station unlocks the table.
-        const bool holdsRows = m_locks.holdsAny(table);
-        if (!db::lockWithin([&] { return m_locks.tryLockFile(table); }))
-            return false;
-        if (!holdsRows)
-            m_files << table;
-        return true;
-    }
-
-private:
-    db::LockManager &m_locks;
-    QList<std::pair<QString, qint64>> m_rows;
-    QStringList m_files;
-};
 
 // A view's column as the column of its base table that it writes.
 db::Column baseColumn(const db::Column &c)
@@ -387,7 +347,7 @@ QString RecordSet::save()
         ok = prepareInTransaction ? db::saveAllChecked(database(), cursors, mode, prepared, false)
                                   : db::saveAll(database(), cursors, mode, false);
     } else {
-        SaveLocks locks(database().locks());
+        db::HeldLocks locks(database().locks());
         const bool locked = (!header || header->recno <= 0 || locks.row(m->baseTable, header->recno))
                             && (newKeys.isEmpty() || locks.file(m->baseTable));
         if (!locked) {
@@ -471,7 +431,7 @@ bool RecordSet::deleteCurrent()
             keys[size_t(i)] = itemParameter(i);
             cursors.push_back(&stored[size_t(i)]);
         }
-    SaveLocks locks(database().locks());
+    db::HeldLocks locks(database().locks());
     if (!m->baseTable.isEmpty() && m->recno() > 0 && !locks.row(m->baseTable, m->recno())) {
         m_failure = SaveFailure::Locked;
         return false;

@@ -183,8 +183,9 @@ protected:
         const QString t = QString::fromLatin1(table);
         ASSERT_TRUE(db->exec(db->backend() == db::Backend::Postgres ? u"DROP TRIGGER refuse ON \"%1\""_s.arg(t)
                                                                     : u"DROP TRIGGER refuse"_s));
-        if (db->backend() == db::Backend::Postgres)
+        if (db->backend() == db::Backend::Postgres) {
             ASSERT_TRUE(db->exec(u"DROP FUNCTION refuse_%1()"_s.arg(t.toLower())));
+        }
     }
 };
 
