@@ -36,11 +36,7 @@ namespace {
 QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
 bool taiwanDates() { return getmark(31, 1) == u"0"; }
 bool serialNumbers() { return getmark(363, 1) != u"1"; }
-Decimal num(const QVariant &v)
-{
-    const Decimal d = Decimal::fromVariant(v);
-    return d.isValid() ? d : Decimal();
-}
+using payedit::num;
 
 // Grid columns (1-based) of pages 2 and 3.
 enum LineCol { CCode = 1, CName, CUnitPrice, CQty, CUnit, CAmount, CRemark };
