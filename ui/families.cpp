@@ -85,6 +85,23 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
     });
 }
 
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
+                                     QList<int> sortable, const QString &title, const QString &resultVariable)
+{
+    const StdForms *caller = request.callerForm();
+    db::DataSession *session = caller ? caller->session() : nullptr;
+    QString cursorName = request.args.value(0).toString();
+    if (cursorName.isEmpty())
+        cursorName = run().value(u"cTfilebrs").toString();
+    db::Cursor *cursor = session ? session->cursor(cursorName) : nullptr;
+    auto *w = new SortedBrowseWindow(name, cursor, std::move(columns), std::move(sortable));
+    w->setWindowTitle(title);
+    w->setSession(session);
+    w->pfuture1 = cursorName;
+    w->presultvar = resultVariable;
+    return w;
+}
+
 void writeResultVariable(const QString &variable, const QString &value)
 {
     if (!variable.trimmed().isEmpty())

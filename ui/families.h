@@ -16,6 +16,8 @@
 namespace qevra::ui {
 
 class RecordSet;
+class SortedBrowseWindow;
+struct OpenRequest;
 
 // The query protocol of a maintenance window: unless the answer is
 // "NOSHOW", re-read the main view, go to the row with that key (the first
@@ -35,6 +37,12 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
 // `typedSort`: the sort list takes typed texts (SortedBrowseWindow::setSortTexts).
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable = {}, const QString &title = {}, bool typedSort = false);
+// A sorted browse window `name` over a work cursor of the caller's session:
+// the one named by the request's first argument, else by the run's
+// cTfilebrs (the name kept in pfuture1); a pick is also written into
+// `resultVariable`.
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
+                                     QList<int> sortable, const QString &title, const QString &resultVariable);
 
 // The result variable of a query or browse window (cTradeno, cSalesno,
 // cLogno ...): a public variable of the run, read by the caller and by site
