@@ -6,7 +6,6 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/applicantcopy.h"
 #include "personnel/checks.h"
 #include "personnel/employeequery.h"
@@ -1284,19 +1283,11 @@ void EmployeeWindow::print()
 
 void EmployeeWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = employeeBrowseRows(records()->database(), true);
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(*records(), employeeBrowseRows(records()->database(), true),
+                                       QStringLiteral("looksalesbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("looksalesbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    moveTo(run().value(kResult).toString());
+    moveTo(*picked);
     refresh();
 }
 

@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -15,6 +14,7 @@
 #include "talent/talentrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
@@ -407,23 +407,16 @@ void CheckerWindow::print()
 
 void CheckerWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = records()->database().query(
-        QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
-                       "ORDER BY a.tradeno"));
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(
+        *records(),
+        records()->database().query(
+            QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
+                           "ORDER BY a.tradeno")),
+        QStringLiteral("lookckerbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookckerbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 

@@ -6,7 +6,6 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
 #include "personnel/photo.h"
 #include "runtime/cp950.h"
@@ -711,21 +710,12 @@ void TalentWindow::print()
 
 void TalentWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = records()->database().query(talentBrowseQuery());
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(*records(), records()->database().query(talentBrowseQuery()),
+                                       QStringLiteral("lookintvbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookintvbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 

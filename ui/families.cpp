@@ -67,6 +67,23 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
     return true;
 }
 
+std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> rows, const QString &browseWindow,
+                                  const QString &resultVariable, QWidget *caller)
+{
+    run().setPublic(resultVariable, QString(10, u' '));
+    if (!rows) {
+        reportReadFailure(records.database().lastError());
+        return std::nullopt;
+    }
+    const QString alias = db::uniqueTempName().toLower();
+    rows->first();
+    records.session().add(std::move(*rows), alias);
+    run().setPublic(QStringLiteral("cTfilebrs"), alias);
+    WindowRegistry::instance().openModal(browseWindow, {alias}, caller);
+    records.session().close(alias);
+    return run().value(resultVariable).toString();
+}
+
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable, const QString &title, bool typedSort)
 {

@@ -12,6 +12,7 @@
 #include <QSortFilterProxyModel>
 
 #include <functional>
+#include <optional>
 
 namespace qevra::ui {
 
@@ -31,6 +32,12 @@ bool applyQueryResult(RecordSet &records, const QString &answer);
 // window to its record (the first row when it is gone). True when it moved;
 // a failed read is reported.
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
+// The same over rows the window read itself (a join its main view lacks):
+// `resultVariable` blanked, the rows in a work cursor under a unique name
+// (also the run's cTfilebrs) for the modal `browseWindow`; the answer is what
+// the browse left in `resultVariable`. nullopt when rows is (reported).
+std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> rows, const QString &browseWindow,
+                                  const QString &resultVariable, QWidget *caller);
 // A sorted browse window over the caller's cursor named by its parameter;
 // a pick is also written into the run's `resultVariable` (cOrgno ...).
 // `title` replaces the window's default caption when given.
