@@ -8,6 +8,7 @@
 #include "database/session.h"
 #include "personnel/applicantcopy.h"
 #include "personnel/checks.h"
+#include "personnel/datebutton.h"
 #include "personnel/employeequery.h"
 #include "personnel/employeesave.h"
 #include "personnel/itempage.h"
@@ -252,20 +253,8 @@ ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const
         m_todayOnEntry << b;
         b->Text1->installEventFilter(this);
     }
-    if (calendar) {
-        auto *button = new QPushButton(QStringLiteral("…"), page);
-        button->setObjectName(field + QStringLiteral("cal"));
-        button->setToolTip(QStringLiteral("萬年曆"));
-        button->setFocusPolicy(Qt::NoFocus);
-        place(button, top, left + 20.2, 2.5, 1.6);
-        connect(button, &QPushButton::clicked, this, [this, b] {
-            if (!entryAllowed())
-                return;
-            b->Text1->pickDate();
-            binder()->store();
-            refresh();
-        });
-    }
+    if (calendar)
+        addPageCalendarButton(*this, page, b, top, left + 20.2);
     return b;
 }
 

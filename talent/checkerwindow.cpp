@@ -4,6 +4,7 @@
 #include "database/lookups.h"
 #include "database/session.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -110,18 +111,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : MaintenanceWindow(checkerSpec(),
         b->props().penablecalendar = true;
         m_todayOnEntry << b;
         b->Text1->installEventFilter(this);
-        auto *cal = new QPushButton(QStringLiteral("…"), this);
-        cal->setObjectName(field + QStringLiteral("cal"));
-        cal->setToolTip(QStringLiteral("萬年曆"));
-        cal->setFocusPolicy(Qt::NoFocus);
-        place(cal, top, left + 22.2, 2.5, 1.6);
-        connect(cal, &QPushButton::clicked, this, [this, b] {
-            if (!entryAllowed())
-                return;
-            b->Text1->pickDate();
-            binder()->store();
-            refresh();
-        });
+        personnel::addPageCalendarButton(*this, this, b, top, left + 22.2);
         return b;
     };
     dated(QStringLiteral("考核日期"), QStringLiteral("datadate"), 5, 80);

@@ -7,6 +7,7 @@
 #include "database/lookups.h"
 #include "database/session.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "personnel/photo.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -125,18 +126,7 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
     datadate->props().penablecalendar = true;
     m_todayOnEntry << datadate;
     datadate->Text1->installEventFilter(this);
-    auto *cal = new QPushButton(QStringLiteral("…"), this);
-    cal->setObjectName(QStringLiteral("datadatecal"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setFocusPolicy(Qt::NoFocus);
-    place(cal, 5, 85.5, 2.5, 1.6);
-    connect(cal, &QPushButton::clicked, this, [this] {
-        if (!entryAllowed())
-            return;
-        datadate->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    personnel::addPageCalendarButton(*this, this, datadate, 5, 85.5);
 
     pages = new ui::StdPage(this);
     pages->setObjectName(QStringLiteral("stdpage1"));
@@ -211,18 +201,7 @@ ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const Q
         m_todayOnEntry << b;
         b->Text1->installEventFilter(this);
     }
-    auto *button = new QPushButton(QStringLiteral("…"), page);
-    button->setObjectName(field + QStringLiteral("cal"));
-    button->setToolTip(QStringLiteral("萬年曆"));
-    button->setFocusPolicy(Qt::NoFocus);
-    place(button, top, left + 22.2, 2.5, 1.6);
-    connect(button, &QPushButton::clicked, this, [this, b] {
-        if (!entryAllowed())
-            return;
-        b->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    personnel::addPageCalendarButton(*this, page, b, top, left + 22.2);
     return b;
 }
 
