@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
 #include "ui/keyboxes.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -64,22 +64,6 @@ ui::MaintenanceSpec paySpec()
     }
     return s;
 }
-
-// A read-only column drawn from another column of its row.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(QObject *parent, const QHash<QString, QString> *names) : QStyledItemDelegate(parent), m_names(names) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_names->value(index.siblingAtColumn(CCode - 1).data().toString().trimmed());
-    }
-
-private:
-    const QHash<QString, QString> *m_names;
-};
 
 const char16_t *const kIncomeTypes[] = {u"62", u"63", u"65", u"66", u"67", u"68"};
 
@@ -483,7 +467,9 @@ void PayWindow::dataOpened()
         item.pshowselect = u"SITEM"_s;
         item.pshowkey = u"sitemno"_s;
         grid->setCellEditor(CCode, item);
-        grid->Grid1->setItemDelegateForColumn(CName - 1, new NameDelegate(grid->Grid1, &m_itemNames));
+        grid->Grid1->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(grid->Grid1, [this](const QModelIndex &i) {
+            return m_itemNames.value(i.siblingAtColumn(CCode - 1).data().toString().trimmed());
+        }));
         grid->model()->setDecimals(CUnitPrice - 1, m_priceDecimals);
         grid->model()->setDecimals(CQty - 1, m_qtyDecimals);
         grid->Grid1->verticalHeader()->setDefaultSectionSize(22);
