@@ -204,19 +204,10 @@ void SaltyearWindow::okClick()
 output::ReportRun workTableRun(output::ReportWindow &w, db::Cursor rows, const QString &layout,
                                const QVariantHash &values)
 {
-    const QString alias = db::uniqueTempName().toLower();
     rows.first();
-    output::ReportRun r;
-    r.layout = layout;
-    r.workTable = w.session()->add(std::move(rows), alias);
-    r.values = values;
-    r.values.insert(QStringLiteral("nTotpage"), -1);
-    QPointer<output::ReportWindow> self(&w);
-    r.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return r;
+    QVariantHash named = values;
+    named.insert(QStringLiteral("nTotpage"), -1);
+    return w.runOverTable(std::move(rows), layout, named);
 }
 
 PunrestWindow::PunrestWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *parent)

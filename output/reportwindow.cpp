@@ -505,19 +505,28 @@ ReportPlan ReportWindow::workTablePlan(std::optional<db::Cursor> rows, const QSt
     }
     if (rows->rowCount() == 0)
         return ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-    const QString alias = db::uniqueTempName().toLower();
     rows->first();
+    QVariantHash named = values;
+    named.insert(QStringLiteral("nTotpage"), -1);
+    return ReportPlan::of({runOverTable(std::move(*rows), layout, named)});
+}
+
+ReportRun ReportWindow::runOverTable(db::Cursor table, const QString &layout, const QVariantHash &values,
+                                     QString *alias)
+{
+    const QString name = db::uniqueTempName().toLower();
+    if (alias)
+        *alias = name;
     ReportRun r;
     r.layout = layout;
-    r.workTable = data->add(std::move(*rows), alias);
+    r.workTable = session()->add(std::move(table), name);
     r.values = values;
-    r.values.insert(QStringLiteral("nTotpage"), -1);
     QPointer<ReportWindow> self(this);
-    r.erase = [self, alias] {
+    r.erase = [self, name] {
         if (self && self->session())
-            self->session()->close(alias);
+            self->session()->close(name);
     };
-    return ReportPlan::of({r});
+    return r;
 }
 
 } // namespace qevra::output
