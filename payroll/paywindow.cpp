@@ -519,35 +519,9 @@ void PayWindow::dataOpened()
 }
 
 // The smallest (or greatest) number in PAY, in the key's order.
-QString PayWindow::firstKey(bool last)
-{
-    db::Database &database = records()->database();
-    const auto def = database.tableDef(u"PAY");
-    if (!def)
-        return {};
-    const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              last ? u"DESC"_s : u"ASC"_s),
-                                     {}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
-}
+QString PayWindow::firstKey(bool last) { return ui::edgeKey(records()->database(), u"PAY", u"tradeno", last); }
 
-QString PayWindow::keyAfter(const QString &key)
-{
-    db::Database &database = records()->database();
-    const auto def = database.tableDef(u"PAY");
-    if (!def)
-        return {};
-    const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              database.orderParameter(kc)),
-                                     {key}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
-}
+QString PayWindow::keyAfter(const QString &key) { return ui::keyAfter(records()->database(), u"PAY", u"tradeno", key); }
 
 void PayWindow::goToRecord(const QString &key)
 {
