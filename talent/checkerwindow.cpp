@@ -18,6 +18,7 @@
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -25,7 +26,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
@@ -58,23 +58,6 @@ ui::MaintenanceSpec checkerSpec()
     s.counter.floorField = QStringLiteral("tradeno");
     return s;
 }
-
-// The item's name beside its code.
-class ItemNameDelegate : public QStyledItemDelegate {
-public:
-    ItemNameDelegate(std::function<QString(const QString &)> lookup, QObject *parent)
-        : QStyledItemDelegate(parent), m_lookup(std::move(lookup))
-    {
-    }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_lookup(index.sibling(index.row(), 2).data(Qt::EditRole).toString());
-    }
-
-private:
-    std::function<QString(const QString &)> m_lookup;
-};
 
 Decimal num(const db::Cursor &c, QStringView f) { return Decimal::fromVariant(c.value(f)); }
 
@@ -330,7 +313,8 @@ void CheckerWindow::dataOpened()
     for (ui::XBrowse *g : {attendance, rewards}) {
         g->setCellEditor(3, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seekchkitem"), QStringLiteral("CHKITEM"),
                              QStringLiteral("chkitemno"), {}});
-        g->Grid1->setItemDelegateForColumn(3, new ItemNameDelegate(itemName, g));
+        // The item's name beside its code.
+        g->Grid1->setItemDelegateForColumn(3, ui::lookupDelegate(g, 2, itemName));
     }
     fpointer1->browse = [this] { browse(); };
     s.select(records()->mainAlias());

@@ -23,6 +23,7 @@
 #include "ui/getimage.h"
 #include "ui/keylookup.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
@@ -79,21 +79,6 @@ ui::MaintenanceSpec talentSpec()
     s.counter.floorField = QStringLiteral("tradeno");
     return s;
 }
-
-// A cell showing a fixed caption (the "瀏灠" button of an attachment line).
-class CaptionDelegate : public QStyledItemDelegate {
-public:
-    CaptionDelegate(QString caption, QObject *parent) : QStyledItemDelegate(parent), m_caption(std::move(caption)) {}
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_caption;
-        option->displayAlignment = Qt::AlignCenter;
-    }
-
-private:
-    QString m_caption;
-};
 
 bool flagValue(const db::Cursor *c, QStringView field)
 {
@@ -422,7 +407,7 @@ void TalentWindow::buildGrids()
                      {c("line_no", "項次"), c("dockind", "資料類別"), c("docrem", "附件摘要"), c("docpath", "附件檔名"),
                       c("docview", "附件內容")},
                      QStringLiteral("11110"));
-    documents->Grid1->setItemDelegateForColumn(4, new CaptionDelegate(QStringLiteral("瀏灠"), documents));
+    documents->Grid1->setItemDelegateForColumn(4, new ui::CaptionDelegate(QStringLiteral("瀏灠"), documents));
     connect(documents, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         documents->Grid1->setToolTip(column == 4 ? QStringLiteral("按滑鼠二下可瀏覽檔案,選擇圖形檔") : QString());
     });
