@@ -121,8 +121,7 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
     salesname->setObjectName(QStringLiteral("salesname"));
     datadate = addField(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 5, 63, 20);
     datadate->setObjectName(QStringLiteral("datadate"));
-    m_todayOnEntry << datadate;
-    datadate->Text1->installEventFilter(this);
+    fillTodayOnEntry(datadate);
     dateCalendar = new QPushButton(QStringLiteral("…"), this);
     dateCalendar->setObjectName(QStringLiteral("datadatecal"));
     dateCalendar->setToolTip(QStringLiteral("萬年曆"));
@@ -215,10 +214,8 @@ ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const
 {
     ui::GetKey *b = box(page, caption, field, top, left, 20, cp950::byteLength(caption) > 8 ? 11 : 9);
     b->props().penablecalendar = true;
-    if (todayOnEntry) {
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
-    }
+    if (todayOnEntry)
+        fillTodayOnEntry(b);
     if (calendar)
         addPageCalendarButton(*this, page, b, top, left + 20.2);
     return b;
@@ -1248,13 +1245,6 @@ void EmployeeWindow::browse()
 
 bool EmployeeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(todayDate());
-    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         if (watched == idno->Text1 || watched == idmark->Text1) {
             ui::WindowRegistry::instance().openModal(watched == idno->Text1 ? QStringLiteral("salidno")

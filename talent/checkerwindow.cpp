@@ -92,8 +92,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : MaintenanceWindow(checkerSpec(),
     const auto dated = [this](const QString &caption, const QString &field, double top, double left) {
         ui::GetKey *b = headerBox(this, caption, field, top, left, 22);
         b->props().penablecalendar = true;
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
+        fillTodayOnEntry(b);
         personnel::addPageCalendarButton(*this, this, b, top, left + 22.2);
         return b;
     };
@@ -392,18 +391,6 @@ void CheckerWindow::browse()
     if (!picked->trimmed().isEmpty())
         goTo(*picked);
     refresh();
-}
-
-bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(run().workDate());
-    }
-    return MaintenanceWindow::eventFilter(watched, event);
 }
 
 void registerCheckerWindows()

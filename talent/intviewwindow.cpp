@@ -42,8 +42,6 @@ namespace {
 
 const QString kResult = QStringLiteral("cTradeno");
 
-QDate todayDate() { return run().workDate(); }
-
 const QStringList &educationLevels()
 {
     static const QStringList levels{QStringLiteral("國小以下"), QStringLiteral("國小"), QStringLiteral("國中"),
@@ -109,8 +107,7 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
     datadate = addField(QStringLiteral("建檔日期:"), QStringLiteral("datadate"), 5, 63, 22);
     datadate->setObjectName(QStringLiteral("datadate"));
     datadate->props().penablecalendar = true;
-    m_todayOnEntry << datadate;
-    datadate->Text1->installEventFilter(this);
+    fillTodayOnEntry(datadate);
     personnel::addPageCalendarButton(*this, this, datadate, 5, 85.5);
 
     pages = new ui::StdPage(this);
@@ -182,10 +179,8 @@ ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const Q
 {
     ui::GetKey *b = box(page, caption, field, top, left, 22, 9);
     b->props().penablecalendar = true;
-    if (todayOnEntry) {
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
-    }
+    if (todayOnEntry)
+        fillTodayOnEntry(b);
     personnel::addPageCalendarButton(*this, page, b, top, left + 22.2);
     return b;
 }
@@ -685,13 +680,6 @@ void TalentWindow::browse()
 
 bool TalentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(todayDate());
-    }
     if (event->type() == QEvent::FocusOut && watched == findChild<ui::Combo *>(QStringLiteral("deptno")))
         departmentLeft();
     return MaintenanceWindow::eventFilter(watched, event);
