@@ -329,18 +329,9 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
         return output::ReportPlan::none({}, {});
     }
     // No message of its own: an empty selection hands an empty work table over.
-    const QString alias = db::uniqueTempName().toLower();
     rows->first();
-    output::ReportRun r;
-    r.layout = chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout);
-    r.workTable = data->add(std::move(*rows), alias);
-    r.values = values;
-    QPointer<PeriodListWindow> self(this);
-    r.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return output::ReportPlan::of({r});
+    return output::ReportPlan::of(
+        {runOverTable(std::move(*rows), chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout), values)});
 }
 
 void registerListCustomisation(const QString &name, const QString &layout, const QString &caption)

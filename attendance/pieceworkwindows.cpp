@@ -20,13 +20,13 @@
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,25 +42,6 @@ bool taiwanYears() { return getmark(31, 1) == u"0"; }
 // Grid columns of the sheet's lines (1-based).
 enum Column {
     CEmployee = 1, CName, CKind, CKindName, CQty, CPrice, CIncome, CTax, CNet, CFormat, CCase, CRemark
-};
-
-// A read-only column drawn from other columns of its row.
-class LookupDelegate : public QStyledItemDelegate {
-public:
-    LookupDelegate(QObject *parent, std::function<QString(const QModelIndex &)> text)
-        : QStyledItemDelegate(parent), m_text(std::move(text))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_text(index);
-    }
-
-private:
-    std::function<QString(const QModelIndex &)> m_text;
 };
 
 // A tax window's answer: nullopt when cancelled ("NOSHOW", blank or -999).
@@ -300,13 +281,13 @@ void QtyWindow::dataOpened()
             taxOfAll();
     });
     g->model()->setHeaderData(CTax - 1, Qt::Horizontal, QStringLiteral("按滑鼠右鍵可計算稅額"), Qt::ToolTipRole);
-    g->setItemDelegateForColumn(CName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
-    g->setItemDelegateForColumn(CKindName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CKind)); }));
-    g->setItemDelegateForColumn(CIncome - 1, new LookupDelegate(g, [](const QModelIndex &i) {
+    g->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
+    g->setItemDelegateForColumn(CKindName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CKind)); }));
+    g->setItemDelegateForColumn(CIncome - 1, new ui::TextDelegate(g, [](const QModelIndex &i) {
         const int d = PieceDecimals::fromFlags().amount;
         return lineIncome(Decimal::fromString(cell(i, CQty)), Decimal::fromString(cell(i, CPrice)), d).toString(d);
     }));
-    g->setItemDelegateForColumn(CNet - 1, new LookupDelegate(g, [](const QModelIndex &i) {
+    g->setItemDelegateForColumn(CNet - 1, new ui::TextDelegate(g, [](const QModelIndex &i) {
         const int d = PieceDecimals::fromFlags().amount;
         return lineNet(Decimal::fromString(cell(i, CQty)), Decimal::fromString(cell(i, CPrice)),
                        Decimal::fromString(cell(i, CTax)), d)

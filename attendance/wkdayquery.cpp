@@ -264,27 +264,17 @@ void registerWkdayWindows()
         return w;
     });
     reg.registerWindow(QStringLiteral("lookwkdbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        QString name = r.args.value(0).toString();
-        if (name.isEmpty())
-            name = run().value(u"cTfilebrs").toString();
-        db::Cursor *cursor = session ? session->cursor(name) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookwkdbrs"), cursor,
-                                             {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
-                                              {QStringLiteral("datadate"), QStringLiteral("建檔日期")},
-                                              {QStringLiteral("deptno"), QStringLiteral("部門")},
-                                              {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                              {QStringLiteral("salesname"), QStringLiteral("姓名")}},
-                                             {0, 1, 2, 3, 4});
-        w->setWindowTitle(QStringLiteral("員工出勤資料瀏覽"));
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookwkdbrs"),
+                                       {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
+                                        {QStringLiteral("datadate"), QStringLiteral("建檔日期")},
+                                        {QStringLiteral("deptno"), QStringLiteral("部門")},
+                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                        {QStringLiteral("salesname"), QStringLiteral("姓名")}},
+                                       {0, 1, 2, 3, 4}, QStringLiteral("員工出勤資料瀏覽"), QStringLiteral("cTradeno"));
         // The sort list, which the clerk may also type into.
         const QStringList choices{QStringLiteral("序號"), QStringLiteral("建檔日期"), QStringLiteral("部門"),
                                   QStringLiteral("員工代號"), QStringLiteral("姓名")};
         w->setSortTexts(choices, true);
-        w->setSession(session);
-        w->pfuture1 = name;
-        w->presultvar = QStringLiteral("cTradeno");
         return w;
     });
 }

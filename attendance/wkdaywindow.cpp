@@ -651,17 +651,7 @@ void WkdayWindow::save()
 
 QString WkdayWindow::keyAfter(const QString &key)
 {
-    db::Database &database = records()->database();
-    const auto def = database.tableDef(u"WKDAY");
-    if (!def)
-        return {};
-    const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              database.orderParameter(kc)),
-                                     {key}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
+    return ui::keyAfter(records()->database(), u"WKDAY", u"tradeno", key);
 }
 
 void WkdayWindow::remove()

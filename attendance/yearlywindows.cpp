@@ -222,18 +222,8 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
     }
     if (m_stat == YearlyStat::OvertimePay && rows->rowCount() == 0)
         return output::ReportPlan::none(QStringLiteral("S查無資料"), QStringLiteral("S查無資料"));
-    const QString alias = db::uniqueTempName().toLower();
     rows->first();
-    output::ReportRun r;
-    r.layout = u8(specOf(m_stat).layout);
-    r.workTable = data->add(std::move(*rows), alias);
-    r.values = values;
-    QPointer<YearlyWindow> self(this);
-    r.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return output::ReportPlan::of({r});
+    return output::ReportPlan::of({runOverTable(std::move(*rows), u8(specOf(m_stat).layout), values)});
 }
 
 void registerYearlyWindows()

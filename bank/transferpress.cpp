@@ -159,22 +159,49 @@ QString checkAllowanceForm(const TransferForm &f, bool transfer)
     return {};
 }
 
+namespace {
+
+// The form checked and the salary rows read; nullopt with the message why not.
+std::optional<output::RowList> salaryRows(db::Database &db, const TransferForm &f, bool transfer, QString *message)
+{
+    *message = checkSalaryForm(f, transfer);
+    if (!message->isEmpty())
+        return std::nullopt;
+    QString error;
+    auto rows = salarySelection(db, salaryOf(f), &error);
+    if (!rows)
+        *message = QStringLiteral("W資料無法讀取:") + error;
+    else if (rows->rowCount() == 0)
+        *message = kNoData;
+    return message->isEmpty() ? std::move(rows) : std::nullopt;
+}
+
+// The same for the allowance rows; a document paid with the salary is refused.
+std::optional<output::RowList> allowanceRows(db::Database &db, const TransferForm &f, const TransferSettings &s,
+                                             bool transfer, QString *message)
+{
+    *message = checkAllowanceForm(f, transfer);
+    if (!message->isEmpty())
+        return std::nullopt;
+    QString error;
+    auto rows = allowanceSelection(db, allowanceOf(f, s), &error);
+    if (!rows)
+        *message = QStringLiteral("W資料無法讀取:") + error;
+    else if (rows->paidWithSalary)
+        *message = kWithSalary;
+    else if (rows->rows.rowCount() == 0)
+        *message = kNoData;
+    return message->isEmpty() ? std::optional<output::RowList>(std::move(rows->rows)) : std::nullopt;
+}
+
+} // namespace
+
 PressResult salaryTransfer(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     PressResult r;
-    r.message = checkSalaryForm(f, true);
-    if (!r.message.isEmpty())
+    const auto rows = salaryRows(db, f, true, &r.message);
+    if (!rows)
         return r;
-    QString error;
-    const auto rows = salarySelection(db, salaryOf(f), &error);
-    if (!rows) {
-        r.message = QStringLiteral("W資料無法讀取:") + error;
-        return r;
-    }
-    if (rows->rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
     const BankEntry &e = *findBank(bankCode(f.bank));
     const bool option = e.code == u"CCB" ? f.ccbOld : e.code == u"007" ? f.remittance : f.option;
     const std::optional<Writer> w = writerFor(e, TransferWindow::Salary, option);
@@ -191,23 +218,9 @@ PressResult salaryTransfer(db::Database &db, const TransferForm &f, const Transf
 PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     PressResult r;
-    r.message = checkAllowanceForm(f, true);
-    if (!r.message.isEmpty())
+    const auto rows = allowanceRows(db, f, s, true, &r.message);
+    if (!rows)
         return r;
-    QString error;
-    const auto rows = allowanceSelection(db, allowanceOf(f, s), &error);
-    if (!rows) {
-        r.message = QStringLiteral("W資料無法讀取:") + error;
-        return r;
-    }
-    if (rows->paidWithSalary) {
-        r.message = kWithSalary;
-        return r;
-    }
-    if (rows->rows.rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
     const BankEntry &e = *findBank(bankCode(f.bank));
     // 007 with "匯款格式": the remittance form, from the employees' remittance bank.
     const std::optional<Writer> w =
@@ -216,7 +229,7 @@ PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const Tra
         r.message = kNoBank;
         return r;
     }
-    r.outcome = writeTransferFile(*w, contextOf(f, s, false), transferRows(rows->rows));
+    r.outcome = writeTransferFile(*w, contextOf(f, s, false), transferRows(*rows));
     r.written = r.outcome.ok();
     r.message = outcomeMessage(r.outcome);
     return r;
@@ -252,19 +265,9 @@ QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice
 RosterResult salaryRoster(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     RosterResult r;
-    r.message = checkSalaryForm(f, false);
-    if (!r.message.isEmpty())
+    const auto rows = salaryRows(db, f, false, &r.message);
+    if (!rows)
         return r;
-    QString error;
-    const auto rows = salarySelection(db, salaryOf(f), &error);
-    if (!rows) {
-        r.message = QStringLiteral("W資料無法讀取:") + error;
-        return r;
-    }
-    if (rows->rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
     const QString code = bankCode(f.bank);
     r.runs = rosterRuns(*rows, code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines,
                         rosterValues(db, f, s));
@@ -274,27 +277,13 @@ RosterResult salaryRoster(db::Database &db, const TransferForm &f, const Transfe
 RosterResult allowanceRoster(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     RosterResult r;
-    r.message = checkAllowanceForm(f, false);
-    if (!r.message.isEmpty())
+    const auto rows = allowanceRows(db, f, s, false, &r.message);
+    if (!rows)
         return r;
-    QString error;
-    const auto rows = allowanceSelection(db, allowanceOf(f, s), &error);
-    if (!rows) {
-        r.message = QStringLiteral("W資料無法讀取:") + error;
-        return r;
-    }
-    if (rows->paidWithSalary) {
-        r.message = kWithSalary;
-        return r;
-    }
-    if (rows->rows.rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
     QVariantHash values = rosterValues(db, f, s);
     values.insert(QStringLiteral("lcMonth"), QString());
     const QString code = bankCode(f.bank);
-    r.runs = rosterRuns(rows->rows, code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines, values);
+    r.runs = rosterRuns(*rows, code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines, values);
     return r;
 }
 

@@ -519,20 +519,29 @@ ReportPlan ReportWindow::workTablePlan(std::optional<db::Cursor> rows, const QSt
 
 ReportRun ReportWindow::workTableRun(db::Cursor rows, const QString &layout, const QVariantHash &values)
 {
+    rows.first();
+    QVariantHash named = values;
+    named.insert(QStringLiteral("nTotpage"), -1);
+    return runOverTable(std::move(rows), layout, named);
+}
+
+ReportRun ReportWindow::runOverTable(db::Cursor table, const QString &layout, const QVariantHash &values,
+                                     QString *alias)
+{
     ReportRun r;
     r.layout = layout;
     r.values = values;
-    r.values.insert(QStringLiteral("nTotpage"), -1);
     db::DataSession *data = session();
     if (!data)
         return r;
-    const QString alias = db::uniqueTempName().toLower();
-    rows.first();
-    r.workTable = data->add(std::move(rows), alias);
+    const QString name = db::uniqueTempName().toLower();
+    if (alias)
+        *alias = name;
+    r.workTable = data->add(std::move(table), name);
     QPointer<ReportWindow> self(this);
-    r.erase = [self, alias] {
+    r.erase = [self, name] {
         if (self && self->session())
-            self->session()->close(alias);
+            self->session()->close(name);
     };
     return r;
 }

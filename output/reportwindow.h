@@ -137,9 +137,14 @@ public:
     // window's data environment under a new alias, closed when the run ends,
     // with the layout's named values and nTotpage -1.
     ReportPlan workTablePlan(std::optional<db::Cursor> rows, const QString &layout, const QVariantHash &values = {});
-    // That run's work table also when `rows` has no row (a heading over no
-    // line); without a data environment the run has no work table.
+    // That run with nTotpage -1, also when `rows` has no row (a heading over
+    // no line).
     ReportRun workTableRun(db::Cursor rows, const QString &layout, const QVariantHash &values = {});
+    // A run over `table` as a work table of the window's data environment
+    // under a new alias (also left in *alias), closed when the run ends;
+    // without a data environment the run has no work table.
+    ReportRun runOverTable(db::Cursor table, const QString &layout, const QVariantHash &values,
+                           QString *alias = nullptr);
 
     // The run button's Click.
     void run(int lnPrint, int lnBpageno, int lnEpageno, const QString &lcXr2exp_prg);

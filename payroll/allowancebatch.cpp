@@ -1,6 +1,7 @@
 #include "payroll/allowancebatch.h"
 #include "database/database.h"
 #include "database/itemkind.h"
+#include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include <QHash>
@@ -10,13 +11,7 @@
 namespace qevra::payroll {
 namespace {
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using personnel::tableread::rtrim;
 
 Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
 

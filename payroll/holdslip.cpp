@@ -5,6 +5,7 @@
 #include "output/reportwindow.h"
 #include "payroll/amountwords.h"
 #include "payroll/sitemwindow.h"
+#include "personnel/tableread.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -29,13 +30,7 @@ void ensureSlipResources()
     std::call_once(once, [] { initPayPickerResources(); });
 }
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using personnel::tableread::rtrim;
 
 QVariant money(const Decimal &d) { return QVariant::fromValue(d); }
 

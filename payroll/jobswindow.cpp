@@ -402,17 +402,7 @@ JobsPrintWindow::JobsPrintWindow(const QString &tradeno, output::ReportDriver *d
             ui::reportReadFailure(message);
             return output::ReportPlan::none({}, {});
         }
-        const QString alias = db::uniqueTempName().toLower();
-        output::ReportRun r;
-        r.layout = QStringLiteral("rpjobs");
-        r.workTable = data->add(std::move(*rows), alias);
-        r.values.insert(QStringLiteral("nTotpage"), -1);
-        QPointer<JobsPrintWindow> self(this);
-        r.erase = [self, alias] {
-            if (self && self->session())
-                self->session()->close(alias);
-        };
-        return output::ReportPlan::of({r});
+        return output::ReportPlan::of({runOverTable(std::move(*rows), QStringLiteral("rpjobs"), {{QStringLiteral("nTotpage"), -1}})});
     });
 }
 
@@ -446,21 +436,12 @@ NoRaiseWindow::NoRaiseWindow(output::ReportDriver *driver, QWidget *parent)
         }
         if (rows->rowCount() == 0)
             return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo data"));
-        const QString alias = db::uniqueTempName().toLower();
-        output::ReportRun r;
-        r.layout = QStringLiteral("rpnsdd");
-        r.workTable = data->add(std::move(*rows), alias);
-        r.values = {{QStringLiteral("nTotpage"), -1},
-                    {QStringLiteral("ldBdate"), sel.from},
-                    {QStringLiteral("ldEdate"), sel.to},
-                    {QStringLiteral("lcBdeptno"), sel.deptFrom},
-                    {QStringLiteral("lcEdeptno"), sel.deptTo}};
-        QPointer<NoRaiseWindow> self(this);
-        r.erase = [self, alias] {
-            if (self && self->session())
-                self->session()->close(alias);
-        };
-        return output::ReportPlan::of({r});
+        return output::ReportPlan::of({runOverTable(std::move(*rows), QStringLiteral("rpnsdd"),
+                                                    {{QStringLiteral("nTotpage"), -1},
+                                                     {QStringLiteral("ldBdate"), sel.from},
+                                                     {QStringLiteral("ldEdate"), sel.to},
+                                                     {QStringLiteral("lcBdeptno"), sel.deptFrom},
+                                                     {QStringLiteral("lcEdeptno"), sel.deptTo}})});
     });
 }
 

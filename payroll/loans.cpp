@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -346,6 +347,35 @@ bool applyDeltas(Database &db, const std::map<LineKey, Decimal> &delta, std::map
     return moveBalances(db, moves);
 }
 
+// A slip's delete: the header's row locked in `table` and deleted once
+// `release`, in the same transaction, has undone the slip's lines; false
+// stops it (`refusal` says why when the clerk can mend it). A repayment's
+// refusals come from the save's checks and say 不可刪除 for 不可存檔.
+LoanSave deleteSlip(Database &db, db::Cursor &header, const QString &table, bool repayment,
+                    const std::function<bool(const QString &tradeno, Refusal &refusal)> &release)
+{
+    const db::Cursor::Row *current = header.currentRow();
+    if (!current || current->recno <= 0)
+        return deleteFailed();
+    const qint64 recno = current->recno;
+    const QString tradeno = key(header.text(u"tradeno"));
+    db::Cursor gone = currentDeleted(header);
+    Refusal refusal;
+    bool failed = false;
+    const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
+        return lockHeader(db, table, recno, &failed) && release(tradeno, refusal);
+    });
+    if (!allOk(ok)) {
+        if (!refusal.set())
+            return deleteFailed();
+        if (repayment)
+            refusal.zh.replace(QStringLiteral("不可存檔"), QStringLiteral("不可刪除"));
+        return refused(refusal.zh, refusal.en);
+    }
+    header = std::move(gone);
+    return succeeded(tradeno);
+}
+
 } // namespace
 
 LoanSettings LoanSettings::fromRun()
@@ -616,17 +646,7 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
 
 LoanSave deleteAdvance(Database &db, db::Cursor &header)
 {
-    const db::Cursor::Row *current = header.currentRow();
-    if (!current || current->recno <= 0)
-        return deleteFailed();
-    const qint64 recno = current->recno;
-    const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = currentDeleted(header);
-    Refusal refusal;
-    bool failed = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
-        if (!lockHeader(db, QStringLiteral("SALBW"), recno, &failed))
-            return false;
+    return deleteSlip(db, header, QStringLiteral("SALBW"), false, [&db](const QString &tradeno, Refusal &refusal) {
         const auto stored = lockAdvanceSlip(db, tradeno);
         if (!stored)
             return false;
@@ -640,10 +660,6 @@ LoanSave deleteAdvance(Database &db, db::Cursor &header)
         }
         return db.exec(QStringLiteral("DELETE FROM \"SABWITEM\" WHERE tradeno = ?"), {tradeno});
     });
-    if (!allOk(ok))
-        return refusal.set() ? refused(refusal.zh, refusal.en) : deleteFailed();
-    header = std::move(gone);
-    return succeeded(tradeno);
 }
 
 // ---- repayment slips ----
@@ -903,17 +919,7 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
 
 LoanSave deleteRepayment(Database &db, db::Cursor &header)
 {
-    const db::Cursor::Row *current = header.currentRow();
-    if (!current || current->recno <= 0)
-        return deleteFailed();
-    const qint64 recno = current->recno;
-    const QString tradeno = key(header.text(u"tradeno"));
-    db::Cursor gone = currentDeleted(header);
-    Refusal refusal;
-    bool failed = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&gone}, db::WriteMode::Forced, [&] {
-        if (!lockHeader(db, QStringLiteral("SALBK"), recno, &failed))
-            return false;
+    return deleteSlip(db, header, QStringLiteral("SALBK"), true, [&db](const QString &tradeno, Refusal &refusal) {
         const auto stored = storedRepayments(db, tradeno);
         if (!stored)
             return false;
@@ -924,13 +930,6 @@ LoanSave deleteRepayment(Database &db, db::Cursor &header)
             return false;
         return db.exec(QStringLiteral("DELETE FROM \"SABKITEM\" WHERE tradeno = ?"), {tradeno});
     });
-    if (!allOk(ok)) {
-        if (refusal.set())
-            return refused(refusal.zh.replace(QStringLiteral("不可存檔"), QStringLiteral("不可刪除")), refusal.en);
-        return deleteFailed();
-    }
-    header = std::move(gone);
-    return succeeded(tradeno);
 }
 
 } // namespace qevra::payroll

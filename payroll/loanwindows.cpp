@@ -15,6 +15,7 @@
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QEvent>
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
@@ -34,25 +34,6 @@ Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QVariant money(const Decimal &d) { return QVariant::fromValue(d); }
 QString cell(const QModelIndex &i, int column) { return i.siblingAtColumn(column - 1).data().toString().trimmed(); }
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
-
-// A read-only column drawn from another column of its row.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(QObject *parent, std::function<QString(const QModelIndex &)> text)
-        : QStyledItemDelegate(parent), m_text(std::move(text))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_text(index);
-    }
-
-private:
-    std::function<QString(const QModelIndex &)> m_text;
-};
 
 void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, QString> &subjects)
 {
@@ -75,10 +56,10 @@ void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, 
 void showLineNames(QTableView *g, const QHash<QString, QString> &names, int nameColumn, int employeeColumn,
                    const QHash<QString, QString> &subjects, int subjectNameColumn, int subjectColumn)
 {
-    g->setItemDelegateForColumn(nameColumn - 1, new NameDelegate(g, [&names, employeeColumn](const QModelIndex &i) {
+    g->setItemDelegateForColumn(nameColumn - 1, new ui::TextDelegate(g, [&names, employeeColumn](const QModelIndex &i) {
         return names.value(cell(i, employeeColumn));
     }));
-    g->setItemDelegateForColumn(subjectNameColumn - 1, new NameDelegate(g, [&subjects, subjectColumn](const QModelIndex &i) {
+    g->setItemDelegateForColumn(subjectNameColumn - 1, new ui::TextDelegate(g, [&subjects, subjectColumn](const QModelIndex &i) {
         return subjects.value(cell(i, subjectColumn));
     }));
 }
@@ -623,7 +604,7 @@ void showSubjectNames(ui::SelectionWindow *w, int nameColumn, int codeColumn)
     if (w->session())
         loadNames(w->session()->database(), names, subjects);
     QTableView *g = w->Showgrid1->Grid1;
-    g->setItemDelegateForColumn(nameColumn, new NameDelegate(g, [subjects, codeColumn](const QModelIndex &i) {
+    g->setItemDelegateForColumn(nameColumn, new ui::TextDelegate(g, [subjects, codeColumn](const QModelIndex &i) {
         return subjects.value(i.siblingAtColumn(codeColumn).data().toString().trimmed());
     }));
 }
@@ -678,7 +659,7 @@ protected:
         SelectionWindow::initWindowSet(args);
         showSubjectNames(this, 4, 3);
         QTableView *g = Showgrid1->Grid1;
-        g->setItemDelegateForColumn(7, new NameDelegate(g, [](const QModelIndex &i) {
+        g->setItemDelegateForColumn(7, new ui::TextDelegate(g, [](const QModelIndex &i) {
             const Decimal open = Decimal::fromString(i.siblingAtColumn(5).data().toString().remove(u',')) -
                                  Decimal::fromString(i.siblingAtColumn(6).data().toString().remove(u','));
             return open.isValid() ? open.toString(0) : QString();

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "payroll/payrecord.h"
+#include "personnel/tableread.h"
 #include <QHash>
 #include <QSet>
 
@@ -12,13 +13,7 @@ namespace {
 
 constexpr int kInList = 500;
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using personnel::tableread::rtrim;
 
 QString q(const char *name) { return db::Database::quote(QString::fromLatin1(name)); }
 

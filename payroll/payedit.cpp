@@ -19,11 +19,6 @@ namespace qevra::payroll::payedit {
 
 namespace {
 
-Decimal num(const QVariant &v)
-{
-    const Decimal d = Decimal::fromVariant(v);
-    return d.isValid() ? d : Decimal();
-}
 QVariant val(const Decimal &d) { return QVariant::fromValue(d); }
 
 // Each visible line made current in turn, from the last to the first (so

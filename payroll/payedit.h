@@ -24,6 +24,13 @@ class Database;
 
 namespace qevra::payroll::payedit {
 
+// A buffered field as a number: 0 when it is empty, no number or too large.
+inline Decimal num(const QVariant &v)
+{
+    const Decimal d = Decimal::fromVariant(v);
+    return d.isValid() ? d : Decimal();
+}
+
 // The current line: an amount of 0 becomes quantity x unit amount rounded
 // to whole units; a typed amount stays. True when the amount changed.
 bool fillAmount(db::Cursor &line);

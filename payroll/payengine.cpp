@@ -1,5 +1,6 @@
 #include "payroll/payengine.h"
 #include "personnel/seniority.h"
+#include "personnel/tableread.h"
 #include "runtime/flags.h"
 #include <QSet>
 #include <algorithm>
@@ -7,13 +8,7 @@
 namespace qevra::payroll {
 namespace {
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using personnel::tableread::rtrim;
 
 Decimal numberOf(const QString &text)
 {

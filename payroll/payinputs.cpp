@@ -1,4 +1,5 @@
 // The run's sources, each read once for the whole selection and merged per
+#include "personnel/tableread.h"
 // employee by employee number.
 #include "database/database.h"
 #include "database/tabledef.h"
@@ -9,13 +10,7 @@
 namespace qevra::payroll {
 namespace {
 
-QString rtrim(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
+using personnel::tableread::rtrim;
 
 Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
 int integer(const db::Cursor &c, QStringView field) { return int(dec(c, field).toLongLong()); }

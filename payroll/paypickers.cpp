@@ -257,28 +257,18 @@ void registerPayPickers()
         return w;
     });
     reg.registerWindow(QStringLiteral("lookpaybrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        QString name = r.args.value(0).toString();
-        if (name.isEmpty())
-            name = run().value(u"cTfileBrs").toString();
-        db::Cursor *cursor = session ? session->cursor(name) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookpaybrs"), cursor,
-                                             {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
-                                              {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                              {QStringLiteral("salesname"), QStringLiteral("姓    名")},
-                                              {QStringLiteral("pmonth"), QStringLiteral("薪資月份")},
-                                              {QStringLiteral("tradedate"), QStringLiteral("發薪日期")},
-                                              {QStringLiteral("tax"), QStringLiteral("應繳稅額")},
-                                              {QStringLiteral("tamount"), QStringLiteral("實發金額")}},
-                                             {0, 1, 2, 3, 4});
-        w->setWindowTitle(QStringLiteral("發薪資料瀏覽"));
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookpaybrs"),
+                                       {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
+                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                        {QStringLiteral("salesname"), QStringLiteral("姓    名")},
+                                        {QStringLiteral("pmonth"), QStringLiteral("薪資月份")},
+                                        {QStringLiteral("tradedate"), QStringLiteral("發薪日期")},
+                                        {QStringLiteral("tax"), QStringLiteral("應繳稅額")},
+                                        {QStringLiteral("tamount"), QStringLiteral("實發金額")}},
+                                       {0, 1, 2, 3, 4}, QStringLiteral("發薪資料瀏覽"), QStringLiteral("cTradeno"));
         const QStringList choices{QStringLiteral("序號"), QStringLiteral("員工代號"), QStringLiteral("員工姓名"),
                                   QStringLiteral("薪資月份"), QStringLiteral("發薪日期")};
         w->setSortTexts(choices);
-        w->setSession(session);
-        w->pfuture1 = name;
-        w->presultvar = QStringLiteral("cTradeno");
         return w;
     });
 }

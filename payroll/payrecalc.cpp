@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "payroll/payedit.h"
 #include "runtime/msgbox.h"
 
 using namespace Qt::StringLiterals;
@@ -10,11 +11,7 @@ namespace qevra::payroll {
 
 namespace {
 
-Decimal num(const QVariant &v)
-{
-    const Decimal d = Decimal::fromVariant(v);
-    return d.isValid() ? d : Decimal();
-}
+using payedit::num;
 QVariant val(const Decimal &d) { return QVariant::fromValue(d); }
 
 void replaceLines(db::Cursor &view, const std::vector<PayRecordLine> &lines, const PayRecord &rec)

@@ -1,6 +1,7 @@
 #include "payroll/payselection.h"
 
 #include "database/database.h"
+#include "payroll/readfields.h"
 #include "runtime/cp950.h"
 
 namespace qevra::payroll {
@@ -38,6 +39,27 @@ QString PaySelection::condition(const db::Database &db, const QString &qualifier
         parts << keyRange(db, def->fields.at(d), qualifier, deptFrom, deptTo, params);
     }
     return parts.join(QStringLiteral(" AND "));
+}
+
+std::optional<db::Cursor> selectedEmployees(db::Database &db, const PaySelection &s, const QStringList &fields,
+                                            QString *error)
+{
+    const auto cols = readfields::columnsOf(db, u"SALES", fields);
+    if (!cols) {
+        *error = QStringLiteral("not in the catalogue");
+        return std::nullopt;
+    }
+    QVariantList params;
+    const QString w = s.condition(db, QStringLiteral("p"), &params);
+    auto sales = db.query(QStringLiteral("SELECT %1 FROM %2 s WHERE s.salesno IN (SELECT p.salesno FROM %3 p WHERE %4) "
+                                         "ORDER BY s.%5")
+                              .arg(readfields::selectList(QStringLiteral("s"), fields),
+                                   db::Database::quote(QStringLiteral("SALES")), db::Database::quote(QStringLiteral("PAY")),
+                                   w, db::Database::quote(QStringLiteral("_recno"))),
+                          params, *cols);
+    if (!sales)
+        *error = db.lastError();
+    return sales;
 }
 
 } // namespace qevra::payroll

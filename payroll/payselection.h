@@ -8,9 +8,12 @@
 //   QVariantList params;
 //   const QString where = s.condition(db, u"p"_s, &params);
 //   db.query(u"SELECT ... FROM \"PAY\" p WHERE "_s + where, params, columns);
+#include "database/cursor.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 namespace qevra::db {
 class Database;
@@ -34,5 +37,11 @@ struct PaySelection {
 // appended to `params` (ASCII bounds compare as plain bytes).
 QString keyRange(const db::Database &db, const db::Column &c, const QString &qualifier, const QString &from,
                  const QString &to, QVariantList *params);
+
+// The SALES rows (in stored order) of the employees with a record selected
+// by `s`, with `fields`; nullopt when a field is not in the catalogue (*error
+// "not in the catalogue") or the read fails (*error the database's reason).
+std::optional<db::Cursor> selectedEmployees(db::Database &db, const PaySelection &s, const QStringList &fields,
+                                            QString *error);
 
 } // namespace qevra::payroll

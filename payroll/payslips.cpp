@@ -214,18 +214,10 @@ std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const Paysl
                                  QStringLiteral("account"), QStringLiteral("startdate"), QStringLiteral("posin"),
                                  QStringLiteral("jobno"),   QStringLiteral("deptno"),    QStringLiteral("salaryb"),
                                  QStringLiteral("spday")};
-        const auto cols = columnsOf(db, u"SALES", fields);
-        if (!cols)
-            return fail(QStringLiteral("SALES: not in the catalogue"));
-        QVariantList sp;
-        const QString w = period.condition(db, QStringLiteral("p"), &sp);
-        auto sales = db.query(QStringLiteral("SELECT %1 FROM %2 s WHERE s.salesno IN (SELECT p.salesno FROM %3 p WHERE %4) "
-                                             "ORDER BY s.%5")
-                                  .arg(selectList(QStringLiteral("s"), fields), Database::quote(QStringLiteral("SALES")),
-                                       Database::quote(QStringLiteral("PAY")), w, Database::quote(QStringLiteral("_recno"))),
-                              sp, *cols);
+        QString error;
+        const auto sales = selectedEmployees(db, period, fields, &error);
         if (!sales)
-            return fail(QStringLiteral("SALES: ") + db.lastError());
+            return fail(QStringLiteral("SALES: ") + error);
         for (const db::Cursor::Row &row : sales->rows()) {
             const QString no = textOf(row.values.at(0));
             if (b.m_employees.contains(no))

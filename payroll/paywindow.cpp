@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
 #include "ui/keyboxes.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,11 +36,7 @@ namespace {
 QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
 bool taiwanDates() { return getmark(31, 1) == u"0"; }
 bool serialNumbers() { return getmark(363, 1) != u"1"; }
-Decimal num(const QVariant &v)
-{
-    const Decimal d = Decimal::fromVariant(v);
-    return d.isValid() ? d : Decimal();
-}
+using payedit::num;
 
 // Grid columns (1-based) of pages 2 and 3.
 enum LineCol { CCode = 1, CName, CUnitPrice, CQty, CUnit, CAmount, CRemark };
@@ -68,22 +64,6 @@ ui::MaintenanceSpec paySpec()
     }
     return s;
 }
-
-// A read-only column drawn from another column of its row.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(QObject *parent, const QHash<QString, QString> *names) : QStyledItemDelegate(parent), m_names(names) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_names->value(index.siblingAtColumn(CCode - 1).data().toString().trimmed());
-    }
-
-private:
-    const QHash<QString, QString> *m_names;
-};
 
 const char16_t *const kIncomeTypes[] = {u"62", u"63", u"65", u"66", u"67", u"68"};
 
@@ -487,7 +467,9 @@ void PayWindow::dataOpened()
         item.pshowselect = u"SITEM"_s;
         item.pshowkey = u"sitemno"_s;
         grid->setCellEditor(CCode, item);
-        grid->Grid1->setItemDelegateForColumn(CName - 1, new NameDelegate(grid->Grid1, &m_itemNames));
+        grid->Grid1->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(grid->Grid1, [this](const QModelIndex &i) {
+            return m_itemNames.value(i.siblingAtColumn(CCode - 1).data().toString().trimmed());
+        }));
         grid->model()->setDecimals(CUnitPrice - 1, m_priceDecimals);
         grid->model()->setDecimals(CQty - 1, m_qtyDecimals);
         grid->Grid1->verticalHeader()->setDefaultSectionSize(22);
@@ -537,35 +519,9 @@ void PayWindow::dataOpened()
 }
 
 // The smallest (or greatest) number in PAY, in the key's order.
-QString PayWindow::firstKey(bool last)
-{
-    db::Database &database = records()->database();
-    const auto def = database.tableDef(u"PAY");
-    if (!def)
-        return {};
-    const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              last ? u"DESC"_s : u"ASC"_s),
-                                     {}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
-}
+QString PayWindow::firstKey(bool last) { return ui::edgeKey(records()->database(), u"PAY", u"tradeno", last); }
 
-QString PayWindow::keyAfter(const QString &key)
-{
-    db::Database &database = records()->database();
-    const auto def = database.tableDef(u"PAY");
-    if (!def)
-        return {};
-    const db::Column &kc = def->fields[def->indexOf(u"tradeno")];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              database.orderParameter(kc)),
-                                     {key}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
-}
+QString PayWindow::keyAfter(const QString &key) { return ui::keyAfter(records()->database(), u"PAY", u"tradeno", key); }
 
 void PayWindow::goToRecord(const QString &key)
 {

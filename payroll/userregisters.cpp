@@ -204,15 +204,8 @@ UserReportResult buildUserReport(db::Database &db, UserReportKind kind, const Us
     }
 
     // The employees (first row of a code) and their job grades.
-    const auto salesCols = columnsOf(db, u"SALES", salesFields());
-    if (!salesCols)
-        return readFailure(QStringLiteral("SALES"));
-    QVariantList sp;
-    const QString sw = period.condition(db, QStringLiteral("p"), &sp);
-    auto sales = db.query(QStringLiteral("SELECT %1 FROM %2 s WHERE s.salesno IN (SELECT p.salesno FROM %3 p WHERE %4) ORDER BY s.%5")
-                              .arg(selectList(QStringLiteral("s"), salesFields()), Database::quote(QStringLiteral("SALES")),
-                                   Database::quote(QStringLiteral("PAY")), sw, Database::quote(QStringLiteral("_recno"))),
-                          sp, *salesCols);
+    QString salesError;
+    auto sales = selectedEmployees(db, period, salesFields(), &salesError);
     if (!sales)
         return readFailure(QStringLiteral("SALES"));
     QHash<QString, int> employeeRow;

@@ -5,11 +5,11 @@
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
@@ -18,26 +18,6 @@ namespace {
 QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
 QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
-
-// A column showing the name of the code in another column of its row.
-class CodeNameDelegate : public QStyledItemDelegate {
-public:
-    CodeNameDelegate(QObject *parent, QHash<QString, QString> names, int codeColumn)
-        : QStyledItemDelegate(parent), m_names(std::move(names)), m_code(codeColumn)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_names.value(index.siblingAtColumn(m_code).data().toString().trimmed());
-    }
-
-private:
-    QHash<QString, QString> m_names;
-    int m_code;
-};
 
 // seekwkpay: the lines from the typed number on; the fifth column names the
 // line's item (its code rides in a sixth, hidden column).
@@ -72,7 +52,9 @@ protected:
                     items.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
                 }
         QTableView *g = Showgrid1->Grid1;
-        g->setItemDelegateForColumn(4, new CodeNameDelegate(g, items, 5));
+        g->setItemDelegateForColumn(4, new ui::TextDelegate(g, [items](const QModelIndex &i) {
+            return items.value(i.siblingAtColumn(5).data().toString().trimmed());
+        }));
         g->setColumnHidden(5, true);
     }
 };

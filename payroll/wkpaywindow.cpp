@@ -19,12 +19,12 @@
 #include "runtime/runenv.h"
 #include "tax/taxwindows.h"
 #include "ui/keylookup.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 
 namespace qevra::payroll {
 
@@ -57,26 +57,6 @@ ui::MaintenanceSpec wkpaySpec()
     s.height = 36;
     return s;
 }
-
-// A read-only column drawn from another column of its row: a name looked up
-// by code, or the net amount.
-class LookupDelegate : public QStyledItemDelegate {
-public:
-    LookupDelegate(QObject *parent, std::function<QString(const QModelIndex &)> text)
-        : QStyledItemDelegate(parent), m_text(std::move(text))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_text(index);
-    }
-
-private:
-    std::function<QString(const QModelIndex &)> m_text;
-};
 
 QString cell(const QModelIndex &i, int column) { return i.siblingAtColumn(column - 1).data().toString().trimmed(); }
 } // namespace
@@ -271,10 +251,10 @@ void WkpayWindow::dataOpened()
     xbrowse1->setCellEditor(CCategory, categories);
 
     QTableView *g = xbrowse1->Grid1;
-    g->setItemDelegateForColumn(CName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
-    g->setItemDelegateForColumn(CItemName - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_items.value(cell(i, CItem)); }));
-    g->setItemDelegateForColumn(CKind - 1, new LookupDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CItem)); }));
-    g->setItemDelegateForColumn(CNet - 1, new LookupDelegate(g, [](const QModelIndex &i) {
+    g->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
+    g->setItemDelegateForColumn(CItemName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_items.value(cell(i, CItem)); }));
+    g->setItemDelegateForColumn(CKind - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CItem)); }));
+    g->setItemDelegateForColumn(CNet - 1, new ui::TextDelegate(g, [](const QModelIndex &i) {
         const Decimal a = Decimal::fromString(cell(i, CAmount)), t = Decimal::fromString(cell(i, CTax));
         return AllowanceRules::net(a, t, AllowanceRules::amountDecimals()).toString();
     }));

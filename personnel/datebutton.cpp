@@ -27,4 +27,23 @@ QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, d
     return button;
 }
 
+QPushButton *addPageCalendarButton(ui::MaintenanceWindow &window, QWidget *parent, ui::GetKey *box, double top,
+                                   double left)
+{
+    auto *button = new QPushButton(QStringLiteral("…"), parent);
+    button->setObjectName(box->objectName() + QStringLiteral("cal"));
+    button->setToolTip(QStringLiteral("萬年曆"));
+    button->setFocusPolicy(Qt::NoFocus);
+    window.place(button, top, left, 2.5, 1.6);
+    ui::MaintenanceWindow *w = &window;
+    QObject::connect(button, &QPushButton::clicked, &window, [w, box] {
+        if (!w->entryAllowed())
+            return;
+        box->Text1->pickDate();
+        w->binder()->store();
+        w->refresh();
+    });
+    return button;
+}
+
 } // namespace qevra::personnel

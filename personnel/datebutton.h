@@ -13,5 +13,10 @@ class MaintenanceWindow;
 namespace qevra::personnel {
 
 QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, double top, double left);
+// A calendar button on `parent` (the window or one of its pages) that opens
+// on the box as it is (an empty box stays empty when the calendar is
+// cancelled) and refreshes the window after a pick.
+QPushButton *addPageCalendarButton(ui::MaintenanceWindow &window, QWidget *parent, ui::GetKey *box, double top,
+                                   double left);
 
 } // namespace qevra::personnel

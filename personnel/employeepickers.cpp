@@ -493,17 +493,9 @@ void registerEmployeePickers()
           {QStringLiteral("esalesname"), QStringLiteral("英文姓名")}, {QStringLiteral("idno"), QStringLiteral("身份證字號")},
           {QStringLiteral("startdate"), QStringLiteral("到職日")}});
     reg.registerWindow(QStringLiteral("looksalesbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        db::DataSession *s = callerSession(r);
-        QString alias = r.args.value(0).toString();
-        if (alias.isEmpty())
-            alias = run().value(QStringLiteral("cTfilebrs")).toString();
-        db::Cursor *c = s ? s->cursor(alias) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("looksalesbrs"), c, employeeBrowseColumns(), {0, 1, 2, 3});
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("員工資料瀏覽"));
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("looksalesbrs"), employeeBrowseColumns(), {0, 1, 2, 3},
+                                       QStringLiteral("員工資料瀏覽"), kResult);
         w->setWindowFlags(w->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        w->pfuture1 = alias;
-        w->presultvar = kResult;
         return w;
     });
 }

@@ -6,9 +6,9 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/applicantcopy.h"
 #include "personnel/checks.h"
+#include "personnel/datebutton.h"
 #include "personnel/employeequery.h"
 #include "personnel/employeesave.h"
 #include "personnel/itempage.h"
@@ -27,6 +27,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -36,7 +37,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 namespace qevra::personnel {
 
@@ -74,40 +74,6 @@ ui::MaintenanceSpec employeeSpec()
     s.labelWidth = 9;
     return s;
 }
-
-// Cells whose text is looked up from another column of the same line (the
-// item's kind and name, the course's name and summary).
-class LookupDelegate : public QStyledItemDelegate {
-public:
-    LookupDelegate(int keyColumn, std::function<QString(const QString &)> lookup, QObject *parent)
-        : QStyledItemDelegate(parent), m_key(keyColumn), m_lookup(std::move(lookup))
-    {
-    }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_lookup(index.sibling(index.row(), m_key).data(Qt::EditRole).toString());
-    }
-
-private:
-    int m_key;
-    std::function<QString(const QString &)> m_lookup;
-};
-
-// A cell showing a fixed caption (the "瀏灠" button of an attachment line).
-class CaptionDelegate : public QStyledItemDelegate {
-public:
-    CaptionDelegate(QString caption, QObject *parent) : QStyledItemDelegate(parent), m_caption(std::move(caption)) {}
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_caption;
-        option->displayAlignment = Qt::AlignCenter;
-    }
-
-private:
-    QString m_caption;
-};
 
 Decimal num(const db::Cursor *c, QStringView field)
 {
@@ -155,8 +121,7 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
     salesname->setObjectName(QStringLiteral("salesname"));
     datadate = addField(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 5, 63, 20);
     datadate->setObjectName(QStringLiteral("datadate"));
-    m_todayOnEntry << datadate;
-    datadate->Text1->installEventFilter(this);
+    fillTodayOnEntry(datadate);
     dateCalendar = new QPushButton(QStringLiteral("…"), this);
     dateCalendar->setObjectName(QStringLiteral("datadatecal"));
     dateCalendar->setToolTip(QStringLiteral("萬年曆"));
@@ -249,24 +214,10 @@ ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const
 {
     ui::GetKey *b = box(page, caption, field, top, left, 20, cp950::byteLength(caption) > 8 ? 11 : 9);
     b->props().penablecalendar = true;
-    if (todayOnEntry) {
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
-    }
-    if (calendar) {
-        auto *button = new QPushButton(QStringLiteral("…"), page);
-        button->setObjectName(field + QStringLiteral("cal"));
-        button->setToolTip(QStringLiteral("萬年曆"));
-        button->setFocusPolicy(Qt::NoFocus);
-        place(button, top, left + 20.2, 2.5, 1.6);
-        connect(button, &QPushButton::clicked, this, [this, b] {
-            if (!entryAllowed())
-                return;
-            b->Text1->pickDate();
-            binder()->store();
-            refresh();
-        });
-    }
+    if (todayOnEntry)
+        fillTodayOnEntry(b);
+    if (calendar)
+        addPageCalendarButton(*this, page, b, top, left + 20.2);
     return b;
 }
 
@@ -743,7 +694,7 @@ void EmployeeWindow::buildGrids()
                       C{QStringLiteral("docrem"), QStringLiteral("附件摘要")}, C{QStringLiteral("docpath"), QStringLiteral("附件檔名")},
                       C{QStringLiteral("docview"), QStringLiteral("附件內容")}},
                      QStringLiteral("11110"));
-    documents->Grid1->setItemDelegateForColumn(4, new CaptionDelegate(QStringLiteral("瀏灠"), documents));
+    documents->Grid1->setItemDelegateForColumn(4, new ui::CaptionDelegate(QStringLiteral("瀏灠"), documents));
     documents->setToolTip(QStringLiteral("按滑鼠二下可瀏覽檔案,選擇圖形檔"));
     connect(documents, &ui::XBrowse::cellDoubleClicked, this, [this](int, int column) {
         db::Cursor *c = documents->cursor();
@@ -797,12 +748,12 @@ void EmployeeWindow::dataOpened()
                       C{QStringLiteral("itemname"), QStringLiteral("項目名稱")}, C{QStringLiteral("payprice"), QStringLiteral("預設金額")}});
     items->setCellEditor(1, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seeksitem"), QStringLiteral("SITEM"),
                              QStringLiteral("sitemno")});
-    items->Grid1->setItemDelegateForColumn(1, new LookupDelegate(0, [this](const QString &code) {
+    items->Grid1->setItemDelegateForColumn(1, ui::lookupDelegate(items, 0, [this](const QString &code) {
         return m_tables ? m_tables->itemType(code) : QString();
-    }, items));
-    items->Grid1->setItemDelegateForColumn(2, new LookupDelegate(0, [this](const QString &code) {
+    }));
+    items->Grid1->setItemDelegateForColumn(2, ui::lookupDelegate(items, 0, [this](const QString &code) {
         return m_tables ? m_tables->itemName(code) : QString();
-    }, items));
+    }));
     connect(items, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         db::Cursor *lines = records()->item(0);
         if (column != 1 || !m_pricer || !lines || !entryAllowed() || lines->eof())
@@ -823,8 +774,8 @@ void EmployeeWindow::dataOpened()
             return db::getfldname(*t, no.trimmed(), u"trplano", QString::fromLatin1(field)).toString().trimmed();
         };
     };
-    training->Grid1->setItemDelegateForColumn(3, new LookupDelegate(2, course("planame"), training));
-    training->Grid1->setItemDelegateForColumn(4, new LookupDelegate(2, course("planote"), training));
+    training->Grid1->setItemDelegateForColumn(3, ui::lookupDelegate(training, 2, course("planame")));
+    training->Grid1->setItemDelegateForColumn(4, ui::lookupDelegate(training, 2, course("planote")));
 
     fillCodeLists();
     applyRights();
@@ -1284,31 +1235,16 @@ void EmployeeWindow::print()
 
 void EmployeeWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = employeeBrowseRows(records()->database(), true);
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(*records(), employeeBrowseRows(records()->database(), true),
+                                       QStringLiteral("looksalesbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("looksalesbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    moveTo(run().value(kResult).toString());
+    moveTo(*picked);
     refresh();
 }
 
 bool EmployeeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(todayDate());
-    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         if (watched == idno->Text1 || watched == idmark->Text1) {
             ui::WindowRegistry::instance().openModal(watched == idno->Text1 ? QStringLiteral("salidno")

@@ -124,7 +124,6 @@ private:
     };
     QList<Extra> m_extras;
     QList<LineGrid> m_lineGrids;
-    QList<ui::GetKey *> m_todayOnEntry;
     std::optional<PricingTables> m_tables;
     std::optional<StandingItemPricer> m_pricer;
     std::optional<QString> m_typedCode;   // the verification code typed since the last load

@@ -436,20 +436,8 @@ output::ReportPlan PersonnelReportWindow::plan(const output::ReportSelection &s)
     }
     if (!r.message.isEmpty())
         return output::ReportPlan::none(r.message, r.message);
-    // The work table joins the window's data environment for the run and is erased after it.
-    const QString alias = db::uniqueTempName().toLower();
-    m_lastAlias = alias;
-    output::ReportRun run;
-    run.layout = r.layout;
     r.table.first();
-    run.workTable = session()->add(std::move(r.table), alias);
-    run.values = r.values;
-    QPointer<PersonnelReportWindow> self(this);
-    run.erase = [self, alias] {
-        if (self && self->session())
-            self->session()->close(alias);
-    };
-    return output::ReportPlan::of({run});
+    return output::ReportPlan::of({runOverTable(std::move(r.table), r.layout, r.values, &m_lastAlias)});
 }
 
 void registerPersonnelReportWindows()

@@ -3,8 +3,8 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -15,8 +15,10 @@
 #include "talent/talentrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -24,7 +26,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
@@ -57,23 +58,6 @@ ui::MaintenanceSpec checkerSpec()
     s.counter.floorField = QStringLiteral("tradeno");
     return s;
 }
-
-// The item's name beside its code.
-class ItemNameDelegate : public QStyledItemDelegate {
-public:
-    ItemNameDelegate(std::function<QString(const QString &)> lookup, QObject *parent)
-        : QStyledItemDelegate(parent), m_lookup(std::move(lookup))
-    {
-    }
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_lookup(index.sibling(index.row(), 2).data(Qt::EditRole).toString());
-    }
-
-private:
-    std::function<QString(const QString &)> m_lookup;
-};
 
 Decimal num(const db::Cursor &c, QStringView f) { return Decimal::fromVariant(c.value(f)); }
 
@@ -108,20 +92,8 @@ CheckerWindow::CheckerWindow(QWidget *parent) : MaintenanceWindow(checkerSpec(),
     const auto dated = [this](const QString &caption, const QString &field, double top, double left) {
         ui::GetKey *b = headerBox(this, caption, field, top, left, 22);
         b->props().penablecalendar = true;
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
-        auto *cal = new QPushButton(QStringLiteral("…"), this);
-        cal->setObjectName(field + QStringLiteral("cal"));
-        cal->setToolTip(QStringLiteral("萬年曆"));
-        cal->setFocusPolicy(Qt::NoFocus);
-        place(cal, top, left + 22.2, 2.5, 1.6);
-        connect(cal, &QPushButton::clicked, this, [this, b] {
-            if (!entryAllowed())
-                return;
-            b->Text1->pickDate();
-            binder()->store();
-            refresh();
-        });
+        fillTodayOnEntry(b);
+        personnel::addPageCalendarButton(*this, this, b, top, left + 22.2);
         return b;
     };
     dated(QStringLiteral("考核日期"), QStringLiteral("datadate"), 5, 80);
@@ -340,7 +312,8 @@ void CheckerWindow::dataOpened()
     for (ui::XBrowse *g : {attendance, rewards}) {
         g->setCellEditor(3, {ui::CellEditor::Kind::Key, {}, QStringLiteral("seekchkitem"), QStringLiteral("CHKITEM"),
                              QStringLiteral("chkitemno"), {}});
-        g->Grid1->setItemDelegateForColumn(3, new ItemNameDelegate(itemName, g));
+        // The item's name beside its code.
+        g->Grid1->setItemDelegateForColumn(3, ui::lookupDelegate(g, 2, itemName));
     }
     fpointer1->browse = [this] { browse(); };
     s.select(records()->mainAlias());
@@ -407,36 +380,17 @@ void CheckerWindow::print()
 
 void CheckerWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = records()->database().query(
-        QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
-                       "ORDER BY a.tradeno"));
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(
+        *records(),
+        records()->database().query(
+            QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
+                           "ORDER BY a.tradeno")),
+        QStringLiteral("lookckerbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookckerbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
-}
-
-bool CheckerWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(run().workDate());
-    }
-    return MaintenanceWindow::eventFilter(watched, event);
 }
 
 void registerCheckerWindows()

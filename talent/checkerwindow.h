@@ -43,7 +43,6 @@ protected:
     void dataOpened() override;
     void query() override;
     void print() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ui::GetKey *headerBox(QWidget *parent, const QString &caption, const QString &field, double top, double left,
@@ -62,7 +61,6 @@ private:
         QList<ui::GridColumn> columns;
     };
     QList<LineGrid> m_grids;
-    QList<ui::GetKey *> m_todayOnEntry;
 };
 
 void registerCheckerWindows();

@@ -6,8 +6,8 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "personnel/photo.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -23,6 +23,7 @@
 #include "ui/getimage.h"
 #include "ui/keylookup.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -34,15 +35,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 
 namespace qevra::talent {
 
 namespace {
 
 const QString kResult = QStringLiteral("cTradeno");
-
-QDate todayDate() { return run().workDate(); }
 
 const QStringList &educationLevels()
 {
@@ -80,21 +78,6 @@ ui::MaintenanceSpec talentSpec()
     return s;
 }
 
-// A cell showing a fixed caption (the "瀏灠" button of an attachment line).
-class CaptionDelegate : public QStyledItemDelegate {
-public:
-    CaptionDelegate(QString caption, QObject *parent) : QStyledItemDelegate(parent), m_caption(std::move(caption)) {}
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = m_caption;
-        option->displayAlignment = Qt::AlignCenter;
-    }
-
-private:
-    QString m_caption;
-};
-
 bool flagValue(const db::Cursor *c, QStringView field)
 {
     if (!c || c->eof())
@@ -124,20 +107,8 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
     datadate = addField(QStringLiteral("建檔日期:"), QStringLiteral("datadate"), 5, 63, 22);
     datadate->setObjectName(QStringLiteral("datadate"));
     datadate->props().penablecalendar = true;
-    m_todayOnEntry << datadate;
-    datadate->Text1->installEventFilter(this);
-    auto *cal = new QPushButton(QStringLiteral("…"), this);
-    cal->setObjectName(QStringLiteral("datadatecal"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setFocusPolicy(Qt::NoFocus);
-    place(cal, 5, 85.5, 2.5, 1.6);
-    connect(cal, &QPushButton::clicked, this, [this] {
-        if (!entryAllowed())
-            return;
-        datadate->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    fillTodayOnEntry(datadate);
+    personnel::addPageCalendarButton(*this, this, datadate, 5, 85.5);
 
     pages = new ui::StdPage(this);
     pages->setObjectName(QStringLiteral("stdpage1"));
@@ -208,22 +179,9 @@ ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const Q
 {
     ui::GetKey *b = box(page, caption, field, top, left, 22, 9);
     b->props().penablecalendar = true;
-    if (todayOnEntry) {
-        m_todayOnEntry << b;
-        b->Text1->installEventFilter(this);
-    }
-    auto *button = new QPushButton(QStringLiteral("…"), page);
-    button->setObjectName(field + QStringLiteral("cal"));
-    button->setToolTip(QStringLiteral("萬年曆"));
-    button->setFocusPolicy(Qt::NoFocus);
-    place(button, top, left + 22.2, 2.5, 1.6);
-    connect(button, &QPushButton::clicked, this, [this, b] {
-        if (!entryAllowed())
-            return;
-        b->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    if (todayOnEntry)
+        fillTodayOnEntry(b);
+    personnel::addPageCalendarButton(*this, page, b, top, left + 22.2);
     return b;
 }
 
@@ -444,7 +402,7 @@ void TalentWindow::buildGrids()
                      {c("line_no", "項次"), c("dockind", "資料類別"), c("docrem", "附件摘要"), c("docpath", "附件檔名"),
                       c("docview", "附件內容")},
                      QStringLiteral("11110"));
-    documents->Grid1->setItemDelegateForColumn(4, new CaptionDelegate(QStringLiteral("瀏灠"), documents));
+    documents->Grid1->setItemDelegateForColumn(4, new ui::CaptionDelegate(QStringLiteral("瀏灠"), documents));
     connect(documents, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         documents->Grid1->setToolTip(column == 4 ? QStringLiteral("按滑鼠二下可瀏覽檔案,選擇圖形檔") : QString());
     });
@@ -711,33 +669,17 @@ void TalentWindow::print()
 
 void TalentWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    auto rows = records()->database().query(talentBrowseQuery());
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const auto picked = ui::browsePick(*records(), records()->database().query(talentBrowseQuery()),
+                                       QStringLiteral("lookintvbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookintvbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 
 bool TalentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && entryAllowed()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (ui::GetKey *d : std::as_const(m_todayOnEntry))
-                if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
-                    d->setValue(todayDate());
-    }
     if (event->type() == QEvent::FocusOut && watched == findChild<ui::Combo *>(QStringLiteral("deptno")))
         departmentLeft();
     return MaintenanceWindow::eventFilter(watched, event);

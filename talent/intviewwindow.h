@@ -81,7 +81,6 @@ private:
     };
     QList<Extra> m_extras;
     QList<LineGrid> m_grids;
-    QList<ui::GetKey *> m_todayOnEntry;
     QLabel *m_deptName = nullptr;
     bool m_loading = false;
 };

@@ -1,4 +1,5 @@
 #include "touch/chooser.h"
+#include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/fields.h"
 #include "touch/menubtn.h"
@@ -36,15 +37,24 @@ QString choiceEntryKey(const QString &group, const Decimal &pkno)
 
 QList<MemoEntry> memoEntries(const QString &memo, bool withQty)
 {
-    // Fixed-width entries; the comma starts each.
-    const int width = withQty ? 36 : 31;
+    // Entries of fixed CP950 widths (a key of 30 bytes, a quantity of 5); the
+    // comma starts each. A Chinese group code takes fewer characters than bytes.
+    const int width = withQty ? 35 : 30;
     QList<MemoEntry> out;
-    for (int at = memo.indexOf(u','); at >= 0 && at + width <= memo.size(); at = memo.indexOf(u',', at + width)) {
+    for (qsizetype at = memo.indexOf(u','); at >= 0;) {
+        const QStringView entry = QStringView(memo).mid(at + 1);
+        if (cp950::byteLength(entry) < width)
+            break;
         MemoEntry e;
-        e.key = memo.mid(at + 1, 30);
-        if (withQty)
-            e.qty = Decimal::fromString(memo.mid(at + 31, 5).trimmed());
+        e.key = cp950::left(entry, 30);
+        qsizetype used = e.key.size();
+        if (withQty) {
+            const QString qty = cp950::mid(entry, 31, 5);
+            e.qty = Decimal::fromString(qty.trimmed());
+            used += qty.size();
+        }
         out << e;
+        at = memo.indexOf(u',', at + 1 + used);
     }
     return out;
 }

@@ -67,6 +67,23 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
     return true;
 }
 
+std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> rows, const QString &browseWindow,
+                                  const QString &resultVariable, QWidget *caller)
+{
+    run().setPublic(resultVariable, QString(10, u' '));
+    if (!rows) {
+        reportReadFailure(records.database().lastError());
+        return std::nullopt;
+    }
+    const QString alias = db::uniqueTempName().toLower();
+    rows->first();
+    records.session().add(std::move(*rows), alias);
+    run().setPublic(QStringLiteral("cTfilebrs"), alias);
+    WindowRegistry::instance().openModal(browseWindow, {alias}, caller);
+    records.session().close(alias);
+    return run().value(resultVariable).toString();
+}
+
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable, const QString &title, bool typedSort)
 {
@@ -83,6 +100,23 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
         w->presultvar = resultVariable;
         return w;
     });
+}
+
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
+                                     QList<int> sortable, const QString &title, const QString &resultVariable)
+{
+    const StdForms *caller = request.callerForm();
+    db::DataSession *session = caller ? caller->session() : nullptr;
+    QString cursorName = request.args.value(0).toString();
+    if (cursorName.isEmpty())
+        cursorName = run().value(u"cTfilebrs").toString();
+    db::Cursor *cursor = session ? session->cursor(cursorName) : nullptr;
+    auto *w = new SortedBrowseWindow(name, cursor, std::move(columns), std::move(sortable));
+    w->setWindowTitle(title);
+    w->setSession(session);
+    w->pfuture1 = cursorName;
+    w->presultvar = resultVariable;
+    return w;
 }
 
 void writeResultVariable(const QString &variable, const QString &value)

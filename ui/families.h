@@ -12,10 +12,13 @@
 #include <QSortFilterProxyModel>
 
 #include <functional>
+#include <optional>
 
 namespace qevra::ui {
 
 class RecordSet;
+class SortedBrowseWindow;
+struct OpenRequest;
 
 // The query protocol of a maintenance window: unless the answer is
 // "NOSHOW", re-read the main view, go to the row with that key (the first
@@ -29,12 +32,24 @@ bool applyQueryResult(RecordSet &records, const QString &answer);
 // window to its record (the first row when it is gone). True when it moved;
 // a failed read is reported.
 bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller);
+// The same over rows the window read itself (a join its main view lacks):
+// `resultVariable` blanked, the rows in a work cursor under a unique name
+// (also the run's cTfilebrs) for the modal `browseWindow`; the answer is what
+// the browse left in `resultVariable`. nullopt when rows is (reported).
+std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> rows, const QString &browseWindow,
+                                  const QString &resultVariable, QWidget *caller);
 // A sorted browse window over the caller's cursor named by its parameter;
 // a pick is also written into the run's `resultVariable` (cOrgno ...).
 // `title` replaces the window's default caption when given.
 // `typedSort`: the sort list takes typed texts (SortedBrowseWindow::setSortTexts).
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable = {}, const QString &title = {}, bool typedSort = false);
+// A sorted browse window `name` over a work cursor of the caller's session:
+// the one named by the request's first argument, else by the run's
+// cTfilebrs (the name kept in pfuture1); a pick is also written into
+// `resultVariable`.
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
+                                     QList<int> sortable, const QString &title, const QString &resultVariable);
 
 // The result variable of a query or browse window (cTradeno, cSalesno,
 // cLogno ...): a public variable of the run, read by the caller and by site

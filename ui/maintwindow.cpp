@@ -10,6 +10,8 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
+#include <QFocusEvent>
+
 namespace qevra::ui {
 
 // ------------------------------------------------------------------ counter
@@ -225,6 +227,24 @@ void MaintenanceWindow::moveTo(const QString &key)
         records()->findKey(ui::isNoShow(key) ? QString() : key.trimmed());
     session()->select(records()->mainAlias());
     refresh();
+}
+
+void MaintenanceWindow::fillTodayOnEntry(GetKey *box)
+{
+    m_todayOnEntry << box;
+    box->Text1->installEventFilter(this);
+}
+
+bool MaintenanceWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && !m_todayOnEntry.isEmpty() && entryAllowed()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (GetKey *d : std::as_const(m_todayOnEntry))
+                if (watched == d->Text1 && isEmptyValue(d->value()) && d->isEnabled())
+                    d->setValue(run().workDate());
+    }
+    return StdForms::eventFilter(watched, event);
 }
 
 void MaintenanceWindow::save()

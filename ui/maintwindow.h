@@ -149,6 +149,10 @@ protected:
     // The main view read again and the record `key` shown (a blank or
     // "NOSHOW" answer of a query window: the first record).
     void moveTo(const QString &key);
+    // The box gets the work date when the clerk enters it empty while adding
+    // or editing (not when the window itself regains the focus).
+    void fillTodayOnEntry(GetKey *box);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void Load() override;
     void openDataEnvironment() override;
@@ -164,6 +168,7 @@ private:
     QList<GridColumn> m_lineColumns;
     int m_fields = 0, m_codes = 1;
     QString m_proposed, m_taken;
+    QList<GetKey *> m_todayOnEntry;
 };
 
 } // namespace qevra::ui

@@ -155,6 +155,36 @@ void reportReadFailure(const QString &error)
     msgbox(QStringLiteral("W資料無法重新讀取:") + error, QStringLiteral("WThe data cannot be read again: ") + error);
 }
 
+QString edgeKey(db::Database &database, QStringView table, QStringView field, bool last)
+{
+    const auto def = database.tableDef(table);
+    const int at = def ? def->indexOf(field) : -1;
+    if (at < 0)
+        return {};
+    const db::Column &kc = def->fields[at];
+    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
+    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
+                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
+                                              last ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                     {}, {kc});
+    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
+}
+
+QString keyAfter(db::Database &database, QStringView table, QStringView field, const QString &key)
+{
+    const auto def = database.tableDef(table);
+    const int at = def ? def->indexOf(field) : -1;
+    if (at < 0)
+        return {};
+    const db::Column &kc = def->fields[at];
+    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
+    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
+                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
+                                              database.orderParameter(kc)),
+                                     {key}, {kc});
+    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
+}
+
 bool RecordSet::findKey(const QString &key)
 {
     db::Cursor *m = main();

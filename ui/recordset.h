@@ -132,6 +132,11 @@ private:
 // "W資料無法重新讀取:" with the database's reason.
 void reportReadFailure(const QString &error);
 
+// Keys of a table in the field's order, read one at a time: the smallest (or
+// the greatest) and the next after `key`; empty when there is none.
+QString edgeKey(db::Database &database, QStringView table, QStringView field, bool last = false);
+QString keyAfter(db::Database &database, QStringView table, QStringView field, const QString &key);
+
 // The moves of the record navigator over a RecordSet, with their messages.
 // Each returns the navigator's button state: 1 at the first record, 2 at
 // the last, 3 in between, 0 when nothing moved (the message was shown).

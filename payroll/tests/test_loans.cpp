@@ -280,6 +280,21 @@ TEST_P(Loans, RefusedRepaymentsStoreNothing)
     EXPECT_EQ(repaid("B1", "E1"), Decimal(10000));
 }
 
+TEST_P(Loans, ARepaymentDeleteThatWouldLeaveLessThanZeroRepaidIsRefused)
+{
+    advanceLine("B1", "E1", "01", 10000);
+    const LoanSave r = repay({{"B1", "E1", "01", 3000}});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    // The advance line lowered behind the slip's back: taking 3,000 off 1,000 would go below zero.
+    ASSERT_TRUE(db->exec(u"UPDATE \"SABWITEM\" SET bkprice = 1000 WHERE tradeno = 'B1'"_s));
+    auto [h, l] = open(r.tradeno);
+    const LoanSave gone = deleteRepayment(*db, h);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.message, u"S已還金額將小於零,不可刪除!預支單號:B1 員工代號:E1 科目:01"_s);
+    EXPECT_EQ(repaid("B1", "E1"), Decimal(1000));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM \"SABKITEM\" WHERE tradeno = ?"_s, {r.tradeno}), 1);
+}
+
 TEST_P(Loans, AFailedWriteChangesNoBalance)
 {
     advanceLine("B1", "E1", "01", 10000);

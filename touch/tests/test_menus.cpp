@@ -1,6 +1,7 @@
 // The menu, category and goods panels with their pagers, and the size, taste
 // and set-meal choosers, driven through the demo host. QEVRA_TOUCH_CHOOSER_SCREENSHOT
 // =<file.png> saves a picture of the size-and-taste chooser.
+#include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "touch/tests/demohost.h"
@@ -511,6 +512,37 @@ TEST_F(MenuTest, ChoicePriceTexts)
     ASSERT_EQ(e.size(), 2);
     EXPECT_EQ(e[1].key, choiceEntryKey(u"A10"_qs, 1));
     EXPECT_EQ(memoText(e, false), memo);
+}
+
+// Keys are fixed CP950 widths (group 20 bytes, item 10): a Chinese group code
+// takes fewer characters than bytes, and its entries still read back whole.
+TEST(ChoiceMemo, EntriesOfChineseGroupCodesReadBackWhole)
+{
+    struct Case {
+        QString first, second;
+    } cases[] = {
+        {u"A1"_qs, u"A10"_qs},
+        {u"辣度"_qs, u"加料"_qs},
+        {u"甜點A"_qs, u"T02"_qs},
+        {u"一二三四五六七八九十"_qs, u"飲"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        for (bool withQty : {false, true}) {
+            const QList<MemoEntry> entries{{choiceEntryKey(c.first, 3), withQty ? Decimal(12) : Decimal()},
+                                           {choiceEntryKey(c.second, 10), withQty ? Decimal(1) : Decimal()}};
+            const QString memo = memoText(entries, withQty);
+            EXPECT_EQ(cp950::byteLength(memo), withQty ? 72 : 62);
+            const QList<MemoEntry> back = memoEntries(memo, withQty);
+            ASSERT_EQ(back.size(), 2) << withQty;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(back[i].key, entries[i].key);
+                EXPECT_EQ(back[i].qty, entries[i].qty);
+            }
+            // A cut-off last entry is no entry.
+            EXPECT_EQ(memoEntries(memo.chopped(1), withQty).size(), 1);
+        }
+    }
 }
 
 namespace {

@@ -375,6 +375,43 @@ TEST_P(Maintenance, UndoAfterAddShowsTheLastRecord)
     EXPECT_EQ(lines.last().cmdname, QStringLiteral("closebtn"));
 }
 
+namespace {
+class TodayOrgWindow : public SampleOrgWindow {
+public:
+    TodayOrgWindow() { fillTodayOnEntry(getkey2); }
+};
+} // namespace
+
+TEST_P(Maintenance, AnEmptyTodayBoxGetsTheWorkDateWhenEnteredWhileEditing)
+{
+    UiEnv ui;
+    windowServices().database = [this] { return db; };
+    auto *w = new TodayOrgWindow;
+    w->openWindow(StdForms::OpenArgs::pair(3, 5));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    GetKey today;
+    today.setValue(run().workDate());
+    const auto enter = [w] {
+        w->getkey3->Text1->setFocus();
+        w->getkey2->Text1->setFocus();
+    };
+
+    w->cmdmenu1->editbtn->click();
+    w->getkey2->setValue(QString());
+    enter();
+    EXPECT_EQ(w->getkey2->value(), today.value()) << "editing";
+    w->getkey2->setValue(QStringLiteral("1150101"));
+    enter();
+    EXPECT_EQ(w->getkey2->value(), QStringLiteral("1150101")) << "a date typed stays";
+    w->cmdmenu1->abortbtn->click();
+
+    ASSERT_FALSE(w->entryAllowed());
+    w->getkey2->setValue(QString());
+    enter();
+    EXPECT_TRUE(isEmptyValue(w->getkey2->value())) << "viewing";
+    w->release();
+}
+
 TEST_P(Maintenance, QueryResultMovesTheWindowUnlessCancelled)
 {
     UiEnv ui;
