@@ -1,4 +1,5 @@
 #include "payroll/payengine.h"
+#include "admin/formats.h"
 #include "personnel/seniority.h"
 #include "runtime/flags.h"
 #include <QSet>
@@ -621,7 +622,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
     ItemEvaluator &ev = *m_ev;
     NamedValues &st = m_store;
     auto cond = [&](const QString &code) { return m_in.items->condition(code); };
-    auto nameOf = [](const QString &code) { return QStringLiteral("n") + rtrim(code); };
+    auto nameOf = [](const QString &code) { return admin::itemVariableName(code); };
     auto note = [&](const QString &zh, const QString &en) {
         report.notes.push_back({e.salesno, who(e) + zh, who(e) + u' ' + en});
     };
