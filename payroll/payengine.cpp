@@ -461,8 +461,8 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
             leave += num(n);
         for (int i = 1; i <= 6; ++i)
             leave += num(QStringLiteral("nUd%1day").arg(i));
-        setNum(u"lnHwkday"_qs, m_in.hwkday);
-        shift[0] = m_in.hwkday - leave;
+        setNum(u"lnHwkday"_qs, src.hwkday);
+        shift[0] = src.hwkday - leave;
         for (int i = 1; i < 6; ++i)
             shift[i] = Decimal(0);
     }
