@@ -508,4 +508,6 @@ std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QS
     return numbers;
 }
 
+QString numberPrefix(QStringView setting) { return setting.trimmed().left(1).toString().toUpper(); }
+
 } // namespace qevra::db

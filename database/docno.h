@@ -64,6 +64,11 @@ std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringV
 std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field,
                                              QStringView prefix, QStringView period, int length, int count);
 
+// The prefix of a numbering setting (getmark(362,1) ...) as every window and
+// batch takes it: the first character without blanks, upper case; "" when blank.
+//   numberPrefix(u" a") -> "A"
+QString numberPrefix(QStringView setting);
+
 // Takes the whole-table lock of a counter, as lockfdb does: a refused lock is
 // waited for a moment, then the "file is locked" box is shown and the lock
 // tried again until it is granted.

@@ -1,4 +1,5 @@
 #include "payroll/formulanames.h"
+#include "admin/formats.h"
 #include "runtime/formula/formula.h"
 #include "runtime/namedvalues.h"
 
@@ -85,7 +86,7 @@ FormulaNames::FormulaNames(const QStringList &itemCodes)
     for (const QString &n : contextNames())
         m_folded.insert(NamedValues::fold(n));
     for (const QString &code : itemCodes) {
-        const QString name = QStringLiteral("n") + code.trimmed();
+        const QString name = admin::itemVariableName(code);
         m_items << name;
         m_folded.insert(NamedValues::fold(name));
     }

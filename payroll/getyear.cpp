@@ -1,4 +1,5 @@
 #include "payroll/getyear.h"
+#include "admin/formats.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -179,7 +180,7 @@ std::optional<int> SeniorityFill::run(db::Database &db, const SeniorityFill &f, 
     for (int i = 0; i < items->rowCount(); ++i) {
         const QString code = row(*items, i)[0].toString().trimmed();
         if (!code.isEmpty() && !itemSlot.contains(code))
-            itemSlot.insert(code, values.define(QStringLiteral("n") + code, Value(0)));
+            itemSlot.insert(code, values.define(admin::itemVariableName(code), Value(0)));
     }
     auto setv = [&](const QString &name, const Value &v) { values.set(name, v); };
     // The settings, once.

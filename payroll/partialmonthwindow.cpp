@@ -1,5 +1,6 @@
 #include "payroll/partialmonthwindow.h"
 
+#include "database/docno.h"
 #include "database/oplog.h"
 #include "database/session.h"
 #include "payroll/partialmonth.h"
@@ -197,7 +198,7 @@ void PartialMonthWindow::post()
     post.pmonth = pmonth;
     post.instalments = getmark(240, 1) == u"1";
     post.item = post.instalments ? getmark(241, 3) : getmark(290, 3);
-    post.prefix = getmark(362, 1);
+    post.prefix = db::numberPrefix(getmark(362, 1));
     if (post.instalments) {
         post.paytype = s.option(QStringLiteral("paytype"));
         for (int i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
 #include "payroll/payengine.h"
+#include "admin/formats.h"
 #include "personnel/seniority.h"
 #include "personnel/tableread.h"
 #include "runtime/flags.h"
@@ -455,8 +456,8 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
             leave += num(n);
         for (int i = 1; i <= 6; ++i)
             leave += num(QStringLiteral("nUd%1day").arg(i));
-        setNum(u"lnHwkday"_qs, m_in.hwkday);
-        shift[0] = m_in.hwkday - leave;
+        setNum(u"lnHwkday"_qs, src.hwkday);
+        shift[0] = src.hwkday - leave;
         for (int i = 1; i < 6; ++i)
             shift[i] = Decimal(0);
     }
@@ -616,7 +617,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
     ItemEvaluator &ev = *m_ev;
     NamedValues &st = m_store;
     auto cond = [&](const QString &code) { return m_in.items->condition(code); };
-    auto nameOf = [](const QString &code) { return QStringLiteral("n") + rtrim(code); };
+    auto nameOf = [](const QString &code) { return admin::itemVariableName(code); };
     auto note = [&](const QString &zh, const QString &en) {
         report.notes.push_back({e.salesno, who(e) + zh, who(e) + u' ' + en});
     };

@@ -103,6 +103,7 @@ struct EmployeeSources {
     std::vector<SourceLine> additions, deductions; // merged and ordered by code, allowance first
     Decimal qtyprice, qtytax, wkpaytax, tbwprice;
     Decimal earlierPay;                            // nTp: earlier instalments
+    Decimal hwkday;                                // working days of the month the sources are of
     const attendance::DayLineSums::Employee *days = nullptr;
 };
 
@@ -128,7 +129,8 @@ struct PayInputs {
     // read again); empty for the run's selection.
     static std::optional<PayInputs> load(db::Database &db, const RunValues &run, const PaySettings &settings,
                                          QString *error = nullptr, const QStringList &only = {});
-    // The sources of the employees from already-loaded tables (items, days):
+    // The sources of the employees from already-loaded tables (items, days),
+    // with the working days of run.pmonth's month (setting 8):
     // used by load and when a script changed what a batched source depends on.
     bool loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
                      const QStringList &employees, QString *error);

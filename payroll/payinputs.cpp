@@ -253,6 +253,18 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     }
     for (const QString &no : employees)
         sources[no].days = days->find(no);
+    // The month's working days: of the month key the sources are read for.
+    if (settings.workingDaysLessLeave) {
+        auto hw = attendance::monthWorkingDays(db, run.pmonth.leftJustified(8, u' '), &err);
+        if (!hw) {
+            if (error)
+                *error = QStringLiteral("HOLIDAY: ") + err;
+            return false;
+        }
+        hwkday = *hw;
+    }
+    for (const QString &no : employees)
+        sources[no].hwkday = hwkday;
     return true;
 }
 
@@ -300,15 +312,6 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
         numbers << e.salesno;
     if (!in.loadSources(db, run, settings, numbers, error))
         return std::nullopt;
-    if (settings.workingDaysLessLeave) {
-        auto hw = attendance::monthWorkingDays(db, run.pmonth.leftJustified(8, u' '), &err);
-        if (!hw) {
-            if (error)
-                *error = QStringLiteral("HOLIDAY: ") + err;
-            return std::nullopt;
-        }
-        in.hwkday = *hw;
-    }
     in.grades = insurance::GradeTables::load(db, &err);
     if (!in.grades) {
         if (error)

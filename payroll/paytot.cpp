@@ -1,6 +1,7 @@
 #include "payroll/paytot.h"
 
 #include "database/database.h"
+#include "database/docno.h"
 #include "database/oplog.h"
 #include "database/session.h"
 #include "output/rangechoosers.h"
@@ -509,7 +510,7 @@ void PaytotWindow::save()
     s.paytype = m_records.empty() ? 0 : m_records.front().paytype;
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
-    s.prefix = getmark(362, 1);
+    s.prefix = db::numberPrefix(getmark(362, 1));
     s.premium = insurance::PremiumSettings::read();
     s.premiumStart = readDate(bpremium);
     s.premiumEnd = readDate(epremium);

@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/docno.h"
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "insurance/bonuswindows.h"
@@ -59,7 +60,7 @@ ui::MaintenanceSpec paySpec()
     s.height = 44;
     if (serialNumbers()) {
         s.counter.field = u"payseqno"_s;
-        s.counter.prefix = getmark(362, 1).trimmed().toUpper();
+        s.counter.prefix = db::numberPrefix(getmark(362, 1));
         s.counter.gapless = [] { return true; };
     }
     return s;

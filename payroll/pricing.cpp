@@ -1,4 +1,5 @@
 #include "payroll/pricing.h"
+#include "admin/formats.h"
 #include "payroll/formulanames.h"
 #include "runtime/flags.h"
 
@@ -105,7 +106,7 @@ int ItemEvaluator::amountSlot(const QString &sitemno)
     const auto it = m_amounts.constFind(code);
     if (it != m_amounts.constEnd())
         return *it;
-    const int slot = m_store.define(QStringLiteral("n") + code);
+    const int slot = m_store.define(admin::itemVariableName(code));
     m_amounts.insert(code, slot);
     return slot;
 }

@@ -1,4 +1,5 @@
 #include "payroll/wkpfill.h"
+#include "admin/formats.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -51,7 +52,7 @@ std::optional<int> SumFill::run(db::Database &db, const SumFill &f, db::Cursor &
     for (int i = 0; i < items->rowCount(); ++i) {
         const QString code = items->rows()[size_t(items->rowIndex(i))].values[0].toString().trimmed();
         if (!code.isEmpty() && !slot.contains(code))
-            slot.insert(code, values.define(QStringLiteral("n") + code, Value(Decimal(0))));
+            slot.insert(code, values.define(admin::itemVariableName(code), Value(Decimal(0))));
     }
     QString sql = QStringLiteral(
         "SELECT l.salesno, l.sitemno, SUM(l.price) AS total FROM ("

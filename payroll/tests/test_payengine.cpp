@@ -555,6 +555,26 @@ TEST_P(PayRun, FailingFormulaStopsNamingTheEmployee)
     EXPECT_TRUE(r.records.empty());
 }
 
+// Codes that are not names reach formulas under the names the report
+// formats give them; a code that is a name keeps its plain n+code.
+TEST_P(PayRun, ItemCodesThatAreNotNamesReachFormulas)
+{
+    item("A-1", "+");
+    item("全勤", "+");
+    condition("B01", {{"setupmk", yes()}, {"setupi", "nA_u002D1 + n_u5168_u52E4 * 10 + na01 * 100"}});
+    employee("E001");
+    standing("E001", "A01", n(3));
+    standing("E001", "A-1", n(1));
+    standing("E001", "全勤", n(2));
+    standing("E001", "B01", n(0));
+    const RunReport r = calculate();
+    ASSERT_FALSE(r.stopped) << r.message.toStdString();
+    ASSERT_EQ(r.records.size(), 1u);
+    const PayRecordLine *b = line(r.records[0].additions, "B01");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->saleprice, Decimal(321));   // the formula's value, as unit amount
+}
+
 TEST(PayRunRefusal, BeforeTheLoop)
 {
     PaySettings s;

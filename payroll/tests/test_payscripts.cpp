@@ -104,6 +104,20 @@ TEST_P(PayScriptRun, PayinChangingThePeriodReadsThatEmployeesSourcesAgain)
     EXPECT_EQ(r.records[1].attendanceValue(u"sday"), Decimal(0)); // the line of the 20th is outside
 }
 
+TEST_P(PayScriptRun, PayinChangingTheMonthTakesThatMonthsWorkingDays)
+{
+    settings.workingDaysLessLeave = true;
+    insert(u"HOLIDAY", {{"hmonth", "202601"}, {"hwkday", QVariant::fromValue(Decimal(22))}});
+    insert(u"HOLIDAY", {{"hmonth", "202512"}, {"hwkday", QVariant::fromValue(Decimal(20))}});
+    script("payin", "nExtra = _A; if (lcSalesno.trim() == 'E002') { lcPmonth = '202512'; }");
+    const RunReport r = calculate();
+    ASSERT_FALSE(r.stopped) << r.message.toStdString();
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.records[1].pmonth.trimmed(), u"202512");
+    EXPECT_EQ(engine->store().number(u"lnHwkday"), Decimal(20));
+    EXPECT_EQ(engine->store().number(u"_A"), Decimal(19));   // December's 20 less the day of leave
+}
+
 TEST_P(PayScriptRun, PayexitChangesLinesThroughTheWorkCursors)
 {
     script("payin", "nExtra = 1;");

@@ -292,6 +292,39 @@ TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
     PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), previous);
 }
 
+// A lower-case prefix setting numbers the run's records as the pay window
+// numbers its own: upper case.
+TEST_P(Paytot, RecordNumbersTakeThePrefixAsThePayWindowDoes)
+{
+    ui->flag(362, "a");
+    const PayRunCommand previous =
+        PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), [](PayRunContext &c) {
+            PayRecord r;
+            r.salesno = QStringLiteral("E001");
+            r.tradedate = c.run.payday;
+            r.pmonth = c.run.pmonth;
+            PayRecordLine l;
+            l.sitemno = QStringLiteral("B01");
+            l.price = l.saleprice = Decimal(500);
+            l.tradeqty = Decimal(1);
+            r.additions.push_back(l);
+            r.settle();
+            c.records.push_back(r);
+            return PayRunCommandResult{};
+        });
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    const auto pay = db->query(u"SELECT tradeno FROM \"PAY\""_s);
+    ASSERT_TRUE(pay && pay->rowCount() == 1);
+    EXPECT_EQ(pay->value(0).toString().trimmed(), u"A00042");
+    w->release();
+    PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), previous);
+}
+
 TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
 {
     insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E1"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 2, 5)}});

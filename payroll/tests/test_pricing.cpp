@@ -331,9 +331,9 @@ TEST_F(Engine, FailingFormulasStopNamingItemAndEmployee)
 
 TEST(FormulaNames, VariablesAndTheSaveCheck)
 {
-    const FormulaNames names({QStringLiteral("A01"), QStringLiteral("B03  ")});
+    const FormulaNames names({QStringLiteral("A01"), QStringLiteral("B03  "), QStringLiteral("A-1")});
     for (const char *n : {"_A", "_z", "_MD", "_xPn7", "_xPn15", "_xUd6", "_AQ", "_ALLF", "_Tyear", "_Mrate",
-                          "nA01", "NB03", "nSalaryb", "nFam"})
+                          "nA01", "NB03", "nSalaryb", "nFam", "nA_u002D1"})
         EXPECT_TRUE(names.known(QString::fromLatin1(n))) << n;
     EXPECT_FALSE(names.known(u"nA02"));
     FormulaCheck c = checkFormula(QStringLiteral("(nA01+nA99)/240*8+foo"), names);
