@@ -27,7 +27,7 @@ QAtomicInteger<quint64> g_connectionSerial;
 const char *kRecno = "_recno";
 
 // The release of qevra_big5 that this program creates; an older one is replaced.
-const char *const kBig5FunctionVersion = "qevra_big5 2";
+const char *const kBig5FunctionVersion = "qevra_big5 3";
 
 // PostgreSQL's BIG5 conversion differs from CP950 in a few places: it lacks
 // the user-defined characters (U+E000 to U+F848, bytes FA40-FEFE, 8E40-A0FE,
@@ -64,6 +64,8 @@ QString postgresBig5Function(const QString &schema)
                "DECLARE r bytea := ''::bytea; c text; u int; i int; k int; lead int; trail int;\n"
                "  m bytea[] := ARRAY[%3];\n"
                "BEGIN\n"
+               "  -- ASCII is its own code: no conversion, and no exception block (a subtransaction a call).\n"
+               "  IF t !~ '[^\\x01-\\x7f]' THEN RETURN convert_to(t, 'UTF8'); END IF;\n"
                "  IF t !~ '[\\uE000-\\uF848%4%5]' THEN\n"
                "    BEGIN RETURN convert_to(t, 'BIG5');\n"
                "    EXCEPTION WHEN others THEN NULL; END;\n"
@@ -806,6 +808,47 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
     return keys.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// Decimal::toString(decimals), written into one buffer: a batch binds
+// hundreds of thousands of numbers.
+QString numericText(const Decimal &d, int decimals)
+{
+    if (!d.isValid() || d.scale() > 40 || decimals > 40)
+        return d.toString(decimals);
+    const Decimal v = decimals >= 0 && decimals < d.scale() ? d.round(decimals) : d;
+    if (!v.isValid() || v.scale() > 40)
+        return d.toString(decimals);
+    const int scale = v.scale();
+    char16_t buf[128];
+    char16_t *end = buf + std::size(buf);
+    char16_t *p = end;
+    if (decimals > scale) {
+        for (int i = scale; i < decimals; ++i)
+            *--p = u'0';
+        if (scale == 0)
+            *--p = u'.';
+    }
+    unsigned __int128 mag = v.units() < 0 ? -(unsigned __int128)v.units() : (unsigned __int128)v.units();
+    int written = 0;
+    do {
+        *--p = char16_t(u'0' + int(mag % 10));
+        mag /= 10;
+        ++written;
+        if (scale > 0 && written == scale) {
+            // Every place of the fraction is out: the point, then at least one whole digit.
+            *--p = u'.';
+            if (mag == 0)
+                *--p = u'0';
+        }
+    } while (mag > 0 || (scale > 0 && written < scale));
+    if (v.units() < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
+} // namespace
+
 QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) const
 {
     if (c.nullable && v.isNull() && v.isValid()) {
@@ -814,11 +857,22 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     }
     switch (c.type) {
     case FieldType::Numeric:
-        *out = Decimal::fromVariant(v).toString(c.decimals);
+        *out = numericText(Decimal::fromVariant(v), c.decimals);
         break;
     case FieldType::Date: {
         const QDate d = v.toDate();
-        *out = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
+        int y = 0, m = 0, day = 0;
+        if (d.isValid())
+            d.getDate(&y, &m, &day);
+        if (y >= 1000 && y <= 9999) {
+            // QDate::toString goes through the locale and the calendar: ten times slower.
+            const char16_t text[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
+                                      char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
+                                      char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                                      char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+            *out = QString(reinterpret_cast<const QChar *>(text), 8);
+        } else
+            *out = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
         break;
     }
     case FieldType::Logical:

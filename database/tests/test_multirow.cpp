@@ -6,6 +6,8 @@
 #include "runtime/decimal.h"
 #include "testsupport/tablefixture.h"
 
+#include <QSqlQuery>
+
 #include <cmath>
 
 using namespace qevra;
@@ -110,6 +112,98 @@ TEST_P(MultiRow, InsertsInChunksWithTheRowIdsInOrder)
     // Text cut to its width in CP950 bytes, as every write does.
     ASSERT_TRUE(insertRows(*db, u"EMP", {"salesno", "name"}, {{QStringLiteral("W1"), QStringLiteral("一二三四五六七")}}));
     EXPECT_TRUE(stored().value(QStringLiteral("W1")).startsWith(QStringLiteral("一二三四五六|")));
+}
+
+TEST_P(MultiRow, StoresWhatASingleRowInsertStores)
+{
+    // Each row once through insertRow and once in a multi-row insert: the same
+    // value of the same type in every column, whichever way the values were bound.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");   // a surrogate pair
+    const QString lone = QString(QChar(0xD800)) + u'a';
+    const struct {
+        QString name;
+        QVariant amount, rate;
+        QDate birthday;
+        bool active;
+        int kind;
+        QString remark;
+        QByteArray photo;
+        QVariant lineNo;
+    } cases[] = {
+        {QStringLiteral("Ann"), num(Decimal(0)), num(dec("1.23456")), QDate(2026, 1, 8), true, 7, QStringLiteral("ok"),
+         QByteArray("\x00\x01\xff", 3), num(dec("12.3"))},
+        {QStringLiteral("王小明"), num(Decimal(-5)), num(dec("-0.00004")), QDate(), false, -3,
+         QStringLiteral("很長的備註").repeated(40), QByteArray(), num(dec("-0.05"))},
+        {face + QStringLiteral("x"), num(dec("123456789")), num(dec("0.5")), QDate(999, 12, 31), true, 0, face, QByteArray(""),
+         num(dec("999.9"))},
+        {QString(), num(dec("-0.4")), num(dec("99999.0001")), QDate(2000, 2, 29), false, 1, QString(), QByteArray("x"),
+         num(Decimal(0))},
+        {QStringLiteral("ab  "), num(dec("7.5")), num(dec("-3.14159")), QDate(1000, 1, 1), true, 2, lone, QByteArray("y"),
+         num(dec("0.04"))},
+    };
+    const QStringList names{"salesno", "name", "amount", "rate", "birthday", "active", "kind", "remark", "photo", "line_no"};
+    std::vector<QVariantList> rows;
+    std::vector<qint64> single;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QVariantList v{QStringLiteral("S%1").arg(i), c.name,   c.amount, c.rate,  c.birthday,
+                             c.active,                     c.kind,   c.remark, c.photo, c.lineNo};
+        rows.push_back(v);
+        QVariantMap m;
+        for (qsizetype f = 0; f < names.size(); ++f)
+            m.insert(names[f], v[f]);
+        single.push_back(db->insertRow(u"EMP", m));
+        ASSERT_NE(single.back(), 0) << db->lastError().toStdString();
+    }
+    std::vector<qint64> multi;
+    ASSERT_TRUE(insertRows(*db, u"EMP", names, rows, &multi)) << db->lastError().toStdString();
+    ASSERT_EQ(multi.size(), rows.size());
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << Database::quote(n);
+    auto raw = [&](qint64 recno) {
+        QSqlQuery q(db->sql());
+        q.prepare(QStringLiteral("SELECT %1 FROM \"EMP\" WHERE \"_recno\" = ?").arg(quoted.join(u',')));
+        q.addBindValue(recno);
+        QVariantList out;
+        if (q.exec() && q.next())
+            for (qsizetype f = 0; f < names.size(); ++f)
+                out << q.value(int(f));
+        return out;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariantList a = raw(single[i]), b = raw(multi[i]);
+        ASSERT_EQ(a.size(), names.size()) << i;
+        ASSERT_EQ(b.size(), names.size()) << i;
+        for (qsizetype f = 0; f < names.size(); ++f) {
+            EXPECT_EQ(a[f].typeId(), b[f].typeId()) << i << ' ' << names[f].toStdString();
+            EXPECT_EQ(a[f], b[f]) << i << ' ' << names[f].toStdString() << ": " << a[f].toString().toStdString()
+                                  << " / " << b[f].toString().toStdString();
+        }
+    }
+}
+
+TEST_P(MultiRow, BoundNumbersAndDatesAreTheirTexts)
+{
+    // The bound text of a number is Decimal::toString at the field's scale; a
+    // date's is yyyyMMdd, whatever its year.
+    Column n = Column::fromField({"n", FieldType::Numeric, 20, 0});
+    for (const char *v : {"0", "-0.4", "0.5", "-0.5", "7", "-7", "123456789012345678", "0.00005", "1.23456", "-99.99995",
+                          "12.3", "0.1", "100"})
+        for (int scale : {0, 1, 2, 4, 5, 9}) {
+            n.decimals = scale;
+            QVariant out;
+            db->bindValue(n, num(dec(v)), &out);
+            EXPECT_EQ(out.toString(), dec(v).toString(scale)) << v << " at " << scale;
+        }
+    const Column d = Column::fromField({"d", FieldType::Date, 8, 0});
+    for (const QDate &day : {QDate(2026, 1, 8), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 3, 4), QDate(10000, 1, 1),
+                             QDate(1, 1, 1), QDate()}) {
+        QVariant out;
+        db->bindValue(d, day, &out);
+        EXPECT_EQ(out.toString(), day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString()) << day.toString().toStdString();
+        EXPECT_FALSE(out.toString().isNull());
+    }
 }
 
 TEST_P(MultiRow, AValueOutOfRangeWritesNothing)
