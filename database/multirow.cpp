@@ -31,6 +31,9 @@ int rowsPerStatement(Backend backend, int perRow)
 
 namespace {
 
+// Rows of one insert on PostgreSQL, where the values go as arrays.
+constexpr size_t kPostgresArrayRows = 5000;
+
 // A placeholder typed for PostgreSQL, where values in a VALUES list outside an
 // insert would otherwise be taken as text.
 QString typedMark(const Column &c, Backend b)
@@ -217,7 +220,8 @@ sqlite3 *sqliteHandle(Database &db)
 // last; `done` reads each executed statement's result.
 bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perStatement,
                const std::function<QString(size_t rows)> &statement, const BoundRow &row, bool wantIds,
-               const std::function<bool(const ChunkResult &r, size_t rows)> &done, QString *error)
+               const std::function<bool(const ChunkResult &r, size_t rows)> &done, QString *error,
+               const std::function<void(QVariantList &bound, size_t rows)> &reshape = {})
 {
     auto failed = [&](const QString &why) {
         *error = table + QStringLiteral(": ") + why;
@@ -258,6 +262,8 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
         for (size_t r = start; r < end; ++r)
             if (!row(r, bound, error))
                 return false;
+        if (reshape)
+            reshape(bound, count);
         db.countStatement(sql);
         result.ids.clear();
         result.changed = 0;
@@ -278,6 +284,98 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
             return false;
     }
     return true;
+}
+
+// PostgreSQL: the rows of a chunk as one array a column, unnested into the
+// table. Qt's driver writes every bound value into the statement's text as a
+// literal, which the server parses back: a statement of thousands of values
+// costs more there than the insert. Each element is the text a bound value
+// would have been given as, cast to the column's type as the literal was.
+QString arrayType(const Column &c)
+{
+    switch (c.type) {
+    case FieldType::Numeric:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(std::max(c.width, 1)).arg(c.decimals);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Logical:
+        return QStringLiteral("SMALLINT");
+    case FieldType::General:
+        return QStringLiteral("BYTEA");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+void appendElement(QString &out, const QVariant &v)
+{
+    const auto quoted = [&out](QStringView t) {
+        out += u'"';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == u'"' || t[i] == u'\\') {
+                out += t.mid(from, i - from);
+                out += u'\\';
+                from = i;
+            }
+        out += t.mid(from);
+        out += u'"';
+    };
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        out += QLatin1String("NULL");
+        return;
+    case QMetaType::QString: {
+        const QString *t = static_cast<const QString *>(v.constData());
+        if (t->isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(*t);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        if (b->isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(QString(QLatin1String("\\x") + QLatin1String(b->toHex())));
+        return;
+    }
+    case QMetaType::Bool:
+        out += v.toBool() ? u'1' : u'0';
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        out += QString::number(v.toLongLong());
+        return;
+    default:
+        if (v.isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(v.toString());
+        return;
+    }
+}
+
+// The chunk's values, row after row, into one array literal a column.
+void toArrays(QVariantList &bound, size_t rows, qsizetype columns)
+{
+    QVariantList arrays;
+    arrays.reserve(columns);
+    for (qsizetype c = 0; c < columns; ++c) {
+        QString a;
+        a.reserve(qsizetype(rows) * 12);
+        a += u'{';
+        for (size_t r = 0; r < rows; ++r) {
+            if (r)
+                a += u',';
+            appendElement(a, bound[qsizetype(r) * columns + c]);
+        }
+        a += u'}';
+        arrays << a;
+    }
+    bound = std::move(arrays);
 }
 
 QString refused(const QString &table, const Column &c, const QVariant &value)
@@ -378,6 +476,23 @@ bool insertBoundRows(Database &db, const QString &table, const QList<Column> &co
             ids->insert(ids->end(), got.begin(), got.end());
         return true;
     };
+    if (db.backend() == Backend::Postgres) {
+        QStringList arrays, casts, aliases;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            arrays << QStringLiteral("CAST(? AS TEXT[])");
+            aliases << QStringLiteral("c%1").arg(i);
+            casts << QStringLiteral("CAST(u.c%1 AS %2)").arg(i).arg(arrayType(columns[i]));
+        }
+        // The rows go in the arrays' order, so the new ids rise with them.
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM unnest(%4) WITH ORDINALITY AS u(%5, n) "
+                                           "ORDER BY u.n RETURNING \"_recno\"")
+                                .arg(Database::quote(table), names.join(u','), casts.join(u','), arrays.join(u','),
+                                     aliases.join(u','));
+        const qsizetype width = columns.size();
+        return runChunks(
+            db, table, rowCount, kPostgresArrayRows, [&](size_t) { return sql; }, row, true, done, error,
+            [width](QVariantList &bound, size_t rows) { toArrays(bound, rows, width); });
+    }
     const size_t per = size_t(rowsPerStatement(db.backend(), int(columns.size())));
     return runChunks(db, table, rowCount, per, statement, row, true, done, error);
 }

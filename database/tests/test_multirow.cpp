@@ -140,6 +140,8 @@ TEST_P(MultiRow, StoresWhatASingleRowInsertStores)
          num(Decimal(0))},
         {QStringLiteral("ab  "), num(dec("7.5")), num(dec("-3.14159")), QDate(1000, 1, 1), true, 2, lone, QByteArray("y"),
          num(dec("0.04"))},
+        {QStringLiteral("a\"b\\c"), num(Decimal(1)), num(Decimal(2)), QDate(2026, 12, 31), false, 3,
+         QStringLiteral("{x,\"y\"} NULL \\\\"), QByteArray("\\\"", 2), num(Decimal(3))},
     };
     const QStringList names{"salesno", "name", "amount", "rate", "birthday", "active", "kind", "remark", "photo", "line_no"};
     std::vector<QVariantList> rows;
