@@ -22,10 +22,11 @@ int parameterLimit(Backend backend)
 
 int rowsPerStatement(Backend backend, int perRow)
 {
-    // Measured: on SQLite long statements cost more a row (16,000 values a
-    // statement make chgjob's save eight times slower), a few hundred are
-    // as fast as a thousand; PostgreSQL is flat from 2,000 to 16,000.
-    const int wanted = backend == Backend::Sqlite ? 240 : 16000;
+    // Measured: on SQLite, bound through its own interface, a thousand values
+    // a statement save 10-20 % of a payroll run's write over 240 and are as
+    // fast as 2,000 to 4,000 (through Qt's binding 16,000 made chgjob's save
+    // eight times slower); PostgreSQL is flat from 2,000 to 16,000.
+    const int wanted = backend == Backend::Sqlite ? 1000 : 16000;
     return std::max(1, std::min(wanted, parameterLimit(backend)) / std::max(1, perRow));
 }
 

@@ -61,7 +61,7 @@ TEST(MultiRowChunks, StayWithinEveryBackEndsLimit)
         Backend backend;
         int perRow, rows;
     } cases[] = {
-        {Backend::Sqlite, 3, 80},  {Backend::Sqlite, 13, 18},   {Backend::Sqlite, 500, 1},
+        {Backend::Sqlite, 3, 333},  {Backend::Sqlite, 13, 76},   {Backend::Sqlite, 500, 2}, {Backend::Sqlite, 1500, 1},
         {Backend::Postgres, 3, 5333}, {Backend::Postgres, 2, 8000}, {Backend::Postgres, 70000, 1},
     };
     for (const auto &c : cases) {
@@ -91,20 +91,22 @@ TEST_P(MultiRow, TheLimitHolds)
 
 TEST_P(MultiRow, InsertsInChunksWithTheRowIdsInOrder)
 {
-    // Over several statements on SQLite (240 values a statement: 30 rows of 8).
+    // Over several statements on SQLite (1,000 values a statement: 125 rows of 8).
     std::vector<QVariantList> rows;
-    for (int i = 0; i < 95; ++i)
+    for (int i = 0; i < 300; ++i)
         rows.push_back(row(i));
     db->resetStatements();
     std::vector<qint64> ids;
     ASSERT_TRUE(insertRows(*db, u"EMP", fields(), rows, &ids)) << db->lastError().toStdString();
-    const qint64 chunks = qint64(std::ceil(95.0 / rowsPerStatement(db->backend(), 8)));
+    const qint64 chunks = qint64(std::ceil(300.0 / rowsPerStatement(db->backend(), 8)));
     EXPECT_EQ(db->statements().insert, chunks);
+    if (db->backend() == Backend::Sqlite)
+        EXPECT_EQ(chunks, 3);
     ASSERT_EQ(ids.size(), rows.size());
-    for (int i : {0, 29, 30, 94})
+    for (int i : {0, 124, 125, 250, 299})
         EXPECT_EQ(ids[size_t(i)], recnoOf(row(i)[0].toString())) << i;
     const auto all = stored();
-    ASSERT_EQ(all.size(), 95);
+    ASSERT_EQ(all.size(), 300);
     // Each type as written: the number at its scale, the date, the logical, the integer.
     EXPECT_EQ(all.value(QStringLiteral("E0007")), QStringLiteral("王7|1007|1.2346|2026-01-08|F|7|備註"));
     EXPECT_EQ(all.value(QStringLiteral("E0094")), QStringLiteral("王94|1094|1.2346|2026-04-05|T|94|備註"));
