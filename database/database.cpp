@@ -27,15 +27,18 @@ QAtomicInteger<quint64> g_connectionSerial;
 const char *kRecno = "_recno";
 
 // The release of qevra_big5 that this program creates; an older one is replaced.
-const char *const kBig5FunctionVersion = "qevra_big5 3";
+const char *const kBig5FunctionVersion = "qevra_big5 4";
 
 // PostgreSQL's BIG5 conversion differs from CP950 in a few places: it lacks
 // the user-defined characters (U+E000 to U+F848, bytes FA40-FEFE, 8E40-A0FE,
 // 8140-8DFE and C6A1-C8FE, 157 to a lead byte) and some symbols, maps a few
 // symbols to other bytes, and gives bytes to kana, Cyrillic and others that
 // CP950 has no form for. Texts holding any of them are keyed character by
-// character.
-QString postgresBig5Function(const QString &schema)
+// character. The key is a single SQL expression that the server inlines into
+// index keys and queries: ASCII without a backslash is its own code (a
+// function called a row, on every index of every insert, costs more than the
+// insert); other texts go to qevra_big5_chars. Created in that order.
+QStringList postgresBig5Function(const QString &schema)
 {
     static const char16_t withoutCp950[][2] = {
         {0x00A2, 0x00A3}, {0x00A5, 0x00A5}, {0x0401, 0x0401}, {0x0414, 0x041C}, {0x0423, 0x044F},
@@ -58,13 +61,19 @@ QString postgresBig5Function(const QString &schema)
         bytes << QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(big5Bytes(QStringView(&c, 1)).toHex()));
     }
     // PARALLEL UNSAFE: its exception blocks are subtransactions, which no parallel plan may start.
-    return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
+    const QString key = QStringLiteral(
+                            "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE sql IMMUTABLE PARALLEL UNSAFE AS $f$\n"
+                            "-- %2\n"
+                            "SELECT CASE WHEN t !~ '[^\\x01-\\x5b\\x5d-\\x7f]' THEN decode(t, 'escape') ELSE %1.qevra_big5_chars(t) END\n"
+                            "$f$")
+                            .arg(schema, QLatin1String(kBig5FunctionVersion));
+    const QString perChar = QStringLiteral(
+               "CREATE OR REPLACE FUNCTION %1.qevra_big5_chars(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
                "-- %2\n"
                "DECLARE r bytea := ''::bytea; c text; u int; i int; k int; lead int; trail int;\n"
                "  m bytea[] := ARRAY[%3];\n"
                "BEGIN\n"
-               "  -- ASCII is its own code: no conversion, and no exception block (a subtransaction a call).\n"
+               "  -- ASCII is its own code: no exception block (a subtransaction a call).\n"
                "  IF t !~ '[^\\x01-\\x7f]' THEN RETURN convert_to(t, 'UTF8'); END IF;\n"
                "  IF t !~ '[\\uE000-\\uF848%4%5]' THEN\n"
                "    BEGIN RETURN convert_to(t, 'BIG5');\n"
@@ -93,6 +102,7 @@ QString postgresBig5Function(const QString &schema)
                "  RETURN r;\n"
                "END $f$")
         .arg(schema, QLatin1String(kBig5FunctionVersion), bytes.join(QStringLiteral(", ")), chars, unknown);
+    return {perChar, key};
 }
 
 // CP950 byte order of two UTF-8 texts; ASCII texts compare as they are.
@@ -406,13 +416,13 @@ bool Database::setupPostgres()
     }
     // The Big5 sort key: the CP950 bytes of the text, as big5Bytes gives them;
     // characters without a CP950 form sort as '?'.
-    const QString fn = postgresBig5Function(quote(schema));
+    const QStringList fn = postgresBig5Function(quote(schema));
     const QString has = QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                        "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
                                        "AND p.prosrc LIKE '%%%1%%'").arg(QLatin1String(kBig5FunctionVersion));
     bool haveFn = q.exec(has) && q.next();
     for (int attempt = 0; !haveFn && !m_settings.readOnly && attempt < 3; ++attempt) {
-        haveFn = q.exec(fn) || (q.exec(has) && q.next());
+        haveFn = (q.exec(fn[0]) && q.exec(fn[1])) || (q.exec(has) && q.next());
     }
     if (!haveFn && !m_settings.readOnly) {
         m_error = q.lastError().text();
