@@ -27,15 +27,18 @@ QAtomicInteger<quint64> g_connectionSerial;
 const char *kRecno = "_recno";
 
 // The release of qevra_big5 that this program creates; an older one is replaced.
-const char *const kBig5FunctionVersion = "qevra_big5 2";
+const char *const kBig5FunctionVersion = "qevra_big5 4";
 
 // PostgreSQL's BIG5 conversion differs from CP950 in a few places: it lacks
 // the user-defined characters (U+E000 to U+F848, bytes FA40-FEFE, 8E40-A0FE,
 // 8140-8DFE and C6A1-C8FE, 157 to a lead byte) and some symbols, maps a few
 // symbols to other bytes, and gives bytes to kana, Cyrillic and others that
 // CP950 has no form for. Texts holding any of them are keyed character by
-// character.
-QString postgresBig5Function(const QString &schema)
+// character. The key is a single SQL expression that the server inlines into
+// index keys and queries: ASCII without a backslash is its own code (a
+// function called a row, on every index of every insert, costs more than the
+// insert); other texts go to qevra_big5_chars. Created in that order.
+QStringList postgresBig5Function(const QString &schema)
 {
     static const char16_t withoutCp950[][2] = {
         {0x00A2, 0x00A3}, {0x00A5, 0x00A5}, {0x0401, 0x0401}, {0x0414, 0x041C}, {0x0423, 0x044F},
@@ -58,12 +61,20 @@ QString postgresBig5Function(const QString &schema)
         bytes << QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(big5Bytes(QStringView(&c, 1)).toHex()));
     }
     // PARALLEL UNSAFE: its exception blocks are subtransactions, which no parallel plan may start.
-    return QStringLiteral(
-               "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
+    const QString key = QStringLiteral(
+                            "CREATE OR REPLACE FUNCTION %1.qevra_big5(t text) RETURNS bytea LANGUAGE sql IMMUTABLE PARALLEL UNSAFE AS $f$\n"
+                            "-- %2\n"
+                            "SELECT CASE WHEN t !~ '[^\\x01-\\x5b\\x5d-\\x7f]' THEN decode(t, 'escape') ELSE %1.qevra_big5_chars(t) END\n"
+                            "$f$")
+                            .arg(schema, QLatin1String(kBig5FunctionVersion));
+    const QString perChar = QStringLiteral(
+               "CREATE OR REPLACE FUNCTION %1.qevra_big5_chars(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
                "-- %2\n"
                "DECLARE r bytea := ''::bytea; c text; u int; i int; k int; lead int; trail int;\n"
                "  m bytea[] := ARRAY[%3];\n"
                "BEGIN\n"
+               "  -- ASCII is its own code: no exception block (a subtransaction a call).\n"
+               "  IF t !~ '[^\\x01-\\x7f]' THEN RETURN convert_to(t, 'UTF8'); END IF;\n"
                "  IF t !~ '[\\uE000-\\uF848%4%5]' THEN\n"
                "    BEGIN RETURN convert_to(t, 'BIG5');\n"
                "    EXCEPTION WHEN others THEN NULL; END;\n"
@@ -91,6 +102,7 @@ QString postgresBig5Function(const QString &schema)
                "  RETURN r;\n"
                "END $f$")
         .arg(schema, QLatin1String(kBig5FunctionVersion), bytes.join(QStringLiteral(", ")), chars, unknown);
+    return {perChar, key};
 }
 
 // CP950 byte order of two UTF-8 texts; ASCII texts compare as they are.
@@ -404,13 +416,13 @@ bool Database::setupPostgres()
     }
     // The Big5 sort key: the CP950 bytes of the text, as big5Bytes gives them;
     // characters without a CP950 form sort as '?'.
-    const QString fn = postgresBig5Function(quote(schema));
+    const QStringList fn = postgresBig5Function(quote(schema));
     const QString has = QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                        "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
                                        "AND p.prosrc LIKE '%%%1%%'").arg(QLatin1String(kBig5FunctionVersion));
     bool haveFn = q.exec(has) && q.next();
     for (int attempt = 0; !haveFn && !m_settings.readOnly && attempt < 3; ++attempt) {
-        haveFn = q.exec(fn) || (q.exec(has) && q.next());
+        haveFn = (q.exec(fn[0]) && q.exec(fn[1])) || (q.exec(has) && q.next());
     }
     if (!haveFn && !m_settings.readOnly) {
         m_error = q.lastError().text();
@@ -806,6 +818,47 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
     return keys.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// Decimal::toString(decimals), written into one buffer: a batch binds
+// hundreds of thousands of numbers.
+QString numericText(const Decimal &d, int decimals)
+{
+    if (!d.isValid() || d.scale() > 40 || decimals > 40)
+        return d.toString(decimals);
+    const Decimal v = decimals >= 0 && decimals < d.scale() ? d.round(decimals) : d;
+    if (!v.isValid() || v.scale() > 40)
+        return d.toString(decimals);
+    const int scale = v.scale();
+    char16_t buf[128];
+    char16_t *end = buf + std::size(buf);
+    char16_t *p = end;
+    if (decimals > scale) {
+        for (int i = scale; i < decimals; ++i)
+            *--p = u'0';
+        if (scale == 0)
+            *--p = u'.';
+    }
+    unsigned __int128 mag = v.units() < 0 ? -(unsigned __int128)v.units() : (unsigned __int128)v.units();
+    int written = 0;
+    do {
+        *--p = char16_t(u'0' + int(mag % 10));
+        mag /= 10;
+        ++written;
+        if (scale > 0 && written == scale) {
+            // Every place of the fraction is out: the point, then at least one whole digit.
+            *--p = u'.';
+            if (mag == 0)
+                *--p = u'0';
+        }
+    } while (mag > 0 || (scale > 0 && written < scale));
+    if (v.units() < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
+} // namespace
+
 QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) const
 {
     if (c.nullable && v.isNull() && v.isValid()) {
@@ -814,11 +867,22 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     }
     switch (c.type) {
     case FieldType::Numeric:
-        *out = Decimal::fromVariant(v).toString(c.decimals);
+        *out = numericText(Decimal::fromVariant(v), c.decimals);
         break;
     case FieldType::Date: {
         const QDate d = v.toDate();
-        *out = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
+        int y = 0, m = 0, day = 0;
+        if (d.isValid())
+            d.getDate(&y, &m, &day);
+        if (y >= 1000 && y <= 9999) {
+            // QDate::toString goes through the locale and the calendar: ten times slower.
+            const char16_t text[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
+                                      char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
+                                      char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                                      char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+            *out = QString(reinterpret_cast<const QChar *>(text), 8);
+        } else
+            *out = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
         break;
     }
     case FieldType::Logical:

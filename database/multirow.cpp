@@ -5,9 +5,13 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace qevra::db {
 
@@ -18,14 +22,18 @@ int parameterLimit(Backend backend)
 
 int rowsPerStatement(Backend backend, int perRow)
 {
-    // Measured: on SQLite long statements cost more a row (16,000 values a
-    // statement make chgjob's save eight times slower), a few hundred are
-    // as fast as a thousand; PostgreSQL is flat from 2,000 to 16,000.
-    const int wanted = backend == Backend::Sqlite ? 240 : 16000;
+    // Measured: on SQLite, bound through its own interface, a thousand values
+    // a statement save 10-20 % of a payroll run's write over 240 and are as
+    // fast as 2,000 to 4,000 (through Qt's binding 16,000 made chgjob's save
+    // eight times slower); PostgreSQL is flat from 2,000 to 16,000.
+    const int wanted = backend == Backend::Sqlite ? 1000 : 16000;
     return std::max(1, std::min(wanted, parameterLimit(backend)) / std::max(1, perRow));
 }
 
 namespace {
+
+// Rows of one insert on PostgreSQL, where the values go as arrays.
+constexpr size_t kPostgresArrayRows = 5000;
 
 // A placeholder typed for PostgreSQL, where values in a VALUES list outside an
 // insert would otherwise be taken as text.
@@ -47,48 +55,328 @@ QString typedMark(const Column &c, Backend b)
     }
 }
 
+// What one executed statement gave: the values of its first result column
+// (when asked for) and the rows it changed.
+struct ChunkResult {
+    std::vector<qint64> ids;
+    qint64 changed = 0;
+};
+
+// A statement on SQLite's own handle: Qt's binding (a placeholder name formatted
+// and hashed a value, every value copied twice) costs as much as SQLite's
+// insert itself. Values bind as Qt's driver binds them, so that the stored
+// values are those a QSqlQuery would store.
+class SqliteStatement {
+public:
+    explicit SqliteStatement(sqlite3 *handle) : m_handle(handle) {}
+    ~SqliteStatement() { sqlite3_finalize(m_stmt); }
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    bool prepare(const QString &sql, QString *error)
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        if (sqlite3_prepare16_v3(m_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
+                                 &m_stmt, nullptr)
+            != SQLITE_OK) {
+            *error = message(QStringLiteral("Unable to execute statement"));
+            return false;
+        }
+        return true;
+    }
+
+    // `values` must outlive the run: text and blobs are bound without a copy.
+    bool run(const QVariantList &values, bool wantIds, ChunkResult &out, QString *error)
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        if (sqlite3_bind_parameter_count(m_stmt) != values.size()) {
+            *error = QStringLiteral("Parameter count mismatch");
+            return false;
+        }
+        // Texts go in as UTF-8, the database's encoding, all encoded into one
+        // buffer before any is bound (so that it stays where it is).
+        m_utf8.clear();
+        m_spans.assign(size_t(values.size()), {-1, 0});
+        for (int i = 0; i < int(values.size()); ++i)
+            if (values[i].typeId() == QMetaType::QString)
+                m_spans[size_t(i)] = encode(*static_cast<const QString *>(values[i].constData()));
+        for (int i = 0; i < int(values.size()); ++i) {
+            const auto [at, length] = m_spans[size_t(i)];
+            const int rc = at >= 0 ? sqlite3_bind_text(m_stmt, i + 1, m_utf8.constData() + at, length, SQLITE_STATIC)
+                                   : bind(i + 1, values[i]);
+            if (rc != SQLITE_OK) {
+                *error = message(QStringLiteral("Unable to bind parameters"));
+                return false;
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
+            if (wantIds)
+                out.ids.push_back(sqlite3_column_int64(m_stmt, 0));
+        if (rc != SQLITE_DONE) {
+            *error = message(QStringLiteral("Unable to fetch row"));
+            sqlite3_reset(m_stmt);
+            return false;
+        }
+        out.changed = sqlite3_changes64(m_handle);
+        sqlite3_reset(m_stmt);
+        return true;
+    }
+
+private:
+    QString message(const QString &what) const
+    {
+        return QString::fromUtf8(sqlite3_errmsg(m_handle)) + u' ' + what;
+    }
+
+    int bind(int at, const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            return sqlite3_bind_null(m_stmt, at);
+        case QMetaType::QString: {
+            const QString *t = static_cast<const QString *>(v.constData());
+            if (t->isNull())
+                return sqlite3_bind_null(m_stmt, at);
+            return sqlite3_bind_text16(m_stmt, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            if (b->isNull())
+                return sqlite3_bind_null(m_stmt, at);
+            return sqlite3_bind_blob(m_stmt, at, b->constData(), int(b->size()), SQLITE_STATIC);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            return sqlite3_bind_int(m_stmt, at, v.toInt());
+        case QMetaType::Double:
+            return sqlite3_bind_double(m_stmt, at, v.toDouble());
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(m_stmt, at, v.toLongLong());
+        default:
+            break;
+        }
+        if (v.isNull())
+            return sqlite3_bind_null(m_stmt, at);
+        QString t;
+        if (v.typeId() == QMetaType::QDateTime)
+            t = v.toDateTime().toString(Qt::ISODateWithMs);
+        else if (v.typeId() == QMetaType::QTime)
+            t = v.toTime().toString(u"hh:mm:ss.zzz");
+        else
+            t = v.toString();
+        if (t.isNull())
+            return sqlite3_bind_null(m_stmt, at);
+        return sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+
+    // Where the UTF-8 of `t` went in m_utf8; offset -1 leaves it to bind():
+    // a null text (NULL), or one with a surrogate, which SQLite's own
+    // conversion from UTF-16 keeps as it always did.
+    std::pair<int, int> encode(const QString &t)
+    {
+        if (t.isNull())
+            return {-1, 0};
+        const qsizetype at = m_utf8.size();
+        const auto *p = reinterpret_cast<const char16_t *>(t.utf16());
+        const qsizetype n = t.size();
+        qsizetype i = 0;
+        m_utf8.resize(at + n);
+        char *out = m_utf8.data() + at;
+        for (; i < n && p[i] < 0x80; ++i)
+            out[i] = char(p[i]);
+        if (i == n)
+            return {int(at), int(n)};
+        for (qsizetype j = i; j < n; ++j)
+            if (QChar::isSurrogate(p[j])) {
+                m_utf8.resize(at);
+                return {-1, 0};
+            }
+        m_utf8.resize(at);
+        m_utf8 += QStringView(t).toUtf8();
+        return {int(at), int(m_utf8.size() - at)};
+    }
+
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_stmt = nullptr;
+    QByteArray m_utf8;
+    std::vector<std::pair<int, int>> m_spans;
+};
+
+sqlite3 *sqliteHandle(Database &db)
+{
+    if (db.backend() != Backend::Sqlite)
+        return nullptr;
+    const QVariant h = db.sql().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
 // Runs `rowCount` rows in statements of `perStatement` rows; `statement(n)`
 // is the SQL of n rows, prepared once for the full chunks and once for the
 // last; `done` reads each executed statement's result.
 bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perStatement,
-               const std::function<QString(size_t rows)> &statement, const BoundRow &row,
-               const std::function<bool(QSqlQuery &q, size_t rows)> &done, QString *error)
+               const std::function<QString(size_t rows)> &statement, const BoundRow &row, bool wantIds,
+               const std::function<bool(const ChunkResult &r, size_t rows)> &done, QString *error,
+               const std::function<void(QVariantList &bound, size_t rows)> &reshape = {})
 {
-    QSqlQuery full(db.sql()), last(db.sql());
-    full.setForwardOnly(true);
-    last.setForwardOnly(true);
+    auto failed = [&](const QString &why) {
+        *error = table + QStringLiteral(": ") + why;
+        return false;
+    };
+    sqlite3 *handle = sqliteHandle(db);
+    std::optional<SqliteStatement> fullLite, lastLite;
+    std::optional<QSqlQuery> fullQt, lastQt;
+    if (handle) {
+        fullLite.emplace(handle);
+        lastLite.emplace(handle);
+    } else {
+        fullQt.emplace(db.sql());
+        lastQt.emplace(db.sql());
+        fullQt->setForwardOnly(true);
+        lastQt->setForwardOnly(true);
+    }
     size_t fullPrepared = 0, lastPrepared = 0;
+    QString fullSql, lastSql;
     QVariantList bound;
+    ChunkResult result;
     for (size_t start = 0; start < rowCount; start += perStatement) {
         const size_t end = std::min(rowCount, start + perStatement);
         const size_t count = end - start;
-        QSqlQuery &q = count == perStatement ? full : last;
-        size_t &prepared = count == perStatement ? fullPrepared : lastPrepared;
-        const QString sql = statement(count);
+        const bool full = count == perStatement;
+        size_t &prepared = full ? fullPrepared : lastPrepared;
+        QString &sql = full ? fullSql : lastSql;
         if (prepared != count) {
-            if (!q.prepare(sql)) {
-                *error = table + QStringLiteral(": ") + q.lastError().text();
-                return false;
-            }
+            sql = statement(count);
+            if (handle) {
+                if (!(full ? *fullLite : *lastLite).prepare(sql, error))
+                    return failed(*error);
+            } else if (QSqlQuery &q = full ? *fullQt : *lastQt; !q.prepare(sql))
+                return failed(q.lastError().text());
             prepared = count;
         }
-        int at = 0;
-        for (size_t r = start; r < end; ++r) {
-            bound.clear();
+        bound.clear();
+        for (size_t r = start; r < end; ++r)
             if (!row(r, bound, error))
                 return false;
-            for (const QVariant &v : bound)
-                q.bindValue(at++, v);
-        }
+        if (reshape)
+            reshape(bound, count);
         db.countStatement(sql);
-        if (!q.exec()) {
-            *error = table + QStringLiteral(": ") + q.lastError().text();
-            return false;
+        result.ids.clear();
+        result.changed = 0;
+        if (handle) {
+            if (!(full ? *fullLite : *lastLite).run(bound, wantIds, result, error))
+                return failed(*error);
+        } else {
+            QSqlQuery &q = full ? *fullQt : *lastQt;
+            for (int at = 0; at < int(bound.size()); ++at)
+                q.bindValue(at, bound[at]);
+            if (!q.exec())
+                return failed(q.lastError().text());
+            while (wantIds && q.next())
+                result.ids.push_back(q.value(0).toLongLong());
+            result.changed = q.numRowsAffected();
         }
-        if (!done(q, count))
+        if (!done(result, count))
             return false;
     }
     return true;
+}
+
+// PostgreSQL: the rows of a chunk as one array a column, unnested into the
+// table. Qt's driver writes every bound value into the statement's text as a
+// literal, which the server parses back: a statement of thousands of values
+// costs more there than the insert. Each element is the text a bound value
+// would have been given as, cast to the column's type as the literal was.
+QString arrayType(const Column &c)
+{
+    switch (c.type) {
+    case FieldType::Numeric:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(std::max(c.width, 1)).arg(c.decimals);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Logical:
+        return QStringLiteral("SMALLINT");
+    case FieldType::General:
+        return QStringLiteral("BYTEA");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+void appendElement(QString &out, const QVariant &v)
+{
+    const auto quoted = [&out](QStringView t) {
+        out += u'"';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == u'"' || t[i] == u'\\') {
+                out += t.mid(from, i - from);
+                out += u'\\';
+                from = i;
+            }
+        out += t.mid(from);
+        out += u'"';
+    };
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        out += QLatin1String("NULL");
+        return;
+    case QMetaType::QString: {
+        const QString *t = static_cast<const QString *>(v.constData());
+        if (t->isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(*t);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        if (b->isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(QString(QLatin1String("\\x") + QLatin1String(b->toHex())));
+        return;
+    }
+    case QMetaType::Bool:
+        out += v.toBool() ? u'1' : u'0';
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        out += QString::number(v.toLongLong());
+        return;
+    default:
+        if (v.isNull())
+            out += QLatin1String("NULL");
+        else
+            quoted(v.toString());
+        return;
+    }
+}
+
+// The chunk's values, row after row, into one array literal a column.
+void toArrays(QVariantList &bound, size_t rows, qsizetype columns)
+{
+    QVariantList arrays;
+    arrays.reserve(columns);
+    for (qsizetype c = 0; c < columns; ++c) {
+        QString a;
+        a.reserve(qsizetype(rows) * 12);
+        a += u'{';
+        for (size_t r = 0; r < rows; ++r) {
+            if (r)
+                a += u',';
+            appendElement(a, bound[qsizetype(r) * columns + c]);
+        }
+        a += u'}';
+        arrays << a;
+    }
+    bound = std::move(arrays);
 }
 
 QString refused(const QString &table, const Column &c, const QVariant &value)
@@ -177,23 +465,37 @@ bool insertBoundRows(Database &db, const QString &table, const QList<Column> &co
         return head + QStringList(qsizetype(rows), one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");
     };
     std::vector<qint64> got;
-    auto done = [&](QSqlQuery &q, size_t rows) {
+    auto done = [&](const ChunkResult &r, size_t rows) {
         // The new ids, sorted, follow the VALUES list.
-        got.clear();
-        got.reserve(rows);
-        while (q.next())
-            got.push_back(q.value(0).toLongLong());
-        if (got.size() != rows) {
+        if (r.ids.size() != rows) {
             *error = table + QStringLiteral(": row ids not returned");
             return false;
         }
+        got = r.ids;
         std::sort(got.begin(), got.end());
         if (ids)
             ids->insert(ids->end(), got.begin(), got.end());
         return true;
     };
+    if (db.backend() == Backend::Postgres) {
+        QStringList arrays, casts, aliases;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            arrays << QStringLiteral("CAST(? AS TEXT[])");
+            aliases << QStringLiteral("c%1").arg(i);
+            casts << QStringLiteral("CAST(u.c%1 AS %2)").arg(i).arg(arrayType(columns[i]));
+        }
+        // The rows go in the arrays' order, so the new ids rise with them.
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM unnest(%4) WITH ORDINALITY AS u(%5, n) "
+                                           "ORDER BY u.n RETURNING \"_recno\"")
+                                .arg(Database::quote(table), names.join(u','), casts.join(u','), arrays.join(u','),
+                                     aliases.join(u','));
+        const qsizetype width = columns.size();
+        return runChunks(
+            db, table, rowCount, kPostgresArrayRows, [&](size_t) { return sql; }, row, true, done, error,
+            [width](QVariantList &bound, size_t rows) { toArrays(bound, rows, width); });
+    }
     const size_t per = size_t(rowsPerStatement(db.backend(), int(columns.size())));
-    return runChunks(db, table, rowCount, per, statement, row, done, error);
+    return runChunks(db, table, rowCount, per, statement, row, true, done, error);
 }
 
 bool updateBoundRows(Database &db, const QString &table, const QList<Column> &columns, size_t rowCount,
@@ -216,13 +518,13 @@ bool updateBoundRows(Database &db, const QString &table, const QList<Column> &co
         return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.\"_recno\" = v.column1")
             .arg(t, sets.join(QStringLiteral(", ")), QStringList(qsizetype(rows), one).join(u','));
     };
-    auto done = [&](QSqlQuery &q, size_t) {
+    auto done = [&](const ChunkResult &r, size_t) {
         if (changed)
-            *changed += q.numRowsAffected();
+            *changed += r.changed;
         return true;
     };
     const size_t per = size_t(rowsPerStatement(b, int(columns.size()) + 1));
-    return runChunks(db, table, rowCount, per, statement, row, done, error);
+    return runChunks(db, table, rowCount, per, statement, row, false, done, error);
 }
 
 bool insertRows(Database &db, QStringView table, const QStringList &fields, const std::vector<QVariantList> &rows,

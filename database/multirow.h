@@ -1,7 +1,8 @@
 #pragma once
 // Many rows in few statements: inserts of several rows a statement, and
 // updates by row id of several rows a statement, with bound values only, in
-// chunks under each back end's limit of bound values. For batches that would
+// chunks under each back end's limit of bound values (inserts on PostgreSQL
+// bind one array of values a column instead). For batches that would
 // otherwise write one row a statement.
 //
 //   std::vector<qint64> ids;

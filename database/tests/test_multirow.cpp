@@ -6,6 +6,8 @@
 #include "runtime/decimal.h"
 #include "testsupport/tablefixture.h"
 
+#include <QSqlQuery>
+
 #include <cmath>
 
 using namespace qevra;
@@ -59,7 +61,7 @@ TEST(MultiRowChunks, StayWithinEveryBackEndsLimit)
         Backend backend;
         int perRow, rows;
     } cases[] = {
-        {Backend::Sqlite, 3, 80},  {Backend::Sqlite, 13, 18},   {Backend::Sqlite, 500, 1},
+        {Backend::Sqlite, 3, 333},  {Backend::Sqlite, 13, 76},   {Backend::Sqlite, 500, 2}, {Backend::Sqlite, 1500, 1},
         {Backend::Postgres, 3, 5333}, {Backend::Postgres, 2, 8000}, {Backend::Postgres, 70000, 1},
     };
     for (const auto &c : cases) {
@@ -89,20 +91,22 @@ TEST_P(MultiRow, TheLimitHolds)
 
 TEST_P(MultiRow, InsertsInChunksWithTheRowIdsInOrder)
 {
-    // Over several statements on SQLite (240 values a statement: 30 rows of 8).
+    // Over several statements on SQLite (1,000 values a statement: 125 rows of 8).
     std::vector<QVariantList> rows;
-    for (int i = 0; i < 95; ++i)
+    for (int i = 0; i < 300; ++i)
         rows.push_back(row(i));
     db->resetStatements();
     std::vector<qint64> ids;
     ASSERT_TRUE(insertRows(*db, u"EMP", fields(), rows, &ids)) << db->lastError().toStdString();
-    const qint64 chunks = qint64(std::ceil(95.0 / rowsPerStatement(db->backend(), 8)));
+    const qint64 chunks = qint64(std::ceil(300.0 / rowsPerStatement(db->backend(), 8)));
     EXPECT_EQ(db->statements().insert, chunks);
+    if (db->backend() == Backend::Sqlite)
+        EXPECT_EQ(chunks, 3);
     ASSERT_EQ(ids.size(), rows.size());
-    for (int i : {0, 29, 30, 94})
+    for (int i : {0, 124, 125, 250, 299})
         EXPECT_EQ(ids[size_t(i)], recnoOf(row(i)[0].toString())) << i;
     const auto all = stored();
-    ASSERT_EQ(all.size(), 95);
+    ASSERT_EQ(all.size(), 300);
     // Each type as written: the number at its scale, the date, the logical, the integer.
     EXPECT_EQ(all.value(QStringLiteral("E0007")), QStringLiteral("王7|1007|1.2346|2026-01-08|F|7|備註"));
     EXPECT_EQ(all.value(QStringLiteral("E0094")), QStringLiteral("王94|1094|1.2346|2026-04-05|T|94|備註"));
@@ -110,6 +114,100 @@ TEST_P(MultiRow, InsertsInChunksWithTheRowIdsInOrder)
     // Text cut to its width in CP950 bytes, as every write does.
     ASSERT_TRUE(insertRows(*db, u"EMP", {"salesno", "name"}, {{QStringLiteral("W1"), QStringLiteral("一二三四五六七")}}));
     EXPECT_TRUE(stored().value(QStringLiteral("W1")).startsWith(QStringLiteral("一二三四五六|")));
+}
+
+TEST_P(MultiRow, StoresWhatASingleRowInsertStores)
+{
+    // Each row once through insertRow and once in a multi-row insert: the same
+    // value of the same type in every column, whichever way the values were bound.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");   // a surrogate pair
+    const QString lone = QString(QChar(0xD800)) + u'a';
+    const struct {
+        QString name;
+        QVariant amount, rate;
+        QDate birthday;
+        bool active;
+        int kind;
+        QString remark;
+        QByteArray photo;
+        QVariant lineNo;
+    } cases[] = {
+        {QStringLiteral("Ann"), num(Decimal(0)), num(dec("1.23456")), QDate(2026, 1, 8), true, 7, QStringLiteral("ok"),
+         QByteArray("\x00\x01\xff", 3), num(dec("12.3"))},
+        {QStringLiteral("王小明"), num(Decimal(-5)), num(dec("-0.00004")), QDate(), false, -3,
+         QStringLiteral("很長的備註").repeated(40), QByteArray(), num(dec("-0.05"))},
+        {face + QStringLiteral("x"), num(dec("123456789")), num(dec("0.5")), QDate(999, 12, 31), true, 0, face, QByteArray(""),
+         num(dec("999.9"))},
+        {QString(), num(dec("-0.4")), num(dec("99999.0001")), QDate(2000, 2, 29), false, 1, QString(), QByteArray("x"),
+         num(Decimal(0))},
+        {QStringLiteral("ab  "), num(dec("7.5")), num(dec("-3.14159")), QDate(1000, 1, 1), true, 2, lone, QByteArray("y"),
+         num(dec("0.04"))},
+        {QStringLiteral("a\"b\\c"), num(Decimal(1)), num(Decimal(2)), QDate(2026, 12, 31), false, 3,
+         QStringLiteral("{x,\"y\"} NULL \\\\"), QByteArray("\\\"", 2), num(Decimal(3))},
+    };
+    const QStringList names{"salesno", "name", "amount", "rate", "birthday", "active", "kind", "remark", "photo", "line_no"};
+    std::vector<QVariantList> rows;
+    std::vector<qint64> single;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QVariantList v{QStringLiteral("S%1").arg(i), c.name,   c.amount, c.rate,  c.birthday,
+                             c.active,                     c.kind,   c.remark, c.photo, c.lineNo};
+        rows.push_back(v);
+        QVariantMap m;
+        for (qsizetype f = 0; f < names.size(); ++f)
+            m.insert(names[f], v[f]);
+        single.push_back(db->insertRow(u"EMP", m));
+        ASSERT_NE(single.back(), 0) << db->lastError().toStdString();
+    }
+    std::vector<qint64> multi;
+    ASSERT_TRUE(insertRows(*db, u"EMP", names, rows, &multi)) << db->lastError().toStdString();
+    ASSERT_EQ(multi.size(), rows.size());
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << Database::quote(n);
+    auto raw = [&](qint64 recno) {
+        QSqlQuery q(db->sql());
+        q.prepare(QStringLiteral("SELECT %1 FROM \"EMP\" WHERE \"_recno\" = ?").arg(quoted.join(u',')));
+        q.addBindValue(recno);
+        QVariantList out;
+        if (q.exec() && q.next())
+            for (qsizetype f = 0; f < names.size(); ++f)
+                out << q.value(int(f));
+        return out;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariantList a = raw(single[i]), b = raw(multi[i]);
+        ASSERT_EQ(a.size(), names.size()) << i;
+        ASSERT_EQ(b.size(), names.size()) << i;
+        for (qsizetype f = 0; f < names.size(); ++f) {
+            EXPECT_EQ(a[f].typeId(), b[f].typeId()) << i << ' ' << names[f].toStdString();
+            EXPECT_EQ(a[f], b[f]) << i << ' ' << names[f].toStdString() << ": " << a[f].toString().toStdString()
+                                  << " / " << b[f].toString().toStdString();
+        }
+    }
+}
+
+TEST_P(MultiRow, BoundNumbersAndDatesAreTheirTexts)
+{
+    // The bound text of a number is Decimal::toString at the field's scale; a
+    // date's is yyyyMMdd, whatever its year.
+    Column n = Column::fromField({"n", FieldType::Numeric, 20, 0});
+    for (const char *v : {"0", "-0.4", "0.5", "-0.5", "7", "-7", "123456789012345678", "0.00005", "1.23456", "-99.99995",
+                          "12.3", "0.1", "100"})
+        for (int scale : {0, 1, 2, 4, 5, 9}) {
+            n.decimals = scale;
+            QVariant out;
+            db->bindValue(n, num(dec(v)), &out);
+            EXPECT_EQ(out.toString(), dec(v).toString(scale)) << v << " at " << scale;
+        }
+    const Column d = Column::fromField({"d", FieldType::Date, 8, 0});
+    for (const QDate &day : {QDate(2026, 1, 8), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 3, 4), QDate(10000, 1, 1),
+                             QDate(1, 1, 1), QDate()}) {
+        QVariant out;
+        db->bindValue(d, day, &out);
+        EXPECT_EQ(out.toString(), day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString()) << day.toString().toStdString();
+        EXPECT_FALSE(out.toString().isNull());
+    }
 }
 
 TEST_P(MultiRow, AValueOutOfRangeWritesNothing)

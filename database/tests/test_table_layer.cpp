@@ -196,6 +196,44 @@ TEST_P(TableLayer, CodePageOnlyCharactersOrderByTheirCp950Bytes)
               })));
 }
 
+// The server's key of a text is its CP950 bytes, whichever way the key is
+// computed: plain ASCII, ASCII with a backslash or a control character, mixed
+// and code-page-only texts. SQLite orders by the same bytes.
+TEST_P(TableLayer, TheOrderKeyIsTheCodePageBytes)
+{
+    const QStringList texts{QString(""),
+                            QStringLiteral("A00001"),
+                            QStringLiteral("a\\b"),
+                            QStringLiteral("\\"),
+                            QStringLiteral("tab\there"),
+                            QString(QChar(0x7f)) + u'x',
+                            QStringLiteral("ABC 123 ~{}"),
+                            QStringLiteral("王小明"),
+                            QStringLiteral("x王\\"),
+                            QStringLiteral("A") + QChar(char16_t(0xE000)),
+                            QStringLiteral("한"),
+                            QStringLiteral("é")};
+    if (db->backend() == Backend::Postgres)
+        for (const QString &t : texts) {
+            auto c = db->query(QStringLiteral("SELECT qevra_big5(CAST(? AS TEXT))"), {t});
+            ASSERT_TRUE(c) << db->lastError().toStdString();
+            c->first();
+            EXPECT_EQ(c->value(0).toByteArray().toHex(), big5Bytes(t).toHex()) << t.toStdString();
+        }
+    int n = 0;
+    for (const QString &t : texts)
+        ASSERT_TRUE(db->insertRow(u"EMP", {{"salesno", QString::number(++n)}, {"name", t}})) << db->lastError().toStdString();
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return big5Bytes(a) < big5Bytes(b); });
+    auto c = db->selectTable(u"EMP", u"empname");
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    QStringList got;
+    for (c->first(); !c->eof(); c->skip())
+        got << c->text(u"name");
+    EXPECT_EQ(got, expected);
+}
+
 TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)
 {
     db->insertRow(u"EMP", {{"salesno", "B"}, {"end", "2"}, {"line_no", "10"}, {"birthday", QDate(2001, 1, 1)}});
