@@ -1,5 +1,6 @@
 #include "exchange/attendanceimport.h"
 
+#include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/multirow.h"
@@ -288,18 +289,17 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         dayFields << QString::fromLatin1(c.header);
     for (int k = 1; k <= 15; ++k)
         dayFields << QStringLiteral("tpnote%1").arg(k);
-    QStringList setters;
+    // The counters moved (spday down, spdayt up by the special leave taken).
+    QStringList salesFields;
     for (const Counter &c : kCounters)
         if (*c.sales) {
-            setters << QStringLiteral("%1 = COALESCE(%1, 0) %2 CAST(? AS NUMERIC)").arg(QString::fromLatin1(c.sales), c.sign < 0 ? u"-" : u"+");
+            salesFields << QString::fromLatin1(c.sales);
             if (c.sign < 0)
-                setters << QStringLiteral("spdayt = COALESCE(spdayt, 0) + CAST(? AS NUMERIC)");
+                salesFields << QStringLiteral("spdayt");
         }
-    const QString salesSql = QStringLiteral("UPDATE %1 SET %2 WHERE salesno = ?")
-                                 .arg(Database::quote(QStringLiteral("SALES")), setters.join(QStringLiteral(", ")));
 
     std::vector<QVariantList> dayRows, itemRows;
-    std::vector<QVariantList> salesChanges;
+    std::vector<db::KeyAmounts> salesChanges;
     int k = 0;
     for (const auto &[no, list] : docs) {
         const QString &number = numbers[k++];
@@ -321,14 +321,14 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             d << QVariant::fromValue(sum.value(QStringLiteral("pnote%1").arg(p)));
         dayRows.push_back(std::move(d));
         if (employees.contains(no)) {
-            QVariantList s;
+            db::KeyAmounts s{no, {}};
             for (const Counter &c : kCounters)
                 if (*c.sales) {
-                    s << sum.value(QString::fromLatin1(c.line)).toString();
+                    const Decimal taken = sum.value(QString::fromLatin1(c.line));
+                    s.amounts.push_back(c.sign < 0 ? -taken : taken);
                     if (c.sign < 0)
-                        s << sum.value(QString::fromLatin1(c.line)).toString();
+                        s.amounts.push_back(taken);
                 }
-            s << no;
             salesChanges.push_back(std::move(s));
         }
         result.numbers << number;
@@ -337,9 +337,8 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     bool ok = db.transaction();
     const bool dayOk = ok && db::insertRows(db, u"WKDAY", dayFields, dayRows);
     const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);
-    bool salesOk = itemOk;
-    for (size_t i = 0; salesOk && i < salesChanges.size(); ++i)
-        salesOk = db.exec(salesSql, salesChanges[i]);
+    // The counters added to in the statements, on the stored values.
+    const bool salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
     if (salesOk && db.commit()) {
         result.ok = true;
         result.message = QStringLiteral("S 資料已成功匯入。") + listed;

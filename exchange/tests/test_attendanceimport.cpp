@@ -150,6 +150,47 @@ TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
     EXPECT_EQ(saveAttendance(*db, {}, QDate(2024, 1, 15), u"A"_s).message, u"S 沒有資料可匯入"_s);
 }
 
+// The counters of every employee move in one statement per chunk of
+// employees, not one each: as many reads and updates for twelve as for two.
+TEST_P(AttendanceImport, StatementsStayFlatAsEmployeesGrow)
+{
+    insert("SEQNO", {{"wkdayseqno", "A00100"}});
+    auto save = [&](int employees, int month) {
+        std::vector<QVariantMap> rows;
+        for (int e = 0; e < employees; ++e) {
+            const QByteArray no = QStringLiteral("F%1").arg(e, 2, 10, QLatin1Char('0')).toLatin1();
+            if (month == 1)
+                insert("SALES", {{"salesno", no.constData()}, {"spday", num("10")}});
+            for (int d = 0; d < 2; ++d)
+                rows.push_back(day(no.constData(), QDate(2024, month, 1 + d), "1"));
+        }
+        db->resetStatements();
+        const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, month, 28), u"A"_s);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        return db->statements();
+    };
+    const db::StatementCounts two = save(2, 1);
+    db->exec(u"DELETE FROM \"SALES\""_s);
+    db->exec(u"DELETE FROM \"WKDAY\""_s);
+    db->exec(u"DELETE FROM \"WKDITEM\""_s);
+    const db::StatementCounts twelve = save(12, 1);
+    EXPECT_EQ(twelve.select, two.select);
+    EXPECT_EQ(twelve.update, two.update);
+    EXPECT_EQ(twelve.other, two.other);
+    EXPECT_EQ(twelve.del, 0);
+
+    // Added to the stored counters, a second month on the first.
+    save(12, 2);
+    for (const char *no : {"F00", "F11"}) {
+        auto e = db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, QString::fromLatin1(no)}});
+        ASSERT_EQ(e->rowCount(), 1);
+        EXPECT_EQ(dec(e->value(u"workday"), 0), u"4"_s) << no;
+        EXPECT_EQ(dec(e->value(u"ot1h"), 2), u"6.00"_s) << no;
+        EXPECT_EQ(dec(e->value(u"spday"), 0), u"6"_s) << no;
+        EXPECT_EQ(dec(e->value(u"spdayt"), 0), u"4"_s) << no;
+    }
+}
+
 TEST_P(AttendanceImport, AFailedCounterWriteStoresNothing)
 {
     insert("SALES", {{"salesno", "E01"}, {"spday", num("10")}});
