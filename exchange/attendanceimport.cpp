@@ -1,5 +1,6 @@
 #include "exchange/attendanceimport.h"
 
+#include "attendance/counters.h"
 #include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
@@ -334,6 +335,9 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         result.numbers << number;
     }
 
+    // Held to the commit, as every writer of the counters holds it: a rebuild
+    // running on another station counts this import or comes after it.
+    const attendance::CountersLock counters(db);
     bool ok = db.transaction();
     const bool dayOk = ok && db::insertRows(db, u"WKDAY", dayFields, dayRows);
     const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);

@@ -2,6 +2,7 @@
 // samples, rounding and refused values, the save's documents, numbers and
 // counters, rows left out, a failed write, on both back ends.
 #include "exchange/attendanceimport.h"
+#include "attendance/counters.h"
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "runtime/cp950.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace qevra;
 using namespace qevra::exchange;
@@ -189,6 +192,38 @@ TEST_P(AttendanceImport, StatementsStayFlatAsEmployeesGrow)
         EXPECT_EQ(dec(e->value(u"spday"), 0), u"6"_s) << no;
         EXPECT_EQ(dec(e->value(u"spdayt"), 0), u"4"_s) << no;
     }
+}
+
+// Answers the lock message by letting another station's lock go.
+class ReleaseOnMessage : public ScopedScriptedMessages {
+public:
+    std::function<void()> onShow;
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
+    {
+        if (onShow)
+            onShow();
+        return ScopedScriptedMessages::show(kind, title, message, defaultButton);
+    }
+};
+
+// A rebuild on another station holds the counters: the import waits for it,
+// saying so, and adds to the counters the rebuild left.
+TEST_P(AttendanceImport, WaitsForTheCountersLock)
+{
+    insert("SALES", {{"salesno", "E01"}, {"workday", num("3")}});
+    db::Database *other = station();
+    ASSERT_TRUE(attendance::CountersLock::tryLock(*other));
+    ReleaseOnMessage boxes;
+    boxes.onShow = [&] {
+        ASSERT_TRUE(other->exec(u"UPDATE \"SALES\" SET workday = ? WHERE salesno = ?"_s, {10, u"E01"_s}));
+        attendance::CountersLock::unlock(*other);
+    };
+    const AttendanceImportResult r = saveAttendance(*db, {day("E01", QDate(2024, 1, 2))}, QDate(2024, 1, 15), u"A"_s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().message, u"目前檔案被鎖定,請重試"_s);
+    EXPECT_EQ(dec(db->selectTable(u"SALES")->value(u"workday"), 0), u"11"_s);
+    EXPECT_TRUE(attendance::CountersLock::tryLock(*other));   // let go again
 }
 
 TEST_P(AttendanceImport, AFailedCounterWriteStoresNothing)
