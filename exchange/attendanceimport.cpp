@@ -17,7 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 
 namespace qevra::exchange {
 
@@ -241,13 +241,13 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     for (const db::Cursor::Row &r : sales->rows())
         employees.insert(cp950::trimRight(r.values.value(0).toString()));
 
-    // The rows kept, by employee in code order.
-    auto byCode = [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; };
-    std::map<QString, std::vector<const QVariantMap *>, decltype(byCode)> docs(byCode);
+    // The rows kept by employee, then the employees in code order.
+    const QString salesno = QStringLiteral("salesno"), tradedate = QStringLiteral("tradedate");
+    QHash<QString, std::vector<const QVariantMap *>> byEmployee;
     for (size_t i = 0; i < rows.size(); ++i) {
         const QVariantMap &r = rows[i];
-        const QString no = cp950::trimRight(r.value(QStringLiteral("salesno")).toString()).trimmed();
-        const QDate d = r.value(QStringLiteral("tradedate")).toDate();
+        const QString no = cp950::trimRight(r.value(salesno).toString()).trimmed();
+        const QDate d = r.value(tradedate).toDate();
         if (no.isEmpty()) {
             result.leftOut << QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1);
             continue;
@@ -258,8 +258,14 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             continue;
         }
         days.insert(key);
-        docs[no].push_back(&r);
+        byEmployee[no].push_back(&r);
     }
+    QStringList order = byEmployee.keys();
+    std::sort(order.begin(), order.end(), [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; });
+    std::vector<std::pair<QString, std::vector<const QVariantMap *>>> docs;
+    docs.reserve(size_t(order.size()));
+    for (const QString &no : std::as_const(order))
+        docs.emplace_back(no, std::move(byEmployee[no]));
     const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
     if (docs.empty()) {
         result.message = QStringLiteral("S 沒有新資料可匯入") + listed;
@@ -301,33 +307,36 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
 
     std::vector<QVariantList> dayRows, itemRows;
     std::vector<db::KeyAmounts> salesChanges;
+    // The summed line fields: the counters' in their order, then the notes.
+    QStringList summed;
+    for (const Counter &c : kCounters)
+        summed << QString::fromLatin1(c.line);
+    for (int p = 1; p <= 15; ++p)
+        summed << QStringLiteral("pnote%1").arg(p);
     int k = 0;
     for (const auto &[no, list] : docs) {
         const QString &number = numbers[k++];
-        QHash<QString, Decimal> sum;
+        std::vector<Decimal> sum(size_t(summed.size()));
         for (const QVariantMap *r : list) {
             QVariantList v;
+            v.reserve(itemFields.size());
             for (const QString &f : std::as_const(itemFields))
                 v << (f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
             itemRows.push_back(std::move(v));
-            for (const Counter &c : kCounters)
-                sum[QString::fromLatin1(c.line)] += Decimal::fromVariant(r->value(QString::fromLatin1(c.line)));
-            for (int p = 1; p <= 15; ++p)
-                sum[QStringLiteral("pnote%1").arg(p)] += Decimal::fromVariant(r->value(QStringLiteral("pnote%1").arg(p)));
+            for (qsizetype f = 0; f < summed.size(); ++f)
+                sum[size_t(f)] += Decimal::fromVariant(r->value(summed[f]));
         }
         QVariantList d{number, no, today};
-        for (const Counter &c : kCounters)
-            d << QVariant::fromValue(sum.value(QString::fromLatin1(c.line)));
-        for (int p = 1; p <= 15; ++p)
-            d << QVariant::fromValue(sum.value(QStringLiteral("pnote%1").arg(p)));
+        for (const Decimal &total : sum)
+            d << QVariant::fromValue(total);
         dayRows.push_back(std::move(d));
         if (employees.contains(no)) {
             db::KeyAmounts s{no, {}};
-            for (const Counter &c : kCounters)
-                if (*c.sales) {
-                    const Decimal taken = sum.value(QString::fromLatin1(c.line));
-                    s.amounts.push_back(c.sign < 0 ? -taken : taken);
-                    if (c.sign < 0)
+            for (size_t c = 0; c < std::size(kCounters); ++c)
+                if (*kCounters[c].sales) {
+                    const Decimal &taken = sum[c];
+                    s.amounts.push_back(kCounters[c].sign < 0 ? -taken : taken);
+                    if (kCounters[c].sign < 0)
                         s.amounts.push_back(taken);
                 }
             salesChanges.push_back(std::move(s));
