@@ -127,9 +127,8 @@ bool addByKey(Database &db, QStringView table, QStringView keyField, const QStri
         const qsizetype count = std::min(per, keys.size() - start);
         QSqlQuery &q = count == per ? full : last;
         qsizetype &prepared = count == per ? fullPrepared : lastPrepared;
-        const QString sql = statement(count);
         if (prepared != count) {
-            if (!q.prepare(sql)) {
+            if (!q.prepare(statement(count))) {
                 error = def->name + QStringLiteral(": ") + q.lastError().text();
                 break;
             }
@@ -141,7 +140,7 @@ bool addByKey(Database &db, QStringView table, QStringView keyField, const QStri
             for (const Decimal &d : sums[size_t(r)])
                 q.bindValue(bound++, d.toString());
         }
-        db.countStatement(sql);
+        db.countStatement(q.lastQuery());
         if (!q.exec()) {
             error = def->name + QStringLiteral(": ") + q.lastError().text();
             break;
