@@ -4,9 +4,8 @@
 #include "attendance/employeerange.h"
 #include "attendance/specialleave.h"
 #include "database/database.h"
+#include "database/multirow.h"
 #include "runtime/msgbox.h"
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <functional>
 
@@ -14,8 +13,6 @@ namespace qevra::attendance {
 namespace {
 
 using db::Database;
-
-constexpr int kRowsPerStatement = 500;
 
 RebuildOutcome inTransaction(Database &db, const std::function<bool()> &writes)
 {
@@ -84,62 +81,22 @@ std::optional<std::vector<Employee>> readEmployees(Database &db, const db::Table
 
 using NewValues = SalesValues;
 
-// SQLite, in process: one prepared update, run for each row.
-bool writeRowByRow(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
+// The new values by row id, many rows a statement (multirow.h).
+bool writeValues(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
 {
-    QStringList sets;
+    QStringList fields;
     for (const Counter &c : set)
-        sets << Database::quote(QString(c.counter)) + QStringLiteral(" = ?");
-    QSqlQuery q(db.sql());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"_recno\" = ?").arg(table, sets.join(QStringLiteral(", "))))) {
-        db.setError(q.lastError().text());
-        return false;
-    }
+        fields << QString(c.counter);
+    std::vector<db::RowUpdate> updates;
+    updates.reserve(rows.size());
     for (const auto &[recno, values] : rows) {
-        for (size_t k = 0; k < values.size(); ++k)
-            q.bindValue(int(k), values[k].toString(set[k].decimals));
-        q.bindValue(int(values.size()), recno);
-        if (!q.exec()) {
-            db.setError(q.lastError().text());
-            return false;
-        }
+        QVariantList v;
+        v.reserve(qsizetype(values.size()));
+        for (const Decimal &d : values)
+            v << QVariant::fromValue(d);
+        updates.push_back({recno, std::move(v)});
     }
-    return true;
-}
-
-// A server: many rows a statement, WITH v(r, c0 ..) AS (VALUES ..) UPDATE .. FROM v.
-bool writeInBatches(Database &db, const QString &table, std::span<const Counter> set, const NewValues &rows)
-{
-    QStringList names{QStringLiteral("r")}, sets, casts{QStringLiteral("CAST(? AS BIGINT)")};
-    for (size_t i = 0; i < set.size(); ++i) {
-        names << QStringLiteral("c%1").arg(i);
-        sets << QStringLiteral("%1 = v.c%2").arg(Database::quote(QString(set[i].counter))).arg(i);
-        casts << QStringLiteral("CAST(? AS NUMERIC)");
-    }
-    const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    auto statement = [&](int count) {
-        QStringList tuples;
-        for (int i = 0; i < count; ++i)
-            tuples << tuple;
-        return QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.\"_recno\" = v.r")
-            .arg(names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), table,
-                 sets.join(QStringLiteral(", ")));
-    };
-    const QString full = statement(kRowsPerStatement);
-    for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
-        const int count = int(std::min<size_t>(kRowsPerStatement, rows.size() - start));
-        QVariantList params;
-        params.reserve(count * (set.size() + 1));
-        for (int i = 0; i < count; ++i) {
-            const auto &[recno, values] = rows[start + i];
-            params << recno;
-            for (size_t k = 0; k < values.size(); ++k)
-                params << values[k].toString(set[k].decimals);
-        }
-        if (!db.exec(count == kRowsPerStatement ? full : statement(count), params))
-            return false;
-    }
-    return true;
+    return db::updateRows(db, table, fields, updates);
 }
 
 RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterRebuild &r)
@@ -187,10 +144,7 @@ RebuildOutcome rebuild(Database &db, const db::TableDef &sales, const CounterReb
     if (rows.empty())
         return RebuildOutcome::Done;
 
-    const QString table = Database::quote(sales.name);
-    if (db.backend() == db::Backend::Sqlite)
-        return inTransaction(db, [&] { return writeRowByRow(db, table, set, rows); });
-    return inTransaction(db, [&] { return writeInBatches(db, table, set, rows); });
+    return inTransaction(db, [&] { return writeValues(db, sales.name, set, rows); });
 }
 
 // Every field the rebuild names is a field of SALES.
@@ -213,11 +167,7 @@ bool writeSalesFields(Database &db, std::span<const Counter> fields, const Sales
 {
     if (rows.empty())
         return true;
-    const QString table = Database::quote(QStringLiteral("SALES"));
-    const RebuildOutcome o = db.backend() == db::Backend::Sqlite
-                                 ? inTransaction(db, [&] { return writeRowByRow(db, table, fields, rows); })
-                                 : inTransaction(db, [&] { return writeInBatches(db, table, fields, rows); });
-    return o == RebuildOutcome::Done;
+    return inTransaction(db, [&] { return writeValues(db, QStringLiteral("SALES"), fields, rows); }) == RebuildOutcome::Done;
 }
 
 RebuildOutcome rebuildCounters(Database &db, const CounterRebuild &request)

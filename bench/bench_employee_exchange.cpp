@@ -1,6 +1,7 @@
 // Employee exchange on both back ends: the export of 10,000 employees with
 // five standing items each, the import of those files into another
-// installation, and a mapped CSV import of 10,000 employees.
+// installation, and a mapped CSV import; the imports at 1,000 and 10,000
+// employees (the second argument).
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "exchange/columnmap.h"
@@ -29,10 +30,10 @@ bool makeTables(db::Database &db)
     return true;
 }
 
-bool fill(db::Database &db)
+bool fill(db::Database &db, int employees = kEmployees)
 {
     bool ok = db.transaction();
-    for (int i = 0; ok && i < kEmployees; ++i) {
+    for (int i = 0; ok && i < employees; ++i) {
         ok = db.insertRow(u"SALES", {{QStringLiteral("salesno"), number(i)},
                                      {QStringLiteral("salesname"), QStringLiteral("王小明%1").arg(i % 97)},
                                      {QStringLiteral("salarytype"), QVariant::fromValue(Decimal(1))},
@@ -88,7 +89,7 @@ void BM_ImportEmployees(benchmark::State &state)
     QTemporaryDir dir, out;
     QString schema;
     auto db = bench::openBenchStore(backend, dir, schema);
-    if (!db || !makeTables(*db) || !fill(*db)) {
+    if (!db || !makeTables(*db) || !fill(*db, int(state.range(1)))) {
         state.SkipWithError("the store could not be filled");
         return;
     }
@@ -110,9 +111,11 @@ void BM_ImportEmployees(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
     state.counters["statements"] = double(db->statements().total());
+    state.counters["selects"] = double(db->statements().select);
+    state.counters["updates"] = double(db->statements().update);
     bench::dropBenchStore(db.get(), schema);
 }
-BENCHMARK(BM_ImportEmployees)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backend::Postgres))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportEmployees)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A CSV of 10,000 employees through a map of five columns, into an empty
 // employee table (first iteration) and over the same employees ("取代").
@@ -128,12 +131,13 @@ void BM_MappedCsvImport(benchmark::State &state)
         state.SkipWithError("no store");
         return;
     }
+    const int employees = int(state.range(1));
     const QString path = files.filePath(QStringLiteral("sales.csv"));
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         QByteArray text = "salesno,salesname,startdate,salaryb,idno\r\n";
-        for (int i = 0; i < kEmployees; ++i)
+        for (int i = 0; i < employees; ++i)
             text += QStringLiteral("%1,\"陳大文%2\",2023%3%4,%5,A1%6\r\n")
                         .arg(number(i)).arg(i % 97).arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                         .arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(28000 + i).arg(i, 8, 10, QLatin1Char('0'))
@@ -148,13 +152,15 @@ void BM_MappedCsvImport(benchmark::State &state)
     for (auto _ : state) {
         db->resetStatements();
         const exchange::MapImportResult r = exchange::importByMap(*db, {exchange::MapFileKind::Csv, path, true, map});
-        if (!r.ok || r.added + r.replaced != kEmployees)
+        if (!r.ok || r.added + r.replaced != employees)
             state.SkipWithError(r.message.toUtf8().constData());
     }
-    state.counters["rows"] = kEmployees;
+    state.counters["rows"] = employees;
     state.counters["statements"] = double(db->statements().total());
+    state.counters["selects"] = double(db->statements().select);
+    state.counters["updates"] = double(db->statements().update);
     bench::dropBenchStore(db.get(), schema);
 }
-BENCHMARK(BM_MappedCsvImport)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backend::Postgres))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MappedCsvImport)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,7 +1,7 @@
-// Pay and attendance exchange on both back ends: the pay export of 10,000
-// employees x 12 records (a line of each side per record) and its import
-// into a fresh installation, and the save of an attendance import of
-// 10,000 employees x 22 days.
+// Pay and attendance exchange on both back ends: the pay export of 1,000 or
+// 10,000 employees x 12 records (a line of each side per record) and its
+// import into a fresh installation, and the save of an attendance import of
+// 1,000 or 10,000 employees x 22 days (the second argument).
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/multirow.h"
@@ -30,11 +30,11 @@ bool makeTables(db::Database &db, std::initializer_list<const char *> tables)
     return true;
 }
 
-bool fillPay(db::Database &db)
+bool fillPay(db::Database &db, int employees)
 {
     std::vector<QVariantList> pay, a, b;
     int no = 0;
-    for (int i = 0; i < kEmployees; ++i)
+    for (int i = 0; i < employees; ++i)
         for (int m = 1; m <= kMonths; ++m) {
             const QString t = QStringLiteral("A%1").arg(++no, 7, 10, QLatin1Char('0'));
             const QDate d(2024, m, 25);
@@ -75,7 +75,7 @@ void BM_PayExportImport(benchmark::State &state)
     auto db = bench::openBenchStore(backend, dir, schema);
     auto fresh = bench::openBenchStore(backend, dir2, schema2);
     if (!db || !fresh || !makeTables(*db, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
-        || !makeTables(*fresh, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO"}) || !fillPay(*db)) {
+        || !makeTables(*fresh, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO"}) || !fillPay(*db, int(state.range(1)))) {
         state.SkipWithError("the store could not be filled");
         return;
     }
@@ -95,19 +95,22 @@ void BM_PayExportImport(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
     state.counters["import_statements"] = double(fresh->statements().total());
+    state.counters["import_selects"] = double(fresh->statements().select);
+    state.counters["import_updates"] = double(fresh->statements().update);
     bench::dropBenchStore(db.get(), schema);
     bench::dropBenchStore(fresh.get(), schema2);
 }
-BENCHMARK(BM_PayExportImport)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backend::Postgres))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PayExportImport)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AttendanceImportSave(benchmark::State &state)
 {
     const auto backend = db::Backend(state.range(0));
     if (!bench::backendAvailable(state, backend))
         return;
+    const int employees = int(state.range(1));
     std::vector<QVariantMap> rows;
-    rows.reserve(kEmployees * kDays);
-    for (int i = 0; i < kEmployees; ++i)
+    rows.reserve(size_t(employees) * kDays);
+    for (int i = 0; i < employees; ++i)
         for (int d = 0; d < kDays; ++d)
             rows.push_back({{QStringLiteral("salesno"), employee(i)}, {QStringLiteral("tradedate"), QDate(2024, 1, 1).addDays(d)},
                             {QStringLiteral("workday"), money(1)}, {QStringLiteral("ot1h"), QVariant::fromValue(Decimal::fromString(u"1.5"))}});
@@ -117,7 +120,7 @@ void BM_AttendanceImportSave(benchmark::State &state)
         QString schema;
         auto db = bench::openBenchStore(backend, dir, schema);
         std::vector<QVariantList> sales;
-        for (int i = 0; i < kEmployees; ++i)
+        for (int i = 0; i < employees; ++i)
             sales.push_back({employee(i)});
         if (!db || !makeTables(*db, {"WKDAY", "WKDITEM", "SALES", "SEQNO"}) || !db::insertRows(*db, u"SALES", {u"salesno"_qs}, sales)) {
             state.SkipWithError("the store could not be made");
@@ -129,12 +132,14 @@ void BM_AttendanceImportSave(benchmark::State &state)
         if (!r.ok)
             state.SkipWithError(r.message.toUtf8().constData());
         state.counters["statements"] = double(db->statements().total());
+        state.counters["selects"] = double(db->statements().select);
+        state.counters["updates"] = double(db->statements().update);
         state.PauseTiming();
         bench::dropBenchStore(db.get(), schema);
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows.size());
 }
-BENCHMARK(BM_AttendanceImportSave)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backend::Postgres))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AttendanceImportSave)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

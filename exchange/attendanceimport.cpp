@@ -1,5 +1,7 @@
 #include "exchange/attendanceimport.h"
 
+#include "attendance/counters.h"
+#include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/multirow.h"
@@ -15,7 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 
 namespace qevra::exchange {
 
@@ -239,13 +241,13 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     for (const db::Cursor::Row &r : sales->rows())
         employees.insert(cp950::trimRight(r.values.value(0).toString()));
 
-    // The rows kept, by employee in code order.
-    auto byCode = [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; };
-    std::map<QString, std::vector<const QVariantMap *>, decltype(byCode)> docs(byCode);
+    // The rows kept by employee, then the employees in code order.
+    const QString salesno = QStringLiteral("salesno"), tradedate = QStringLiteral("tradedate");
+    QHash<QString, std::vector<const QVariantMap *>> byEmployee;
     for (size_t i = 0; i < rows.size(); ++i) {
         const QVariantMap &r = rows[i];
-        const QString no = cp950::trimRight(r.value(QStringLiteral("salesno")).toString()).trimmed();
-        const QDate d = r.value(QStringLiteral("tradedate")).toDate();
+        const QString no = cp950::trimRight(r.value(salesno).toString()).trimmed();
+        const QDate d = r.value(tradedate).toDate();
         if (no.isEmpty()) {
             result.leftOut << QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1);
             continue;
@@ -256,8 +258,14 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             continue;
         }
         days.insert(key);
-        docs[no].push_back(&r);
+        byEmployee[no].push_back(&r);
     }
+    QStringList order = byEmployee.keys();
+    std::sort(order.begin(), order.end(), [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; });
+    std::vector<std::pair<QString, std::vector<const QVariantMap *>>> docs;
+    docs.reserve(size_t(order.size()));
+    for (const QString &no : std::as_const(order))
+        docs.emplace_back(no, std::move(byEmployee[no]));
     const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
     if (docs.empty()) {
         result.message = QStringLiteral("S 沒有新資料可匯入") + listed;
@@ -288,58 +296,62 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         dayFields << QString::fromLatin1(c.header);
     for (int k = 1; k <= 15; ++k)
         dayFields << QStringLiteral("tpnote%1").arg(k);
-    QStringList setters;
+    // The counters moved (spday down, spdayt up by the special leave taken).
+    QStringList salesFields;
     for (const Counter &c : kCounters)
         if (*c.sales) {
-            setters << QStringLiteral("%1 = COALESCE(%1, 0) %2 CAST(? AS NUMERIC)").arg(QString::fromLatin1(c.sales), c.sign < 0 ? u"-" : u"+");
+            salesFields << QString::fromLatin1(c.sales);
             if (c.sign < 0)
-                setters << QStringLiteral("spdayt = COALESCE(spdayt, 0) + CAST(? AS NUMERIC)");
+                salesFields << QStringLiteral("spdayt");
         }
-    const QString salesSql = QStringLiteral("UPDATE %1 SET %2 WHERE salesno = ?")
-                                 .arg(Database::quote(QStringLiteral("SALES")), setters.join(QStringLiteral(", ")));
 
     std::vector<QVariantList> dayRows, itemRows;
-    std::vector<QVariantList> salesChanges;
+    std::vector<db::KeyAmounts> salesChanges;
+    // The summed line fields: the counters' in their order, then the notes.
+    QStringList summed;
+    for (const Counter &c : kCounters)
+        summed << QString::fromLatin1(c.line);
+    for (int p = 1; p <= 15; ++p)
+        summed << QStringLiteral("pnote%1").arg(p);
     int k = 0;
     for (const auto &[no, list] : docs) {
         const QString &number = numbers[k++];
-        QHash<QString, Decimal> sum;
+        std::vector<Decimal> sum(size_t(summed.size()));
         for (const QVariantMap *r : list) {
             QVariantList v;
+            v.reserve(itemFields.size());
             for (const QString &f : std::as_const(itemFields))
                 v << (f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
             itemRows.push_back(std::move(v));
-            for (const Counter &c : kCounters)
-                sum[QString::fromLatin1(c.line)] += Decimal::fromVariant(r->value(QString::fromLatin1(c.line)));
-            for (int p = 1; p <= 15; ++p)
-                sum[QStringLiteral("pnote%1").arg(p)] += Decimal::fromVariant(r->value(QStringLiteral("pnote%1").arg(p)));
+            for (qsizetype f = 0; f < summed.size(); ++f)
+                sum[size_t(f)] += Decimal::fromVariant(r->value(summed[f]));
         }
         QVariantList d{number, no, today};
-        for (const Counter &c : kCounters)
-            d << QVariant::fromValue(sum.value(QString::fromLatin1(c.line)));
-        for (int p = 1; p <= 15; ++p)
-            d << QVariant::fromValue(sum.value(QStringLiteral("pnote%1").arg(p)));
+        for (const Decimal &total : sum)
+            d << QVariant::fromValue(total);
         dayRows.push_back(std::move(d));
         if (employees.contains(no)) {
-            QVariantList s;
-            for (const Counter &c : kCounters)
-                if (*c.sales) {
-                    s << sum.value(QString::fromLatin1(c.line)).toString();
-                    if (c.sign < 0)
-                        s << sum.value(QString::fromLatin1(c.line)).toString();
+            db::KeyAmounts s{no, {}};
+            for (size_t c = 0; c < std::size(kCounters); ++c)
+                if (*kCounters[c].sales) {
+                    const Decimal &taken = sum[c];
+                    s.amounts.push_back(kCounters[c].sign < 0 ? -taken : taken);
+                    if (kCounters[c].sign < 0)
+                        s.amounts.push_back(taken);
                 }
-            s << no;
             salesChanges.push_back(std::move(s));
         }
         result.numbers << number;
     }
 
+    // Held to the commit, as every writer of the counters holds it: a rebuild
+    // running on another station counts this import or comes after it.
+    const attendance::CountersLock counters(db);
     bool ok = db.transaction();
     const bool dayOk = ok && db::insertRows(db, u"WKDAY", dayFields, dayRows);
     const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);
-    bool salesOk = itemOk;
-    for (size_t i = 0; salesOk && i < salesChanges.size(); ++i)
-        salesOk = db.exec(salesSql, salesChanges[i]);
+    // The counters added to in the statements, on the stored values.
+    const bool salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
     if (salesOk && db.commit()) {
         result.ok = true;
         result.message = QStringLiteral("S 資料已成功匯入。") + listed;

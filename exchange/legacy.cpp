@@ -1,6 +1,7 @@
 #include "exchange/legacy.h"
 
 #include "database/docno.h"
+#include "database/multirow.h"
 #include "database/tablefile.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -78,21 +79,18 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
     names.removeDuplicates();
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; });
 
-    bool ok = db.transaction();
+    std::vector<QVariantList> deptRows;
     for (const QString &n : std::as_const(names)) {
         const QString name = cp950::left(n, 20);
-        if (!ok || depts.contains(name))
+        if (depts.contains(name))
             continue;
         const QString no = QStringLiteral("%1").arg(depts.size() + 1, 4, 10, QLatin1Char('0'));
         depts.insert(name, no);
-        ok = db.insertRow(u"DEPT", {{QStringLiteral("deptno"), no}, {QStringLiteral("deptname"), name}}) != 0;
-        result.departments += ok;
+        deptRows.push_back({no, name});
     }
-    ok = ok && db.insertRow(u"BANK", {{QStringLiteral("bankno"), QStringLiteral("01")},
-                                      {QStringLiteral("bankname"), QStringLiteral("世華銀行")}}) != 0;
+    // The rows of every table gathered first, then written in multi-row inserts.
+    std::vector<QVariantMap> salesRows, itemRows;
     for (const db::TableFileRow &r : std::as_const(file.rows)) {
-        if (!ok)
-            break;
         if (r.deleted)
             continue;
         const QString no = text(r, "emp_id");
@@ -126,10 +124,9 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
                       {QStringLiteral("datadate"), today},
                       {QStringLiteral("bankno"), QStringLiteral("01")},
                       {QStringLiteral("salarytype"), QVariant::fromValue(Decimal(1))}};
-        ok = db.insertRow(u"SALES", v) != 0;
-        result.employees += ok;
+        salesRows.push_back(std::move(v));
         for (const db::TableFileRow &t : std::as_const(templ.rows)) {
-            if (!ok || t.deleted)
+            if (t.deleted)
                 continue;
             QVariantMap item;
             for (qsizetype c = 0; c < templ.fields.size(); ++c)
@@ -137,11 +134,18 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
             item.insert(QStringLiteral("salesno"), no);
             item.insert(QStringLiteral("datadate"), today);
             item.insert(QStringLiteral("payprice"), QVariant::fromValue(Decimal()));
-            ok = db.insertRow(u"SAITEM", item) != 0;
-            result.items += ok;
+            itemRows.push_back(std::move(item));
         }
     }
+    bool ok = db.transaction();
+    ok = ok && db::insertRows(db, u"DEPT", {QStringLiteral("deptno"), QStringLiteral("deptname")}, deptRows);
+    ok = ok && db.insertRow(u"BANK", {{QStringLiteral("bankno"), QStringLiteral("01")},
+                                      {QStringLiteral("bankname"), QStringLiteral("世華銀行")}}) != 0;
+    ok = ok && db::insertRows(db, u"SALES", salesRows) && db::insertRows(db, u"SAITEM", itemRows);
     if (ok) {
+        result.departments = int(deptRows.size());
+        result.employees = int(salesRows.size());
+        result.items = int(itemRows.size());
         const std::optional<QString> no = db::getbotno(db, u"SEQNO", u"payexseqno", getmark(394, 1), u"1");
         ok = no.has_value()
              && db.insertRow(u"PAYEX", {{QStringLiteral("tradeno"), *no},
@@ -264,6 +268,8 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
     std::optional<QStringList> numbers = ok ? db::takeNumbers(db, u"SEQNO", u"payseqno", getmark(362, 1), int(rows.size()))
                                             : std::nullopt;
     ok = ok && (rows.empty() || (numbers && numbers->size() == qsizetype(rows.size())));
+    // The records and their lines gathered, then written in multi-row inserts.
+    std::vector<QVariantList> payRows, addRows, dedRows;
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const db::TableFileRow &r = *rows[i];
         const int year = int(f->number(r, "year").toLongLong()), month = int(f->number(r, "month").toLongLong());
@@ -280,27 +286,28 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
         for (const Decimal &d : b)
             sumB = sumB + d;
         const Decimal net = f->number(r, "sign_amt");
-        ok = db.insertRow(u"PAY", {{QStringLiteral("tradeno"), tradeno}, {QStringLiteral("tradedate"), date},
-                                   {QStringLiteral("pmonth"), pmonth}, {QStringLiteral("salesno"), salesno},
-                                   {QStringLiteral("deptno"), deptOf.value(dep)}, {QStringLiteral("deptname"), dep},
-                                   {QStringLiteral("amounta"), QVariant::fromValue(sumA)},
-                                   {QStringLiteral("amountb"), QVariant::fromValue(sumB)},
-                                   {QStringLiteral("tamount"), QVariant::fromValue(net)},
-                                   {QStringLiteral("amount"), QVariant::fromValue(net)}}) != 0;
-        auto line = [&](QStringView table, const QString &item, const Decimal &amount) {
-            return db.insertRow(table, {{QStringLiteral("tradeno"), tradeno}, {QStringLiteral("tradedate"), date},
-                                        {QStringLiteral("salesno"), salesno}, {QStringLiteral("sitemno"), item},
-                                        {QStringLiteral("tradeqty"), QVariant::fromValue(Decimal(1))},
-                                        {QStringLiteral("saleprice"), QVariant::fromValue(amount)},
-                                        {QStringLiteral("price"), QVariant::fromValue(amount)},
-                                        {QStringLiteral("unit"), QStringLiteral("月")}}) != 0;
+        payRows.push_back({tradeno, date, pmonth, salesno, deptOf.value(dep), dep, QVariant::fromValue(sumA),
+                           QVariant::fromValue(sumB), QVariant::fromValue(net), QVariant::fromValue(net)});
+        auto line = [&](const QString &item, const Decimal &amount) {
+            return QVariantList{tradeno, date, salesno, item, QVariant::fromValue(Decimal(1)), QVariant::fromValue(amount),
+                                QVariant::fromValue(amount), QStringLiteral("月")};
         };
-        for (int k = 0; ok && k < 4; ++k)
-            ok = line(u"PAYITEMA", add[k], a[k]);
-        for (int k = 0; ok && k < 5; ++k)
-            ok = line(u"PAYITEMB", ded[k], b[k]);
-        result.employees += ok;
+        for (int k = 0; k < 4; ++k)
+            addRows.push_back(line(add[k], a[k]));
+        for (int k = 0; k < 5; ++k)
+            dedRows.push_back(line(ded[k], b[k]));
     }
+    const QStringList payFields{QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("pmonth"),
+                                QStringLiteral("salesno"), QStringLiteral("deptno"),    QStringLiteral("deptname"),
+                                QStringLiteral("amounta"), QStringLiteral("amountb"),   QStringLiteral("tamount"),
+                                QStringLiteral("amount")};
+    const QStringList lineFields{QStringLiteral("tradeno"),  QStringLiteral("tradedate"), QStringLiteral("salesno"),
+                                 QStringLiteral("sitemno"),  QStringLiteral("tradeqty"),  QStringLiteral("saleprice"),
+                                 QStringLiteral("price"),    QStringLiteral("unit")};
+    ok = ok && db::insertRows(db, u"PAY", payFields, payRows) && db::insertRows(db, u"PAYITEMA", lineFields, addRows)
+         && db::insertRows(db, u"PAYITEMB", lineFields, dedRows);
+    if (ok)
+        result.employees = int(payRows.size());
     return finish(db, ok, result);
 }
 
@@ -319,16 +326,18 @@ LegacyResult convertLegacyBonus(db::Database &db, const QString &legacyPath)
     const std::optional<QString> no = ok ? db::getbotno(db, u"SEQNO", u"wkpayseqno", getmark(364, 1), u"1") : std::nullopt;
     ok = no && db.insertRow(u"WKPAY", {{QStringLiteral("tradeno"), *no}, {QStringLiteral("datadate"), date},
                                        {QStringLiteral("givetype"), QVariant::fromValue(Decimal(2))}}) != 0;
+    std::vector<QVariantList> items;
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const db::TableFileRow &r = *rows[i];
-        ok = db.insertRow(u"WKPITEM", {{QStringLiteral("tradeno"), *no}, {QStringLiteral("datadate"), date},
-                                       {QStringLiteral("salesno"), f->text(r, "emp_id")},
-                                       {QStringLiteral("sitemno"), QStringLiteral("A22")},
-                                       {QStringLiteral("payprice"), QVariant::fromValue(f->number(r, "total2"))},
-                                       {QStringLiteral("tax"), QVariant::fromValue(f->number(r, "tax"))},
-                                       {QStringLiteral("fmt"), QStringLiteral("50")}}) != 0;
-        result.employees += ok;
+        items.push_back({*no, date, f->text(r, "emp_id"), QStringLiteral("A22"), QVariant::fromValue(f->number(r, "total2")),
+                         QVariant::fromValue(f->number(r, "tax")), QStringLiteral("50")});
     }
+    ok = ok && db::insertRows(db, u"WKPITEM",
+                              {QStringLiteral("tradeno"), QStringLiteral("datadate"), QStringLiteral("salesno"),
+                               QStringLiteral("sitemno"), QStringLiteral("payprice"), QStringLiteral("tax"), QStringLiteral("fmt")},
+                              items);
+    if (ok)
+        result.employees = int(items.size());
     return finish(db, ok, result);
 }
 

@@ -184,6 +184,31 @@ TEST_P(Rebuild, ManyEmployeesInBatches)
     EXPECT_EQ(salesValue("E001", "workday"), Decimal(3));
 }
 
+// Every employee's counters in one statement per chunk of employees, counted
+// like every other: as many reads and writes for ten employees as for two.
+TEST_P(Rebuild, StatementsStayFlatAsEmployeesGrow)
+{
+    auto rebuildOf = [&](const char *prefix, int employees) {
+        for (int i = 0; i < employees; ++i) {
+            const QString no = QString::fromLatin1(prefix) + QString::number(i);
+            insert(u"SALES", {{"salesno", no}, {"tyear", num("2")}, {"tmonth", num("7")}});
+            insert(u"WKDITEM", {{"salesno", no}, {"tradedate", QDate(2025, 3, 3)}, {"workday", num("1")}, {"spday", num("0.5")}});
+        }
+        CounterRebuild r = request(true, true);
+        r.fromEmployee = QString::fromLatin1(prefix);
+        r.toEmployee = QString::fromLatin1(prefix) + u'Z';
+        db->resetStatements();
+        EXPECT_EQ(rebuildCounters(*db, r), RebuildOutcome::Done);
+        return db->statements();
+    };
+    const db::StatementCounts two = rebuildOf("G", 2), ten = rebuildOf("H", 10);
+    EXPECT_EQ(two.update, 1);
+    EXPECT_EQ(ten, two);
+    EXPECT_EQ(salesValue("H9", "workday"), Decimal(1));
+    EXPECT_EQ(salesValue("H9", "spdayt"), dec("0.5"));
+    EXPECT_EQ(salesValue("G0", "workday"), Decimal(1));
+}
+
 // A slip saved by another station while the rebuild runs is counted exactly
 // once: one that holds the counters first is waited for and counted, one that
 // comes while the rebuild holds them waits and is applied after it.

@@ -2,6 +2,7 @@
 // samples, rounding and refused values, the save's documents, numbers and
 // counters, rows left out, a failed write, on both back ends.
 #include "exchange/attendanceimport.h"
+#include "attendance/counters.h"
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "runtime/cp950.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace qevra;
 using namespace qevra::exchange;
@@ -148,6 +151,79 @@ TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
     EXPECT_EQ(db->selectTable(u"WKDAY")->rowCount(), 3);
     EXPECT_EQ(dec(db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, u"E01"_s}})->value(u"spday"), 0), u"8"_s);
     EXPECT_EQ(saveAttendance(*db, {}, QDate(2024, 1, 15), u"A"_s).message, u"S 沒有資料可匯入"_s);
+}
+
+// The counters of every employee move in one statement per chunk of
+// employees, not one each: as many reads and updates for twelve as for two.
+TEST_P(AttendanceImport, StatementsStayFlatAsEmployeesGrow)
+{
+    insert("SEQNO", {{"wkdayseqno", "A00100"}});
+    auto save = [&](int employees, int month) {
+        std::vector<QVariantMap> rows;
+        for (int e = 0; e < employees; ++e) {
+            const QByteArray no = QStringLiteral("F%1").arg(e, 2, 10, QLatin1Char('0')).toLatin1();
+            if (month == 1)
+                insert("SALES", {{"salesno", no.constData()}, {"spday", num("10")}});
+            for (int d = 0; d < 2; ++d)
+                rows.push_back(day(no.constData(), QDate(2024, month, 1 + d), "1"));
+        }
+        db->resetStatements();
+        const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, month, 28), u"A"_s);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        return db->statements();
+    };
+    const db::StatementCounts two = save(2, 1);
+    db->exec(u"DELETE FROM \"SALES\""_s);
+    db->exec(u"DELETE FROM \"WKDAY\""_s);
+    db->exec(u"DELETE FROM \"WKDITEM\""_s);
+    const db::StatementCounts twelve = save(12, 1);
+    EXPECT_EQ(twelve.select, two.select);
+    EXPECT_EQ(twelve.update, two.update);
+    EXPECT_EQ(twelve.other, two.other);
+    EXPECT_EQ(twelve.del, 0);
+
+    // Added to the stored counters, a second month on the first.
+    save(12, 2);
+    for (const char *no : {"F00", "F11"}) {
+        auto e = db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, QString::fromLatin1(no)}});
+        ASSERT_EQ(e->rowCount(), 1);
+        EXPECT_EQ(dec(e->value(u"workday"), 0), u"4"_s) << no;
+        EXPECT_EQ(dec(e->value(u"ot1h"), 2), u"6.00"_s) << no;
+        EXPECT_EQ(dec(e->value(u"spday"), 0), u"6"_s) << no;
+        EXPECT_EQ(dec(e->value(u"spdayt"), 0), u"4"_s) << no;
+    }
+}
+
+// Answers the lock message by letting another station's lock go.
+class ReleaseOnMessage : public ScopedScriptedMessages {
+public:
+    std::function<void()> onShow;
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
+    {
+        if (onShow)
+            onShow();
+        return ScopedScriptedMessages::show(kind, title, message, defaultButton);
+    }
+};
+
+// A rebuild on another station holds the counters: the import waits for it,
+// saying so, and adds to the counters the rebuild left.
+TEST_P(AttendanceImport, WaitsForTheCountersLock)
+{
+    insert("SALES", {{"salesno", "E01"}, {"workday", num("3")}});
+    db::Database *other = station();
+    ASSERT_TRUE(attendance::CountersLock::tryLock(*other));
+    ReleaseOnMessage boxes;
+    boxes.onShow = [&] {
+        ASSERT_TRUE(other->exec(u"UPDATE \"SALES\" SET workday = ? WHERE salesno = ?"_s, {10, u"E01"_s}));
+        attendance::CountersLock::unlock(*other);
+    };
+    const AttendanceImportResult r = saveAttendance(*db, {day("E01", QDate(2024, 1, 2))}, QDate(2024, 1, 15), u"A"_s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().message, u"目前檔案被鎖定,請重試"_s);
+    EXPECT_EQ(dec(db->selectTable(u"SALES")->value(u"workday"), 0), u"11"_s);
+    EXPECT_TRUE(attendance::CountersLock::tryLock(*other));   // let go again
 }
 
 TEST_P(AttendanceImport, AFailedCounterWriteStoresNothing)

@@ -103,6 +103,40 @@ TEST_P(Legacy, EmployeesDepartmentsItemsAndAStructureOnce)
     EXPECT_EQ(convertLegacyEmployees(*db, QString(), templPath, today).message, u"s請輸入新資料檔名"_qs);
 }
 
+// The rows of each table go in multi-row inserts: as many statements for eight
+// employees as for two.
+TEST_P(Legacy, StatementsStayFlatAsEmployeesGrow)
+{
+    using db::FieldType;
+    auto convert = [&](int employees) {
+        for (const char *t : {"SALES", "DEPT", "BANK", "SAITEM", "PAYEX"})
+            EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromLatin1(t))));
+        QList<db::TableFileRow> rows;
+        for (int i = 0; i < employees; ++i)
+            rows.push_back({false, {QStringLiteral("B%1").arg(i), QStringLiteral("員工%1").arg(i), QStringLiteral("M"),
+                                    QStringLiteral("A"), QDate(2010, 1, 1 + i), QString(),
+                                    QVariant::fromValue(Decimal(0)), QStringLiteral("部門%1").arg(i % 3)}});
+        const QString path = dir.filePath(QStringLiteral("emp%1.dbf").arg(employees));
+        EXPECT_TRUE(db::writeTableFile(path,
+                                       {{"emp_id", FieldType::Character, 10, 0}, {"chn_name", FieldType::Character, 12, 0},
+                                        {"sex", FieldType::Character, 1, 0}, {"blood", FieldType::Character, 2, 0},
+                                        {"d_in", FieldType::Date, 8, 0}, {"d_res", FieldType::Character, 8, 0},
+                                        {"be_sup1", FieldType::Numeric, 2, 0}, {"dep", FieldType::Character, 24, 0}},
+                                       rows));
+        db->resetStatements();
+        const LegacyResult r = convertLegacyEmployees(*db, path, templPath, QDate(2024, 6, 1));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.employees, employees);
+        EXPECT_EQ(r.items, 2 * employees);
+        EXPECT_EQ(r.departments, std::min(employees, 3));
+        return db->statements();
+    };
+    const db::StatementCounts two = convert(2), eight = convert(8);
+    EXPECT_EQ(eight, two);
+    EXPECT_EQ(rows("SELECT salesno FROM \"SAITEM\" WHERE sitemno = 'B01' ORDER BY salesno").size(), 8);
+    EXPECT_EQ(rows("SELECT salesname FROM \"SALES\" WHERE salesno = 'B7'"), QStringList{u"員工7"_qs});
+}
+
 class LegacyPay : public db::test::CatalogueStore {
 protected:
     LegacyPay() : CatalogueStore({"PAY", "PAYITEMA", "PAYITEMB", "DEPT", "WKPAY", "WKPITEM", "SEQNO"}) {}
@@ -169,6 +203,37 @@ TEST_P(LegacyPay, PayRecordsAndOneBonusDocument)
     items->first();
     EXPECT_EQ(items->text(u"salesno").trimmed(), u"A01"_qs);
     EXPECT_EQ(items->text(u"fmt").trimmed(), u"50"_qs);
+}
+
+TEST_P(LegacyPay, StatementsStayFlatAsRecordsGrow)
+{
+    using db::FieldType;
+    QList<db::TableFileField> fields{{"year", FieldType::Numeric, 4, 0}, {"month", FieldType::Numeric, 2, 0},
+                                     {"emp_id", FieldType::Character, 10, 0}, {"base", FieldType::Numeric, 9, 0},
+                                     {"tax", FieldType::Numeric, 9, 0}, {"sign_amt", FieldType::Numeric, 9, 0},
+                                     {"total2", FieldType::Numeric, 9, 0}};
+    auto n = [](int v) { return QVariant::fromValue(Decimal(v)); };
+    auto convert = [&](int records) {
+        QList<db::TableFileRow> rows;
+        for (int i = 0; i < records; ++i)
+            rows.push_back({false, {n(2000 + records), n(1 + i), QStringLiteral("C%1").arg(i), n(1000), n(10), n(990), n(7)}});
+        const QString path = dir.filePath(QStringLiteral("pay%1.dbf").arg(records));
+        EXPECT_TRUE(db::writeTableFile(path, fields, rows));
+        db->resetStatements();
+        const LegacyResult pay = convertLegacyPay(*db, path, false);
+        EXPECT_TRUE(pay.ok) << pay.message.toStdString();
+        EXPECT_EQ(pay.employees, records);
+        const LegacyResult bonus = convertLegacyBonus(*db, path);
+        EXPECT_TRUE(bonus.ok) << bonus.message.toStdString();
+        EXPECT_EQ(bonus.employees, records);
+        return db->statements();
+    };
+    const db::StatementCounts one = convert(1), three = convert(3);
+    EXPECT_EQ(three, one);
+    EXPECT_EQ(db->selectTable(u"PAY")->rowCount(), 4);
+    EXPECT_EQ(db->selectTable(u"PAYITEMA")->rowCount(), 16);
+    EXPECT_EQ(db->selectTable(u"PAYITEMB")->rowCount(), 20);
+    EXPECT_EQ(db->selectTable(u"WKPITEM")->rowCount(), 4);
 }
 
 QEVRA_BOTH_BACKENDS(Legacy);
