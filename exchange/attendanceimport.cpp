@@ -224,16 +224,30 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         result.message = QStringLiteral("S 沒有資料可匯入");
         return result;
     }
+    // The days on file read and the rows written under one hold: the
+    // counters lock, which the slip save and other imports hold to their
+    // commit, and one transaction. Two stations importing the same days
+    // cannot both pass the check.
+    const attendance::CountersLock counters(db);
+    if (!db.transaction()) {
+        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
+        return result;
+    }
+    auto fail = [&](const QString &message) {
+        if (db.inTransaction())
+            db.rollback();
+        result.numbers.clear();
+        result.message = message;
+        return result;
+    };
     const auto itemDef = db.tableDef(u"WKDITEM");
     auto lines = db.query(QStringLiteral("SELECT salesno, tradedate FROM %1").arg(Database::quote(QStringLiteral("WKDITEM"))), {},
                           itemDef ? QList<db::Column>{itemDef->fields.at(itemDef->indexOf(u"salesno")),
                                                       itemDef->fields.at(itemDef->indexOf(u"tradedate"))}
                                   : QList<db::Column>{});
     auto sales = db.query(QStringLiteral("SELECT salesno FROM %1").arg(Database::quote(QStringLiteral("SALES"))));
-    if (!itemDef || !lines || !sales) {
-        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
-        return result;
-    }
+    if (!itemDef || !lines || !sales)
+        return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
     QSet<QString> days;
     for (const db::Cursor::Row &r : lines->rows())
         days.insert(dayKey(r.values.value(0).toString(), r.values.value(1).toDate()));
@@ -267,10 +281,8 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     for (const QString &no : std::as_const(order))
         docs.emplace_back(no, std::move(byEmployee[no]));
     const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
-    if (docs.empty()) {
-        result.message = QStringLiteral("S 沒有新資料可匯入") + listed;
-        return result;
-    }
+    if (docs.empty())
+        return fail(QStringLiteral("S 沒有新資料可匯入") + listed);
 
     // The numbers, one an employee, stored in the counter as they are drawn:
     // the first past the highest in use, the rest in one draw after it.
@@ -283,10 +295,8 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         if (rest)
             numbers << *rest;
     }
-    if (numbers.size() != qsizetype(docs.size())) {
-        result.message = QStringLiteral("S 匯入失敗，請重新匯入。(000)");
-        return result;
-    }
+    if (numbers.size() != qsizetype(docs.size()))
+        return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
 
     QStringList itemFields = attendanceLayoutFields();
     itemFields.removeAll(QStringLiteral("salesname"));
@@ -344,11 +354,10 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         result.numbers << number;
     }
 
-    // Held to the commit, as every writer of the counters holds it: a rebuild
-    // running on another station counts this import or comes after it.
-    const attendance::CountersLock counters(db);
-    bool ok = db.transaction();
-    const bool dayOk = ok && db::insertRows(db, u"WKDAY", dayFields, dayRows);
+    // The lock, held to the commit as every writer of the counters holds it,
+    // also means a rebuild on another station counts this import or comes
+    // after it.
+    const bool dayOk = db::insertRows(db, u"WKDAY", dayFields, dayRows);
     const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);
     // The counters added to in the statements, on the stored values.
     const bool salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
@@ -357,12 +366,8 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         result.message = QStringLiteral("S 資料已成功匯入。") + listed;
         return result;
     }
-    if (db.inTransaction())
-        db.rollback();
-    result.numbers.clear();
     auto flag = [](bool written) { return written ? QStringLiteral("1") : QStringLiteral("0"); };
-    result.message = QStringLiteral("S 匯入失敗，請重新匯入。(%1%2%3)").arg(flag(dayOk), flag(itemOk), flag(salesOk));
-    return result;
+    return fail(QStringLiteral("S 匯入失敗，請重新匯入。(%1%2%3)").arg(flag(dayOk), flag(itemOk), flag(salesOk)));
 }
 
 } // namespace qevra::exchange

@@ -1,6 +1,7 @@
 // Day attendance in the standard layout: the three file kinds and their
 // samples, rounding and refused values, the save's documents, numbers and
-// counters, rows left out, a failed write, on both back ends.
+// counters, rows left out, a failed write, two stations importing the same
+// day, on both back ends.
 #include "exchange/attendanceimport.h"
 #include "attendance/counters.h"
 #include "database/catalogue.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
 
 using namespace qevra;
 using namespace qevra::exchange;
@@ -224,6 +226,41 @@ TEST_P(AttendanceImport, WaitsForTheCountersLock)
     EXPECT_EQ(boxes.shown().first().message, u"目前檔案被鎖定,請重試"_s);
     EXPECT_EQ(dec(db->selectTable(u"SALES")->value(u"workday"), 0), u"11"_s);
     EXPECT_TRUE(attendance::CountersLock::tryLock(*other));   // let go again
+}
+
+// Two stations importing the same day at once: the second reads the days on
+// file only once it holds the lock, so it finds the first's line and leaves
+// that day out instead of writing it again and counting it twice.
+TEST_P(AttendanceImport, TwoStationsImportingTheSameDayWriteItOnce)
+{
+    insert("SEQNO", {{"wkdayseqno", "A00010"}});
+    insert("SALES", {{"salesno", "E01"}, {"workday", num("0")}});
+    db::Database *other = station();
+    ASSERT_TRUE(attendance::CountersLock::tryLock(*other));
+    ReleaseOnMessage boxes;
+    std::optional<AttendanceImportResult> first;
+    boxes.onShow = [&] {
+        if (first)
+            return;
+        // The other station's import runs while this one waits for the lock.
+        attendance::CountersLock::unlock(*other);
+        first = saveAttendance(*other, {day("E01", QDate(2024, 1, 2))}, QDate(2024, 1, 15), u"A"_s);
+    };
+    const AttendanceImportResult r = saveAttendance(
+        *db, {day("E01", QDate(2024, 1, 2)), day("E01", QDate(2024, 1, 3))}, QDate(2024, 1, 15), u"A"_s);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(first->ok) << first->message.toStdString();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.leftOut.size(), 1);
+    EXPECT_TRUE(r.leftOut.first().contains(u"2024/01/02: 已有出勤資料"_s)) << r.leftOut.first().toStdString();
+    EXPECT_NE(r.numbers, first->numbers);
+    auto count = [&](int day) {
+        return db->selectTable(u"WKDITEM", {}, {{u"tradedate"_s, u"="_s, QDate(2024, 1, day)}})->rowCount();
+    };
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(3), 1);
+    EXPECT_EQ(db->selectTable(u"WKDAY")->rowCount(), 2);
+    EXPECT_EQ(dec(db->selectTable(u"SALES")->value(u"workday"), 0), u"2"_s);
 }
 
 TEST_P(AttendanceImport, AFailedCounterWriteStoresNothing)
