@@ -1,5 +1,6 @@
 #include "payroll/holdslip.h"
 
+#include "admin/formats.h"
 #include "database/database.h"
 #include "database/session.h"
 #include "output/reportwindow.h"
@@ -55,7 +56,7 @@ QVariantHash holdSlipValues(db::Database &db, const db::Cursor &pay, db::Cursor 
     if (auto items = db.selectTable(u"SITEM")) {
         for (items->first(); !items->eof(); items->skip()) {
             const QString code = rtrim(items->text(u"sitemno"));
-            v.insert(u'n' + code, money(Decimal(0)));
+            v.insert(admin::itemVariableName(code), money(Decimal(0)));
             names.insert(code, rtrim(items->text(u"itemname")));
         }
     }
@@ -64,7 +65,7 @@ QVariantHash holdSlipValues(db::Database &db, const db::Cursor &pay, db::Cursor 
             continue;
         const int keep = lines->position();
         for (lines->first(); !lines->eof(); lines->skip())
-            v.insert(u'n' + rtrim(lines->text(u"sitemno")), money(Decimal::fromVariant(lines->value(u"price"))));
+            v.insert(admin::itemVariableName(lines->text(u"sitemno")), money(Decimal::fromVariant(lines->value(u"price"))));
         lines->goTo(keep);
     }
     const QString salesno = pay.text(u"salesno");
@@ -97,7 +98,7 @@ QVariantHash holdSlipValues(db::Database &db, const db::Cursor &pay, db::Cursor 
             const QString key = code.trimmed();
             v.insert(QStringLiteral("cSitem%1%2").arg(s).arg(k), code);
             v.insert(QStringLiteral("nSitem%1%2").arg(s).arg(k),
-                     key.isEmpty() ? money(Decimal(0)) : v.value(u'n' + key, money(Decimal(0))));
+                     key.isEmpty() ? money(Decimal(0)) : v.value(admin::itemVariableName(key), money(Decimal(0))));
             v.insert(QStringLiteral("cName%1%2").arg(s).arg(k), key.isEmpty() ? QString() : names.value(key));
         }
     }

@@ -17,8 +17,9 @@ class Database;
 
 namespace qevra::payroll {
 
-// The values of the slip of the current row of `pay`: n + code of every
-// SITEM row (0) and of every line (the later line of an item wins), the
+// The values of the slip of the current row of `pay`: the amount variable
+// of every SITEM row (0) and of every line (the later line of an item wins;
+// named as formulas name it, admin::itemVariableName: "A-1" -> "nA_u002D1"), the
 // employee, department and hold details, the net pay in figures and words,
 // and the ten addition and ten deduction items of the print order
 // (get2mark 200.. and 260.., six bytes each) with their amounts and names.

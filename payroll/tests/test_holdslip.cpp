@@ -101,6 +101,36 @@ TEST_P(HoldSlip, ValuesOfTheSlip)
     EXPECT_EQ(v.value(u"nTotpage"_s).toInt(), -1);
 }
 
+// Codes that are no names take the formulas' variable names; a code that is
+// a name keeps n + code.
+TEST_P(HoldSlip, ItemCodesAreNamedAsFormulasNameThem)
+{
+    insert("SITEM", {{"sitemno", "A-1"}, {"itemname", "加班"}, {"itemtype", "+"}});
+    insert("SITEM", {{"sitemno", "全勤"}, {"itemname", "全勤獎金"}, {"itemtype", "+"}});
+    insert("PAYITEMA", {{"tradeno", "P0001"}, {"salesno", "E1"}, {"sitemno", "A-1"}, {"price", num(850)}});
+    setNmark(ui->env, u"2", 200, u"A-1   全勤  "_s);
+    auto lines = [&](QStringView table) {
+        auto c = db->selectTable(table, {}, {{u"tradeno"_s, u"="_s, u"P0001"_s}});
+        EXPECT_TRUE(c.has_value());
+        return std::move(*c);
+    };
+    db::Cursor a = lines(u"PAYITEMA"), b = lines(u"PAYITEMB");
+    const QVariantHash v = holdSlipValues(*db, *session->cursor(u"pay_v"), &a, &b);
+    struct Case {
+        const char16_t *name;
+        int amount;
+    };
+    for (const Case &c : {Case{u"nA_u002D1", 850}, Case{u"n_u5168_u52E4", 0}, Case{u"nA01", 1200},
+                          Case{u"nT01", 31770}, Case{u"nSitema1", 850}, Case{u"nSitema2", 0}}) {
+        const QString name = QString::fromUtf16(c.name);
+        ASSERT_TRUE(v.contains(name)) << name.toStdString();
+        EXPECT_EQ(Decimal::fromVariant(v.value(name)), Decimal(c.amount)) << name.toStdString();
+    }
+    EXPECT_FALSE(v.contains(u"nA-1"_s));
+    EXPECT_EQ(v.value(u"cNamea1"_s).toString().trimmed(), u"加班");
+    EXPECT_EQ(v.value(u"cNamea2"_s).toString().trimmed(), u"全勤獎金");
+}
+
 TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
 {
     ui->flag(40, "1");   // rights in force
