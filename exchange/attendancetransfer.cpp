@@ -1,6 +1,7 @@
 #include "exchange/attendancetransfer.h"
 
 #include "database/multirow.h"
+#include "database/placeholders.h"
 #include "runtime/cp950.h"
 
 #include <QHash>
@@ -174,7 +175,7 @@ AttendanceTransferResult commitAttendance(Database &here, const AttendanceTransf
     bool ok = here.transaction();
     for (qsizetype i = 0; ok && i < numbers.size(); i += kChunk) {
         const QStringList part = numbers.mid(i, kChunk);
-        const QString marks = QStringList(part.size(), QStringLiteral("?")).join(u',');
+        const QString marks = db::placeholders(part.size());
         QVariantList params;
         for (const QString &n : part)
             params << n;

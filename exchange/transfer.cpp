@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "database/multirow.h"
+#include "database/placeholders.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -307,7 +308,7 @@ ExchangeResult commitTransfer(db::Database &db, const TransferWork &work, const 
             const QStringList part = list.mid(i, kChunk);
             QVariantList params(part.begin(), part.end());
             ok = db.exec(QStringLiteral("DELETE FROM %1 WHERE salesno IN (%2)")
-                             .arg(db::Database::quote(table), QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                             .arg(db::Database::quote(table), db::placeholders(part.size())),
                          params);
         }
     };

@@ -3,6 +3,7 @@
 
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/placeholders.h"
 #include "payroll/payrecord.h"
 #include "personnel/tableread.h"
 #include <QHash>
@@ -16,14 +17,6 @@ constexpr int kInList = 500;
 using personnel::tableread::rtrim;
 
 QString q(const char *name) { return db::Database::quote(QString::fromLatin1(name)); }
-
-QString marks(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(u',');
-}
 
 bool within(const QDate &d, const QDate &b, const QDate &e) { return d.isValid() && d >= b && d <= e; }
 
@@ -144,7 +137,7 @@ bool forEmployees(db::Database &db, const std::vector<PartialRow> &rows, const Q
         const size_t n = std::min(rows.size() - i, size_t(kInList));
         for (size_t k = 0; k < n; ++k)
             params << rows[i + k].e.salesno;
-        if (!step(marks(qsizetype(n)), params))
+        if (!step(db::placeholders(qsizetype(n)), params))
             return false;
     }
     return true;

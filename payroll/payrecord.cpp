@@ -1,6 +1,7 @@
 #include "payroll/payrecord.h"
 #include "database/database.h"
 #include "database/multirow.h"
+#include "database/placeholders.h"
 #include "database/tabledef.h"
 #include "runtime/cp950.h"
 #include <QSet>
@@ -225,7 +226,7 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
             for (const QString &n : part)
                 params << n;
             auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
-                                  .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                                  .arg(db::placeholders(part.size())),
                               params);
             if (!c)
                 return abort(QStringLiteral("PAY: ") + db.lastError());

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/locks.h"
+#include "database/placeholders.h"
 #include "database/tabledef.h"
 #include "insurance/bonussums.h"
 #include "insurance/premiumrules.h"
@@ -19,8 +20,6 @@ using insurance::PremiumSettings;
 constexpr int kInList = 500;
 
 QString q(const char *t) { return db::Database::quote(QString::fromLatin1(t)); }
-
-QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); }
 
 // The PAY columns a query reads, typed as the table defines them.
 QList<db::Column> payColumns(db::Database &db, const QStringList &names)
@@ -83,7 +82,7 @@ bool deleteRecords(db::Database &db, const QStringList &numbers)
         for (const QString &n : part)
             params << n;
         for (const char *t : {"PAYITEMA", "PAYITEMB", "PAY"})
-            if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (%2)").arg(q(t), marks(part.size())), params))
+            if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (%2)").arg(q(t), db::placeholders(part.size())), params))
                 return false;
     }
     return true;
