@@ -366,7 +366,9 @@ void CheckerWindow::goTo(const QString &number)
 void CheckerWindow::query()
 {
     session()->select(records()->mainAlias());
-    run().setPublic(kResult, QString());
+    // Cancelled unless the query window answers: one that closes without
+    // its buttons (or cannot open) leaves the window where it is.
+    run().setPublic(kResult, QStringLiteral("NOSHOW"));
     ui::WindowRegistry::instance().openModal(QStringLiteral("checkfmt"), {}, cmdmenu1);
     goTo(run().value(kResult).toString());
 }

@@ -142,9 +142,12 @@ TEST_P(Appraisals, TypedNumbersAndTheQueryAnswer)
     UiEnv ui;
     insert("CHECKER", {{"tradeno", "K00001"}});
     insert("CHECKER", {{"tradeno", "K00002"}});
-    ui.registerWindow(u"checkfmt"_s, [](const ui::OpenRequest &) -> ui::StdForms * {
-        run().setPublic(u"cTradeno"_s, u"K00002    "_s);
-        return new ui::test::AnsweringWindow(u"K00002"_s, nullptr);
+    // The query's answer; none: closed without its buttons, cTradeno untouched.
+    QString queried = u"K00002    "_s;
+    ui.registerWindow(u"checkfmt"_s, [&queried](const ui::OpenRequest &) -> ui::StdForms * {
+        if (!queried.isNull())
+            run().setPublic(u"cTradeno"_s, queried);
+        return new ui::test::AnsweringWindow(u"NOSHOW"_s, nullptr);
     });
     QString browsed;
     ui.registerWindow(u"lookckerbrs"_s, [&browsed](const ui::OpenRequest &r) -> ui::StdForms * {
@@ -153,6 +156,17 @@ TEST_P(Appraisals, TypedNumbersAndTheQueryAnswer)
         return new ui::test::AnsweringWindow(u"K00001"_s, nullptr);
     });
     CheckerWindow *w = open(ui, "1");
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00002"_s);
+    for (const QString &answer : {QString(), u"NOSHOW    "_s}) {
+        queried = answer;
+        w->cmdmenu1->seabtn->click();
+        EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00002"_s) << "a query left without an answer moves nothing";
+    }
+    queried = QString(10, u' ');   // confirmed blank, or a list left without a pick: the first appraisal
+    w->cmdmenu1->seabtn->click();
+    EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00001"_s);
+    queried = u"K00002    "_s;
     w->cmdmenu1->seabtn->click();
     EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00002"_s);
     w->fpointer1->browse();
