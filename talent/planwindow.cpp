@@ -356,8 +356,15 @@ bool PlanWindow::checkSave()
         return false;
     }
     CoursePlanStore store(*records());
-    if (const QStringList unknown = store.unknownEmployees(); !unknown.isEmpty()) {
-        const QString list = unknown.join(QStringLiteral(", "));
+    QString error;
+    const std::optional<QStringList> unknown = store.unknownEmployees(&error);
+    if (!unknown) {
+        // Not checked is not saved.
+        ui::reportReadFailure(error);
+        return false;
+    }
+    if (!unknown->isEmpty()) {
+        const QString list = unknown->join(QStringLiteral(", "));
         msgbox(QStringLiteral("S員工代號 ") + list + QStringLiteral(" 不在檔內,請修正後再存檔!"),
                QStringLiteral("SEmployee ") + list + QStringLiteral(" is not on file, please correct it and save again!"));
         return false;

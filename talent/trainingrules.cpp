@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/heldlocks.h"
 #include "database/lookups.h"
+#include "database/placeholders.h"
 #include "database/tablesave.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -182,7 +183,7 @@ void CoursePlanStore::prepareLines()
     lines->first();
 }
 
-QStringList CoursePlanStore::unknownEmployees()
+std::optional<QStringList> CoursePlanStore::unknownEmployees(QString *error)
 {
     QStringList out;
     db::Cursor *lines = m_records.item(0);
@@ -205,11 +206,13 @@ QStringList CoursePlanStore::unknownEmployees()
         const QStringList part = codes.mid(from, kChunk);
         QVariantList params(part.begin(), part.end());
         auto rows = db.query(QStringLiteral("SELECT salesno FROM %1 WHERE salesno IN (%2)")
-                                 .arg(db::Database::quote(u"SALES"),
-                                      QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                 .arg(db::Database::quote(u"SALES"), db::placeholders(part.size())),
                              params);
-        if (!rows)
-            return {};
+        if (!rows) {
+            if (error)
+                *error = db.lastError();
+            return std::nullopt;
+        }
         for (rows->first(); !rows->eof(); rows->skip(1))
             known.insert(rows->value(0).toString().trimmed());
     }

@@ -62,8 +62,9 @@ public:
     // dropped; the others get the plan's number and its first and last day.
     void prepareLines();
     // Employees of the attendee rows that are not in SALES (blank rows and
-    // rows still numbered 0 left out), in grid order.
-    QStringList unknownEmployees();
+    // rows still numbered 0 left out), in grid order; nullopt with the
+    // database's reason in `error` when SALES cannot be read.
+    std::optional<QStringList> unknownEmployees(QString *error = nullptr);
     // The plan row, its attendee rows (prepared as above) and the rebuilt
     // history in one transaction, forced. On failure nothing is stored and the window's
     // buffers keep the edits; the history is rebuilt at the next try.

@@ -585,6 +585,18 @@ TEST_P(PlanWindows, TypedNumbersAndRefusedSaves)
     EXPECT_TRUE(ui.messages()[0].contains(u"E9"_s)) << ui.messages()[0].toStdString();
     EXPECT_EQ(count("TRPLAN"), 1);
 
+    // SALES cannot be read: the attendees are not checked, so nothing is saved.
+    attendees(*w->records()->item(0), {{"E1", true}});
+    ASSERT_TRUE(station()->exec(u"ALTER TABLE \"SALES\" RENAME TO \"SALES_AWAY\""_s));
+    ui.boxes.clear();
+    w->cmdmenu1->savebtn->click();
+    ASSERT_TRUE(db->exec(u"ALTER TABLE \"SALES_AWAY\" RENAME TO \"SALES\""_s));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].startsWith(u"資料無法重新讀取:"_s)) << ui.messages()[0].toStdString();
+    EXPECT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(count("TRPLAN"), 1);
+    EXPECT_TRUE(historyOf("E1").isEmpty());
+
     // The number stored by another station meanwhile.
     attendees(*w->records()->item(0), {{"E1", true}});
     storedPlan("X1", "K1", kBegin, {});
