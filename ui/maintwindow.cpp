@@ -37,8 +37,10 @@ MaintenanceBar::MaintenanceBar(MaintenanceWindow *window) : CmdMenu(window), m_w
 void MaintenanceBar::newClick()
 {
     CmdMenu::newClick();
-    if (m_window->pcondflag() == 1)
+    if (m_window->pcondflag() == 1) {
         m_window->added();
+        focusKeyBox();   // the number may have shut the key box
+    }
 }
 
 void MaintenanceBar::saveClick() { m_window->save(); }
