@@ -88,13 +88,20 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceSpec spec, QWidget *parent)
 
 MaintenanceWindow::~MaintenanceWindow() = default;
 
+// A box without a caption gives its whole width to the text.
+void MaintenanceWindow::fitLabel(QWidget *label, const QString &caption)
+{
+    label->setFixedWidth(caption.isEmpty() ? 0 : cellX(m_spec.labelWidth));
+    label->setVisible(!caption.isEmpty());
+}
+
 GetKey *MaintenanceWindow::addField(const QString &caption, const QString &field, double top, double left,
                                     double width)
 {
     auto *box = new GetKey(this);
     box->setObjectName(QStringLiteral("getkey%1").arg(++m_fields));
     box->setCaption(caption);
-    box->Label1->setFixedWidth(cellX(m_spec.labelWidth));
+    fitLabel(box->Label1, caption);
     place(box, top, left, width, 1.6);
     m_binder->bind(box->Text1, field);
     return box;
@@ -109,7 +116,7 @@ FGetKey *MaintenanceWindow::addCode(const QString &caption, const QString &field
     box->props().pshowform = picker;
     box->props().pshowselect = table;
     box->props().pshowkey = field;
-    box->Label1->setFixedWidth(cellX(m_spec.labelWidth));
+    fitLabel(box->Label1, caption);
     place(box, top, left, width, 1.6);
     m_binder->bind(box->Text1, field);
     return box;

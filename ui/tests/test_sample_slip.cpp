@@ -212,8 +212,10 @@ struct NumberedSlip : MaintenanceWindow {
     explicit NumberedSlip(const MaintenanceSpec &spec) : MaintenanceWindow(spec)
     {
         salesno = addField(QStringLiteral("員工編號"), QStringLiteral("salesno"), 5, 33, 30);
+        uncaptioned = addField(QString(), QStringLiteral("pmonth"), 7, 33, 11);
     }
     GetKey *salesno = nullptr;
+    GetKey *uncaptioned = nullptr;
 };
 } // namespace
 
@@ -242,6 +244,10 @@ TEST_P(SampleSlip, AddWithTheKeyShutStartsTheTypingInTheNextField)
     QTest::keyClicks(focus, QStringLiteral("E001"));
     w->binder()->store();
     EXPECT_EQ(w->records()->main()->text(u"salesno"), QStringLiteral("E001"));
+    // A box without a caption: its text takes the box's width, no blank label in front.
+    EXPECT_FALSE(w->uncaptioned->Label1->isVisible());
+    EXPECT_GE(w->uncaptioned->Text1->width(), w->uncaptioned->width() - 8);
+    EXPECT_TRUE(w->salesno->Label1->isVisible());
     w->cmdmenu1->abortbtn->click();
     w->release();
 }
