@@ -187,7 +187,8 @@ void CmdMenu::focusKeyBox()
             w = w->nextInFocusChain();
         if (!w || w == target)
             return;
-        target = w;
+        w->setFocus(Qt::TabFocusReason);   // as if tabbed to: the box's text is selected for typing over
+        return;
     }
     target->setFocus(Qt::OtherFocusReason);
 }

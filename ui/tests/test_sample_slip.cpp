@@ -214,6 +214,7 @@ struct NumberedSlip : MaintenanceWindow {
         salesno = addField(QStringLiteral("員工編號"), QStringLiteral("salesno"), 5, 33, 30);
         uncaptioned = addField(QString(), QStringLiteral("pmonth"), 7, 33, 11);
     }
+    void afterAdd() override { records()->main()->setValue(u"salesno", QStringLiteral("E999")); }
     GetKey *salesno = nullptr;
     GetKey *uncaptioned = nullptr;
 };
@@ -241,7 +242,7 @@ TEST_P(SampleSlip, AddWithTheKeyShutStartsTheTypingInTheNextField)
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus);
     EXPECT_TRUE(focus == w->salesno || w->salesno->isAncestorOf(focus)) << focus->objectName().toStdString();
-    QTest::keyClicks(focus, QStringLiteral("E001"));
+    QTest::keyClicks(focus, QStringLiteral("E001"));   // typed over the proposed value
     w->binder()->store();
     EXPECT_EQ(w->records()->main()->text(u"salesno"), QStringLiteral("E001"));
     // A box without a caption: its text takes the box's width, no blank label in front.
