@@ -10,6 +10,9 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+
 namespace qevra::ui {
 
 // ------------------------------------------------------------------ counter
@@ -39,7 +42,11 @@ void MaintenanceBar::newClick()
     CmdMenu::newClick();
     if (m_window->pcondflag() == 1) {
         m_window->added();
-        focusKeyBox();   // the number may have shut the key box
+        // The number may have shut the key box and so dropped the focus;
+        // a field the window chose itself keeps it.
+        QWidget *now = QApplication::focusWidget();
+        if (!now || !m_window->isAncestorOf(now) || !now->isEnabled() || qobject_cast<QAbstractButton *>(now))
+            focusKeyBox();
     }
 }
 
