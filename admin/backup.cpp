@@ -97,8 +97,8 @@ bool checkFolders(const BackupSetup &setup, const QString &sourceBox, const QStr
 
 } // namespace
 
-QString DataBackup::dataBox() const { return QDir::toNativeSeparators(QDir(m_setup.workDir).filePath(QStringLiteral("DATA"))) + QDir::separator(); }
-QString DataBackup::bakBox() const { return QDir::toNativeSeparators(QDir(m_setup.workDir).filePath(QStringLiteral("BAK"))) + QDir::separator(); }
+QString DataBackup::dataBox() const { return QDir::toNativeSeparators(QDir(m_setup.workDir).filePath(QStringLiteral("data"))) + QDir::separator(); }
+QString DataBackup::bakBox() const { return QDir::toNativeSeparators(QDir(m_setup.workDir).filePath(QStringLiteral("bak"))) + QDir::separator(); }
 
 DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &targetBox)
 {

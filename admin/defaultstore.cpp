@@ -1,6 +1,7 @@
 #include "admin/defaultstore.h"
 
 #include "admin/settingsdesc.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 
@@ -27,6 +28,8 @@ void fillDefaultStore(RunEnv &env)
                 v = QString(r.mask).replace(u'9', u'0').replace(u'X', u'0');
             else
                 continue;                   // the fresh string's "0" stands
+        } else if (r.kind == SettingKind::Text) {
+            v = cp950::padRight(v, r.len);  // left-aligned in its run, as the window writes it
         }
         setNmark(env, r.store, r.pos, v);
         if (r.pos2)

@@ -18,6 +18,7 @@
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <optional>
@@ -148,11 +149,31 @@ ReportWindow::ReportWindow(const QString &windowSetName, const QString &caption,
 
 ReportWindow::~ReportWindow() = default;
 
+namespace {
+// A caption in column 0 is shown and hidden with its box.
+class CaptionFollows : public QObject {
+public:
+    explicit CaptionFollows(QWidget *caption) : QObject(caption), m_caption(caption) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::HideToParent)
+            m_caption->hide();
+        else if (e->type() == QEvent::ShowToParent)
+            m_caption->show();
+        return false;
+    }
+
+private:
+    QWidget *m_caption;
+};
+} // namespace
+
 void ReportWindow::addInputs(const QList<ReportInput> &inputs)
 {
     for (const ReportInput &in : inputs) {
         const int row = m_grid->rowCount();
         Entry e{in, nullptr};
+        ui::SLabel *label = nullptr;   // a caption of its own in column 0
         switch (in.kind) {
         case ReportInput::Kind::KeyRange: {
             auto *w = new PChoiceW(this);
@@ -172,7 +193,8 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
             w->props.pshowform = in.lookupWindow;
             w->props.pshowselect = in.table;
             w->props.pshowkey = in.field;
-            m_grid->addWidget(new ui::SLabel(in.caption, this), row, 0);
+            label = new ui::SLabel(in.caption, this);
+            m_grid->addWidget(label, row, 0);
             e.widget = w;
             break;
         }
@@ -188,7 +210,8 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
         case ReportInput::Kind::Month:
         case ReportInput::Kind::Text: {
             auto *w = new ui::STextBox(this);
-            m_grid->addWidget(new ui::SLabel(in.caption, this), row, 0);
+            label = new ui::SLabel(in.caption, this);
+            m_grid->addWidget(label, row, 0);
             e.widget = w;
             break;
         }
@@ -202,7 +225,8 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
             }
             for (int i = int(in.options.size()); i < w->count(); ++i)
                 w->option(i + 1)->hide();
-            m_grid->addWidget(new ui::SLabel(in.caption, this), row, 0);
+            label = new ui::SLabel(in.caption, this);
+            m_grid->addWidget(label, row, 0);
             e.widget = w;
             break;
         }
@@ -214,6 +238,8 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
         }
         }
         e.widget->setObjectName(in.name);
+        if (label)
+            e.widget->installEventFilter(new CaptionFollows(label));
         // Range choosers and checks carry their captions; the others have theirs in column 0.
         const bool captioned = in.kind == ReportInput::Kind::KeyRange || in.kind == ReportInput::Kind::DateRange
             || in.kind == ReportInput::Kind::MonthRange || in.kind == ReportInput::Kind::TextRange

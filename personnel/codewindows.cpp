@@ -10,6 +10,8 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
+#include <algorithm>
+
 namespace qevra::personnel {
 
 namespace {
@@ -106,13 +108,15 @@ CodeGridWindow::CodeGridWindow(CodeGridSpec spec, QWidget *parent)
     pgetkey.clear();
     ppointer.clear();
     pxytype = 5;   // centred
-    resize(cellX(m_spec.width), cellY(26));
+    // Never narrower than its two bars side by side.
+    const double width = std::max(m_spec.width, 0.5 + 60 + 1 + 35 + 0.5);
+    resize(cellX(width), cellY(26));
     cmdmenu1 = new CodeGridBar(m_spec.rules, this);
     place(cmdmenu1, 0.3, 0.5, 60, 2);
     fhelp1 = new ui::FHelp(this);
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = m_spec.name.toUpper();
-    place(fhelp1, 0.3, m_spec.width - 36, 35, 2);
+    place(fhelp1, 0.3, width - 36, 35, 2);
     for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
         b->hide();
         b->setEnabled(false);
@@ -120,7 +124,7 @@ CodeGridWindow::CodeGridWindow(CodeGridSpec spec, QWidget *parent)
     xbrowse1 = new ui::XBrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     xbrowse1->pbrowmark = m_spec.mask;
-    place(xbrowse1, 2.8, 1, m_spec.width - 2, 22.5);
+    place(xbrowse1, 2.8, 1, width - 2, 22.5);
     connect(this, &StdForms::modeChanged, this, [this] {
         for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
             b->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include "ui/controls.h"
 
@@ -170,9 +171,26 @@ void CmdMenu::notePosition()
 
 void CmdMenu::focusKeyBox()
 {
-    if (StdForms *f = form())
-        if (QWidget *key = f->member(f->pgetkey))
-            key->setFocus(Qt::OtherFocusReason);
+    StdForms *f = form();
+    QWidget *key = f ? f->member(f->pgetkey) : nullptr;
+    if (!key)
+        return;
+    // A key the window numbers itself is shut: the typing starts in the next field.
+    auto typable = [f](QWidget *w) {
+        return w->isEnabled() && w->isVisibleTo(f) && (w->focusPolicy() & Qt::TabFocus) && f->isAncestorOf(w)
+               && !qobject_cast<QAbstractButton *>(w);
+    };
+    QWidget *target = key->focusProxy() ? key->focusProxy() : key;
+    if (!target->isEnabled()) {
+        QWidget *w = target->nextInFocusChain();
+        while (w && w != target && !typable(w))
+            w = w->nextInFocusChain();
+        if (!w || w == target)
+            return;
+        w->setFocus(Qt::TabFocusReason);   // as if tabbed to: the box's text is selected for typing over
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server)

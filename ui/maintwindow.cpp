@@ -10,6 +10,8 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 
 namespace qevra::ui {
@@ -39,8 +41,14 @@ MaintenanceBar::MaintenanceBar(MaintenanceWindow *window) : CmdMenu(window), m_w
 void MaintenanceBar::newClick()
 {
     CmdMenu::newClick();
-    if (m_window->pcondflag() == 1)
+    if (m_window->pcondflag() == 1) {
         m_window->added();
+        // The number may have shut the key box and so dropped the focus;
+        // a field the window chose itself keeps it.
+        QWidget *now = QApplication::focusWidget();
+        if (!now || !m_window->isAncestorOf(now) || !now->isEnabled() || qobject_cast<QAbstractButton *>(now))
+            focusKeyBox();
+    }
 }
 
 void MaintenanceBar::saveClick() { m_window->save(); }
@@ -88,13 +96,20 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceSpec spec, QWidget *parent)
 
 MaintenanceWindow::~MaintenanceWindow() = default;
 
+// A box without a caption gives its whole width to the text.
+void MaintenanceWindow::fitLabel(QWidget *label, const QString &caption)
+{
+    label->setFixedWidth(caption.isEmpty() ? 0 : cellX(m_spec.labelWidth));
+    label->setVisible(!caption.isEmpty());
+}
+
 GetKey *MaintenanceWindow::addField(const QString &caption, const QString &field, double top, double left,
                                     double width)
 {
     auto *box = new GetKey(this);
     box->setObjectName(QStringLiteral("getkey%1").arg(++m_fields));
     box->setCaption(caption);
-    box->Label1->setFixedWidth(cellX(m_spec.labelWidth));
+    fitLabel(box->Label1, caption);
     place(box, top, left, width, 1.6);
     m_binder->bind(box->Text1, field);
     return box;
@@ -109,7 +124,7 @@ FGetKey *MaintenanceWindow::addCode(const QString &caption, const QString &field
     box->props().pshowform = picker;
     box->props().pshowselect = table;
     box->props().pshowkey = field;
-    box->Label1->setFixedWidth(cellX(m_spec.labelWidth));
+    fitLabel(box->Label1, caption);
     place(box, top, left, width, 1.6);
     m_binder->bind(box->Text1, field);
     return box;

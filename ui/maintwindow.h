@@ -127,6 +127,7 @@ protected:
     // A code box with its picker (seek<x>) and its check in `table`.
     FGetKey *addCode(const QString &caption, const QString &field, const QString &picker, const QString &table,
                      double top, double left, double width);
+    void fitLabel(QWidget *label, const QString &caption);
     // The lines grid over the first item view, across the window below `top`.
     XBrowse *addLines(QList<GridColumn> columns, const QString &mask, double top, double height);
 

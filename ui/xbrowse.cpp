@@ -387,6 +387,14 @@ void numberRows(QList<QList<QVariant>> &rows, int column)
 
 void XBrowse::insertLine()
 {
+    // An empty grid takes its first line from the button too.
+    if (db::Cursor *empty = cursor(); empty && buttonsAllowed() && empty->rowCount() == 0) {
+        empty->appendBlank();
+        renumber(*empty);
+        refresh();
+        focusLine(0);
+        return;
+    }
     db::Cursor *c = lineCursor();
     if (!c)
         return;

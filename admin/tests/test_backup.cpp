@@ -29,8 +29,8 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         work = tmp.path();
-        QDir(work).mkpath(QStringLiteral("DATA"));
-        QDir(work).mkpath(QStringLiteral("BAK"));
+        // The folders as a real installation makes them (case counts on Linux).
+        ASSERT_TRUE(Installation(work).ensureFolders());
         if (GetParam() == db::Backend::Postgres) {
             QEVRA_REQUIRE_POSTGRES();
             QString err;
@@ -53,8 +53,8 @@ protected:
         store.drop();
     }
     bool sqlite() const { return GetParam() == db::Backend::Sqlite; }
-    QString data(QStringView name) const { return QDir(work).filePath(QStringLiteral("DATA/") + name.toString()); }
-    QString bak(QStringView name) const { return QDir(work).filePath(QStringLiteral("BAK/") + name.toString()); }
+    QString data(QStringView name) const { return QDir(work).filePath(QStringLiteral("data/") + name.toString()); }
+    QString bak(QStringView name) const { return QDir(work).filePath(QStringLiteral("bak/") + name.toString()); }
     static void write(const QString &path, const char *text)
     {
         QFile f(path);
@@ -111,13 +111,13 @@ TEST_P(Backup, AConsistentCopyWhileAnotherConnectionWrites)
     EXPECT_EQ(read(bak(u"photo.jpg")), "picture");
     EXPECT_EQ(read(bak(u"keep.txt")), "mine");           // not in the source: stays
     EXPECT_EQ(read(bak(u"sysinit.ovl")), "store 1");
-    EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("BAK.qevra-new"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath(QStringLiteral("bak.qevra-new"))));
 }
 
 TEST_P(Backup, RefusedBoxesTouchNothing)
 {
     DataBackup b = backup();
-    const QString inside = QDir(work).filePath(QStringLiteral("DATA/sub"));
+    const QString inside = QDir(work).filePath(QStringLiteral("data/sub"));
     QDir().mkpath(inside);
     write(QDir(inside).filePath(QStringLiteral("x")), "x");
     struct Case {
@@ -140,7 +140,7 @@ TEST_P(Backup, RefusedBoxesTouchNothing)
     boxes.clear();
     boxes.answer(button::No);
     EXPECT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Refused);
-    EXPECT_EQ(QDir(work + QStringLiteral("/BAK")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(work + QStringLiteral("/bak")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(inside).entryList(QDir::Files), QStringList{"x"});
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
 }

@@ -285,6 +285,10 @@ TEST(DefaultStore, EveryNumberWorksAndTheNumberingIsSerial)
             if (r.check == SettingCheck::NonZero) {
                 EXPECT_NE(d, 0) << r.caption.toStdString();
             }
+            // A default shorter than its run reads back as itself, not with the fresh "0"s behind it.
+            if (!r.defaultValue.isEmpty() && r.kind == SettingKind::Text) {
+                EXPECT_EQ(v.trimmed(), r.defaultValue) << r.caption.toStdString();
+            }
         }
         const bool mustBeZero = (r.kind == SettingKind::Options && r.window == u"advmark" && r.tag == u"[01]")
                                 || (r.kind == SettingKind::Options && r.choices.value(0) == u"流水號")

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,30 @@ TEST(ReportFrame, InputsStartAtTheirDefaults)
     };
     qobject_cast<ui::OpKey *>(w->input(QStringLiteral("order")))->setValue(2);
     EXPECT_EQ(w->layoutName(), QStringLiteral("rpaylt20"));
+}
+
+TEST(ReportFrame, ABoxHiddenByItsWindowTakesItsCaptionAlong)
+{
+    Frame f;
+    auto w = f.window(1);
+    w->addInputs({ReportInput::text(QStringLiteral("bkno"), QStringLiteral("受託局號"))});
+    w->show();
+    QWidget *box = w->input(QStringLiteral("bkno"));
+    QWidget *order = w->input(QStringLiteral("order"));
+    auto captionOf = [&](const QString &text) -> QWidget * {
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    QWidget *caption = captionOf(QStringLiteral("受託局號"));
+    ASSERT_TRUE(box && caption && order);
+    EXPECT_TRUE(caption->isVisible());
+    box->hide();
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_TRUE(captionOf(QStringLiteral("排序方式"))->isVisible()) << "the other rows keep theirs";
+    box->show();
+    EXPECT_TRUE(caption->isVisible());
 }
 
 TEST(ReportFrame, EmptySelectionShowsTheBuildersMessageAndRunsNothing)

@@ -93,6 +93,20 @@ TEST_P(CodeWindows, KindRefusesADuplicateKeepsTheEditsAndNumbersInCodeOrder)
     w->release();
 }
 
+TEST_P(CodeWindows, ANarrowGridWindowKeepsItsBarsApart)
+{
+    UiEnv ui;
+    connectWindows();
+    CodeGridSpec narrow = kindSpec();
+    narrow.width = 60;
+    CodeGridWindow *w = open(ui, narrow, 2, 7);
+    ASSERT_FALSE(w->isReleased());
+    EXPECT_FALSE(w->fhelp1->geometry().intersects(w->cmdmenu1->geometry()));
+    EXPECT_TRUE(w->rect().contains(w->fhelp1->geometry()));
+    EXPECT_TRUE(w->rect().contains(w->xbrowse1->geometry()));
+    w->release();
+}
+
 TEST_P(CodeWindows, KindNumbersAnUnnumberedLineByItsPlaceOnEntry)
 {
     UiEnv ui;

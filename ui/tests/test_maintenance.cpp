@@ -830,6 +830,31 @@ TEST_P(Maintenance, GridKeepsTheCurrentLineOfAScrolledGrid)
     w->release();
 }
 
+TEST_P(Maintenance, InsertButtonOnAnEmptyGridAddsTheFirstLine)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    db::Cursor *lines = w->records()->item(0);
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(lines->rowCount(), 0);
+    QTest::mouseClick(w->xbrowse1->Scmdbtn1, Qt::LeftButton);
+    ASSERT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(lines->position(), 0);
+    EXPECT_EQ(w->xbrowse1->Grid1->currentIndex().row(), 0);
+    EXPECT_TRUE(w->xbrowse1->Grid1->hasFocus());
+    EXPECT_EQ(Decimal::fromVariant(lines->rows()[size_t(lines->rowIndex(0))].values[lines->columnIndex(u"line_no")]).toString(0),
+              QStringLiteral("1"));
+    w->cmdmenu1->abortbtn->click();
+    // Viewing: still refused.
+    w->records()->findKey(QStringLiteral("O1"));
+    w->records()->requeryItems();
+    const int before = w->records()->item(0)->rowCount();
+    QTest::mouseClick(w->xbrowse1->Scmdbtn1, Qt::LeftButton);
+    EXPECT_EQ(w->records()->item(0)->rowCount(), before);
+    w->release();
+}
+
 TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
 {
     UiEnv ui;

@@ -7,6 +7,7 @@
 #include "ui/selectionwindow.h"
 #include "ui/tests/uifixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -203,6 +204,52 @@ TEST_P(SampleSlip, GaplessNumbersCloseTheKeyBoxWhileAdding)
     EXPECT_EQ(count("HLT", "G0000001"), 1);
     EXPECT_EQ(w->pcondflag(), 2);
     EXPECT_TRUE(w->fgetkey1->isEnabled());
+    w->release();
+}
+
+namespace {
+struct NumberedSlip : MaintenanceWindow {
+    explicit NumberedSlip(const MaintenanceSpec &spec) : MaintenanceWindow(spec)
+    {
+        salesno = addField(QStringLiteral("員工編號"), QStringLiteral("salesno"), 5, 33, 30);
+        uncaptioned = addField(QString(), QStringLiteral("pmonth"), 7, 33, 11);
+    }
+    void afterAdd() override { records()->main()->setValue(u"salesno", QStringLiteral("E999")); }
+    GetKey *salesno = nullptr;
+    GetKey *uncaptioned = nullptr;
+};
+} // namespace
+
+TEST_P(SampleSlip, AddWithTheKeyShutStartsTheTypingInTheNextField)
+{
+    UiEnv ui;
+    windowServices().database = [this] { return db; };
+    MaintenanceSpec spec;
+    spec.name = QStringLiteral("hlt");
+    spec.titleZh = QStringLiteral("投保");
+    spec.records = {QStringLiteral("hlt_v"), QStringLiteral("tradeno"), {}, false, true, {}};
+    spec.keyCaption = QStringLiteral("單據號碼");
+    spec.counter.field = QStringLiteral("hltseqno");
+    spec.counter.length = 7;
+    spec.counter.gapless = [] { return true; };
+    auto *w = new NumberedSlip(spec);
+    w->openWindow(StdForms::OpenArgs::pair(9, 3));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The press on the button takes the focus, and the button is shut by the click.
+    w->cmdmenu1->newbtn->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(w->cmdmenu1->newbtn, Qt::LeftButton);
+    ASSERT_FALSE(w->fgetkey1->isEnabled());
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == w->salesno || w->salesno->isAncestorOf(focus)) << focus->objectName().toStdString();
+    QTest::keyClicks(focus, QStringLiteral("E001"));   // typed over the proposed value
+    w->binder()->store();
+    EXPECT_EQ(w->records()->main()->text(u"salesno"), QStringLiteral("E001"));
+    // A box without a caption: its text takes the box's width, no blank label in front.
+    EXPECT_FALSE(w->uncaptioned->Label1->isVisible());
+    EXPECT_GE(w->uncaptioned->Text1->width(), w->uncaptioned->width() - 8);
+    EXPECT_TRUE(w->salesno->Label1->isVisible());
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
