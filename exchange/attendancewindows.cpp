@@ -284,8 +284,7 @@ void AttendanceTransferWindow::initWindowSet(const OpenArgs &args)
     const QDate first(today().year(), today().month(), 1);
     days->xbeginno->setValue(first);
     days->xendno->setValue(first.addMonths(1).addDays(-1));
-    source->setValue(QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA")))
-                     + QDir::separator());
+    source->setValue(dataFolderText());
 }
 
 void AttendanceTransferWindow::okClick()

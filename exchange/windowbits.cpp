@@ -17,7 +17,8 @@ db::Database *database()
 
 QString dataFolderText()
 {
-    return QDir::toNativeSeparators(QDir(run().installation().home()).filePath(QStringLiteral("DATA"))) + QDir::separator();
+    // The installation's data folder, as named on disk.
+    return QDir::toNativeSeparators(run().installation().dataDir()) + QDir::separator();
 }
 
 QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name, const QString &tip)

@@ -61,7 +61,7 @@ TEST_P(TransferWindows, SelectPreviewAndCommit)
     w->openWindow(ui::StdForms::OpenArgs::pair(10, 3));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("員工基本資料傳輸"));
     EXPECT_EQ(w->structure->value().trimmed(), QStringLiteral("S01"));
-    EXPECT_TRUE(w->folder->value().endsWith(QStringLiteral("DATA") + QDir::separator()));
+    EXPECT_EQ(w->folder->value(), QDir::toNativeSeparators(run().installation().dataDir()) + QDir::separator());   // the folder on disk
 
     w->folder->setValue(QString());
     w->okbtn->click();
