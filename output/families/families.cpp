@@ -274,13 +274,17 @@ private:
             els->append(t);
             y += g.lh * 1.4;
         }
-        const QString subtitle = D.value(u"subtitle").toString();
-        if (!subtitle.isEmpty())
-            els->append(fieldAt(subtitle, 0, y, g.pageW * 0.5, g.lh));
         const double dateW = 20 * g.cw;
         const double pageW = pageText ? 22 * g.cw : 0;
-        els->append(labelAt(QStringLiteral("列印日期:"), g.pageW - pageW - dateW - 9 * g.cw, y, 9 * g.cw, g.lh,
-                            QStringLiteral("right")));
+        const double dateX = g.pageW - pageW - dateW - 9 * g.cw;
+        const QString subtitle = D.value(u"subtitle").toString();
+        if (!subtitle.isEmpty()) {
+            // Up to the print date; a long one in a smaller font, not cut.
+            QJsonObject sub = fieldAt(subtitle, 0, y, qMax(g.pageW * 0.5, dateX - g.cw), g.lh);
+            sub.insert(QStringLiteral("fit"), QStringLiteral("shrink"));
+            els->append(sub);
+        }
+        els->append(labelAt(QStringLiteral("列印日期:"), dateX, y, 9 * g.cw, g.lh, QStringLiteral("right")));
         QJsonObject date = fieldAt(QStringLiteral("_xtoday"), g.pageW - pageW - dateW, y, dateW, g.lh);
         date.insert(QStringLiteral("date"), QStringLiteral("run"));
         els->append(date);
