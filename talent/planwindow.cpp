@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -453,25 +452,17 @@ void PlanWindow::print()
 
 void PlanWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
     auto rows = records()->database().query(
         QStringLiteral("SELECT a.*, COALESCE(k.trkdname, '') AS trkdname, "
                        "CASE a.plantype WHEN 1 THEN ? WHEN 2 THEN ? ELSE '' END AS plantypename "
                        "FROM \"TRPLAN\" a LEFT JOIN \"TRKD\" k ON k.trkdno = a.trkdno ORDER BY a.trplano"),
         {QStringLiteral("內部"), QStringLiteral("外聘")});
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const std::optional<QString> picked =
+        ui::browsePick(*records(), std::move(rows), QStringLiteral("looktrplanbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("looktrplanbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 
