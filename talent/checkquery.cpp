@@ -3,10 +3,9 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -27,15 +26,6 @@ QList<db::Column> listColumns()
         out << db::Column::fromField(*db::findField(*c, QString::fromLatin1(f)));
     out << db::Column::fromField(*db::findField(*s, u"salesname"));
     return out;
-}
-
-QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
-
-QDate typedDate(const ui::GetKey *b)
-{
-    bool ok = false;
-    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
-    return ok ? d : QDate();
 }
 } // namespace
 
@@ -163,15 +153,7 @@ void CheckQueryWindow::confirm()
             ui::reportReadFailure(s->database().lastError());
             return;
         }
-        const QString keep = s->selected();
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        s->add(std::move(*rows), alias);
-        s->select(alias);
-        ui::WindowRegistry::instance().openModal(QStringLiteral("lookchft"), {alias}, okbtn);
-        s->close(alias);
-        if (!keep.isEmpty())
-            s->select(keep);
+        showQueryList(*s, std::move(*rows), QStringLiteral("lookchft"), okbtn);
         pkeyvalue = run().value(kResult).toString();
     }
     release();

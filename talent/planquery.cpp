@@ -3,10 +3,9 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -39,15 +38,6 @@ QList<db::Column> listColumns()
     for (const char *f : {"plandate", "trplace", "focusman"})
         out << db::Column::fromField(*db::findField(*p, QString::fromLatin1(f)));
     return out;
-}
-
-QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
-
-QDate typedDate(const ui::GetKey *b)
-{
-    bool ok = false;
-    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
-    return ok ? d : QDate();
 }
 
 QHash<QString, QString> categoryNames(db::Cursor &trkd)
@@ -232,15 +222,7 @@ void PlanQueryWindow::confirm()
             ui::reportReadFailure(s->database().lastError());
             return;
         }
-        const QString keep = s->selected();
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        s->add(std::move(*rows), alias);
-        s->select(alias);
-        ui::WindowRegistry::instance().openModal(QStringLiteral("looktrplan"), {alias}, okbtn);
-        s->close(alias);
-        if (!keep.isEmpty())
-            s->select(keep);
+        showQueryList(*s, std::move(*rows), QStringLiteral("looktrplan"), okbtn);
         pkeyvalue = run().value(kResult).toString();
     }
     release();

@@ -2,9 +2,9 @@
 
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -179,18 +179,10 @@ void TalentQueryWindow::confirm()
         release();
         return;
     }
-    const QString keep = s->selected();
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    s->add(std::move(*rows), alias);
-    s->select(alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookint"), {alias}, okbtn);
     // Whichever button closed the list, the row it stood on is the answer.
-    db::Cursor *list = s->cursor(alias);
-    pkeyvalue = answer(padKey(list && !list->eof() ? list->text(u"tradeno") : QString()));
-    s->close(alias);
-    if (!keep.isEmpty())
-        s->select(keep);
+    showQueryList(*s, std::move(*rows), QStringLiteral("lookint"), okbtn, [this](db::Cursor *list) {
+        pkeyvalue = answer(padKey(list && !list->eof() ? list->text(u"tradeno") : QString()));
+    });
     release();
 }
 
