@@ -122,13 +122,7 @@ PlanWindow::PlanWindow(QWidget *parent) : MaintenanceWindow(planSpec(), parent)
     attendees->setObjectName(QStringLiteral("xbrowse1"));
     attendees->pbrowmark = QStringLiteral("1101111111");
     place(attendees, 0.5, 1, 106, 19);
-    connect(attendees, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *c = attendees->cursor();
-        if (column != 1 || !entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-            return;
-        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        attendees->refresh();
-    });
+    attendees->numberLinesOnEntry([this] { return entryAllowed(); });
     connect(attendees, &ui::XBrowse::cellLeft, this, [this](int row, int column) {
         if (column == 2)
             employeeLeft(row);

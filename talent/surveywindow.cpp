@@ -127,13 +127,7 @@ SurveyWindow::SurveyWindow(QWidget *parent) : MaintenanceWindow(surveySpec(), pa
         if (i.column() == CNote - 1)
             noteOpened(i.row() + 1);
     });
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *c = lines();
-        if (column != CLine || !entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-            return;
-        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        xbrowse1->refresh();
-    });
+    xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, CLine, [this] { return lines(); });
     xbrowse1->cellValid = [this](int row, int column, const QVariant &value) {
         return column != CCategory || categoryCell(row, value);
     };
