@@ -360,12 +360,7 @@ bool PlanWindow::checkSave()
 
 void PlanWindow::toViewing()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void PlanWindow::save()
