@@ -71,12 +71,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static void type(ui::FGetKey *box, const QString &text)
-    {
-        box->Text1->setFocus();
-        box->Text1->setText(text);
-        emit box->Text1->editingFinished();
-    }
     static void line(db::Cursor *c, int no, const QString &category, const QString &item, int grade,
                      const QString &note = {}, const QString &remark = {})
     {
