@@ -174,10 +174,7 @@ output::ReportPlan DeclarationPrintWindow::premiumPlan(db::Database &db, const o
         return output::ReportPlan::none(rep.message.chinese, rep.message.english);
     }
     QVariantHash v;
-    v.insert(u"cQtydec"_s, decimalsOf(264));
-    v.insert(u"cPridec"_s, decimalsOf(265));
-    v.insert(u"cAmodec"_s, decimalsOf(266));
-    v.insert(u"nTotpage"_s, -1);
+    insertPrintValues(v);
     if (m_kind == DeclarationPrint::Lines) {
         v.insert(u"ldBdate"_s, r.firstDate);
         v.insert(u"ldEdate"_s, r.lastDate);
@@ -221,10 +218,7 @@ output::ReportPlan DeclarationPrintWindow::plan(const output::ReportSelection &s
         return output::ReportPlan::none(rep.message.chinese, rep.message.english);
     }
     QVariantHash v = rep.values;
-    v.insert(u"cQtydec"_s, decimalsOf(264));
-    v.insert(u"cPridec"_s, decimalsOf(265));
-    v.insert(u"cAmodec"_s, decimalsOf(266));
-    v.insert(u"nTotpage"_s, -1);
+    insertPrintValues(v);
     const QDate date = s.date(u"date"_s);
     const auto noBlanks = [&](const char *name) { return s.text(QString::fromLatin1(name)).remove(u' '); };
     QList<output::ReportRun> runs;

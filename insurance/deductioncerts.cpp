@@ -236,6 +236,16 @@ int DeductionRun::build(int employee, std::vector<DeductionCertificate> *out) co
         if (found == byType.cend())
             continue;
         const std::vector<const QVariantList *> &mine = *found;
+        // A certificate of this employee and type with the run's values.
+        const auto certificate = [&] {
+            DeductionCertificate c;
+            c.employee = employee;
+            c.type = type;
+            c.layout = layout;
+            c.values = span.values;
+            c.values.insert(u"lcAddfmt"_s, type);
+            return c;
+        };
         Decimal amount, fee;
         for (const QVariantList *l : mine) {
             amount += dec(l->value(m_amount));
@@ -248,12 +258,7 @@ int DeductionRun::build(int employee, std::vector<DeductionCertificate> *out) co
             ++made;
             if (!out)
                 continue;
-            DeductionCertificate c;
-            c.employee = employee;
-            c.type = type;
-            c.layout = layout;
-            c.values = span.values;
-            c.values.insert(u"lcAddfmt"_s, type);
+            DeductionCertificate c = certificate();
             c.values.insert(u"lnTotamount"_s, var(amount));
             c.values.insert(u"lnTotaddhifee"_s, var(fee));
             if (format == 1) {
@@ -288,12 +293,7 @@ int DeductionRun::build(int employee, std::vector<DeductionCertificate> *out) co
             ++made;
             if (!out)
                 continue;
-            DeductionCertificate one;
-            one.employee = employee;
-            one.type = type;
-            one.layout = layout;
-            one.values = span.values;
-            one.values.insert(u"lcAddfmt"_s, type);
+            DeductionCertificate one = certificate();
             one.values.insert(u"ldPaydate"_s, l->value(m_date).toDate());
             one.values.insert(u"lnAmount"_s, var(a));
             one.values.insert(u"lnAddhifee"_s, var(f));

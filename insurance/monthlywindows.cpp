@@ -280,15 +280,7 @@ void HltWindow::dataOpened()
             const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
             m_departments.insert(v[0].toString().trimmed(), v[1].toString());
         }
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int, int column) {
-        db::Cursor *lines = records()->item(0);
-        if (!entryAllowed() || !lines || lines->eof())
-            return;
-        if (column == 1 && Decimal::fromVariant(lines->value(u"line_no")).isZero()) {
-            lines->setValue(u"line_no", lines->position() + 1);
-            xbrowse1->refresh();
-        }
-    });
+    xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return records()->item(0); });
     fpointer1->browse = [this] { browseList(); };
     showNames();
 }

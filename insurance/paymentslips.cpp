@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/heldlocks.h"
 #include "database/locks.h"
 #include "insurance/premiumrules.h"
 #include "runtime/cp950.h"
@@ -154,29 +155,14 @@ QString writeBackBarcodes(db::Database &db, const PaymentSlip &slip, bool employ
     QList<qint64> recnos;
     for (rows->first(); !rows->eof(); rows->skip())
         recnos << rows->recno();
-    db::LockManager &locks = db.locks();
-    QList<qint64> taken;
-    auto release = [&] {
-        for (qint64 r : taken)
-            locks.unlockRow(u"CIADD"_s, r);
-    };
-    for (qint64 r : recnos) {
-        const bool had = locks.holdsRow(u"CIADD"_s, r);
-        if (!had && !db::lockWithin([&] { return locks.tryLockRow(u"CIADD"_s, r); })) {
-            release();
-            return u"S目前記錄被鎖定,請重試"_s;
-        }
-        if (!had)
-            taken << r;
-    }
-    QString failure;
+    db::HeldLocks locks(db.locks());
     for (qint64 r : recnos)
-        if (!db.updateRow(u"CIADD", r, values)) {
-            failure = u"S資料庫錯誤: "_s + db.lastError();
-            break;
-        }
-    release();
-    return failure;
+        if (!locks.row(u"CIADD"_s, r))
+            return u"S目前記錄被鎖定,請重試"_s;
+    for (qint64 r : recnos)
+        if (!db.updateRow(u"CIADD", r, values))
+            return u"S資料庫錯誤: "_s + db.lastError();
+    return {};
 }
 
 QString wholeAmount(const Decimal &amount) { return amount.round(0).toString(0); }

@@ -347,9 +347,7 @@ output::ReportPlan PaymentSlipWindow::plan()
         return output::ReportPlan::none({}, {});
     }
     QVariantHash values = slipValues(slip());
-    for (const auto &[name, pos] : {std::pair{"cQtydec", 264}, {"cPridec", 265}, {"cAmodec", 266}})
-        values.insert(QString::fromLatin1(name), getmark(pos, 1).trimmed());
-    values.insert(u"nTotpage"_s, -1);
+    insertPrintValues(values);
     auto shared = std::make_shared<db::Cursor>(std::move(*rows));
     QPointer<PaymentSlipWindow> self(this);
     // Each slip over its own copy of the rows, from the first row.

@@ -42,6 +42,13 @@ int decimalsSetting(const QString &text)
     return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9' ? t[0].unicode() - u'0' : 0;
 }
 
+void insertPrintValues(QVariantHash &values)
+{
+    for (const auto &[name, pos] : {std::pair{"cQtydec", 264}, {"cPridec", 265}, {"cAmodec", 266}})
+        values.insert(QString::fromLatin1(name), getmark(pos, 1).trimmed());
+    values.insert(QStringLiteral("nTotpage"), -1);
+}
+
 PremiumSettings PremiumSettings::read() { return read(run()); }
 
 PremiumSettings PremiumSettings::read(const RunEnv &env)

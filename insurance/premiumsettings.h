@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 
 namespace qevra {
 class RunEnv;
@@ -74,5 +75,9 @@ struct PremiumSettings {
 Decimal leadingNumber(const QString &text);
 // A decimals setting: its digit, 0 when it is none.
 int decimalsSetting(const QString &text);
+// The named values of every premium print: the decimals of quantities,
+// prices and amounts as the settings hold them (cQtydec, cPridec, cAmodec:
+// _xsysmark 264, 265, 266, trimmed) and nTotpage -1.
+void insertPrintValues(QVariantHash &values);
 
 } // namespace qevra::insurance

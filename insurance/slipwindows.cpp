@@ -247,12 +247,7 @@ void SlipWindow::saveSlip()
             main->last();
             records()->requeryItems();
         }
-        setPcondflag(2);
-        pnewflag = false;
-        pupdmode = false;
-        refresh();
-        cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-        cmdmenu1->onoffpor({QStringLiteral("ALL")});
+        cmdmenu1->backToViewing();
         return;
     }
     records()->requeryItems();
@@ -264,12 +259,7 @@ void SlipWindow::saveSlip()
             cmdmenu1->editClick();
         return;
     }
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 // ------------------------------------------------------------------ small windows

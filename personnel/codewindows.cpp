@@ -130,15 +130,7 @@ CodeGridWindow::CodeGridWindow(CodeGridSpec spec, QWidget *parent)
             b->setEnabled(false);
     });
     if (m_spec.numberOnEntry)
-        connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-            db::Cursor *v = cmdmenu1->view();
-            if (column != 1 || !entryAllowed() || !v || v->eof())
-                return;
-            if (Decimal::fromVariant(v->value(u"line_no")).isZero()) {
-                v->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-                xbrowse1->refresh();
-            }
-        });
+        xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return cmdmenu1->view(); });
 }
 
 void CodeGridWindow::Load()

@@ -3,10 +3,9 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -27,15 +26,6 @@ QList<db::Column> listColumns()
         out << db::Column::fromField(*db::findField(*c, QString::fromLatin1(f)));
     out << db::Column::fromField(*db::findField(*s, u"salesname"));
     return out;
-}
-
-QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
-
-QDate typedDate(const ui::GetKey *b)
-{
-    bool ok = false;
-    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
-    return ok ? d : QDate();
 }
 } // namespace
 
@@ -60,12 +50,7 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
     : StdForms(QStringLiteral("checkfmt"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("考勤資料查詢視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(60), cellY(13));
+    startQueryForm(*this, QStringLiteral("考勤資料查詢視窗"), 60, 13);
     fgetkey1 = new ui::FGetKey(this);
     fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
     fgetkey1->setCaption(QStringLiteral("序        號"));
@@ -74,20 +59,8 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
     fgetkey1->Label1->setFixedWidth(cellX(10));
     place(fgetkey1, 1, 2, 30, 1.6);
     place(new ui::SLabel(QStringLiteral("查詢考核日期範圍"), this), 3, 2, 16, 1.6);
-    const auto box = [this](const char *name, const char *caption, double top, double left, double width) {
-        auto *b = new ui::GetKey(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(QString::fromUtf8(caption));
-        b->Label1->setFixedWidth(cellX(4));
-        place(b, top, left, width, 1.6);
-        return b;
-    };
-    datefrom = box("datefrom", "從:", 5, 2, 20);
-    dateto = box("dateto", "至:", 5, 24, 20);
-    for (ui::GetKey *d : {datefrom, dateto}) {
-        d->props().penablecalendar = true;
-        d->setValue(run().dateText(run().workDate()));
-    }
+    datefrom = rangeDateBox(*this, "datefrom", "從:", 5, 2);
+    dateto = rangeDateBox(*this, "dateto", "至:", 5, 24);
     salesno = new ui::FGetKey(this);
     salesno->setObjectName(QStringLiteral("salesno"));
     salesno->setCaption(QStringLiteral("員工代號"));
@@ -115,19 +88,8 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
     connect(salesno->Text1, &QLineEdit::textEdited, this, showName);
     connect(salesno->Text1, &QLineEdit::editingFinished, this, showName);
     connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, &CheckQueryWindow::numberLeft);
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    place(okbtn, 10, 16, 10, 2);
-    place(cancelbtn, 10, 28, 10, 2);
+    addQueryButtons(*this, okbtn, cancelbtn, 10, 16, kResult, QStringLiteral("NOSHOW    "));
     connect(okbtn, &QPushButton::clicked, this, &CheckQueryWindow::confirm);
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral("NOSHOW    ");
-        run().setPublic(kResult, pkeyvalue);
-        release();
-    });
     pkeyvalue = QStringLiteral("NOSHOW    ");
 }
 
@@ -163,15 +125,7 @@ void CheckQueryWindow::confirm()
             ui::reportReadFailure(s->database().lastError());
             return;
         }
-        const QString keep = s->selected();
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        s->add(std::move(*rows), alias);
-        s->select(alias);
-        ui::WindowRegistry::instance().openModal(QStringLiteral("lookchft"), {alias}, okbtn);
-        s->close(alias);
-        if (!keep.isEmpty())
-            s->select(keep);
+        showQueryList(*s, std::move(*rows), QStringLiteral("lookchft"), okbtn);
         pkeyvalue = run().value(kResult).toString();
     }
     release();

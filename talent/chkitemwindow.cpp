@@ -56,13 +56,7 @@ ChkItemWindow::ChkItemWindow(QWidget *parent) : StdForms(QStringLiteral("chkitem
         for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
             b->setEnabled(false);
     });
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *v = cmdmenu1->view();
-        if (column != 1 || !entryAllowed() || !v || v->eof() || !Decimal::fromVariant(v->value(u"line_no")).isZero())
-            return;
-        v->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        xbrowse1->refresh();
-    });
+    xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return cmdmenu1->view(); });
 }
 
 void ChkItemWindow::Load()

@@ -370,13 +370,7 @@ ui::XBrowse *TalentWindow::grid(QWidget *p, const QString &alias, QList<ui::Grid
     g->pbrowmark = mask;
     place(g, 0.5, 1, 106, 27);
     // The line number of a line still at 0 is its place in the list.
-    connect(g, &ui::XBrowse::cellEntered, this, [this, g](int row, int column) {
-        db::Cursor *c = g->cursor();
-        if (column != 1 || !entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-            return;
-        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        g->refresh();
-    });
+    g->numberLinesOnEntry([this] { return entryAllowed(); });
     m_grids.append({g, alias, std::move(columns)});
     return g;
 }

@@ -3,10 +3,9 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -39,15 +38,6 @@ QList<db::Column> listColumns()
     for (const char *f : {"plandate", "trplace", "focusman"})
         out << db::Column::fromField(*db::findField(*p, QString::fromLatin1(f)));
     return out;
-}
-
-QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
-
-QDate typedDate(const ui::GetKey *b)
-{
-    bool ok = false;
-    const QDate d = datetext::parse(b->value().trimmed(), run().dateMode(), &ok);
-    return ok ? d : QDate();
 }
 
 QHash<QString, QString> categoryNames(db::Cursor &trkd)
@@ -112,12 +102,7 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     : StdForms(QStringLiteral("trplanfmt"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("教育訓練課程查詢視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(64), cellY(13));
+    startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
     fgetkey1 = new ui::FGetKey(this);
     fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
     fgetkey1->setCaption(QStringLiteral("課程編號"));
@@ -145,34 +130,11 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     connect(category, &QComboBox::activated, this, [this] { showCategoryName(); });
 
     place(new ui::SLabel(QStringLiteral("查詢訓練起始日"), this), 5, 2, 16, 1.6);
-    const auto box = [this](const char *name, const char *caption, double top, double left, double width) {
-        auto *b = new ui::GetKey(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(QString::fromUtf8(caption));
-        b->Label1->setFixedWidth(cellX(4));
-        place(b, top, left, width, 1.6);
-        return b;
-    };
-    datefrom = box("datefrom", "從:", 7, 2, 20);
-    dateto = box("dateto", "至:", 7, 24, 20);
-    for (ui::GetKey *d : {datefrom, dateto}) {
-        d->props().penablecalendar = true;
-        d->setValue(run().dateText(run().workDate()));
-    }
+    datefrom = rangeDateBox(*this, "datefrom", "從:", 7, 2);
+    dateto = rangeDateBox(*this, "dateto", "至:", 7, 24);
     connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, &PlanQueryWindow::numberLeft);
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    place(okbtn, 10, 18, 10, 2);
-    place(cancelbtn, 10, 30, 10, 2);
+    addQueryButtons(*this, okbtn, cancelbtn, 10, 18, kResult, QStringLiteral("NOSHOW    "));
     connect(okbtn, &QPushButton::clicked, this, &PlanQueryWindow::confirm);
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral("NOSHOW    ");
-        run().setPublic(kResult, pkeyvalue);
-        release();
-    });
     pkeyvalue = QStringLiteral("NOSHOW    ");
 }
 
@@ -232,15 +194,7 @@ void PlanQueryWindow::confirm()
             ui::reportReadFailure(s->database().lastError());
             return;
         }
-        const QString keep = s->selected();
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        s->add(std::move(*rows), alias);
-        s->select(alias);
-        ui::WindowRegistry::instance().openModal(QStringLiteral("looktrplan"), {alias}, okbtn);
-        s->close(alias);
-        if (!keep.isEmpty())
-            s->select(keep);
+        showQueryList(*s, std::move(*rows), QStringLiteral("looktrplan"), okbtn);
         pkeyvalue = run().value(kResult).toString();
     }
     release();

@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -123,13 +122,7 @@ PlanWindow::PlanWindow(QWidget *parent) : MaintenanceWindow(planSpec(), parent)
     attendees->setObjectName(QStringLiteral("xbrowse1"));
     attendees->pbrowmark = QStringLiteral("1101111111");
     place(attendees, 0.5, 1, 106, 19);
-    connect(attendees, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *c = attendees->cursor();
-        if (column != 1 || !entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-            return;
-        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        attendees->refresh();
-    });
+    attendees->numberLinesOnEntry([this] { return entryAllowed(); });
     connect(attendees, &ui::XBrowse::cellLeft, this, [this](int row, int column) {
         if (column == 2)
             employeeLeft(row);
@@ -374,12 +367,7 @@ bool PlanWindow::checkSave()
 
 void PlanWindow::toViewing()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void PlanWindow::save()
@@ -460,25 +448,17 @@ void PlanWindow::print()
 
 void PlanWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
     auto rows = records()->database().query(
         QStringLiteral("SELECT a.*, COALESCE(k.trkdname, '') AS trkdname, "
                        "CASE a.plantype WHEN 1 THEN ? WHEN 2 THEN ? ELSE '' END AS plantypename "
                        "FROM \"TRPLAN\" a LEFT JOIN \"TRKD\" k ON k.trkdno = a.trkdno ORDER BY a.trplano"),
         {QStringLiteral("內部"), QStringLiteral("外聘")});
-    if (!rows) {
-        ui::reportReadFailure(records()->database().lastError());
+    const std::optional<QString> picked =
+        ui::browsePick(*records(), std::move(rows), QStringLiteral("looktrplanbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("looktrplanbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 

@@ -2,7 +2,6 @@
 
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
@@ -128,13 +127,7 @@ SurveyWindow::SurveyWindow(QWidget *parent) : MaintenanceWindow(surveySpec(), pa
         if (i.column() == CNote - 1)
             noteOpened(i.row() + 1);
     });
-    connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
-        db::Cursor *c = lines();
-        if (column != CLine || !entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-            return;
-        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-        xbrowse1->refresh();
-    });
+    xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, CLine, [this] { return lines(); });
     xbrowse1->cellValid = [this](int row, int column, const QVariant &value) {
         return column != CCategory || categoryCell(row, value);
     };
@@ -323,22 +316,12 @@ void SurveyWindow::print()
 
 void SurveyWindow::browse()
 {
-    run().setPublic(kResult, QString(10, u' '));
-    db::Database &db = records()->database();
-    auto rows = db.selectTable(u"TRCK", u"trckn");
-    if (!rows) {
-        ui::reportReadFailure(db.lastError());
+    const std::optional<QString> picked = ui::browsePick(*records(), records()->database().selectTable(u"TRCK", u"trckn"),
+                                                         QStringLiteral("looktrckbrs"), kResult, fpointer1);
+    if (!picked)
         return;
-    }
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), alias);
-    run().setPublic(QStringLiteral("cTfilebrs"), alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("looktrckbrs"), {alias}, fpointer1);
-    session()->close(alias);
-    const QString picked = run().value(kResult).toString();
-    if (!picked.trimmed().isEmpty())
-        goTo(picked);
+    if (!picked->trimmed().isEmpty())
+        goTo(*picked);
     refresh();
 }
 

@@ -2,9 +2,9 @@
 
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -27,12 +27,7 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
     : StdForms(QStringLiteral("intvfmt"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("人才基本資料查詢視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(80), cellY(20));
+    startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
     fgetkey1 = new ui::FGetKey(this);
     fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
     fgetkey1->setCaption(QStringLiteral("人才編號"));
@@ -81,18 +76,8 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
         place(c, 15, 11.5 + 9.0 * i, 8, 1.6);
         languages << c;
     }
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    place(okbtn, 17.5, 24, 10, 2);
-    place(cancelbtn, 17.5, 36, 10, 2);
+    addQueryButtons(*this, okbtn, cancelbtn, 17.5, 24, kResult, QStringLiteral("NOSHOW"));
     connect(okbtn, &QPushButton::clicked, this, &TalentQueryWindow::confirm);
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = answer(QStringLiteral("NOSHOW"));
-        release();
-    });
     for (ui::GetKey *b : {getkey1, getkey2, getkey3, getkey4})
         connect(b->Text1, &QLineEdit::textChanged, this, &TalentQueryWindow::criteriaChanged);
     connect(fgetkey1->Text1, &QLineEdit::textChanged, this, &TalentQueryWindow::criteriaChanged);
@@ -179,18 +164,10 @@ void TalentQueryWindow::confirm()
         release();
         return;
     }
-    const QString keep = s->selected();
-    const QString alias = db::uniqueTempName().toLower();
-    rows->first();
-    s->add(std::move(*rows), alias);
-    s->select(alias);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookint"), {alias}, okbtn);
     // Whichever button closed the list, the row it stood on is the answer.
-    db::Cursor *list = s->cursor(alias);
-    pkeyvalue = answer(padKey(list && !list->eof() ? list->text(u"tradeno") : QString()));
-    s->close(alias);
-    if (!keep.isEmpty())
-        s->select(keep);
+    showQueryList(*s, std::move(*rows), QStringLiteral("lookint"), okbtn, [this](db::Cursor *list) {
+        pkeyvalue = answer(padKey(list && !list->eof() ? list->text(u"tradeno") : QString()));
+    });
     release();
 }
 

@@ -41,14 +41,8 @@ void registerBrowser(const QString &name, const QString &title, QList<ui::GridCo
                      const QString &variable, int width)
 {
     ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(name, cursor, columns, sortable);
+        ui::SortedBrowseWindow *w = ui::workCursorBrowse(r, name, columns, sortable, title, variable);
         w->setSortTexts({}, true);
-        w->setWindowTitle(title);
-        w->setSession(session);
-        w->presultvar = variable;
         w->pkeyvalue = QString(width, u' ');
         w->setProperty("qevraPadPick", width);
         return w;

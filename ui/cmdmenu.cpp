@@ -370,6 +370,14 @@ void CmdMenu::saveClick()
             editClick();
         return;
     }
+    backToViewing();
+}
+
+void CmdMenu::backToViewing()
+{
+    StdForms *f = form();
+    if (!f)
+        return;
     f->setPcondflag(2);
     f->pnewflag = false;
     f->pupdmode = false;

@@ -58,6 +58,9 @@ public:
     virtual void abortClick();
     virtual void prnClick();
     virtual void showClick();
+    // Back to viewing, as a save ends: mode 2, the new and update flags
+    // off, the window redrawn, the buttons of the viewing state.
+    void backToViewing();
     // Hooks of the query and print buttons.
     virtual void seekprg() {}
     virtual void printprg() {}

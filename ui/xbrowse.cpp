@@ -228,6 +228,17 @@ const CellEditor *XBrowse::cellEditor(int column) const
     return it == m_editors.end() ? nullptr : &it->second;
 }
 
+void XBrowse::numberLinesOnEntry(std::function<bool()> allowed, int column, std::function<db::Cursor *()> lines)
+{
+    connect(this, &XBrowse::cellEntered, this, [this, allowed = std::move(allowed), column, lines = std::move(lines)](int row, int entered) {
+        db::Cursor *c = lines ? lines() : cursor();
+        if (entered != column || !allowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
+            return;
+        c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
+        refresh();
+    });
+}
+
 void XBrowse::refresh()
 {
     db::Cursor *c = cursor();

@@ -89,6 +89,11 @@ public:
     static void renumber(db::Cursor &cursor);
     static int lineNumberColumn(const db::Cursor &cursor);
 
+    // Entering `column` of a line whose line_no is still 0 while `allowed()`
+    // holds (adding or editing) numbers it by its row; `lines` gives the
+    // cursor numbered (the grid's own when not given).
+    void numberLinesOnEntry(std::function<bool()> allowed, int column = 1, std::function<db::Cursor *()> lines = {});
+
     // Per-cell checks and events (rows and columns 1-based).
     std::function<bool(int row, int column, const QVariant &value)> cellValid;
 signals:

@@ -10,6 +10,7 @@
 #include "insurance/paymentslipwindow.h"
 #include "insurance/tests/premiumfixture.h"
 #include "insurance/webfiling.h"
+#include "output/cursorrows.h"
 #include "output/xreport.h"
 #include "runtime/mail.h"
 #include "runtime/msgbox.h"
@@ -334,13 +335,7 @@ TEST_P(PaymentSlips, TheSlipLayoutsRender)
                                                                     : qevra::test::freshDir();
     auto rows = paymentSlipRows(*db, u"A00001"_s);
     ASSERT_TRUE(rows);
-    output::RowList list(QStringList{});
-    QStringList names;
-    for (const db::Column &c : rows->columns())
-        names << c.name;
-    list.setFields(names);
-    for (const db::Cursor::Row &r : rows->rows())
-        list.append(r.values);
+    const output::CursorRows list(*rows);
     UiEnv ui;
     for (const QString &layout : slipLayouts(SlipChoice{true, slipTypes()})) {
         QVariantHash values = slipValues(*s);

@@ -6,6 +6,7 @@
 #include "insurance/settlementwindows.h"
 #include "insurance/tests/premiumfixture.h"
 #include "insurance/windows.h"
+#include "output/cursorrows.h"
 #include "output/reportwindow.h"
 #include "output/rows.h"
 #include "output/xreport.h"
@@ -382,13 +383,7 @@ TEST_P(SettlementWindows, ThePrintReadsTheStoredSettlementAndRenders)
         ASSERT_EQ(rows->rowCount(), employer ? 2 : 1);
         rows->first();
         EXPECT_EQ(rows->text(u"salesname").trimmed(), u"甲");
-        output::RowList list(QStringList{});
-        QStringList names;
-        for (const db::Column &c : rows->columns())
-            names << c.name;
-        list.setFields(names);
-        for (const db::Cursor::Row &r : rows->rows())
-            list.append(r.values);
+        const output::CursorRows list(*rows);
         values.insert(u"nTotpage"_s, -1);
         output::ReportDriver driver(output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
         const QString layout = employer ? u"rpciadd"_s : u"rpciadd1"_s;

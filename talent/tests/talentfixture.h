@@ -6,6 +6,8 @@
 #include "runtime/flags.h"
 #include "talent/windows.h"
 #include "testsupport/uifixture.h"
+#include "ui/entryboxes.h"
+#include "ui/keyboxes.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -63,6 +65,14 @@ protected:
     {
         auto c = db->selectTable(u"SEQNO");
         return c && c->rowCount() ? c->text(u"intvseqno").trimmed() : QString();
+    }
+    // Types `text` into a key box (GetKey, FGetKey) and leaves it, as a clerk would.
+    template <class Box>
+    static void type(Box *box, const QString &text)
+    {
+        box->Text1->setFocus();
+        box->Text1->setText(text);
+        emit box->Text1->editingFinished();
     }
     static void done(ui::StdForms *w)
     {

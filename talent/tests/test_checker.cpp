@@ -52,9 +52,7 @@ protected:
     {
         auto *b = w->findChild<ui::GetKey *>(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
-        b->Text1->setFocus();
-        b->Text1->setText(text);
-        emit b->Text1->editingFinished();
+        TalentStore::type(b, text);
     }
     Decimal stored(const char *f, const char *tradeno)
     {

@@ -33,18 +33,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static void type(ui::GetKey *b, const QString &text)
-    {
-        b->Text1->setFocus();
-        b->Text1->setText(text);
-        emit b->Text1->editingFinished();
-    }
-    static void typeKey(TalentWindow *w, const QString &text)
-    {
-        w->fgetkey1->Text1->setFocus();
-        w->fgetkey1->Text1->setText(text);
-        emit w->fgetkey1->Text1->editingFinished();
-    }
+    static void typeKey(TalentWindow *w, const QString &text) { type(w->fgetkey1, text); }
     static void line(db::Cursor *c, const QVariantMap &values)
     {
         c->appendBlank();

@@ -451,12 +451,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static void type(ui::GetKey *b, const QString &text)
-    {
-        b->Text1->setFocus();
-        b->Text1->setText(text);
-        emit b->Text1->editingFinished();
-    }
     static void choose(ui::Combo *c, const QString &code)
     {
         const int at = c->findData(code);

@@ -71,12 +71,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static void type(ui::FGetKey *box, const QString &text)
-    {
-        box->Text1->setFocus();
-        box->Text1->setText(text);
-        emit box->Text1->editingFinished();
-    }
     static void line(db::Cursor *c, int no, const QString &category, const QString &item, int grade,
                      const QString &note = {}, const QString &remark = {})
     {
@@ -97,19 +91,27 @@ protected:
         insert("TRCKITEM", {{"tradeno", QString::fromLatin1(no)}, {"line_no", num(line_no)}, {"trckname", u"講師"_s},
                             {"trciname", item}, {"ckgrade", num(grade)}, {"trnote", note}, {"trrem", u"備"_s + item}});
     }
-    QStringList storedLines(const char *no, const char *fields = "line_no, trciname")
+    // Each row the query read as its cells joined by '/'.
+    static QStringList joinedRows(std::optional<db::Cursor> c)
     {
         QStringList out;
-        auto c = db->query(QStringLiteral("SELECT %1 FROM \"TRCKITEM\" WHERE tradeno = ? ORDER BY line_no")
-                               .arg(QString::fromLatin1(fields)),
-                           {QString::fromLatin1(no)});
-        for (c->first(); c && !c->eof(); c->skip(1)) {
+        if (!c) {
+            ADD_FAILURE() << "the query failed";
+            return out;
+        }
+        for (c->first(); !c->eof(); c->skip(1)) {
             QStringList row;
             for (int i = 0; i < c->columns().size(); ++i)
                 row << cell(c->value(i));
             out << row.join(u'/');
         }
         return out;
+    }
+    QStringList storedLines(const char *no, const char *fields = "line_no, trciname")
+    {
+        return joinedRows(db->query(QStringLiteral("SELECT %1 FROM \"TRCKITEM\" WHERE tradeno = ? ORDER BY line_no")
+                                        .arg(QString::fromLatin1(fields)),
+                                    {QString::fromLatin1(no)}));
     }
     static QStringList shownLines(db::Cursor *c)
     {
@@ -462,16 +464,8 @@ protected:
     }
     QStringList stored(const char *table, const char *fields)
     {
-        QStringList out;
-        auto c = db->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY line_no, _recno")
-                               .arg(QString::fromLatin1(fields), db::Database::quote(QString::fromLatin1(table))));
-        for (c->first(); c && !c->eof(); c->skip(1)) {
-            QStringList row;
-            for (int i = 0; i < c->columns().size(); ++i)
-                row << cell(c->value(i));
-            out << row.join(u'/');
-        }
-        return out;
+        return joinedRows(db->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY line_no, _recno")
+                                        .arg(QString::fromLatin1(fields), db::Database::quote(QString::fromLatin1(table)))));
     }
 };
 

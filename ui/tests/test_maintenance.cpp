@@ -884,6 +884,44 @@ TEST_P(Maintenance, TwoGridsOverOneCursorAndCellEvents)
     w->release();
 }
 
+// Entering the first cell of a line still numbered 0 numbers it by its
+// row, only while allowed; other cells and numbered lines stay as they are.
+TEST_P(Maintenance, EnteringALineNumbersItOnlyWhenItIsStillZero)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    bool allowed = false;
+    w->xbrowse1->numberLinesOnEntry([&] { return allowed; });
+    w->fpointer1->nextbtn->click();   // O2 with five lines
+    w->cmdmenu1->editbtn->click();
+    db::Cursor *lines = w->records()->item(0);
+    QTableView *grid = w->xbrowse1->Grid1;
+    const auto lineNo = [&](int row) {
+        return Decimal::fromVariant(lines->rows()[size_t(lines->rowIndex(row))].values[lines->columnIndex(u"line_no")]);
+    };
+    const struct {
+        int row, column;   // 1-based, as entered
+        bool allowed;
+        int before, after;
+    } cases[] = {
+        {3, 1, false, 0, 0},   // viewing or not allowed: untouched
+        {3, 2, true, 0, 0},    // another cell
+        {3, 1, true, 0, 3},
+        {2, 1, true, 7, 7},    // numbered already
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column << " allowed " << c.allowed);
+        grid->setCurrentIndex(grid->model()->index(4, 3));   // away first: entering the same cell emits nothing
+        lines->goTo(c.row - 1);
+        lines->setValue(u"line_no", QVariant::fromValue(Decimal(c.before)));
+        allowed = c.allowed;
+        grid->setCurrentIndex(grid->model()->index(c.row - 1, c.column - 1));
+        EXPECT_EQ(lineNo(c.row - 1), Decimal(c.after));
+    }
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(Maintenance, KeyedModeReadsKeysUnderTheWindowsCondition)
 {
     UiEnv ui;
