@@ -93,9 +93,21 @@ TEST(WindowLayout, MaintenanceWindowBarsFitTheirButtons)
 {
     ScopedRunEnv env;
     ScopedScriptedMessages messages;
+    // The program's windows, taken out again at the end so that the wiring
+    // test still sees every folder register each name once.
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    if (!reg.contains(QStringLiteral("holiday")))
-        app::registerWindows();
+    const QStringList before = reg.names();
+    app::registerWindows();
+    struct Unregister {
+        ui::WindowRegistry &reg;
+        QStringList before;
+        ~Unregister()
+        {
+            for (const QString &name : reg.names())
+                if (!before.contains(name))
+                    reg.unregisterWindow(name);
+        }
+    } unregister{reg, before};
 
     int checked = 0;
     QStringList faults;
