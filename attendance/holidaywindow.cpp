@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qevra::attendance {
 
 namespace {
@@ -32,7 +34,7 @@ ui::MaintenanceSpec holidaySpec()
     s.keyOrder = QStringLiteral("holidayn");
     s.browseWindow = QStringLiteral("lookholdbrs");
     s.queryWindow = QStringLiteral("holdfmt");
-    s.width = 80;
+    s.width = 83;
     return s;
 }
 
@@ -43,9 +45,10 @@ bool isZero(const QString &text) { return Decimal::fromString(text.trimmed()).is
 
 HolidayWindow::HolidayWindow(QWidget *parent) : MaintenanceWindow(holidaySpec(), parent)
 {
-    monthday = addField(QStringLiteral("日曆天數"), QStringLiteral("monthday"), 5, 30, 22);
-    hwkday = addField(QStringLiteral("本月應出勤天數"), QStringLiteral("hwkday"), 5, 53, 26);
-    hwkday->Label1->setFixedWidth(cellX(14));
+    // After the month box (1 to 31).
+    monthday = addField(QStringLiteral("日曆天數"), QStringLiteral("monthday"), 5, 32, 22);
+    hwkday = addField(QStringLiteral("本月應出勤天數"), QStringLiteral("hwkday"), 5, 55, 26);
+    hwkday->Label1->setFixedWidth(std::max(cellX(14), hwkday->Label1->sizeHint().width()));
     weekbtn = new ui::SCmdBtn(QStringLiteral("週休複製"), this);
     weekbtn->setObjectName(QStringLiteral("weekbtn"));
     weekbtn->setToolTip(QStringLiteral("按此鍵可將此月份固定的週休假日(星期六/星期日)代入"));

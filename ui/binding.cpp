@@ -1,6 +1,7 @@
 #include "ui/binding.h"
 
 #include "database/cursor.h"
+#include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
@@ -10,8 +11,24 @@
 #include "ui/stdforms.h"
 
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace qevra::ui {
+
+namespace {
+// Text up to a number of code-page-950 bytes (a Chinese character is two).
+class Cp950Validator : public QValidator {
+public:
+    Cp950Validator(int bytes, QObject *parent) : QValidator(parent), m_bytes(bytes) {}
+    State validate(QString &input, int &) const override
+    {
+        return cp950::byteLength(input) <= m_bytes ? Acceptable : Invalid;
+    }
+
+private:
+    int m_bytes;
+};
+} // namespace
 
 FieldBinder::FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor)
     : QObject(&form), m_cursor(std::move(cursor))
@@ -29,8 +46,27 @@ void FieldBinder::bind(QLineEdit *box, const QString &field)
 void FieldBinder::load()
 {
     const db::Cursor *c = m_cursor ? m_cursor() : nullptr;
-    for (const Binding &b : m_bindings)
+    for (Binding &b : m_bindings) {
+        if (c && !b.limited)
+            if (const int i = c->columnIndex(b.field); i >= 0) {
+                limitEntry(b.box, c->columns()[i]);
+                b.limited = true;
+            }
         b.box->setText(c && !c->eof() ? displayText(c->value(b.field)) : QString());
+    }
+}
+
+void FieldBinder::limitEntry(QLineEdit *box, const db::Column &column)
+{
+    if (box->validator())
+        return;
+    if (column.type == db::FieldType::Date) {
+        const QChar sep = run().dateMode() == datetext::Mode::TaiwanEra ? u'.' : u'/';
+        const QString chars = QStringLiteral("[0-9%1 ]{0,%2}").arg(QRegularExpression::escape(sep)).arg(datetext::kDateWidth);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(chars), box));
+    } else if (column.type == db::FieldType::Character && column.width > 0) {
+        box->setValidator(new Cp950Validator(column.width, box));
+    }
 }
 
 void FieldBinder::store()

@@ -30,11 +30,17 @@ public:
     // A typed text as a value of the column (dates in the run's date mode);
     // an invalid QVariant when the text is no such value.
     static QVariant fromText(const db::Column &column, const QString &text);
+    // What the box takes as typed for the column: a date box the digits,
+    // blanks and separator of the run's date mode up to a date's width; a
+    // text box no more code-page-950 bytes than the field. A box with its
+    // own validator keeps it.
+    static void limitEntry(QLineEdit *box, const db::Column &column);
 
 private:
     struct Binding {
         QLineEdit *box;
         QString field;
+        bool limited = false;
     };
     void storeOne(const Binding &b);
     std::function<db::Cursor *()> m_cursor;

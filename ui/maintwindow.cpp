@@ -11,8 +11,12 @@
 #include "ui/windowregistry.h"
 
 #include <QAbstractButton>
+#include <QShowEvent>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
+
+#include <algorithm>
 
 namespace qevra::ui {
 
@@ -74,6 +78,7 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceSpec spec, QWidget *parent)
     fhelp1->setObjectName(QStringLiteral("fhelp1"));
     fhelp1->ptopic = m_spec.helpTopic.isEmpty() ? m_spec.name.toUpper() : m_spec.helpTopic;
     place(fhelp1, 2.5, 47, m_spec.width - 48, 2);
+    fitBars();
 
     m_binder = new FieldBinder(*this, [this] { return m_records ? m_records->main() : nullptr; });
 
@@ -96,10 +101,43 @@ MaintenanceWindow::MaintenanceWindow(MaintenanceSpec spec, QWidget *parent)
 
 MaintenanceWindow::~MaintenanceWindow() = default;
 
-// A box without a caption gives its whole width to the text.
+void MaintenanceWindow::fitBars()
+{
+    auto widen = [](QWidget *bar, int cells) { bar->resize(std::max(cells, bar->sizeHint().width()), bar->height()); };
+    widen(cmdmenu1, cellX(m_spec.width - 1));
+    widen(fpointer1, cellX(45));
+    // The help bar keeps its right edge where the cells put it unless its
+    // buttons need more.
+    const int helpLeft = std::max(cellX(47), fpointer1->geometry().right() + 1 + cellX(1));
+    fhelp1->move(helpLeft, fhelp1->y());
+    widen(fhelp1, cellX(47) + cellX(m_spec.width - 48) - helpLeft);
+    const int right = std::max(cmdmenu1->geometry().right(), fhelp1->geometry().right()) + 1 + cellX(0.5);
+    if (width() < right)
+        resize(right, height());
+}
+
+void MaintenanceWindow::showEvent(QShowEvent *event)
+{
+    // Buttons hidden since the constructor (rights, settings) free their room.
+    StdForms::showEvent(event);
+    fitBars();
+    // Captions set or widened since they were placed.
+    auto fit = [](QLabel *label) {
+        const int fixed = label->maximumWidth();
+        if (!label->isHidden() && fixed == label->minimumWidth() && fixed > 0 && fixed < label->sizeHint().width())
+            label->setFixedWidth(label->sizeHint().width());
+    };
+    for (GetKey *box : findChildren<GetKey *>(Qt::FindDirectChildrenOnly))
+        fit(box->Label1);
+    for (FGetKey *box : findChildren<FGetKey *>(Qt::FindDirectChildrenOnly))
+        fit(box->Label1);
+}
+
+// A box without a caption gives its whole width to the text; a caption
+// wider than the caption cells takes the room it needs from the box.
 void MaintenanceWindow::fitLabel(QWidget *label, const QString &caption)
 {
-    label->setFixedWidth(caption.isEmpty() ? 0 : cellX(m_spec.labelWidth));
+    label->setFixedWidth(caption.isEmpty() ? 0 : std::max(cellX(m_spec.labelWidth), label->sizeHint().width()));
     label->setVisible(!caption.isEmpty());
 }
 

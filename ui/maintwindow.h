@@ -154,12 +154,17 @@ protected:
     // or editing (not when the window itself regains the focus).
     void fillTodayOnEntry(GetKey *box);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     void Load() override;
     void openDataEnvironment() override;
 
 private:
     friend class MaintenanceBar;
+    // The command, navigator and help bars at least as wide as their
+    // buttons ask (cells count Latin characters, the captions are Chinese),
+    // the help bar after the navigator, and the window wide enough for them.
+    void fitBars();
     void added();
     bool takeNumber();
 

@@ -1,5 +1,7 @@
 #include "database/session.h"
+#include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/runenv.h"
 #include "ui/cmdmenu.h"
 #include "ui/cmdmenu2.h"
 #include "ui/families.h"
@@ -409,6 +411,34 @@ TEST_P(Maintenance, AnEmptyTodayBoxGetsTheWorkDateWhenEnteredWhileEditing)
     w->getkey2->setValue(QString());
     enter();
     EXPECT_TRUE(isEmptyValue(w->getkey2->value())) << "viewing";
+    w->release();
+}
+
+TEST_P(Maintenance, FieldBoxesTakeNoMoreThanTheirFieldsHold)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const db::Cursor *m = w->records()->main();
+    const int nameWidth = m->columns()[m->columnIndex(u"orgname")].width;
+    ASSERT_GT(nameWidth, 0);
+    w->cmdmenu1->editbtn->click();
+
+    const QString date = run().dateText(QDate(2026, 12, 27));
+    w->getkey2->Text1->clear();
+    QTest::keyClicks(w->getkey2->Text1, date + date);
+    EXPECT_EQ(w->getkey2->value(), date) << "twenty characters typed";
+    w->getkey2->Text1->clear();
+    QTest::keyClicks(w->getkey2->Text1, QStringLiteral("12x-27"));
+    EXPECT_EQ(w->getkey2->value(), QStringLiteral("1227"));
+
+    w->getkey1->Text1->clear();
+    for (int i = 0; i < nameWidth; ++i)
+        QTest::sendKeyEvent(QTest::Click, w->getkey1->Text1, Qt::Key_unknown, QStringLiteral("組"), Qt::NoModifier);
+    EXPECT_EQ(cp950::byteLength(w->getkey1->value()), nameWidth / 2 * 2);
+    w->binder()->store();
+    EXPECT_EQ(w->records()->main()->text(u"orgname").trimmed(), w->getkey1->value());
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
