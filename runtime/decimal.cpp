@@ -206,10 +206,10 @@ Decimal Decimal::fromDouble(double v)
 
 Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
 {
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) {
+    if (v.userType() == qMetaTypeId<Decimal>()) { // first: canConvert costs a lookup
         if (ok)
             *ok = true;
-        return v.value<Decimal>();
+        return *static_cast<const Decimal *>(v.constData());
     }
     switch (v.typeId()) {
     case QMetaType::Int:
