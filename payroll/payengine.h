@@ -203,8 +203,9 @@ private:
     void priceOne(PayRecordLine &l, Side side, const Condition *c);
     void settle(const PayEmployee &e, PayRecord &rec, RunReport &report);
     Decimal num(QStringView name) const { return m_store.number(name); }
-    void setNum(const QString &name, const Decimal &d) { m_store.set(name, Value(d)); }
-    void setText(const QString &name, const QString &t) { m_store.set(name, Value(t)); }
+    void setNum(const QString &name, const Decimal &d) { setValue(name, Value(d)); }
+    void setText(const QString &name, const QString &t) { setValue(name, Value(t)); }
+    void setValue(const QString &name, const Value &v);
     void setDate(const QString &name, const QDate &d);
     bool sourcesChanged() const;
 
@@ -214,6 +215,13 @@ private:
     PayScripts *m_scripts;
     db::Database *m_db;
     NamedValues m_store;
+    // The store's slots by the names as the engine writes them, of the
+    // store's generation m_slotsOf: folding a name costs more than a set.
+    QHash<QString, int> m_slots;
+    quint64 m_slotsOf = 0;
+    // Places in m_dayIndexOf's fields of the attendance names' fields.
+    const attendance::DayLineSums *m_dayIndexOf = nullptr;
+    std::vector<int> m_dayIndex;
     Scopes m_scopes;
     std::unique_ptr<ItemEvaluator> m_ev;
     std::unique_ptr<attendance::DayLineSums> m_ownDays;
