@@ -437,23 +437,31 @@ void PayEngine::partialMonth(const PayEmployee &e)
     }
 }
 
-void PayEngine::setValue(const QString &name, const Value &v)
+int PayEngine::slotOf(QStringView name) const
 {
-    if (m_slotsOf != m_store.generation()) {
+    if (m_slotsOf != m_store.generation()) { // names added or dropped
         m_slots.clear();
+        m_slotNames.clear();
         m_slotsOf = m_store.generation();
     }
     const auto it = m_slots.constFind(name);
-    if (it != m_slots.constEnd()) {
-        m_store.assign(*it, v);
-        return;
+    if (it != m_slots.constEnd())
+        return *it;
+    const int slot = m_store.find(name);
+    if (slot >= 0) {
+        m_slotNames.push_back(name.toString());
+        m_slots.insert(QStringView(m_slotNames.back()), slot);
     }
-    const int slot = m_store.set(name, v);
-    if (m_slotsOf != m_store.generation()) { // a new name
-        m_slots.clear();
-        m_slotsOf = m_store.generation();
-    }
-    m_slots.insert(name, slot);
+    return slot;
+}
+
+void PayEngine::setValue(const QString &name, const Value &v)
+{
+    const int slot = slotOf(name);
+    if (slot >= 0)
+        m_store.set(slot, v);
+    else
+        m_store.set(name, v); // a new name: the next look-up finds it
 }
 
 void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec)
