@@ -3,21 +3,43 @@
 #include "database/big5key.h"
 #include "database/database.h"
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace qevra::attendance {
 namespace {
 
 using db::Database;
 
-QString scaled(const QString &field, int decimals)
-{
-    return decimals > 0 ? QStringLiteral("%1 * 1%2").arg(field, QString(decimals, u'0')) : field;
-}
-
 QString dateText(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("");
+}
+
+// A line's value in whole units of the field's scale, as the table layer
+// reads it (Database::readValue); a null is 0. SQLite hands doubles (or
+// integers) of values stored at the field's scale: scaled and rounded here
+// without going through a Decimal variant.
+__int128 lineUnits(const Database &db, const db::Column &c, const QVariant &raw)
+{
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (raw.isNull())
+        return 0;
+    if (c.decimals >= 0 && c.decimals < 10) {
+        if (raw.typeId() == QMetaType::Double) {
+            const double scaled = raw.toDouble() * kPow10[c.decimals];
+            if (std::abs(scaled) < 1e15)
+                return std::llround(scaled);
+        } else if (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Int) {
+            const long long v = raw.toLongLong();
+            if (std::abs(v) < 1000000000000000LL)
+                return __int128(v) * (long long)kPow10[c.decimals];
+        }
+    }
+    const Decimal d = db.readValue(c, raw).value<Decimal>();
+    return d.withScale(c.decimals).units();
 }
 
 bool fail(QString *error, const QString &why)
@@ -30,6 +52,146 @@ bool fail(QString *error, const QString &why)
 } // namespace
 
 struct DayLineSumsReader {
+    struct Plan {
+        const db::Column *salesCol = nullptr;
+        const db::Column *workdayCol = nullptr;
+        std::vector<const db::Column *> summed; // the fields of DayLineSums::fields()
+        QString from;                            // FROM ... WHERE ... of the lines
+        QVariantList params;
+        const QSet<QString> *only = nullptr;
+        bool byShiftClass = true;
+    };
+
+    // PostgreSQL sums its numerics exactly and cheaply: one grouped query.
+    static bool grouped(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    {
+        const QString salesno = Database::quote(p.salesCol->name);
+        const QString worktype = Database::quote(QStringLiteral("worktype"));
+        QStringList select{salesno};
+        QList<db::Column> columns{*p.salesCol};
+        auto sumColumn = [&](const QString &name, int scale) {
+            db::Column c;
+            c.name = name;
+            c.type = db::FieldType::Numeric;
+            c.width = 20;
+            c.decimals = scale;
+            columns << c;
+        };
+        for (int i = 0; i < int(p.summed.size()); ++i) {
+            const QString name = QStringLiteral("s%1").arg(i);
+            select << QStringLiteral("SUM(%1) AS %2").arg(Database::quote(p.summed[i]->name), name);
+            sumColumn(name, p.summed[i]->decimals);
+        }
+        const QString workday = Database::quote(p.workdayCol->name);
+        const QString classes[kShiftClasses] = {
+            QStringLiteral("%1 IN ('', 'A')").arg(worktype), QStringLiteral("%1 = 'B'").arg(worktype),
+            QStringLiteral("%1 = 'C'").arg(worktype),        QStringLiteral("%1 = 'D'").arg(worktype),
+            QStringLiteral("%1 = 'E'").arg(worktype),
+            QStringLiteral("%1 NOT IN ('', 'A', 'B', 'C', 'D', 'E')").arg(worktype)};
+        for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k) {
+            const QString name = QStringLiteral("c%1").arg(k);
+            select << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3").arg(classes[k], workday, name);
+            sumColumn(name, p.workdayCol->decimals);
+        }
+        const QString sql = QStringLiteral("SELECT %1 %2 GROUP BY %3").arg(select.join(QStringLiteral(", ")), p.from, salesno);
+        const std::optional<db::Cursor> rows = db.query(sql, p.params, columns);
+        if (!rows)
+            return fail(error, db.lastError());
+        const int fieldCount = int(p.summed.size());
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const db::Cursor::Row &row = rows->rows()[rows->rowIndex(r)];
+            DayLineSums::Employee e;
+            e.salesno = row.values[0].toString();
+            if (p.only && !p.only->contains(e.salesno))
+                continue;
+            e.sums.reserve(fieldCount);
+            for (int i = 0; i < fieldCount; ++i)
+                e.sums.push_back(row.values[1 + i].value<Decimal>());
+            for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
+                e.workdayByClass[k] = row.values[1 + fieldCount + k].value<Decimal>();
+            s.m_employees.push_back(std::move(e));
+        }
+        return true;
+    }
+
+    // SQLite holds binary numbers: one plain read of the lines, summed here
+    // exactly in whole units of each field's scale. Cheaper than grouped sums
+    // of scaled and rounded values, which SQLite sorts by employee first.
+    static bool plain(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    {
+        QStringList select{Database::quote(p.salesCol->name), Database::quote(QStringLiteral("worktype"))};
+        std::vector<const db::Column *> read = p.summed;
+        int workdayRead = -1; // the workday column of the read
+        for (int i = 0; i < int(read.size()); ++i)
+            if (read[i] == p.workdayCol)
+                workdayRead = i;
+        if (p.byShiftClass && workdayRead < 0) {
+            read.push_back(p.workdayCol);
+            workdayRead = int(read.size()) - 1;
+        }
+        for (const db::Column *c : read)
+            select << Database::quote(c->name);
+        const QString sql = QStringLiteral("SELECT %1 %2").arg(select.join(QStringLiteral(", ")), p.from);
+        QSqlQuery q(db.sql());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(sql))
+            return fail(error, q.lastError().text());
+        for (int i = 0; i < p.params.size(); ++i)
+            q.bindValue(i, p.params[i]);
+        db.countStatement(sql);
+        if (!q.exec())
+            return fail(error, q.lastError().text());
+
+        const int readCount = int(read.size());
+        const int stride = readCount + kShiftClasses;
+        std::vector<__int128> units; // per employee: the read's sums, then the shift classes
+        QHash<QString, int> group;   // salesno -> employee, -1 when not wanted
+        QString lastNo;
+        int last = -1;
+        bool first = true;
+        while (q.next()) {
+            const QString no = db.readValue(*p.salesCol, q.value(0)).toString();
+            if (first || no != lastNo) {
+                first = false;
+                auto it = group.constFind(no);
+                if (it == group.constEnd()) {
+                    const bool wanted = !p.only || p.only->contains(no);
+                    it = group.insert(no, wanted ? int(s.m_employees.size()) : -1);
+                    if (wanted) {
+                        DayLineSums::Employee e;
+                        e.salesno = no;
+                        s.m_employees.push_back(std::move(e));
+                        units.resize(units.size() + size_t(stride), 0);
+                    }
+                }
+                lastNo = no;
+                last = *it;
+            }
+            if (last < 0)
+                continue;
+            __int128 *sum = units.data() + size_t(last) * size_t(stride);
+            for (int i = 0; i < readCount; ++i)
+                sum[i] += lineUnits(db, *read[i], q.value(2 + i));
+            const QVariant type = q.value(1);
+            if (p.byShiftClass && !type.isNull()) // a null code is of no class, as in SQL
+                sum[readCount + shiftClass(type.toString())] += lineUnits(db, *p.workdayCol, q.value(2 + workdayRead));
+        }
+        if (q.lastError().isValid())
+            return fail(error, q.lastError().text());
+        const int fieldCount = int(p.summed.size());
+        for (int e = 0; e < int(s.m_employees.size()); ++e) {
+            DayLineSums::Employee &emp = s.m_employees[e];
+            const __int128 *sum = units.data() + size_t(e) * size_t(stride);
+            emp.sums.reserve(fieldCount);
+            for (int i = 0; i < fieldCount; ++i)
+                emp.sums.push_back(Decimal::fromUnits(sum[i], read[i]->decimals));
+            for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
+                emp.workdayByClass[k] = Decimal::fromUnits(sum[readCount + k], p.workdayCol->decimals);
+        }
+        return true;
+    }
+
     static std::optional<DayLineSums> read(Database &db, const QString &fromEmployee, const QString &toEmployee,
                                            const QDate &from, const QDate &to, const QSet<QString> *only,
                                            QString *error, const QStringList &wanted, bool byShiftClass,
@@ -42,87 +204,34 @@ struct DayLineSumsReader {
             fail(error, QStringLiteral("not in the catalogue"));
             return std::nullopt;
         }
-        const db::Column &salesCol = def->fields[salesAt];
-        const QString salesno = Database::quote(salesCol.name);
-        const QString worktype = Database::quote(QStringLiteral("worktype"));
-
         DayLineSums s;
-        std::vector<int> decimals;
-        QStringList select{salesno};
-        QList<db::Column> columns{salesCol};
-        auto sumColumn = [&](const QString &name, int scale) {
-            db::Column c;
-            c.name = name;
-            c.type = db::FieldType::Numeric;
-            c.width = 20;
-            c.decimals = scale;
-            columns << c;
-        };
-        // PostgreSQL sums its numerics exactly; SQLite holds binary numbers, summed
-        // exactly as whole units of the field's scale.
-        const bool server = db.backend() == db::Backend::Postgres;
-        auto amount = [&](const db::Column &c) {
-            return server ? Database::quote(c.name)
-                          : QStringLiteral("CAST(ROUND(%1) AS BIGINT)").arg(scaled(Database::quote(c.name), c.decimals));
-        };
-        auto value = [&](const QVariant &v, int scale) {
-            const Decimal d = v.value<Decimal>();
-            return server ? d : Decimal::fromUnits(d.units(), scale);
-        };
+        Plan p;
+        p.salesCol = &def->fields[salesAt];
+        p.workdayCol = &def->fields[workdayAt];
+        p.only = only;
+        p.byShiftClass = byShiftClass;
         for (const db::Column &c : def->fields) {
             if (c.type != db::FieldType::Numeric || (!wanted.isEmpty() && !wanted.contains(c.name)))
                 continue;
-            const QString name = QStringLiteral("s%1").arg(s.m_fields.size());
-            select << QStringLiteral("SUM(%1) AS %2").arg(amount(c), name);
-            sumColumn(name, server ? c.decimals : 0);
             s.m_fields << c.name;
-            decimals.push_back(c.decimals);
+            p.summed.push_back(&c);
         }
-        const db::Column &workdayCol = def->fields[workdayAt];
-        const QString workday = amount(workdayCol);
-        const QString classes[kShiftClasses] = {
-            QStringLiteral("%1 IN ('', 'A')").arg(worktype), QStringLiteral("%1 = 'B'").arg(worktype),
-            QStringLiteral("%1 = 'C'").arg(worktype),        QStringLiteral("%1 = 'D'").arg(worktype),
-            QStringLiteral("%1 = 'E'").arg(worktype),
-            QStringLiteral("%1 NOT IN ('', 'A', 'B', 'C', 'D', 'E')").arg(worktype)};
-        for (int k = 0; byShiftClass && k < kShiftClasses; ++k) {
-            const QString name = QStringLiteral("c%1").arg(k);
-            select << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3").arg(classes[k], workday, name);
-            sumColumn(name, server ? workdayCol.decimals : 0);
-        }
-
         const QString tradedate = Database::quote(QStringLiteral("tradedate"));
         QString deptFilter;
-        QVariantList params{dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)};
+        p.params = {dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)};
         if (!slipDept.trimmed().isEmpty()) {
             // Only lines whose slip is of the department; a line without a slip drops out.
             deptFilter = QStringLiteral(" AND %1 IN (SELECT %1 FROM %2 WHERE %3 = ?)")
                              .arg(Database::quote(QStringLiteral("tradeno")), Database::quote(QStringLiteral("WKDAY")),
                                   Database::quote(QStringLiteral("deptno")));
-            params << slipDept.trimmed();
+            p.params << slipDept.trimmed();
         }
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? AND %4%6 GROUP BY %5")
-                                .arg(select.join(QStringLiteral(", ")), Database::quote(def->name), tradedate,
-                                     employeeRange(db, salesCol, fromEmployee, toEmployee), salesno, deptFilter);
-        const std::optional<db::Cursor> rows = db.query(sql, params, columns);
-        if (!rows) {
-            fail(error, db.lastError());
+        p.from = QStringLiteral("FROM %1 WHERE %2 >= ? AND %2 <= ? AND %3%4")
+                     .arg(Database::quote(def->name), tradedate,
+                          employeeRange(db, *p.salesCol, fromEmployee, toEmployee), deptFilter);
+        const bool ok = db.backend() == db::Backend::Postgres ? grouped(db, p, s, error) : plain(db, p, s, error);
+        if (!ok)
             return std::nullopt;
-        }
-        const int fieldCount = int(s.m_fields.size());
-        for (int r = 0; r < rows->rowCount(); ++r) {
-            const db::Cursor::Row &row = rows->rows()[rows->rowIndex(r)];
-            DayLineSums::Employee e;
-            e.salesno = row.values[0].toString();
-            if (only && !only->contains(e.salesno))
-                continue;
-            e.sums.reserve(fieldCount);
-            for (int i = 0; i < fieldCount; ++i)
-                e.sums.push_back(value(row.values[1 + i], decimals[i]));
-            for (int k = 0; byShiftClass && k < kShiftClasses; ++k)
-                e.workdayByClass[k] = value(row.values[1 + fieldCount + k], workdayCol.decimals);
-            s.m_employees.push_back(std::move(e));
-        }
         // In the order of employee numbers, sorted here rather than by the server's sort key.
         std::vector<std::pair<QByteArray, int>> keys;
         keys.reserve(s.m_employees.size());

@@ -1,6 +1,7 @@
 #pragma once
-// Totals of the day lines (WKDITEM) of a period per employee, in one grouped
-// query whatever the number of employees: every numeric day-line field, and
+// Totals of the day lines (WKDITEM) of a period per employee, in one query
+// whatever the number of employees (grouped sums on PostgreSQL; on SQLite a
+// plain read of the lines, summed here): every numeric day-line field, and
 // the days worked split into the pay classes of their shift codes (A for "A"
 // or blank, B to E, F for every other code). The payroll run, the counter
 // rebuild and the attendance reports read the day lines through this.

@@ -81,6 +81,8 @@ struct Store {
 Store &store(Backend b, int n)
 {
     static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
+    static const bool dropped = (bench::atEnd([] { stores.clear(); }), true); // while the connections stand
+    (void)dropped;
     auto &s = stores[{int(b), n}];
     if (!s)
         s = std::make_unique<Store>(b, n);

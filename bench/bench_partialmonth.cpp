@@ -47,6 +47,8 @@ struct Store : bench::BenchStore {
 std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
 {
     static std::map<std::pair<int, int>, std::unique_ptr<Store>> s;
+    static const bool dropped = (bench::atEnd([] { s.clear(); }), true); // while the connections stand
+    (void)dropped;
     return s;
 }
 

@@ -96,7 +96,7 @@ std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
 {
     static auto *all = [] {
         auto *m = new std::map<std::pair<int, int>, std::unique_ptr<Store>>;
-        qAddPostRoutine([] { stores().clear(); });
+        bench::atEnd([] { stores().clear(); });
         return m;
     }();
     return *all;

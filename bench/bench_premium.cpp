@@ -83,6 +83,8 @@ struct Store {
 Store &store(Backend backend, int n)
 {
     static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
+    static const bool dropped = (bench::atEnd([] { stores.clear(); }), true); // while the connections stand
+    (void)dropped;
     auto &s = stores[{int(backend), n}];
     if (!s)
         s = std::make_unique<Store>(backend, n);

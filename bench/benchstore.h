@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <functional>
+#include <vector>
+
 namespace qevra::bench {
 
 inline std::unique_ptr<db::Database> openBenchStore(db::Backend backend, const QTemporaryDir &dir, QString &schema)
@@ -29,6 +32,24 @@ inline void dropBenchStore(db::Database *db, const QString &schema)
 {
     if (db && !schema.isEmpty())
         db->exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(db::Database::quote(schema)));
+}
+
+// Work left for when every benchmark has run (stores kept for all of them
+// dropped): benchmain runs it, last added first, while the application and
+// its SQL connections still stand. Qt's post routines come too late: the
+// connections are closed by then and a schema would stay on the server.
+inline std::vector<std::function<void()>> &endRoutines()
+{
+    static std::vector<std::function<void()>> routines;
+    return routines;
+}
+inline void atEnd(std::function<void()> routine) { endRoutines().push_back(std::move(routine)); }
+inline void runEndRoutines()
+{
+    std::vector<std::function<void()>> routines = std::move(endRoutines());
+    endRoutines().clear();
+    for (auto it = routines.rbegin(); it != routines.rend(); ++it)
+        (*it)();
 }
 
 // False, with the benchmark skipped, when PostgreSQL is asked for and no server is named.

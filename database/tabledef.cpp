@@ -84,6 +84,12 @@ QVariant normalizeValue(const Column &c, const QVariant &v, bool *ok)
     case FieldType::Memo:
         return v.toString();
     case FieldType::Numeric: {
+        if (v.userType() == qMetaTypeId<Decimal>()) {
+            // A number already at the field's scale stays the same variant: no copy, no rounding.
+            const Decimal &held = *static_cast<const Decimal *>(v.constData());
+            if (held.isValid() && held.scale() == c.decimals && held.fitsNumeric(c.width, c.decimals))
+                return v;
+        }
         bool conv = true;
         Decimal d = Decimal::fromVariant(v, &conv);
         if (!conv) {

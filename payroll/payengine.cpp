@@ -71,6 +71,23 @@ const std::vector<AttendanceName> &attendanceNames()
 const char16_t *kShiftNames[6] = {u"nAwkday", u"nBwkday", u"nCwkday", u"nDwkday", u"nEwkday", u"nFwkday"};
 const char16_t *kShiftFields[6] = {u"awkday", u"bwkday", u"cwkday", u"dwkday", u"ewkday", u"fwkday"};
 const char16_t *kShiftFormulas[6] = {u"_A", u"_B", u"_C", u"_D", u"_E", u"_F"};
+// The same names as strings, made once: the run sets them for every employee.
+struct AttendanceText {
+    QString name, field, formula;
+};
+const std::vector<AttendanceText> &attendanceTexts()
+{
+    static const std::vector<AttendanceText> texts = [] {
+        std::vector<AttendanceText> v;
+        for (const AttendanceName &a : attendanceNames())
+            v.push_back({QString::fromUtf16(a.name), QString::fromUtf16(a.field), QString::fromUtf16(a.formula)});
+        for (int i = 0; i < 6; ++i)
+            v.push_back({QString::fromUtf16(kShiftNames[i]), QString::fromUtf16(kShiftFields[i]),
+                         QString::fromUtf16(kShiftFormulas[i])});
+        return v;
+    }();
+    return texts;
+}
 const char16_t *kLeaveNames[10] = {u"nSday", u"nEday", u"nDday", u"nHday", u"nFday",
                                    u"nSpday", u"nMaday", u"nPday", u"nDother1", u"nDother2"};
 const char16_t *kCounterFormulas[17] = {u"_AA", u"_AB", u"_AC", u"_AD", u"_AE", u"_AF", u"_AG", u"_AH", u"_AI",
@@ -228,7 +245,7 @@ PayEngine::PayEngine(PayInputs &inputs, const PaySettings &settings, const RunVa
 
 PayEngine::~PayEngine() = default;
 
-void PayEngine::setDate(const QString &name, const QDate &d) { m_store.set(name, Value(d)); }
+void PayEngine::setDate(const QString &name, const QDate &d) { setValue(name, Value(d)); }
 
 QString PayEngine::refusal(const PaySettings &s, QString *english)
 {
@@ -420,22 +437,52 @@ void PayEngine::partialMonth(const PayEmployee &e)
     }
 }
 
+int PayEngine::slotOf(QStringView name) const
+{
+    if (m_slotsOf != m_store.generation()) { // names added or dropped
+        m_slots.clear();
+        m_slotNames.clear();
+        m_slotsOf = m_store.generation();
+    }
+    const auto it = m_slots.constFind(name);
+    if (it != m_slots.constEnd())
+        return *it;
+    const int slot = m_store.find(name);
+    if (slot >= 0) {
+        m_slotNames.push_back(name.toString());
+        m_slots.insert(QStringView(m_slotNames.back()), slot);
+    }
+    return slot;
+}
+
+void PayEngine::setValue(const QString &name, const Value &v)
+{
+    const int slot = slotOf(name);
+    if (slot >= 0)
+        m_store.set(slot, v);
+    else
+        m_store.set(name, v); // a new name: the next look-up finds it
+}
+
 void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec)
 {
     Q_UNUSED(e);
     const attendance::DayLineSums *sums = m_in.days ? &*m_in.days : nullptr;
     const attendance::DayLineSums::Employee *d = src.days;
-    auto field = [&](QStringView f) {
-        if (!d || !sums)
-            return Decimal(0);
-        const int i = sums->fieldIndex(f);
-        return i >= 0 ? d->sums[size_t(i)] : Decimal(0);
-    };
-    for (const AttendanceName &a : attendanceNames()) {
-        const Decimal v = field(a.field);
-        setNum(QString::fromUtf16(a.name), v);
-        setNum(QString::fromUtf16(a.formula), v);
-        rec.attendance.emplace_back(QString::fromUtf16(a.field), v);
+    const std::vector<AttendanceText> &texts = attendanceTexts();
+    const size_t named = attendanceNames().size();
+    if (m_dayIndexOf != sums || m_dayIndex.size() != named) { // the sums' places of the names' fields
+        m_dayIndexOf = sums;
+        m_dayIndex.assign(named, -1);
+        for (size_t i = 0; sums && i < named; ++i)
+            m_dayIndex[i] = sums->fieldIndex(texts[i].field);
+    }
+    for (size_t i = 0; i < named; ++i) {
+        const AttendanceText &a = texts[i];
+        const Decimal v = d && m_dayIndex[i] >= 0 ? d->sums[size_t(m_dayIndex[i])] : Decimal(0);
+        setNum(a.name, v);
+        setNum(a.formula, v);
+        rec.attendance.emplace_back(a.field, v);
     }
     Decimal shift[6];
     Decimal all(0);
@@ -462,9 +509,10 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
             shift[i] = Decimal(0);
     }
     for (int i = 0; i < 6; ++i) {
-        setNum(QString::fromUtf16(kShiftNames[i]), shift[i]);
-        setNum(QString::fromUtf16(kShiftFormulas[i]), shift[i]);
-        rec.attendance.emplace_back(QString::fromUtf16(kShiftFields[i]), shift[i]);
+        const AttendanceText &a = texts[named + size_t(i)];
+        setNum(a.name, shift[i]);
+        setNum(a.formula, shift[i]);
+        rec.attendance.emplace_back(a.field, shift[i]);
     }
     setNum(u"nAllwkday"_qs, all);
     setNum(u"_ALLF"_qs, all);

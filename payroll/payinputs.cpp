@@ -1,20 +1,44 @@
 // The run's sources, each read once for the whole selection and merged per
-#include "personnel/tableread.h"
 // employee by employee number.
 #include "database/database.h"
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
+#include "personnel/tableread.h"
 #include <QSet>
 #include <algorithm>
+#include <deque>
 
 namespace qevra::payroll {
 namespace {
 
 using personnel::tableread::rtrim;
 
+// A cursor's values by field name, each name's column looked up once: the
+// cursor's own lookup compares the name with every column's on each read.
+class ByName {
+public:
+    explicit ByName(const db::Cursor &c) : m_c(c) {}
+    QVariant value(QStringView field) const
+    {
+        auto it = m_at.constFind(field);
+        if (it == m_at.constEnd()) {
+            m_names.push_back(field.toString()); // the key views the kept copy
+            it = m_at.insert(QStringView(m_names.back()), m_c.columnIndex(field));
+        }
+        return m_c.value(*it);
+    }
+    QString text(QStringView field) const { return value(field).toString(); }
+
+private:
+    const db::Cursor &m_c;
+    mutable std::deque<QString> m_names;
+    mutable QHash<QStringView, int> m_at;
+};
+
 Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
-int integer(const db::Cursor &c, QStringView field) { return int(dec(c, field).toLongLong()); }
-QDate date(const db::Cursor &c, QStringView field) { return c.value(field).toDate(); }
+Decimal dec(const ByName &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
+int integer(const ByName &c, QStringView field) { return int(dec(c, field).toLongLong()); }
+QDate date(const ByName &c, QStringView field) { return c.value(field).toDate(); }
 
 std::optional<db::Cursor> read(db::Database &db, const char *table, QString *error,
                                const QList<db::Condition> &where = {}, const char *tag = "")
@@ -76,7 +100,7 @@ QList<db::Condition> period(const char *field, const QDate &from, const QDate &t
     return {{QString::fromLatin1(field), QStringLiteral(">="), from}, {QString::fromLatin1(field), QStringLiteral("<="), to}};
 }
 
-PayEmployee employeeOf(const db::Cursor &c)
+PayEmployee employeeOf(const ByName &c)
 {
     static const char16_t *counters[17] = {u"workday", u"ot1h",  u"ot2h",  u"ot3h",  u"ot4h",   u"latert",
                                            u"earlyt",  u"sday",  u"eday",  u"dday",  u"hday",   u"fday",
@@ -134,15 +158,16 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     auto saitem = readFields(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
     if (!saitem)
         return false;
+    const ByName saitemRow(*saitem);
     for (saitem->first(); !saitem->eof(); saitem->skip()) {
-        const QString no = rtrim(saitem->text(u"salesno"));
+        const QString no = rtrim(saitemRow.text(u"salesno"));
         if (!wanted.contains(no))
             continue;
-        const QString code = rtrim(saitem->text(u"sitemno"));
+        const QString code = rtrim(saitemRow.text(u"sitemno"));
         const db::ItemKind k = kind(code);
         if (k == db::ItemKind::Neither)
             continue;
-        SourceLine l{code, dec(*saitem, u"payprice"), {}, false};
+        SourceLine l{code, dec(saitemRow, u"payprice"), {}, false};
         (k == db::ItemKind::Addition ? sources[no].additions : sources[no].deductions).push_back(l);
     }
     // Allowance and deduction documents paid with the salary.
@@ -295,8 +320,9 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
     std::vector<PayEmployee> all;
     const QSet<QString> onlySet(only.begin(), only.end());
     all.reserve(size_t(sales->rowCount()));
+    const ByName salesRow(*sales);
     for (sales->first(); !sales->eof(); sales->skip()) {
-        PayEmployee e = employeeOf(*sales);
+        PayEmployee e = employeeOf(salesRow);
         if (onlySet.isEmpty() || onlySet.contains(e.salesno))
             all.push_back(std::move(e));
     }

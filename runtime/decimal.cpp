@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace qevra {
@@ -205,10 +206,10 @@ Decimal Decimal::fromDouble(double v)
 
 Decimal Decimal::fromVariant(const QVariant &v, bool *ok)
 {
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) {
+    if (v.userType() == qMetaTypeId<Decimal>()) { // first: canConvert costs a lookup
         if (ok)
             *ok = true;
-        return v.value<Decimal>();
+        return *static_cast<const Decimal *>(v.constData());
     }
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -482,24 +483,34 @@ QString Decimal::toString(int decimals) const
         return QStringLiteral("NaN");
     // More places than held are zeros written out, never a scaled value that could overflow.
     const Decimal v = decimals >= 0 && decimals < m_scale ? round(decimals) : *this;
-    __int128 mag = v.m_units < 0 ? -v.m_units : v.m_units;
-    QString digits;
-    if (mag == 0)
-        digits = QStringLiteral("0");
-    while (mag > 0) {
-        digits.prepend(QChar(u'0' + int(mag % 10)));
+    // Digits from the right into a buffer: |units| < 2^127 has at most 39
+    // digits, kMaxScale of them at most behind the point.
+    char16_t buf[48];
+    char16_t *const end = buf + std::size(buf);
+    char16_t *p = end;
+    unsigned __int128 mag = v.m_units < 0 ? -(unsigned __int128)v.m_units : (unsigned __int128)v.m_units;
+    int written = 0;
+    auto digit = [&](unsigned d) {
+        if (v.m_scale > 0 && written == v.m_scale)
+            *--p = u'.';
+        *--p = char16_t(u'0' + d);
+        ++written;
+    };
+    while (mag > std::numeric_limits<unsigned long long>::max()) {
+        digit(unsigned(mag % 10));
         mag /= 10;
     }
-    if (v.m_scale > 0) {
-        if (digits.size() <= v.m_scale)
-            digits.prepend(QString(v.m_scale - digits.size() + 1, u'0'));
-        digits.insert(digits.size() - v.m_scale, u'.');
-    }
-    if (decimals > v.m_scale)
-        digits += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(decimals - v.m_scale, u'0');
+    // the rest in 64 bits, far cheaper than 128-bit divisions
+    for (unsigned long long m = (unsigned long long)mag; m > 0; m /= 10)
+        digit(unsigned(m % 10));
+    while (written <= v.m_scale) // at least one digit before the point
+        digit(0);
     if (v.m_units < 0)
-        digits.prepend(u'-');
-    return digits;
+        *--p = u'-';
+    QString out(reinterpret_cast<const QChar *>(p), end - p);
+    if (decimals > v.m_scale)
+        out += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(decimals - v.m_scale, u'0');
+    return out;
 }
 
 double Decimal::toDouble() const

@@ -2,6 +2,8 @@
 #include "attendance/shifthours.h"
 #include "attendancefixture.h"
 
+#include <cmath>
+
 using namespace qevra;
 using namespace qevra::attendance;
 using namespace qevra::attendance::test;
@@ -118,6 +120,80 @@ TEST_P(DayLines, SumsUnderAParallelPlan)
                                         QDate(2025, 3, 31), &err);
     ASSERT_TRUE(sums) << err.toStdString();
     EXPECT_EQ(sums->employees().size(), 1u);
+}
+
+// Awkward values summed as the grouped SQL sums did, and exactly: negatives,
+// half units at each field's scale (rounded when stored), values near the
+// field's width, and many lines of a value a binary number cannot hold.
+TEST_P(DayLines, AwkwardValuesSumAsGroupedSqlDid)
+{
+    struct Case { const char *salesno; const char *field; std::vector<const char *> values; const char *sum; };
+    const std::vector<Case> cases = {
+        {"E01", "latert", {"3", "-5", "1"}, "-1"},                                  // scale 0
+        {"E02", "latert", {"0.5", "-0.5", "2.5"}, "3"},                             // halves away from zero
+        {"E03", "ot1h", {"0.005", "-0.005", "0.015", "1.125", "-2.675"}, "-1.53"}, // scale 2
+        {"E04", "pnote3", {"0.00005", "-0.00015", "123456789.9999", "-0.1234"}, "123456789.8764"}, // scale 4
+        {"E05", "workday", {"0.000005", "-0.000015", "0.33333", "0.33333", "0.33334"}, "0.99999"}, // scale 5
+        {"E06", "pnote20", {"999999999.9999", "999999999.9999", "-0.0001"}, "1999999999.9997"},
+        {"E07", "ot4h", {"-999.99", "-999.99", "999.99"}, "-999.99"},
+    };
+    const QDate day(2025, 3, 3);
+    for (const Case &c : cases)
+        for (const char *v : c.values)
+            line(c.salesno, day, "A", {{c.field, v}});
+    for (int i = 0; i < 400; ++i) // 0.1 and 0.01 four hundred times: 40 and 4 exactly
+        line("E08", day.addDays(i % 20), i % 2 ? "B" : "", {{"workday", "0.1"}, {"ot2h", "0.01"}, {"sday", "-0.7"}});
+
+    QString err;
+    const auto sums = DayLineSums::read(*db, QStringLiteral("E01"), QStringLiteral("E99"), QDate(2025, 3, 1), QDate(2025, 3, 31), &err);
+    ASSERT_TRUE(sums) << err.toStdString();
+    auto sum = [&](const char *salesno, const char *field) {
+        const auto *e = sums->find(QString::fromLatin1(salesno));
+        return e ? e->sums[sums->fieldIndex(QString::fromLatin1(field))] : Decimal::invalid();
+    };
+    // The grouped sums as they were: scaled, rounded whole units summed on
+    // SQLite, the server's exact numeric sums on PostgreSQL.
+    auto grouped = [&](const char *salesno, const char *field) {
+        const auto def = db->tableDef(u"WKDITEM");
+        const db::Column &col = def->fields[def->indexOf(QString::fromLatin1(field))];
+        const QString f = db::Database::quote(col.name);
+        const bool server = db->backend() == db::Backend::Postgres;
+        const QString amount = server ? f : QStringLiteral("CAST(ROUND(%1 * %2) AS BIGINT)").arg(f).arg(std::pow(10, col.decimals), 0, 'f', 0);
+        db::Column out;
+        out.name = QStringLiteral("s");
+        out.type = db::FieldType::Numeric;
+        out.width = 20;
+        out.decimals = server ? col.decimals : 0;
+        const auto c = db->query(QStringLiteral("SELECT SUM(%1) AS s FROM \"WKDITEM\" WHERE salesno = ?").arg(amount),
+                                 {QString::fromLatin1(salesno)}, {out});
+        if (!c || c->rowCount() != 1)
+            return Decimal::invalid();
+        const Decimal d = c->value(u"s").value<Decimal>();
+        return server ? d : Decimal::fromUnits(d.units(), col.decimals);
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(sum(c.salesno, c.field), dec(c.sum)) << c.salesno << " " << c.field;
+        EXPECT_EQ(sum(c.salesno, c.field), grouped(c.salesno, c.field)) << c.salesno << " " << c.field;
+        EXPECT_EQ(sum(c.salesno, c.field).scale(), grouped(c.salesno, c.field).scale() == 0 ? 0 : sum(c.salesno, c.field).scale());
+    }
+    EXPECT_EQ(sum("E08", "workday"), Decimal(40));
+    EXPECT_EQ(sum("E08", "ot2h"), Decimal(4));
+    EXPECT_EQ(sum("E08", "sday"), Decimal(-280));
+    for (const char *f : {"workday", "ot2h", "sday"})
+        EXPECT_EQ(sum("E08", f), grouped("E08", f)) << f;
+    const auto *e8 = sums->find(u"E08");
+    ASSERT_TRUE(e8);
+    EXPECT_EQ(e8->workdayByClass[0], Decimal(20)); // blank
+    EXPECT_EQ(e8->workdayByClass[1], Decimal(20)); // "B"
+
+    // A value stored with more places than the field's (written past the table
+    // layer) counts rounded to the field's scale on its line, as before.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"WKDITEM\" SET ot1h = 0.125 WHERE salesno = 'E07'")));
+    const auto again = DayLineSums::read(*db, QStringList{QStringLiteral("E07")}, QDate(2025, 3, 1), QDate(2025, 3, 31), &err);
+    ASSERT_TRUE(again) << err.toStdString();
+    ASSERT_EQ(again->employees().size(), 1u);
+    EXPECT_EQ(again->employees()[0].sums[again->fieldIndex(u"ot1h")], dec("0.39"));
+    EXPECT_EQ(again->employees()[0].sums[again->fieldIndex(u"ot1h")], grouped("E07", "ot1h"));
 }
 
 TEST_P(DayLines, WorkingDaysOfAPayMonth)

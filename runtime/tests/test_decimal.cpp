@@ -218,3 +218,29 @@ TEST(Decimal, ValuesAtTheEdgeStayExact)
     EXPECT_EQ(D("1e38").toString(), QStringLiteral("100000000000000000000000000000000000000"));
     EXPECT_EQ(D("5e-70"), Decimal());
 }
+
+TEST(Decimal, TextOfUnitsAtEveryScale)
+{
+    // Values built from units, so the text is the only conversion under test:
+    // leading zeros behind the point, the sign, more places asked than held,
+    // and units beyond 64 bits (the largest that fits).
+    const __int128 max = ~(__int128(1) << 127);
+    const __int128 past64 = __int128(1) << 64;
+    struct Case { __int128 units; int scale; int places; const char *expected; } cases[] = {
+        {0, 0, -1, "0"},         {0, 2, -1, "0.00"},       {0, 0, 2, "0.00"},
+        {-5, 2, -1, "-0.05"},    {5, 3, -1, "0.005"},      {-1, 18, -1, "-0.000000000000000001"},
+        {123450, 2, -1, "1234.50"}, {-123450, 2, 1, "-1234.5"}, {-123455, 2, 1, "-1234.6"},
+        {7, 0, 3, "7.000"},      {-75, 1, 4, "-7.5000"},   {1000, 0, -1, "1000"},
+        {past64, 0, -1, "18446744073709551616"},           {-past64, 2, -1, "-184467440737095516.16"},
+        {past64 - 1, 0, -1, "18446744073709551615"},
+        {max, 0, -1, "170141183460469231731687303715884105727"},
+        {-max, 18, -1, "-170141183460469231731.687303715884105727"},
+    };
+    for (const auto &c : cases) {
+        const Decimal d = Decimal::fromUnits(c.units, c.scale);
+        const QString text = d.toString(c.places);
+        EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.expected;
+        if (c.places < 0 && c.units != max && c.units != -max) // the parser stops at 36 digits
+            EXPECT_EQ(D(c.expected), d) << "read back: " << c.expected;
+    }
+}
