@@ -11,27 +11,6 @@
 
 namespace qevra::db {
 
-namespace {
-
-// The key's placeholder, typed on PostgreSQL (a VALUES list outside an
-// insert would take it as text).
-QString keyMark(const Column &c, Backend b)
-{
-    if (b != Backend::Postgres)
-        return QStringLiteral("?");
-    switch (c.type) {
-    case FieldType::Numeric:
-        return QStringLiteral("CAST(? AS NUMERIC)");
-    case FieldType::Integer:
-    case FieldType::Logical:
-        return QStringLiteral("CAST(? AS INTEGER)");
-    default:
-        return QStringLiteral("CAST(? AS TEXT)");
-    }
-}
-
-} // namespace
-
 bool addByKey(Database &db, QStringView table, QStringView keyField, const QStringList &fields,
               const std::vector<KeyAmounts> &entries, qint64 *changed)
 {
@@ -91,7 +70,7 @@ bool addByKey(Database &db, QStringView table, QStringView keyField, const QStri
 
     const Backend b = db.backend();
     const QString t = Database::quote(def->name);
-    QStringList sets, marks{keyMark(key, b)};
+    QStringList sets, marks{typedMark(key, b)};
     for (qsizetype i = 0; i < cols.size(); ++i) {
         const QString f = Database::quote(cols[i].name);
         const QString sum = QStringLiteral("COALESCE(%1.%2, 0) + v.column%3").arg(t, f).arg(i + 2);

@@ -30,13 +30,6 @@ int rowsPerStatement(Backend backend, int perRow)
     return std::max(1, std::min(wanted, parameterLimit(backend)) / std::max(1, perRow));
 }
 
-namespace {
-
-// Rows of one insert on PostgreSQL, where the values go as arrays.
-constexpr size_t kPostgresArrayRows = 5000;
-
-// A placeholder typed for PostgreSQL, where values in a VALUES list outside an
-// insert would otherwise be taken as text.
 QString typedMark(const Column &c, Backend b)
 {
     if (b != Backend::Postgres)
@@ -54,6 +47,11 @@ QString typedMark(const Column &c, Backend b)
         return QStringLiteral("CAST(? AS TEXT)");
     }
 }
+
+namespace {
+
+// Rows of one insert on PostgreSQL, where the values go as arrays.
+constexpr size_t kPostgresArrayRows = 5000;
 
 // What one executed statement gave: the values of its first result column
 // (when asked for) and the rows it changed.

@@ -41,6 +41,10 @@ int parameterLimit(Backend backend);
 // limit, and short on SQLite, where long statements cost more a row.
 int rowsPerStatement(Backend backend, int perRow);
 
+// A placeholder typed for PostgreSQL, where values in a VALUES list outside an
+// insert would otherwise be taken as text.
+QString typedMark(const Column &c, Backend b);
+
 // The bound values of row `row` of a batch (Database::bindValue's output),
 // appended to `bound`; false with `error` refuses the batch.
 using BoundRow = std::function<bool(size_t row, QVariantList &bound, QString *error)>;

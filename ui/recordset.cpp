@@ -155,7 +155,11 @@ void reportReadFailure(const QString &error)
     msgbox(QStringLiteral("W資料無法重新讀取:") + error, QStringLiteral("WThe data cannot be read again: ") + error);
 }
 
-QString edgeKey(db::Database &database, QStringView table, QStringView field, bool last)
+namespace {
+
+// The first key of `field` in its order (the last with `last`), past `after`
+// when one is given.
+QString firstKey(db::Database &database, QStringView table, QStringView field, bool last, const QString *after)
 {
     const auto def = database.tableDef(table);
     const int at = def ? def->indexOf(field) : -1;
@@ -163,26 +167,27 @@ QString edgeKey(db::Database &database, QStringView table, QStringView field, bo
         return {};
     const db::Column &kc = def->fields[at];
     const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              last ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                                     {}, {kc});
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(db::Database::quote(kc.name), db::Database::quote(def->name));
+    QVariantList params;
+    if (after) {
+        sql += QStringLiteral(" WHERE %1 > %2").arg(order, database.orderParameter(kc));
+        params.append(*after);
+    }
+    sql += QStringLiteral(" ORDER BY %1 %2 LIMIT 1").arg(order, last ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const auto rows = database.query(sql, params, {kc});
     return rows && rows->rowCount() ? rows->value(0).toString() : QString();
+}
+
+} // namespace
+
+QString edgeKey(db::Database &database, QStringView table, QStringView field, bool last)
+{
+    return firstKey(database, table, field, last, nullptr);
 }
 
 QString keyAfter(db::Database &database, QStringView table, QStringView field, const QString &key)
 {
-    const auto def = database.tableDef(table);
-    const int at = def ? def->indexOf(field) : -1;
-    if (at < 0)
-        return {};
-    const db::Column &kc = def->fields[at];
-    const QString order = database.orderExpression(kc, db::Database::quote(kc.name));
-    const auto rows = database.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > %4 ORDER BY %3 LIMIT 1")
-                                         .arg(db::Database::quote(kc.name), db::Database::quote(def->name), order,
-                                              database.orderParameter(kc)),
-                                     {key}, {kc});
-    return rows && rows->rowCount() ? rows->value(0).toString() : QString();
+    return firstKey(database, table, field, false, &key);
 }
 
 bool RecordSet::findKey(const QString &key)

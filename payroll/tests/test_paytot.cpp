@@ -237,24 +237,30 @@ TEST_P(Paytot, ShortcutsTakeTheirPairAndTheRightsTest)
     w->release();
 }
 
+// A batch command's result: E001 with one 500 allowance on the run's pay date.
+PayRunCommandResult oneAllowance(PayRunContext &c)
+{
+    PayRecord r;
+    r.salesno = QStringLiteral("E001");
+    r.tradedate = c.run.payday;
+    r.pmonth = c.run.pmonth;
+    PayRecordLine l;
+    l.sitemno = QStringLiteral("B01");
+    l.price = l.saleprice = Decimal(500);
+    l.tradeqty = Decimal(1);
+    r.additions.push_back(l);
+    r.settle();
+    c.records.push_back(r);
+    return PayRunCommandResult{};
+}
+
 TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
 {
     QList<RunValues> calls;
     const PayRunCommand previous =
         PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), [&calls](PayRunContext &c) {
             calls.append(c.run);
-            PayRecord r;
-            r.salesno = QStringLiteral("E001");
-            r.tradedate = c.run.payday;
-            r.pmonth = c.run.pmonth;
-            PayRecordLine l;
-            l.sitemno = QStringLiteral("B01");
-            l.price = l.saleprice = Decimal(500);
-            l.tradeqty = Decimal(1);
-            r.additions.push_back(l);
-            r.settle();
-            c.records.push_back(r);
-            return PayRunCommandResult{};
+            return oneAllowance(c);
         });
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
@@ -298,20 +304,7 @@ TEST_P(Paytot, RecordNumbersTakeThePrefixAsThePayWindowDoes)
 {
     ui->flag(362, "a");
     const PayRunCommand previous =
-        PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), [](PayRunContext &c) {
-            PayRecord r;
-            r.salesno = QStringLiteral("E001");
-            r.tradedate = c.run.payday;
-            r.pmonth = c.run.pmonth;
-            PayRecordLine l;
-            l.sitemno = QStringLiteral("B01");
-            l.price = l.saleprice = Decimal(500);
-            l.tradeqty = Decimal(1);
-            r.additions.push_back(l);
-            r.settle();
-            c.records.push_back(r);
-            return PayRunCommandResult{};
-        });
+        PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), oneAllowance);
     auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
     w->fgetkey1->setValue(u"W0001"_s);
