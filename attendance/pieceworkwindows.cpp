@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/keyeditor.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -249,18 +250,10 @@ void QtyWindow::loadNames()
 void QtyWindow::dataOpened()
 {
     loadNames();
-    ui::CellEditor employee;
-    employee.kind = ui::CellEditor::Kind::Key;
-    employee.pshowform = QStringLiteral("seeksales");
-    employee.pshowselect = QStringLiteral("SALES");
-    employee.pshowkey = QStringLiteral("salesno");
-    xbrowse1->setCellEditor(CEmployee, employee);
-    ui::CellEditor kind;
-    kind.kind = ui::CellEditor::Kind::Key;
-    kind.pshowform = QStringLiteral("seekwktype");
-    kind.pshowselect = QStringLiteral("WORKTYPE");
-    kind.pshowkey = QStringLiteral("qitemno");
-    xbrowse1->setCellEditor(CKind, kind);
+    xbrowse1->setCellEditor(CEmployee, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"),
+                                                     QStringLiteral("salesno")));
+    xbrowse1->setCellEditor(CKind, ui::keyEditor(QStringLiteral("seekwktype"), QStringLiteral("WORKTYPE"),
+                                                 QStringLiteral("qitemno")));
     ui::CellEditor formats;
     formats.kind = ui::CellEditor::Kind::Combo;
     formats.items = incomeFormats();
