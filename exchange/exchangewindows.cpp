@@ -27,22 +27,9 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLi
     dates = selection.dates;
     numbers = selection.numbers;
     salarytype = selection.salarytype;
-    folder = new ui::GetKey(this);
-    folder->setCaption(QStringLiteral("匯出路徑"));
-    folder->Label1->setFixedWidth(cellX(10));
-    // Paths longer than the box's 50 characters are kept whole, not cut.
-    folder->Text1->setMaxLength(kPathLength);
-    place(folder, 8, 2, 70, 1.6);
-    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
-    place(namesLabel, 10.4, 2, 10, 1.6);
-    for (int k = 0; k < 5; ++k) {
-        auto *n = new QLineEdit(this);
-        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
-        n->setReadOnly(true);
-        n->installEventFilter(this);
-        place(n, 10.2 + 2 * k, 12, 20, 1.6);
-        names << n;
-    }
+    const ExportTargets targets = addExportTargets(this, 5);
+    folder = targets.folder;
+    names = targets.names;
     auto *note = new QLabel(QStringLiteral("<請儘量避免重覆傳輸>"), this);
     note->setStyleSheet(QStringLiteral("color: #a00000"));
     place(note, 12, 36, 30, 1.6);
@@ -51,7 +38,6 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLi
     place(okbtn, 16, 40, 10, 2.5);
     place(closebtn, 16, 56, 10, 2.5);
     dates->xendno->installEventFilter(this);
-    folder->Text1->installEventFilter(this);
     connect(okbtn, &QPushButton::clicked, this, &EmployeeExportWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -37,28 +37,15 @@ PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("pay
     numbers = range(QStringLiteral("員工代號 從"), 5.4);
     numbers->xbeginno->setMaxLength(10);
     numbers->xendno->setMaxLength(10);
-    folder = new ui::GetKey(this);
-    folder->setCaption(QStringLiteral("匯出路徑"));
-    folder->Label1->setFixedWidth(cellX(10));
-    folder->Text1->setMaxLength(kPathLength);
-    place(folder, 8, 2, 70, 1.6);
-    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
-    place(namesLabel, 10.4, 2, 10, 1.6);
-    for (int k = 0; k < 3; ++k) {
-        auto *n = new QLineEdit(this);
-        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
-        n->setReadOnly(true);
-        n->installEventFilter(this);
-        place(n, 10.2 + 2 * k, 12, 20, 1.6);
-        names << n;
-    }
+    const ExportTargets targets = addExportTargets(this, 3);
+    folder = targets.folder;
+    names = targets.names;
     okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
     closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
     place(okbtn, 16.5, 40, 10, 2.5);
     place(closebtn, 16.5, 56, 10, 2.5);
     dates->xendno->installEventFilter(this);
     months->xendno->installEventFilter(this);
-    folder->Text1->installEventFilter(this);
     connect(okbtn, &QPushButton::clicked, this, &PayExportWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -3,10 +3,13 @@
 #include "database/database.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "ui/entryboxes.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace qevra::exchange {
 
@@ -44,6 +47,29 @@ QVariant extreme(db::Database &db, const char *table, const char *field, bool ma
         return {};
     c->first();
     return c->value(0);
+}
+
+ExportTargets addExportTargets(ui::StdForms *form, int count)
+{
+    ExportTargets t;
+    t.folder = new ui::GetKey(form);
+    t.folder->setCaption(QStringLiteral("匯出路徑"));
+    t.folder->Label1->setFixedWidth(form->cellX(10));
+    // Paths longer than the box's 50 characters are kept whole, not cut.
+    t.folder->Text1->setMaxLength(kPathLength);
+    t.folder->Text1->installEventFilter(form);
+    form->place(t.folder, 8, 2, 70, 1.6);
+    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), form);
+    form->place(namesLabel, 10.4, 2, 10, 1.6);
+    for (int k = 0; k < count; ++k) {
+        auto *n = new QLineEdit(form);
+        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
+        n->setReadOnly(true);
+        n->installEventFilter(form);
+        form->place(n, 10.2 + 2 * k, 12, 20, 1.6);
+        t.names << n;
+    }
+    return t;
 }
 
 } // namespace qevra::exchange
