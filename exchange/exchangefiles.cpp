@@ -49,6 +49,18 @@ const QStringList &employeeTables()
     return t;
 }
 
+bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResult &result)
+{
+    const db::TransferResult w = db::copyToTableFile(rows, path);
+    if (!w.ok()) {
+        result.message = QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + w.error.text();
+        return false;
+    }
+    result.files << path;
+    result.rows += w.rows;
+    return true;
+}
+
 ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode)
 {
     ExchangeResult result;
@@ -119,14 +131,8 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
                 out.addLoadedRow(r.recno, values);
             }
         }
-        const QString path = QDir(folder).filePath(exchangeFileName(end, k + 1, mode));
-        const db::TransferResult w = db::copyToTableFile(out, path);
-        if (!w.ok()) {
-            result.message = QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + w.error.text();
+        if (!writeExchangeFile(out, QDir(folder).filePath(exchangeFileName(end, k + 1, mode)), result))
             return result;
-        }
-        result.files << path;
-        result.rows += w.rows;
     }
     result.ok = true;
     result.message = QStringLiteral("S匯出成功!");

@@ -39,6 +39,10 @@ struct ExchangeResult {
     qint64 rows = 0;
 };
 
+// Writes one exchange file of the rows, replacing a file of that name; counts it
+// in the result, or puts the failure in its message and returns false.
+bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResult &result);
+
 // The five files B1..B5 into the folder, replacing files of the same names.
 // A folder text without a separator at its end is a folder too.
 ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode);

@@ -109,14 +109,8 @@ ExchangeResult exportPay(Database &db, const PayExport &x, datetext::Mode mode)
             result.message = QStringLiteral("W") + db.lastError();
             return result;
         }
-        const QString path = QDir(folder).filePath(names[k]);
-        const db::TransferResult w = db::copyToTableFile(*rows, path);
-        if (!w.ok()) {
-            result.message = QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + w.error.text();
+        if (!writeExchangeFile(*rows, QDir(folder).filePath(names[k]), result))
             return result;
-        }
-        result.files << path;
-        result.rows += w.rows;
     }
     result.ok = true;
     result.message = QStringLiteral("S匯出成功!");
