@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "output/reportkit.h"
+#include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
@@ -10,25 +11,13 @@ namespace qevra::personnel::certificates {
 namespace kit = output::kit;
 using db::Column;
 using db::Database;
+using tableread::fieldOf;
 
 namespace {
 
 QString q(const QString &n) { return Database::quote(n); }
 
-Column fieldOf(const Database &db, QStringView table, QStringView field)
-{
-    const auto def = db.tableDef(table);
-    const int at = def ? def->indexOf(field) : -1;
-    if (at >= 0)
-        return def->fields.at(at);
-    Column c;
-    c.name = field.toString();
-    c.type = db::FieldType::Character;
-    c.width = 20;
-    return c;
-}
-
-QString key10(const QString &t) { return cp950::padRight(cp950::left(t, 10), 10); }
+QString key10(const QString &t) { return cp950::padRight(t, 10); }
 
 // SALES rows of the condition with the department's name, by number.
 Certificates read(Database &db, const kit::Condition &where)
@@ -45,7 +34,7 @@ Certificates read(Database &db, const kit::Condition &where)
         select << QStringLiteral("s.") + q(f.name);
         names << f.name;
     }
-    Column dept = fieldOf(db, u"DEPT", u"deptname");
+    Column dept = fieldOf(db, u"DEPT", u"deptname", 20);
     columns << dept;
     select << QStringLiteral("d.") + q(QStringLiteral("deptname"));
     names << QStringLiteral("deptname");

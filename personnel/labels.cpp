@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "output/reportkit.h"
+#include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
@@ -12,23 +13,11 @@ namespace qevra::personnel::labels {
 namespace kit = output::kit;
 using db::Column;
 using db::Database;
+using tableread::fieldOf;
 
 namespace {
 
 QString q(const QString &name) { return Database::quote(name); }
-
-Column fieldOf(const Database &db, QStringView table, QStringView field)
-{
-    const auto def = db.tableDef(table);
-    const int at = def ? def->indexOf(field) : -1;
-    if (at >= 0)
-        return def->fields.at(at);
-    Column c;
-    c.name = field.toString();
-    c.type = db::FieldType::Character;
-    c.width = 10;
-    return c;
-}
 
 } // namespace
 
@@ -38,7 +27,7 @@ reports::PersonnelReport labelList(Database &db, const LabelInput &in)
 {
     reports::PersonnelReport r;
     r.layout = labelLayout(in.paper);
-    const QString from = cp950::padRight(cp950::left(in.salesFrom, 10), 10), to = cp950::padRight(cp950::left(in.salesTo, 10), 10);
+    const QString from = cp950::padRight(in.salesFrom, 10), to = cp950::padRight(in.salesTo, 10);
     const QString year = in.incomeYear.trimmed();
     r.values = {{QStringLiteral("nAddtype"), in.address == 2 ? 2 : 1}, {QStringLiteral("nPaperno"), in.paper == 2 ? 2 : 1},
                 {QStringLiteral("lcTyear"), in.incomeYear},       {QStringLiteral("cBsalesno"), from},

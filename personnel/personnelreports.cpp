@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "output/reportkit.h"
 #include "personnel/seniority.h"
+#include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/dateutil.h"
 #include "runtime/decimal.h"
@@ -18,6 +19,7 @@ namespace kit = output::kit;
 using db::Column;
 using db::Database;
 using db::FieldType;
+using tableread::fieldOf;
 
 namespace {
 
@@ -39,13 +41,6 @@ Column chr(const char *name, int width)
     c.type = FieldType::Character;
     c.width = width;
     return c;
-}
-
-Column fieldOf(const Database &db, QStringView table, QStringView field)
-{
-    const auto def = db.tableDef(table);
-    const int at = def ? def->indexOf(field) : -1;
-    return at >= 0 ? def->fields.at(at) : chr("x", 10);
 }
 
 // The rows of one select: every field of SALES, then the joined names.
@@ -506,7 +501,7 @@ std::vector<QList<QVariant>> totalByDept(const Rows &rows, const QList<int> &sum
     return out;
 }
 
-QString pad10(const QString &t) { return cp950::padRight(cp950::left(t, 10), 10); }
+QString pad10(const QString &t) { return cp950::padRight(t, 10); }
 
 } // namespace
 

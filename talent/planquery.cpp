@@ -76,7 +76,7 @@ void addCategoryItems(QComboBox &box, db::Cursor &trkd)
 {
     for (trkd.first(); !trkd.eof(); trkd.skip(1)) {
         const QString code = trkd.text(u"trkdno").trimmed();
-        box.addItem(cp950::padRight(cp950::left(code, 10), 10) + u' ' + trkd.text(u"trkdname").trimmed(), code);
+        box.addItem(cp950::padRight(code, 10) + u' ' + trkd.text(u"trkdname").trimmed(), code);
     }
 }
 

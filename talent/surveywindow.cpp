@@ -307,7 +307,7 @@ void SurveyWindow::goTo(const QString &number)
 
 void SurveyWindow::print()
 {
-    const QString number = cp950::padRight(cp950::left(records()->currentKey(), 14), 14);
+    const QString number = cp950::padRight(records()->currentKey(), 14);
     run().setPublic(QStringLiteral("lcTradeno"), number);
     ui::WindowRegistry::instance().openModal(QStringLiteral("ptrck"), {number}, cmdmenu1);
     session()->select(records()->mainAlias());

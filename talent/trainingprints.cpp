@@ -52,7 +52,7 @@ QString period(const QDate &from, const QDate &to)
     return qevra::run().dateText(from) + QStringLiteral(" 至 ") + qevra::run().dateText(to);
 }
 
-QString pad(const QString &t, int width) { return cp950::padRight(cp950::left(t, width), width); }
+QString pad(const QString &t, int width) { return cp950::padRight(t, width); }
 
 } // namespace
 

@@ -52,10 +52,10 @@ void registerBrowser(const QString &name, const QString &title, QList<ui::GridCo
 
 QString categoryAndItem(const QString &category, const QString &item)
 {
-    return cp950::padRight(cp950::left(category, 40), 40) + cp950::padRight(cp950::left(item, 60), 60);
+    return cp950::padRight(category, 40) + cp950::padRight(item, 60);
 }
 
-QString shortReflection(const QString &text) { return cp950::padRight(cp950::left(text, 60), 60); }
+QString shortReflection(const QString &text) { return cp950::padRight(text, 60); }
 
 // ------------------------------------------------------------------ survey numbers
 
@@ -91,7 +91,7 @@ SurveyNumberWindow::SurveyNumberWindow(bool query, QWidget *parent)
     connect(okbtn, &QPushButton::clicked, this, [this] {
         if (!fgetkey1->Text1->runPendingCheck())
             return;
-        pkeyvalue = cp950::padRight(cp950::left(fgetkey1->value().trimmed(), 14), 14);
+        pkeyvalue = cp950::padRight(fgetkey1->value().trimmed(), 14);
         if (m_query)
             run().setPublic(kResult, pkeyvalue);
         release();

@@ -27,7 +27,7 @@ void limitBytes(QLineEdit *box, int bytes)
 
 QString attachmentAnswer(const QString &kind, const QString &summary)
 {
-    return cp950::padRight(cp950::left(kind, 20), 20) + cp950::padRight(cp950::left(summary, 40), 40);
+    return cp950::padRight(kind, 20) + cp950::padRight(summary, 40);
 }
 
 AttachmentViewer::AttachmentViewer(int mode, const QString &k, const QString &s, const QString &path,
