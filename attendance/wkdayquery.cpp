@@ -13,6 +13,7 @@
 #include "ui/keyboxes.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
+#include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
 #include <QGridLayout>
@@ -210,13 +211,8 @@ private:
             ui::reportReadFailure(db.lastError());
             return QString(10, u' ');
         }
-        rows->first();
-        const QString keep = session()->selected();
-        session()->add(std::move(*rows), QStringLiteral("wkdaylist"));
-        ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkday"), {run().value(u"cTradeno")}, okbtn);
-        session()->close(QStringLiteral("wkdaylist"));
-        if (!keep.isEmpty())
-            session()->select(keep);
+        ui::openOverRows(*session(), std::move(*rows), QStringLiteral("wkdaylist"), QStringLiteral("lookwkday"),
+                         {run().value(u"cTradeno")}, okbtn);
         return run().value(u"cTradeno").toString();
     }
 };

@@ -1,12 +1,14 @@
 #include "output/reportkit.h"
 
 #include "output/expression.h"
+#include "output/reportwindow.h"
 #include "database/database.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
 #include <QBoxLayout>
@@ -295,6 +297,19 @@ const AdjustWindowRow *adjustRow(const QList<AdjustWindowRow> &rows, QStringView
         if (name.compare(r.name, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
+}
+
+ReportPlan builtReportPlan(ReportWindow &w, const QString &error, const QString &message, db::Cursor table, const QString &layout,
+                           const QVariantHash &values, QString *alias)
+{
+    if (!error.isEmpty()) {
+        ui::reportReadFailure(error);
+        return ReportPlan::none({}, {});
+    }
+    if (!message.isEmpty())
+        return ReportPlan::none(message, message);
+    table.first();
+    return ReportPlan::of({w.runOverTable(std::move(table), layout, values, alias)});
 }
 
 } // namespace qevra::output::kit

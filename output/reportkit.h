@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 #include <QVariantList>
 #include <functional>
 
@@ -30,7 +31,12 @@ class CustomisationWindow;
 }
 namespace qevra::db {
 class Database;
+class Cursor;
 struct Column;
+}
+namespace qevra::output {
+class ReportWindow;
+struct ReportPlan;
 }
 
 namespace qevra::output::kit {
@@ -114,5 +120,12 @@ ui::CustomisationWindow *makeAdjustWindow(const AdjustWindowRow &row);
 void registerAdjustWindows(const QList<AdjustWindowRow> &rows);
 // The row of a name among `rows`; nullptr when none.
 const AdjustWindowRow *adjustRow(const QList<AdjustWindowRow> &rows, QStringView name);
+
+// --- plans ---------------------------------------------------------------------
+// The plan of a built report on `w`: a failed read is reported and nothing
+// runs, a message stops the run with it, else one run over `table` (its
+// alias left in *alias).
+ReportPlan builtReportPlan(ReportWindow &w, const QString &error, const QString &message, db::Cursor table, const QString &layout,
+                           const QVariantHash &values, QString *alias);
 
 } // namespace qevra::output::kit

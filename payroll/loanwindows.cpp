@@ -16,6 +16,7 @@
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
+#include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
 #include <QEvent>
@@ -850,17 +851,10 @@ private:
         auto hits = session()->database().query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
         if (!hits)
             return {};
-        hits->first();
-        const QString keep = session()->selected();
-        session()->add(std::move(*hits), QStringLiteral("loanhits"));
-        session()->select(u"loanhits");
         run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-        ui::WindowRegistry::instance().openModal(m_repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"), {}, this);
-        const QString chosen = run().value(u"cTradeno").toString().trimmed();
-        session()->close(u"loanhits");
-        if (!keep.isEmpty())
-            session()->select(keep);
-        return chosen;
+        ui::openOverRows(*session(), std::move(*hits), QStringLiteral("loanhits"),
+                         m_repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"), {}, this);
+        return run().value(u"cTradeno").toString().trimmed();
     }
     bool m_repay;
 };

@@ -17,6 +17,7 @@
 #include "ui/checkdelegate.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
+#include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -602,16 +603,12 @@ private:
             msgbox(QStringLiteral("W資料不在檔內"), QStringLiteral("WThe data is not in the file"));
             return {};
         }
-        list->first();
-        const QString keep = session()->selected();
-        session()->add(std::move(*list), QStringLiteral("paymvlist"));
-        session()->select(u"paymvlist");
-        ui::WindowRegistry::instance().openModal(QStringLiteral("lookpaymv"), {}, this);
-        db::Cursor *shown = session()->cursor(u"paymvlist");
-        const QString chosen = shown && !shown->eof() ? rtrim(shown->text(u"tradeno")) : QString();
-        session()->close(u"paymvlist");
-        if (!keep.isEmpty())
-            session()->select(keep);
+        QString chosen;
+        ui::openOverRows(*session(), std::move(*list), QStringLiteral("paymvlist"), QStringLiteral("lookpaymv"), {}, this,
+                         [&](db::Cursor *shown) {
+                             if (shown && !shown->eof())
+                                 chosen = rtrim(shown->text(u"tradeno"));
+                         });
         return chosen;
     }
 };

@@ -10,6 +10,7 @@
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
+#include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
 #include <QComboBox>
@@ -201,13 +202,8 @@ private:
             ui::reportReadFailure(db.lastError());
             return QString(10, u' ');
         }
-        rows->first();
-        const QString keep = session()->selected();
-        session()->add(std::move(*rows), QStringLiteral("paylist"));
-        ui::WindowRegistry::instance().openModal(QStringLiteral("lookpay"), {run().value(u"cTradeno")}, okbtn);
-        session()->close(QStringLiteral("paylist"));
-        if (!keep.isEmpty())
-            session()->select(keep);
+        ui::openOverRows(*session(), std::move(*rows), QStringLiteral("paylist"), QStringLiteral("lookpay"), {run().value(u"cTradeno")},
+                         okbtn);
         return run().value(u"cTradeno").toString();
     }
 };

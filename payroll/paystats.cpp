@@ -168,6 +168,16 @@ db::Cursor fromRows(const QList<Column> &columns, const output::RowSource &rows)
     return t;
 }
 
+// The report's table from `rows`, or its no-data message when there are none.
+StatsReport tableOrNoData(StatsReport r, const QList<Column> &columns, const output::RowSource &rows)
+{
+    if (rows.rowCount() == 0)
+        r.message = kNoData;
+    else
+        r.table = fromRows(columns, rows);
+    return r;
+}
+
 QString paddedKey(const QString &k, int width) { return cp950::padRight(k, width); }
 
 // An employee-number key that sorts in CP950 order as bytes.
@@ -600,12 +610,7 @@ StatsReport periodPayouts(Database &db, const PayoutInput &in, const StatsSettin
         return r;
     const output::RowList totals =
         kit::totalInKeyOrder(lines, {QStringLiteral("salesno"), QStringLiteral("sitemno")}, {QStringLiteral("price1"), QStringLiteral("price2")});
-    if (totals.rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
-    r.table = fromRows(columns, totals);
-    return r;
+    return tableOrNoData(std::move(r), columns, totals);
 }
 
 // ---------------------------------------------------------------- ptpysit
@@ -709,12 +714,7 @@ StatsReport itemTotals(Database &db, const ItemTotalsInput &in, const StatsSetti
         }
     }
     const output::RowList ordered = kit::totalInKeyOrder(rows, {QStringLiteral("sitemno"), QStringLiteral("nside")}, {});
-    if (ordered.rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
-    r.table = fromRows(columns, ordered);
-    return r;
+    return tableOrNoData(std::move(r), columns, ordered);
 }
 
 // ---------------------------------------------------------------- psaitem
@@ -1294,12 +1294,7 @@ StatsReport departmentItems(Database &db, const DeptItemsInput &in, const StatsS
     }
     const output::RowList totals =
         kit::totalInKeyOrder(rows, {QStringLiteral("deptno"), QStringLiteral("sitemno")}, {QStringLiteral("price"), QStringLiteral("tamount")});
-    if (totals.rowCount() == 0) {
-        r.message = kNoData;
-        return r;
-    }
-    r.table = fromRows(columns, totals);
-    return r;
+    return tableOrNoData(std::move(r), columns, totals);
 }
 
 } // namespace qevra::payroll::stats

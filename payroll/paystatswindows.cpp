@@ -393,14 +393,7 @@ stats::StatsReport PayStatsWindow::report(const output::ReportSelection &s) cons
 output::ReportPlan PayStatsWindow::plan(const output::ReportSelection &s)
 {
     stats::StatsReport r = report(s);
-    if (!r.error.isEmpty()) {
-        ui::reportReadFailure(r.error);
-        return output::ReportPlan::none({}, {});
-    }
-    if (!r.message.isEmpty())
-        return output::ReportPlan::none(r.message, r.message);
-    r.table.first();
-    return output::ReportPlan::of({runOverTable(std::move(r.table), r.layout, r.values, &m_lastAlias)});
+    return kit::builtReportPlan(*this, r.error, r.message, std::move(r.table), r.layout, r.values, &m_lastAlias);
 }
 
 void registerPayStatsWindows()

@@ -6,6 +6,7 @@
 #include "runtime/runenv.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
+#include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -174,17 +175,9 @@ QString WkpayQueryWindow::search()
     auto hits = allowanceHits(session()->database(), b, e, employee->value().left(10));
     if (!hits)
         return {};
-    hits->first();
-    const QString keep = session()->selected();
-    session()->add(std::move(*hits), QStringLiteral("wkpayhits"));
-    session()->select(u"wkpayhits");
     run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkpay"), {}, this);
-    const QString chosen = run().value(u"cTradeno").toString().trimmed();
-    session()->close(u"wkpayhits");
-    if (!keep.isEmpty())
-        session()->select(keep);
-    return chosen;
+    ui::openOverRows(*session(), std::move(*hits), QStringLiteral("wkpayhits"), QStringLiteral("lookwkpay"), {}, this);
+    return run().value(u"cTradeno").toString().trimmed();
 }
 
 void registerWkpayFinders()
