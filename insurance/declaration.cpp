@@ -5,6 +5,7 @@
 #include "database/docno.h"
 #include "database/locks.h"
 #include "insurance/columns.h"
+#include "insurance/premiumrules.h"
 #include "output/files/fixedwidth.h"
 #include "output/files/values.h"
 #include "runtime/cp950.h"
@@ -29,8 +30,7 @@ namespace {
 
 const QStringList &types()
 {
-    static const QStringList t{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
-    return t;
+    return incomeTypeCodes();
 }
 
 RecordLayout headerLayout()
