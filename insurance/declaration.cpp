@@ -12,6 +12,7 @@
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
+#include "runtime/msgbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -323,6 +324,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             continue;
         Built b;
         b.type = t;
+        msgbox(u"C類別%1轉檔中......請稍後"_s.arg(t), u"CType %1 being written......please wait"_s.arg(t));
         int seq = 0;
         for (Line &l : it->second) {
             ++lineNo;
