@@ -5,12 +5,14 @@
 #include "database/docno.h"
 #include "database/locks.h"
 #include "insurance/columns.h"
+#include "insurance/premiumrules.h"
 #include "output/files/fixedwidth.h"
 #include "output/files/values.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
+#include "runtime/msgbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +31,7 @@ namespace {
 
 const QStringList &types()
 {
-    static const QStringList t{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
-    return t;
+    return incomeTypeCodes();
 }
 
 RecordLayout headerLayout()
@@ -323,6 +324,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             continue;
         Built b;
         b.type = t;
+        msgbox(u"C類別%1轉檔中......請稍後"_s.arg(t), u"CType %1 being written......please wait"_s.arg(t));
         int seq = 0;
         for (Line &l : it->second) {
             ++lineNo;

@@ -1,6 +1,7 @@
 #include "insurance/declarationreports.h"
 
 #include "database/database.h"
+#include "insurance/premiumrules.h"
 #include "output/reportkit.h"
 #include "runtime/decimal.h"
 
@@ -41,8 +42,7 @@ QVariant blankOf(const db::Column &c)
 
 const QStringList &declarationFormTypes()
 {
-    static const QStringList t{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
-    return t;
+    return incomeTypeCodes();
 }
 
 QString declarationFormTypeName(const QString &type)

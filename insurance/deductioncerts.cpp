@@ -1,6 +1,7 @@
 #include "insurance/deductioncerts.h"
 
 #include "database/database.h"
+#include "insurance/premiumrules.h"
 #include "output/reportkit.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -45,8 +46,7 @@ std::shared_ptr<output::RowList> tableOf(const QStringList &fields, const std::v
 
 const QStringList &deductionTypes()
 {
-    static const QStringList t{u"62"_s, u"63"_s, u"65"_s, u"66"_s, u"67"_s, u"68"_s};
-    return t;
+    return incomeTypeCodes();
 }
 
 QString deductionLayout(int format, bool filingCopy)

@@ -25,6 +25,17 @@ const std::vector<IncomeTypeName> &incomeTypes()
     return types;
 }
 
+const QStringList &incomeTypeCodes()
+{
+    static const QStringList codes = [] {
+        QStringList c;
+        for (const IncomeTypeName &t : incomeTypes())
+            c << QString::fromUtf16(t.code);
+        return c;
+    }();
+    return codes;
+}
+
 QString incomeType(const QString &format, bool partTimer, const QString &current)
 {
     const QString f = format.trimmed().toUpper();

@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qevra::insurance {
@@ -36,6 +37,8 @@ struct IncomeTypeName {
     const char16_t *name;
 };
 const std::vector<IncomeTypeName> &incomeTypes();
+// Their codes alone, in the same order.
+const QStringList &incomeTypeCodes();
 
 // The type of an allowance line given an income format: "9A"/"9B" 65, "51"
 // 68, "50" 62 (63 for a part-timer), "5A"/"5B"/"5C"/"52" 67, "54" 66; any

@@ -129,9 +129,6 @@ void addEmployee(QHash<QString, SettlementEmployee> &into, const db::Cursor::Row
         into.insert(who, {r.values[21].toInt() == 1, r.values[22].toInt() == 1, Decimal::fromVariant(r.values[23])});
 }
 
-const QString kTypes[] = {QStringLiteral("62"), QStringLiteral("63"), QStringLiteral("65"),
-                          QStringLiteral("66"), QStringLiteral("67"), QStringLiteral("68")};
-
 } // namespace
 
 SettlementOptions SettlementOptions::read() { return read(run()); }
@@ -147,8 +144,7 @@ SettlementOptions SettlementOptions::read(const RunEnv &env)
 
 const QStringList &settlementTypes()
 {
-    static const QStringList t(std::begin(kTypes), std::end(kTypes));
-    return t;
+    return incomeTypeCodes();
 }
 
 QString samountField(const QString &type) { return QStringLiteral("samount") + type; }
@@ -399,7 +395,7 @@ void amountTotals(const SettlementOptions &o, SettlementViews v)
 {
     const int d = o.premium.amountDecimals;
     Decimal stamo;
-    for (const QString &t : kTypes) {
+    for (const QString &t : settlementTypes()) {
         const Decimal s = sumRounded(v.withholding, u"amount", d, [&](const db::Cursor &c) { return txt(c, u"addfmt") == t; });
         v.header.setValue(samountField(t), dv(s));
         if (t == u"62")
@@ -414,7 +410,7 @@ void baseTotals(const SettlementOptions &o, SettlementViews v)
 {
     const int d = o.premium.amountDecimals;
     Decimal all;
-    for (const QString &t : kTypes) {
+    for (const QString &t : settlementTypes()) {
         const Decimal s = sumRounded(v.withholding, u"baddhifee", d, [&](const db::Cursor &c) {
             return txt(c, u"addfmt") == t && !num(c, u"addhifee").isZero();
         });
@@ -427,7 +423,7 @@ void baseTotals(const SettlementOptions &o, SettlementViews v)
 void premiumTotals(const SettlementOptions &o, SettlementViews v)
 {
     const int d = o.premium.amountDecimals;
-    for (const QString &t : kTypes)
+    for (const QString &t : settlementTypes())
         v.header.setValue(spayField(t), dv(sumRounded(v.withholding, u"addhifee", d,
                                                       [&](const db::Cursor &c) { return txt(c, u"addfmt") == t; })));
 }

@@ -1042,7 +1042,7 @@ void registerSettlementWindows()
         w->setSession(session);
         return w;
     });
-    ui::registerSortedBrowse(u"lookciabrs"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s);
+    ui::registerSortedBrowse(u"lookciabrs"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s, u"補充保費結算資料瀏覽"_s);
     reg.registerWindow(u"seekciadd"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
         ui::SelectionSpec s;
         s.name = u"seekciadd"_s;
