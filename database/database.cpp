@@ -818,47 +818,6 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
     return keys.join(QStringLiteral(", "));
 }
 
-namespace {
-
-// Decimal::toString(decimals), written into one buffer: a batch binds
-// hundreds of thousands of numbers.
-QString numericText(const Decimal &d, int decimals)
-{
-    if (!d.isValid() || d.scale() > 40 || decimals > 40)
-        return d.toString(decimals);
-    const Decimal v = decimals >= 0 && decimals < d.scale() ? d.round(decimals) : d;
-    if (!v.isValid() || v.scale() > 40)
-        return d.toString(decimals);
-    const int scale = v.scale();
-    char16_t buf[128];
-    char16_t *end = buf + std::size(buf);
-    char16_t *p = end;
-    if (decimals > scale) {
-        for (int i = scale; i < decimals; ++i)
-            *--p = u'0';
-        if (scale == 0)
-            *--p = u'.';
-    }
-    unsigned __int128 mag = v.units() < 0 ? -(unsigned __int128)v.units() : (unsigned __int128)v.units();
-    int written = 0;
-    do {
-        *--p = char16_t(u'0' + int(mag % 10));
-        mag /= 10;
-        ++written;
-        if (scale > 0 && written == scale) {
-            // Every place of the fraction is out: the point, then at least one whole digit.
-            *--p = u'.';
-            if (mag == 0)
-                *--p = u'0';
-        }
-    } while (mag > 0 || (scale > 0 && written < scale));
-    if (v.units() < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), end - p);
-}
-
-} // namespace
-
 QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) const
 {
     if (c.nullable && v.isNull() && v.isValid()) {
@@ -867,7 +826,7 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     }
     switch (c.type) {
     case FieldType::Numeric:
-        *out = numericText(Decimal::fromVariant(v), c.decimals);
+        *out = Decimal::fromVariant(v).toString(c.decimals);
         break;
     case FieldType::Date: {
         const QDate d = v.toDate();

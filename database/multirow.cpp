@@ -1,6 +1,7 @@
 #include "database/multirow.h"
 
 #include "database/database.h"
+#include "database/placeholders.h"
 #include "runtime/decimal.h"
 
 #include <QHash>
@@ -457,7 +458,7 @@ bool insertBoundRows(Database &db, const QString &table, const QList<Column> &co
     QStringList names;
     for (const Column &c : columns)
         names << Database::quote(c.name);
-    const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+    const QString one = u'(' + placeholders(columns.size()) + u')';
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Database::quote(table), names.join(u','));
     auto statement = [&](size_t rows) {
         return head + QStringList(qsizetype(rows), one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");

@@ -46,19 +46,12 @@ Condition agreesWithAny(const QString &fieldSql, int width, const QStringList &t
     return c;
 }
 
-namespace {
-bool ascii(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-} // namespace
-
 QString plainText(const db::Database &db, const QString &expression)
 {
     return expression + (db.backend() == db::Backend::Postgres ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
 }
 
-Condition codeRange(const db::Database &db, const db::Column &field, const QString &qualified, const QString &from,
+Condition codeRange(const db::Database &db, const db::Column &, const QString &qualified, const QString &from,
                     const QString &to)
 {
     // A null text would bind as SQL NULL.
@@ -69,12 +62,7 @@ Condition codeRange(const db::Database &db, const db::Column &field, const QStri
     const QString a = bound(from), b = bound(to);
     Condition c;
     c.params << a << b;
-    // Against ASCII bounds UTF-8 and CP950 order every text alike.
-    if (ascii(a) && ascii(b)) {
-        c.sql = QStringLiteral("%1 >= ? AND %1 <= ?").arg(plainText(db, qualified));
-        return c;
-    }
-    c.sql = QStringLiteral("%1 >= %2 AND %1 <= %2").arg(db.orderExpression(field, qualified), db.orderParameter(field));
+    c.sql = db.codeRange(qualified, a, b);
     return c;
 }
 

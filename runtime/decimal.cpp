@@ -484,10 +484,19 @@ QString Decimal::toString(int decimals) const
     // More places than held are zeros written out, never a scaled value that could overflow.
     const Decimal v = decimals >= 0 && decimals < m_scale ? round(decimals) : *this;
     // Digits from the right into a buffer: |units| < 2^127 has at most 39
-    // digits, kMaxScale of them at most behind the point.
-    char16_t buf[48];
+    // digits, kMaxScale of them at most behind the point; the places asked
+    // beyond the scale go in first when they fit.
+    char16_t buf[96];
     char16_t *const end = buf + std::size(buf);
     char16_t *p = end;
+    const int pad = decimals > v.m_scale ? decimals - v.m_scale : 0;
+    const bool padInBuffer = pad > 0 && pad <= 48;
+    if (padInBuffer) {
+        for (int i = 0; i < pad; ++i)
+            *--p = u'0';
+        if (v.m_scale == 0)
+            *--p = u'.';
+    }
     unsigned __int128 mag = v.m_units < 0 ? -(unsigned __int128)v.m_units : (unsigned __int128)v.m_units;
     int written = 0;
     auto digit = [&](unsigned d) {
@@ -508,8 +517,8 @@ QString Decimal::toString(int decimals) const
     if (v.m_units < 0)
         *--p = u'-';
     QString out(reinterpret_cast<const QChar *>(p), end - p);
-    if (decimals > v.m_scale)
-        out += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(decimals - v.m_scale, u'0');
+    if (pad > 0 && !padInBuffer)
+        out += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(pad, u'0');
     return out;
 }
 
