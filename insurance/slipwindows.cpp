@@ -9,6 +9,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/keyeditor.h"
 #include "ui/checkdelegate.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
@@ -124,12 +125,7 @@ void SlipWindow::dataOpened()
             m_names.insert(v[0].toString().trimmed(), v[1].toString());
         }
     // The employee cell: the picker seeksales, a number not in SALES refused.
-    ui::CellEditor employee;
-    employee.kind = ui::CellEditor::Kind::Key;
-    employee.pshowform = QStringLiteral("seeksales");
-    employee.pshowselect = QStringLiteral("SALES");
-    employee.pshowkey = QStringLiteral("salesno");
-    xbrowse1->setCellEditor(4, employee);
+    xbrowse1->setCellEditor(4, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno")));
     for (int column : {1, 2})
         xbrowse1->Grid1->setItemDelegateForColumn(column, new ui::CheckDelegate(xbrowse1->Grid1, ui::CheckDelegate::nonZero));
     if (!in(m_kind))

@@ -11,6 +11,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
@@ -111,12 +112,7 @@ void JobsWindow::dataOpened()
     const QString dec = getmark(265, 1);
     run().setPublic(QStringLiteral("cPridec"), dec);
     run().setPublic(QStringLiteral("cPripic"), priceMask(dec.trimmed().toInt()));
-    ui::CellEditor grade;
-    grade.kind = ui::CellEditor::Kind::Key;
-    grade.pshowform = QStringLiteral("seekjobg");
-    grade.pshowselect = QStringLiteral("JOBGRADE");
-    grade.pshowkey = QStringLiteral("jobno");
-    xbrowse1->setCellEditor(2, grade);
+    xbrowse1->setCellEditor(2, ui::keyEditor(QStringLiteral("seekjobg"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno")));
     personnel::setColumnWidths(xbrowse1, {6, 12, 18, 40});
     fpointer1->browse = [this] { browse(); };
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {

@@ -11,6 +11,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -183,18 +184,8 @@ db::Cursor *SalbwWindow::lines() const { return records() ? records()->item(0) :
 void SalbwWindow::dataOpened()
 {
     loadNames(records()->database(), m_names, m_subjects);
-    ui::CellEditor employee;
-    employee.kind = ui::CellEditor::Kind::Key;
-    employee.pshowform = QStringLiteral("seeksales");
-    employee.pshowselect = QStringLiteral("SALES");
-    employee.pshowkey = QStringLiteral("salesno");
-    xbrowse1->setCellEditor(BEmployee, employee);
-    ui::CellEditor subject;
-    subject.kind = ui::CellEditor::Kind::Key;
-    subject.pshowform = QStringLiteral("seekbitem");
-    subject.pshowselect = QStringLiteral("BITEM");
-    subject.pshowkey = QStringLiteral("bitemno");
-    xbrowse1->setCellEditor(BSubject, subject);
+    xbrowse1->setCellEditor(BEmployee, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno")));
+    xbrowse1->setCellEditor(BSubject, ui::keyEditor(QStringLiteral("seekbitem"), QStringLiteral("BITEM"), QStringLiteral("bitemno")));
     personnel::setColumnWidths(xbrowse1, {10, 12, 6, 16, 11, 11, 24});
     QTableView *g = xbrowse1->Grid1;
     showLineNames(g, m_names, BName, BEmployee, m_subjects, BSubjectName, BSubject);

@@ -7,6 +7,7 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
 #include "ui/keyboxes.h"
@@ -156,11 +157,7 @@ void OttranWindow::dataOpened()
                          {QStringLiteral("payprice"), QStringLiteral("金額")},
                          {QStringLiteral("remnote"), QStringLiteral("備註")},
                          {QStringLiteral("wkpno"), QStringLiteral("津貼單號")}});
-    ui::CellEditor employee;
-    employee.kind = ui::CellEditor::Kind::Key;
-    employee.pshowform = QStringLiteral("seeksales");
-    employee.pshowselect = QStringLiteral("SALES");
-    employee.pshowkey = QStringLiteral("salesno");
+    const ui::CellEditor employee = ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno"));
     xbrowse1->setCellEditor(2, employee);
     xbrowse2->setCellEditor(2, employee);
     ui::CellEditor item;

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keyboxes.h"
+#include "ui/modalrows.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -450,14 +451,8 @@ private:
                          [](const auto &a, const auto &b) { return cp950::compare(a.first, b.first) < 0; });
         for (auto &f : found)
             list.addLoadedRow(0, f.second);
-        list.first();
-        const QString keep = session()->selected();
-        session()->add(std::move(list), QStringLiteral("stermlist"));
-        session()->select(u"stermlist");
-        const QString answer = ui::WindowRegistry::instance().openModal(QStringLiteral("looksterm"), {}, this);
-        session()->close(u"stermlist");
-        if (!keep.isEmpty())
-            session()->select(keep);
+        const QString answer =
+            ui::openOverRows(*session(), std::move(list), QStringLiteral("stermlist"), QStringLiteral("looksterm"), {}, this);
         return answer.trimmed() == u"NOSHOW" ? QString() : answer.trimmed();
     }
 };

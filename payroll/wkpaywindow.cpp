@@ -18,6 +18,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "tax/taxwindows.h"
+#include "ui/keyeditor.h"
 #include "ui/keylookup.h"
 #include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
@@ -227,18 +228,8 @@ void WkpayWindow::loadNames()
 void WkpayWindow::dataOpened()
 {
     loadNames();
-    ui::CellEditor employee;
-    employee.kind = ui::CellEditor::Kind::Key;
-    employee.pshowform = QStringLiteral("seeksales");
-    employee.pshowselect = QStringLiteral("SALES");
-    employee.pshowkey = QStringLiteral("salesno");
-    xbrowse1->setCellEditor(CEmployee, employee);
-    ui::CellEditor item;
-    item.kind = ui::CellEditor::Kind::Key;
-    item.pshowform = QStringLiteral("seeksitem");
-    item.pshowselect = QStringLiteral("SITEM");
-    item.pshowkey = QStringLiteral("sitemno");
-    xbrowse1->setCellEditor(CItem, item);
+    xbrowse1->setCellEditor(CEmployee, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno")));
+    xbrowse1->setCellEditor(CItem, ui::keyEditor(QStringLiteral("seeksitem"), QStringLiteral("SITEM"), QStringLiteral("sitemno")));
     ui::CellEditor formats;
     formats.kind = ui::CellEditor::Kind::Combo;
     for (const IncomeFormat &f : allowanceFormats())

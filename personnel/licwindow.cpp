@@ -13,6 +13,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
@@ -191,12 +192,7 @@ void SalesLicWindow::dataOpened()
     if (auto types = session()->database().selectTable(u"LICTYPE", u"lictypen"))
         session()->add(std::move(*types), kTypes, QStringLiteral("LICTYPE"));
     session()->select(records()->mainAlias());
-    ui::CellEditor type;
-    type.kind = ui::CellEditor::Kind::Key;
-    type.pshowform = QStringLiteral("seeklictype");
-    type.pshowselect = QStringLiteral("LICTYPE");
-    type.pshowkey = QStringLiteral("licno");
-    xbrowse1->setCellEditor(2, type);
+    xbrowse1->setCellEditor(2, ui::keyEditor(QStringLiteral("seeklictype"), QStringLiteral("LICTYPE"), QStringLiteral("licno")));
     setColumnWidths(xbrowse1, {5, 10, 16, 15, 14, 14, 16, 8});
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int row, int column) {
         db::Cursor *lines = records()->item(0);

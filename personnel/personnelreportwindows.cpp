@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "database/tempnames.h"
+#include "output/reportkit.h"
 #include "output/families/editing.h"
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
@@ -430,14 +431,7 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
 output::ReportPlan PersonnelReportWindow::plan(const output::ReportSelection &s)
 {
     reports::PersonnelReport r = report(s);
-    if (!r.error.isEmpty()) {
-        ui::reportReadFailure(r.error);
-        return output::ReportPlan::none({}, {});
-    }
-    if (!r.message.isEmpty())
-        return output::ReportPlan::none(r.message, r.message);
-    r.table.first();
-    return output::ReportPlan::of({runOverTable(std::move(r.table), r.layout, r.values, &m_lastAlias)});
+    return output::kit::builtReportPlan(*this, r.error, r.message, std::move(r.table), r.layout, r.values, &m_lastAlias);
 }
 
 void registerPersonnelReportWindows()
