@@ -386,7 +386,7 @@ void PayEngine::partialMonth(const PayEmployee &e)
 {
     if (!m_set.partialMonth)
         return;
-    const QDate B = m_store.get(u"lcBdayno").date(), E = m_store.get(u"lcEdayno").date();
+    const QDate B = stored(u"lcBdayno").date(), E = stored(u"lcEdayno").date();
     const QDate L = e.leftdate, S = e.startdate;
     const QDate Ls = e.labordate.isValid() ? e.labordate : e.startdate;
     const QDate Le = e.lbrenddate.isValid() ? e.lbrenddate : e.leftdate;
@@ -431,7 +431,7 @@ void PayEngine::partialMonth(const PayEmployee &e)
     setNum(u"nUwday"_qs, Decimal(0));
     if (m_set.separateAttendance) {
         const bool wpart =
-            cases(m_store.get(u"lcBwkday").date(), m_store.get(u"lcEwkday").date(), &uw, &ulab);
+            cases(stored(u"lcBwkday").date(), stored(u"lcEwkday").date(), &uw, &ulab);
         setNum(u"nUwday"_qs, uw);
         setNum(u"_Wrate"_qs, wpart ? uw / num(u"nTotWrange") : Decimal(1));
     }
@@ -829,7 +829,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
             const bool labour = sameCode(l.sitemno, m_set.laborItem) && m_set.laborByInsuredDays;
             Decimal t = prorated(c, a, labour ? umdayLab : umday);
             if (sameCode(l.sitemno, m_set.healthItem) && m_set.noHealthForLeaver && e.leftdate.isValid()
-                && m_store.get(u"lcEdayno").date() != e.leftdate)
+                && stored(u"lcEdayno").date() != e.leftdate)
                 t = Decimal(0);
             if (sameCode(l.sitemno, m_set.cRetlbno))
                 t = a.isZero() ? Decimal(0) : perDay(a) * umday;
@@ -909,13 +909,13 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
 
 bool PayEngine::sourcesChanged() const
 {
-    return m_store.get(u"lcBdayno").date() != m_run.bdayno || m_store.get(u"lcEdayno").date() != m_run.edayno
-           || m_store.get(u"lcBwkday").date() != m_run.bwkday || m_store.get(u"lcEwkday").date() != m_run.ewkday
-           || m_store.text(u"lcPmonth") != m_run.pmonth
+    return stored(u"lcBdayno").date() != m_run.bdayno || stored(u"lcEdayno").date() != m_run.edayno
+           || stored(u"lcBwkday").date() != m_run.bwkday || stored(u"lcEwkday").date() != m_run.ewkday
+           || storedText(u"lcPmonth") != m_run.pmonth
            || (m_set.instalments
-               && (int(m_store.number(u"lnPaytype").toLongLong()) != m_run.paytype
-                   || m_store.text(u"lcLmonth1") != m_run.lmonth[0] || m_store.text(u"lcLmonth2") != m_run.lmonth[1]
-                   || m_store.text(u"lcLmonth3") != m_run.lmonth[2]));
+               && (int(num(u"lnPaytype").toLongLong()) != m_run.paytype
+                   || storedText(u"lcLmonth1") != m_run.lmonth[0] || storedText(u"lcLmonth2") != m_run.lmonth[1]
+                   || storedText(u"lcLmonth3") != m_run.lmonth[2]));
 }
 
 bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport &report)
@@ -939,15 +939,15 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     m_ownSources.remove(e.salesno);
     if (m_db && sourcesChanged()) {
         RunValues own = m_run;
-        own.bdayno = m_store.get(u"lcBdayno").date();
-        own.edayno = m_store.get(u"lcEdayno").date();
-        own.bwkday = m_store.get(u"lcBwkday").date();
-        own.ewkday = m_store.get(u"lcEwkday").date();
-        own.pmonth = m_store.text(u"lcPmonth");
+        own.bdayno = stored(u"lcBdayno").date();
+        own.edayno = stored(u"lcEdayno").date();
+        own.bwkday = stored(u"lcBwkday").date();
+        own.ewkday = stored(u"lcEwkday").date();
+        own.pmonth = storedText(u"lcPmonth");
         if (m_set.instalments) {
-            own.paytype = int(m_store.number(u"lnPaytype").toLongLong());
+            own.paytype = int(num(u"lnPaytype").toLongLong());
             for (int i = 0; i < 3; ++i)
-                own.lmonth[i] = m_store.text(QStringLiteral("lcLmonth%1").arg(i + 1));
+                own.lmonth[i] = storedText(QStringLiteral("lcLmonth%1").arg(i + 1));
         }
         PayInputs one;
         one.items = m_in.items;
@@ -966,18 +966,18 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         partialMonth(e);
         attendanceValues(e, src, rec);
         rec.salesno = e.salesno;
-        rec.tradedate = m_store.get(m_run.runType == 2 ? u"ldTradedate" : u"ldPayday").date();
-        rec.pmonth = m_store.text(u"lcPmonth");
+        rec.tradedate = stored(m_run.runType == 2 ? u"ldTradedate" : u"ldPayday").date();
+        rec.pmonth = storedText(u"lcPmonth");
         rec.deptno = m_run.runType == 2 ? m_run.deptno : e.deptno;
         rec.deptname = m_run.runType == 2 ? m_run.deptname : m_in.deptNames.value(e.deptno);
-        rec.bpdate = m_store.get(u"lcBdayno").date();
-        rec.epdate = m_store.get(u"lcEdayno").date();
-        rec.bwdate = m_store.get(u"lcBwkday").date();
-        rec.ewdate = m_store.get(u"lcEwkday").date();
+        rec.bpdate = stored(u"lcBdayno").date();
+        rec.epdate = stored(u"lcEdayno").date();
+        rec.bwdate = stored(u"lcBwkday").date();
+        rec.ewdate = stored(u"lcEwkday").date();
         rec.taxyear = m_run.taxyear;
         if (m_set.instalments) {
             for (int i = 0; i < 3; ++i)
-                rec.lmonth[i] = m_store.text(QStringLiteral("lcLmonth%1").arg(i + 1));
+                rec.lmonth[i] = storedText(QStringLiteral("lcLmonth%1").arg(i + 1));
             rec.paytype = int(num(u"lnPaytype").toLongLong());
         }
         if (m_headerOnly) {

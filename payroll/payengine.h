@@ -208,6 +208,12 @@ private:
         const int slot = slotOf(name);
         return slot < 0 ? Value().number() : m_store.at(slot).number();
     }
+    Value stored(QStringView name) const
+    {
+        const int slot = slotOf(name);
+        return slot < 0 ? Value() : m_store.at(slot);
+    }
+    QString storedText(QStringView name) const { return stored(name).text(); }
     void setNum(const QString &name, const Decimal &d) { setValue(name, Value(d)); }
     void setText(const QString &name, const QString &t) { setValue(name, Value(t)); }
     void setValue(const QString &name, const Value &v);

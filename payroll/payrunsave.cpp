@@ -7,6 +7,7 @@
 #include "database/tabledef.h"
 #include "insurance/bonussums.h"
 #include "insurance/premiumrules.h"
+#include "payroll/readfields.h"
 #include "runtime/cp950.h"
 
 #include <QHash>
@@ -24,14 +25,7 @@ QString q(const char *t) { return db::Database::quote(QString::fromLatin1(t)); }
 // The PAY columns a query reads, typed as the table defines them.
 QList<db::Column> payColumns(db::Database &db, const QStringList &names)
 {
-    QList<db::Column> out;
-    const auto def = db.tableDef(u"PAY");
-    if (!def)
-        return out;
-    for (const QString &n : names)
-        if (const int i = def->indexOf(n); i >= 0)
-            out << def->fields[size_t(i)];
-    return out;
+    return readfields::columnsOf(db, u"PAY", names).value_or(QList<db::Column>{});
 }
 
 // The stored records of a month key, filtered as the save needs them.

@@ -201,6 +201,14 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
         auto lines = db.query(parts.join(QStringLiteral(" UNION ALL ")), lp, lineCols);
         if (!lines)
             return fail(QStringLiteral("PAYITEMA/PAYITEMB: ") + db.lastError());
+        // A code's column is the same on every line: found once a code.
+        QHash<QString, int> addAt, dedAt;
+        auto columnOf = [&](QHash<QString, int> &seen, const QString &code, int (*find)(const RegisterSlots &, QStringView)) {
+            auto at = seen.constFind(code);
+            if (at == seen.constEnd())
+                at = seen.insert(code, find(codes, code));
+            return *at;
+        };
         for (const db::Cursor::Row &row : lines->rows()) {
             const auto it = byNumber.constFind(textOf(row.values.at(0)));
             if (it == byNumber.constEnd())
@@ -209,11 +217,9 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
             const QString code = row.values.at(1).toString();
             const Decimal price = decOf(row.values.at(2));
             if (row.values.at(3).toInt() == 0)
-                r.add[additionColumn(codes, code)] += price;
-            else if (summary)
-                r.ded[summaryColumn(codes, code)] += price;
+                r.add[columnOf(addAt, code, additionColumn)] += price;
             else
-                r.ded[deductionColumn(codes, code)] += price;
+                r.ded[columnOf(dedAt, code, summary ? summaryColumn : deductionColumn)] += price;
         }
     }
 
