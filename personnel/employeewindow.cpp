@@ -1114,6 +1114,9 @@ void EmployeeWindow::initWindowSet(const OpenArgs &args)
     applyRights();
 }
 
+// Serial numbers need a usable length before a new employee is begun.
+bool EmployeeWindow::mayAdd() { return checkNumberingLength(NumberingSettings::fromRun()); }
+
 void EmployeeWindow::afterAdd()
 {
     db::Cursor *m = records()->main();
