@@ -18,7 +18,7 @@ namespace {
 const QString kDatabaseFile = QStringLiteral("zq.db");
 const QString kStoreFile = QStringLiteral("sysinit.ovl");
 
-bool askFirst() { return msgbox(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
+bool askFirst() { return askKeepFirst(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
 
 // A box's folder: trimmed, backslashes as separators allowed; empty when blank.
 QString folderOf(const QString &box)

@@ -24,12 +24,13 @@
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
 #include "ui/widgetaccess.h"
-#include "admin/defaultstore.h"
 #include "app/windows.h"
+#include "starter/freshinstall.h"
 #include "database/storelock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -40,7 +41,8 @@
 namespace {
 
 // --home DIR --generate: builds the installation's database from nothing and
-// leaves; needs no display.
+// leaves; needs no display. A folder without settings gets its first store,
+// with the starting items' roles.
 int generateOnly(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -49,10 +51,19 @@ int generateOnly(int argc, char **argv)
     const bool ok = inst.ensureFolders(&error)
                     && qevra::db::_index(
                         qevra::db::installationDatabase(inst, nullptr, &error),
-                        [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
-    if (!ok)
+                        [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error,
+                        qevra::starter::firstRows(inst));
+    if (!ok) {
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    return ok ? 0 : 1;
+        return 1;
+    }
+    if (!QFileInfo::exists(inst.storeFile())) {
+        qevra::RunEnv env(inst);
+        env.freshStore = [](qevra::RunEnv &e) { qevra::starter::writeFreshStore(e, true); };
+        env.Init(1);
+        env.Init(0);
+    }
+    return 0;
 }
 
 QString option(const QStringList &args, const QString &name)
@@ -62,7 +73,8 @@ QString option(const QStringList &args, const QString &name)
 }
 
 // An empty installation gets its database before anything else.
-bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main, bool *created)
+bool prepareDatabase(const qevra::db::ConnectionSettings &database, const qevra::Installation &inst,
+                     QMainWindow &main, bool *created)
 {
     const bool ok = qevra::shell::prepareDatabase(
         database,
@@ -70,7 +82,7 @@ bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow 
             main.statusBar()->showMessage(text);
             QCoreApplication::processEvents();
         },
-        created);
+        created, qevra::starter::firstRows(inst));
     main.statusBar()->hide();
     return ok;
 }
@@ -185,7 +197,7 @@ int main(int argc, char **argv)
 
     qevra::shell::StartupSteps steps;
     bool dataCreated = false;
-    steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
+    steps.prepareData = [&] { return prepareDatabase(database, inst, main, &dataCreated); };
     steps.dataCreated = [&] { return dataCreated; };
     steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
         // Under the store lock when the database can be reached.
@@ -241,7 +253,9 @@ int main(int argc, char **argv)
 
     // The run environment's calls into the database: the service console of the
     // marker file, and the operation-log table when logging is on.
-    env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
+    // A first store: the starting items' roles only beside a database still
+    // to be made, which the generator gives those items.
+    env.freshStore = qevra::starter::firstStore(database);
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
         qevra::ui::kvtool(e, db.get());

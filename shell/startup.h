@@ -29,9 +29,10 @@ namespace qevra::shell {
 // file, or a file or schema without tables); one that exists is never replaced
 // here, even when it lacks tables (the structure update adds them). One that
 // cannot be read is named with its error in a box and left untouched, and the
-// result is false: the run ends.
+// result is false: the run ends. `fill` puts the first rows into a database
+// it builds (db::createIfMissing).
 bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {},
-                     bool *created = nullptr);
+                     bool *created = nullptr, const db::FillDatabase &fill = {});
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).
