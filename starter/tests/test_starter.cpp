@@ -141,29 +141,24 @@ TEST_P(Starter, TheGradeWindowsComputeAndSaveTheSameRows)
     make();
     const QStringList labour = rows("LABOR", "laborn"), health = rows("HEALTH", "healthn"), bands = rows("RETLAB", "retlabn");
     UiEnv ui;
+    // Edit, press the compute button where there is one, save.
+    auto resave = [](insurance::GradeTableWindow *w, int row, QPushButton *compute) {
+        w->openWindow(ui::StdForms::OpenArgs::pair(5, row));
+        ASSERT_TRUE(w->view());
+        w->cmdmenu1->editbtn->click();
+        if (compute)
+            compute->click();
+        w->cmdmenu1->savebtn->click();
+        w->release();
+    };
     auto *l = new insurance::LaborWindow;
-    l->openWindow(ui::StdForms::OpenArgs::pair(5, 1));
-    ASSERT_TRUE(l->view());
-    l->cmdmenu1->editbtn->click();
-    l->calcbtn->click();
-    l->cmdmenu1->savebtn->click();
+    resave(l, 1, l->calcbtn);
     EXPECT_EQ(rows("LABOR", "laborn"), labour);
-    l->release();
     auto *h = new insurance::HealthWindow;
-    h->openWindow(ui::StdForms::OpenArgs::pair(5, 2));
-    ASSERT_TRUE(h->view());
-    h->cmdmenu1->editbtn->click();
-    h->calcbtn->click();   // 整批計算
-    h->cmdmenu1->savebtn->click();
+    resave(h, 2, h->calcbtn);   // 整批計算
     EXPECT_EQ(rows("HEALTH", "healthn"), health);
-    h->release();
-    auto *r = new insurance::RetlabWindow;
-    r->openWindow(ui::StdForms::OpenArgs::pair(5, 3));
-    ASSERT_TRUE(r->view());
-    r->cmdmenu1->editbtn->click();
-    r->cmdmenu1->savebtn->click();
+    resave(new insurance::RetlabWindow, 3, nullptr);
     EXPECT_EQ(rows("RETLAB", "retlabn"), bands);
-    r->release();
     EXPECT_EQ(ui.messages(), QStringList(3, u"存檔完畢!"_s));
 }
 
