@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -40,30 +39,34 @@
 
 namespace {
 
-// --home DIR --generate: builds the installation's database from nothing and
-// leaves; needs no display. A folder without settings gets its first store,
-// with the starting items' roles.
+// --home DIR --generate: builds the installation's database where there is
+// none, with the starting rows, records the version as a fresh start does
+// (a first store with the starting items' roles), and leaves; needs no
+// display. A data folder holding a database is refused untouched.
 int generateOnly(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qevra::Installation inst(qevra::Installation::chooseHome(QCoreApplication::arguments()));
     QString error;
-    const bool ok = inst.ensureFolders(&error)
-                    && qevra::db::_index(
-                        qevra::db::installationDatabase(inst, nullptr, &error),
-                        [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error,
-                        qevra::starter::firstRows(inst));
-    if (!ok) {
+    bool confOk = true;
+    const qevra::db::ConnectionSettings database = inst.ensureFolders(&error)
+                                                       ? qevra::db::installationDatabase(inst, &confOk, &error)
+                                                       : qevra::db::ConnectionSettings{};
+    if (!error.isEmpty() || !confOk) {
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
         return 1;
     }
-    if (!QFileInfo::exists(inst.storeFile())) {
-        qevra::RunEnv env(inst);
-        env.freshStore = [](qevra::RunEnv &e) { qevra::starter::writeFreshStore(e, true); };
-        env.Init(1);
-        env.Init(0);
-    }
-    return 0;
+    qevra::RunEnv env(inst);
+    qevra::setRun(&env);
+    env.freshStore = [](qevra::RunEnv &e) { qevra::starter::writeFreshStore(e, true); };
+    const auto outcome = qevra::shell::generateDatabase(
+        env, database, [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error,
+        qevra::starter::firstRows(inst));
+    qevra::setRun(nullptr);
+    if (outcome != qevra::shell::GenerateOutcome::Built)
+        for (const QString &line : error.split(u'\n'))
+            std::fprintf(stderr, "qevra: %s\n", qPrintable(line));
+    return outcome == qevra::shell::GenerateOutcome::Built ? 0 : 1;
 }
 
 QString option(const QStringList &args, const QString &name)
@@ -199,6 +202,26 @@ int main(int argc, char **argv)
     bool dataCreated = false;
     steps.prepareData = [&] { return prepareDatabase(database, inst, main, &dataCreated); };
     steps.dataCreated = [&] { return dataCreated; };
+    steps.missingTables = [&] {
+        const std::unique_ptr<qevra::db::Database> db = existingDatabase();
+        return db ? qevra::db::missingTables(*db) : QStringList{};
+    };
+    steps.structureUpdate = [&] {
+        qevra::db::MaintenanceSetup setup;
+        setup.programDir = inst.home();
+        setup.database = database;
+        setup.closeDatabases = [&] { station.reset(); };
+        setup.status = [&main](const QString &text) {
+            main.statusBar()->show();
+            main.statusBar()->showMessage(text);
+            QCoreApplication::processEvents();
+        };
+        qevra::db::Gendbc update(setup);
+        update.ptablecount = 96;
+        update.ptablelist = qevra::db::autondxTableList;
+        update.structureUpdate(qevra::db::Gendbc::initialBoxText());
+        main.statusBar()->hide();
+    };
     steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
         // Under the store lock when the database can be reached.
         std::unique_ptr<qevra::db::Database> db = openDatabase(database);
