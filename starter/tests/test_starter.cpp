@@ -9,6 +9,7 @@
 #include "insurance/gradewindows.h"
 #include "runtime/configstore.h"
 #include "runtime/flags.h"
+#include "runtime/installation.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
 #include "starter/gradetables.h"
@@ -222,6 +223,29 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
     EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003//004/005/006/007/008/009/011/");
     // The structure window's next number follows it.
     EXPECT_EQ(db::getbotno(*fresh, u"SEQNO", u"payexseqno", u"0", u"0").value_or(QString()), u"000002");
+}
+
+// --generate as the program calls it: the same rows, and the first store
+// with the roles and the version.
+TEST_P(Starter, GenerateBuildsTheSameStartingRowsAndStore)
+{
+    const Installation inst(QFileInfo(folder).path());
+    {
+        ScopedRunEnv env{inst};
+        env.freshStore = [](RunEnv &e) { starter::writeFreshStore(e, true); };
+        QString message;
+        ASSERT_EQ(shell::generateDatabase(env, settings(), {}, &message, starter::firstRows(inst)),
+                  shell::GenerateOutcome::Built)
+            << message.toStdString();
+    }
+    fresh = station();
+    EXPECT_EQ(rows("HEALTH").size(), 58);
+    EXPECT_EQ(rows("SITEM").size(), 13);
+    EXPECT_TRUE(QFileInfo::exists(inst.path(u"upd/retlab2026.dbf"_s)));
+    ScopedRunEnv env{inst};
+    env.Init(1);
+    EXPECT_EQ(getNmark(env, u"", 359, 3), u"008");
+    EXPECT_EQ(getNmark(env, u"2", 371, 1), u"1");
 }
 
 TEST_P(Starter, AStoredDatabaseGetsNothingAndAFailedFillBuildsNothing)
