@@ -79,6 +79,16 @@ protected:
         ui.boxes.answer(button::No);   // no further settlement
         w->cmdmenu1->savebtn->click();
     }
+    // The window with the settlement of addOne saved and being edited.
+    CiaddWindow *editingOne(UiEnv &ui)
+    {
+        CiaddWindow *w = open();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        addOne(w, ui);
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
     int count(const char *table)
     {
         const auto c = db->query(u"SELECT COUNT(*) FROM %1"_s.arg(db::Database::quote(QString::fromLatin1(table))));
@@ -190,11 +200,7 @@ TEST_P(SettlementWindows, TheEmployerLinesAreClearedOnlyWhenTheClerkSaysSo)
 {
     UiEnv ui;
     settings(ui, "0");
-    CiaddWindow *w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    addOne(w, ui);
-    w->cmdmenu1->editbtn->click();
-    ASSERT_EQ(w->pcondflag(), 3);
+    CiaddWindow *w = editingOne(ui);
     db::Cursor *bi = w->records()->item(0);
     ASSERT_TRUE(bi->locate([](const db::Cursor &c) { return c.text(u"salesno").trimmed() == u"E1"; }));
     bi->setValue(u"tamount", dv(999));   // adjusted by hand
@@ -231,11 +237,7 @@ TEST_P(SettlementWindows, TwoLineEditsSumWithTheUnitPriceDecimals)
     settings(ui, "0");
     ui.flag(266, "0");
     ui.flag(265, "2");
-    CiaddWindow *w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    addOne(w, ui);
-    w->cmdmenu1->editbtn->click();
-    ASSERT_EQ(w->pcondflag(), 3);
+    CiaddWindow *w = editingOne(ui);
     auto type = [&](ui::XBrowse *grid, int row, int column, const char *value) {
         ASSERT_TRUE(grid->model()->setData(grid->model()->index(row, column - 1), QString::fromLatin1(value)));
         grid->Grid1->setCurrentIndex(grid->model()->index(row, column - 1));
