@@ -41,8 +41,7 @@ bool rightsRefused(const RunEnv &env, int pad, int row)
 {
     if (getNmark(env, u"", 40, 1) == u"0")
         return false;
-    const std::optional<QString> r = env._xur.at(pad, row);
-    return r && !r->startsWith(u'1');
+    return !rightsElement(env, pad, row).startsWith(u'1');
 }
 
 } // namespace qevra::shell

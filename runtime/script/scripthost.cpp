@@ -4,6 +4,8 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/script/scriptbridge.h"
+#include "runtime/script/scriptlimits.h"
+#include "runtime/script/scriptrights.h"
 #include "runtime/script/watchdog.h"
 
 #include <QDir>
@@ -18,7 +20,6 @@
 namespace qevra::script {
 namespace {
 
-// Runs once per engine. B never leaves this closure.
 // Runs once per engine. B never leaves this closure. The proxy traps are
 // native methods of the bridge: the engine does not survive an interruption
 // that lands inside a trap written in script.
@@ -161,6 +162,14 @@ struct ScriptHost::Engine {
         const QJSValue global = js.globalObject();
         glue = factory.call({js.newQObject(&bridge), global});
         Q_ASSERT(!glue.isError());
+        QJSValue limits = js.newObject();
+        limits.setProperty(QStringLiteral("text"), double(ScriptLimits::kText));
+        limits.setProperty(QStringLiteral("result"), double(ScriptLimits::kResult));
+        limits.setProperty(QStringLiteral("items"), double(ScriptLimits::kItems));
+        limits.setProperty(QStringLiteral("bytes"), double(ScriptLimits::kBytes));
+        const QJSValue bounded = js.evaluate(QString::fromUtf8(limitsGlue()), QStringLiteral("qevra:limits"))
+                                     .call({global, limits});
+        Q_ASSERT(!bounded.isError());
         glue.property(QStringLiteral("snapshot")).call();
     }
 };
@@ -331,26 +340,40 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     QJSValue args = e.js.newArray(uint(call.params.size()));
     for (int i = 0; i < call.params.size(); ++i)
         args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));
-    e.dog.arm(m_timeLimitMs);
+    e.dog.arm(m_timeLimitMs, m_memoryLimit);
     const QJSValue result = e.glue.property(QStringLiteral("invoke")).call({function, args});
     e.dog.disarm();
     const bool stopped = e.js.isInterrupted();
+    const Watchdog::Reason why = e.dog.reason();
     e.js.setInterrupted(false);
 
-    // names the script created: assigned to undeclared variables
+    // names the script created: assigned to undeclared variables, or made as
+    // globals some other way (this.x, Function("x = 1")); the protected names
+    // are handed back by no route
     const QJSValue created = e.glue.property(QStringLiteral("leave")).call();
     const int n = created.property(QStringLiteral("length")).toInt();
+    QString refused;
     for (int i = 0; i < n && call.values; ++i) {
         const QJSValue pair = created.property(quint32(i));
+        const QString name = pair.property(0).toString();
+        if (protectedName(name)) {
+            refused = name;
+            continue;
+        }
         Value v;
         if (ScriptBridge::fromJs(pair.property(1), &v))
-            call.values->set(pair.property(0).toString(), v);
+            call.values->set(name, v);
     }
     e.bridge.pop();
 
+    if (stopped && why == Watchdog::Reason::Memory)
+        return fail(ScriptOutcome::Status::Interrupted, 0,
+                    QStringLiteral("stopped: it took more than %1 MB").arg(m_memoryLimit >> 20));
     if (stopped)
         return fail(ScriptOutcome::Status::Interrupted, 0,
                     QStringLiteral("stopped after %1 ms").arg(m_timeLimitMs));
+    if (!refused.isEmpty())
+        return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("%1 cannot be changed").arg(refused));
     if (result.isError()) // from the engine itself
         return fail(ScriptOutcome::Status::Failed, errorLine(result, path), result.toString());
     if (!result.isNull()) {
