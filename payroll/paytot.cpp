@@ -626,7 +626,7 @@ void PaytotWindow::deleteMonth()
 void PaytotWindow::shortcut(const QString &window, int pad, int row)
 {
     // As the menu tests them: a loaded rights string must begin with "1".
-    if (getmark(40, 1) != u"0") {
+    if (getmark(40, 1) == u"1") {
         if (!rightsElement(run(), pad, row).startsWith(u'1')) {
             say(QStringLiteral("S 使用權限不足,不可使用此功能"));
             return;
