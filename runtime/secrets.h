@@ -48,7 +48,8 @@ public:
     SecretBytes trimmed() const;
     // A plain copy, for a caller that hands the secret on at once.
     QByteArray toByteArray() const { return QByteArray(data(), m_size); }
-    // Whether the system locked the memory.
+    // Whether the bytes live in libsodium's guarded memory, which it locks
+    // wherever the system allows (else plain memory, wiped all the same).
     bool locked() const { return m_locked; }
 
     friend bool operator==(const SecretBytes &a, const SecretBytes &b) { return a.view() == b.view(); }

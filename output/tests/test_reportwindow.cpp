@@ -308,6 +308,8 @@ TEST(ReportFrame, APreviewOnlyUserPreviewsAndNothingElse)
                 for (QAction *a : d->findChildren<QAction *>())
                     if (a->isVisible() && !a->text().isEmpty())
                         actions << a->text();
+                if (const QString shot = qEnvironmentVariable("QEVRA_PREVIEW_SHOT"); !shot.isEmpty())
+                    d->grab().save(shot + QStringLiteral("/preview-only-user.png"));
                 d->reject();
             });
             real.preview(l, name, convert);

@@ -28,7 +28,7 @@ const char *const kGlue = R"JS(
   "use strict";
   // Everything the glue needs is taken now, before any script can change it.
   var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
-  var DateT = Date, Str = String;
+  var Str = String;
   var rapply = Reflect.apply, bind = Function.prototype.bind;
   var api = Object.create(null);
   ["varsHas", "varsGet", "varsSet", "controlHas", "controlGet", "controlSet",
@@ -68,11 +68,16 @@ const char *const kGlue = R"JS(
   Object.keys(fixed).forEach(function (k) {
     define(G, k, { value: fixed[k], writable: false, configurable: false });
   });
-  var base = Object.create(null), baseValues = Object.create(null);
+  var describe = Object.getOwnPropertyDescriptor;
+  var base = Object.create(null);
   function each(list, f) { for (var i = 0; i < list.length; ++i) f(list[i]); }
+  function same(a, b) {
+    return a && b && a.value === b.value && a.get === b.get && a.set === b.set && a.writable === b.writable
+        && a.enumerable === b.enumerable && a.configurable === b.configurable;
+  }
   return {
     snapshot: function () {
-      each(names(G), function (k) { base[k] = true; baseValues[k] = G[k]; });
+      each(names(G), function (k) { base[k] = describe(G, k); });
     },
     // Runs the script; anything it throws (an Error or not) comes back in an array.
     invoke: function (fn, args) {
@@ -90,21 +95,21 @@ const char *const kGlue = R"JS(
       G.ooKey = hasWindow ? cp[0] : undefined;
       G.params = api.params();
     },
-    // New globals of the run: the simple ones are handed back, all are removed;
-    // replaced built-ins are put back.
+    // New globals of the run: their values are handed back (the host keeps the
+    // simple ones), all are removed; replaced built-ins are put back. Only
+    // descriptors are read: no getter or setter of the script runs here,
+    // after its clock has stopped.
     leave: function () {
       var out = [];
       each(names(G), function (k) {
+        var d = describe(G, k);
         if (base[k]) {
-          if (G[k] !== baseValues[k]) { try { G[k] = baseValues[k]; } catch (e) {} }
+          if (!same(d, base[k])) { try { define(G, k, base[k]); } catch (e) {} }
           return;
         }
-        var v = G[k];
-        if (k !== "ooKey" && k !== "params" && v !== null && v !== undefined &&
-            (typeof v === "number" || typeof v === "string" || typeof v === "boolean" ||
-             v instanceof DateT))
-          out[out.length] = [k, v];
-        if (!delete G[k]) G[k] = undefined;
+        if (k !== "ooKey" && k !== "params" && d && "value" in d && d.value !== null && d.value !== undefined)
+          out[out.length] = [k, d.value];
+        if (!delete G[k]) { try { define(G, k, { value: undefined }); } catch (e) {} }
       });
       return out;
     }

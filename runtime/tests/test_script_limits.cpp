@@ -119,6 +119,22 @@ TEST_F(ScriptLimitsTest, OrdinaryUseOfTheBuiltInsIsUnchanged)
     }
 }
 
+// What the host reads of the script's globals once its clock has stopped
+// runs none of the script's code.
+TEST_F(ScriptLimitsTest, GlobalsAreReadWithoutRunningTheScriptsGetters)
+{
+    host->setTimeLimit(500);
+    const ScriptOutcome r = run(QStringLiteral(
+        "var g = Function('return this')();\n"
+        "Object.defineProperty(g, 'cLoop', {get: function () { for (;;) {} }, enumerable: true, configurable: true});\n"
+        "Object.defineProperty(g, 'String', {get: function () { for (;;) {} }, configurable: true});\n"
+        "cAfter = 'set';\n"));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(values.text(u"cAfter"), QStringLiteral("set"));
+    EXPECT_FALSE(values.contains(u"cLoop"));
+    EXPECT_TRUE(run(QStringLiteral("cNext = String(1);")).ok());
+}
+
 TEST_F(ScriptLimitsTest, ARightsHiddenControlStaysHidden)
 {
     QWidget form;
