@@ -17,6 +17,7 @@
 #include "ui/checkdelegate.h"
 #include "ui/codelist.h"
 #include "ui/families.h"
+#include "ui/keyeditor.h"
 #include "ui/lookupbox.h"
 #include "ui/modalrows.h"
 #include "ui/textdelegate.h"
@@ -300,12 +301,7 @@ void PaymvWindow::dataOpened()
     if (auto c = db.selectTable(u"SITEM", u"sitemn"))
         for (c->first(); !c->eof(); c->skip())
             m_itemNames.insert(rtrim(c->text(u"sitemno")), rtrim(c->text(u"itemname")));
-    ui::CellEditor item;
-    item.kind = ui::CellEditor::Kind::Key;
-    item.pshowform = QStringLiteral("seeksitem");
-    item.pshowselect = QStringLiteral("SITEM");
-    item.pshowkey = QStringLiteral("sitemno");
-    xbrowse1->setCellEditor(2, item);
+    xbrowse1->setCellEditor(2, ui::keyEditor(QStringLiteral("seeksitem"), QStringLiteral("SITEM"), QStringLiteral("sitemno")));
     loadChoices();
     connect(this, &StdForms::refreshed, this, [this] { loadChoices(); });
     nstype->setEnabled(false);
