@@ -53,6 +53,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
+    // Every test runs as a process of its own, often beside its twin on the
+    // other back end: each gets its own working folder (the default home of
+    // a run) and temporary folder, so no two share a file by its name.
+    const QString own = qevra::test::freshDir(QStringLiteral("proc"));
+    qputenv("TMPDIR", QFile::encodeName(own));
+    QDir::setCurrent(own);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
