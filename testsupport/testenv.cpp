@@ -24,7 +24,11 @@ bool inCi()
 QString freshDir(const QString &tag)
 {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qevra-")
+    // The system's temporary folder as it was at the first call, before the
+    // test main gave the process a temporary folder of its own: fresh folders
+    // keep their short paths (file boxes take 50 characters).
+    static const QString root = QDir::tempPath();
+    auto dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/qevra-")
                                                + (tag.isEmpty() ? QStringLiteral("t") : tag)
                                                + QStringLiteral("-XXXXXX"));
     const QString path = dir->path();
