@@ -246,22 +246,33 @@ ui::SelectionSpec seekpayexSpec()
     return s;
 }
 
-static ui::SelectionWindow *structurePicker(db::DataSession *session)
-{
-    auto *w = new ui::SelectionWindow(seekpayexSpec(), session);
-    const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
-    QTableView *grid = w->Showgrid1->Grid1;
-    const QList<ui::GridColumn> &columns = w->spec().columns;
-    for (int i = 0; i < columns.size(); ++i) {
-        const bool name = columns[i].heading == kItemNameHeading;
-        if (name)
-            grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
-                return names.value(code.trimmed());
-            }));
-        grid->setColumnWidth(i, w->cellX(i == 0 ? 8 : i == 1 ? 18 : name ? 16 : 5));
+namespace {
+
+// The picker with each item code's name beside it; the columns fit what
+// they show once the structures are read.
+class StructurePicker : public ui::SelectionWindow {
+public:
+    explicit StructurePicker(db::DataSession *session) : ui::SelectionWindow(seekpayexSpec(), session)
+    {
+        const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
+        QTableView *grid = Showgrid1->Grid1;
+        const QList<ui::GridColumn> &columns = spec().columns;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].heading == kItemNameHeading)
+                grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
+                    return names.value(code.trimmed());
+                }));
     }
-    return w;
-}
+
+protected:
+    void initWindowSet(const OpenArgs &args) override
+    {
+        ui::SelectionWindow::initWindowSet(args);
+        Showgrid1->Grid1->resizeColumnsToContents();
+    }
+};
+
+} // namespace
 
 void registerStructureWindows()
 {
@@ -273,7 +284,7 @@ void registerStructureWindows()
     });
     reg.registerWindow(seekpayexSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
-        return structurePicker(caller ? caller->session() : nullptr);
+        return new StructurePicker(caller ? caller->session() : nullptr);
     });
     ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
