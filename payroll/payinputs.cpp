@@ -174,6 +174,13 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     auto wkpay = documents(db, "WKPAY", 1, error);
     if (!wkpay)
         return false;
+    // A document a batch has turned into pay records (they name it in
+    // other1) is paid already.
+    auto batched = readFields(db, "PAY", {QStringLiteral("other1")}, error, QStringLiteral("other1 <> ''"));
+    if (!batched)
+        return false;
+    for (batched->first(); !batched->eof(); batched->skip())
+        wkpay->remove(rtrim(batched->text(u"other1")));
     auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
     if (!wkpitem)
         return false;

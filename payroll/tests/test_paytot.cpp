@@ -788,6 +788,40 @@ TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
     w->release();
 }
 
+// A document paid with the salary that a batch has already paid is left out
+// of the month's run; the month's other documents are still taken.
+TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    for (const char *no : {"W0001", "W0002"})
+        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)},
+                       {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0002"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(700)},
+                       {"datadate", QDate(2026, 1, 16)}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/01/20"_s);
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    ui->boxes.answer(button::Yes);   // the month has records: go on
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    auto c = db->query(u"SELECT p.other1, i.price FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
+                             u"WHERE i.sitemno = 'B01' ORDER BY i.price"_s);
+    ASSERT_TRUE(c);
+    QStringList paid;
+    for (c->first(); !c->eof(); c->skip())
+        paid << c->value(0).toString().trimmed() + u':' + Decimal::fromVariant(c->value(1)).round(0).toString();
+    EXPECT_EQ(paid, (QStringList{u":700"_s, u"W0001:5000"_s})) << "the batch's 5000 paid once";
+    w->release();
+}
+
 TEST_P(Paytot, Screenshot)
 {
     const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
