@@ -17,7 +17,7 @@ public:
         : QStyledItemDelegate(parent), m_text(std::move(text))
     {
     }
-    // What the cell shows.
+    // The text the cell shows.
     QString text(const QModelIndex &index) const { return m_text(index); }
 
 protected:
