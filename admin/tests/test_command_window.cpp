@@ -1,5 +1,6 @@
 // The command window's server buttons on the installation's own database,
 // on both back ends; QEVRA_ADMIN_SHOT names a folder for its picture.
+#include "admin/backupwindow.h"
 #include "admin/commandrules.h"
 #include "admin/commandwindow.h"
 #include "database/maintenance_script.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +101,26 @@ TEST_P(CommandWindowTest, QueriesShowRowsAndNeverWrite)
     // The station still writes after the refusals.
     EXPECT_TRUE(db->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = ?"), {QStringLiteral("A2"), QStringLiteral("amy")}));
     w->release();
+}
+
+// 結束作業 and the backup windows' close button release their window (the
+// title bar's close box does nothing).
+TEST(AdminWindowButtons, CloseButtonsCloseTheirWindows)
+{
+    UiEnv ui;
+    auto *command = new CommandWindow;
+    auto *backup = new BackupWindow(false);
+    auto *restore = new BackupWindow(true);
+    const std::pair<ui::StdForms *, QPushButton *> windows[] = {
+        {command, command->closebtn}, {backup, backup->closebtn}, {restore, restore->closebtn}};
+    for (const auto &[w, button] : windows) {
+        w->show();
+        QSignalSpy released(w, &ui::StdForms::released);
+        button->click();
+        EXPECT_EQ(released.count(), 1) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
