@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/secrets.h"
+#include "ui/binding.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/windowregistry.h"
@@ -223,7 +224,11 @@ void SettingsWindow::build()
         default: {
             auto *e = new QLineEdit(page);
             const int width = r.kind == K::Counter ? 10 : (r.pos2 ? r.len + r.len2 : r.len);
-            e->setMaxLength(r.kind == K::WebAddress ? 200 : width);
+            // The width counts code-page-950 bytes (a Chinese character takes two).
+            if (r.kind == K::WebAddress)
+                e->setMaxLength(200);
+            else if (r.kind != K::Mask)
+                e->setValidator(new ui::Cp950Validator(width, e));
             e->setFixedWidth(em * (qMin(width, 56) + 3));
             if (r.kind == K::Mask)
                 e->setInputMask(r.mask);

@@ -121,6 +121,8 @@ int main(int argc, char **argv)
     qevra::shell::MainWindow main;
     dialogs.setMainWindow(&main);
     qevra::shell::ProgramHost host(&main);
+    // Function windows belong to the main window: they stay above it.
+    qevra::ui::WindowRegistry::instance().setOwner(&main);
     qevra::shell::MenuBar menu(env, host);
 
     // The station's database for the windows, opened when the first one needs it.
@@ -254,6 +256,7 @@ int main(int argc, char **argv)
     qevra::shell::StartupOrder order(env, host, steps);
     const auto outcome = order.run();
     qevra::ui::windowServices().database = nullptr;
+    qevra::ui::WindowRegistry::instance().setOwner(nullptr);
     main.allowClose();
     qevra::setRun(nullptr);
     using O = qevra::shell::StartupOrder::Outcome;

@@ -501,6 +501,10 @@ void WkdayWindow::doubleClicked(int page, int row, int column)
         l->setValue(u"ot1h", QVariant::fromValue(s.ot1h));
         l->setValue(u"ot2h", QVariant::fromValue(s.ot2h));
         l->setValue(u"ot3h", QVariant::fromValue(s.ot3h));
+        // The split changes three classes: their totals follow at once.
+        for (int c = 1; c <= cols.size(); ++c)
+            if (const QString &f = cols[c - 1].field; f == u"ot1h" || f == u"ot2h" || f == u"ot3h")
+                runningTotal(page, c);
     }
     grid->model()->refresh();
     grid->Grid1->setCurrentIndex(grid->model()->index(row - 1, column - 1));

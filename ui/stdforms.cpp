@@ -316,7 +316,10 @@ void StdForms::placeForm()
                                 {env._xtop3, env._xleft3},
                                 {env._xtop4, env._xleft4}};
     QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = parentWidget() ? parentWidget()->rect() : (scr ? scr->availableGeometry() : QRect());
+    // A window (owned by the main window or not) is placed on the screen; a
+    // form embedded in another widget in that widget.
+    const QRect area = parentWidget() && !isWindow() ? parentWidget()->rect()
+                                                    : (scr ? scr->availableGeometry() : QRect());
     if (pxytype >= 1 && pxytype <= 4) {
         const auto &s = slotCells[pxytype - 1];
         move(area.topLeft() + QPoint(cellX(s[1]), cellY(s[0])));
@@ -350,9 +353,15 @@ void StdForms::refresh()
 void StdForms::closeEvent(QCloseEvent *event)
 {
     // The title-bar close box does nothing: windows close by their buttons.
-    if (!m_closing) {
+    if (!m_closing && event->spontaneous()) {
         event->ignore();
         return;
+    }
+    // Code that closes the window (close()) releases it as its exit button would.
+    if (!m_released) {
+        m_released = true;
+        m_closing = true;
+        emit released();
     }
     QWidget::closeEvent(event);
 }

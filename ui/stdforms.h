@@ -13,8 +13,9 @@
 // windowOpening(), initForm() (colour, script, log, placement),
 // initWindowSet() (rights, refresh), show() and the rights on the buttons.
 //
-// A window is closed only by release() (its own buttons call it); the
-// title-bar close box does nothing. A released window deletes itself.
+// A window is closed by release() (its own buttons call it) or by close()
+// from code, which releases it alike; the title-bar close box does nothing.
+// A released window deletes itself.
 #include <QPointer>
 #include <QString>
 #include <QVariant>

@@ -4,6 +4,7 @@
 #include "ui/stdforms.h"
 
 #include <QEventLoop>
+#include <QWidget>
 #include <QPointer>
 
 namespace qevra::ui {
@@ -79,17 +80,53 @@ void WindowRegistry::notAvailable(const QString &name)
            QStringLiteral("SThis function is not available yet: ") + name.trimmed());
 }
 
+void bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowRegistry::setOwner(QWidget *owner) { m_owner = owner; }
+
+QWidget *WindowRegistry::owner() const { return m_owner; }
+
+// A window without a parent of its own joins the owner, keeping its flags.
+static void adopt(StdForms *w, QWidget *owner)
+{
+    if (owner && w->isWindow() && !w->parentWidget())
+        w->setParent(owner, w->windowFlags());
+}
+
 StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
 {
-    const auto it = m_factories.find(name.trimmed().toLower());
+    const QString key = name.trimmed().toLower();
+    if (const auto open = m_open.find(key); open != m_open.end()) {
+        StdForms *w = open->second.data();
+        if (w && !w->isReleased() && w->isVisible()) {
+            bringToFront(w);
+            return w;
+        }
+        m_open.erase(open);
+    }
+    const auto it = m_factories.find(key);
     StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, parent});
     if (!w) {
         notAvailable(name);
         return nullptr;
     }
+    adopt(w, m_owner);
     QPointer<StdForms> guard = w;
     w->openWindow(StdForms::OpenArgs::pair(pad, row));
-    return guard && !guard->isReleased() ? guard.data() : nullptr;
+    if (!guard || guard->isReleased())
+        return nullptr;
+    if (guard->isWindow())
+        m_open[key] = guard;
+    return guard.data();
 }
 
 QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
@@ -112,6 +149,9 @@ QString WindowRegistry::openModal(const QString &name, const QVariantList &args,
         done = true;
         loop.quit();
     });
+    // Above the window that asks (the owner's when it is embedded in it).
+    if (m_owner)
+        adopt(w, caller && caller->window() ? caller->window() : m_owner.data());
     w->setWindowModality(Qt::ApplicationModal);
     w->openWindow(StdForms::OpenArgs::other(args));
     if (!done)

@@ -3,6 +3,7 @@
 #include "admin/settingsdesc.h"
 #include "admin/settingswindow.h"
 #include "runtime/configstore.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/secrets.h"
 #include "runtime/storechanges.h"
@@ -214,6 +215,38 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     // A whole save of the run later (the service console) keeps it too.
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+}
+
+TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
+{
+    env->_xtitle = QStringLiteral("舊公司");
+    env->_xtel = QStringLiteral("02-1234");
+    QPointer<SettingsWindow> w = open("settitle");
+    QLineEdit *name = nullptr, *tel = nullptr;
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (e->text() == u"舊公司")
+            name = e;
+        if (e->text() == u"02-1234")
+            tel = e;
+    }
+    ASSERT_TRUE(name && tel) << "the boxes show their values without the blanks of the width";
+    // Typed where the clerk clicks, after the text.
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("股份有限公司"));
+    EXPECT_EQ(name->text(), u"舊公司股份有限公司");
+    // Sixty bytes: thirty Chinese characters and no more.
+    name->selectAll();
+    QTest::keyClicks(name, QString(31, u'字'));
+    EXPECT_EQ(name->text(), QString(30, u'字'));
+    tel->setFocus();
+    tel->end(false);
+    QTest::keyClicks(tel, QStringLiteral("#56"));
+    w->confirmButton()->click();
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("更新完成"))) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(run()._xtitle, QString(30, u'字'));
+    EXPECT_EQ(run()._xtel, cp950::padRight(QStringLiteral("02-1234#56"), 30));
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), u"_xtel").toString(), cp950::padRight(QStringLiteral("02-1234#56"), 30));
 }
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);

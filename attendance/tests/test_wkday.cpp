@@ -11,6 +11,8 @@
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
 
+#include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 using namespace qevra;
@@ -219,7 +221,10 @@ TEST_P(Wkday, CellsDefaultsConvertersSplitAndRunningTotals)
     EXPECT_EQ(field(2, "ot1h"), Decimal(2));
     EXPECT_EQ(field(2, "ot2h"), Decimal(2));
     EXPECT_EQ(field(2, "ot3h"), Decimal(1));
-    EXPECT_EQ(w->totals[0][2]->text(), u"7.00"_s);   // class 1 keeps its old total
+    // The totals of the three classes follow the split at once.
+    EXPECT_EQ(w->totals[0][2]->text(), u"2.00"_s);
+    EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
+    EXPECT_EQ(w->totals[0][4]->text(), u"1.00"_s);
     emit w->grids[0]->cellLeft(2, 6);
     EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
 
@@ -289,6 +294,36 @@ TEST_P(Wkday, RefusedAndFailedSavesKeepTheSlipAndTheMode)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(count("WKDAY"), 0);
     EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(20));
+    w->release();
+}
+
+TEST_P(Wkday, ADateCellTakesTheDateAsTypedInTheRunsDateMode)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    ui.env.engine.dateMode = datetext::Mode::TaiwanEra;
+    storedSlip(1);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    QTableView *grid = w->grids[0]->Grid1;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClicks(grid, u"0115.03.02"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));
+    // A text that is no date is refused with its message; the date stays.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClicks(grid, u"0115.13.40"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(ui.messages().contains(u"輸入的資料格式不正確:0115.13.40"_s)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    const auto c = db->query(u"SELECT tradedate FROM \"WKDITEM\" WHERE tradeno = 'W00001'"_s);
+    ASSERT_TRUE(c && c->rowCount() == 1);
+    EXPECT_EQ(c->value(0).toString(), u"20260302"_s);
     w->release();
 }
 

@@ -76,6 +76,19 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     EXPECT_EQ(bytes.left(33), QByteArray("0310000000112345675 50A123456789 "));
     EXPECT_TRUE(bytes.endsWith("0510\r\n"));
 
+    // A year without statements says so and writes no file, also with a filing unit.
+    QFile::remove(w->written);
+    insert("TAXWK", {{"twkno", "U1"}, {"idno", "12345675"}, {"twkname", QStringLiteral("總公司")}});
+    w->unit->setValue(QStringLiteral("U1"));
+    w->year->setValue(QStringLiteral("0099"));
+    w->destination->setValue(dir + QStringLiteral("/12345675"));
+    ui.boxes.answer(button::Yes);
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"所得年度0099沒有扣繳憑單資料,未存檔");
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+    w->unit->setValue(QString());
+    w->year->setValue(QStringLiteral("0112"));
+
     // An unwritable destination leaves nothing.
     w->destination->setValue(dir + QStringLiteral("/missing/x.112"));
     ui.boxes.answer(button::Yes);
