@@ -198,6 +198,8 @@ int main(int argc, char **argv)
         return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
     };
     steps.setCaption = [&](const QString &caption) {
+        // The settings are read now: Qt's own dialogs in the run's language.
+        qevra::ui::installQtTranslations(qevra::englishMode());
         const QString tools = qevra::shell::StartupOrder::toolsFolder(env);
         main.setWindowTitle(caption);
         main.setPictures(QDir(tools).filePath(QStringLiteral("jpg/korvane.ico")),

@@ -13,7 +13,9 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/stdforms.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,14 @@ QString currentReportPrinter()
 
 void setCurrentReportPrinter(const QString &name) { g_reportPrinter = name; }
 
+QString previewTitle(const QWidget *asking)
+{
+    if (const ui::StdForms *form = ui::StdForms::of(asking))
+        if (const QString caption = form->caption().trimmed(); !caption.isEmpty() && caption != u"Form1")
+            return caption;
+    return englishMode() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0");
+}
+
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder)
 {
@@ -108,7 +118,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
         if (!current.isEmpty())
             printer.setPrinterName(current);
         QPrintPreviewDialog dlg(&printer);
-        dlg.setWindowTitle(name);
+        dlg.setWindowTitle(previewTitle(QApplication::activeWindow()));
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&list](QPrinter *p) { printList(list, *p, 0, 0); });
         dlg.exec();

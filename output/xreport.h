@@ -6,6 +6,8 @@
 #include "output/renderer.h"
 #include "output/rows.h"
 
+class QWidget;
+
 namespace qevra::db {
 class Cursor;
 }
@@ -53,6 +55,10 @@ struct ReportServices {
     std::function<bool(int totalPages, int *first, int *last)> askPageRange;
     StopCheck stop;
 };
+
+// The title of a preview: the caption of the window that asked for the
+// report, else the previewer's own; never the layout's name.
+QString previewTitle(const QWidget *asking);
 
 // The program's services: dialogs, the current report printer, the desktop;
 // also makes setprinter the page set-up routine of pchoice_p.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,6 +54,31 @@ struct DialogCase {
 };
 
 } // namespace
+
+TEST_F(DialogTest, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    for (const char16_t *text : {u"S存檔完成", u"Y是否繼續", u"W錯"}) {
+        int width = 0, room = 0;
+        whenBoxAppears([&](QMessageBox *box) {
+            room = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 4 * box->fontMetrics().height() + 96;
+            width = box->width();
+            box->defaultButton()->click();
+        });
+        msgbox(QString::fromUtf16(text));
+        EXPECT_GE(width, room) << QString::fromUtf16(text).toStdString();
+    }
+}
+
+TEST(QtDialogs, QtsOwnTextsAreChineseInAChineseRun)
+{
+    ASSERT_TRUE(ui::installQtTranslations(false)) << "Qt's zh_TW translations are not installed";
+    QDialogButtonBox chinese(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(chinese.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(chinese.button(QDialogButtonBox::Open)->text(), QStringLiteral("開啟"));
+    ASSERT_TRUE(ui::installQtTranslations(true));
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
 
 TEST_F(DialogTest, EveryKindShowsItsButtonsAndGivesItsResult)
 {
