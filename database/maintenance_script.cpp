@@ -1,4 +1,5 @@
 #include "database/maintenance_script.h"
+#include "runtime/fileerror.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -69,7 +70,7 @@ CommandRunner scriptCommandRunner(script::ScriptHooks hooks)
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("command.js")));
         if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-            *error = file.errorString();
+            *error = fileFailure(file, true).text();
             return false;
         }
         file.write(command.toUtf8());

@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "runtime/fileerror.h"
 #include "output/export.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
@@ -178,7 +179,7 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
     std::optional<Layout> layout;
     ++m_layoutReads;
     if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(file, f.errorString());
+        error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
     } else {
         QString why;
         layout = parseLayout(f.readAll(), &why);

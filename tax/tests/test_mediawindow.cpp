@@ -94,6 +94,9 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     ui.boxes.answer(button::Yes);
     w->okbtn->click();
     EXPECT_TRUE(ui.messages().last().startsWith(u"存檔不成功")) << ui.messages().last().toStdString();
+    // What failed, in the message's words: the folder is missing.
+    EXPECT_TRUE(ui.messages().last().contains(u"資料夾不存在")) << ui.messages().last().toStdString();
+    EXPECT_FALSE(ui.messages().last().contains(u"No such file")) << ui.messages().last().toStdString();
     EXPECT_FALSE(QDir(dir + QStringLiteral("/missing")).exists());
     w->release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
