@@ -73,7 +73,7 @@ public:
             const db::Column *c = column(index);
             const bool date = c && c->type == db::FieldType::Date;
             // An empty date is an empty box, so that the first key starts the date.
-            line->setText(date ? displayText(index.data(Qt::EditRole)) : index.data(Qt::DisplayRole).toString());
+            line->setText(date ? ui::displayText(index.data(Qt::EditRole)) : index.data(Qt::DisplayRole).toString());
             if (date)
                 line->selectAll();
         } else

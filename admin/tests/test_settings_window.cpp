@@ -242,6 +242,8 @@ TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
     tel->setFocus();
     tel->end(false);
     QTest::keyClicks(tel, QStringLiteral("#56"));
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-settitle.png"));
     w->confirmButton()->click();
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("更新完成"))) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(run()._xtitle, QString(30, u'字'));

@@ -225,6 +225,8 @@ TEST_P(Wkday, CellsDefaultsConvertersSplitAndRunningTotals)
     EXPECT_EQ(w->totals[0][2]->text(), u"2.00"_s);
     EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
     EXPECT_EQ(w->totals[0][4]->text(), u"1.00"_s);
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + u"/win-wkday-split.png"_s);
     emit w->grids[0]->cellLeft(2, 6);
     EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
 

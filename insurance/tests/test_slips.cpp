@@ -291,6 +291,12 @@ TEST_P(Slips, GridDateCellsTakeTheDateAsTypedAndABlankOneStaysBlank)
         QTest::keyClicks(grid, QString::fromLatin1(c.typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(grid->model()->index(0, ridate).data().toString().trimmed(), QString::fromLatin1(c.typed));
+        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && c.mode == datetext::Mode::TaiwanEra) {
+            grid->setCurrentIndex(grid->model()->index(0, ridate));
+            grid->edit(grid->currentIndex());
+            w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-riskin-date.png"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
         ui.boxes.answer(button::No);
         w->saveSlip();
         ++n;

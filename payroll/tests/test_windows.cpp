@@ -388,6 +388,8 @@ TEST_P(StermWindows, EnablingRulesOfTheUnitOptionsAndTheSettingGates)
         for (const QLabel *l : w->captions(QString::fromLatin1(f)))
             EXPECT_EQ(l->isEnabled(), QByteArray(f) == "daypay") << f << " " << l->text().toStdString();
     }
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-sterm.png"));
     w->box(QStringLiteral("daypay"))->setText(QString());
     w->unitLeft(1);
     // [00] ticked closes [01]..[05] and opens the formula box.

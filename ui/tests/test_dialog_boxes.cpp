@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -75,6 +76,13 @@ TEST(QtDialogs, QtsOwnTextsAreChineseInAChineseRun)
     QDialogButtonBox chinese(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(chinese.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     EXPECT_EQ(chinese.button(QDialogButtonBox::Open)->text(), QStringLiteral("開啟"));
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR")) {
+        QFileDialog files(nullptr, QStringLiteral("選擇檔案"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        QTest::qWait(300);
+        files.grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-qt-filedialog.png"));
+    }
     ASSERT_TRUE(ui::installQtTranslations(true));
     QDialogButtonBox english(QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
