@@ -173,7 +173,10 @@ namespace {
 
 class RegistryHost : public WindowHost {
 public:
-    bool isOpen(const QString &name) const override { return isnullobj(name + QStringLiteral(".form1.name")); }
+    bool isOpen(const QString &name) const override
+    {
+        return ui::WindowRegistry::instance().window(name) || isnullobj(name + QStringLiteral(".form1.name"));
+    }
     void open(const QString &name, int pad, int row, const QVariantList &extra) override
     {
         ui::WindowRegistry::instance().open(name, pad, row, nullptr, extra);

@@ -102,17 +102,21 @@ static void adopt(StdForms *w, QWidget *owner)
         w->setParent(owner, w->windowFlags());
 }
 
+StdForms *WindowRegistry::window(const QString &name) const
+{
+    const auto open = m_open.find(name.trimmed().toLower());
+    StdForms *w = open == m_open.end() ? nullptr : open->second.data();
+    return w && !w->isReleased() && w->isVisible() ? w : nullptr;
+}
+
 StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
 {
     const QString key = name.trimmed().toLower();
-    if (const auto open = m_open.find(key); open != m_open.end()) {
-        StdForms *w = open->second.data();
-        if (w && !w->isReleased() && w->isVisible()) {
-            bringToFront(w);
-            return w;
-        }
-        m_open.erase(open);
+    if (StdForms *w = window(key)) {
+        bringToFront(w);
+        return w;
     }
+    m_open.erase(key);
     const auto it = m_factories.find(key);
     StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, parent});
     if (!w) {

@@ -75,6 +75,9 @@ public:
     // to the front instead, and returned: there is never a second copy.
     StdForms *open(const QString &name, int pad, int row, QWidget *parent = nullptr,
                    const QVariantList &args = {});
+    // The window open() opened under that name and still open; nullptr when none.
+    StdForms *window(const QString &name) const;
+
     // Opens a window modally with its parameters and waits until it closes;
     // its answer is its pick value (pkeyvalue). "NOSHOW" when unknown.
     QString openModal(const QString &name, const QVariantList &args, QWidget *caller);

@@ -10,7 +10,9 @@
 #include "ui/controls.h"
 #include "ui/tests/uifixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -217,6 +219,16 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
 }
 
+// Chinese as an input method hands it over: one committed character at a time.
+void typeChinese(QLineEdit *box, const QString &text)
+{
+    for (const QChar c : text) {
+        QInputMethodEvent e;
+        e.setCommitString(QString(c));
+        QApplication::sendEvent(box, &e);
+    }
+}
+
 TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
 {
     env->_xtitle = QStringLiteral("舊公司");
@@ -233,11 +245,11 @@ TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
     // Typed where the clerk clicks, after the text.
     name->setFocus();
     name->end(false);
-    QTest::keyClicks(name, QStringLiteral("股份有限公司"));
+    typeChinese(name, QStringLiteral("股份有限公司"));
     EXPECT_EQ(name->text(), u"舊公司股份有限公司");
     // Sixty bytes: thirty Chinese characters and no more.
     name->selectAll();
-    QTest::keyClicks(name, QString(31, u'字'));
+    typeChinese(name, QString(31, u'字'));
     EXPECT_EQ(name->text(), QString(30, u'字'));
     tel->setFocus();
     tel->end(false);

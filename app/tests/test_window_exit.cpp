@@ -67,16 +67,18 @@ QString plain(QString text)
 }
 
 // The button by which the window is left: the command bars' and print bars'
-// exit, or a button captioned or titled as one.
+// exit, or a button captioned or titled as one; a window with nothing else
+// is left by its confirm button.
 QAbstractButton *exitButton(const ui::StdForms &w)
 {
     static const QStringList names{QStringLiteral("closebtn"), QStringLiteral("exitbtn"), QStringLiteral("quitbtn"),
                                    QStringLiteral("quit"), QStringLiteral("cancelbtn"), QStringLiteral("cancel")};
-    static const QStringList words{QStringLiteral("離開"), QStringLiteral("結束"), QStringLiteral("關閉"),
-                                   QStringLiteral("放棄"), QStringLiteral("取消"), QStringLiteral("退出"),
-                                   QStringLiteral("Quit"), QStringLiteral("Exit"), QStringLiteral("Close"),
-                                   QStringLiteral("Cancel")};
-    QAbstractButton *byName = nullptr, *byWord = nullptr;
+    static const QStringList words{QStringLiteral("離開"), QStringLiteral("結束"), QStringLiteral("結束作業"),
+                                   QStringLiteral("關閉"), QStringLiteral("放棄"), QStringLiteral("取消"),
+                                   QStringLiteral("退出"), QStringLiteral("Quit"), QStringLiteral("Exit"),
+                                   QStringLiteral("Close"), QStringLiteral("Cancel")};
+    static const QStringList confirm{QStringLiteral("確定"), QStringLiteral("OK")};
+    QAbstractButton *byName = nullptr, *byWord = nullptr, *byConfirm = nullptr;
     for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
         if (!b->isVisibleTo(&w) || !b->isEnabled() || b->window() != &w)
             continue;
@@ -84,8 +86,21 @@ QAbstractButton *exitButton(const ui::StdForms &w)
             byName = b;
         if (!byWord && (words.contains(plain(b->text())) || words.contains(plain(b->toolTip()))))
             byWord = b;
+        if (!byConfirm && (b->objectName().toLower() == u"okbtn" || confirm.contains(plain(b->text()))))
+            byConfirm = b;
     }
-    return byName ? byName : byWord;
+    return byName ? byName : byWord ? byWord : byConfirm;
+}
+
+// A window that opens adding or editing is first undone, as the clerk
+// would before leaving.
+void undo(ui::StdForms &w)
+{
+    for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+        if (b->objectName() == u"abortbtn" && b->isVisibleTo(&w) && b->isEnabled() && b->window() == &w) {
+            b->click();
+            return;
+        }
 }
 
 // The menu entry of each window name (the first where a window has several).
@@ -122,14 +137,16 @@ TEST_P(EveryWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
     shell::ProgramHost host(&owner.main);
     const auto menu = menuWindows();
 
-    QStringList faults;
-    int closed = 0;
+    QStringList faults, closed;
     for (const QString &name : program.added()) {
-        if (name == u"fmenuv5" || name == u"autondx")
-            continue;   // the home window stands in the main window; the maintenance window ends the run
+        // The home window stands in the main window; the maintenance window
+        // and the flow-chart launcher leave only by ending the run.
+        if (name == u"fmenuv5" || name == u"autondx" || name == u"funzq8x6")
+            continue;
         const auto entry = menu.find(name);
         const shell::MenuEntry *e = entry == menu.end() ? nullptr : entry->second;
-        if (e && e->kind == shell::MenuEntry::Kind::Window && !shell::entryEnabled(run(), host, *e)) {
+        const bool entryOn = e && shell::entryEnabled(run(), host, *e);
+        if (e && e->kind == shell::MenuEntry::Kind::Window && !entryOn) {
             faults << name + QStringLiteral(": its menu entry is disabled before it opens");
             continue;
         }
@@ -142,13 +159,17 @@ TEST_P(EveryWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
             faults << name + QStringLiteral(": shows a close box");
         if (w->parentWidget() != &owner.main)
             faults << name + QStringLiteral(": does not belong to the main window");
-        if (e && shell::entryEnabled(run(), host, *e))
+        if (entryOn && shell::entryEnabled(run(), host, *e))
             faults << name + QStringLiteral(": its menu entry stays enabled while it is open");
         if (ui::WindowRegistry::instance().open(name, e ? e->pad : 0, e ? e->row : 0) != w.data())
             faults << name + QStringLiteral(": a second opening makes a second window");
+        undo(*w);
         QAbstractButton *exit = exitButton(*w);
         if (!exit) {
-            faults << name + QStringLiteral(": no exit button");
+            QStringList seen;
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                seen << b->objectName() + u'[' + b->text() + u'/' + b->toolTip() + u'/' + QString::number(b->isVisibleTo(w)) + QString::number(b->isEnabled()) + u']';
+            faults << name + QStringLiteral(": no exit button ") + seen.join(u' ');
             w->release();
         } else {
             exit->click();
@@ -162,11 +183,15 @@ TEST_P(EveryWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             continue;
         }
-        ++closed;
-        if (e && !shell::entryEnabled(run(), host, *e))
+        closed << name;
+        if (entryOn && !shell::entryEnabled(run(), host, *e))
             faults << name + QStringLiteral(": its menu entry stays disabled after it closed");
     }
-    EXPECT_GT(closed, 200);
+    EXPECT_GT(closed.size(), 200);
+    // The windows whose exit was wired past the base's release.
+    for (const char *n : {"paybank", "wkpbank", "pbackup", "preduce", "sqlquery", "tranemp", "saltran", "salesimp",
+                          "payout", "payin", "wkdtran", "wkdayin", "salesout", "salesin", "mailsales", "mailsales2"})
+        EXPECT_TRUE(closed.contains(QString::fromLatin1(n))) << n << " was not opened and closed";
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(u'\n'));
 }
 

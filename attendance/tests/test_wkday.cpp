@@ -312,12 +312,15 @@ TEST_P(Wkday, ADateCellTakesTheDateAsTypedInTheRunsDateMode)
     QTableView *grid = w->grids[0]->Grid1;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 0));
-    QTest::keyClicks(grid, u"0115.03.02"_s);
+    for (const char k : QByteArray("0115.03.02"))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));
     // A text that is no date is refused with its message; the date stays.
-    grid->setCurrentIndex(grid->model()->index(0, 0));
-    QTest::keyClicks(grid, u"0115.13.40"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(grid->currentIndex().column(), 0);
+    for (const char k : QByteArray("0115.13.40"))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(ui.messages().contains(u"輸入的資料格式不正確:0115.13.40"_s)) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));

@@ -264,16 +264,20 @@ TEST_P(Slips, TheDependantFillComparesTheWholeNameAndKeepsTypedFieldsOnAMiss)
 
 TEST_P(Slips, GridDateCellsTakeTheDateAsTypedAndABlankOneStaysBlank)
 {
+    // The date setting [31]: Taiwan-era years, or Gregorian year first.
     struct Case {
+        const char *setting;
         datetext::Mode mode;
         const char *typed;
-    } cases[] = {{datetext::Mode::TaiwanEra, "0114.03.01"}, {datetext::Mode::YearMonthDay, "2025/03/01"}};
+    } cases[] = {{"0", datetext::Mode::TaiwanEra, "0114.03.01"}, {"2", datetext::Mode::YearMonthDay, "2025/03/01"}};
     int n = 0;
+    UiEnv ui;
     for (const Case &c : cases) {
-        UiEnv ui;
+        ui.flag(31, c.setting);
         ui.env.engine.dateMode = c.mode;
         SlipWindow *w = open(SlipKind::In);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << ui.messages().join(u'|').toStdString();
         w->cmdmenu1->newbtn->click();
         QTableView *grid = w->xbrowse1->Grid1;
         grid->setFocus();   // entering the grid while adding gives the first line
@@ -282,21 +286,20 @@ TEST_P(Slips, GridDateCellsTakeTheDateAsTypedAndABlankOneStaysBlank)
         lines->goTo(0);
         lines->setValue(u"salesno", QStringLiteral("E2"));
         lines->setValue(u"schk", QVariant::fromValue(Decimal(1)));
-        // The birth date is tabbed through, the date of the line typed as shown.
+        // The birth date is tabbed through, the date of the line typed as shown
+        // two cells on.
         const int fambdate = 8, ridate = 10;
         grid->setCurrentIndex(grid->model()->index(0, fambdate));
         grid->edit(grid->currentIndex());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        grid->setCurrentIndex(grid->model()->index(0, ridate));
-        QTest::keyClicks(grid, QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(grid->currentIndex().column(), ridate);
+        for (const char k : QByteArray(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && c.mode == datetext::Mode::TaiwanEra)
+            w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-riskin-date.png"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(grid->model()->index(0, ridate).data().toString().trimmed(), QString::fromLatin1(c.typed));
-        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && c.mode == datetext::Mode::TaiwanEra) {
-            grid->setCurrentIndex(grid->model()->index(0, ridate));
-            grid->edit(grid->currentIndex());
-            w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-riskin-date.png"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
         ui.boxes.answer(button::No);
         w->saveSlip();
         ++n;
@@ -306,6 +309,7 @@ TEST_P(Slips, GridDateCellsTakeTheDateAsTypedAndABlankOneStaysBlank)
         EXPECT_EQ(saved->value(0).toString().trimmed(), QString()) << "a blank date stays blank";
         EXPECT_EQ(saved->value(1).toString(), QStringLiteral("20250301")) << c.typed;
         w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

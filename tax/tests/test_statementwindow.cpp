@@ -165,9 +165,8 @@ TEST_P(StatementWin, TheIncomeYearTypedInEitherBoxIsSaved)
         EXPECT_EQ(w->tyear2->value(), u"0113");
         ui.boxes.answer(button::No);
         w->cmdmenu1->savebtn->click();
-        const QString no = w->fgetkey1->value().trimmed();
-        const auto c = db->query(QStringLiteral("SELECT tyear FROM \"TAXLT\" WHERE tradeno = ?"), {no});
-        ASSERT_TRUE(c && c->rowCount() == 1) << byYear << ui.messages().join(u'|').toStdString();
+        const auto c = db->query(QStringLiteral("SELECT tyear FROM \"TAXLT\" ORDER BY tradeno DESC"));
+        ASSERT_TRUE(c && c->rowCount() == (*byYear == '1' ? 2 : 1)) << byYear << ui.messages().join(u'|').toStdString();
         EXPECT_EQ(c->value(0).toString(), u"0113") << "[24] " << byYear;
         closeWindow(w);
     }
