@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -217,6 +219,36 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     // A whole save of the run later (the service console) keeps it too.
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+}
+
+TEST_P(SettingsWindows, EveryPageScrollsOverAllItsRows)
+{
+    for (const char *name : {"setmark", "basemark", "advmark"}) {
+        QPointer<SettingsWindow> w = open(name);
+        w->resize(900, 480);   // smaller than most pages
+        for (int p = 0; p < w->pages()->count(); ++p) {
+            w->pages()->setCurrentIndex(p);
+            QApplication::processEvents();
+            auto *scroll = w->pages()->widget(p)->findChild<QScrollArea *>();
+            ASSERT_TRUE(scroll) << name << p;
+            const QWidget *inner = scroll->widget();
+            // The last control of the page lies inside the scrolled area, and
+            // the bar reaches the area's end.
+            int bottom = 0;
+            for (const QWidget *c : inner->findChildren<QWidget *>())
+                if (c->isVisibleTo(inner) && c->parentWidget() == inner)
+                    bottom = qMax(bottom, c->geometry().bottom());
+            EXPECT_LE(bottom, inner->height()) << name << " page " << p + 1;
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), qMax(0, inner->height() - scroll->viewport()->height()))
+                << name << " page " << p + 1;
+            if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && p == 0) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                QTest::qWait(200);
+                w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-%1-scrolled.png").arg(QLatin1String(name)));
+            }
+        }
+        w->quitButton()->click();
+    }
 }
 
 // Chinese as an input method hands it over: one committed character at a time.
