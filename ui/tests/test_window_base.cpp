@@ -244,15 +244,23 @@ TEST(WindowBase, ColourPlacementAndCloseBox)
     const QSize frame = w->size();   // placed before the frame was drawn
     EXPECT_EQ(w->pos(), QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2));
 
-    // The title-bar close box does nothing; the window's own release closes it.
+    // The window's own release closes it; a close() from code releases it
+    // alike (only the window system's close box, which cannot be pressed
+    // offscreen, is ignored).
     QPointer<StdForms> guard = w;
-    EXPECT_FALSE(w->close());
-    EXPECT_TRUE(w->isVisible());
     QSignalSpy released(w, &StdForms::released);
     w->release();
     EXPECT_EQ(released.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+    auto *other = new StdForms(QStringLiteral("other"));
+    other->openWindow(StdForms::OpenArgs::other());
+    QPointer<StdForms> second = other;
+    QSignalSpy releasedByClose(other, &StdForms::released);
+    EXPECT_TRUE(other->close());
+    EXPECT_EQ(releasedByClose.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
 
     auto *designed = new BarWindow(false);
     designed->psetbackcolor = 0;
