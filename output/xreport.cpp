@@ -16,7 +16,9 @@
 #include "runtime/runenv.h"
 #include "ui/stdforms.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -64,6 +66,29 @@ bool plainName(const QString &name)
 }
 
 } // namespace
+
+namespace {
+OutputRights g_outputRights;
+}
+
+OutputRights currentOutputRights() { return g_outputRights; }
+
+ScopedOutputRights::ScopedOutputRights(OutputRights rights) : m_previous(g_outputRights) { g_outputRights = rights; }
+
+ScopedOutputRights::~ScopedOutputRights() { g_outputRights = m_previous; }
+
+void limitPreviewDialog(QWidget *dialog, const OutputRights &rights)
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString pageSetup = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    for (QAction *a : dialog->findChildren<QAction *>()) {
+        const bool refused = (a->text() == print && !rights.print) || (a->text() == pageSetup && !rights.pageSetup);
+        if (refused) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
+    }
+}
 
 QString currentReportPrinter()
 {
@@ -120,6 +145,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
             printer.setPrinterName(current);
         QPrintPreviewDialog dlg(&printer);
         dlg.setWindowTitle(previewTitle(QApplication::activeWindow()));
+        limitPreviewDialog(&dlg, currentOutputRights());
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&list](QPrinter *p) { printList(list, *p, 0, 0); });
         dlg.exec();
@@ -274,7 +300,7 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
         return;
     switch (mode) {
     case mode::Print:
-        if (m_s.print)
+        if (m_s.print && currentOutputRights().print)
             m_s.print(list, firstPage == 0 || lastPage == 0 ? 0 : firstPage, firstPage == 0 || lastPage == 0 ? 0 : lastPage);
         break;
     case mode::Preview:
@@ -494,7 +520,7 @@ void ReportDriver::xReport(int mode, const QString &reportName, int kind, const 
             if (!m_s.askPageRange(isNumber(t) ? int(numberOf(t)) : -1, &first, &last))
                 first = last = 0;
         }
-        if (m_s.print)
+        if (m_s.print && currentOutputRights().print)
             m_s.print(list, first, last);
         return;
     }
