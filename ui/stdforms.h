@@ -15,6 +15,7 @@
 //
 // A window is closed only by release() (its own buttons call it); the
 // title-bar close box does nothing. A released window deletes itself.
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -24,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -214,6 +216,9 @@ protected:
     virtual void openDataEnvironment() {}
     virtual void initForm();
     virtual void initWindowSet(const OpenArgs &args);
+    // Widens what is too narrow for its text (ui/fit.h) when the window is
+    // first shown, before it is placed.
+    virtual void fitControls();
 
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -229,6 +234,9 @@ private:
     int m_pcondflag = 2;
     bool m_released = false;
     bool m_closing = false;
+    bool m_fitted = false;
+    std::optional<QPoint> m_designedPos;
+    QPoint m_placedAt;
     db::DataSession *m_session = nullptr;
     std::unique_ptr<db::DataSession> m_ownSession;
     KeyLookup *m_lookup = nullptr;
