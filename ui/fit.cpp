@@ -10,13 +10,18 @@
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStyleOptionFrame>
 #include <QTableView>
 
@@ -196,6 +201,82 @@ void fitTexts(QWidget *window)
     }
 }
 
+// Widgets whose children are their own business (scroll bars, viewports).
+bool isLeafControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+bool isBackdrop(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w))
+        return true;
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().trimmed().isEmpty();
+    return w->metaObject() == &QFrame::staticMetaObject;
+}
+
+using Geometries = QHash<const QWidget *, QRect>;
+
+// Controls placed by cells that a widened neighbour now covers move right,
+// keeping the gap they had; those that stood on each other by design stay.
+void reflow(QWidget *container, const Geometries &before)
+{
+    QList<QWidget *> kids;
+    for (QObject *o : container->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->isHidden() && !isBackdrop(w))
+            kids << w;
+    for (int round = 0; round < 64; ++round) {
+        bool moved = false;
+        std::sort(kids.begin(), kids.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        for (QWidget *a : kids)
+            for (QWidget *b : kids) {
+                const QRect ra = a->geometry(), rb = b->geometry();
+                const QRect oa = before.value(a, ra), ob = before.value(b, rb);
+                if (a == b || oa.left() >= ob.left() || !ra.intersects(rb) || oa.intersects(ob))
+                    continue;
+                const int gap = std::max(0, ob.left() - oa.right() - 1);
+                b->move(ra.right() + 1 + gap, rb.y());
+                moved = true;
+            }
+        if (!moved)
+            break;
+    }
+}
+
+// Containers (frames, pages, composites) hold what stands on them, by their
+// layout's minimum or the controls placed on them; a page grows its page frame.
+void holdChildren(QWidget *container)
+{
+    QSize need;
+    if (QLayout *lay = container->layout()) {
+        lay->activate();
+        need = lay->minimumSize();
+    } else {
+        QRect used;
+        for (QObject *o : container->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->isHidden())
+                used |= w->geometry();
+        need = QSize(used.right() + 1, used.bottom() + 1);
+    }
+    const int right = need.width() - container->width(), bottom = need.height() - container->height();
+    if (right <= 0 && bottom <= 0)
+        return;
+    QWidget *grown = container;
+    QWidget *stack = container->parentWidget();
+    if (stack && qobject_cast<QTabWidget *>(stack->parentWidget()))
+        grown = stack->parentWidget();
+    if (!grown->parentWidget() || grown->parentWidget()->layout() || grown->isWindow())
+        return;
+    grown->resize(grown->width() + std::max(0, right), grown->height() + std::max(0, bottom));
+    if (grown->minimumWidth() == grown->maximumWidth() && grown->maximumWidth() < QWIDGETSIZE_MAX)
+        grown->setFixedWidth(grown->width());
+}
+
 // The area a child takes, in its window's coordinates.
 QRect inWindow(const QWidget *child, const QWidget *window)
 {
@@ -306,6 +387,10 @@ int valueWidth(const QAbstractItemView *grid, int column)
 
 void fitWindow(QWidget *window)
 {
+    Geometries before;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (const QWidget *w : all)
+        before.insert(w, w->geometry());
     for (QLineEdit *box : window->findChildren<QLineEdit *>())
         learnKeyWidth(box);
     fitTexts(window);
@@ -320,6 +405,18 @@ void fitWindow(QWidget *window)
     }
     for (QTableView *grid : window->findChildren<QTableView *>())
         fitGrid(grid);
+    // Neighbours move aside, innermost containers first, which then grow.
+    QList<QWidget *> containers{window};
+    for (QWidget *w : all)
+        if (!isLeafControl(w) && !w->children().isEmpty() && !qobject_cast<GetKey *>(w) && !qobject_cast<FGetKey *>(w))
+            containers << w;
+    std::reverse(containers.begin(), containers.end());
+    for (QWidget *c : containers) {
+        if (!c->layout())
+            reflow(c, before);
+        if (c != window)
+            holdChildren(c);
+    }
     // The window holds its controls.
     QRect used;
     for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

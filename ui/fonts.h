@@ -18,8 +18,10 @@ namespace qevra::ui {
 inline QFont dataFont(const QFont &formFont)
 {
     QFont f(formFont);
-    f.setFamilies({QStringLiteral("Noto Sans Mono CJK TC"), QStringLiteral("AR PL UMing TW"),
-                   QStringLiteral("Noto Sans Mono CJK HK"), QStringLiteral("AR PL UMing HK"),
+    // A Ming face as the captions', whose line fits a box of 1.6 cells; the
+    // mono sans faces, a line higher, where it is missing.
+    f.setFamilies({QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UMing HK"),
+                   QStringLiteral("Noto Sans Mono CJK TC"), QStringLiteral("Noto Sans Mono CJK HK"),
                    QStringLiteral("Noto Sans Mono CJK SC")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);

@@ -190,6 +190,19 @@ bool isBackdrop(const QWidget *w)
     return w->metaObject() == &QFrame::staticMetaObject;
 }
 
+// What a control draws, in its parent: a caption only its text, where its
+// alignment puts it.
+QRect drawn(const QWidget *w)
+{
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || l->text().trimmed().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+        return w->geometry();
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QSize text(ui::captionPixels(l, l->text()), l->fontMetrics().height() * int(l->text().count(u'\n') + 1));
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text.boundedTo(room.size()), room)
+        .translated(l->pos());
+}
+
 QString nameOf(const QWidget *w, const QWidget *window)
 {
     QStringList path;
@@ -227,7 +240,7 @@ struct WindowCheck {
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j) {
                 const QWidget *a = shown[i], *b = shown[j];
-                if (isQtPart(a) || isQtPart(b) || !a->geometry().intersects(b->geometry()))
+                if (isQtPart(a) || isQtPart(b) || !drawn(a).intersects(drawn(b)))
                     continue;
                 if ((isBackdrop(a) && a->geometry().contains(b->geometry()))
                     || (isBackdrop(b) && b->geometry().contains(a->geometry())))
@@ -384,6 +397,18 @@ protected:
                 w->grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(shots, name).arg(screen.width).arg(screen.height));
             WindowCheck check{w, {}};
             check.check(w);
+            // The other pages of its page frames, one after another.
+            for (QTabWidget *pages : w->findChildren<QTabWidget *>()) {
+                const int shown = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == shown || !pages->isTabVisible(i) || !pages->isTabEnabled(i) || !pages->isVisible())
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    check.check(pages->widget(i));
+                }
+                pages->setCurrentIndex(shown);
+            }
             for (const QString &f : check.faults)
                 faults << name + QStringLiteral(": ") + f;
             w->release();
