@@ -260,6 +260,12 @@ void WkpayWindow::dataOpened()
             taxOfAll();
     });
     g->model()->setHeaderData(CTax - 1, Qt::Horizontal, QStringLiteral("按滑鼠右鍵可計算稅額"), Qt::ToolTipRole);
+    // The tax, the premium and the custom amounts in the amount picture.
+    const int places = AllowanceRules::amountDecimals();
+    for (int c : {int(CTax), int(CPremium)})
+        xbrowse1->model()->setDecimals(c - 1, places);
+    for (int c = CAmount1; c < CAmount1 + 13; ++c)
+        xbrowse1->model()->setDecimals(c - 1, places);
 
     if (getNmark(u"7", 85, 1) == QLatin1String("0") || getNmark(u"7", 85, 1).trimmed().isEmpty()) {
         xbrowse1->setColumnVisible(CCategory, false);

@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
-#include <QStyle>
 
 namespace qevra::ui {
 
@@ -313,8 +312,15 @@ void StdForms::place(QWidget *w, double top, double left, double width, double h
 
 namespace {
 // The area windows open in: the main window's area below its menu bar (the
-// program keeps the main window over the whole screen), else the screen's.
-QRect workArea(const QWidget *form)
+// program keeps the main window over the whole screen), else the screen's;
+// and the frame a window gets there, as the main window's (a window's own is
+// known only once it is on the screen).
+struct WorkArea {
+    QRect rect;
+    QMargins frame;
+};
+
+WorkArea workArea(const QWidget *form)
 {
     const QMainWindow *main = nullptr;
     for (const QWidget *p = form->parentWidget(); p && !main; p = p->parentWidget())
@@ -326,15 +332,17 @@ QRect workArea(const QWidget *form)
                 break;
             }
     if (main) {
-        const QRect outer = main->geometry();
+        const QRect outer = main->geometry(), framed = main->frameGeometry();
+        const QMargins frame(outer.left() - framed.left(), outer.top() - framed.top(), framed.right() - outer.right(),
+                             framed.bottom() - outer.bottom());
         if (const QWidget *central = main->centralWidget())
-            return QRect(outer.topLeft() + central->geometry().topLeft(), central->size());
+            return {QRect(outer.topLeft() + central->geometry().topLeft(), central->size()), frame};
         const QWidget *bar = main->menuWidget();
         const int below = bar && !bar->isHidden() ? bar->geometry().bottom() + 1 : 0;
-        return outer.adjusted(0, below, 0, 0);
+        return {outer.adjusted(0, below, 0, 0), frame};
     }
     QScreen *scr = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    return scr ? scr->availableGeometry() : QRect();
+    return {scr ? scr->availableGeometry() : QRect(), {}};
 }
 } // namespace
 
@@ -349,20 +357,21 @@ void StdForms::placeForm()
     // since it was last placed) counts from the work area's corner.
     if (!m_designedPos || pos() != m_placedAt)
         m_designedPos = pos();
-    const QRect area = parentWidget() && !isWindow() ? parentWidget()->rect() : workArea(this);
+    const WorkArea work = parentWidget() && !isWindow() ? WorkArea{parentWidget()->rect(), {}} : workArea(this);
+    const QRect &area = work.rect;
     if (area.isEmpty())
         return;
+    const bool framed = testAttribute(Qt::WA_Mapped) && frameGeometry() != geometry();
     // A maximised window fills the work area: the main menu bar stays in view.
     if (isWindow() && (windowState() & Qt::WindowMaximized)) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        const QSize frame = isVisible() ? frameGeometry().size() - size()
-                                        : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const QSize frame = framed ? frameGeometry().size() - size() : QSize(0, 0).grownBy(work.frame);
         move(area.topLeft());
         resize(area.size() - frame);
         m_placedAt = area.topLeft();
         return;
     }
-    const QSize frame = frameGeometry().size();
+    const QSize frame = framed ? frameGeometry().size() : size().grownBy(work.frame);
     QPoint at = area.topLeft() + *m_designedPos;
     if (pxytype >= 1 && pxytype <= 4) {
         const auto &s = slotCells[pxytype - 1];

@@ -116,7 +116,12 @@ QStringList layoutFaults(const ui::MaintenanceWindow &w)
 struct ProgramWindows {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     QStringList before = reg.names();
-    ProgramWindows() { app::registerWindows(); }
+    ProgramWindows()
+    {
+        // The wiring test keeps the program's registry it built.
+        if (!reg.contains(QStringLiteral("sales")))
+            app::registerWindows();
+    }
     ~ProgramWindows()
     {
         for (const QString &name : reg.names())
