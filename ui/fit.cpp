@@ -38,7 +38,7 @@ constexpr int kLineEditMargin = 2;
 
 // The grid model behind a view (through sort and filter proxies) and the
 // column of the view in it.
-const GridModel *gridModel(const QAbstractItemView *grid, int *column)
+const db::CursorModel *cursorModel(const QAbstractItemView *grid, int *column)
 {
     const QAbstractItemModel *m = grid->model();
     while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m)) {
@@ -47,7 +47,7 @@ const GridModel *gridModel(const QAbstractItemView *grid, int *column)
             *column = at.column();
         m = proxy->sourceModel();
     }
-    return qobject_cast<const GridModel *>(m);
+    return qobject_cast<const db::CursorModel *>(m);
 }
 
 void fitCaption(QLabel *label)
@@ -106,21 +106,65 @@ void fitBox(QLineEdit *box)
     box->setMinimumWidth(needed);
 }
 
-void fitGrid(QTableView *grid)
+// The width the columns of a grid have in sight (its viewport's, counted from
+// its own width: a grid on a page not shown yet has no viewport size yet),
+// leaving room for a vertical scroll bar.
+int columnRoom(const QTableView *grid)
+{
+    const QHeaderView *rows = grid->verticalHeader();
+    int room = grid->width() - 2 * grid->frameWidth();
+    if (!rows->isHidden())
+        room -= rows->minimumWidth() == rows->maximumWidth() ? rows->maximumWidth() : rows->sizeHint().width();
+    if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room -= grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    return room;
+}
+
+// A grid's columns as wide as their headings and values; where they all fit
+// beside each other, columns wider than that give room until they do. The
+// pixels the grid still lacks to show them all.
+int fitGrid(QTableView *grid)
 {
     QHeaderView *header = grid->horizontalHeader();
     if (!grid->model() || header->isHidden())
-        return;
+        return 0;
+    bool stretches = header->stretchLastSection();
+    int total = 0, neededTotal = 0;
+    QHash<int, int> spare;   // columns that may give room, by how much
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
         const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
-        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents) {
+            stretches = stretches || mode == QHeaderView::Stretch;
+            total += header->sectionSize(c);
+            neededTotal += header->sectionSize(c);
             continue;
-        const int needed = std::max(headingWidth(grid, c), valueWidth(grid, c));
-        if (header->sectionSize(c) < needed)
+        }
+        // A column the window left at the default width takes what it shows
+        // when its values are known; any other grows to it.
+        const int value = valueWidth(grid, c);
+        const int needed = std::max(headingWidth(grid, c), value);
+        if (header->sectionSize(c) < needed || (value > 0 && header->sectionSize(c) == header->defaultSectionSize()))
             header->resizeSection(c, needed);
+        total += header->sectionSize(c);
+        neededTotal += value > 0 ? needed : header->sectionSize(c);
+        if (value > 0 && header->sectionSize(c) > needed)
+            spare.insert(c, header->sectionSize(c) - needed);
     }
+    const int room = columnRoom(grid);
+    if (stretches || total <= room)
+        return 0;
+    if (neededTotal > room)
+        return neededTotal - room;
+    int excess = total - room, given = 0;
+    for (int s : spare)
+        given += s;
+    for (auto it = spare.cbegin(); it != spare.cend() && excess > 0; ++it) {
+        const int take = std::min(it.value(), (excess * it.value() + given - 1) / std::max(1, given));
+        header->resizeSection(it.key(), header->sectionSize(it.key()) - take);
+    }
+    return 0;
 }
 
 // A key box knows its field from its lookup: the key field of its table.
@@ -368,15 +412,17 @@ int headingWidth(const QAbstractItemView *grid, int column)
 int valueWidth(const QAbstractItemView *grid, int column)
 {
     int source = column;
-    const GridModel *m = gridModel(grid, &source);
-    if (!m || !m->cursor())
+    const db::CursorModel *cm = cursorModel(grid, &source);
+    if (!cm || !cm->cursor())
         return 0;
-    const int f = m->fieldIndex(source);
-    if (f < 0)
+    // A grid model shows the fields it names; a bare cursor model its own.
+    const auto *m = qobject_cast<const GridModel *>(cm);
+    const int f = m ? m->fieldIndex(source) : source;
+    if (f < 0 || f >= cm->cursor()->fieldCount())
         return 0;
-    const db::Column &col = m->cursor()->columns()[f];
-    QStringList widest = widestTexts(col, m->decimals(source));
-    if (col.type == db::FieldType::Logical && m->tickBoxes())
+    const db::Column &col = cm->cursor()->columns()[f];
+    QStringList widest = widestTexts(col, m ? m->decimals(source) : -1);
+    if (col.type == db::FieldType::Logical && m && m->tickBoxes())
         return grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid) + 8;
     if (widest.isEmpty())
         return 0;
@@ -385,7 +431,7 @@ int valueWidth(const QAbstractItemView *grid, int column)
     return widestPixels(grid, widest) + 2 * margin + 1;
 }
 
-void fitWindow(QWidget *window)
+void fitWindow(QWidget *window, int widest)
 {
     Geometries before;
     const QList<QWidget *> all = window->findChildren<QWidget *>();
@@ -403,8 +449,11 @@ void fitWindow(QWidget *window)
         if (!qobject_cast<GetKey *>(p) && !qobject_cast<FGetKey *>(p))
             fitBox(box);
     }
-    for (QTableView *grid : window->findChildren<QTableView *>())
-        fitGrid(grid);
+    int lacking = 0;
+    const QList<QTableView *> grids = window->findChildren<QTableView *>();
+    for (QTableView *grid : grids)
+        if (!grid->isHidden())
+            lacking = std::max(lacking, fitGrid(grid));
     // Neighbours move aside, innermost containers first, which then grow.
     QList<QWidget *> containers{window};
     for (QWidget *w : all)
@@ -427,6 +476,16 @@ void fitWindow(QWidget *window)
                      std::max(window->height(), used.bottom() + 1 + margin));
     if (size != window->size() && !window->layout())
         window->resize(size);
+    // A window laid out by its layout widens for the columns of its grid, as
+    // far as its screen allows.
+    if (lacking > 0 && window->layout() && window->isWindow()) {
+        const int most = widest > 0 ? widest : window->width() + lacking;
+        window->resize(std::max(window->width(), std::min(window->width() + lacking, most)), window->height());
+        window->layout()->activate();
+        for (QTableView *grid : grids)
+            if (!grid->isHidden())
+                fitGrid(grid);
+    }
 }
 
 } // namespace qevra::ui

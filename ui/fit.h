@@ -51,6 +51,8 @@ int headingWidth(const QAbstractItemView *grid, int column);
 int valueWidth(const QAbstractItemView *grid, int column);
 
 // Widens what is too narrow (see above); run once before the window shows.
-void fitWindow(QWidget *window);
+// A window laid out by its layout widens for its grid's columns up to
+// `widest` pixels.
+void fitWindow(QWidget *window, int widest = -1);
 
 } // namespace qevra::ui

@@ -386,6 +386,12 @@ void StdForms::placeForm()
     m_placedAt = at;
 }
 
+void StdForms::fitControls()
+{
+    const WorkArea work = workArea(this);
+    fitWindow(this, work.rect.width() - work.frame.left() - work.frame.right());
+}
+
 void StdForms::release()
 {
     if (m_released)
@@ -459,8 +465,6 @@ void StdForms::showEvent(QShowEvent *event)
         placeForm();
     }
 }
-
-void StdForms::fitControls() { fitWindow(this); }
 
 bool StdForms::event(QEvent *event)
 {
