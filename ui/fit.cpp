@@ -259,8 +259,9 @@ bool isBackdrop(const QWidget *w)
 {
     if (qobject_cast<const QGroupBox *>(w))
         return true;
+    // A caption without text, picture or frame draws nothing.
     if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text().trimmed().isEmpty();
+        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
     return w->metaObject() == &QFrame::staticMetaObject;
 }
 
