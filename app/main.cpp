@@ -24,6 +24,7 @@
 #include "ui/windowservices.h"
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
+#include "ui/fonts.h"
 #include "ui/widgetaccess.h"
 #include "app/windows.h"
 #include "starter/freshinstall.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();
+    qevra::ui::installDataFont();
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();

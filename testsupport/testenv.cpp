@@ -1,4 +1,5 @@
 #include "testsupport/testenv.h"
+#include "ui/fonts.h"
 #include "ui/widgetaccess.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
+    qevra::ui::installDataFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/gridmodel.h"
 #include "ui/uitext.h"
 #include "ui/stdforms.h"
@@ -71,6 +72,7 @@ void FieldBinder::load()
 
 void FieldBinder::limitEntry(QLineEdit *box, const db::Column &column)
 {
+    setWidestTexts(box, widestTexts(column));
     if (box->validator())
         return;
     if (column.type == db::FieldType::Date) {

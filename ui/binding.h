@@ -49,7 +49,7 @@ public:
     // What the box takes as typed for the column: a date box the digits,
     // blanks and separator of the run's date mode up to a date's width; a
     // text box no more code-page-950 bytes than the field. A box with its
-    // own validator keeps it.
+    // own validator keeps it. The box learns its field's widest value.
     static void limitEntry(QLineEdit *box, const db::Column &column);
 
 private:

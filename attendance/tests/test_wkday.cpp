@@ -12,6 +12,8 @@
 #include "ui/selectionwindow.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -136,6 +138,58 @@ TEST_P(Wkday, LinesAreSharedByTheFourPagesAndTakeTheirDates)
     w->stdpage1->setCurrentIndex(0);
     EXPECT_EQ(w->grids[0]->model()->rowCount(), 13);
     w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+// Each total box stands under the column it sums, also when the columns
+// change width and the grid scrolls; one whose column is out of sight hides.
+TEST_P(Wkday, TotalsStandUnderTheirColumns)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(3);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto misplaced = [w](int page) {
+        QStringList faults;
+        const QTableView *grid = w->grids[size_t(page)]->Grid1;
+        const QHeaderView *header = grid->horizontalHeader();
+        // The days and hours of page 1 from its third column, the others
+        // from their second; notes 16 to 18 have no column.
+        const QList<ui::STextBox *> &boxes = w->totals[size_t(page)];
+        for (qsizetype n = 0; n < std::min<qsizetype>(boxes.size(), 15); ++n) {
+            const ui::STextBox *box = boxes[n];
+            const int column = int(n) + (page == 0 ? 3 : 2);
+            const QRect cell(grid->viewport()->mapTo(w, QPoint(header->sectionViewportPosition(column - 1), 0)),
+                             QSize(header->sectionSize(column - 1), 1));
+            const bool inSight = cell.left() >= grid->viewport()->mapTo(w, QPoint(0, 0)).x()
+                && cell.right() <= grid->viewport()->mapTo(w, QPoint(grid->viewport()->width(), 0)).x();
+            const QRect at(box->mapTo(w, QPoint(0, 0)), box->size());
+            if (inSight && (!box->isVisible() || at.left() != cell.left() || at.width() != cell.width()))
+                faults << box->objectName() + QStringLiteral(" at %1+%2, its column at %3+%4")
+                                                  .arg(at.left()).arg(at.width()).arg(cell.left()).arg(cell.width());
+        }
+        return faults;
+    };
+    ASSERT_EQ(w->totals[0].size(), 6);
+    for (int page = 0; page < 4; ++page) {
+        w->stdpage1->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(misplaced(page), QStringList()) << "page " << page + 1;
+    }
+    // Page 1: a wider day column moves the boxes after it.
+    w->stdpage1->setCurrentIndex(0);
+    w->grids[0]->Grid1->setColumnWidth(2, w->grids[0]->Grid1->columnWidth(2) + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(misplaced(0), QStringList());
+    // Page 4 scrolls its fifteen notes: the boxes follow.
+    w->stdpage1->setCurrentIndex(3);
+    QApplication::processEvents();
+    w->grids[3]->Grid1->horizontalScrollBar()->setValue(w->grids[3]->Grid1->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(misplaced(3), QStringList());
+    EXPECT_FALSE(w->totals[3][0]->isVisible());   // note 1 scrolled out of sight
+    EXPECT_TRUE(w->totals[3][14]->isVisible());
     w->release();
 }
 
