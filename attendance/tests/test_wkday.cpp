@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -530,6 +531,40 @@ TEST_P(Wkday, HeaderBoxesFillFromTheEmployeeAndTheQueryButton)
     EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
     w->cmdmenu1->abortbtn->click();
     w->scmdbtn1->click();   // viewing: nothing
+    w->release();
+}
+
+// The slip's date fills in today when its box is entered empty, a new line's
+// date cell when the cell is entered; the clerk's typing replaces either.
+TEST_P(Wkday, TypingReplacesTheDatesFilledInOnEntry)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    QLineEdit *date = w->getkey28->Text1;
+    date->clear();
+    w->fgetkey2->Text1->setFocus();
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 3, date->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(date->text(), run().dateText(QDate(2026, 3, 14)));
+    QTest::keyClicks(date, run().dateText(QDate(2026, 3, 2)));
+    EXPECT_EQ(date->text(), run().dateText(QDate(2026, 3, 2)));
+
+    w->fgetkey2->Text1->setText(u"E001"_s);
+    emit w->fgetkey2->Text1->textEdited(u"E001"_s);
+    QTableView *grid = w->grids[0]->Grid1;
+    w->grids[0]->appendLine();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    emit w->grids[0]->cellEntered(1, 1);
+    ASSERT_EQ(dateOf(w, 1), QDate(2026, 3, 14));
+    for (const QChar k : run().dateText(QDate(2026, 3, 3)))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 3));
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 

@@ -13,12 +13,14 @@
 #include "ui/keyboxes.h"
 #include "ui/xbrowse.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QStyle>
 #include <QTableView>
@@ -148,6 +150,40 @@ TEST_P(SalesWindow, DataDateTodaySettingDatesTheRecordTodayAndTheLinesAsShown)
     save(ui, w);
     EXPECT_EQ(field("SALES", "datadate", "E0007"), kToday.toString(QStringLiteral("yyyyMMdd")));
     EXPECT_EQ(field("SAITEM", "datadate", "E0007"), QStringLiteral("20250102"));
+    done(w);
+}
+
+// The start date box fills in today when entered empty; the clerk's typing
+// replaces it, whether the box is clicked or tabbed into.
+TEST_P(SalesWindow, TypingReplacesTheStartDateFilledInOnEntry)
+{
+    UiEnv ui;
+    ui.env.today = [] { return kToday; };
+    ui.env._xtoday = kToday;
+    serial(ui);
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    type(w, "salesname", QStringLiteral("王小明"));
+    QLineEdit *start = box(w, "startdate")->Text1;
+    const QDate typed[] = {QDate(2025, 3, 1), QDate(2024, 7, 15)};
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "clicked" : "tabbed");
+        start->clear();
+        box(w, "salesname")->Text1->setFocus();
+        if (click)
+            QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() - 3, start->height() / 2));
+        else
+            start->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(start->text(), run().dateText(kToday));
+        const QDate d = typed[click ? 0 : 1];
+        QTest::keyClicks(start, run().dateText(d));
+        EXPECT_EQ(start->text(), run().dateText(d));
+    }
+    box(w, "salesname")->Text1->setFocus();
+    save(ui, w);
+    EXPECT_EQ(field("SALES", "startdate", "E0001"), QStringLiteral("20240715")) << ui.messages().join(u'|').toStdString();
     done(w);
 }
 
