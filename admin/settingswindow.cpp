@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractSpinBox>
 #include <QColorDialog>
 #include <QEvent>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -283,6 +285,13 @@ void SettingsWindow::build()
     }
     for (QHBoxLayout *l : lines)
         l->addStretch(1);
+    // The wheel scrolls the page: a spin box under the pointer takes it only
+    // once entered, so that a setting does not change on the way down.
+    for (QScrollArea *area : m_pages->findChildren<QScrollArea *>())
+        for (QAbstractSpinBox *s : area->widget()->findChildren<QAbstractSpinBox *>()) {
+            s->setFocusPolicy(Qt::StrongFocus);
+            s->installEventFilter(this);
+        }
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -336,6 +345,14 @@ void SettingsWindow::build()
 
 bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched); spin && event->type() == QEvent::Wheel && !spin->hasFocus()) {
+        for (QWidget *p = spin->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                break;
+            }
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && qobject_cast<QRadioButton *>(watched))
         msgbox(QStringLiteral("s請選擇薪資項目列印順序"));
     return StdForms::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -257,6 +258,37 @@ TEST_P(SettingsWindows, EveryPageScrollsOverAllItsRows)
     }
 }
 
+// The wheel over a spin box the clerk has not entered scrolls the page and
+// leaves the setting; once entered, the spin box takes it.
+TEST_P(SettingsWindows, TheWheelScrollsThePageOverASpinBox)
+{
+    QPointer<SettingsWindow> w = open("setmark");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->resize(900, 480);
+    w->pages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto *spin = qobject_cast<QSpinBox *>(w->control(1, QStringLiteral("[08]")));
+    ASSERT_TRUE(spin);
+    auto *bar = w->pages()->widget(0)->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int before = spin->value();
+    auto wheel = [spin](int steps) {
+        const QPointF at(spin->width() / 2.0, spin->height() / 2.0);
+        QWheelEvent e(at, spin->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spin, &e);
+    };
+    wheel(1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(spin->value(), before);
+    spin->setFocus();
+    const int scrolled = bar->value();
+    wheel(1);
+    EXPECT_EQ(spin->value(), before - 1);
+    EXPECT_EQ(bar->value(), scrolled);
+    w->quitButton()->click();
+}
+
 // Chinese as an input method hands it over: one committed character at a time.
 void typeChinese(QLineEdit *box, const QString &text)
 {
@@ -299,6 +331,38 @@ TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
     EXPECT_EQ(run()._xtitle, QString(30, u'字'));
     EXPECT_EQ(run()._xtel, cp950::padRight(QStringLiteral("02-1234#56"), 30));
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), u"_xtel").toString(), cp950::padRight(QStringLiteral("02-1234#56"), 30));
+}
+
+// A second visit, also after the settings are read again, shows the stored
+// company name without the blanks it was saved with, and takes typing after it.
+TEST_P(SettingsWindows, TheCompanyHeaderShowsNoBlanksOnTheNextVisit)
+{
+    auto nameBox = [](SettingsWindow *w) { return qobject_cast<QLineEdit *>(w->control(0)); };   // 公司名稱
+    QPointer<SettingsWindow> w = open("settitle");
+    QLineEdit *name = nameBox(w);
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    typeChinese(name, QStringLiteral("大華"));
+    w->confirmButton()->click();
+    ASSERT_TRUE(ui.messages().contains(QStringLiteral("更新完成"))) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(run()._xtitle, cp950::padRight(QStringLiteral("大華"), 60)) << "saved padded to its width";
+    if (w)
+        w->quitButton()->click();
+    for (const bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "settings read again" : "same run");
+        if (reread)
+            env->Init(1);
+        w = open("settitle");
+        name = nameBox(w);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), u"大華");
+        name->setFocus();
+        name->end(false);
+        typeChinese(name, QStringLiteral("公司"));
+        EXPECT_EQ(name->text(), u"大華公司");
+        w->quitButton()->click();
+    }
 }
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);
