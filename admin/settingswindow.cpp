@@ -17,6 +17,7 @@
 
 #include <QAbstractSpinBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRadioButton>
 #include <QGridLayout>
