@@ -113,7 +113,7 @@ std::map<QString, const shell::MenuEntry *> menuWindows()
     return out;
 }
 
-class EveryWindow : public StoreTest {
+class EveryRegisteredWindow : public StoreTest {
 protected:
     void SetUp() override
     {
@@ -127,7 +127,7 @@ protected:
 
 } // namespace
 
-TEST_P(EveryWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
+TEST_P(EveryRegisteredWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
 {
     UiEnv ui;
     ui.flag(363, "0");   // serial pay numbers: the pay run's entry is enabled
@@ -195,4 +195,4 @@ TEST_P(EveryWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(u'\n'));
 }
 
-QEVRA_UI_BOTH_BACKENDS(EveryWindow);
+QEVRA_UI_BOTH_BACKENDS(EveryRegisteredWindow);
