@@ -1,6 +1,8 @@
 #include "ui/windowregistry.h"
 
 #include "runtime/msgbox.h"
+#include "ui/families.h"
+#include "ui/selectionwindow.h"
 #include "ui/stdforms.h"
 
 #include <QEventLoop>
@@ -109,38 +111,27 @@ StdForms *WindowRegistry::window(const QString &name) const
     return w && !w->isReleased() && w->isVisible() ? w : nullptr;
 }
 
-StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
-{
-    const QString key = name.trimmed().toLower();
-    if (StdForms *w = window(key)) {
-        bringToFront(w);
-        return w;
-    }
-    m_open.erase(key);
-    const auto it = m_factories.find(key);
-    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, parent});
-    if (!w) {
-        notAvailable(name);
-        return nullptr;
-    }
-    adopt(w, m_owner);
-    QPointer<StdForms> guard = w;
-    w->openWindow(StdForms::OpenArgs::pair(pad, row));
-    if (!guard || guard->isReleased())
-        return nullptr;
-    if (guard->isWindow())
-        m_open[key] = guard;
-    return guard.data();
-}
-
-QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+StdForms *WindowRegistry::create(const QString &name, const QVariantList &args, QWidget *caller) const
 {
     const auto it = m_factories.find(name.trimmed().toLower());
     StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, caller});
-    if (!w) {
+    if (!w)
         notAvailable(name);
-        return QStringLiteral("NOSHOW");
-    }
+    return w;
+}
+
+namespace {
+// Opens a made window (modeless); nullptr when it closed itself meanwhile.
+StdForms *show(StdForms *w, const StdForms::OpenArgs &how)
+{
+    QPointer<StdForms> guard = w;
+    w->openWindow(how);
+    return guard && !guard->isReleased() ? guard.data() : nullptr;
+}
+
+// Opens a made window modally above `above` and waits for its answer.
+QString runModal(StdForms *w, const QVariantList &args, QWidget *above)
+{
     QString answer = QStringLiteral("NOSHOW");
     bool done = false;
     QEventLoop loop;
@@ -153,14 +144,73 @@ QString WindowRegistry::openModal(const QString &name, const QVariantList &args,
         done = true;
         loop.quit();
     });
-    // Above the window that asks (the owner's when it is embedded in it).
-    if (m_owner)
-        adopt(w, caller && caller->window() ? caller->window() : m_owner.data());
+    adopt(w, above);
     w->setWindowModality(Qt::ApplicationModal);
     w->openWindow(StdForms::OpenArgs::other(args));
     if (!done)
         loop.exec();
     return answer;
+}
+
+// Windows that are modal by their kind: they answer their caller.
+bool modalByKind(const StdForms *w)
+{
+    return w->windowModality() != Qt::NonModal || qobject_cast<const SelectionWindow *>(w)
+        || qobject_cast<const QueryWindow *>(w) || qobject_cast<const BrowseWindow *>(w)
+        || qobject_cast<const SortedBrowseWindow *>(w) || qobject_cast<const CustomisationWindow *>(w);
+}
+} // namespace
+
+// A modal window stands above the window that asks (the owner's when it is
+// embedded in it).
+QWidget *WindowRegistry::modalOwner(QWidget *caller) const
+{
+    if (!m_owner)
+        return nullptr;
+    return caller && caller->window() ? caller->window() : m_owner.data();
+}
+
+StdForms *WindowRegistry::openOnce(const QString &name, StdForms *w, const StdForms::OpenArgs &how)
+{
+    const QString key = name.trimmed().toLower();
+    adopt(w, m_owner);
+    StdForms *shown = show(w, how);
+    if (shown && shown->isWindow())
+        m_open[key] = shown;
+    return shown;
+}
+
+StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
+{
+    const QString key = name.trimmed().toLower();
+    if (StdForms *w = window(key)) {
+        bringToFront(w);
+        return w;
+    }
+    m_open.erase(key);
+    StdForms *w = create(name, args, parent);
+    return w ? openOnce(name, w, StdForms::OpenArgs::pair(pad, row)) : nullptr;
+}
+
+QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    StdForms *w = create(name, args, caller);
+    return w ? runModal(w, args, modalOwner(caller)) : QStringLiteral("NOSHOW");
+}
+
+QString WindowRegistry::openByName(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    if (StdForms *open = window(name)) {
+        bringToFront(open);
+        return {};
+    }
+    StdForms *w = create(name, args, caller);
+    if (!w)
+        return QStringLiteral("NOSHOW");
+    if (modalByKind(w))
+        return runModal(w, args, modalOwner(caller));
+    openOnce(name, w, StdForms::OpenArgs::other(args));
+    return {};
 }
 
 } // namespace qevra::ui
