@@ -170,14 +170,10 @@ QWidget *WindowRegistry::modalOwner(QWidget *caller) const
     return caller && caller->window() ? caller->window() : m_owner.data();
 }
 
-StdForms *WindowRegistry::openOnce(const QString &name, StdForms *w, const StdForms::OpenArgs &how)
+void WindowRegistry::remember(const QString &name, StdForms *w)
 {
-    const QString key = name.trimmed().toLower();
-    adopt(w, m_owner);
-    StdForms *shown = show(w, how);
-    if (shown && shown->isWindow())
-        m_open[key] = shown;
-    return shown;
+    if (w && w->isWindow())
+        m_open[name.trimmed().toLower()] = w;
 }
 
 StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
@@ -189,7 +185,12 @@ StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *p
     }
     m_open.erase(key);
     StdForms *w = create(name, args, parent);
-    return w ? openOnce(name, w, StdForms::OpenArgs::pair(pad, row)) : nullptr;
+    if (!w)
+        return nullptr;
+    adopt(w, m_owner);
+    StdForms *shown = show(w, StdForms::OpenArgs::pair(pad, row));
+    remember(key, shown);
+    return shown;
 }
 
 QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
@@ -209,7 +210,8 @@ QString WindowRegistry::openByName(const QString &name, const QVariantList &args
         return QStringLiteral("NOSHOW");
     if (modalByKind(w))
         return runModal(w, args, modalOwner(caller));
-    openOnce(name, w, StdForms::OpenArgs::other(args));
+    adopt(w, m_owner);
+    remember(name, show(w, StdForms::OpenArgs::other(args)));
     return {};
 }
 

@@ -96,8 +96,8 @@ private:
     // The window of a registered name, made and not yet opened; nullptr
     // after the not-available box.
     StdForms *create(const QString &name, const QVariantList &args, QWidget *caller) const;
-    // Shows a made modeless window, owned by the owner, as the open one of its name.
-    StdForms *openOnce(const QString &name, StdForms *w, const StdForms::OpenArgs &how);
+    // A shown modeless window becomes the open one of its name.
+    void remember(const QString &name, StdForms *w);
     QWidget *modalOwner(QWidget *caller) const;
 
     std::map<QString, Factory> m_factories;   // lower-case names
