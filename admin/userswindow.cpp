@@ -81,10 +81,8 @@ UsersWindow::UsersWindow(QWidget *parent) : MaintenanceWindow(usersSpec(), paren
         notes.append(l);
     }
 
-    copybtn = new QPushButton(QStringLiteral("複製"), this);
-    copybtn->setObjectName(QStringLiteral("copybtn"));
-    place(copybtn, 2.5, 47, 8, 2);
-    place(fhelp1, 2.5, 56, spec().width - 57, 2);
+    // The extra button of the command bar, after its own.
+    copybtn = ui::addBarButton(cmdmenu1, "copybtn", QStringLiteral("複製"));
     connect(copybtn, &QPushButton::clicked, this, &UsersWindow::copyClick);
     // The adjust button is not offered.
     cmdmenu1->showbtn->hide();

@@ -190,7 +190,7 @@ void AttendanceImportWindow::saveClick()
     const AttendanceImportResult r = saveAttendance(*db, rows(), today(), getmark(366, 1).toUpper());
     msgbox(r.message);
     if (r.message != u"S 沒有資料可匯入")
-        close();
+        release();
 }
 
 AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(QStringLiteral("wkdtran"), parent)

@@ -201,7 +201,7 @@ void TransferPreviewWindow::sendClick()
         msgbox(QStringLiteral("W") + notes.join(u'\n'));
     msgbox(r.message);
     m_selection->work.reset();
-    close();
+    release();
 }
 
 void TransferPreviewWindow::printClick()

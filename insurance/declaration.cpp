@@ -1,4 +1,5 @@
 #include "insurance/declaration.h"
+#include "runtime/fileerror.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -476,10 +477,10 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
 
     QSaveFile out(request.path);
     const auto cannotWrite = [&] {
-        return fail(u"S 媒體檔無法寫入: "_s + QDir::toNativeSeparators(request.path) + u" ("_s + out.errorString()
-                        + u')',
+        const FileFailure why = fileFailure(out, true);
+        return fail(u"S 媒體檔無法寫入: "_s + QDir::toNativeSeparators(request.path) + u" ("_s + why.chinese + u')',
                     u"S The media file cannot be written: "_s + QDir::toNativeSeparators(request.path) + u" ("_s
-                        + out.errorString() + u')');
+                        + why.english + u')');
     };
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         out.cancelWriting();

@@ -1,4 +1,5 @@
 #include "output/docopen.h"
+#include "runtime/fileerror.h"
 
 #include "output/docopen_zip.h"
 #include "runtime/mail.h"
@@ -82,7 +83,7 @@ bool setXlsxGridlines(const QString &path, bool show, QString *error)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(zip::writeArchive(entries)) < 0 || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         return false;
     }
     return true;

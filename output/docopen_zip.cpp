@@ -1,4 +1,5 @@
 #include "output/docopen_zip.h"
+#include "runtime/fileerror.h"
 
 #include <QFile>
 #include <array>
@@ -316,7 +317,7 @@ bool readArchiveFile(const QString &path, QList<Entry> *entries, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, false).text();
         return false;
     }
     return readArchive(f.readAll(), entries, error);

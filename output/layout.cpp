@@ -1,4 +1,5 @@
 #include "output/layout.h"
+#include "runtime/fileerror.h"
 
 #include "output/families/families.h"
 
@@ -317,7 +318,7 @@ std::optional<Layout> loadLayout(const QString &name, const QStringList &searchP
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(file, f.errorString());
+            *error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
         return std::nullopt;
     }
     QString why;

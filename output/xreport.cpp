@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "runtime/fileerror.h"
 #include "output/export.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
@@ -13,8 +14,10 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/stdforms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -94,6 +97,14 @@ QString currentReportPrinter()
 
 void setCurrentReportPrinter(const QString &name) { g_reportPrinter = name; }
 
+QString previewTitle(const QWidget *asking)
+{
+    if (const ui::StdForms *form = ui::StdForms::of(asking))
+        if (const QString caption = form->caption().trimmed(); !caption.isEmpty() && caption != u"Form1")
+            return caption;
+    return englishMode() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0");
+}
+
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder)
 {
@@ -133,7 +144,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
         if (!current.isEmpty())
             printer.setPrinterName(current);
         QPrintPreviewDialog dlg(&printer);
-        dlg.setWindowTitle(name);
+        dlg.setWindowTitle(previewTitle(QApplication::activeWindow()));
         limitPreviewDialog(&dlg, currentOutputRights());
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&list](QPrinter *p) { printList(list, *p, 0, 0); });
@@ -194,7 +205,7 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
     std::optional<Layout> layout;
     ++m_layoutReads;
     if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(file, f.errorString());
+        error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
     } else {
         QString why;
         layout = parseLayout(f.readAll(), &why);

@@ -56,6 +56,10 @@ struct ReportServices {
     StopCheck stop;
 };
 
+// The title of a preview: the caption of the window that asked for the
+// report, else the previewer's own; never the layout's name.
+QString previewTitle(const QWidget *asking);
+
 // The program's services: dialogs, the current report printer, the desktop;
 // also makes setprinter the page set-up routine of pchoice_p.
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,

@@ -1,4 +1,5 @@
 #include "testsupport/testenv.h"
+#include "ui/fonts.h"
 #include "ui/widgetaccess.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
+    qevra::ui::installDataFont();
     // Every test runs as a process of its own, often beside its twin on the
     // other back end: each gets its own working folder (the default home of
     // a run) and temporary folder, so no two share a file by its name.

@@ -1,4 +1,5 @@
 #include "output/files/fixedwidth.h"
+#include "runtime/fileerror.h"
 
 #include "output/files/values.h"
 #include "runtime/cp950.h"
@@ -616,8 +617,8 @@ bool readFixedWidthFile(const QString &path, const RecordLayout &layout, FixedRe
     *result = FixedReadResult();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        result->error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, f.errorString()),
-                         QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, f.errorString())};
+        result->error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
+                         QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
         return false;
     }
     const QByteArray bytes = f.readAll();

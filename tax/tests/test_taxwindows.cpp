@@ -19,6 +19,10 @@
 #include "ui/xbrowse.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyle>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -241,6 +245,48 @@ TEST_P(TaxWindows, CsvImportNumbersTheRowsAndUndoDiscardsIt)
     EXPECT_EQ(s.first(), QStringLiteral("0001:1001:2000"));
     EXPECT_EQ(s.last(), QStringLiteral("0040:40001:41000"));
     w->release();
+}
+
+// The review of an import opens whole in the main window's area below its
+// menu bar, on the screens a clerk has, with its headings shown.
+TEST_P(TaxWindows, ImportReviewLiesBelowTheMenuBarOnTheScreen)
+{
+    UiEnv ui;
+    QList<QStringList> lines;
+    for (int i = 0; i < 40; ++i)
+        lines << bandLine(i * 1000 + 1, i * 1000 + 1000, i * 10);
+    const QString path = writeCsv(QStringLiteral("tax.csv"), lines);
+    for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)}) {
+        QMainWindow main;
+        main.menuBar()->addMenu(QStringLiteral("系統維護"));
+        main.setCentralWidget(new QWidget);
+        main.setGeometry(QRect(QPoint(0, 0), screen));
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        const QRect area(main.geometry().topLeft() + main.centralWidget()->geometry().topLeft(),
+                         main.centralWidget()->size());
+        TaxWindow *w = openTax();
+        w->cmdmenu1->editbtn->click();
+        QRect review;
+        QStringList cut;
+        import(w, path, 1, [&](TaxBandView *view) {
+            review = view->frameGeometry();
+            const QHeaderView *header = view->grid->Grid1->horizontalHeader();
+            for (int c = 0; c < header->count(); ++c) {
+                const QString heading = view->grid->model()->headerData(c, Qt::Horizontal).toString();
+                const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                if (header->fontMetrics().horizontalAdvance(heading) + 2 * margin > header->sectionSize(c))
+                    cut << heading;
+            }
+        });
+        EXPECT_TRUE(area.contains(review)) << screen.width() << "x" << screen.height() << ": at "
+                                           << review.x() << "," << review.y() << " " << review.width() << "x"
+                                           << review.height();
+        EXPECT_EQ(cut, QStringList());
+        w->cmdmenu1->abortbtn->click();
+        w->release();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_P(TaxWindows, ImportRefusalsLeaveTheRowsAsTheyWere)
