@@ -39,20 +39,32 @@
 
 namespace {
 
-// --home DIR --generate: builds the installation's database from nothing and
-// leaves; needs no display.
+// --home DIR --generate: builds the installation's database where there is
+// none, records the version as a fresh start does, and leaves; needs no
+// display. A data folder holding a database is refused untouched.
 int generateOnly(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qevra::Installation inst(qevra::Installation::chooseHome(QCoreApplication::arguments()));
     QString error;
-    const bool ok = inst.ensureFolders(&error)
-                    && qevra::db::_index(
-                        qevra::db::installationDatabase(inst, nullptr, &error),
-                        [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
-    if (!ok)
+    bool confOk = true;
+    const qevra::db::ConnectionSettings database = inst.ensureFolders(&error)
+                                                       ? qevra::db::installationDatabase(inst, &confOk, &error)
+                                                       : qevra::db::ConnectionSettings{};
+    if (!error.isEmpty() || !confOk) {
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    return ok ? 0 : 1;
+        return 1;
+    }
+    qevra::RunEnv env(inst);
+    qevra::setRun(&env);
+    env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
+    const auto outcome = qevra::shell::generateDatabase(
+        env, database, [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
+    qevra::setRun(nullptr);
+    if (outcome != qevra::shell::GenerateOutcome::Built)
+        for (const QString &line : error.split(u'\n'))
+            std::fprintf(stderr, "qevra: %s\n", qPrintable(line));
+    return outcome == qevra::shell::GenerateOutcome::Built ? 0 : 1;
 }
 
 QString option(const QStringList &args, const QString &name)
@@ -187,6 +199,26 @@ int main(int argc, char **argv)
     bool dataCreated = false;
     steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
     steps.dataCreated = [&] { return dataCreated; };
+    steps.missingTables = [&] {
+        const std::unique_ptr<qevra::db::Database> db = existingDatabase();
+        return db ? qevra::db::missingTables(*db) : QStringList{};
+    };
+    steps.structureUpdate = [&] {
+        qevra::db::MaintenanceSetup setup;
+        setup.programDir = inst.home();
+        setup.database = database;
+        setup.closeDatabases = [&] { station.reset(); };
+        setup.status = [&main](const QString &text) {
+            main.statusBar()->show();
+            main.statusBar()->showMessage(text);
+            QCoreApplication::processEvents();
+        };
+        qevra::db::Gendbc update(setup);
+        update.ptablecount = 96;
+        update.ptablelist = qevra::db::autondxTableList;
+        update.structureUpdate(qevra::db::Gendbc::initialBoxText());
+        main.statusBar()->hide();
+    };
     steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
         // Under the store lock when the database can be reached.
         std::unique_ptr<qevra::db::Database> db = openDatabase(database);

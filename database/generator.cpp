@@ -259,6 +259,15 @@ bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &st
     return true;
 }
 
+QStringList missingTables(Database &db)
+{
+    QStringList out;
+    for (const TableSpec *t : applicationTables())
+        if (!db.tableExists(QString::fromLatin1(t->name)))
+            out << QString::fromLatin1(t->name);
+    return out;
+}
+
 bool databaseMissing(const ConnectionSettings &settings, QString *error)
 {
     return inspectDatabase(settings, error) == DatabaseState::Missing;

@@ -61,6 +61,11 @@ DatabaseState inspectDatabase(const ConnectionSettings &settings, QString *error
 bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr,
                      bool *created = nullptr);
 
+// The catalogue's tables (applicationTables) an open database lacks, in
+// creation order: a database of an earlier version, which the structure
+// update completes. Empty when none is missing.
+QStringList missingTables(Database &db);
+
 // True when inspectDatabase finds the database Missing. False with the
 // reason in *error when it cannot be read.
 bool databaseMissing(const ConnectionSettings &settings, QString *error = nullptr);

@@ -465,6 +465,10 @@ void CiaddWindow::calculate()
                   u"YThis settlement has %1 declared withholding lines. Calculate it all the same?"_s.arg(declared))
                != button::Yes)
         return;
+    // No keeps the employer lines as they stand (typed or adjusted by hand).
+    const bool keepEmployer =
+        v.employer.rowCount() > 0
+        && askNoFirst(u"雇主發薪明細已有資料是否清除"_s, u"The employer lines hold data. Clear them?"_s) != button::Yes;
     bool clear = true;
     if (v.withholding.rowCount() > 0)
         clear = msgbox(u"Y員工代扣明細已有資料是否清除"_s, u"YThe withholding lines hold data. Clear them?"_s) == button::Yes;
@@ -475,7 +479,7 @@ void CiaddWindow::calculate()
         msgbox(u"W資料無法讀取:"_s + error, u"WThe data cannot be read: "_s + error);
         return;
     }
-    calculateSettlement(m_options, *src, v, clear);
+    calculateSettlement(m_options, *src, v, clear, keepEmployer);
     bigrid->refresh();
     sigrid->refresh();
     refresh();

@@ -88,7 +88,7 @@ const QStringList &headerFields()
         QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
         QStringLiteral("ewdate"),   QStringLiteral("addfmt"),    QStringLiteral("bbonus"),  QStringLiteral("nbonus"),
         QStringLiteral("tnbonus"),  QStringLiteral("totbonus"),  QStringLiteral("insuamo"), QStringLiteral("baddhifee"),
-        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate")};
+        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate"), QStringLiteral("other1")};
     return f;
 }
 
@@ -99,7 +99,7 @@ QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
                       dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
                       r.epdate,       r.bwdate,       r.ewdate,
                       r.addfmt,       dec(r.bbonus),  dec(r.nbonus), dec(r.tnbonus), dec(r.totbonus), dec(r.insuamo),
-                      dec(r.baddhifee), dec(r.addhifee), dec(r.bassamo), r.benddate};
+                      dec(r.baddhifee), dec(r.addhifee), dec(r.bassamo), r.benddate, r.other1};
     for (const QString &field : attendance)
         v << dec(r.attendanceValue(field));
     return v;

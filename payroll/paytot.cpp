@@ -486,6 +486,7 @@ void PaytotWindow::allowanceBatch()
         return;
     }
     m_kind = RunKind::AllowanceBatch;
+    m_batchNo = ctx.batchNo;
     m_stopped = false;
     fillGrids();
     say(QStringLiteral("S計算完成"));
@@ -511,6 +512,7 @@ void PaytotWindow::save()
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
     s.prefix = db::numberPrefix(getmark(362, 1));
+    s.batchNo = m_batchNo;
     s.premium = insurance::PremiumSettings::read();
     s.premiumStart = readDate(bpremium);
     s.premiumEnd = readDate(epremium);
@@ -518,7 +520,7 @@ void PaytotWindow::save()
     QString err;
     auto existing = existingPay(db, m_records, s, &err);
     if (!existing) {
-        say(QStringLiteral("S存檔不成功,請重存!"));
+        say(QStringLiteral("S存檔不成功,請重存!\n") + err);
         setButtons(-1, 1, -1, -1, -1);
         return;
     }
@@ -553,7 +555,7 @@ void PaytotWindow::save()
             setButtons(-1, 1, -1, -1, -1);
             return;
         case PayRunSaveResult::Status::Failed:
-            say(QStringLiteral("S存檔不成功,請重存!"));
+            say(r.message);
             setButtons(-1, 1, -1, -1, -1);
             return;
         case PayRunSaveResult::Status::Saved:

@@ -83,6 +83,7 @@ private:
 
     std::vector<PayRecord> m_records;
     RunKind m_kind = RunKind::Calculated;
+    QString m_batchNo;   // the allowance document the run brought in
     bool m_stopped = false;
     db::Cursor m_linesA, m_linesB;
     QDate m_opened;

@@ -417,7 +417,11 @@ void WkpayWindow::computePremium()
     const insurance::PremiumSettings s = insurance::PremiumSettings::read();
     const int givetype = int(dec(m->value(u"givetype")).toLongLong());
     QDate start, end;
-    if (givetype != 1 && AllowanceRules::needsPeriod(*l) && s.periodEnd.isValid() && !s.rate.isZero()) {
+    if (const insurance::PremiumRefusal r = AllowanceRules::refusal(s, *l); givetype != 1 && !r.isEmpty()) {
+        msgbox(r.chinese, r.english);
+        return;
+    }
+    if (givetype != 1 && AllowanceRules::needsPeriod(*l)) {
         const insurance::BonusPeriodAnswer p = insurance::askBonusPeriod(this, m->value(u"datadate").toDate());
         if (!p.accepted)
             return;
