@@ -32,7 +32,7 @@ constexpr qint64 kListLimit = 1 << 20;
 const QString kWork = QStringLiteral(".qevra-restore");
 const QString kReplaced = QStringLiteral(".qevra-replaced");
 
-bool askFirst() { return msgbox(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
+bool askFirst() { return askKeepFirst(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
 
 // A box's folder: trimmed, backslashes as separators allowed; empty when blank.
 QString folderOf(const QString &box)

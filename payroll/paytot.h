@@ -79,7 +79,8 @@ private:
     QString monthKey() const;
     void fillGrids();
     void takeGridEdits();
-    QString currentYear() const;
+    // The income year of the pay date box, or of today while it is empty.
+    QString incomeYear() const;
 
     std::vector<PayRecord> m_records;
     RunKind m_kind = RunKind::Calculated;

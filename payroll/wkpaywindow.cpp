@@ -181,7 +181,7 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
             db::Cursor *l = lines();
             if (name == QLatin1String("getsumwkp") && l && l->rowCount() > 0 && !l->text(u"salesno").trimmed().isEmpty()) {
                 l->first();
-                if (!l->text(u"salesno").trimmed().isEmpty() && say(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
+                if (!l->text(u"salesno").trimmed().isEmpty() && askKeepFirst(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
                     return;
             }
             ui::WindowRegistry::instance().openModal(name, {}, this);
@@ -494,7 +494,7 @@ void WkpayWindow::copyDocument()
     db::Cursor *l = lines();
     l->first();
     if (!l->eof() && !l->text(u"salesno").trimmed().isEmpty() &&
-        say(QStringLiteral("Y此[津貼/扣項]已有資料,是否刪除重新抓入")) != button::Yes)
+        askKeepFirst(QStringLiteral("Y此[津貼/扣項]已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     binder()->store();
     AllowanceRules::copyDocument(records()->database(), a.mid(1, 10).trimmed(), *records()->main(), *l);
@@ -576,7 +576,7 @@ void WkpayWindow::formatFill()
     }
     l->first();
     if (!l->eof() && !l->text(u"salesno").trimmed().isEmpty() &&
-        say(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
+        askKeepFirst(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getwkpp"), {}, this);
     if (!a.startsWith(u'Y'))

@@ -13,7 +13,8 @@
 
 namespace qevra::shell {
 
-bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status, bool *created)
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status, bool *created,
+                     const db::FillDatabase &fill)
 {
     if (created)
         *created = false;
@@ -29,7 +30,7 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
     case db::DatabaseState::Missing:
         break;
     }
-    if (db::createIfMissing(settings, status, &error, created))
+    if (db::createIfMissing(settings, status, &error, created, fill))
         return true;
     qWarning("qevra: %s", qPrintable(error));
     msgbox(QStringLiteral("W資料庫無法建立:\n") + error, QStringLiteral("WThe database cannot be created:\n") + error);
@@ -37,7 +38,7 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
 }
 
 GenerateOutcome generateDatabase(RunEnv &env, const db::ConnectionSettings &settings, const db::DisplayStatus &status,
-                                 QString *message)
+                                 QString *message, const db::FillDatabase &fill)
 {
     QString error;
     const QString place = settings.backend == db::Backend::Sqlite
@@ -61,7 +62,7 @@ GenerateOutcome generateDatabase(RunEnv &env, const db::ConnectionSettings &sett
     case db::DatabaseState::Missing:
         break;
     }
-    if (!db::_index(settings, status, &error)) {
+    if (!db::_index(settings, status, &error, fill)) {
         *message = error;
         return GenerateOutcome::Failed;
     }

@@ -30,18 +30,21 @@ namespace qevra::shell {
 // file, or a file or schema without tables); one that exists is never replaced
 // here, even when it lacks tables (the structure update adds them). One that
 // cannot be read is named with its error in a box and left untouched, and the
-// result is false: the run ends.
+// result is false: the run ends. `fill` puts the first rows into a database
+// it builds (db::createIfMissing).
 bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {},
-                     bool *created = nullptr);
+                     bool *created = nullptr, const db::FillDatabase &fill = {});
 
 // qevra --generate: builds the database where there is none and records the
 // program's version as a fresh start does (a fresh store with the defaults
 // through env.freshStore), so that the next start asks nothing. A database
 // already there, or one that cannot be read, is refused untouched: *message
-// says so and how to proceed (both languages, a line each).
+// says so and how to proceed (both languages, a line each). `fill` puts the
+// first rows in, as prepareDatabase's does.
 enum class GenerateOutcome { Built, Refused, Failed };
 GenerateOutcome generateDatabase(RunEnv &env, const db::ConnectionSettings &settings,
-                                 const db::DisplayStatus &status, QString *message);
+                                 const db::DisplayStatus &status, QString *message,
+                                 const db::FillDatabase &fill = {});
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).

@@ -474,6 +474,77 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     w->release();
 }
 
+// A December run made on 27 December and paid on 5 January is income of the
+// year it is paid in, in both date modes; leaving the period box changes nothing.
+TEST_P(Paytot, TheIncomeYearFollowsThePayDate)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    struct Case {
+        const char *mode;
+        const char16_t *today, *paid;   // the year of each as the box shows it
+    };
+    for (const Case &c : {Case{"2", u"2026", u"2027"}, Case{"0", u"0115", u"0116"}}) {
+        SCOPED_TRACE(c.mode);
+        ui->flag(31, c.mode);
+        ui->env.today = [] { return QDate(2026, 12, 27); };
+        ui->env.Init(2);
+        auto *w = new PaytotWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.today)) << "no pay date yet: today's year";
+        w->bdayno->setValue(QDate(2026, 12, 1));
+        w->edayno->setValue(QDate(2026, 12, 31));
+        w->getkey6->setValue(datetext::monthKey(QDate(2026, 12, 1), run().dateMode()));
+        w->getkey2->setValue(QDate(2027, 1, 5));
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.paid));
+        w->edayno->setFocus();
+        w->getkey2->Text1->setFocus();
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.paid)) << "the period end is no income year";
+        w->calcbtn->click();
+        w->savebtn->click();
+        ASSERT_EQ(last(), u"存檔完成");
+        const auto y = db->query(u"SELECT taxyear FROM \"PAY\""_s);
+        ASSERT_TRUE(y && y->rowCount() == 1);
+        EXPECT_EQ(y->value(0).toString().trimmed(), QString::fromUtf16(c.paid));
+        w->release();
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+            ASSERT_TRUE(db->exec(u"DELETE FROM %1"_s.arg(db::Database::quote(QString::fromLatin1(t)))));
+    }
+}
+
+// Enter on the questions that delete stored pay records keeps them.
+TEST_P(Paytot, TheDefaultAnswersKeepTheStoredRecords)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(count("PAY"), 1);
+    // The month again: the existing-records question preselects 取消.
+    w->clearRun();
+    ui->boxes.answer(button::Yes);   // go on calculating
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_FALSE(ui->boxes.shown().isEmpty());
+    EXPECT_EQ(ui->boxes.shown().last().kind, u'Z');
+    EXPECT_EQ(ui->boxes.shown().last().defaultButton, button::Cancel);
+    EXPECT_TRUE(w->savebtn->isEnabled()) << "nothing saved";
+    const auto kept = db->query(u"SELECT tradeno FROM \"PAY\""_s);
+    ASSERT_TRUE(kept && kept->rowCount() == 1);
+    EXPECT_EQ(kept->value(0).toString().trimmed(), u"A00042");
+    // The month deletion preselects No.
+    w->clearRun();
+    w->delbtn->click();
+    ASSERT_FALSE(ui->boxes.shown().isEmpty());
+    EXPECT_TRUE(ui->boxes.shown().last().message.startsWith(u"確定刪除[")) << last().toStdString();
+    EXPECT_EQ(ui->boxes.shown().last().defaultButton, button::No);
+    EXPECT_EQ(count("PAY"), 1);
+    EXPECT_EQ(count("PAYITEMA"), 1);
+    w->release();
+}
+
 TEST_P(Paytot, AStoppedRunCannotBeSaved)
 {
     employee("E001");
