@@ -22,8 +22,8 @@ using qevra::ui::test::UiEnv;
 namespace {
 
 struct NoKey : secrets::KeyProvider {
-    std::optional<QByteArray> key() override { return std::nullopt; }
-    std::optional<QByteArray> createKey() override { return std::nullopt; }
+    std::optional<secrets::SecretBytes> key() override { return std::nullopt; }
+    std::optional<secrets::SecretBytes> createKey() override { return std::nullopt; }
 };
 
 class SettingsWindows : public StoreTest {
@@ -181,6 +181,12 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     choose(w, 3, "[08]", 2);
     EXPECT_FALSE(w->secretBox()->isHidden());
     EXPECT_EQ(w->secretBox()->echoMode(), QLineEdit::Password);
+    // one password for every employee's archive has a least length
+    type(w->secretBox(), QStringLiteral("Zq-77"));
+    ui.boxes.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("預設密碼至少需8個字元")});
+    EXPECT_TRUE(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString().isEmpty());
     type(w->secretBox(), QStringLiteral("Zq-7734x"));
     ui.boxes.clear();
     ASSERT_TRUE(w->save());
