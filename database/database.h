@@ -161,7 +161,8 @@ public:
     // One statement typed by a user, run so that it cannot change anything:
     // on PostgreSQL parsed alone through the extended protocol (text holding
     // a second statement is refused by the server), refused unless it returns
-    // columns, run in a read-only transaction; on SQLite with the connection
+    // columns, run in a read-only transaction (a superuser's as the role
+    // pg_read_all_data); on SQLite with the connection
     // read-only and an authorizer that admits reads only (no ATTACH, VACUUM,
     // or pragma that sets a value). nullopt with error() when refused;
     // `refusedKind` (may be null) tells a statement refused for its kind

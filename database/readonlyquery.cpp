@@ -80,7 +80,13 @@ std::optional<Cursor> Database::readOnlyQuery(const QString &statement, bool *re
         PGconn *conn = *static_cast<PGconn *const *>(h.constData());
         const QByteArray name = "qevra_query_" + QByteArray::number(++g_querySerial);
         bool prepared = false;
-        if (exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+        // A superuser's read-only query still writes server files (lo_export),
+        // reloads the server's settings or ends other sessions: it queries as
+        // the server's role that reads every table and may do nothing else.
+        const char *superuser = PQparameterStatus(conn, "is_superuser");
+        const bool asReader = !superuser || qstrcmp(superuser, "off") != 0;
+        if (exec(QStringLiteral("SET TRANSACTION READ ONLY"))
+            && (!asReader || exec(QStringLiteral("SET LOCAL ROLE pg_read_all_data")))) {
             // Parse alone: the server takes exactly one statement this way.
             countStatement(statement);
             PGresult *r = PQprepare(conn, name.constData(), statement.toUtf8().constData(), 0, nullptr);

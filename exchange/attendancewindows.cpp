@@ -88,7 +88,7 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     connect(loadbtn, &QPushButton::clicked, this, &AttendanceImportWindow::loadClick);
     connect(samplebtn, &QPushButton::clicked, this, &AttendanceImportWindow::sampleClick);
     connect(savebtn, &QPushButton::clicked, this, &AttendanceImportWindow::saveClick);
-    connect(quitbtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(quitbtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void AttendanceImportWindow::initWindowSet(const OpenArgs &args)
@@ -273,7 +273,7 @@ AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(Q
         return true;
     };
     connect(okbtn, &QPushButton::clicked, this, &AttendanceTransferWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void AttendanceTransferWindow::initWindowSet(const OpenArgs &args)

@@ -1,5 +1,6 @@
 // The command window's server buttons on the installation's own database,
 // on both back ends; QEVRA_ADMIN_SHOT names a folder for its picture.
+#include "admin/backupwindow.h"
 #include "admin/commandrules.h"
 #include "admin/commandwindow.h"
 #include "database/maintenance_script.h"
@@ -13,9 +14,12 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -115,6 +119,13 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
     const QString planted = dir.filePath(QStringLiteral("planted.db"));
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
     CommandWindow *w = open(QString());
+    // A large object on the server, which a superuser's query could write out as a file.
+    std::optional<qint64> object;
+    if (GetParam() == db::Backend::Postgres) {
+        auto made = db->query(QStringLiteral("SELECT lo_from_bytea(0, 'planted')"));
+        ASSERT_TRUE(made && made->rowCount() == 1) << db->lastError().toStdString();
+        object = made->value(0).toLongLong();
+    }
     const QString attacks[] = {
         QStringLiteral("SELECT 1; COMMIT; DELETE FROM \"USERMARK\""),
         QStringLiteral("SELECT 1; COMMIT; UPDATE \"USERMARK\" SET logname = 'x'"),
@@ -126,6 +137,7 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
         QStringLiteral("VACUUM INTO '%1'").arg(copy),
         QStringLiteral("PRAGMA journal_mode = DELETE"),
         QStringLiteral("COMMIT"),
+        QStringLiteral("SELECT lo_export(oid, '%1') FROM pg_largeobject_metadata").arg(ran),
     };
     for (const QString &sql : attacks) {
         ui.boxes.clear();
@@ -166,7 +178,29 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
     // The station writes afterwards as before.
     EXPECT_TRUE(db->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = ?"), {QStringLiteral("A2"), QStringLiteral("amy")}));
     EXPECT_EQ(name("amy"), QStringLiteral("A2"));
+    if (object)
+        EXPECT_TRUE(db->exec(QStringLiteral("SELECT lo_unlink(?)"), {*object}));
     w->release();
+}
+
+// 結束作業 and the backup windows' close button release their window (the
+// title bar's close box does nothing).
+TEST(AdminWindowButtons, CloseButtonsCloseTheirWindows)
+{
+    UiEnv ui;
+    auto *command = new CommandWindow;
+    auto *backup = new BackupWindow(false);
+    auto *restore = new BackupWindow(true);
+    const std::pair<ui::StdForms *, QPushButton *> windows[] = {
+        {command, command->closebtn}, {backup, backup->closebtn}, {restore, restore->closebtn}};
+    for (const auto &[w, button] : windows) {
+        w->show();
+        QSignalSpy released(w, &ui::StdForms::released);
+        button->click();
+        EXPECT_EQ(released.count(), 1) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
