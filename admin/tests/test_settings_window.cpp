@@ -10,6 +10,7 @@
 #include "ui/tests/uifixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -221,5 +222,33 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
 }
+
+#ifndef Q_OS_WIN
+// A key file other users may read is not used: the window says so, offers no
+// password and its save keeps the sealed value.
+TEST_P(SettingsWindows, AKeyFileOthersMayReadIsNotUsed)
+{
+    QPointer<SettingsWindow> w = open("advmark", {3});
+    choose(w, 3, "[08]", 2);
+    type(w->secretBox(), QStringLiteral("Zq-7734x"));
+    ASSERT_TRUE(w->save());
+    const QString sealed = readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString();
+    ASSERT_TRUE(secrets::SecretStore::isSealed(sealed));
+    w->release();
+
+    const QString keyFile = Installation(home).path(QLatin1String(secrets::kKeyFileName));
+    ASSERT_TRUE(QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ui.boxes.clear();
+    QPointer<SettingsWindow> other = open("advmark", {3});
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("安裝金鑰檔"))) << ui.messages().first().toStdString();
+    EXPECT_FALSE(other->secretBox()->isEnabled());
+    EXPECT_EQ(other->secretBox()->placeholderText(), QStringLiteral("(無法取得)"));
+    type(other->control(3, QStringLiteral("[02]")), QStringLiteral("PDF Printer"));
+    ASSERT_TRUE(other->save());
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+    EXPECT_EQ(QFileInfo(keyFile).permissions() & QFile::ReadOther, QFile::ReadOther) << "the file is left as it is";
+}
+#endif
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);
