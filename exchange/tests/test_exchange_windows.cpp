@@ -4,6 +4,7 @@
 #include "exchange/exchangewindows.h"
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
+#include "exchange/paymailwindow.h"
 #include "exchange/paywindows.h"
 #include "exchange/transferwindows.h"
 #include "database/catalogue.h"
@@ -187,6 +188,9 @@ TEST(ExchangeWindowButtons, EveryCloseButtonClosesItsWindow)
     UiEnv ui;
     auto *selection = new TransferWindow;
     const std::pair<ui::StdForms *, QPushButton *(*)(ui::StdForms *)> windows[] = {
+        {new EmployeeExportWindow, [](ui::StdForms *w) { return static_cast<EmployeeExportWindow *>(w)->closebtn; }},
+        {new EmployeeImportWindow, [](ui::StdForms *w) { return static_cast<EmployeeImportWindow *>(w)->closebtn; }},
+        {new PayMailWindow, [](ui::StdForms *w) { return static_cast<PayMailWindow *>(w)->Scmdbtn7; }},
         {new MapImportWindow, [](ui::StdForms *w) { return static_cast<MapImportWindow *>(w)->closebtn; }},
         {new LegacyWindow, [](ui::StdForms *w) { return static_cast<LegacyWindow *>(w)->closebtn; }},
         {selection, [](ui::StdForms *w) { return static_cast<TransferWindow *>(w)->closebtn; }},
