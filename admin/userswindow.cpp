@@ -273,7 +273,7 @@ void registerUsersWindows()
     reg.registerWindow(QStringLiteral("usermark"), [](const ui::OpenRequest &) -> ui::StdForms * { return new UsersWindow; });
     for (const auto &[name, title] : {std::pair{QStringLiteral("usermarksfmt"), QStringLiteral("權限設定查詢視窗")},
                                       std::pair{QStringLiteral("usermarkcopy"), QStringLiteral("權限複製視窗")}})
-        reg.registerWindow(name, [title](const ui::OpenRequest &r) -> ui::StdForms * {
+        reg.registerWindow(name, [title = title](const ui::OpenRequest &r) -> ui::StdForms * {
             const ui::StdForms *caller = r.callerForm();
             return new UserKeyWindow(title, caller ? caller->session() : nullptr);
         });

@@ -1110,6 +1110,11 @@ std::optional<Cursor> Database::query(const QString &sqlText, const QVariantList
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!prepare(q, sqlText) || !run(q, params))
         return std::nullopt;
+    return cursorOf(q, columns);
+}
+
+Cursor Database::cursorOf(QSqlQuery &q, const QList<Column> &columns)
+{
     const QSqlRecord rec = q.record();
     QList<Column> cols;
     int recnoColumn = -1;

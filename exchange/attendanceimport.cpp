@@ -122,7 +122,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
         }
         for (int i = 0; i < sheet.rowCount(); ++i) {
             // A first row of the field names (the sample's) is not a record.
-            if (i == 0 && sheet.cell(0, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
+            if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
                 continue;
             QVariantList v;
             for (int c = 0; c < names.size(); ++c) {

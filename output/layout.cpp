@@ -176,9 +176,11 @@ struct Reader {
         p->copies = qMax(1, o.value(u"copies").toInt(1));
         p->columns = qMax(1, o.value(u"columns").toInt(1));
         p->columnSpacing = o.value(u"column_spacing").toDouble();
-        if (p->pageWidth() - p->marginLeft - p->marginRight <= 0
-            || p->pageHeight() - p->marginTop - p->marginBottom <= 0)
+        const double printable = p->pageWidth() - p->marginLeft - p->marginRight;
+        if (!(printable > 0) || !(p->pageHeight() - p->marginTop - p->marginBottom > 0))
             return fail(QStringLiteral("page: margins leave no printable area"));
+        if (p->columns > 1 && !(printable - p->columnSpacing * (p->columns - 1) > 0))
+            return fail(QStringLiteral("page: %1 columns do not fit on the page").arg(p->columns));
         return true;
     }
 };

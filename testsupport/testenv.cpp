@@ -50,12 +50,17 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+QString dataFile(const QString &name) { return QStringLiteral(QEVRA_TESTSUPPORT_DIR "/data/") + name; }
+
 } // namespace qevra::test
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The .xls reader program of this build (a test program is not beside it).
+    if (qEnvironmentVariableIsEmpty("QEVRA_XLS_READER"))
+        qputenv("QEVRA_XLS_READER", QEVRA_XLS_READER_BUILT);
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
     qevra::ui::installDataFont();

@@ -7,6 +7,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "tax/tests/printcapture.h"
+#include "testsupport/testenv.h"
 #include "tax/taxlookup.h"
 #include "tax/taxrules.h"
 #include "tax/taxwindows.h"
@@ -339,6 +340,30 @@ TEST_P(TaxWindows, ImportRefusalsLeaveTheRowsAsTheyWere)
     EXPECT_TRUE(pathMatchesKind(QStringLiteral("/data/x.CSV.d/tax.txt"), TaxImportKind::Csv));
     EXPECT_TRUE(pathMatchesKind(QStringLiteral("c:\\temp\\tax.csv"), TaxImportKind::Csv));
     EXPECT_FALSE(pathMatchesKind(QStringLiteral("c:\\temp\\tax.csv"), TaxImportKind::Xls));
+    w->release();
+}
+
+// Workbooks made to crash or exhaust the .xls reader: a message naming the
+// file, the rows as they were, and the next import goes through.
+TEST_P(TaxWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
+{
+    UiEnv ui;
+    band("0001", 1, 100, 5);
+    TaxWindow *w = openTax();
+    db::Cursor *v = w->rows();
+    w->cmdmenu1->editbtn->click();
+    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+        ui.boxes.clear();
+        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
+        import(w, path, 2);
+        ASSERT_FALSE(ui.messages().isEmpty()) << name;
+        EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("匯入檔案無法讀取:") + path))
+            << ui.messages().first().toStdString();
+        EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("試算表檔案無法讀取")));
+        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << name;
+    }
+    import(w, writeXls(QStringLiteral("tax.xls"), {bandLine(1, 20000, 0)}), 2);
+    EXPECT_EQ(shown(v).size(), 2) << shown(v).join(u' ').toStdString();
     w->release();
 }
 
