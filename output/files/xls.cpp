@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
-#include <cstring>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -77,29 +76,17 @@ int g_readerWaitMs = 20000;                     // the wait for its answer
 class ReplyWriter {
 public:
     explicit ReplyWriter(QIODevice *out) : m_out(out) {}
-    void u8(quint8 v) { m_buf.append(char(v)); }
-    void u32(quint32 v)
+    template <class T>
+    void le(T v)
     {
-        char b[4];
+        char b[sizeof(T)];
         qToLittleEndian(v, b);
-        m_buf.append(b, 4);
-    }
-    void i64(qint64 v)
-    {
-        char b[8];
-        qToLittleEndian(v, b);
-        m_buf.append(b, 8);
-    }
-    void f64(double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, 8);
-        i64(qint64(bits));
+        m_buf.append(b, sizeof(T));
     }
     void text(const QByteArray &utf8)
     {
         const QByteArray t = utf8.left(kMaxText);
-        u32(quint32(t.size()));
+        le(quint32(t.size()));
         m_buf.append(t);
     }
     void flush()
@@ -117,7 +104,7 @@ void writeRefusal(QIODevice *out, const QString &zh, const QString &en)
 {
     ReplyWriter w(out);
     out->write(kReplyMark);
-    w.u8(1);
+    w.le<quint8>(1);
     w.text(zh.toUtf8());
     w.text(en.toUtf8());
     w.flush();
@@ -134,33 +121,18 @@ public:
             bad = true;
         return !bad;
     }
-    quint8 u8() { return need(1) ? quint8(m_b.at(m_at++)) : 0; }
-    quint32 u32()
+    template <class T>
+    T le()
     {
-        if (!need(4))
-            return 0;
-        const quint32 v = qFromLittleEndian<quint32>(m_b.constData() + m_at);
-        m_at += 4;
-        return v;
-    }
-    qint64 i64()
-    {
-        if (!need(8))
-            return 0;
-        const qint64 v = qFromLittleEndian<qint64>(m_b.constData() + m_at);
-        m_at += 8;
-        return v;
-    }
-    double f64()
-    {
-        const quint64 bits = quint64(i64());
-        double v;
-        std::memcpy(&v, &bits, 8);
+        if (!need(sizeof(T)))
+            return T();
+        const T v = qFromLittleEndian<T>(m_b.constData() + m_at);
+        m_at += sizeof(T);
         return v;
     }
     QString text()
     {
-        const quint32 n = u32();
+        const quint32 n = le<quint32>();
         if (n > kMaxText || !need(n))
             return bad = true, QString();
         const QString t = QString::fromUtf8(m_b.constData() + m_at, n);
@@ -255,23 +227,23 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
             if (++cells > kXlsMaxCells)
                 return tooLarge();
             for (; empties > 0; --empties)
-                lw.u8(KindEmpty);
+                lw.le<quint8>(KindEmpty);
             switch (cv.type) {
             case FREEXL_CELL_INT:
-                lw.u8(KindInteger);
-                lw.i64(cv.value.int_value);
+                lw.le<quint8>(KindInteger);
+                lw.le<qint64>(cv.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                lw.u8(KindDouble);
-                lw.f64(cv.value.double_value);
+                lw.le<quint8>(KindDouble);
+                lw.le<double>(cv.value.double_value);
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-                lw.u8(KindDateText);
+                lw.le<quint8>(KindDateText);
                 lw.text(QByteArray(cv.value.text_value));
                 break;
             default:
-                lw.u8(KindText);
+                lw.le<quint8>(KindText);
                 lw.text(QByteArray(cv.value.text_value));
                 break;
             }
@@ -280,8 +252,8 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
         if (width == 0)
             continue;
         lw.flush();
-        w.u32(r);
-        w.u32(quint32(width));
+        w.le<quint32>(r);
+        w.le<quint32>(quint32(width));
         w.flush();
         body.write(line);
         ++held;
@@ -290,10 +262,10 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
     }
     ReplyWriter head(out);
     out->write(kReplyMark);
-    head.u8(0);
+    head.le<quint8>(0);
     head.text(name.toUtf8());
-    head.u32(cols);
-    head.u32(held);
+    head.le<quint32>(cols);
+    head.le<quint32>(held);
     head.flush();
     out->write(body.data());
 }
@@ -360,7 +332,7 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
         return fail(damaged);
     ReplyReader in(reply);
     in.skip(kReplyMark.size());
-    const quint8 status = in.u8();
+    const quint8 status = in.le<quint8>();
     if (status == 1) {
         const QString zh = in.text(), en = in.text();
         return fail(in.bad || !in.atEnd() ? damaged : refused(path, zh, en));
@@ -368,8 +340,8 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
     if (status != 0)
         return fail(damaged);
     sheet->name = in.text();
-    const quint32 cols = in.u32();
-    const quint32 held = in.u32();
+    const quint32 cols = in.le<quint32>();
+    const quint32 held = in.le<quint32>();
     if (in.bad || cols > quint32(kXlsMaxColumns) || held > quint32(kXlsMaxRows))
         return fail(damaged);
     sheet->columnCount = int(cols);
@@ -377,8 +349,8 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
     qint64 last = -1, cells = 0;
     for (quint32 i = 0; i < held; ++i) {
         XlsRow row;
-        const quint32 number = in.u32();
-        const quint32 width = in.u32();
+        const quint32 number = in.le<quint32>();
+        const quint32 width = in.le<quint32>();
         if (in.bad || qint64(number) <= last || number >= quint32(kXlsMaxRows) || width == 0 || width > cols)
             return fail(damaged);
         last = number;
@@ -386,17 +358,17 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
         row.cells.resize(width);
         for (quint32 c = 0; c < width; ++c) {
             XlsCell &cell = row.cells[c];
-            switch (in.u8()) {
+            switch (in.le<quint8>()) {
             case KindEmpty:
                 break;
             case KindInteger:
                 cell.type = XlsCell::Type::Integer;
-                cell.integer = in.i64();
+                cell.integer = in.le<qint64>();
                 cell.text = QString::number(cell.integer);
                 break;
             case KindDouble:
                 cell.type = XlsCell::Type::Double;
-                cell.real = in.f64();
+                cell.real = in.le<double>();
                 cell.text = Decimal::fromDouble(cell.real).normalized().toString();
                 break;
             case KindText:
