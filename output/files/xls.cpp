@@ -1,8 +1,8 @@
 #include "output/files/xls.h"
 
 #include "output/files/values.h"
-#include "runtime/childlimits.h"
 #include "runtime/cp950.h"
+#include "runtime/process.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -304,7 +304,7 @@ void readXlsForReply(const QString &path, const QString &sheetName, QIODevice *o
 
 int xlsReaderMain(int argc, char **argv)
 {
-    childlimits::limitThisProcess(kReaderMemory, kReaderSeconds);
+    process::limitThisProcess(kReaderMemory, kReaderSeconds);
     if (argc < 2 || argc > 3)
         return 2;
 #ifdef Q_OS_WIN
@@ -413,7 +413,7 @@ bool readXlsFile(const QString &path, XlsSheet *sheet, Reason *error, const QStr
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardErrorFile(QProcess::nullDevice());
     reader.setStandardInputFile(QProcess::nullDevice());
-    if (!childlimits::memoryLimitApplies()) {
+    if (!process::memoryLimitApplies()) {
         // Under the address sanitizer the reader is held by the sanitizer's own limits.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ASAN_OPTIONS"),
