@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();
     qevra::ui::installDataFont();
+    qevra::ui::installFileDialogs();
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();

@@ -1,12 +1,19 @@
 #include "ui/dialogboxes.h"
 
+#include "runtime/runenv.h"
+#include "ui/stdforms.h"
+#include "ui/textdelegate.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -14,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <functional>
 
@@ -244,6 +252,68 @@ bool installQtTranslations(bool english)
     QCoreApplication::installTranslator(t);
     qt = t;
     return true;
+}
+
+namespace {
+
+// Qt's own file dialogs, as each is first shown: over the window that asks,
+// in the main window's area below its menu bar, and the modification dates
+// of their list in the run's date form (Qt writes them in the system's
+// language: "28 Dec" in a Chinese run).
+class FileDialogs : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // before the dialog's own show, which keeps it whole on the screen, over the menu bar
+        if (e->type() == QEvent::Show)
+            if (auto *d = qobject_cast<QFileDialog *>(o); d && !d->property(kDone).toBool()) {
+                d->setProperty(kDone, true);
+                adapt(d);
+            }
+        return false;
+    }
+
+private:
+    static constexpr const char *kDone = "qevraFileDialog";
+    static constexpr int kDateColumn = 3;
+
+    static QString shown(const QDateTime &at) { return run().dateText(at.date()) + u' ' + at.toString(u"HH:mm"); }
+
+    static void adapt(QFileDialog *d)
+    {
+        auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!list)
+            return;   // the system's own dialog
+        // Dates as the program's boxes write them (Qt's own short form of
+        // the Taiwan locale prints its day period as a bare "B").
+        list->setItemDelegateForColumn(kDateColumn, new TextDelegate(list, [](const QModelIndex &i) {
+            const auto *files = qobject_cast<const QFileSystemModel *>(i.model());
+            const QDateTime at = files ? files->lastModified(i) : QDateTime();
+            return at.isValid() ? shown(at) : QString();
+        }));
+        QHeaderView *header = list->header();
+        header->resizeSection(kDateColumn, std::max(header->sectionSize(kDateColumn),
+                                                    list->fontMetrics().horizontalAdvance(shown(QDateTime(QDate(2088, 12, 28), QTime(18, 58)))) + 16));
+
+        QWidget *asker = d->parentWidget() ? d->parentWidget()->window() : QApplication::activeWindow();
+        const WorkArea work = workArea(d);
+        if (work.rect.isEmpty())
+            return;
+        const QSize framed = d->size().grownBy(work.frame);
+        const QPoint centre = asker && asker != d ? asker->frameGeometry().center() : work.rect.center();
+        d->move(work.keep(centre - QPoint(framed.width() / 2, framed.height() / 2), framed));
+    }
+};
+
+} // namespace
+
+void installFileDialogs()
+{
+    static FileDialogs *dialogs = nullptr;
+    if (dialogs)
+        return;
+    dialogs = new FileDialogs;
+    qApp->installEventFilter(dialogs);
 }
 
 void BeepPlayer::play(const QString &path)

@@ -49,4 +49,10 @@ public:
 // but not installed (the system's Qt translations package).
 bool installQtTranslations(bool english);
 
+// Qt's own file dialogs as the program's windows: they open over the window
+// that asks, inside the main window's area below its menu bar, and date the
+// files they list as the program's date boxes do (the run's date form, then
+// the time). Installed once, by the program.
+void installFileDialogs();
+
 } // namespace qevra::ui

@@ -310,16 +310,10 @@ void StdForms::place(QWidget *w, double top, double left, double width, double h
     w->setGeometry(cellX(left), cellY(top), cellX(width), cellY(height));
 }
 
-namespace {
-// The area windows open in: the main window's area below its menu bar (the
-// program keeps the main window over the whole screen), else the screen's;
-// and the frame a window gets there, as the main window's (a window's own is
-// known only once it is on the screen).
-struct WorkArea {
-    QRect rect;
-    QMargins frame;
-};
-
+// The main window's area below its menu bar (the program keeps the main
+// window over the whole screen), else the screen's; and the frame a window
+// gets there, as the main window's (a window's own is known only once it is
+// on the screen).
 WorkArea workArea(const QWidget *form)
 {
     const QMainWindow *main = nullptr;
@@ -344,7 +338,13 @@ WorkArea workArea(const QWidget *form)
     QScreen *scr = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     return {scr ? scr->availableGeometry() : QRect(), {}};
 }
-} // namespace
+
+QPoint WorkArea::keep(QPoint at, QSize framed) const
+{
+    at.setX(std::max(rect.left(), std::min(at.x(), rect.right() + 1 - framed.width())));
+    at.setY(std::max(rect.top(), std::min(at.y(), rect.bottom() + 1 - framed.height())));
+    return at;
+}
 
 void StdForms::placeForm()
 {
@@ -379,9 +379,7 @@ void StdForms::placeForm()
     } else if (pxytype == 5) {
         at = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
     }
-    // Whole on the area where it fits, its corner on the area where it does not.
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height())));
+    at = work.keep(at, frame);
     move(at);
     m_placedAt = at;
 }

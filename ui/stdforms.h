@@ -16,7 +16,9 @@
 // A window is closed by release() (its own buttons call it) or by close()
 // from code, which releases it alike; the title-bar close box does nothing.
 // A released window deletes itself.
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -246,5 +248,16 @@ private:
 
 // The edit commands of a box, for menus: cut, copy, paste, select all.
 void addEditActions(QMenu *menu, QWidget *target);
+
+// The area windows open in and the frame a window gets there.
+struct WorkArea {
+    QRect rect;
+    QMargins frame;
+    // Where a window of frame size `framed` wanted at `at` goes: whole on the
+    // area where it fits, its corner on the area where it does not.
+    QPoint keep(QPoint at, QSize framed) const;
+};
+// The main window's area below its menu bar, else the screen's, for `w`.
+WorkArea workArea(const QWidget *w);
 
 } // namespace qevra::ui

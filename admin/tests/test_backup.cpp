@@ -7,15 +7,25 @@
 #include "database/catalogue.h"
 #include "database/locks.h"
 #include "runtime/msgbox.h"
+#include "ui/dialogboxes.h"
+#include "ui/textdelegate.h"
 #include "testsupport/store.h"
 #include "testsupport/tablefixture.h"
 #include "testsupport/testenv.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -364,6 +374,70 @@ TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
             EXPECT_EQ(q->value(0).toInt(), 0);
         }
         QDir(dir).removeRecursively();
+    }
+}
+
+// 瀏覽 opens Qt's folder dialog over the window, below the main window's menu
+// bar, its list dating each folder in the run's date form whatever the
+// system's language.
+TEST(BackupBrowse, TheFolderDialogOpensOverTheWindowAndDatesInTheRunsForm)
+{
+    ScopedScriptedMessages boxes;
+    const QString home = test::freshDir(QStringLiteral("bkdlg"));
+    ASSERT_TRUE(Installation(home).ensureFolders());
+    ScopedRunEnv env{Installation(home)};
+    ui::installFileDialogs();
+    // the program's main window over the screen, its menu bar on top
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("系統維護"));
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QRect area(main.mapToGlobal(QPoint(0, main.menuBar()->geometry().bottom() + 1)),
+                     main.geometry().bottomRight());
+    const QString data = QDir(home).filePath(QStringLiteral("data"));
+    const QDateTime changed = QFileInfo(data).lastModified();
+    const QString time = changed.toString(QStringLiteral("HH:mm"));
+    const std::pair<datetext::Mode, QString> modes[] = {
+        {datetext::Mode::TaiwanEra, QStringLiteral("%1.%2 %3").arg(changed.date().year() - 1911, 4, 10, QLatin1Char('0'))
+                                        .arg(changed.toString(QStringLiteral("MM.dd")), time)},
+        {datetext::Mode::YearMonthDay, changed.toString(QStringLiteral("yyyy/MM/dd ")) + time}};
+    for (const auto &[mode, expected] : modes) {
+        SCOPED_TRACE(expected.toStdString());
+        env.engine.dateMode = mode;
+        auto *w = new BackupWindow(false);
+        w->setParent(&main, w->windowFlags());
+        w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
+        QString shown;
+        QRect at;
+        bool seen = false;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            auto *list = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *files = list ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
+            const QModelIndex date = files ? files->index(data, 3) : QModelIndex();
+            if (date.isValid() && files->lastModified(date).isValid()) {
+                const auto *cell = dynamic_cast<const ui::TextDelegate *>(list->itemDelegateForIndex(date));
+                shown = cell ? cell->text(date) : date.data().toString();
+                at = d->frameGeometry();
+                seen = true;
+            }
+            if (seen || waited.elapsed() > 10000)
+                d->reject();
+        });
+        poll.start(20);
+        w->browse1->click();
+        poll.stop();
+        ASSERT_TRUE(seen) << "the folder dialog did not list the data folder";
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(area.contains(at)) << "dialog at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        EXPECT_TRUE(at.intersects(w->frameGeometry()));
+        w->release();
     }
 }
 
