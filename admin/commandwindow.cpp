@@ -42,15 +42,15 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     xlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
     updatebtn = new QPushButton(QStringLiteral("更新命令"), this);
     closebtn = new QPushButton(QStringLiteral("結束作業"), this);
-    auto *local = new QLabel(QStringLiteral("前端命令區"), this);
-    place(local, 9.2, 62, 20, 1.2);
+    auto *local = new QLabel(QStringLiteral("前端命令區 (DBF) Use Browse Locate Delete"), this);
+    place(local, 9.2, 54, 45, 1.2);
     runbtn = new QPushButton(QStringLiteral("執行命令"), this);
     browsebtn = new QPushButton(QStringLiteral("瀏纜資料"), this);
     localxlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
     localxlsbtn->setObjectName(QStringLiteral("localxlsbtn"));
-    place(runbtn, 10.6, 62, 10, 2);
-    place(browsebtn, 10.6, 73, 10, 2);
-    place(localxlsbtn, 10.6, 84, 10, 2);
+    place(runbtn, 10.6, 54, 10, 2);
+    place(browsebtn, 10.6, 65, 10, 2);
+    place(localxlsbtn, 10.6, 76, 10, 2);
     connect(browsebtn, &QPushButton::clicked, this, &CommandWindow::browseClick);
     connect(localxlsbtn, &QPushButton::clicked, this, &CommandWindow::localXlsClick);
     // A statement may open windows by name (doform), in this window's data environment.

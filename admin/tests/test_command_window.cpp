@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -201,6 +202,22 @@ TEST(AdminWindowButtons, CloseButtonsCloseTheirWindows)
         EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each command area names the statements it is meant for.
+TEST(CommandWindowCaptions, EachAreaShowsItsHints)
+{
+    UiEnv ui;
+    auto *w = new CommandWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
+    QStringList captions;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible())
+            captions << l->text();
+    for (const char16_t *caption : {u"命令視窗", u"後檯命令區 (SQL) Select Insert Update Delete",
+                                    u"前端命令區 (DBF) Use Browse Locate Delete", u"程式名稱"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf16(caption))) << QString::fromUtf16(caption).toStdString();
+    w->release();
 }
 
 TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)
