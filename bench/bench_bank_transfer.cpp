@@ -4,6 +4,7 @@
 // on PostgreSQL. The statements stay flat.
 #include "bank/selections.h"
 #include "bank/transferpress.h"
+#include "bench/benchmemory.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -86,14 +87,20 @@ void BM_RosterYear(benchmark::State &state)
     sel.from = QDate(2026, 1, 1);
     sel.to = QDate(2026, 12, 31);
     qint64 statements = 0;
+    double work = 0;
     for (auto _ : state) {
         s->db->resetStatements();
-        const auto r = rosterTotals(*s->db, sel);
+        bench::WorkMemory mem;
+        auto r = rosterTotals(*s->db, sel);
         statements = s->db->statements().total();
         if (!r || r->rosters.empty() || r->rosters[0].rows.rowCount() != state.range(1))
             state.SkipWithError("roster");
+        r.reset();
+        work = mem.peakMegabytes();
     }
     state.counters["statements"] = double(statements);
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.SetItemsProcessed(state.iterations() * state.range(1) * 12);
 }
 

@@ -413,10 +413,6 @@ bool insertRows(Database &db, QStringView table, const QStringList &fields, cons
 bool updateRows(Database &db, QStringView table, const QStringList &fields, const std::vector<RowUpdate> &rows,
                 qint64 *changed)
 {
-    TableDef def;
-    QList<Column> cols;
-    if (!fieldColumns(db, table, fields, &def, &cols))
-        return false;
     // A row id given twice: its last values, as one statement a row would leave it.
     QHash<qint64, size_t> last;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -426,13 +422,33 @@ bool updateRows(Database &db, QStringView table, const QStringList &fields, cons
     for (size_t i = 0; i < rows.size(); ++i)
         if (last.value(rows[i].recno) == i)
             take.push_back(i);
+    return updateRows(
+        db, table, fields, take.size(),
+        [&](size_t k, RowUpdate &u) {
+            u = rows[take[k]];
+            return true;
+        },
+        changed);
+}
+
+bool updateRows(Database &db, QStringView table, const QStringList &fields, size_t rowCount,
+                const std::function<bool(size_t k, RowUpdate &row)> &row, qint64 *changed)
+{
+    TableDef def;
+    QList<Column> cols;
+    if (!fieldColumns(db, table, fields, &def, &cols))
+        return false;
     qint64 reached = 0;
+    RowUpdate u;
     const bool ok = allOrNothing(db, [&] {
         QString error;
         if (updateBoundRows(
-                db, def.name, cols, take.size(),
+                db, def.name, cols, rowCount,
                 [&](size_t r, QVariantList &bound, QString *e) {
-                    const RowUpdate &u = rows[take[r]];
+                    if (!row(r, u)) {
+                        *e = def.name + QStringLiteral(": a row could not be read");
+                        return false;
+                    }
                     bound << u.recno;
                     return bindAll(db, def.name, cols, u.values, bound, e);
                 },
