@@ -142,9 +142,9 @@ struct DayLineSumsReader {
             // Each value in whole units of its field's scale, as the table layer reads it.
             __int128 *sum = units.data() + size_t(last) * size_t(stride);
             for (int i = 0; i < readCount; ++i)
-                sum[i] += q.number(2 + i).units();
+                sum[i] += q.units(2 + i);
             if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
-                sum[readCount + shiftClass(q.text(1))] += q.number(2 + workdayRead).units();
+                sum[readCount + shiftClass(q.text(1))] += q.units(2 + workdayRead);
         }
         if (!q.ok())
             return fail(error, q.error());

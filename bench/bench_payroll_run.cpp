@@ -99,7 +99,7 @@ struct Store {
                 row.insert(QStringLiteral("tcost%1").arg(c), QVariant::fromValue(Decimal(std::max(0, b * 300 - c * 50))));
             db->insertRow(u"TAX", row);
         }
-        db->insertRow(u"SEQNO", {{QStringLiteral("payseqno"), QStringLiteral("P000000")}});
+        db->insertRow(u"SEQNO", {{QStringLiteral("payseqno"), QStringLiteral("P00000")}});
         db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, salarytype, salaryb, sex, people1, startdate, deptno) "
                                 "SELECT %1, 'N', 1, 30000 + (i % 40) * 1000, i % 2, i % 4, '20200101', 'D1' FROM %2")
                      .arg(no, series("i", n - 1)));
@@ -421,11 +421,13 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory;
+    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, ratios;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
+            // Each round numbers from the start: 50,000 records a round fill five digits twice.
             clearPay(*s.db);
+            s.db->exec(QStringLiteral("UPDATE \"SEQNO\" SET payseqno = 'P00000'"));
             s.db->resetStatements();
             bench::WorkMemory mem;
             QElapsedTimer clock;
@@ -485,6 +487,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
             rawRead.push_back(read / 1e3);
             rawWrite.push_back(double(clock.nsecsElapsed()) / 1e9);
             bound.push_back(rawRead.back() + calc.back() + rawWrite.back());
+            ratios.push_back(ours.back() / bound.back());
         }
     }
     clearPay(*s.db);
@@ -496,6 +499,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
     state.counters["raw_write_s"] = median(rawWrite);
     state.counters["bound_s"] = median(bound);
     state.counters["ratio"] = median(ours) / median(bound);
+    state.counters["round_ratio"] = median(ratios);   // each round against its own bound
     state.counters["employees_per_s"] = double(n) / median(ours);
     state.counters["work_MB"] = median(memory);
     state.counters["peak_MB"] = bench::processPeakMegabytes();

@@ -879,7 +879,13 @@ QString readCharacter(const Column &c, const QString &t)
     return t.endsWith(QLatin1Char(' ')) ? cp950::trimRight(t) : t;
 }
 
-Decimal readNumeric(const Column &c, qint64 v) { return Decimal(v).round(c.decimals).withScale(c.decimals); }
+Decimal readNumeric(const Column &c, qint64 v)
+{
+    static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    if (c.decimals >= 0 && c.decimals < 10 && v > -1000000000000000LL && v < 1000000000000000LL)
+        return Decimal::fromUnits(__int128(v) * kPow10[c.decimals], c.decimals); // what withScale gives
+    return Decimal(v).round(c.decimals).withScale(c.decimals);
+}
 
 Decimal readNumeric(const Column &c, double v)
 {
@@ -887,9 +893,9 @@ Decimal readNumeric(const Column &c, double v)
     // the decimal value that was stored at the field's scale.
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scaled = c.decimals >= 0 && c.decimals < 10 ? v * kPow10[c.decimals] : 1e300;
-    const Decimal d = std::abs(scaled) < 1e15 ? Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals)
-                                              : Decimal::fromDouble(v);
-    return d.round(c.decimals).withScale(c.decimals);
+    if (std::abs(scaled) < 1e15)
+        return Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals); // at the scale already
+    return Decimal::fromDouble(v).round(c.decimals).withScale(c.decimals);
 }
 
 Decimal readNumeric(const Column &c, QStringView text)

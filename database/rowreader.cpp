@@ -4,8 +4,10 @@
 #include "database/pgconn.h"
 #include "database/sqlitestatement.h"
 
+#include <QAtomicInteger>
 #include <QDateTime>
 
+#include <cmath>
 #include <cstring>
 
 namespace qevra::db {
@@ -131,6 +133,8 @@ public:
 
     bool numericText(int, const char **, int *) const override { return false; }
 
+    sqlite3_stmt *statement() const { return m_st.handle(); }
+
     QString text16(int i) const
     {
         const void *t = sqlite3_column_text16(m_st.handle(), i);
@@ -149,54 +153,66 @@ enum : Oid {
     kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kNumeric = 1700
 };
 
+// PostgreSQL: the rows through a cursor, fetched a batch at a time (one
+// result a row would cost more than the row); outside a transaction of the
+// station in one of its own, read-only, ended with the rows.
 class PostgresSource final : public RowReader::Source {
 public:
+    static constexpr int kBatch = 2000;
+
     PostgresSource(Database &db, PGconn *c, const QString &sql, const QVariantList &params) : m_c(c)
     {
-        const PgParams p(params);
+        static QAtomicInteger<quint64> serial;
+        m_name = "qevra_rows_" + QByteArray::number(++serial);
         db.countStatement(sql);
-        if (!PQsendQueryParams(c, pgStatement(sql).constData(), p.count(), nullptr, p.values(), p.lengths(),
-                               p.formats(), 0)
-            || !PQsetSingleRowMode(c)) {
-            ok = false;
-            error = pgError(c);
-            drain();
+        if (PQtransactionStatus(c) == PQTRANS_IDLE) {
+            if (!command("BEGIN READ ONLY"))
+                return;
+            m_own = true;
         }
+        const PgParams p(params);
+        const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + pgStatement(sql);
+        PGresult *r = PQexecParams(c, declare.constData(), p.count(), nullptr, p.values(), p.lengths(), p.formats(), 0);
+        m_declared = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!m_declared) {
+            fail(r);
+            end();
+        }
+        PQclear(r);
     }
     ~PostgresSource() override
     {
-        PQclear(m_row);
-        drain();
+        PQclear(m_batch);
+        end();
     }
 
     bool next() override
     {
-        PQclear(m_row);
-        m_row = nullptr;
         if (!ok || m_done)
             return false;
-        PGresult *r = PQgetResult(m_c);
-        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
-        if (status == PGRES_SINGLE_TUPLE) {
-            m_row = r;
+        if (m_batch && ++m_at < PQntuples(m_batch))
             return true;
+        PQclear(m_batch);
+        m_batch = PQexec(m_c, ("FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name).constData());
+        m_at = 0;
+        if (PQresultStatus(m_batch) != PGRES_TUPLES_OK) {
+            fail(m_batch);
+            end();
+            return false;
         }
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            ok = false;
-            error = pgError(m_c, r);
-        }
-        PQclear(r);
-        drain();
+        if (PQntuples(m_batch) > 0)
+            return true;
+        end();
         return false;
     }
 
     QVariant raw(int i) const override
     {
         // As Qt's driver types the server's values (numerics as text: high precision).
-        const Oid type = PQftype(m_row, i);
-        const bool null = PQgetisnull(m_row, 0, i);
-        const char *v = PQgetvalue(m_row, 0, i);
-        const int n = PQgetlength(m_row, 0, i);
+        const Oid type = PQftype(m_batch, i);
+        const bool null = PQgetisnull(m_batch, m_at, i);
+        const char *v = PQgetvalue(m_batch, m_at, i);
+        const int n = PQgetlength(m_batch, m_at, i);
         switch (type) {
         case kBool:
             return null ? QVariant(QMetaType::fromType<bool>()) : QVariant(v[0] == 't');
@@ -228,14 +244,14 @@ public:
         }
     }
 
-    bool isNull(int i) const override { return PQgetisnull(m_row, 0, i); }
+    bool isNull(int i) const override { return PQgetisnull(m_batch, m_at, i); }
 
     bool integer(int i, qint64 *out) const override
     {
-        const Oid type = PQftype(m_row, i);
-        if ((type != kInt2 && type != kInt4 && type != kInt8) || PQgetisnull(m_row, 0, i))
+        const Oid type = PQftype(m_batch, i);
+        if ((type != kInt2 && type != kInt4 && type != kInt8) || PQgetisnull(m_batch, m_at, i))
             return false;
-        const char *v = PQgetvalue(m_row, 0, i);
+        const char *v = PQgetvalue(m_batch, m_at, i);
         bool neg = *v == '-';
         qint64 r = 0;
         for (const char *p = v + (neg ? 1 : 0); *p; ++p) {
@@ -251,35 +267,57 @@ public:
 
     bool utf8(int i, const char **p, int *n) const override
     {
-        const Oid type = PQftype(m_row, i);
-        if ((type != kText && type != kVarchar && type != kBpchar) || PQgetisnull(m_row, 0, i))
+        const Oid type = PQftype(m_batch, i);
+        if ((type != kText && type != kVarchar && type != kBpchar) || PQgetisnull(m_batch, m_at, i))
             return false;
-        *p = PQgetvalue(m_row, 0, i);
-        *n = PQgetlength(m_row, 0, i);
+        *p = PQgetvalue(m_batch, m_at, i);
+        *n = PQgetlength(m_batch, m_at, i);
         return true;
     }
 
     bool numericText(int i, const char **p, int *n) const override
     {
-        if (PQftype(m_row, i) != kNumeric || PQgetisnull(m_row, 0, i))
+        if (PQftype(m_batch, i) != kNumeric || PQgetisnull(m_batch, m_at, i))
             return false;
-        *p = PQgetvalue(m_row, 0, i);
-        *n = PQgetlength(m_row, 0, i);
+        *p = PQgetvalue(m_batch, m_at, i);
+        *n = PQgetlength(m_batch, m_at, i);
         return true;
     }
 
 private:
-    // The rest of the statement's results read and dropped: the connection is free again.
-    void drain()
+    bool command(const char *sql)
     {
+        PGresult *r = PQexec(m_c, sql);
+        const bool good = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!good)
+            fail(r);
+        PQclear(r);
+        return good;
+    }
+    void fail(const PGresult *r)
+    {
+        if (ok)
+            error = pgError(m_c, r);
+        ok = false;
+    }
+    // The cursor closed and a transaction of the reader's own ended: the
+    // connection is the station's again.
+    void end()
+    {
+        if (m_done)
+            return;
         m_done = true;
-        while (PGresult *r = PQgetResult(m_c))
-            PQclear(r);
+        if (m_declared && PQtransactionStatus(m_c) == PQTRANS_INTRANS)
+            command(("CLOSE " + m_name).constData());
+        if (m_own)
+            command(PQtransactionStatus(m_c) == PQTRANS_INTRANS ? "COMMIT" : "ROLLBACK");
     }
 
     PGconn *m_c;
-    PGresult *m_row = nullptr;
-    bool m_done = false;
+    QByteArray m_name;
+    PGresult *m_batch = nullptr;
+    int m_at = 0;
+    bool m_own = false, m_declared = false, m_done = false;
 };
 
 class FailedSource final : public RowReader::Source {
@@ -303,9 +341,11 @@ public:
 RowReader::RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns)
     : m_db(db), m_columns(std::move(columns))
 {
-    if (sqlite3 *h = sqliteHandle(db))
-        m_source = std::make_unique<SqliteSource>(db, h, sql, params);
-    else if (PGconn *c = postgresHandle(db))
+    if (sqlite3 *h = sqliteHandle(db)) {
+        auto lite = std::make_unique<SqliteSource>(db, h, sql, params);
+        m_lite = lite->statement();
+        m_source = std::move(lite);
+    } else if (PGconn *c = postgresHandle(db))
         m_source = std::make_unique<PostgresSource>(db, c, sql, params);
     else
         m_source = std::make_unique<FailedSource>(QStringLiteral("the connection is busy or gives no handle"));
@@ -336,6 +376,16 @@ QString RowReader::text(int i) const
     const Column &c = m_columns[i];
     const char *p = nullptr;
     int n = 0;
+    if (m_lite && (c.type == FieldType::Character || c.type == FieldType::Memo)
+        && sqlite3_column_type(m_lite, i) == SQLITE_TEXT) {
+        p = reinterpret_cast<const char *>(sqlite3_column_text(m_lite, i));
+        n = sqlite3_column_bytes(m_lite, i);
+        if (p && ascii(p, n)) {
+            QString t = QString::fromLatin1(p, n);
+            return c.type == FieldType::Character ? readCharacter(c, t) : t;
+        }
+        return value(i).toString();
+    }
     if ((c.type == FieldType::Character || c.type == FieldType::Memo) && m_source->utf8(i, &p, &n)) {
         QString t = ascii(p, n) ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
         return c.type == FieldType::Character ? readCharacter(c, t) : t;
@@ -346,6 +396,16 @@ QString RowReader::text(int i) const
 Decimal RowReader::number(int i) const
 {
     const Column &c = m_columns[i];
+    if (m_lite && c.type == FieldType::Numeric) {
+        switch (sqlite3_column_type(m_lite, i)) {
+        case SQLITE_INTEGER:
+            return readNumeric(c, qint64(sqlite3_column_int64(m_lite, i)));
+        case SQLITE_FLOAT:
+            return readNumeric(c, sqlite3_column_double(m_lite, i));
+        default:
+            return Decimal::fromVariant(value(i));
+        }
+    }
     if (c.type == FieldType::Numeric) {
         qint64 v = 0;
         double d = 0;
@@ -359,6 +419,37 @@ Decimal RowReader::number(int i) const
             return withAscii(p, n, [&](QStringView t) { return readNumeric(c, t); });
     }
     return Decimal::fromVariant(value(i));
+}
+
+__int128 RowReader::units(int i) const
+{
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr qint64 kPow10i[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    const Column &c = m_columns[i];
+    if (m_lite && c.type == FieldType::Numeric && c.decimals >= 0 && c.decimals < 10) {
+        // As readNumeric reads them: an integer, or a double at the field's scale.
+        switch (sqlite3_column_type(m_lite, i)) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(m_lite, i);
+            if (v > -1000000000000000LL && v < 1000000000000000LL)
+                return __int128(v) * kPow10i[c.decimals];
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double scaled = sqlite3_column_double(m_lite, i) * kPow10[c.decimals];
+            if (std::abs(scaled) < 1e15)
+                return std::llround(scaled);
+            break;
+        }
+        case SQLITE_NULL:
+            if (!c.nullable)
+                return 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return number(i).withScale(c.decimals).units();
 }
 
 QDate RowReader::date(int i) const

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace qevra::db {
 
 class Database;
@@ -53,6 +55,9 @@ public:
     int integer(int column) const;
     bool logical(int column) const;
     bool isNull(int column) const;
+    // A numeric column's value in whole units of its scale, number(i).units()
+    // without making the Decimal: for sums.
+    __int128 units(int column) const;
 
     class Source;
 
@@ -60,6 +65,7 @@ private:
     Database &m_db;
     QList<Column> m_columns;
     std::unique_ptr<Source> m_source;
+    sqlite3_stmt *m_lite = nullptr;   // the statement when the back end is SQLite
 };
 
 } // namespace qevra::db

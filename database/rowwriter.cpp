@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace qevra::db {
 
@@ -18,6 +19,7 @@ class RowWriter::Sink {
 public:
     virtual ~Sink() = default;
     virtual void text(QStringView t) = 0;   // never null: stored as ''
+    virtual void ascii(const char *p, int n) = 0;   // digits, signs and points only
     virtual void integer(qint64 v) = 0;
     virtual void blob(const QByteArray &b) = 0;
     virtual void null() = 0;
@@ -70,6 +72,11 @@ public:
             m_utf8 += t.toUtf8();
         }
         m_cells.push_back({Cell::Text, at, m_utf8.size() - at});
+    }
+    void ascii(const char *p, int n) override
+    {
+        m_cells.push_back({Cell::Text, m_utf8.size(), n});
+        m_utf8.append(p, n);
     }
     void integer(qint64 v) override { m_cells.push_back({Cell::Integer, v, 0}); }
     void blob(const QByteArray &b) override
@@ -187,20 +194,41 @@ public:
     void text(QStringView t) override
     {
         separator();
-        const QByteArray u = t.toUtf8();
-        for (const char ch : u)
-            switch (ch) {
-            case '\\': m_buffer += "\\\\"; break;
-            case '\t': m_buffer += "\\t"; break;
-            case '\n': m_buffer += "\\n"; break;
-            case '\r': m_buffer += "\\r"; break;
-            default: m_buffer += ch;
+        // Plain ASCII goes in as it is; other texts as UTF-8, escaped.
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + t.size());
+        char *out = m_buffer.data() + at;
+        const char16_t *p = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = p[i];
+            if (c >= 0x80 || c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r') {
+                m_buffer.resize(at);
+                const QByteArray u = t.toUtf8();
+                appendEscaped(u.constData(), u.size());
+                return;
             }
+            out[i] = char(c);
+        }
+    }
+    void ascii(const char *p, int n) override
+    {
+        separator();
+        m_buffer.append(p, n);
     }
     void integer(qint64 v) override
     {
         separator();
-        m_buffer += QByteArray::number(v);
+        char buf[24];
+        char *const end = buf + sizeof buf;
+        char *q = end;
+        unsigned long long m = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+        do {
+            *--q = char('0' + m % 10);
+            m /= 10;
+        } while (m);
+        if (v < 0)
+            *--q = '-';
+        m_buffer.append(q, end - q);
     }
     void blob(const QByteArray &b) override
     {
@@ -218,15 +246,16 @@ public:
     {
         m_buffer += '\n';
         m_first = true;
-        m_rowEnds.push_back(m_buffer.size());
-        return int(m_rowEnds.size()) < kRowsPerCopy || flush(ids, error);
+        m_rowStarts.push_back(m_nextRow);
+        m_nextRow = m_buffer.size();
+        return int(m_rowStarts.size()) < kRowsPerCopy || flush(ids, error);
     }
 
     bool flush(std::vector<qint64> *ids, QString *error) override
     {
-        if (m_rowEnds.empty())
+        if (m_rowStarts.empty())
             return true;
-        const int rows = int(m_rowEnds.size());
+        const int rows = int(m_rowStarts.size());
         // The ids first: no other statement may run while COPY is open.
         QString sql = QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, '_recno')) FROM generate_series(1, ?)");
         const PgParams params({Database::quote(m_table), rows});
@@ -243,6 +272,13 @@ public:
             got[size_t(i)] = QByteArray(PQgetvalue(r, i, 0)).toLongLong();
         PQclear(r);
         std::sort(got.begin(), got.end());
+        // Each id into its row's place, zero-padded.
+        for (int i = 0; i < rows; ++i) {
+            char *place = m_buffer.data() + m_rowStarts[size_t(i)];
+            unsigned long long v = (unsigned long long)got[size_t(i)];
+            for (int k = kIdWidth - 1; k >= 0; --k, v /= 10)
+                place[k] = char('0' + v % 10);
+        }
         m_db.countStatement(m_copy);
         r = PQexec(m_c, m_copy.toUtf8().constData());
         const bool started = PQresultStatus(r) == PGRES_COPY_IN;
@@ -252,19 +288,10 @@ public:
             return false;
         }
         PQclear(r);
-        QByteArray out;
-        qsizetype from = 0;
         bool sent = true;
-        for (int i = 0; i < rows && sent; ++i) {
-            out += QByteArray::number(got[size_t(i)]);
-            out += '\t';
-            out += QByteArrayView(m_buffer).sliced(from, m_rowEnds[size_t(i)] - from);
-            from = m_rowEnds[size_t(i)];
-            if (out.size() >= (1 << 16) || i == rows - 1) {
-                sent = PQputCopyData(m_c, out.constData(), int(out.size())) == 1;
-                out.clear();
-            }
-        }
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype from = 0; sent && from < m_buffer.size(); from += kPiece)
+            sent = PQputCopyData(m_c, m_buffer.constData() + from, int(std::min(kPiece, m_buffer.size() - from))) == 1;
         const bool ended = PQputCopyEnd(m_c, sent ? nullptr : "the rows could not be sent") == 1;
         bool good = sent && ended;
         while ((r = PQgetResult(m_c))) {
@@ -283,16 +310,41 @@ public:
         if (m_wantIds)
             ids->insert(ids->end(), got.begin(), got.end());
         m_buffer.clear();
-        m_rowEnds.clear();
+        m_rowStarts.clear();
+        m_nextRow = 0;
         return true;
     }
 
 private:
+    // A row begins with the place of its id, filled in when the chunk goes.
+    static constexpr int kIdWidth = 19;
     void separator()
     {
-        if (!m_first)
+        if (m_first && m_buffer.size() == m_nextRow) {
+            m_buffer.append(kIdWidth, '0');
+            m_buffer += '\t';
+        } else if (!m_first)
             m_buffer += '\t';
         m_first = false;
+    }
+    // COPY's text form: a backslash, tab, newline or carriage return escaped.
+    void appendEscaped(const char *p, qsizetype n)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char *esc = nullptr;
+            switch (p[i]) {
+            case '\\': esc = "\\\\"; break;
+            case '\t': esc = "\\t"; break;
+            case '\n': esc = "\\n"; break;
+            case '\r': esc = "\\r"; break;
+            default: continue;
+            }
+            m_buffer.append(p + from, i - from);
+            m_buffer.append(esc, 2);
+            from = i + 1;
+        }
+        m_buffer.append(p + from, n - from);
     }
 
     Database &m_db;
@@ -300,23 +352,52 @@ private:
     QString m_table, m_copy;
     bool m_wantIds;
     QByteArray m_buffer;
-    std::vector<qsizetype> m_rowEnds;
+    std::vector<qsizetype> m_rowStarts;
+    qsizetype m_nextRow = 0;
     bool m_first = true;
 };
 
-QString dateText(const QDate &d)
+// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.
+void writeDate(RowWriter::Sink &sink, const QDate &d)
 {
     int y = 0, m = 0, day = 0;
     if (d.isValid())
         d.getDate(&y, &m, &day);
     if (y >= 1000 && y <= 9999) {
-        const char16_t text[8] = {char16_t(u'0' + y / 1000),    char16_t(u'0' + y / 100 % 10),
-                                  char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10),
-                                  char16_t(u'0' + m / 10),      char16_t(u'0' + m % 10),
-                                  char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10)};
-        return QString(reinterpret_cast<const QChar *>(text), 8);
+        const char text[8] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                              char('0' + m / 10),   char('0' + m % 10),       char('0' + day / 10),    char('0' + day % 10)};
+        return sink.ascii(text, 8);
     }
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs);
+    sink.text(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs));
+}
+
+// The text of a number held at its field's scale, as Decimal::toString(scale) writes it.
+void writeNumber(RowWriter::Sink &sink, const Decimal &d)
+{
+    char buf[64];
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    const int scale = d.scale();
+    const __int128 u = d.units();
+    unsigned __int128 mag = u < 0 ? -(unsigned __int128)u : (unsigned __int128)u;
+    int written = 0;
+    auto digit = [&](unsigned v) {
+        if (scale > 0 && written == scale)
+            *--p = '.';
+        *--p = char('0' + v);
+        ++written;
+    };
+    while (mag > std::numeric_limits<unsigned long long>::max()) {
+        digit(unsigned(mag % 10));
+        mag /= 10;
+    }
+    for (unsigned long long m = (unsigned long long)mag; m > 0; m /= 10)
+        digit(unsigned(m % 10));
+    while (written <= scale)   // at least one digit before the point
+        digit(0);
+    if (u < 0)
+        *--p = '-';
+    sink.ascii(p, int(end - p));
 }
 
 } // namespace
@@ -361,7 +442,12 @@ void RowWriter::text(const QString &t)
         return value(t);
     }
     // As normalizeValue: cut at a character boundary to the width, trailing blanks removed.
-    m_sink->text(cp950::trimRight(cp950::byteLength(t) > c->width ? cp950::left(t, c->width) : QStringView(t)));
+    if (t.size() * 2 > c->width && cp950::byteLength(t) > c->width)
+        return m_sink->text(cp950::trimRight(cp950::left(t, c->width)));
+    QStringView v(t);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    m_sink->text(v);
 }
 
 void RowWriter::number(const Decimal &d)
@@ -376,7 +462,9 @@ void RowWriter::number(const Decimal &d)
     const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
     if (!n.fitsNumeric(c->width, c->decimals))
         return refuse(*c, QVariant::fromValue(d));
-    m_sink->text(n.toString(c->decimals));
+    if (n.scale() != c->decimals)   // more places than a Decimal holds
+        return m_sink->text(n.toString(c->decimals));
+    writeNumber(*m_sink, n);   // n holds exactly the field's places
 }
 
 void RowWriter::date(const QDate &d)
@@ -388,7 +476,7 @@ void RowWriter::date(const QDate &d)
         --m_at;
         return value(d);
     }
-    m_sink->text(dateText(d));
+    writeDate(*m_sink, d);
 }
 
 void RowWriter::integer(int v)

@@ -152,9 +152,17 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     if (!saitemQuery)
         return false;
     db::RowReader saitem(db, saitemQuery->sql, saitemQuery->bound, saitemQuery->columns);
+    // An employee's lines mostly come together: the last one's sources are kept at hand.
+    QString lastNo;
+    EmployeeSources *lastSources = nullptr;
     while (saitem.next()) {
         const QString no = rtrim(saitem.text(0));
-        if (!wanted.contains(no))
+        if (!lastSources || no != lastNo) {
+            lastNo = no;
+            const auto it = wanted.contains(no) ? sources.find(no) : sources.end();
+            lastSources = it == sources.end() ? nullptr : &*it;
+        }
+        if (!lastSources)
             continue;
         QString code = rtrim(saitem.text(1));
         if (const auto it = codes.constFind(code); it != codes.cend())
@@ -165,7 +173,7 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
         if (k == db::ItemKind::Neither)
             continue;
         SourceLine l{code, saitem.number(2), {}, false};
-        (k == db::ItemKind::Addition ? sources[no].additions : sources[no].deductions).push_back(l);
+        (k == db::ItemKind::Addition ? lastSources->additions : lastSources->deductions).push_back(l);
     }
     if (!saitem.ok())
         return readFailed("SAITEM", saitem, error);
