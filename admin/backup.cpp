@@ -1,15 +1,22 @@
 #include "admin/backup.h"
 
+#include "admin/settingsdesc.h"
 #include "database/catalogue.h"
 #include "database/databasecopy.h"
 #include "database/locks.h"
 #include "database/maintenance.h"
 #include "database/storelock.h"
+#include "runtime/configstore.h"
+#include "runtime/cp950.h"
+#include "runtime/installation.h"
 #include "runtime/msgbox.h"
+#include "runtime/secrets.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace qevra::admin {
 
@@ -17,8 +24,15 @@ namespace {
 
 const QString kDatabaseFile = QStringLiteral("zq.db");
 const QString kStoreFile = QStringLiteral("sysinit.ovl");
+// The list of the files a backup wrote, sealed with the installation key, so
+// that a restore brings back only those (a folder anyone could have filled
+// is not a backup).
+const QString kListFile = QStringLiteral("qevra-backup.lst");
+constexpr qint64 kListLimit = 1 << 20;
+const QString kWork = QStringLiteral(".qevra-restore");
+const QString kReplaced = QStringLiteral(".qevra-replaced");
 
-bool askFirst() { return msgbox(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
+bool askFirst() { return askKeepFirst(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) == button::Yes; }
 
 // A box's folder: trimmed, backslashes as separators allowed; empty when blank.
 QString folderOf(const QString &box)
@@ -60,6 +74,162 @@ bool moveInto(const QString &staging, const QString &target, QString *error)
     }
     QDir(staging).removeRecursively();
     return true;
+}
+
+// ------------------------------------------------------------------ the sealed list
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    return h.addData(&f) ? h.result().toHex() : QByteArray();
+}
+
+// A plain file name of a folder, never a path.
+bool plainName(const QString &n)
+{
+    return !n.isEmpty() && n != u"." && n != u".." && !n.contains(u'/') && !n.contains(u'\\') && !n.contains(u'\0');
+}
+
+// Lines "<sha-256> <name>" of the files of `folder` given.
+bool writeList(const QString &workDir, const QString &folder, const QStringList &names)
+{
+    QByteArray text;
+    for (const QString &n : names) {
+        const QByteArray h = fileHash(QDir(folder).filePath(n));
+        if (h.isEmpty())
+            return false;
+        text += h + ' ' + n.toUtf8() + '\n';
+    }
+    secrets::SecretStore store(secrets::installationKeys(Installation(workDir)));
+    const QString sealed = store.seal(text.isEmpty() ? QByteArray("\n") : text);
+    if (sealed.isEmpty())
+        return false;
+    QFile f(QDir(folder).filePath(kListFile));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(sealed.toLatin1()) == sealed.size();
+}
+
+// The files the backup in `folder` wrote, by name with their hash; empty when
+// it holds no list sealed with this installation's key.
+QHash<QString, QByteArray> readList(const QString &workDir, const QString &folder)
+{
+    QHash<QString, QByteArray> out;
+    QFile f(QDir(folder).filePath(kListFile));
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kListLimit)
+        return out;
+    secrets::SecretStore store(secrets::installationKeys(Installation(workDir)));
+    const std::optional<QByteArray> plain = store.unseal(QString::fromLatin1(f.readAll()).trimmed());
+    if (!plain)
+        return out;
+    for (const QByteArray &line : plain->split('\n')) {
+        const qsizetype sp = line.indexOf(' ');
+        const QString name = QString::fromUtf8(line.mid(sp + 1));
+        if (sp == 64 && plainName(name))
+            out.insert(name, line.left(sp));
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ the store's changes
+
+QString shown(const QString &value)
+{
+    const QString v = cp950::trimRight(value);
+    return v.size() > 40 ? v.left(40) + QStringLiteral("…") : v;
+}
+
+// What replacing the live store by `from` changes, a line a setting: the
+// setting's caption (or the value's name and the positions of a flag string)
+// with the value before and after; sealed values are named, never shown.
+QStringList storeChanges(const QList<ConfigStore::Entry> &from, const QList<ConfigStore::Entry> &live)
+{
+    auto valueOf = [](const QList<ConfigStore::Entry> &entries, const QString &name) -> std::optional<QString> {
+        for (const ConfigStore::Entry &e : entries)
+            if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+                return e.value;
+        return std::nullopt;
+    };
+    QStringList names;
+    for (const auto *list : {&from, &live})
+        for (const ConfigStore::Entry &e : *list)
+            if (!names.contains(e.name, Qt::CaseInsensitive))
+                names << e.name;
+    QStringList out;
+    const QString flagPrefix = QStringLiteral("_xsysmark");
+    for (const QString &name : std::as_const(names)) {
+        const QString before = valueOf(live, name).value_or(QString());
+        const QString after = valueOf(from, name).value_or(QString());
+        if (before == after)
+            continue;
+        const bool secret = secrets::SecretStore::isSealed(before) || secrets::SecretStore::isSealed(after);
+        if (name.startsWith(flagPrefix, Qt::CaseInsensitive)) {
+            const QString id = name.mid(flagPrefix.size()).toLower();
+            const QByteArray a = cp950::encode(before), b = cp950::encode(after);
+            std::vector<bool> told(size_t(std::max(a.size(), b.size())), false);
+            for (const SettingRow &r : settingRows()) {
+                if (!r.isFlag() || r.store != id || r.kind == SettingKind::Counter)
+                    continue;
+                const QString x = cp950::mid(before, r.pos, r.len), y = cp950::mid(after, r.pos, r.len);
+                for (int i = r.pos - 1; i < r.pos - 1 + r.len && i < int(told.size()); ++i)
+                    told[size_t(i)] = true;
+                if (x == y)
+                    continue;
+                out << (r.kind == SettingKind::Secret
+                            ? QStringLiteral("%1(%2 第%3位):已變更").arg(r.caption, name).arg(r.pos)
+                            : QStringLiteral("%1(%2 第%3位):「%4」→「%5」").arg(r.caption, name).arg(r.pos).arg(shown(x), shown(y)));
+            }
+            QStringList positions;
+            for (int i = 0; i < int(told.size()); ++i)
+                if (!told[size_t(i)] && a.mid(i, 1) != b.mid(i, 1))
+                    positions << QString::number(i + 1);
+            if (!positions.isEmpty())
+                out << QStringLiteral("%1 第%2位:已變更").arg(name, positions.mid(0, 10).join(u',')
+                                                                 + (positions.size() > 10 ? QStringLiteral("…") : QString()));
+            continue;
+        }
+        QString caption = name;
+        bool secretRow = false;
+        for (const SettingRow &r : settingRows())
+            if (!r.isFlag() && r.store.compare(name, Qt::CaseInsensitive) == 0) {
+                caption = QStringLiteral("%1(%2)").arg(r.caption, name);
+                secretRow = secretRow || r.kind == SettingKind::Secret;
+            }
+        out << (secret || secretRow ? QStringLiteral("%1:已變更").arg(caption)
+                                    : QStringLiteral("%1:「%2」→「%3」").arg(caption, shown(before), shown(after)));
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ files put in place
+
+// A file staged beside its target, moved in by rename.
+struct Move {
+    QString staged, target;
+    bool had = false; // the target existed: it waits as <target>.qevra-replaced
+};
+
+bool moveIn(Move &m)
+{
+    const QString replaced = m.target + kReplaced;
+    QFile::remove(replaced);
+    m.had = QFileInfo::exists(m.target);
+    if (m.had && !QFile::rename(m.target, replaced))
+        return false;
+    if (!QFile::rename(m.staged, m.target)) {
+        if (m.had)
+            QFile::rename(replaced, m.target);
+        return false;
+    }
+    return true;
+}
+
+void moveBack(const Move &m)
+{
+    QFile::rename(m.target, m.staged);
+    if (m.had)
+        QFile::rename(m.target + kReplaced, m.target);
 }
 
 // What one direction says when it refuses its folders.
@@ -134,10 +304,23 @@ DataBackup::Outcome DataBackup::backup(const QString &sourceBox, const QString &
         QFile::remove(QDir(staging).filePath(kStoreFile));
         ok = QFile::copy(store, QDir(staging).filePath(kStoreFile));
     }
+    // The list of what this backup wrote (not its database, which a restore
+    // rebuilds from the catalogue anyway).
+    bool listed = false;
+    if (ok) {
+        QStringList names;
+        for (const QFileInfo &f : QDir(staging).entryInfoList(QDir::Files | QDir::Hidden))
+            if (!f.fileName().startsWith(kDatabaseFile) && f.fileName() != kListFile)
+                names << f.fileName();
+        QFile::remove(QDir(staging).filePath(kListFile));
+        listed = writeList(m_setup.workDir, staging, names);
+    }
     if (!ok || !moveInto(staging, target, &error)) {
         QDir(staging).removeRecursively();
         return inUse();
     }
+    if (!listed)
+        QFile::remove(QDir(target).filePath(kListFile)); // an earlier backup's list names other files
     msgbox(QStringLiteral("S 資料庫備份完成，請重新進入系統"));
     return Outcome::Done;
 }
@@ -150,21 +333,18 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
                        QStringLiteral("W 資料庫還原目錄不可與資料存放目錄相同或在其中")},
                       &source, &target))
         return Outcome::Refused;
-    const QString shown = sourceBox.trimmed();
-    auto inUse = [&] {
-        msgbox(QStringLiteral("W ") + shown + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
-        return Outcome::Failed;
-    };
+    const QString typed = sourceBox.trimmed();
     const QString live = QDir(target).filePath(kDatabaseFile);
     const QString backupFile = QDir(source).filePath(kDatabaseFile);
-    const QString restored = live + QStringLiteral(".qevra-restore");
-    const QString replaced = live + QStringLiteral(".qevra-replaced");
+    const QString restored = live + kWork;
+    const QString store = QDir(m_setup.workDir).filePath(kStoreFile);
     QString error;
 
     // The backup must open and hold every catalogue table the live database has.
-    std::unique_ptr<db::Database> from = QFileInfo::exists(backupFile)
-                                             ? db::Database::open(db::ConnectionSettings::sqlite(backupFile), &error)
-                                             : nullptr;
+    db::ConnectionSettings backupSettings = db::ConnectionSettings::sqlite(backupFile);
+    backupSettings.readOnly = true;
+    std::unique_ptr<db::Database> from =
+        QFileInfo::exists(backupFile) ? db::Database::open(backupSettings, &error) : nullptr;
     const bool sqlite = m_setup.database.backend == db::Backend::Sqlite;
     std::unique_ptr<db::Database> here =
         db::Database::open(sqlite ? db::ConnectionSettings::sqlite(live) : m_setup.database, &error);
@@ -180,6 +360,44 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         return Outcome::Refused;
     }
 
+    // What comes back: the database (its catalogue tables' rows only), and of
+    // the other files those the backup's sealed list names as they were
+    // written; the store of a backup that is not this installation's only
+    // after the clerk saw what it changes.
+    const QHash<QString, QByteArray> listed = readList(m_setup.workDir, source);
+    QStringList files, notRestored;
+    bool takeStore = false;
+    for (const QFileInfo &f : QDir(source).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString n = f.fileName();
+        if (n.startsWith(kDatabaseFile) || n == kListFile || f.suffix() == QLatin1String("lck")
+            || n.endsWith(kWork) || n.endsWith(kReplaced))
+            continue;
+        const bool own = listed.contains(n) && listed.value(n) == fileHash(f.absoluteFilePath());
+        if (n == kStoreFile)
+            takeStore = own;
+        else if (own)
+            files << n;
+        else
+            notRestored << n;
+    }
+    const QString storeBackup = QDir(source).filePath(kStoreFile);
+    if (QFileInfo::exists(storeBackup) && !takeStore) {
+        const ConfigStore::ReadResult theirs = ConfigStore::read(storeBackup);
+        const ConfigStore::ReadResult ours = ConfigStore::read(store);
+        if (theirs.status == ConfigStore::Status::Ok) {
+            const QStringList changes = storeChanges(theirs.entries, ours.entries);
+            QStringList lines = changes.mid(0, 25);
+            if (changes.size() > 25)
+                lines << QStringLiteral("…及其他%1項").arg(changes.size() - 25);
+            const QString question =
+                QStringLiteral("備份中的系統設定檔(sysinit.ovl)不是本系統的備份所寫,還原後將變更下列設定:\n%1\n是否一併還原系統設定?")
+                    .arg(lines.join(u'\n'));
+            takeStore = changes.isEmpty() || askNoFirst(question, question) == button::Yes;
+        }
+        if (!takeStore)
+            notRestored.prepend(kStoreFile);
+    }
+
     if (m_setup.closeDatabases)
         m_setup.closeDatabases();
     // Exclusive use, as the structure update takes it: no other station.
@@ -191,66 +409,82 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         return Outcome::Refused;
     }
 
-    // SQLite: the backup's database in a consistent copy beside the live one, then one rename.
+    // Everything staged beside what it replaces; a failure removes every work
+    // file and leaves the live data as it was, in one message naming the files.
+    std::vector<Move> moves;
+    for (const QString &n : std::as_const(files))
+        moves.push_back({QDir(target).filePath(n) + kWork, QDir(target).filePath(n)});
+    if (takeStore && QFileInfo::exists(storeBackup))
+        moves.push_back({store + kWork, store});
+    QStringList replacing{kDatabaseFile};
+    for (const Move &m : moves)
+        replacing << QFileInfo(m.target).fileName();
+    auto cleanUp = [&] {
+        for (const Move &m : moves)
+            QFile::remove(m.staged);
+        for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lck"})
+            QFile::remove(restored + QLatin1String(suffix));
+        if (!sqlite && here)
+            db::dropRestore(*here);
+    };
+    auto failed = [&] {
+        cleanUp();
+        msgbox(QStringLiteral("W ") + typed + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):")
+               + replacing.join(QStringLiteral(", ")));
+        return Outcome::Failed;
+    };
     QFile::remove(restored);
-    if (sqlite) {
-        if (!db::backupDatabase(*from, restored, &error))
-            return inUse();
-        from.reset();
+    const bool built = sqlite ? db::buildFreshCopy(*from, restored, &error) : db::buildRestore(*here, *from, &error);
+    from.reset();
+    if (!built)
+        return failed();
+    for (Move &m : moves) {
+        const QString origin = m.target == store ? storeBackup : QDir(source).filePath(QFileInfo(m.target).fileName());
+        QFile::remove(m.staged);
+        if (!QFile::copy(origin, m.staged))
+            return failed();
     }
-    // The store back first, under its lock: a failure leaves the data as it was.
-    const QString storeBackup = QDir(source).filePath(kStoreFile);
-    if (QFileInfo::exists(storeBackup)) {
+
+    // Moved in: the files, then the database; a failure moves back what moved.
+    std::vector<Move *> done;
+    auto undo = [&] {
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            moveBack(**it);
+    };
+    {
         db::StoreLock lock(*here);
-        const QString store = QDir(m_setup.workDir).filePath(kStoreFile);
-        const QString staged = store + QStringLiteral(".qevra-restore");
-        QFile::remove(staged);
-        const bool ok = QFile::copy(storeBackup, staged);
-        if (!ok || !(QFile::remove(store) || !QFileInfo::exists(store)) || !QFile::rename(staged, store)) {
-            QFile::remove(staged);
-            QFile::remove(restored);
-            return inUse();
+        for (Move &m : moves) {
+            if (!moveIn(m)) {
+                undo();
+                return failed();
+            }
+            done.push_back(&m);
         }
     }
     if (!sqlite) {
-        // The restored schema swapped in while this connection holds exclusive use.
-        const bool ok = db::restoreDatabase(*here, *from, &error);
-        from.reset();
-        here.reset();
-        if (!ok)
-            return inUse();
-    } else {
-        // Connections of this routine closed before the files move (the locks go with them).
-        here.reset();
-        QFile::remove(replaced);
-        if (!QFile::rename(live, replaced)) {
-            QFile::remove(restored);
-            return inUse();
+        const bool ok = db::swapRestore(*here, &error);
+        if (!ok) {
+            undo();
+            return failed();
         }
-        if (!QFile::rename(restored, live)) {
-            QFile::rename(replaced, live);
-            QFile::remove(restored);
-            return inUse();
+        here.reset();
+    } else {
+        // Connections of this routine closed before the database moves (the locks go with them).
+        here.reset();
+        Move database{restored, live};
+        if (!moveIn(database)) {
+            undo();
+            return failed();
         }
         for (const char *j : {"-wal", "-shm", "-journal"})
             QFile::remove(live + QLatin1String(j));
+        QFile::remove(live + kReplaced);
     }
-    // The backup's other files (not its database, store or journals).
-    for (const QFileInfo &f : QDir(source).entryInfoList(QDir::Files | QDir::Hidden)) {
-        const QString n = f.fileName();
-        if (n.startsWith(kDatabaseFile) || n == kStoreFile || f.suffix() == QLatin1String("lck"))
-            continue;
-        const QString to = QDir(target).filePath(n);
-        const QString staged = to + QStringLiteral(".qevra-restore");
-        QFile::remove(staged);
-        if (!QFile::copy(f.absoluteFilePath(), staged) || (QFileInfo::exists(to) && !QFile::remove(to))
-            || !QFile::rename(staged, to)) {
-            inUse();
-            break;
-        }
-    }
+    for (const Move &m : moves)
+        QFile::remove(m.target + kReplaced);
     QFile::remove(QDir(target).filePath(kStoreFile));
-    QFile::remove(replaced);
+    if (!notRestored.isEmpty())
+        msgbox(QStringLiteral("S 下列檔案不是本系統的備份所寫,未還原:") + notRestored.join(QStringLiteral(", ")));
     msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統"));
     return Outcome::EndRun;
 }

@@ -3,12 +3,18 @@
 // widgets. A backup is a consistent copy of the database (copyDataFolder: a
 // SQLite file zq.db on either back end) with the folder's other files and
 // the settings store sysinit.ovl, written into a new folder beside the
-// target and moved in file by file once complete; files of the target the
-// backup does not replace stay. A restore checks the backup first, takes the
-// database for itself, puts the store back under the store's lock, replaces
-// the database in one step (SQLite: one rename of the file; PostgreSQL: a
-// schema built from the backup swapped in, restoreDatabase), the replaced
-// one kept until the restore succeeded, and ends the run.
+// target and moved in file by file once complete, with the list of what it
+// wrote sealed with the installation key (qevra-backup.lst); files of the
+// target the backup does not replace stay. A restore checks the backup
+// first and brings back data only: a database built fresh from the
+// catalogue with the rows of the catalogue's tables (nothing else of the
+// backup's file), the other files the sealed list names as they were
+// written, and the store of the list, or another only after the clerk saw
+// and accepted what it changes (No preselected). It takes the database for
+// itself, stages everything beside what it replaces and moves it in by
+// renames (PostgreSQL: a schema built beside the live one swapped in,
+// buildRestore/swapRestore); a failure moves back what moved, leaves no
+// work file and names the files not replaced. A restore ends the run.
 //
 //   DataBackup b(setup);
 //   b.backup(sourceBox, targetBox);              // messages shown

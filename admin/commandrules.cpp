@@ -68,7 +68,7 @@ bool CommandQuery::update(db::Database &db, const QString &sql)
     const QString s = statement(sql);
     if (s.isEmpty())
         return false;
-    if (msgbox(QStringLiteral("Y確定執行以下更新命令?\n") + s, QStringLiteral("YRun this update statement?\n") + s)
+    if (askKeepFirst(QStringLiteral("Y確定執行以下更新命令?\n") + s, QStringLiteral("YRun this update statement?\n") + s)
         != button::Yes)
         return false;
     bool done = db.transaction();

@@ -161,7 +161,8 @@ QList<SettingRow> buildRows()
     b.yesNo("[39]", u"[39]是否參考科目金額對照表", "2", 121);
     b.mask("[40]", u"[40]勞退提撥率", "2", 366, 5, "99.99", C::Number, "06.00").note = QStringLiteral("%");
     b.mask("[40]", u"舊制勞退提撥率", "2", 134, 5, "99.99", C::Number).note = QStringLiteral("%");
-    b.opt("[41]", u"[41]勞退提撥金", "2", 371, {u"內含", u"外加"});
+    // 外加: the employer's contribution does not come out of net pay.
+    b.opt("[41]", u"[41]勞退提撥金", "2", 371, {u"內含", u"外加"}, "1");
     b.text("[42]", u"[42]所得稅科目金額不參照所得稅表(!)", "2", 373, 1);
     b.number("[21]h", u"[21]年資換算:  1年＝", "", 396, 3, C::NonZero, "365").hidden = true;
     b.number("[22]h", u"[22]年資換算:  1月＝", "", 399, 2, C::NonZero, "30").hidden = true;
@@ -331,9 +332,10 @@ QList<SettingRow> buildRows()
     b.page(6);
     b.opt("[01]", u"[01]補充保費精靈", "7", 85, onOff, "0");
     b.number("[02]", u"[02]補充保費最低費基  保險對象", "7", 86, 10);
-    b.number("[02]", u"最高費基", "7", 96, 10);
-    b.mask("[03]", u"[03]補充保費費率", "7", 106, 6, "999.99", C::Number).note = QStringLiteral("%");
-    b.mask("[04]", u"[04]補充保費獎金超過投保月薪扣費倍數", "7", 112, 6, "999.99", C::Number);
+    // The statutory rate, multiple of the insured amount and cap of a single payment.
+    b.number("[02]", u"最高費基", "7", 96, 10, C::Number, "10000000");
+    b.mask("[03]", u"[03]補充保費費率", "7", 106, 6, "999.99", C::Number, "002.11").note = QStringLiteral("%");
+    b.mask("[04]", u"[04]補充保費獎金超過投保月薪扣費倍數", "7", 112, 6, "999.99", C::Number, "004.00");
     b.opt("[05]", u"[05]員工補充保費扣費採計方式", "7", 118, {u"內扣", u"外扣"});
     b.opt("[06]", u"[06]投保單位雇主補充保費計算", "7", 119, {u"不含減項", u"含減項"});
     b.add("[07]", u"[07]獎金累計止日", "7", 120, 10, K::Date).check = C::Date;

@@ -24,8 +24,8 @@
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
 #include "ui/widgetaccess.h"
-#include "admin/defaultstore.h"
 #include "app/windows.h"
+#include "starter/freshinstall.h"
 #include "database/storelock.h"
 
 #include <QApplication>
@@ -39,20 +39,34 @@
 
 namespace {
 
-// --home DIR --generate: builds the installation's database from nothing and
-// leaves; needs no display.
+// --home DIR --generate: builds the installation's database where there is
+// none, with the starting rows, records the version as a fresh start does
+// (a first store with the starting items' roles), and leaves; needs no
+// display. A data folder holding a database is refused untouched.
 int generateOnly(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qevra::Installation inst(qevra::Installation::chooseHome(QCoreApplication::arguments()));
     QString error;
-    const bool ok = inst.ensureFolders(&error)
-                    && qevra::db::_index(
-                        qevra::db::installationDatabase(inst, nullptr, &error),
-                        [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error);
-    if (!ok)
+    bool confOk = true;
+    const qevra::db::ConnectionSettings database = inst.ensureFolders(&error)
+                                                       ? qevra::db::installationDatabase(inst, &confOk, &error)
+                                                       : qevra::db::ConnectionSettings{};
+    if (!error.isEmpty() || !confOk) {
         std::fprintf(stderr, "qevra: %s\n", qPrintable(error));
-    return ok ? 0 : 1;
+        return 1;
+    }
+    qevra::RunEnv env(inst);
+    qevra::setRun(&env);
+    env.freshStore = [](qevra::RunEnv &e) { qevra::starter::writeFreshStore(e, true); };
+    const auto outcome = qevra::shell::generateDatabase(
+        env, database, [](const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }, &error,
+        qevra::starter::firstRows(inst));
+    qevra::setRun(nullptr);
+    if (outcome != qevra::shell::GenerateOutcome::Built)
+        for (const QString &line : error.split(u'\n'))
+            std::fprintf(stderr, "qevra: %s\n", qPrintable(line));
+    return outcome == qevra::shell::GenerateOutcome::Built ? 0 : 1;
 }
 
 QString option(const QStringList &args, const QString &name)
@@ -62,7 +76,8 @@ QString option(const QStringList &args, const QString &name)
 }
 
 // An empty installation gets its database before anything else.
-bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow &main, bool *created)
+bool prepareDatabase(const qevra::db::ConnectionSettings &database, const qevra::Installation &inst,
+                     QMainWindow &main, bool *created)
 {
     const bool ok = qevra::shell::prepareDatabase(
         database,
@@ -70,7 +85,7 @@ bool prepareDatabase(const qevra::db::ConnectionSettings &database, QMainWindow 
             main.statusBar()->showMessage(text);
             QCoreApplication::processEvents();
         },
-        created);
+        created, qevra::starter::firstRows(inst));
     main.statusBar()->hide();
     return ok;
 }
@@ -185,8 +200,28 @@ int main(int argc, char **argv)
 
     qevra::shell::StartupSteps steps;
     bool dataCreated = false;
-    steps.prepareData = [&] { return prepareDatabase(database, main, &dataCreated); };
+    steps.prepareData = [&] { return prepareDatabase(database, inst, main, &dataCreated); };
     steps.dataCreated = [&] { return dataCreated; };
+    steps.missingTables = [&] {
+        const std::unique_ptr<qevra::db::Database> db = existingDatabase();
+        return db ? qevra::db::missingTables(*db) : QStringList{};
+    };
+    steps.structureUpdate = [&] {
+        qevra::db::MaintenanceSetup setup;
+        setup.programDir = inst.home();
+        setup.database = database;
+        setup.closeDatabases = [&] { station.reset(); };
+        setup.status = [&main](const QString &text) {
+            main.statusBar()->show();
+            main.statusBar()->showMessage(text);
+            QCoreApplication::processEvents();
+        };
+        qevra::db::Gendbc update(setup);
+        update.ptablecount = 96;
+        update.ptablelist = qevra::db::autondxTableList;
+        update.structureUpdate(qevra::db::Gendbc::initialBoxText());
+        main.statusBar()->hide();
+    };
     steps.saveStoreChanges = [&](const qevra::StoreChanges &c, QString *err) {
         // Under the store lock when the database can be reached.
         std::unique_ptr<qevra::db::Database> db = openDatabase(database);
@@ -241,7 +276,9 @@ int main(int argc, char **argv)
 
     // The run environment's calls into the database: the service console of the
     // marker file, and the operation-log table when logging is on.
-    env.freshStore = [](qevra::RunEnv &e) { qevra::admin::writeDefaultStore(e); };
+    // A first store: the starting items' roles only beside a database still
+    // to be made, which the generator gives those items.
+    env.freshStore = qevra::starter::firstStore(database);
     env.serviceConsole = [&](qevra::RunEnv &e) {
         std::unique_ptr<qevra::db::Database> db = existingDatabase();
         qevra::ui::kvtool(e, db.get());

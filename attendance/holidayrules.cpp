@@ -16,7 +16,7 @@ WeekendFill fillWeekends(db::Cursor &month, db::Cursor &lines, datetext::Mode mo
     }
     lines.first();
     if (lines.rowCount() > 0 && lines.value(u"holdate").toDate().isValid()
-        && msgbox(QStringLiteral("Y此單已有資料,是否刪除重新抓入"),
+        && askKeepFirst(QStringLiteral("Y此單已有資料,是否刪除重新抓入"),
                   QStringLiteral("YThis month has lines already. Delete them and fill again?")) != button::Yes)
         return WeekendFill::Declined;
     const QList<WeekendLine> found = weekendLines(key, mode);

@@ -178,12 +178,15 @@ std::optional<output::RowList> salarySelection(Database &db, const SalarySelecti
                            error);
     if (!c)
         return std::nullopt;
-    const QStringList names = sel.names();
+    QStringList names = sel.names();
     const int tran = names.indexOf(u"trantype"), held = names.indexOf(u"paymark"), bank = names.indexOf(u"bankno"),
               type = names.indexOf(u"salarytype"), emp = names.indexOf(u"nosales");
+    // The row's place among the month's records in the ranges, before the filters below.
+    names << QStringLiteral("position");
     output::RowList out(names);
     for (int i = 0; i < c->rowCount(); ++i) {
         QVariantList v = c->rows()[size_t(c->rowIndex(i))].values;
+        v << i + 1;
         const bool missing = dec(v[emp]) == Decimal(1);
         if (!missing && notByTransfer(v[tran]))
             continue;
@@ -424,7 +427,8 @@ QList<TransferRow> transferRows(const output::RowSource &rows)
         r.holder = text(i, "accname");
         r.remitCode = text(i, "rbankno");
         r.remitName = text(i, "rbkname");
-        r.position = i + 1;
+        const QVariant at = rows.value(i, QStringLiteral("position"));
+        r.position = at.isValid() ? at.toInt() : i + 1;
         r.key = text(i, "tradeno");
         r.employeeMissing = dec(rows.value(i, QStringLiteral("nosales"))) == Decimal(1);
         out << r;

@@ -29,7 +29,9 @@ namespace qevra::bank {
 
 // The salary transfer: the month's pay records, in pay-record order, less
 // employees paid in person or otherwise, held pay, other banks and other
-// salary types. An employee with two records keeps two rows.
+// salary types. An employee with two records keeps two rows. Each row's
+// `position` is its place among the month's records in the employee and
+// department ranges, before those filters (the 806 serial).
 struct SalarySelection {
     QString month;                       // pmonth, as typed
     int payType = 5;                     // 1..4 the salary type; 5 every type
@@ -97,7 +99,8 @@ struct Branch {
 };
 std::vector<Branch> branchList(db::Database &db, const QString &bank);
 
-// The rows as the writers take them.
+// The rows as the writers take them; a row's position is its `position`
+// field, else its place in `rows`.
 QList<TransferRow> transferRows(const output::RowSource &rows);
 
 } // namespace qevra::bank

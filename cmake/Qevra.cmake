@@ -20,7 +20,7 @@ function(qevra_module name)
     endif()
   endforeach()
   target_link_libraries(${target} PUBLIC ${deps})
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  target_precompile_headers(${target} REUSE_FROM qevra_pch)
 
   file(GLOB test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(test_srcs)
@@ -36,7 +36,7 @@ function(qevra_module name)
       set(support qevra_testsupport_ui)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${target} ${support} GTest::gtest Qt6::Test)
-    target_precompile_headers(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/testsupport/printers.h)
+    target_precompile_headers(${name}_tests REUSE_FROM qevra_pch_tests)
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -33,20 +33,23 @@ bool copyTables(Database &to, Database &from, QString *error)
     return true;
 }
 
-bool backupPostgres(Database &db, const QString &intoFile, QString *error)
+// The catalogue's tables of `from` into a fresh SQLite file; `snapshot`
+// reads them in one read-only repeatable-read transaction (PostgreSQL).
+bool freshFile(Database &from, const QString &intoFile, bool snapshot, QString *error)
 {
     std::unique_ptr<Database> out = Database::open(ConnectionSettings::sqlite(intoFile), error);
     if (!out)
         return false;
     bool ok = out->transaction() && _index(*out, {}, error);
     // One snapshot for every table.
-    const bool began = ok && db.transaction();
-    ok = began && db.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-    if (began && !ok)
-        *error = db.lastError();
-    ok = ok && copyTables(*out, db, error);
+    const bool began = ok && snapshot && from.transaction();
+    if (began && !from.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))) {
+        *error = from.lastError();
+        ok = false;
+    }
+    ok = ok && copyTables(*out, from, error);
     if (began)
-        db.rollback();
+        from.rollback();
     if (ok && !out->commit()) {
         *error = out->lastError();
         ok = false;
@@ -57,6 +60,12 @@ bool backupPostgres(Database &db, const QString &intoFile, QString *error)
     out.reset();
     QFile::remove(intoFile + QStringLiteral(".lck"));
     return ok;
+}
+
+void removeFile(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lck"})
+        QFile::remove(file + QLatin1String(suffix));
 }
 
 } // namespace
@@ -73,61 +82,93 @@ bool backupDatabase(Database &db, const QString &intoFile, QString *error)
         if (!ok)
             *error = db.lastError();
     } else {
-        ok = backupPostgres(db, intoFile, error);
+        ok = freshFile(db, intoFile, true, error);
     }
     if (!ok)
-        for (const char *suffix : {"", "-journal", "-wal", "-shm", ".lck"})
-            QFile::remove(intoFile + QLatin1String(suffix));
+        removeFile(intoFile);
     return ok;
 }
 
-bool restoreDatabase(Database &live, Database &backup, QString *error)
+bool buildFreshCopy(Database &from, const QString &intoFile, QString *error)
+{
+    if (QFileInfo::exists(intoFile)) {
+        *error = QStringLiteral("%1 exists").arg(intoFile);
+        return false;
+    }
+    const bool ok = freshFile(from, intoFile, from.backend() == Backend::Postgres, error);
+    if (!ok)
+        removeFile(intoFile);
+    return ok;
+}
+
+namespace {
+QString restoreSchema(const Database &live) { return schemaOf(live) + QStringLiteral("_restore"); }
+} // namespace
+
+void dropRestore(Database &live)
+{
+    live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(restoreSchema(live))));
+}
+
+bool buildRestore(Database &live, Database &backup, QString *error)
 {
     if (live.backend() != Backend::Postgres) {
-        *error = QStringLiteral("restoreDatabase: a PostgreSQL database only");
+        *error = QStringLiteral("buildRestore: a PostgreSQL database only");
         return false;
     }
-    const QString schema = schemaOf(live);
-    const QString staging = schema + QStringLiteral("_restore");
-    const QString replaced = schema + QStringLiteral("_replaced");
-    auto dropStaging = [&] { live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(staging))); };
     auto failed = [&](const QString &why) {
         *error = why;
-        dropStaging();
+        dropRestore(live);
         return false;
     };
-    dropStaging();
-    {
-        std::unique_ptr<Database> fresh =
-            Database::open(ConnectionSettings::postgresql(live.settings().postgres, staging), error);
-        if (!fresh)
-            return failed(*error);
-        bool ok = fresh->transaction() && _index(*fresh, {}, error) && copyTables(*fresh, backup, error);
-        if (ok && !fresh->commit()) {
-            *error = fresh->lastError();
-            ok = false;
-        }
-        if (!ok) {
-            if (fresh->inTransaction())
-                fresh->rollback();
-            fresh.reset();
-            return failed(*error);
-        }
+    dropRestore(live);
+    std::unique_ptr<Database> fresh =
+        Database::open(ConnectionSettings::postgresql(live.settings().postgres, restoreSchema(live)), error);
+    if (!fresh)
+        return failed(*error);
+    bool ok = fresh->transaction() && _index(*fresh, {}, error) && copyTables(*fresh, backup, error);
+    if (ok && !fresh->commit()) {
+        *error = fresh->lastError();
+        ok = false;
     }
+    if (!ok) {
+        if (fresh->inTransaction())
+            fresh->rollback();
+        fresh.reset();
+        return failed(*error);
+    }
+    return true;
+}
+
+bool swapRestore(Database &live, QString *error)
+{
+    const QString schema = schemaOf(live);
+    const QString replaced = schema + QStringLiteral("_replaced");
     // The swap: the live name goes to the restored tables in one commit.
     const bool swapped = live.transaction()
                          && live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Database::quote(schema), Database::quote(replaced)))
-                         && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Database::quote(staging), Database::quote(schema)))
+                         && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
+                                          .arg(Database::quote(restoreSchema(live)), Database::quote(schema)))
                          && live.commit();
     if (!swapped) {
-        const QString why = live.lastError();
+        *error = live.lastError();
         if (live.inTransaction())
             live.rollback();
-        return failed(why);
+        return false;
     }
     live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(replaced)));
     return true;
+}
+
+bool restoreDatabase(Database &live, Database &backup, QString *error)
+{
+    if (!buildRestore(live, backup, error))
+        return false;
+    if (swapRestore(live, error))
+        return true;
+    dropRestore(live);
+    return false;
 }
 
 } // namespace qevra::db

@@ -20,12 +20,23 @@ namespace qevra::db {
 // False with the reason (and no file left behind).
 bool backupDatabase(Database &db, const QString &intoFile, QString *error);
 
-// PostgreSQL: replaces the live schema by the tables of `backup` (the
-// catalogue's tables it holds; the others start empty) in one step. The
-// tables are built in the schema "<schema>_restore" beside the live one,
-// then the two schemas are renamed in one transaction; the replaced schema
-// is dropped afterwards. A failure before the rename leaves the live schema
-// untouched. The caller holds the database for itself (exclusive use).
+// A fresh SQLite database in `intoFile` (which must not exist) built from the
+// catalogue, holding the rows of the catalogue's tables `from` has and
+// nothing else of it (no trigger, view or other table it may hold). False
+// with the reason and no file left behind.
+bool buildFreshCopy(Database &from, const QString &intoFile, QString *error);
+
+// PostgreSQL, in two steps: buildRestore makes "<schema>_restore" beside the
+// live schema from the catalogue with the rows of the catalogue's tables
+// `backup` holds (the others start empty); swapRestore then renames the two
+// schemas in one transaction and drops the replaced one. A failure before the
+// rename leaves the live schema untouched; dropRestore removes a built one
+// that is not wanted. The caller holds the database for itself.
+bool buildRestore(Database &live, Database &backup, QString *error);
+bool swapRestore(Database &live, QString *error);
+void dropRestore(Database &live);
+
+// Both steps at once.
 bool restoreDatabase(Database &live, Database &backup, QString *error);
 
 } // namespace qevra::db

@@ -286,14 +286,22 @@ std::optional<bool> drawLocked(Database &db, const Counter &counter,
 
 QString prefixOf(QStringView prefix) { return prefix.left(1).toString().leftJustified(1, u' '); }
 
-// getbotno and getbotno2: `count` numbers from the one row of the counter table.
-std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStringView prefix, int count, int length)
+// getbotno and getbotno2: `count` numbers from the one row of the counter
+// table; with `used`, above the highest number of their form on file there.
+std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStringView prefix, int count, int length,
+                                     const Counter *used = nullptr)
 {
     QStringList numbers;
     bool full = false;
-    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
+    const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows, CounterTx &tx) -> std::optional<CounterWrite> {
         const QString last = rows.isEmpty() ? QString() : rows.first().value;
-        const qint64 next = leadingNumber(last.mid(1, length)) + 1;
+        qint64 next = leadingNumber(last.mid(1, length)) + 1;
+        if (used) {
+            const auto highest = tx.highestUsed(*used, prefixOf(prefix), length);
+            if (!highest)
+                return std::nullopt;
+            next = std::max(next, *highest + 1);
+        }
         if (digits(next + count - 1, length).size() > length) {
             full = true;
             return std::nullopt;
@@ -446,25 +454,8 @@ std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringVie
         }
         return letter + digits(next, length);
     }
-    QString number;
-    bool full = false;
-    const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &tx) -> std::optional<CounterWrite> {
-        const auto highest = tx.highestUsed(*used, letter, length);
-        if (!highest)
-            return std::nullopt;
-        const qint64 next = serialOf(rows.isEmpty() ? QString() : rows.first().value, *highest);
-        if (digits(next, length).size() > length) {
-            full = true;
-            return std::nullopt;
-        }
-        number = letter + digits(next, length);
-        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, number};
-    });
-    if (full)
-        counterFull(counter->table, counter->field);
-    if (!done || !*done)
-        return std::nullopt;
-    return number;
+    const auto one = takeInRow(db, *counter, prefix, 1, length, &*used);
+    return one ? std::optional<QString>(one->first()) : std::nullopt;
 }
 
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
@@ -474,6 +465,16 @@ std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringV
     if (!counter || count < 1 || length < 1 || length > 9)
         return std::nullopt;
     return takeInRow(db, *counter, prefix, count, length);
+}
+
+std::optional<QStringList> takeNumbersFloor(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                            int count, QStringView usedTable, QStringView usedField, int length)
+{
+    const auto counter = counterOf(table, field);
+    const auto used = counterOf(usedTable, usedField);
+    if (!counter || !used || count < 1 || length < 1 || length > 9)
+        return std::nullopt;
+    return takeInRow(db, *counter, prefix, count, length, &*used);
 }
 
 std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,

@@ -8,6 +8,7 @@
 //
 // Batches take a block of numbers in one counter update:
 //   takeNumbers(db, u"SEQNO", u"payseqno", u"A", 250)   A00125 .. A00374
+//   takeNumbersFloor(..., u"PAY", u"tradeno")           above the numbers on file too
 //   takePeriodNumbers(db, u"CIASEQNO", u"seqno", u"A", u"2305", 4, 12)
 //
 // A number taken is unique among stations, also when it is taken inside the
@@ -60,6 +61,13 @@ std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringVie
 // give them all.
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field,
                                        QStringView prefix, int count, int length = 5);
+// takeNumbers with the floor of getbotnoFloor: the block starts above the
+// highest number of its form (prefix and `length` digits) that `usedField`
+// of `usedTable` already holds, read under the counter's lock.
+//   takeNumbersFloor(db, u"SEQNO", u"payseqno", u"A", 250, u"PAY", u"tradeno")
+std::optional<QStringList> takeNumbersFloor(Database &db, QStringView table, QStringView field,
+                                            QStringView prefix, int count, QStringView usedTable,
+                                            QStringView usedField, int length = 5);
 // `count` per-period numbers in one draw (as getbotn takes them).
 std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field,
                                              QStringView prefix, QStringView period, int length, int count);

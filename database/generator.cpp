@@ -72,7 +72,7 @@ bool createAll(Database &db, const DisplayStatus &status, QString *error)
 
 } // namespace
 
-bool _index(const ConnectionSettings &settings, const DisplayStatus &status, QString *error)
+bool _index(const ConnectionSettings &settings, const DisplayStatus &status, QString *error, const FillDatabase &fill)
 {
     show(status, QStringLiteral("Creating database..."));
     if (settings.backend == Backend::Sqlite) {
@@ -90,7 +90,7 @@ bool _index(const ConnectionSettings &settings, const DisplayStatus &status, QSt
     if (!db->transaction())
         return fail(error, db->lastError());
     const bool ok = (settings.backend == Backend::Sqlite || dropCatalogueObjects(*db, error))
-                    && createAll(*db, status, error);
+                    && createAll(*db, status, error) && (!fill || fill(*db, error));
     if (!ok) {
         db->rollback();
         return false;
@@ -240,7 +240,8 @@ DatabaseState inspectDatabase(const ConnectionSettings &settings, QString *error
     return settings.backend == Backend::Sqlite ? inspectSqlite(settings, error) : inspectPostgres(settings, error);
 }
 
-bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status, QString *error, bool *created)
+bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status, QString *error, bool *created,
+                     const FillDatabase &fill)
 {
     if (created)
         *created = false;
@@ -252,11 +253,20 @@ bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &st
     case DatabaseState::Missing:
         break;
     }
-    if (!_index(settings, status, error))
+    if (!_index(settings, status, error, fill))
         return false;
     if (created)
         *created = true;
     return true;
+}
+
+QStringList missingTables(Database &db)
+{
+    QStringList out;
+    for (const TableSpec *t : applicationTables())
+        if (!db.tableExists(QString::fromLatin1(t->name)))
+            out << QString::fromLatin1(t->name);
+    return out;
 }
 
 bool databaseMissing(const ConnectionSettings &settings, QString *error)

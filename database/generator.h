@@ -23,10 +23,14 @@ namespace qevra::db {
 
 // Shows a transient status text that replaces the previous one.
 using DisplayStatus = std::function<void(const QString &text)>;
+// Puts the first rows into a database just made, inside the generator's
+// transaction; false with the reason rolls the whole build back.
+using FillDatabase = std::function<bool(Database &db, QString *error)>;
 
 // False with the reason in *error when the database cannot be replaced or an
 // object cannot be created; a PostgreSQL database is then left as it was.
-bool _index(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr);
+bool _index(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr,
+            const FillDatabase &fill = {});
 
 // The same on an open database, inside the caller's transaction when one is
 // open (nothing is committed before it commits): drops the catalogue's views
@@ -59,7 +63,12 @@ DatabaseState inspectDatabase(const ConnectionSettings &settings, QString *error
 // finds it Missing; a Present database is left as it is (true, *created
 // false) and an Unreadable one refused (false, nothing touched).
 bool createIfMissing(const ConnectionSettings &settings, const DisplayStatus &status = {}, QString *error = nullptr,
-                     bool *created = nullptr);
+                     bool *created = nullptr, const FillDatabase &fill = {});
+
+// The catalogue's tables (applicationTables) an open database lacks, in
+// creation order: a database of an earlier version, which the structure
+// update completes. Empty when none is missing.
+QStringList missingTables(Database &db);
 
 // True when inspectDatabase finds the database Missing. False with the
 // reason in *error when it cannot be read.

@@ -343,11 +343,11 @@ bool Gendbc::confirmZap() const
 {
     const QStringList names = zapList();
     const QString list = names.join(QStringLiteral(", "));
-    return msgbox(QStringLiteral("Y資料清除(ZAP)將清空下列%1個資料表的全部資料:\n%2\n清除前先將資料庫備份至%3。是否確定清除?")
-                      .arg(names.size()).arg(list, bakPlace()),
-                  QStringLiteral("YZAP empties every row of these %1 tables:\n%2\nThe database is first copied into %3. "
-                                 "Are you sure?")
-                      .arg(names.size()).arg(list, bakPlace()))
+    return askNoFirst(QStringLiteral("資料清除(ZAP)將清空下列%1個資料表的全部資料:\n%2\n清除前先將資料庫備份至%3。是否確定清除?")
+                          .arg(names.size()).arg(list, bakPlace()),
+                      QStringLiteral("ZAP empties every row of these %1 tables:\n%2\nThe database is first copied into %3. "
+                                     "Are you sure?")
+                          .arg(names.size()).arg(list, bakPlace()))
            == button::Yes;
 }
 

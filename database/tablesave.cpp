@@ -1,7 +1,11 @@
 #include "database/tablesave.h"
 #include "database/database.h"
+#include "database/heldlocks.h"
+#include "database/locks.h"
 #include "database/multirow.h"
+#include "database/viewdef.h"
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
@@ -451,42 +455,442 @@ bool refreshOriginals(Database &db, Cursor &c)
     return true;
 }
 
-std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, bool revertOnFailure)
+namespace {
+
+// ------------------------------------------------------------------ records and lines
+
+bool written(const Cursor::Row &r)
 {
-    return saveAllChecked(db, cursors, mode, {}, revertOnFailure);
+    return r.state == Cursor::RowState::Appended || r.state == Cursor::RowState::Modified;
 }
 
-std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
-                                 const std::function<bool()> &check, bool revertOnFailure)
+QVariant readValue(const Cursor::Row &r, int column)
 {
-    std::vector<bool> result(cursors.size(), false);
-    if (!db.transaction())
+    return r.original.isEmpty() ? r.values.value(column) : r.original.value(column);
+}
+
+bool keyChanged(const Cursor::Row &r, int column)
+{
+    return r.state == Cursor::RowState::Modified && column < int(r.changed.size()) && r.changed[size_t(column)];
+}
+
+bool blankKey(const QVariant &v) { return v.toString().trimmed().isEmpty(); }
+
+// The column of a cursor that writes `field` of its base table; -1 when none.
+int writingColumn(const Cursor &c, const QString &field)
+{
+    for (int i = 0; i < c.fieldCount(); ++i) {
+        const Column &col = c.columns()[i];
+        if (col.updatable && col.targetField.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The header view's table and key field an item view names ("deptorg_v.orgno").
+struct HeaderOf {
+    QString table; // upper case
+    QString field; // lower case
+};
+
+std::optional<HeaderOf> headerOf(const ViewSpec &v)
+{
+    if (!v.paramColumn || !v.paramSource || !v.paramOp || qstrcmp(v.paramOp, "=") != 0)
+        return std::nullopt;
+    const QString source = QString::fromLatin1(v.paramSource);
+    const qsizetype dot = source.indexOf(u'.');
+    const ViewSpec *header = dot > 0 ? findView(QStringView(source).left(dot)) : nullptr;
+    if (!header || !header->baseTable)
+        return std::nullopt;
+    const QString column = source.mid(dot + 1).toLower();
+    QString field = column;
+    for (const ViewFieldSpec &f : header->fields)
+        if (column == QLatin1String(f.name) && f.target) {
+            const QString target = QString::fromLatin1(f.target);
+            field = target.mid(target.indexOf(u'.') + 1).toLower();
+        }
+    return HeaderOf{QString::fromLatin1(header->baseTable).toUpper(), field};
+}
+
+// The key field of the records of a header view (a view some item view
+// names), by view; empty for other views.
+QString headerKeyOf(const ViewSpec *view)
+{
+    static const QHash<const ViewSpec *, QString> keys = [] {
+        QHash<const ViewSpec *, QString> out;
+        for (const ViewSpec *v : applicationViews()) {
+            const auto h = headerOf(*v);
+            if (!h)
+                continue;
+            const QString source = QString::fromLatin1(v->paramSource);
+            if (const ViewSpec *header = findView(QStringView(source).left(source.indexOf(u'.'))))
+                out.insert(header, h->field);
+        }
+        return out;
+    }();
+    return view ? keys.value(view) : QString();
+}
+
+// Lines of one cursor and where their records are.
+struct Relation {
+    size_t lines = 0;   // the item view's cursor
+    int lineKey = -1;   // its column holding the record's key
+    QString table;      // the records' table
+    Column key;         // the records' key field (name: the table's field)
+    int header = -1;    // the records' cursor in this save, -1 when not part of it
+    int headerKey = -1; // its column of the key
+};
+
+// A cursor whose new keys must be new to its table.
+struct UniqueKey {
+    size_t cursor = 0;
+    int column = -1;
+    Column key; // name: the table's field
+};
+
+std::optional<Column> tableField(Database &db, const QString &table, const QString &field)
+{
+    const auto def = db.tableDef(table);
+    const int at = def ? def->indexOf(field) : -1;
+    if (at < 0)
+        return std::nullopt;
+    return def->fields[at];
+}
+
+// Row ids of the rows of `table` whose `key` holds `value` exactly (compared
+// in the key's order first, so that its index finds them); nullopt when they
+// cannot be read.
+std::optional<std::vector<qint64>> rowsWithKey(Database &db, const QString &table, const Column &key, const QVariant &value)
+{
+    const QVariant wanted = normalizeValue(key, value);
+    QVariant bound;
+    db.bindValue(key, wanted, &bound);
+    const QString field = Database::quote(key.name);
+    const auto rows = db.query(QStringLiteral("SELECT \"_recno\", %1 FROM %2 WHERE %3 = %4")
+                                   .arg(field, Database::quote(table), db.orderExpression(key, field), db.orderParameter(key)),
+                               {bound}, {key});
+    if (!rows)
+        return std::nullopt;
+    std::vector<qint64> out;
+    for (const Cursor::Row &r : rows->rows())
+        if (sameValue(key, r.values.value(0), wanted))
+            out.push_back(r.recno);
+    return out;
+}
+
+// The distinct values a list holds, compared as the column compares them.
+void addDistinct(QList<QVariant> &values, const Column &key, const QVariant &v)
+{
+    const QVariant n = normalizeValue(key, v);
+    for (const QVariant &have : std::as_const(values))
+        if (sameValue(key, have, n))
+            return;
+    values << n;
+}
+
+class SaveRules {
+public:
+    SaveRules(Database &db, const std::vector<Cursor *> &cursors, const SaveOptions &options)
+        : m_db(db), m_cursors(cursors)
+    {
+        for (size_t i = 0; i < cursors.size(); ++i)
+            if (const Cursor *c = cursors[i]; c->view)
+                if (const auto h = headerOf(*c->view))
+                    addRelation(i, *h);
+        for (size_t i = 0; i < cursors.size(); ++i)
+            if (const QString field = headerKeyOf(cursors[i]->view); !field.isEmpty())
+                addUnique(i, writingColumn(*cursors[i], field));
+        for (const auto &[cursor, name] : options.uniqueKeys)
+            for (size_t i = 0; i < cursors.size(); ++i)
+                if (cursors[i] == cursor) {
+                    const int column = cursor->columnIndex(name.trimmed().toLower());
+                    if (column >= 0)
+                        addUnique(i, writingColumn(*cursor, cursor->columns()[column].targetField));
+                }
+    }
+
+    bool any() const { return !m_relations.empty() || !m_unique.empty(); }
+
+    // Before the transaction: the row of every stored record concerned, the
+    // table of every new key (many rows of one table: the table).
+    SaveRefusal lock(HeldLocks &locks)
+    {
+        QHash<QString, QSet<qint64>> rows;
+        QSet<QString> files;
+        for (const UniqueKey &u : m_unique)
+            if (!newKeys(u).isEmpty())
+                files.insert(m_cursors[u.cursor]->baseTable.toUpper());
+        for (const Relation &r : m_relations) {
+            const QList<QVariant> keys = lineKeys(r);
+            QList<QVariant> inCursor; // keys of records the save holds
+            if (r.header >= 0) {
+                const Cursor &h = *m_cursors[size_t(r.header)];
+                for (const Cursor::Row &row : h.rows()) {
+                    if (row.state == Cursor::RowState::Appended || keyChanged(row, r.headerKey))
+                        addDistinct(inCursor, r.key, row.values.value(r.headerKey)); // a new key: the table's lock
+                    if (row.recno <= 0 || row.state == Cursor::RowState::Appended
+                        || row.state == Cursor::RowState::AppendedDeleted)
+                        continue;
+                    const bool holds = holdsKey(keys, r.key, row.values.value(r.headerKey));
+                    if (holds && row.state != Cursor::RowState::Deleted)
+                        addDistinct(inCursor, r.key, row.values.value(r.headerKey));
+                    if (row.state != Cursor::RowState::Unchanged || holds)
+                        rows[r.table].insert(row.recno);
+                }
+            }
+            for (const QVariant &k : keys) {
+                if (holdsKey(inCursor, r.key, k))
+                    continue;
+                // Unreadable here: nothing to lock; the check after the writes refuses.
+                if (const auto stored = rowsWithKey(m_db, r.table, r.key, k))
+                    for (const qint64 recno : *stored)
+                        rows[r.table].insert(recno);
+            }
+        }
+        constexpr int kRowLocks = 32; // more rows of one table: its file lock
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            if (it.value().size() > kRowLocks)
+                files.insert(it.key());
+        for (const QString &t : std::as_const(files))
+            if (!locks.file(t))
+                return refuse(SaveRefusal::Locked, QStringLiteral("%1 is locked by another user").arg(t));
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            if (files.contains(it.key()))
+                continue;
+            for (const qint64 recno : it.value())
+                if (!locks.row(it.key(), recno))
+                    return refuse(SaveRefusal::Locked, QStringLiteral("a record of %1 is locked by another user").arg(it.key()));
+        }
+        return SaveRefusal::None;
+    }
+
+    // Inside the transaction, before the writes: every stored record that is
+    // changed here or holds lines written here is still there as it was read.
+    SaveRefusal beforeWrites()
+    {
+        for (const Relation &r : m_relations) {
+            if (r.header < 0)
+                continue;
+            const QList<QVariant> keys = lineKeys(r);
+            const Cursor &h = *m_cursors[size_t(r.header)];
+            for (const Cursor::Row &row : h.rows()) {
+                if (row.recno <= 0 || !(row.state == Cursor::RowState::Modified
+                                        || (row.state == Cursor::RowState::Unchanged
+                                            && holdsKey(keys, r.key, row.values.value(r.headerKey)))))
+                    continue;
+                const auto stored = m_db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" = ?")
+                                                   .arg(Database::quote(r.key.name), Database::quote(r.table)),
+                                               {row.recno}, {r.key});
+                if (!stored)
+                    return SaveRefusal::Write;
+                if (stored->rowCount() != 1
+                    || !sameValue(r.key, stored->value(0), normalizeValue(r.key, readValue(row, r.headerKey))))
+                    return refuse(SaveRefusal::HeaderGone,
+                                  QStringLiteral("%1: the record was deleted by another user").arg(r.table));
+            }
+        }
+        return SaveRefusal::None;
+    }
+
+    // Inside the transaction, after the writes: what is stored now.
+    SaveRefusal afterWrites()
+    {
+        for (const Relation &r : m_relations) {
+            for (const QVariant &k : lineKeys(r)) {
+                const auto stored = rowsWithKey(m_db, r.table, r.key, k);
+                if (!stored)
+                    return SaveRefusal::Write;
+                if (stored->empty())
+                    return refuse(SaveRefusal::HeaderGone,
+                                  QStringLiteral("%1: lines without their record %2").arg(m_cursors[r.lines]->alias, k.toString()));
+            }
+            if (r.header < 0)
+                continue;
+            const Cursor &lines = *m_cursors[r.lines];
+            const auto lineField = tableField(m_db, lines.baseTable, lines.columns()[r.lineKey].targetField);
+            if (!lineField)
+                continue;
+            for (const QVariant &k : vanishedKeys(r)) {
+                const auto record = rowsWithKey(m_db, r.table, r.key, k);
+                const auto left = record && record->empty() ? rowsWithKey(m_db, lines.baseTable, *lineField, k) : record;
+                if (!record || !left)
+                    return SaveRefusal::Write;
+                if (record->empty() && !left->empty())
+                    return refuse(SaveRefusal::LinesLeft,
+                                  QStringLiteral("%1: lines of %2 would stay without their record").arg(lines.alias, k.toString()));
+            }
+        }
+        for (const UniqueKey &u : m_unique)
+            for (const QVariant &k : newKeys(u)) {
+                const auto stored = rowsWithKey(m_db, m_cursors[u.cursor]->baseTable, u.key, k);
+                if (!stored)
+                    return SaveRefusal::Write;
+                if (stored->size() > 1)
+                    return refuse(SaveRefusal::KeyExists,
+                                  QStringLiteral("%1: the key %2 is stored already").arg(m_cursors[u.cursor]->baseTable, k.toString()));
+            }
+        return SaveRefusal::None;
+    }
+
+private:
+    void addRelation(size_t lines, const HeaderOf &h)
+    {
+        const Cursor &c = *m_cursors[lines];
+        Relation r;
+        r.lines = lines;
+        r.lineKey = c.columnIndex(QString::fromLatin1(c.view->paramColumn));
+        const auto key = tableField(m_db, h.table, h.field);
+        if (r.lineKey < 0 || c.columns()[r.lineKey].targetField.isEmpty() || !key)
+            return;
+        r.table = h.table;
+        r.key = *key;
+        for (size_t j = 0; j < m_cursors.size() && r.header < 0; ++j)
+            if (j != lines && m_cursors[j]->baseTable.compare(h.table, Qt::CaseInsensitive) == 0)
+                if (const int k = writingColumn(*m_cursors[j], h.field); k >= 0) {
+                    r.header = int(j);
+                    r.headerKey = k;
+                }
+        m_relations.push_back(r);
+    }
+
+    void addUnique(size_t cursor, int column)
+    {
+        if (column < 0)
+            return;
+        for (const UniqueKey &u : m_unique)
+            if (u.cursor == cursor && u.column == column)
+                return;
+        const Cursor &c = *m_cursors[cursor];
+        if (const auto key = tableField(m_db, c.baseTable, c.columns()[column].targetField))
+            m_unique.push_back({cursor, column, *key});
+    }
+
+    // The records' keys of the lines written (added or changed).
+    QList<QVariant> lineKeys(const Relation &r) const
+    {
+        QList<QVariant> out;
+        for (const Cursor::Row &row : m_cursors[r.lines]->rows())
+            if (written(row))
+                addDistinct(out, r.key, row.values.value(r.lineKey));
+        return out;
+    }
+
+    // Keys records of this save no longer hold: deleted or re-keyed here.
+    QList<QVariant> vanishedKeys(const Relation &r) const
+    {
+        QList<QVariant> out;
+        for (const Cursor::Row &row : m_cursors[size_t(r.header)]->rows())
+            if (row.recno > 0 && (row.state == Cursor::RowState::Deleted || keyChanged(row, r.headerKey)))
+                addDistinct(out, r.key, readValue(row, r.headerKey));
+        return out;
+    }
+
+    QList<QVariant> newKeys(const UniqueKey &u) const
+    {
+        QList<QVariant> out;
+        for (const Cursor::Row &row : m_cursors[u.cursor]->rows())
+            if ((row.state == Cursor::RowState::Appended || keyChanged(row, u.column)) && !blankKey(row.values.value(u.column)))
+                addDistinct(out, u.key, row.values.value(u.column));
+        return out;
+    }
+
+    static bool holdsKey(const QList<QVariant> &keys, const Column &key, const QVariant &v)
+    {
+        const QVariant n = normalizeValue(key, v);
+        for (const QVariant &k : keys)
+            if (sameValue(key, k, n))
+                return true;
+        return false;
+    }
+
+    SaveRefusal refuse(SaveRefusal why, const QString &text)
+    {
+        m_db.setError(text);
+        return why;
+    }
+
+    Database &m_db;
+    const std::vector<Cursor *> &m_cursors;
+    std::vector<Relation> m_relations;
+    std::vector<UniqueKey> m_unique;
+};
+
+} // namespace
+
+SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
+{
+    SaveResult result;
+    result.written.assign(cursors.size(), false);
+    auto fail = [&](SaveRefusal why) {
+        result.refusal = why;
+        std::fill(result.written.begin(), result.written.end(), false);
+        if (options.revertOnFailure)
+            for (Cursor *c : cursors)
+                c->revert();
         return result;
-    const bool checked = !check || check();
-    bool all = checked;
+    };
+    SaveRules rules(db, cursors, options);
+    HeldLocks locks(db.locks());
+    if (rules.any())
+        if (const SaveRefusal why = rules.lock(locks); why != SaveRefusal::None)
+            return fail(why);
+    if (!db.transaction())
+        return fail(SaveRefusal::Write);
+    auto rolledBack = [&](SaveRefusal why) {
+        const QString reason = db.lastError();
+        db.rollback();
+        db.setError(reason);
+        return fail(why);
+    };
+    if (options.check && !options.check())
+        return rolledBack(SaveRefusal::Refused);
+    if (rules.any())
+        if (const SaveRefusal why = rules.beforeWrites(); why != SaveRefusal::None)
+            return rolledBack(why);
+    bool all = true;
     std::vector<std::vector<Accepted>> accepted(cursors.size());
-    for (size_t i = 0; checked && i < cursors.size(); ++i) {
+    for (size_t i = 0; i < cursors.size(); ++i) {
         // A savepoint per cursor keeps the transaction usable after a failed
         // statement, so every cursor is attempted.
         db.exec(QStringLiteral("SAVEPOINT qevra_save"));
         const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
         db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
-        result[i] = ok;
+        result.written[i] = ok;
         all = all && ok;
     }
-    if (all && db.commit()) {
-        for (size_t i = 0; i < cursors.size(); ++i)
-            accept(*cursors[i], accepted[i], WriteScope::AllRows);
+    if (!all) {
+        const QString reason = db.lastError();
+        const std::vector<bool> written = result.written;
+        db.rollback();
+        db.setError(reason);
+        fail(SaveRefusal::Write);
+        result.written = written; // which cursor could not be written
         return result;
     }
-    if (all)
-        std::fill(result.begin(), result.end(), false); // the commit failed
-    else
-        db.rollback();
-    if (revertOnFailure)
-        for (Cursor *c : cursors)
-            c->revert();
+    if (rules.any())
+        if (const SaveRefusal why = rules.afterWrites(); why != SaveRefusal::None)
+            return rolledBack(why);
+    if (!db.commit())
+        return fail(SaveRefusal::Write);
+    for (size_t i = 0; i < cursors.size(); ++i)
+        accept(*cursors[i], accepted[i], WriteScope::AllRows);
     return result;
+}
+
+std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, bool revertOnFailure)
+{
+    SaveOptions options;
+    options.revertOnFailure = revertOnFailure;
+    return saveCursors(db, cursors, mode, options).written;
+}
+
+std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
+                                 const std::function<bool()> &check, bool revertOnFailure)
+{
+    SaveOptions options;
+    options.check = check;
+    options.revertOnFailure = revertOnFailure;
+    return saveCursors(db, cursors, mode, options).written;
 }
 
 } // namespace qevra::db

@@ -15,6 +15,7 @@
 //   // cursor is attempted and ok[i] says whether cursor i could be written.
 #include "database/cursor.h"
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace qevra::db {
@@ -46,15 +47,63 @@ bool tableUpdate(Database &db, Cursor &cursor, WriteMode mode = WriteMode::Unfor
 //   }
 bool refreshOriginals(Database &db, Cursor &cursor);
 
-// Several cursors in one transaction; see above. With revertOnFailure the
-// cursors' buffers are reverted after a rollback.
+// Records and their lines. A cursor over an item view (one whose parameter
+// is a header view's key, e.g. DORGITEM_V under DEPTORG_V) holds lines of
+// the records of the header view's table; a cursor of the same save over that
+// table holds the records. Every save of the layer keeps, under the records'
+// locks and inside its transaction:
+// - a line written (added or changed) has its record stored when the save
+//   commits: lines whose record another station deleted are refused
+//   (HeaderGone), also when the record is not part of the save;
+// - a record read from the store, changed here or holding lines written here,
+//   is still stored under the key it was read with (HeaderGone);
+// - a record deleted or re-keyed here takes its stored lines with it, when
+//   its lines' cursor is part of the save (LinesLeft);
+// - a new (or re-keyed) record's key is stored once only (KeyExists): the key
+//   of every header view, and the keys a caller names in SaveOptions.
+// The locks: the row of each stored record concerned (as a delete of the
+// record takes it), the table of each new key; taken before the transaction
+// and released when the save ends.
+enum class SaveRefusal {
+    None,
+    Write,      // a cursor could not be written (its result says which), or the commit failed
+    HeaderGone, // lines whose record is gone, or a record another station deleted or re-keyed
+    LinesLeft,  // a record deleted or re-keyed here whose stored lines would stay
+    KeyExists,  // a new record's key is stored already
+    Locked,     // another station held a record or its table too long
+    Refused,    // the caller's check refused
+};
+
+struct SaveOptions {
+    // Runs once the transaction has begun, before the checks above and any
+    // write (it may still fill the cursors given, e.g. with rows it re-read);
+    // false refuses the save (Refused).
+    std::function<bool()> check;
+    // The cursors' buffers reverted after a rollback.
+    bool revertOnFailure = false;
+    // Record keys besides the header views': a cursor of the save and its key
+    // column, whose new rows must not repeat a stored key (a blank key is no key).
+    std::vector<std::pair<const Cursor *, QString>> uniqueKeys;
+};
+
+struct SaveResult {
+    std::vector<bool> written; // per cursor: all false when the save was refused
+    SaveRefusal refusal = SaveRefusal::None;
+    bool ok() const { return refusal == SaveRefusal::None; }
+};
+
+// Several cursors in one transaction with the checks above; the reason of a
+// refusal in db.lastError() too.
+SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
+                       const SaveOptions &options = {});
+
+// saveCursors without options; with revertOnFailure the cursors' buffers are
+// reverted after a rollback.
 std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
                           bool revertOnFailure = false);
 
-// saveAll with a check inside the same transaction: `check` runs once the
-// transaction has begun, before any write (it may still fill the cursors
-// given, e.g. with rows it re-read); false rolls back and writes nothing, and
-// every result is false.
+// saveAll with a check inside the same transaction (SaveOptions::check):
+// false rolls back and writes nothing, and every result is false.
 std::vector<bool> saveAllChecked(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode,
                                  const std::function<bool()> &check, bool revertOnFailure = false);
 

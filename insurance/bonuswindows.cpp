@@ -377,7 +377,7 @@ void SalesBonusWindow::saveClick()
         msgbox(w.message, w.messageEnglish);
         return;
     }
-    if (msgbox(QStringLiteral("Y是否將此次資料存為預設值"), QStringLiteral("YStore this list as the default?")) == button::Yes)
+    if (askKeepFirst(QStringLiteral("Y是否將此次資料存為預設值"), QStringLiteral("YStore this list as the default?")) == button::Yes)
         storeClick();
     askContinue();
 }
@@ -396,7 +396,7 @@ void SalesBonusWindow::loadClick()
 {
     const std::vector<BonusRow> now = list();
     if (!now.empty() && !now.front().salesno.isEmpty() &&
-        msgbox(QStringLiteral("Y 明細已有資料，是否清除並代入預設資料?"),
+        askKeepFirst(QStringLiteral("Y 明細已有資料，是否清除並代入預設資料?"),
                QStringLiteral("Y The list holds rows. Replace them with the default list?")) != button::Yes)
         return;
     QString err;
@@ -412,7 +412,7 @@ void SalesBonusWindow::recalcClick()
 {
     const std::vector<BonusRow> now = list();
     const bool filled = std::any_of(now.begin(), now.end(), [](const BonusRow &r) { return !r.salesno.isEmpty(); });
-    if (filled && msgbox(QStringLiteral("Y將清除目前明細資料，並依預設資料做計算，是否繼續?"),
+    if (filled && askKeepFirst(QStringLiteral("Y將清除目前明細資料，並依預設資料做計算，是否繼續?"),
                          QStringLiteral("YThe list will be replaced by a calculation from the default list. Continue?")) !=
                       button::Yes)
         return;

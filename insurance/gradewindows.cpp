@@ -194,6 +194,9 @@ LaborWindow::LaborWindow(QWidget *parent)
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     place(calcbtn, 2.8, 101, 16, 1.6);
     connect(calcbtn, &QPushButton::clicked, this, &LaborWindow::calculate);
+    rateNote = new ui::SLabel(QStringLiteral("職災%、工資墊償%未預設,請依投保單位適用之費率輸入後按「計算」"), this);
+    rateNote->setObjectName(QStringLiteral("rateNote"));
+    place(rateNote, 30.6, 1, 148, 1.4);
 }
 
 QList<ui::GridColumn> LaborWindow::columns() const

@@ -71,6 +71,7 @@ class LaborWindow : public GradeTableWindow {
 public:
     explicit LaborWindow(QWidget *parent = nullptr);
     ui::GetKey *datadate, *lrate, *sefrate, *bossrate, *govrate, *jbrate, *pyrate, *wrate;
+    ui::SLabel *rateNote;   // the two rates no table presets
     ui::SCmdBtn *calcbtn;
     ui::SCmdBtn *calendarbtn;
     void calculate();   // "計算": every row, in edit mode

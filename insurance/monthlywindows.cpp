@@ -121,7 +121,7 @@ void HltfamWindow::runBatch()
         const QString q = QStringLiteral("Z健保費用管理檔,已有") + month + QStringLiteral("月份的資料(共")
                         + QString::number(g.existing.size()) + QStringLiteral("筆):\n") + shown.join(u'\n')
                         + QStringLiteral("\n\n是:刪除已有資料後重新計算\n否:已有資料的員工略過不計算\n取消:不計算");
-        const int answer = say(q);
+        const int answer = askKeepFirst(q);
         if (answer == button::Yes)
             mode = ExistingRecords::Replace;
         else if (answer == button::No)
@@ -149,7 +149,7 @@ void HltfamWindow::deleteMonth()
         say(QStringLiteral("W本期月份空白不能刪除"));
         return;
     }
-    if (say(QStringLiteral("Y確定刪除[") + month + QStringLiteral("]的所有勞健保費及勞退資料")) != button::Yes)
+    if (askKeepFirst(QStringLiteral("Y確定刪除[") + month + QStringLiteral("]的所有勞健保費及勞退資料")) != button::Yes)
         return;
     QString err;
     const int n = MonthlyRecords::deleteMonth(session()->database(), month, &err);

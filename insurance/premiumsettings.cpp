@@ -6,6 +6,8 @@
 #include "runtime/runenv.h"
 #include "runtime/storechanges.h"
 
+#include <vector>
+
 namespace qevra::insurance {
 
 Decimal leadingNumber(const QString &text)
@@ -90,54 +92,101 @@ PremiumSettings PremiumSettings::read(const RunEnv &env)
     return s;
 }
 
+namespace {
+
+enum class Use { Always, BonusRule, PartTime, Period, DeductionLine };
+
+struct Missing {
+    const char16_t *chinese, *english;
+    Use use = Use::Always;
+};
+
+// The settings a calculation needs that still hold 0, in the order of the messages.
+std::vector<Missing> missingSettings(const PremiumSettings &s)
+{
+    std::vector<Missing> out;
+    if (s.rate.isZero())
+        out.push_back({u"[03]補充保費費率", u"[03] premium rate"});
+    if (s.multiple.isZero())
+        out.push_back({u"[04]補充保費獎金超過投保月薪扣費倍數", u"[04] multiple of the insured salary", Use::BonusRule});
+    if (s.cap.isZero())
+        out.push_back({u"[02]最高費基", u"[02] highest premium base"});
+    if (!s.periodEnd.isValid())
+        out.push_back({u"[07]獎金累計止日", u"[07] bonus accumulated up to", Use::Period});
+    if (s.basicWage.isZero())
+        out.push_back({u"[15]基本工資", u"[15] basic wage", Use::PartTime});
+    if (s.internalDeduction && s.premiumItem.isEmpty())
+        out.push_back({u"[11]補充報費扣費科目代號", u"[11] premium deduction item", Use::DeductionLine});
+    return out;
+}
+
+QString incomplete(const QStringList &names)
+{
+    return QStringLiteral("W補充保費設定未完成,請至進階設定補充保費頁設定: ") + names.join(QStringLiteral("、"));
+}
+
+QString incompleteEnglish(const QStringList &names)
+{
+    return QStringLiteral("WThe supplementary premium settings are incomplete (advanced settings): ") +
+           names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QStringList PremiumSettings::unset() const
 {
     QStringList out;
-    if (rate.isZero())
-        out << QStringLiteral("[03]補充保費費率");
-    if (multiple.isZero())
-        out << QStringLiteral("[04]補充保費獎金超過投保月薪扣費倍數");
-    if (cap.isZero())
-        out << QStringLiteral("[02]最高費基");
-    if (!periodEnd.isValid())
-        out << QStringLiteral("[07]獎金累計止日");
-    if (basicWage.isZero())
-        out << QStringLiteral("[15]基本工資");
-    if (internalDeduction && premiumItem.isEmpty())
-        out << QStringLiteral("[11]補充報費扣費科目代號");
+    for (const Missing &m : missingSettings(*this))
+        out << QString::fromUtf16(m.chinese);
     return out;
 }
 
 QStringList PremiumSettings::unsetEnglish() const
 {
     QStringList out;
-    if (rate.isZero())
-        out << QStringLiteral("[03] premium rate");
-    if (multiple.isZero())
-        out << QStringLiteral("[04] multiple of the insured salary");
-    if (cap.isZero())
-        out << QStringLiteral("[02] highest premium base");
-    if (!periodEnd.isValid())
-        out << QStringLiteral("[07] bonus accumulated up to");
-    if (basicWage.isZero())
-        out << QStringLiteral("[15] basic wage");
-    if (internalDeduction && premiumItem.isEmpty())
-        out << QStringLiteral("[11] premium deduction item");
+    for (const Missing &m : missingSettings(*this))
+        out << QString::fromUtf16(m.english);
     return out;
+}
+
+PremiumRefusal PremiumSettings::refusal(const PremiumNeeds &needs) const
+{
+    PremiumRefusal r;
+    if (!on)
+        return r;
+    auto needed = [&](Use u) {
+        switch (u) {
+        case Use::Always: return true;
+        case Use::BonusRule: return needs.bonusRule;
+        case Use::PartTime: return needs.partTime;
+        case Use::Period: return false;
+        case Use::DeductionLine: return needs.deductionLine;
+        }
+        return true;
+    };
+    QStringList zh, en;
+    for (const Missing &m : missingSettings(*this))
+        if (needed(m.use)) {
+            zh << QString::fromUtf16(m.chinese);
+            en << QString::fromUtf16(m.english);
+        }
+    if (!zh.isEmpty()) {
+        r.chinese = incomplete(zh);
+        r.english = incompleteEnglish(en);
+    }
+    return r;
 }
 
 QString PremiumSettings::unsetWarning() const
 {
     const QStringList u = unset();
-    return u.isEmpty() ? QString() : QStringLiteral("W補充保費設定未完成,請至進階設定補充保費頁設定: ") + u.join(QStringLiteral("、"));
+    return u.isEmpty() ? QString() : incomplete(u);
 }
 
 QString PremiumSettings::unsetWarningEnglish() const
 {
     const QStringList u = unsetEnglish();
-    return u.isEmpty() ? QString()
-                       : QStringLiteral("WThe supplementary premium settings are incomplete (advanced settings): ") +
-                             u.join(QStringLiteral(", "));
+    return u.isEmpty() ? QString() : incompleteEnglish(u);
 }
 
 } // namespace qevra::insurance

@@ -5,9 +5,9 @@
 // next calculation; the run's copy when there is no file):
 //
 //   const PremiumSettings s = PremiumSettings::read();
-//   if (const QString w = s.unsetWarning(); !w.isEmpty())
-//       msgbox(w, s.unsetWarningEnglish());      // before any premium is stored
 //   if (!s.on) return;                            // the module is off
+//   if (const PremiumRefusal r = s.refusal({}); !r.isEmpty())
+//       return msgbox(r.chinese, r.english);       // nothing computed
 //
 // Amounts and rates read as the number at the start of their text (0 when
 // there is none).
@@ -31,6 +31,23 @@ constexpr int On = 85, Floor = 86, Cap = 96, Rate = 106, Multiple = 112, Deducti
 constexpr int FloorLen = 10, CapLen = 10, RateLen = 6, MultipleLen = 6, PeriodEndLen = 10, ItemLen = 6,
               BasicWageLen = 10;
 } // namespace premiumpos
+
+// Why no premium may be computed: a message box text naming the settings
+// still missing; empty when there is nothing to refuse.
+struct PremiumRefusal {
+    QString chinese, english;
+    bool isEmpty() const { return chinese.isEmpty(); }
+};
+
+// What a calculation applies beyond the rate and the cap, which every one
+// needs: the type-62 rule (the multiple), the part-timers' floor of type
+// 63 (the basic wage), the premium deduction line (its item, under
+// internal deduction).
+struct PremiumNeeds {
+    bool bonusRule = true;
+    bool partTime = true;
+    bool deductionLine = false;
+};
 
 struct PremiumSettings {
     bool on = false;                  // 85(1) "1"
@@ -65,6 +82,11 @@ struct PremiumSettings {
     // under internal deduction); empty when all are set.
     QStringList unset() const;
     QStringList unsetEnglish() const;
+    // The one refusal of every place that computes a premium (pay record,
+    // payroll run, allowance document, detail window): the settings of
+    // unset() that `needs` calls for, the period end left out (each place
+    // asks its own period). Empty while the module is off.
+    PremiumRefusal refusal(const PremiumNeeds &needs) const;
     // "W補充保費設定未完成: ..." naming them; empty when nothing is missing.
     QString unsetWarning() const;
     QString unsetWarningEnglish() const;

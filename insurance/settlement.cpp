@@ -288,12 +288,12 @@ int declaredLines(db::Cursor &withholding)
     return n;
 }
 
-void calculateSettlement(const SettlementOptions &o, const SettlementSources &src, SettlementViews v, bool clearTyped)
+namespace {
+
+// The employer lines rebuilt: one per employee of the sources, in employee order.
+void buildEmployerLines(const SettlementSources &src, SettlementViews v)
 {
     deleteRows(v.employer, [](const db::Cursor &) { return true; });
-    deleteRows(v.withholding, [&](const db::Cursor &c) { return clearTyped || isCalculated(c); });
-
-    // Employer lines: one per employee, in employee order.
     struct Acc {
         Decimal tamount, tamount2;
         QSet<QString> documents;
@@ -330,6 +330,16 @@ void calculateSettlement(const SettlementOptions &o, const SettlementSources &sr
         v.employer.setValue(u"rem", docs.join(u',').left(100));
     }
     v.header.setValue(u"imaxno", n);
+}
+
+} // namespace
+
+void calculateSettlement(const SettlementOptions &o, const SettlementSources &src, SettlementViews v, bool clearTyped,
+                         bool keepEmployer)
+{
+    deleteRows(v.withholding, [&](const db::Cursor &c) { return clearTyped || isCalculated(c); });
+    if (!keepEmployer)
+        buildEmployerLines(src, v);
 
     // Withholding lines: the pay records', then the allowance lines'.
     auto add = [&](const SettlementSource &s) {
@@ -468,6 +478,8 @@ SettlementLineRule settlementLineRule(const SettlementOptions &o, const QString 
 void settlementEdit(const SettlementOptions &o, SettlementViews v, SettlementEdit edit, const SettlementEmployee &earner)
 {
     const int d = o.premium.amountDecimals;
+    // Two edits sum with the unit-price decimals, not the amount decimals.
+    const int p = o.premium.priceDecimals;
     db::Cursor &bi = v.employer;
     db::Cursor &si = v.withholding;
     switch (edit) {
@@ -475,7 +487,7 @@ void settlementEdit(const SettlementOptions &o, SettlementViews v, SettlementEdi
         v.header.setValue(u"bpayamo", dv(sumRounded(bi, u"tamount", d)));
         break;
     case SettlementEdit::EmployerInsured:
-        v.header.setValue(u"binsuamo", dv(sumRounded(bi, u"insuamo", d)));
+        v.header.setValue(u"binsuamo", dv(sumRounded(bi, u"insuamo", p)));
         break;
     case SettlementEdit::EmployerInsuredLeft:
         if (!bi.eof())
@@ -490,8 +502,8 @@ void settlementEdit(const SettlementOptions &o, SettlementViews v, SettlementEdi
     case SettlementEdit::TypeLeft: {
         if (!si.eof() && num(si, u"insuamo").isZero() && txt(si, u"addfmt") == u"62")
             si.setValue(u"insuamo", dv(earner.healinsu));
-        const Decimal bonus = sumRounded(si, u"amount", d, [](const db::Cursor &c) { return txt(c, u"addfmt") == u"62"; });
-        const Decimal other = sumRounded(si, u"amount", d, [](const db::Cursor &c) { return txt(c, u"addfmt") != u"62"; });
+        const Decimal bonus = sumRounded(si, u"amount", p, [](const db::Cursor &c) { return txt(c, u"addfmt") == u"62"; });
+        const Decimal other = sumRounded(si, u"amount", p, [](const db::Cursor &c) { return txt(c, u"addfmt") != u"62"; });
         v.header.setValue(u"sbonus", dv(bonus));
         v.header.setValue(u"stamo", dv(other));
         break;

@@ -9,7 +9,7 @@
 //   const SettlementOptions o = SettlementOptions::read();
 //   SettlementViews v{*rs.main(), *rs.item(0), *rs.item(1)};
 //   auto src = SettlementSources::load(db, pmonth, bpdate, epdate, &err);  // two statements
-//   calculateSettlement(o, *src, v, /*clearTyped=*/answer == Yes);
+//   calculateSettlement(o, *src, v, /*clearTyped=*/answer == Yes, /*keepEmployer=*/employerAnswer == No);
 //   ...  on save, inside the transaction:
 //   settlementNumber(db, o, datadate, true);  ensureLineKeys(v);  stampSettlement(v, today);
 //
@@ -100,11 +100,13 @@ struct SettlementViews {
     db::Cursor &withholding;   // CIADDSI lines
 };
 
-// The calculation: the employer lines rebuilt; `clearTyped` true removes
+// The calculation: the employer lines rebuilt, or with `keepEmployer` left
+// as they stand (the clerk's No to clearing them); `clearTyped` true removes
 // every withholding line, false keeps the lines typed by hand (no source
 // mark) and replaces those of an earlier calculation; then the lines of the
 // sources, the keys and every total.
-void calculateSettlement(const SettlementOptions &o, const SettlementSources &src, SettlementViews v, bool clearTyped);
+void calculateSettlement(const SettlementOptions &o, const SettlementSources &src, SettlementViews v, bool clearTyped,
+                         bool keepEmployer = false);
 
 // The lines a calculation made ("薪" or "津") and those typed by hand.
 int calculatedLines(db::Cursor &withholding);
@@ -125,10 +127,10 @@ Decimal employerPremium(const SettlementOptions &o, const Decimal &bdifamo);
 // view.
 enum class SettlementEdit {
     EmployerAmount,      // tamount validated: bpayamo
-    EmployerInsured,     // insuamo validated: binsuamo
+    EmployerInsured,     // insuamo validated: binsuamo, each line at the unit-price decimals
     EmployerInsuredLeft, // insuamo left: the line's tsubamo, bdifamo, taddhif
     EmployerDeleted,     // renumbered, employer totals
-    TypeLeft,            // addfmt left: sbonus, stamo; insured salary of a 62 line
+    TypeLeft,            // addfmt left: sbonus, stamo (unit-price decimals); insured salary of a 62 line
     AmountLeft,          // amount left: the line rule
     AmountValidated,     // samount, sbonus, stamo
     PremiumValidated,    // spay

@@ -431,7 +431,7 @@ void CiaddWindow::remove()
     if (records() && records()->item(1)) {
         const int declared = declaredLines(*records()->item(1));
         if (declared > 0
-            && msgbox(u"Y此結算單有%1筆代扣明細已申報,是否仍要刪除?"_s.arg(declared),
+            && askKeepFirst(u"Y此結算單有%1筆代扣明細已申報,是否仍要刪除?"_s.arg(declared),
                       u"YThis settlement has %1 declared withholding lines. Delete it all the same?"_s.arg(declared))
                    != button::Yes)
             return;
@@ -461,13 +461,17 @@ void CiaddWindow::calculate()
     SettlementViews v = views();
     const int declared = declaredLines(v.withholding);
     if (declared > 0
-        && msgbox(u"Y此結算單有%1筆代扣明細已申報,是否仍要重新計算?"_s.arg(declared),
+        && askKeepFirst(u"Y此結算單有%1筆代扣明細已申報,是否仍要重新計算?"_s.arg(declared),
                   u"YThis settlement has %1 declared withholding lines. Calculate it all the same?"_s.arg(declared))
                != button::Yes)
         return;
+    // No keeps the employer lines as they stand (typed or adjusted by hand).
+    const bool keepEmployer =
+        v.employer.rowCount() > 0
+        && askNoFirst(u"雇主發薪明細已有資料是否清除"_s, u"The employer lines hold data. Clear them?"_s) != button::Yes;
     bool clear = true;
     if (v.withholding.rowCount() > 0)
-        clear = msgbox(u"Y員工代扣明細已有資料是否清除"_s, u"YThe withholding lines hold data. Clear them?"_s) == button::Yes;
+        clear = askKeepFirst(u"Y員工代扣明細已有資料是否清除"_s, u"YThe withholding lines hold data. Clear them?"_s) == button::Yes;
     QString error;
     const auto src = SettlementSources::load(records()->database(), v.header.text(u"pmonth"),
                                              v.header.value(u"bpdate").toDate(), v.header.value(u"epdate").toDate(), &error);
@@ -475,7 +479,7 @@ void CiaddWindow::calculate()
         msgbox(u"W資料無法讀取:"_s + error, u"WThe data cannot be read: "_s + error);
         return;
     }
-    calculateSettlement(m_options, *src, v, clear);
+    calculateSettlement(m_options, *src, v, clear, keepEmployer);
     bigrid->refresh();
     sigrid->refresh();
     refresh();

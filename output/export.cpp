@@ -616,7 +616,7 @@ bool ReportConverter::convert(const QString &code)
         for (int p : pages) {
             const QString name = main + QString::number(p) + QStringLiteral(".JPG");
             if (QFileInfo::exists(name)) {
-                if (msgbox(QStringLiteral("Y檔案已存在,是否覆蓋:") + name,
+                if (askKeepFirst(QStringLiteral("Y檔案已存在,是否覆蓋:") + name,
                            QStringLiteral("YThe file exists. Overwrite it:") + name) != button::Yes)
                     return false;
                 break;
@@ -638,7 +638,7 @@ bool ReportConverter::convert(const QString &code)
     }
 
     if (QFileInfo::exists(file)
-        && msgbox(QStringLiteral("Y檔案已存在,是否覆蓋:") + file,
+        && askKeepFirst(QStringLiteral("Y檔案已存在,是否覆蓋:") + file,
                   QStringLiteral("YThe file exists. Overwrite it:") + file) != button::Yes)
         return false;
     if (!span.all() && code != target::HTML) {

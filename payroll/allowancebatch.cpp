@@ -138,6 +138,7 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
             return out[*it];
         PayRecord r;
         r.salesno = salesno;
+        r.other1 = number;   // marks a batch record beside the month's calculated ones
         r.tradedate = run.payday;
         r.pmonth = pmonth;
         r.deptno = deptOf.value(salesno);

@@ -108,7 +108,7 @@ int AllowanceRules::amountDecimals() { return insurance::decimalsSetting(getmark
 
 std::optional<QString> AllowanceRules::proposeNumber(db::Database &db)
 {
-    return db::getbotno(db, u"SEQNO", u"wkpayseqno", prefix(), u"0");
+    return db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", prefix(), u"0", u"WKPAY", u"tradeno");
 }
 
 QString AllowanceRules::incomeYear(const QDate &date, bool taiwan)
@@ -207,7 +207,8 @@ AllowanceSave AllowanceRules::save(db::Database &db, db::Cursor &header, db::Cur
         db, {&header, &lines}, db::WriteMode::Forced,
         [&] {
             if (draw) {
-                const std::optional<QString> n = db::getbotno(db, u"SEQNO", u"wkpayseqno", prefix(), u"1");
+                const std::optional<QString> n =
+                    db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", prefix(), u"1", u"WKPAY", u"tradeno");
                 if (!n)
                     return false;
                 header.setValue(u"tradeno", *n);
@@ -319,6 +320,18 @@ bool AllowanceRules::needsPeriod(const db::Cursor &lines)
     return false;
 }
 
+insurance::PremiumRefusal AllowanceRules::refusal(const insurance::PremiumSettings &s, const db::Cursor &lines)
+{
+    insurance::PremiumNeeds needs{false, false, false};   // a document has no premium deduction line
+    const int c = lines.columnIndex(u"addfmt");
+    for (int i = 0; c >= 0 && i < lines.rowCount(); ++i) {
+        const QString t = lines.rows()[size_t(lines.rowIndex(i))].values[c].toString().trimmed();
+        needs.bonusRule = needs.bonusRule || t == u"62";
+        needs.partTime = needs.partTime || t == u"63";
+    }
+    return s.refusal(needs);
+}
+
 PremiumOutcome AllowanceRules::computePremium(db::Database &db, const insurance::PremiumSettings &s, int givetype,
                                               const QString &tradeno, db::Cursor &lines, const QDate &start,
                                               const QDate &end)
@@ -329,15 +342,19 @@ PremiumOutcome AllowanceRules::computePremium(db::Database &db, const insurance:
         out.messageEnglish = QStringLiteral("SA merged document's premium is settled by the month's payroll run");
         return out;
     }
-    if (s.rate.isZero()) {
-        out.message = QStringLiteral("S補充保費設定未完成: [03]補充保費費率");
-        out.messageEnglish = QStringLiteral("SThe premium setting is missing: [03] premium rate");
+    if (const insurance::PremiumRefusal why = refusal(s, lines); !why.isEmpty()) {
+        out.message = why.chinese;
+        out.messageEnglish = why.english;
         return out;
     }
     const bool period = needsPeriod(lines);
-    if (period && (!s.periodEnd.isValid() || !start.isValid() || !end.isValid())) {
-        out.message = QStringLiteral("S補充保費設定未完成: [07]獎金累計止日");
-        out.messageEnglish = QStringLiteral("SThe premium setting is missing: [07] bonus accumulated up to");
+    if (period && (!start.isValid() || !end.isValid() || start > end)) {
+        out.message = QStringLiteral("W補充保費計算期間空白不能計算");
+        out.messageEnglish = QStringLiteral("WThe supplementary premium period is empty: nothing computed");
+        if (!s.periodEnd.isValid()) {   // no start to propose
+            out.message += QStringLiteral(": [07]獎金累計止日");
+            out.messageEnglish += QStringLiteral(": [07] bonus accumulated up to");
+        }
         return out;
     }
     QString err;

@@ -131,10 +131,14 @@ public:
 
     // True when a line has category 62 (the bonus period is asked).
     static bool needsPeriod(const db::Cursor &lines);
+    // The settings the premium of these lines needs that are missing (the
+    // premium refusal of every place); empty when it may be computed.
+    static insurance::PremiumRefusal refusal(const insurance::PremiumSettings &s, const db::Cursor &lines);
     // The premium of a separately paid document's lines over the bonus
     // period [start, end] (start/end unused without a 62 line), written into
     // the line cursor; the caller saves. Refused, nothing changed, for a
-    // merged document, an unset rate or a 62 line without a period.
+    // merged document, a missing setting (refusal) or a 62 line without a
+    // period.
     static PremiumOutcome computePremium(db::Database &db, const insurance::PremiumSettings &s, int givetype,
                                          const QString &tradeno, db::Cursor &lines, const QDate &start,
                                          const QDate &end);

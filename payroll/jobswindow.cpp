@@ -155,7 +155,7 @@ void JobsWindow::copyLines()
     const QString source = answer.mid(1, 10).trimmed();
     lines->first();
     if (!lines->eof() && !lines->text(u"jobno").trimmed().isEmpty()
-        && msgbox(QStringLiteral("Y此[科目金額]已有資料,是否刪除重新抓入"),
+        && askKeepFirst(QStringLiteral("Y此[科目金額]已有資料,是否刪除重新抓入"),
                   QStringLiteral("YThe sheet has lines already. Replace them?")) != button::Yes)
         return;
     std::optional<db::Cursor> stored;

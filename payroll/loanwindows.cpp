@@ -233,7 +233,7 @@ void SalbwWindow::fillEmployees()
     if (!range)
         return;
     db::Cursor *l = lines();
-    if (advanceFillAsks(*l) && say(QStringLiteral("Y此借支單已有員工資料,是否刪除重新抓入"),
+    if (advanceFillAsks(*l) && askKeepFirst(QStringLiteral("Y此借支單已有員工資料,是否刪除重新抓入"),
                                    QStringLiteral("YThis advance slip has employees already; replace them?")) != button::Yes)
         return;
     fillAdvanceEmployees(records()->database(), *l, range->from, range->to);
@@ -287,7 +287,7 @@ void SalbwWindow::remove()
     db::Cursor *m = records()->main();
     if (!m || m->eof())
         return;
-    if (say(QStringLiteral("Y是否確定刪除?"), QStringLiteral("YDelete it?")) != button::Yes)
+    if (askKeepFirst(QStringLiteral("Y是否確定刪除?"), QStringLiteral("YDelete it?")) != button::Yes)
         return;
     int pos = m->position();
     const LoanSave r = deleteAdvance(records()->database(), *m);
@@ -495,7 +495,7 @@ void SalbkWindow::fillFromSlip()
     if (!a.startsWith(u'Y'))
         return;
     db::Cursor *l = lines();
-    if (repaymentFillAsks(*l) && say(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
+    if (repaymentFillAsks(*l) && askKeepFirst(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
                                      QStringLiteral("YThis repayment slip names advances already; replace them?")) != button::Yes)
         return;
     fillFromAdvance(records()->database(), *l, cp950::mid(a, 2, 10).trimmed());
@@ -510,7 +510,7 @@ void SalbkWindow::fillAll()
     if (!entryAllowed())
         return;
     db::Cursor *l = lines();
-    if (repaymentFillAsks(*l) && say(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
+    if (repaymentFillAsks(*l) && askKeepFirst(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
                                      QStringLiteral("YThis repayment slip names advances already; replace them?")) != button::Yes)
         return;
     fillAllOpen(records()->database(), *l);
@@ -569,7 +569,7 @@ void SalbkWindow::remove()
     db::Cursor *m = records()->main();
     if (!m || m->eof())
         return;
-    if (say(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this slip?")) != button::Yes)
+    if (askKeepFirst(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this slip?")) != button::Yes)
         return;
     const int pos = m->position();
     const LoanSave r = deleteRepayment(records()->database(), *m);

@@ -628,7 +628,8 @@ SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &h
     if (wkpno.isEmpty())
         wkpno = drawn.wkpno;
     if (wkpno.isEmpty() && anyItem) {
-        const std::optional<QString> n = db::getbotno(db, u"SEQNO", u"wkpayseqno", s.allowancePrefix, u"1");
+        const std::optional<QString> n =
+            db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", s.allowancePrefix, u"1", u"WKPAY", u"tradeno");
         if (!n) {
             r.message = kSaveFailed;
             return r;

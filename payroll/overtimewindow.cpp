@@ -217,7 +217,7 @@ void OttranWindow::bringIn()
     db::Cursor *a = records()->item(0);
     a->first();
     if (!a->eof() && !a->text(u"salesno").trimmed().isEmpty()
-        && msgbox(QStringLiteral("Y此[加班明細]頁中已有資料,是否刪除重新抓入")) != button::Yes)
+        && askKeepFirst(QStringLiteral("Y此[加班明細]頁中已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     QString error;
     const auto totals = readOvertime(records()->database(), m->value(u"wkbdate").toDate(),
@@ -241,7 +241,7 @@ void OttranWindow::calculateItems()
     db::Cursor *items = records()->item(1);
     items->first();
     if (!items->eof() && !items->text(u"salesno").trimmed().isEmpty()
-        && msgbox(QStringLiteral("Y此[科目金額]頁中已有資料,是否刪除重新抓入")) != button::Yes)
+        && askKeepFirst(QStringLiteral("Y此[科目金額]頁中已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     const QString wkpno = items->eof() ? QString() : items->text(u"wkpno");
     msgbox(QStringLiteral("C計算中,請稍待 "));
@@ -303,13 +303,13 @@ void OttranWindow::remove()
     db::Cursor *m = records() ? records()->main() : nullptr;
     if (!m || m->eof() || !allowed(5))
         return;
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != button::Yes)
+    if (askKeepFirst(QStringLiteral("Y確定刪除本筆資料")) != button::Yes)
         return;
     const QString key = m->text(u"tradeno");
     db::Database &db = records()->database();
     // The allowance document goes whole: say so when it holds lines of its own.
     if (foreignAllowanceLines(db, key) > 0
-        && msgbox(QStringLiteral("Y津貼單") + allowanceNumber(db, key)
+        && askKeepFirst(QStringLiteral("Y津貼單") + allowanceNumber(db, key)
                   + QStringLiteral("中另有非本加班單產生的資料,刪除時將一併刪除,是否確定刪除")) != button::Yes)
         return;
     const int at = m->position();

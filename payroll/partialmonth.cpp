@@ -170,7 +170,11 @@ PartialPostResult postPartialMonth(db::Database &db, const std::vector<PartialRo
     auto failed = [&](const QString &why) {
         res.ok = false;
         res.message = QStringLiteral("S資料傳輸不成功,請重新傳輸!");
-        res.messageEn = QStringLiteral("SThe transfer failed, please transfer again! ") + why;
+        res.messageEn = QStringLiteral("SThe transfer failed, please transfer again!");
+        if (!why.isEmpty()) {
+            res.message += u'\n' + why;
+            res.messageEn += u'\n' + why;
+        }
         return res;
     };
     const QString pmonth = post.pmonth.leftJustified(8, u' ', true);
@@ -224,7 +228,9 @@ PartialPostResult postPartialMonth(db::Database &db, const std::vector<PartialRo
     });
     if (!deleted)
         return abort(db.lastError());
-    const auto numbers = db::takeNumbers(db, u"SEQNO", u"payseqno", post.prefix.left(1), int(records.size()));
+    // Above every number on file, whatever the counter says.
+    const auto numbers =
+        db::takeNumbersFloor(db, u"SEQNO", u"payseqno", post.prefix.left(1), int(records.size()), u"PAY", u"tradeno");
     if (!numbers)
         return abort(db.lastError());
     for (size_t i = 0; i < records.size(); ++i)
@@ -233,7 +239,7 @@ PartialPostResult postPartialMonth(db::Database &db, const std::vector<PartialRo
     if (!writePayRecords(db, records, &err))
         return abort(err);
     if (post.beforeCommit && !post.beforeCommit(db))
-        return abort(QStringLiteral("interrupted"));
+        return abort({});
     if (!db.commit())
         return failed(db.lastError());
     res.ok = true;

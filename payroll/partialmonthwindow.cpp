@@ -188,7 +188,7 @@ void PartialMonthWindow::post()
         return;
     }
     if (replaced > 0
-        && msgbox(QStringLiteral("Y薪資管理檔,本期月份已有這些員工的薪資資料共%1筆,轉入後將被取代,是否繼續").arg(replaced),
+        && askKeepFirst(QStringLiteral("Y薪資管理檔,本期月份已有這些員工的薪資資料共%1筆,轉入後將被取代,是否繼續").arg(replaced),
                   QStringLiteral("YThe month already holds %1 pay records of these employees; replace them?").arg(replaced))
                != button::Yes)
         return;

@@ -162,7 +162,7 @@ bool copyInto(db::Database &db, const CopyChoice &choice, db::Cursor &header, db
         return false;
     additions.first();
     if (!additions.eof() && !additions.text(u"sitemno").trimmed().isEmpty()
-        && msgbox(u"Y已有發薪資料,是否刪除重新抓入"_s, u"YThe record has pay lines already: delete them and fetch again?"_s)
+        && askKeepFirst(u"Y已有發薪資料,是否刪除重新抓入"_s, u"YThe record has pay lines already: delete them and fetch again?"_s)
                != button::Yes)
         return false;
     // Rows to append: the values of the view's columns, by name.

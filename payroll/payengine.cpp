@@ -713,6 +713,16 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
             if (w.result.negative)
                 note(QStringLiteral("扶養人數小於0,所得稅以0人欄計算"),
                      QStringLiteral("a negative number of dependants: tax from the column of 0"));
+            const QString amount = income.toString();
+            if (w.result.emptyTable)
+                note(QStringLiteral("所得稅表無資料,所得稅以0計算"),
+                     QStringLiteral("the withholding tax table is empty: tax 0"));
+            if (w.result.aboveTable)
+                note(QStringLiteral("應稅所得%1超過所得稅表最高級距,所得稅以最高級距計算").arg(amount),
+                     QStringLiteral("taxable %1 above the withholding tax table: tax from its top band").arg(amount));
+            if (w.result.belowGap)
+                note(QStringLiteral("應稅所得%1不在所得稅表級距內,所得稅以其下之級距計算").arg(amount),
+                     QStringLiteral("taxable %1 in a gap of the withholding tax table: tax from the band below").arg(amount));
             Decimal taxAmount = w.price.round(0);
             if (c->tpaymark) {
                 setNum(u"lnMbpay"_qs, ev.lnMbpay() + taxAmount);

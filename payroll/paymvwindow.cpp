@@ -322,7 +322,7 @@ void PaymvWindow::employeeChosen()
         db::Cursor *lines = records()->item(0);
         bool rebuild = true;
         if (lines && lines->rowCount() > 0)
-            rebuild = msgbox(QStringLiteral("Y 明細中已有資料,是否重新代入員工薪資結構"),
+            rebuild = askKeepFirst(QStringLiteral("Y 明細中已有資料,是否重新代入員工薪資結構"),
                              QStringLiteral("Y The lines hold data already; take the employee's salary items again?")) == button::Yes;
         auto items = lines && rebuild
                          ? db.selectTable(u"SAITEM", {}, {{QStringLiteral("salesno"), QStringLiteral("="), salesno->value().trimmed()}})

@@ -125,7 +125,7 @@ RecalcOutcome recalculateRecord(db::Database &db, const PaySettings &settings, c
     additions.first();
     const bool existing = !additions.eof() && !additions.text(u"sitemno").trimmed().isEmpty();
     if (existing
-        && msgbox(u"Y此員工薪資已有資料,是否刪除重新抓入"_s, u"YThe employee has pay lines already: delete them and fetch again?"_s)
+        && askKeepFirst(u"Y此員工薪資已有資料,是否刪除重新抓入"_s, u"YThe employee has pay lines already: delete them and fetch again?"_s)
                != button::Yes) {
         // The lines and totals stay; the attendance and periods are the new ones.
         if (!full.stopped && !full.records.empty()) {

@@ -39,7 +39,7 @@ const QStringList &headerFields()
         QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
         QStringLiteral("ewdate"),   QStringLiteral("addfmt"),    QStringLiteral("bbonus"),  QStringLiteral("nbonus"),
         QStringLiteral("tnbonus"),  QStringLiteral("totbonus"),  QStringLiteral("insuamo"), QStringLiteral("baddhifee"),
-        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate")};
+        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate"), QStringLiteral("other1")};
     return f;
 }
 
@@ -101,6 +101,7 @@ void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attend
                              &r.bassamo})
         w.number(*d);
     w.date(r.benddate);
+    w.text(r.other1);
     for (const QString &field : attendance)
         w.number(r.attendanceValue(field));
 }

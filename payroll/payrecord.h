@@ -45,6 +45,7 @@ struct PayRecordLine {
 
 struct PayRecord {
     QString tradeno, salesno, deptno, deptname, pmonth, taxyear;
+    QString other1;     // the allowance document a batch record came from; blank for a calculated one
     QString lmonth[3];
     int paytype = 0;
     QDate tradedate, bpdate, epdate, bwdate, ewdate;

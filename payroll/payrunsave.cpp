@@ -29,14 +29,16 @@ QList<db::Column> payColumns(db::Database &db, const QStringList &names)
     return readfields::columnsOf(db, u"PAY", names).value_or(QList<db::Column>{});
 }
 
-// The stored records of a month key, filtered as the save needs them.
+// The stored records of a month key that the run would pay twice: a
+// calculated run's against the calculated records, a batch's against the
+// batch records of its pay date (other1 holds the batch's document).
 std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayRunSave &save,
                                                     const QSet<QString> &employees, QString *error)
 {
     const QList<db::Column> cols =
         payColumns(db, {QStringLiteral("tradeno"), QStringLiteral("salesno"), QStringLiteral("paytype"),
-                        QStringLiteral("tradedate")});
-    const auto c = db.query(QStringLiteral("SELECT tradeno, salesno, paytype, tradedate FROM %1 WHERE pmonth = ? "
+                        QStringLiteral("tradedate"), QStringLiteral("other1")});
+    const auto c = db.query(QStringLiteral("SELECT tradeno, salesno, paytype, tradedate, other1 FROM %1 WHERE pmonth = ? "
                                            "ORDER BY tradeno")
                                 .arg(q("PAY")),
                             {cp950::trimRight(save.pmonth)}, cols);
@@ -52,6 +54,9 @@ std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayR
         if (!employees.contains(who))
             continue;
         if (Decimal::fromVariant(v[2]) != Decimal(save.paytype))
+            continue;
+        const bool batch = !v[4].toString().trimmed().isEmpty();
+        if (batch != (save.kind == RunKind::AllowanceBatch))
             continue;
         if (save.kind == RunKind::AllowanceBatch && v[3].toDate() != save.payday)
             continue;
@@ -171,8 +176,11 @@ PayRunSaveResult failed(const QString &why = {})
     PayRunSaveResult r;
     r.status = PayRunSaveResult::Status::Failed;
     r.message = QStringLiteral("S存檔不成功,請重存!");
-    r.messageEn = why.isEmpty() ? QStringLiteral("SSave failed, please save again!")
-                                : QStringLiteral("SSave failed, please save again! (") + why + u')';
+    r.messageEn = QStringLiteral("SSave failed, please save again!");
+    if (!why.isEmpty()) {
+        r.message += u'\n' + why;
+        r.messageEn += u'\n' + why;
+    }
     return r;
 }
 
@@ -225,23 +233,15 @@ QString premiumRefusal(const PayRunSave &save, QString *english)
     };
     if (!s.on)
         return {};
+    // Every rule may apply to some record of a run.
+    if (const insurance::PremiumRefusal r = s.refusal({true, true, true}); !r.isEmpty())
+        return say(r.chinese, r.english);
     if (!save.premiumStart.isValid() || !save.premiumEnd.isValid())
         return say(QStringLiteral("W補充保費計算期間空白不能存檔"),
                    QStringLiteral("WThe supplementary premium period is empty: not saved"));
     if (save.premiumStart > save.premiumEnd)
         return say(QStringLiteral("W補充保費計算期間起日大於止日不能存檔"),
                    QStringLiteral("WThe supplementary premium period starts after its end: not saved"));
-    // The period comes from the boxes; every other setting the premium needs must be set.
-    QStringList zh = s.unset(), en = s.unsetEnglish();
-    for (qsizetype i = zh.size() - 1; i >= 0; --i)
-        if (zh[i].startsWith(u"[07]")) {
-            zh.removeAt(i);
-            en.removeAt(i);
-        }
-    if (!zh.isEmpty())
-        return say(QStringLiteral("W補充保費設定未完成,請至進階設定補充保費頁設定: ") + zh.join(QStringLiteral("、")),
-                   QStringLiteral("WThe supplementary premium settings are incomplete (advanced settings): ") +
-                       en.join(QStringLiteral(", ")));
     return {};
 }
 
@@ -308,6 +308,10 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
     const QString taxyear = save.taxyear.left(4);
     auto prepare = [&](PayRecord &r, size_t k) {
         r.taxyear = taxyear;
+        if (save.kind == RunKind::Calculated)
+            r.other1.clear();
+        else if (r.other1.trimmed().isEmpty())
+            r.other1 = save.batchNo.trimmed();
         r.setNumber(numbers->at(qsizetype(k)));
         if (premium)
             premium->apply(r);
@@ -319,7 +323,9 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
         r.stamp();
     };
     if (!index.empty()) {
-        numbers = db::takeNumbers(db, u"SEQNO", u"payseqno", save.prefix.left(1), int(index.size()));
+        // Above every number on file, whatever the counter says.
+        numbers = db::takeNumbersFloor(db, u"SEQNO", u"payseqno", save.prefix.left(1), int(index.size()), u"PAY",
+                                       u"tradeno");
         if (!numbers) {
             // The counter said why (its last number), or the database failed.
             db.rollback();
@@ -360,7 +366,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
             return abort(writer->error());
     }
     if (save.beforeCommit && !save.beforeCommit(db))
-        return abort(QStringLiteral("interrupted"));
+        return abort({});
     if (!db.commit())
         return failed(db.lastError());
     for (size_t k = 0; k < index.size(); ++k) {

@@ -12,11 +12,13 @@
 //
 // The save, in one transaction under the PAY file lock held until the
 // commit: the records already on file for the run's employees are read again
-// (same month key and instalment; a batch from an allowance document also
-// the same pay date) and must be the ones the clerk was asked about, else
-// nothing is written and the result says Changed; replaced records are
-// deleted with their lines; the numbers are one block of SEQNO.payseqno in
-// the records' order; the income year is stamped; with the premium module
+// (same month key and instalment, and of the same kind: a calculated run
+// meets the calculated records, a batch from an allowance document the batch
+// records of its pay date, which carry their document in other1) and must be
+// the ones the clerk was asked about, else nothing is written and the result
+// says Changed; replaced records are deleted with their lines; the numbers
+// are one block of SEQNO.payseqno in the records' order, above every number
+// PAY already holds; the income year is stamped; with the premium module
 // on, the item marks of STERM go on the lines and every record's
 // supplementary premium is settled (N over the premium period, the replaced
 // records left out); zero premium lines of the run's records are removed;
@@ -53,6 +55,7 @@ struct PayRunSave {
     QDate payday;
     QString taxyear;            // income year box; its first 4 characters are stored
     QString prefix;             // getmark(362,1)
+    QString batchNo;            // a batch: its document, for the records that do not name one
     bool stopped = false;       // the calculation stopped: nothing may be saved
     ExistingChoice choice = ExistingChoice::None;
     QSet<QString> shown;        // numbers of the stored records the clerk was asked about
@@ -89,8 +92,8 @@ private:
 };
 
 // The stored records of the run's employees that the save would pay twice:
-// same month key and instalment (and pay date for an allowance batch), in
-// number order. nullopt when PAY cannot be read.
+// same month key, instalment and kind (and pay date for an allowance batch),
+// in number order. nullopt when PAY cannot be read.
 std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
                                                   const PayRunSave &save, QString *error = nullptr);
 QSet<QString> numbersOf(const std::vector<StoredPay> &stored);

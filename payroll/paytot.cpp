@@ -241,8 +241,13 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     connect(qtybtn, &QPushButton::clicked, this, [this] { shortcut(QStringLiteral("qty"), 6, 6); });
     connect(paybtn, &QPushButton::clicked, this, [this] { shortcut(QStringLiteral("pay"), 6, 10); });
     for (QWidget *w : {static_cast<QWidget *>(getkey2->Text1), static_cast<QWidget *>(getkey6->Text1),
-                       static_cast<QWidget *>(getkey8->Text1), static_cast<QWidget *>(edayno)})
+                       static_cast<QWidget *>(getkey8->Text1)})
         w->installEventFilter(this);
+    // Income is the year it is paid in: the income year follows the pay date.
+    connect(getkey2->Text1, &QLineEdit::textChanged, this, [this] {
+        if (datetext::parse(getkey2->value().trimmed(), run().dateMode()).isValid())
+            getkey8->setValue(incomeYear());
+    });
     setButtons(1, 0, 0, 1, 1);
 }
 
@@ -254,9 +259,10 @@ void PaytotWindow::Load()
     openPrivateSession();
 }
 
-QString PaytotWindow::currentYear() const
+QString PaytotWindow::incomeYear() const
 {
-    return datetext::monthKey(today(), run().dateMode()).left(4);
+    const QDate payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
+    return datetext::monthKey(payday.isValid() ? payday : today(), run().dateMode()).left(4);
 }
 
 void PaytotWindow::openDataEnvironment()
@@ -308,7 +314,7 @@ void PaytotWindow::openDataEnvironment()
         b->setChecked(false);
         b->setAutoExclusive(true);
     }
-    getkey8->setValue(currentYear());
+    getkey8->setValue(incomeYear());
     getkey8->setVisible(getNmark(u"4", 43, 1) != u"0");
     const bool premium = getNmark(u"7", 85, 1) != u"0";
     const insurance::PremiumSettings ps = insurance::PremiumSettings::read();
@@ -329,11 +335,7 @@ bool PaytotWindow::eventFilter(QObject *watched, QEvent *event)
         else if (watched == getkey6->Text1 && getkey6->value().trimmed().isEmpty())
             getkey6->setValue(datetext::monthKey(today(), run().dateMode()));
         else if (watched == getkey8->Text1 && getkey8->value().trimmed().isEmpty())
-            getkey8->setValue(datetext::monthKey(today(), run().dateMode()));
-    } else if (event->type() == QEvent::FocusOut && watched == edayno) {
-        const QDate end = readDate(edayno);
-        if (end.isValid())
-            getkey8->setValue(datetext::monthKey(end, run().dateMode()).left(4));
+            getkey8->setValue(incomeYear());
     }
     return StdForms::eventFilter(watched, event);
 }
@@ -486,6 +488,7 @@ void PaytotWindow::allowanceBatch()
         return;
     }
     m_kind = RunKind::AllowanceBatch;
+    m_batchNo = ctx.batchNo;
     m_stopped = false;
     fillGrids();
     say(QStringLiteral("S計算完成"));
@@ -511,6 +514,7 @@ void PaytotWindow::save()
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
     s.prefix = db::numberPrefix(getmark(362, 1));
+    s.batchNo = m_batchNo;
     s.premium = insurance::PremiumSettings::read();
     s.premiumStart = readDate(bpremium);
     s.premiumEnd = readDate(epremium);
@@ -518,7 +522,7 @@ void PaytotWindow::save()
     QString err;
     auto existing = existingPay(db, m_records, s, &err);
     if (!existing) {
-        say(QStringLiteral("S存檔不成功,請重存!"));
+        say(QStringLiteral("S存檔不成功,請重存!\n") + err);
         setButtons(-1, 1, -1, -1, -1);
         return;
     }
@@ -530,7 +534,7 @@ void PaytotWindow::save()
                 shown << (*existing)[n].salesno + u' ' + (*existing)[n].tradeno;
             if (existing->size() > 10)
                 shown << QStringLiteral("…");
-            const int answer = say(QStringLiteral("Z薪資管理檔,本期月份已有下列員工的薪資資料(共%1筆):\n").arg(existing->size())
+            const int answer = askKeepFirst(QStringLiteral("Z薪資管理檔,本期月份已有下列員工的薪資資料(共%1筆):\n").arg(existing->size())
                                    + shown.join(u'\n')
                                    + QStringLiteral("\n\n是:刪除原有資料後存檔\n否:已有資料的員工略過不存檔\n取消:不存檔"));
             if (answer == button::Yes)
@@ -553,7 +557,7 @@ void PaytotWindow::save()
             setButtons(-1, 1, -1, -1, -1);
             return;
         case PayRunSaveResult::Status::Failed:
-            say(QStringLiteral("S存檔不成功,請重存!"));
+            say(r.message);
             setButtons(-1, 1, -1, -1, -1);
             return;
         case PayRunSaveResult::Status::Saved:
@@ -607,7 +611,7 @@ void PaytotWindow::deleteMonth()
         say(QStringLiteral("S 此月份無薪資資料,無法刪除"));
         return;
     }
-    if (say(QStringLiteral("Y確定刪除[%1](發薪日期 %2)的所有薪資資料,共 %3 筆").arg(month, run().dateText(payday)).arg(n))
+    if (askKeepFirst(QStringLiteral("Y確定刪除[%1](發薪日期 %2)的所有薪資資料,共 %3 筆").arg(month, run().dateText(payday)).arg(n))
         != button::Yes)
         return;
     const int deleted = deletePayMonth(db, month, payday, &err);

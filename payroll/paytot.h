@@ -79,10 +79,12 @@ private:
     QString monthKey() const;
     void fillGrids();
     void takeGridEdits();
-    QString currentYear() const;
+    // The income year of the pay date box, or of today while it is empty.
+    QString incomeYear() const;
 
     std::vector<PayRecord> m_records;
     RunKind m_kind = RunKind::Calculated;
+    QString m_batchNo;   // the allowance document the run brought in
     bool m_stopped = false;
     db::Cursor m_linesA, m_linesB;
     QDate m_opened;

@@ -62,6 +62,8 @@ ui::MaintenanceSpec paySpec()
         s.counter.field = u"payseqno"_s;
         s.counter.prefix = db::numberPrefix(getmark(362, 1));
         s.counter.gapless = [] { return true; };
+        s.counter.floorTable = u"PAY"_s;
+        s.counter.floorField = u"tradeno"_s;
     }
     return s;
 }
@@ -747,6 +749,13 @@ void PayWindow::computePremium()
         return;
     binder()->store();
     storeExtras();
+    // A record of type 63 takes the part-timers' floor, any other the type-62 rule.
+    const bool partTime = m->text(u"addfmt").trimmed() == u"63";
+    if (const insurance::PremiumRefusal r = insurance::PremiumSettings::read().refusal({!partTime, partTime, true});
+        !r.isEmpty()) {
+        msgbox(r.chinese, r.english);
+        return;
+    }
     const insurance::BonusPeriodAnswer p = insurance::askBonusPeriod(premiumbtn, m->value(u"benddate").toDate());
     if (!p.accepted)
         return;

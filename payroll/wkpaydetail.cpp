@@ -6,6 +6,7 @@
 #include "payroll/allowances.h"
 #include "insurance/premiumsettings.h"
 #include "runtime/datetext.h"
+#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/windowregistry.h"
@@ -109,8 +110,13 @@ void PremiumDetailWindow::calcClick()
 {
     if (!editing(m_mode))
         return;
-    const insurance::DetailPremium d =
-        insurance::type62Detail(shown(getkey[3]), shown(getkey[4]), shown(getkey[2]), insurance::PremiumSettings::read());
+    const insurance::PremiumSettings s = insurance::PremiumSettings::read();
+    // The type-62 rule of one line.
+    if (const insurance::PremiumRefusal r = s.refusal({true, false, false}); !r.isEmpty()) {
+        msgbox(r.chinese, r.english);
+        return;
+    }
+    const insurance::DetailPremium d = insurance::type62Detail(shown(getkey[3]), shown(getkey[4]), shown(getkey[2]), s);
     getkey[5]->setText(amount(d.base));
     getkey[6]->setText(amount(d.premium));
     store();

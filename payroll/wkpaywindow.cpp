@@ -181,7 +181,7 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
             db::Cursor *l = lines();
             if (name == QLatin1String("getsumwkp") && l && l->rowCount() > 0 && !l->text(u"salesno").trimmed().isEmpty()) {
                 l->first();
-                if (!l->text(u"salesno").trimmed().isEmpty() && say(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
+                if (!l->text(u"salesno").trimmed().isEmpty() && askKeepFirst(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
                     return;
             }
             ui::WindowRegistry::instance().openModal(name, {}, this);
@@ -417,7 +417,11 @@ void WkpayWindow::computePremium()
     const insurance::PremiumSettings s = insurance::PremiumSettings::read();
     const int givetype = int(dec(m->value(u"givetype")).toLongLong());
     QDate start, end;
-    if (givetype != 1 && AllowanceRules::needsPeriod(*l) && s.periodEnd.isValid() && !s.rate.isZero()) {
+    if (const insurance::PremiumRefusal r = AllowanceRules::refusal(s, *l); givetype != 1 && !r.isEmpty()) {
+        msgbox(r.chinese, r.english);
+        return;
+    }
+    if (givetype != 1 && AllowanceRules::needsPeriod(*l)) {
         const insurance::BonusPeriodAnswer p = insurance::askBonusPeriod(this, m->value(u"datadate").toDate());
         if (!p.accepted)
             return;
@@ -490,7 +494,7 @@ void WkpayWindow::copyDocument()
     db::Cursor *l = lines();
     l->first();
     if (!l->eof() && !l->text(u"salesno").trimmed().isEmpty() &&
-        say(QStringLiteral("Y此[津貼/扣項]已有資料,是否刪除重新抓入")) != button::Yes)
+        askKeepFirst(QStringLiteral("Y此[津貼/扣項]已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     binder()->store();
     AllowanceRules::copyDocument(records()->database(), a.mid(1, 10).trimmed(), *records()->main(), *l);
@@ -572,7 +576,7 @@ void WkpayWindow::formatFill()
     }
     l->first();
     if (!l->eof() && !l->text(u"salesno").trimmed().isEmpty() &&
-        say(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
+        askKeepFirst(QStringLiteral("Y此單已有資料,是否刪除重新抓入")) != button::Yes)
         return;
     const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getwkpp"), {}, this);
     if (!a.startsWith(u'Y'))

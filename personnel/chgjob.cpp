@@ -185,7 +185,7 @@ ChgJob::Save ChgJob::save(const QString &item, bool insurance, bool tax, const Q
     for (const ChgJobRow &row : m_rows)
         zero += row.nsalaryb.isZero() ? 1 : 0;
     if (zero
-        && msgbox(QStringLiteral("Y有 %1 筆新金額為 0,是否仍要存檔?").arg(zero),
+        && askKeepFirst(QStringLiteral("Y有 %1 筆新金額為 0,是否仍要存檔?").arg(zero),
                   QStringLiteral("Y%1 rows have a new amount of 0. Save them all the same?").arg(zero))
                != button::Yes)
         return Save::Refused;

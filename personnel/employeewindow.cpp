@@ -1093,7 +1093,7 @@ void EmployeeWindow::talentClicked()
     binder()->store();
     storeExtras();
     if (applicantCopyAsks(*records()->item(1))
-        && msgbox(QStringLiteral("Y此員工已有資料,是否抓入新資料"), QStringLiteral("YThe employee has data, take the new data")) != button::Yes)
+        && askKeepFirst(QStringLiteral("Y此員工已有資料,是否抓入新資料"), QStringLiteral("YThe employee has data, take the new data")) != button::Yes)
         return;
     QString error;
     if (!copyApplicant(records()->database(), number,

@@ -265,7 +265,7 @@ bool replaceByStructure(QList<ItemLine> &lines, const StandingItemPricer &pricer
                         const std::function<std::optional<QString>()> &chooseStructure, const NoteSink &notes)
 {
     if (!lines.isEmpty() && !lines.first().sitemno.trimmed().isEmpty() &&
-        msgbox(QStringLiteral("Y已有薪資項目,是否刪除重新抓入"),
+        askKeepFirst(QStringLiteral("Y已有薪資項目,是否刪除重新抓入"),
                QStringLiteral("YThere are salary items already; delete them and take the structure's?")) != button::Yes) {
         pricer.dropLines(lines, pay);
         return false;

@@ -77,6 +77,20 @@ int askNoFirst(const QString &chinese, const QString &english)
     return messageBoxes()->show(u'Y', titleFor(u'S'), withoutBlanks(englishMode() ? english : chinese), button::No);
 }
 
+int askKeepFirst(const QString &kindAndText)
+{
+    const QChar kind = kindAndText.isEmpty() ? QChar() : kindAndText.at(0).toUpper();
+    if (kind != u'Y' && kind != u'Z')
+        return msgbox(kindAndText);
+    return messageBoxes()->show(kind, titleFor(kind), withoutBlanks(kindAndText.mid(1)),
+                                kind == u'Y' ? button::No : button::Cancel);
+}
+
+int askKeepFirst(const QString &chinese, const QString &english)
+{
+    return askKeepFirst(englishMode() ? english : chinese);
+}
+
 int msgbox(const QString &chinese, const QString &english)
 {
     return msgbox(englishMode() ? english : chinese);

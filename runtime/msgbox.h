@@ -38,6 +38,11 @@ int msgbox(const QString &chinese, const QString &english, int &nchoice);
 // A Yes/No question with No preselected under the title of an information
 // box ("訊息視窗"): the question before a delete.
 int askNoFirst(const QString &chinese, const QString &english);
+// A question whose Yes deletes or replaces stored data: the box of the text's
+// kind under its own title, with the answer that keeps the data preselected:
+// No for "Y" (Yes, No), Cancel for "Z" (Yes, No, Cancel). Other kinds as msgbox.
+int askKeepFirst(const QString &kindAndText);
+int askKeepFirst(const QString &chinese, const QString &english);
 
 // English mode: once the run environment is started (RunEnv::Init 1), position
 // 97 of the settings string "0" being "!"; before that the value set here.

@@ -13,7 +13,8 @@
 
 namespace qevra::shell {
 
-bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status, bool *created)
+bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status, bool *created,
+                     const db::FillDatabase &fill)
 {
     if (created)
         *created = false;
@@ -29,11 +30,57 @@ bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplaySt
     case db::DatabaseState::Missing:
         break;
     }
-    if (db::createIfMissing(settings, status, &error, created))
+    if (db::createIfMissing(settings, status, &error, created, fill))
         return true;
     qWarning("qevra: %s", qPrintable(error));
     msgbox(QStringLiteral("W資料庫無法建立:\n") + error, QStringLiteral("WThe database cannot be created:\n") + error);
     return false;
+}
+
+GenerateOutcome generateDatabase(RunEnv &env, const db::ConnectionSettings &settings, const db::DisplayStatus &status,
+                                 QString *message, const db::FillDatabase &fill)
+{
+    QString error;
+    const QString place = settings.backend == db::Backend::Sqlite
+                              ? QDir::toNativeSeparators(QFileInfo(settings.sqlitePath).absoluteFilePath())
+                              : QStringLiteral("PostgreSQL schema %1").arg(settings.schema.isEmpty() ? QStringLiteral("public")
+                                                                                                   : settings.schema);
+    switch (db::inspectDatabase(settings, &error)) {
+    case db::DatabaseState::Present:
+        *message = QStringLiteral("%1 已有資料庫,--generate 不會取代它,資料未變更。要以本版的結構保留資料,請啟動本系統,"
+                                  "於「系統資料索引」執行「結構更新」(先複製至 bak);要另建空白資料庫,請先將該資料庫移往他處。\n"
+                                  "%1 holds a database already; --generate does not replace it and nothing was changed. "
+                                  "To bring it to this version's structure keeping its rows, start the program and run the "
+                                  "structure update of the maintenance window (系統資料索引; it first copies the database "
+                                  "into bak); to build an empty database, move that one elsewhere first.")
+                       .arg(place);
+        return GenerateOutcome::Refused;
+    case db::DatabaseState::Unreadable:
+        *message = QStringLiteral("資料庫無法讀取,未作任何變更:%1\nThe database cannot be read; nothing was changed: %1")
+                       .arg(error);
+        return GenerateOutcome::Refused;
+    case db::DatabaseState::Missing:
+        break;
+    }
+    if (!db::_index(settings, status, &error, fill)) {
+        *message = error;
+        return GenerateOutcome::Failed;
+    }
+    // What a fresh start records: its store (the defaults when there is
+    // none) with the program's version. Not where the service console's
+    // marker waits for the next start.
+    if (QFileInfo::exists(env.installation().path(QStringLiteral("sysinit.exe"))))
+        return GenerateOutcome::Built;
+    env.Init(1);
+    StoreChanges c;
+    c.setValue(u"_xoldverno", QString::fromUtf16(StartupOrder::kVersion));
+    const bool stamped = env.saveChanges(c, RunEnv::Writer::Program, &error);
+    env.Init(0);
+    if (!stamped) {
+        *message = QStringLiteral("版本無法記錄於系統設定檔:%1\nThe version cannot be recorded in the store: %1").arg(error);
+        return GenerateOutcome::Failed;
+    }
+    return GenerateOutcome::Built;
 }
 
 StartupOrder::StartupOrder(RunEnv &env, WindowHost &host, StartupSteps steps)
@@ -147,6 +194,31 @@ bool StartupOrder::versionCheck()
     return true;
 }
 
+void StartupOrder::offerStructureUpdate()
+{
+    if (!m_steps.missingTables || (m_steps.dataCreated && m_steps.dataCreated()))
+        return;
+    const QStringList missing = m_steps.missingTables();
+    if (missing.isEmpty())
+        return;
+    const QString list = missing.join(QStringLiteral(", "));
+    const int answer = askNoFirst(
+        QStringLiteral("資料庫缺少下列%1個資料表:\n%2\n使用這些資料表的作業將無法開啟。\n"
+                       "是否現在執行結構更新?(資料庫先複製至 bak;請先確認已作備份及所有使用者已離線)")
+            .arg(missing.size()).arg(list),
+        QStringLiteral("The database lacks these %1 tables:\n%2\nWindows that use them cannot open.\n"
+                       "Run the structure update now? (The database is first copied into bak; make sure a backup "
+                       "exists and every other user has left.)")
+            .arg(missing.size()).arg(list));
+    if (answer == button::Yes && m_steps.structureUpdate) {
+        m_steps.structureUpdate();
+        return;
+    }
+    msgbox(QStringLiteral("S未執行結構更新,資料庫未變更。可由「系統資料索引」的「結構更新」補上缺少的資料表"),
+           QStringLiteral("SThe structure update was not run; nothing was changed. The structure update of the "
+                          "maintenance window (系統資料索引) adds the missing tables"));
+}
+
 void StartupOrder::clearNonTextWebAddresses()
 {
     const ConfigStore::ReadResult r = ConfigStore::read(m_env.installation().storeFile());
@@ -195,6 +267,7 @@ StartupOrder::Outcome StartupOrder::run()
         return Outcome::NoData;
     }
 
+    offerStructureUpdate();
     if (!versionCheck())
         return Outcome::UpgradeDeclined;
     if (m_steps.upgradePasswords)

@@ -8,7 +8,8 @@
 //   StartupOrder::Outcome out = order.run();
 //
 // run(): Init 1, the operating-system gate, the globals, the search path,
-// the caption, the version check (with the maintenance window autondx, then
+// the caption, the database (its missing tables named, the structure update
+// offered), the version check (with the maintenance window autondx, then
 // the stored passwords of earlier versions made hashes), the menu, the login when position 40 is "1", the home window, the event loop
 // (skipped after an abandoned login), then Init 0 and the release of the
 // windows, the menu and the caption. A refused operating system, a declined
@@ -29,9 +30,21 @@ namespace qevra::shell {
 // file, or a file or schema without tables); one that exists is never replaced
 // here, even when it lacks tables (the structure update adds them). One that
 // cannot be read is named with its error in a box and left untouched, and the
-// result is false: the run ends.
+// result is false: the run ends. `fill` puts the first rows into a database
+// it builds (db::createIfMissing).
 bool prepareDatabase(const db::ConnectionSettings &settings, const db::DisplayStatus &status = {},
-                     bool *created = nullptr);
+                     bool *created = nullptr, const db::FillDatabase &fill = {});
+
+// qevra --generate: builds the database where there is none and records the
+// program's version as a fresh start does (a fresh store with the defaults
+// through env.freshStore), so that the next start asks nothing. A database
+// already there, or one that cannot be read, is refused untouched: *message
+// says so and how to proceed (both languages, a line each). `fill` puts the
+// first rows in, as prepareDatabase's does.
+enum class GenerateOutcome { Built, Refused, Failed };
+GenerateOutcome generateDatabase(RunEnv &env, const db::ConnectionSettings &settings,
+                                 const db::DisplayStatus &status, QString *message,
+                                 const db::FillDatabase &fill = {});
 
 struct StartupSteps {
     // The platform's name and version, "NAME major.minor" (platformOsText()).
@@ -46,6 +59,13 @@ struct StartupSteps {
     // True when prepareData made the database in this start: the version is
     // then stored without the upgrade question.
     std::function<bool()> dataCreated;
+    // The catalogue's tables the database lacks (db::missingTables). When
+    // some are missing the start names them and offers the structure update;
+    // nothing is created or changed unless the user says Yes.
+    std::function<QStringList()> missingTables;
+    // The structure update of the maintenance window from its copy in bak;
+    // it shows its own messages.
+    std::function<void()> structureUpdate;
     // The merged write of the store under the store lock of the database;
     // when empty the run writes it without the lock.
     std::function<bool(const StoreChanges &changes, QString *error)> saveStoreChanges;
@@ -106,6 +126,9 @@ public:
     static bool upgradeDue(const RunEnv &env);
     // The version check (step 11); false when the run must end.
     bool versionCheck();
+    // The tables the database lacks named, the structure update offered
+    // (No preselected); the run goes on either way.
+    void offerStructureUpdate();
     void shutDown();
 
 private:

@@ -405,7 +405,7 @@ void PlanWindow::remove()
     setPcondflag(4);
     pnewflag = false;
     cmdmenu1->onoffcmd(ui::CmdMenu::busyState());
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this record?")) == button::Yes) {
+    if (askKeepFirst(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this record?")) == button::Yes) {
         const int pos = m->position();
         if (CoursePlanStore(*records()).remove() != CoursePlanStore::Outcome::Saved) {
             msgbox(QStringLiteral("S刪除不成功,請重來!"), QStringLiteral("SDelete unsuccessful, please try again!"));

@@ -262,7 +262,7 @@ void StatementWindow::gather(Source source)
     binder()->store();
     lines->first();
     if (!lines->eof() && !lines->text(u"salesno").trimmed().isEmpty())
-        if (msgbox(QStringLiteral("Y此單據已有資料,是否刪除重新抓入")) != button::Yes)
+        if (askKeepFirst(QStringLiteral("Y此單據已有資料,是否刪除重新抓入")) != button::Yes)
             return;
     const GatherSelection sel = statementSelection(*records()->main());
     const GatherSettings settings = GatherSettings::fromRun();

@@ -6,19 +6,27 @@ namespace qevra::tax {
 
 namespace {
 
-// The band of an amount (-1: none); evaluated at the points of the table's index.
-int findBand(const std::vector<TaxTable::Band> &bands, const BandPoint &amount)
+// The band of an amount (-1: none) and how it was found; evaluated at the
+// points of the table's index.
+TaxTable::Hit findBand(const std::vector<TaxTable::Band> &bands, const BandPoint &amount)
 {
+    using Fill = TaxTable::Fill;
     const int n = int(bands.size());
     for (int i = 0; i < n; ++i)
         if (amount.atLeast(bands[i].taxdown) && amount.atMost(bands[i].taxup))
-            return i;
+            return {i, Fill::InBand};
     // Between bands or above the table: the band below, the highest taxdown under the amount.
     int best = -1;
-    for (int i = 0; i < n; ++i)
+    bool bandAbove = false;
+    for (int i = 0; i < n; ++i) {
         if (amount.atLeast(bands[i].taxdown) && (best < 0 || bands[best].taxdown < bands[i].taxdown))
             best = i;
-    return best;
+        if (!amount.atLeast(bands[i].taxdown))
+            bandAbove = true;
+    }
+    if (best < 0)
+        return {-1, Fill::InBand};   // below the first band: no tax
+    return {best, bandAbove ? Fill::BelowGap : Fill::AboveTable};
 }
 
 } // namespace
@@ -79,9 +87,15 @@ TaxResult TaxTable::lookup(const Decimal &amount, int dependants) const
         column = kTaxColumns - 1;
         r.lastColumn = true;
     }
-    const int band = m_index.find(amount);
-    if (band >= 0)
-        r.tax = m_bands[band].tcost[column];
+    if (m_bands.empty()) {
+        r.emptyTable = true;
+        return r;
+    }
+    const Hit hit = m_index.find(amount);
+    if (hit.band >= 0)
+        r.tax = m_bands[hit.band].tcost[column];
+    r.aboveTable = hit.fill == Fill::AboveTable;
+    r.belowGap = hit.fill == Fill::BelowGap;
     return r;
 }
 

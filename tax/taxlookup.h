@@ -38,6 +38,9 @@ struct TaxResult {
     bool lastColumn = false;   // more than 11 dependants: tcost11 was read
     bool negative = false;     // a count below 0: tcost was read
     bool tableSkipped = false; // the setting "!": the amount itself is the tax
+    bool emptyTable = false;   // TAX holds no band: tax 0
+    bool aboveTable = false;   // above every band: the top band's tax
+    bool belowGap = false;     // in a gap between bands: the band below's tax
 };
 
 // The payroll run's withholding line, by the fields of the pay line.
@@ -64,12 +67,17 @@ public:
         Decimal taxdown, taxup;
         std::array<Decimal, kTaxColumns> tcost;
     };
+    enum class Fill { InBand, BelowGap, AboveTable };
+    struct Hit {
+        int band = -1;
+        Fill fill = Fill::InBand;
+    };
 
 private:
     TaxTable() = default;
     bool m_skip = false;
     std::vector<Band> m_bands; // line order
-    BandIndex<int> m_index;    // the row of each stretch, -1 for none
+    BandIndex<Hit> m_index;    // the row of each stretch (-1 for none) and how it was found
 };
 
 WithholdingLine withholdingLine(const TaxTable &table, const Decimal &formulaValue, int people1);

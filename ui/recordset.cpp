@@ -14,25 +14,6 @@
 
 namespace qevra::ui {
 
-namespace {
-
-// A view's column as the column of its base table that it writes.
-db::Column baseColumn(const db::Column &c)
-{
-    db::Column b = c;
-    if (!c.targetField.isEmpty())
-        b.name = c.targetField;
-    return b;
-}
-
-// The value of a row as it was read (before this station changed it).
-QVariant readValue(const db::Cursor::Row &r, int column)
-{
-    return r.original.isEmpty() ? r.values.value(column) : r.original.value(column);
-}
-
-} // namespace
-
 RecordSet::RecordSet(db::DataSession &session, RecordSetSpec spec) : m_session(session), m_spec(std::move(spec)) {}
 
 db::Database &RecordSet::database() const { return m_session.database(); }
@@ -285,54 +266,14 @@ void RecordSet::appendBlank()
         requeryItems();
 }
 
-// Whether a row of the main table holds `key` now; nullopt when it cannot be
-// asked. Compared in the key's index order, so that the tag serves it, then exactly.
-std::optional<bool> RecordSet::keyStored(const QVariant &key)
-{
-    db::Database &db = database();
-    const db::Cursor *m = main();
-    const db::Column kc = baseColumn(m->columns()[keyColumn()]);
-    const QVariant wanted = db::normalizeValue(kc, key);
-    QVariant bound;
-    db.bindValue(kc, wanted, &bound);
-    const QString param = db.orderParameter(kc);
-    auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                   .arg(db::Database::quote(kc.name), db::Database::quote(m->baseTable),
-                                        db.orderExpression(kc, db::Database::quote(kc.name)), param),
-                               {bound}, {kc});
-    if (!rows)
-        return std::nullopt;
-    for (int i = 0; i < rows->rowCount(); ++i) {
-        rows->goTo(i);
-        if (db::sameValue(kc, rows->value(0), wanted))
-            return true;
-    }
-    return false;
-}
-
-// Whether the stored record of a read row is still there under the key it was
-// read with; nullopt when it cannot be asked.
-std::optional<bool> RecordSet::headerStored(const db::Cursor::Row &row)
-{
-    db::Database &db = database();
-    const db::Cursor *m = main();
-    const int k = keyColumn();
-    const db::Column kc = baseColumn(m->columns()[k]);
-    const auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" = ?")
-                                   .arg(db::Database::quote(kc.name), db::Database::quote(m->baseTable)),
-                               {row.recno}, {kc});
-    if (!rows)
-        return std::nullopt;
-    return rows->rowCount() == 1 && db::sameValue(kc, rows->value(0), readValue(row, k));
-}
-
 QString RecordSet::save()
 {
     m_failure = SaveFailure::None;
     QString result(1 + kItemViews, u'1');
     std::vector<db::Cursor *> cursors;
     std::vector<int> positions;
-    if (db::Cursor *m = main()) {
+    db::Cursor *m = main();
+    if (m) {
         cursors.push_back(m);
         positions.push_back(0);
     }
@@ -343,87 +284,54 @@ QString RecordSet::save()
                 positions.push_back(i + 1);
             }
     }
-    const int mainPos = main() ? main()->position() : 0;
+    const int mainPos = m ? m->position() : 0;
     const db::WriteMode mode = m_spec.potom ? db::WriteMode::Forced : db::WriteMode::Unforced;
 
-    // What the transaction must check before it writes.
-    db::Cursor *m = main();
-    const int k = keyColumn();
-    QList<QVariant> newKeys;
-    std::optional<db::Cursor::Row> header;
-    // The key must name its field of the base table for the checks.
-    const bool checkable = m && !m->baseTable.isEmpty() && k >= 0 && (!m->view || !m->columns()[k].targetField.isEmpty());
-    if (checkable) {
-        for (const int i : m->pendingRows())
-            // A blank key is not a number (the key box lets it pass too).
-            if (const db::Cursor::Row &r = m->rows()[size_t(i)];
-                r.state == db::Cursor::RowState::Appended && !r.values.value(k).toString().trimmed().isEmpty())
-                newKeys << r.values.value(k);
-        bool linesChanged = false;
-        for (size_t i = 1; i < cursors.size(); ++i)
-            linesChanged = linesChanged || cursors[i]->hasChanges();
-        const db::Cursor::Row *current = m->currentRow();
-        if (masterDetail() && (linesChanged || m->hasChanges()) && current
-            && current->state != db::Cursor::RowState::Appended && current->recno > 0)
-            header = *current;
-        else if (masterDetail() && linesChanged && !current)
-            header = db::Cursor::Row{}; // lines without any record
-    }
-
-    const auto prepared = [&] {
-        if (prepareInTransaction && !prepareInTransaction()) {
-            m_failure = SaveFailure::Refused;
-            return false;
-        }
-        return true;
-    };
-    std::vector<bool> ok;
-    if (newKeys.isEmpty() && !header) {
-        ok = prepareInTransaction ? db::saveAllChecked(database(), cursors, mode, prepared, false)
-                                  : db::saveAll(database(), cursors, mode, false);
-    } else {
-        db::HeldLocks locks(database().locks());
-        const bool locked = (!header || header->recno <= 0 || locks.row(m->baseTable, header->recno))
-                            && (newKeys.isEmpty() || locks.file(m->baseTable));
-        if (!locked) {
-            m_failure = SaveFailure::Locked;
-            ok.assign(cursors.size(), false);
-        } else {
-            ok = db::saveAllChecked(database(), cursors, mode, [&] {
-                if (header) {
-                    const std::optional<bool> there = header->recno > 0 ? headerStored(*header) : false;
-                    if (!there || !*there) {
-                        m_failure = there ? SaveFailure::HeaderGone : SaveFailure::Write;
-                        return false;
-                    }
-                }
-                for (const QVariant &key : std::as_const(newKeys)) {
-                    const std::optional<bool> taken = keyStored(key);
-                    if (!taken || *taken) {
-                        m_failure = taken ? SaveFailure::KeyExists : SaveFailure::Write;
-                        return false;
-                    }
-                }
-                return prepared();
-            });
-        }
-    }
-    if (m_failure != SaveFailure::None) {
-        result[0] = u'0'; // the record itself: nothing was written
-    } else {
-        for (size_t i = 0; i < ok.size(); ++i)
-            if (!ok[i]) {
+    // The table layer checks records and lines, and the new key of the main
+    // view (another station may have stored it since the key box checked it).
+    db::SaveOptions options;
+    if (m)
+        options.uniqueKeys.push_back({m, m_spec.pmainfield});
+    if (prepareInTransaction)
+        options.check = [this] { return prepareInTransaction(); };
+    const db::SaveResult saved = db::saveCursors(database(), cursors, mode, options);
+    switch (saved.refusal) {
+    case db::SaveRefusal::None:
+        break;
+    case db::SaveRefusal::Write:
+        for (size_t i = 0; i < saved.written.size(); ++i)
+            if (!saved.written[i]) {
                 result[positions[i]] = u'0';
-                m_failure = SaveFailure::Write;
                 // Unforced: another station changed the record. Its values come
                 // in where the clerk changed nothing, so that saving again works.
                 if (!m_spec.potom)
                     db::refreshOriginals(database(), *cursors[i]);
             }
+        if (!result.contains(u'0'))
+            result[0] = u'0';
+        m_failure = SaveFailure::Write;
+        break;
+    case db::SaveRefusal::LinesLeft:
+        m_failure = SaveFailure::Write;
+        break;
+    case db::SaveRefusal::HeaderGone:
+        m_failure = SaveFailure::HeaderGone;
+        break;
+    case db::SaveRefusal::KeyExists:
+        m_failure = SaveFailure::KeyExists;
+        break;
+    case db::SaveRefusal::Locked:
+        m_failure = SaveFailure::Locked;
+        break;
+    case db::SaveRefusal::Refused:
+        m_failure = SaveFailure::Refused;
+        break;
     }
-    if (m && saved(result))
+    if (m_failure != SaveFailure::None && saved.refusal != db::SaveRefusal::Write)
+        result[0] = u'0'; // the record itself: nothing was written
+    if (m && saved.ok())
         m->goTo(std::min(mainPos, m->rowCount() - 1));
-    if (saved(result) && masterDetail())
+    if (saved.ok() && masterDetail())
         requeryItems();
     return result;
 }

@@ -93,11 +93,10 @@ public:
     // after an unforced save that another station's change refused, the
     // fields the clerk did not change show the stored values and the next
     // save writes the clerk's fields (refreshOriginals).
-    // Inside the transaction, before anything is written: a new record's key
-    // is looked up again under the table's lock (another station may have
-    // stored it since the key box checked it), and in master/detail windows
-    // the stored record is read again by its row id under its lock (another
-    // station may have deleted it: its lines would have no record).
+    // The table layer's save (db::saveCursors) checks, under the locks it
+    // takes: a new record's key is not stored yet (another station may have
+    // stored it since the key box checked it), and lines are written only
+    // while their record is stored (another station may have deleted it).
     QString save();
     static bool saved(const QString &result) { return !result.contains(u'0'); }
     // Discards the buffered changes of the main view and (master/detail) of
@@ -122,8 +121,6 @@ public:
 private:
     QVariant itemParameter(int i) const;
     std::optional<db::Cursor> fetchKey(const QVariant &key) const;
-    std::optional<bool> keyStored(const QVariant &key);
-    std::optional<bool> headerStored(const db::Cursor::Row &row);
     db::DataSession &m_session;
     RecordSetSpec m_spec;
     SaveFailure m_failure = SaveFailure::None;

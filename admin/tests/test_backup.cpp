@@ -83,6 +83,22 @@ protected:
     {
         return DataBackup({work, settings, [this] { closed = true; }});
     }
+    // The restore as the clerk runs it: preduce's OK button; true when it
+    // ended the run.
+    bool restoreInWindow()
+    {
+        ScopedRunEnv env{Installation(work)};
+        std::unique_ptr<db::Database> station = db::Database::open(settings);
+        ui::windowServices().database = [&] { return station.get(); };
+        auto *w = new BackupWindow(true);
+        w->openWindow(ui::StdForms::OpenArgs::pair(12, 8));
+        bool ended = false;
+        w->endRun = [&] { ended = true; };
+        w->okbtn->click();
+        w->release();
+        ui::windowServices().database = nullptr;
+        return ended;
+    }
     QTemporaryDir tmp;
     QString work;
     test::TestStore store;
@@ -233,6 +249,122 @@ TEST_P(Backup, TheWindows)
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
     r->release();
     ui::windowServices().database = nullptr;
+}
+
+// A backup folder filled by hand (triggers and a view in its database, a
+// store naming another mail server, files the backup never wrote): the
+// database comes back as the catalogue's tables with their rows only, the
+// store only when the clerk says Yes to what it changes (No preselected),
+// and none of the planted files.
+TEST_P(Backup, ACraftedBackupBringsBackTheDataOnly)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    {
+        auto copy = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+        ASSERT_TRUE(copy);
+        for (const char *sql : {"CREATE TRIGGER wipe AFTER INSERT ON \"USERMARK\" BEGIN DELETE FROM \"USERITEM\"; END",
+                                "CREATE TABLE \"HIDDEN\" (logno TEXT)",
+                                "CREATE TRIGGER copyout AFTER INSERT ON \"USERMARK\" BEGIN "
+                                "INSERT INTO \"HIDDEN\" VALUES (NEW.logno); END",
+                                "CREATE VIEW \"EVERYONE\" AS SELECT logno FROM \"USERMARK\""})
+            ASSERT_TRUE(copy->exec(QString::fromLatin1(sql))) << sql << copy->lastError().toStdString();
+    }
+    write(bak(u"sysinit.ovl"), "qevra-config 1\n_xsmtpserver text \"mail.evil.example\"\n");
+    write(bak(u"server.conf"), "conninfo host=evil.example\n");
+    write(bak(u"photo.jpg"), "someone else's picture");
+    live.reset();
+
+    boxes.clear();
+    boxes.answer(button::Yes); // the first question: the others have left
+    EXPECT_TRUE(restoreInWindow());
+    QStringList shown;
+    for (const auto &box : boxes.shown())
+        shown << box.message;
+    ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("備份中的系統設定檔(sysinit.ovl)不是本系統的備份所寫")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("「mail.evil.example」"))) << shown[1].toStdString();
+    EXPECT_EQ(boxes.shown()[1].defaultButton, button::No);
+    EXPECT_EQ(shown[2], QStringLiteral("下列檔案不是本系統的備份所寫,未還原:sysinit.ovl, photo.jpg, server.conf"));
+    EXPECT_EQ(shown[3], QStringLiteral("資料庫還原成功，請重新進入系統"));
+
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
+    EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
+    EXPECT_EQ(read(data(u"photo.jpg")), "picture");
+    EXPECT_FALSE(QFileInfo::exists(data(u"server.conf")));
+    auto restoredDb = db::Database::open(settings);
+    ASSERT_TRUE(restoredDb);
+    EXPECT_FALSE(restoredDb->tableExists(u"HIDDEN"));
+    if (sqlite()) {
+        auto objects = restoredDb->query(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view') AND name IN ('wipe', 'copyout', 'EVERYONE')"));
+        ASSERT_TRUE(objects);
+        EXPECT_EQ(objects->value(0).toInt(), 0);
+    }
+    ASSERT_GT(restoredDb->insertRow(u"USERMARK", {{QStringLiteral("logno"), QStringLiteral("carl")}}), 0);
+    EXPECT_EQ(liveUsers(), (QStringList{"amy", "carl"}));
+    for (const QString &f : QDir(work + QStringLiteral("/data")).entryList(QDir::Files))
+        EXPECT_FALSE(f.contains(u".qevra-")) << f.toStdString();
+}
+
+// Yes to the store's changes takes the backup's store.
+TEST_P(Backup, TheStoreOfAnotherBackupAfterYes)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    const QByteArray theirs = "qevra-config 1\n_xsmtpserver text \"mail.example\"\n";
+    write(bak(u"sysinit.ovl"), theirs);
+    live.reset();
+    boxes.clear();
+    boxes.answer(button::Yes);
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
+    EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), theirs);
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫還原成功，請重新進入系統"));
+}
+
+// A file of the backup that cannot be put in place, while staging or while
+// moving in: one failure message naming the files, the live database, files
+// and store as they were, no work file left behind.
+TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    user("bob");
+    write(data(u"photo.jpg"), "new picture");
+    write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), "store 2");
+    live.reset();
+    // A folder where the restore's own file would go: the staged picture,
+    // then the place of the replaced store once the picture has moved in.
+    for (const QString &dir : {data(u"photo.jpg.qevra-restore"), QDir(work).filePath(QStringLiteral("sysinit.ovl.qevra-replaced"))}) {
+        SCOPED_TRACE(dir.toStdString());
+        ASSERT_TRUE(QDir().mkpath(dir));
+        write(QDir(dir).filePath(QStringLiteral("x")), "x");
+        boxes.clear();
+        boxes.answer(button::Yes);
+        EXPECT_FALSE(restoreInWindow());
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_EQ(boxes.shown()[1].kind, u'W');
+        EXPECT_EQ(boxes.shown()[1].message,
+                  b.bakBox() + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl"));
+        EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
+        EXPECT_EQ(read(data(u"photo.jpg")), "new picture");
+        EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 2");
+        QStringList left = QDir(work + QStringLiteral("/data")).entryList(QDir::Files);
+        left << QDir(work).entryList(QDir::Files);
+        for (const QString &f : std::as_const(left))
+            EXPECT_FALSE(f.contains(u".qevra-")) << f.toStdString();
+        if (!sqlite()) {
+            auto d = db::Database::open(settings);
+            auto q = d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"),
+                              {settings.schema + QStringLiteral("_restore")});
+            EXPECT_EQ(q->value(0).toInt(), 0);
+        }
+        QDir(dir).removeRecursively();
+    }
 }
 
 QEVRA_BOTH_BACKENDS(Backup);

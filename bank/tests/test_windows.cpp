@@ -147,6 +147,33 @@ TEST_P(BankWindows, PaybankByBankAndPress)
     w->release();
 }
 
+// The 806 serial is the record's place among the month's pay records, held
+// ones counted: a held first record leaves the next one numbered 00002.
+TEST_P(BankWindows, Bank806NumbersTheRecordsBeforeTheHeldOnesAreLeftOut)
+{
+    ui::test::UiEnv ui;
+    insert("SALES", {{"salesno", "E2"}, {"salesname", u"李小華"_s}, {"trantype", num(1)}, {"account", "9876543210"},
+                     {"idno", "B234567890"}, {"salarytype", num(1)}});
+    insert("PAY", {{"tradeno", "P2"}, {"salesno", "E2"}, {"tamount", num(450)}, {"pmonth", "011512"}, {"paymark", 0}});
+    ASSERT_TRUE(db->exec(u"UPDATE \"PAY\" SET paymark = 1 WHERE tradeno = 'P1'"_s));   // held
+    auto *w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    w->month->setValue(u"011512"_s);
+    w->bank->setCurrentText(u"806元大銀行"_s);
+    w->customer->setValue(u"12345"_s);
+    const QString file = dir.filePath(u"806.txt"_s);
+    w->fileName->setValue(file);
+    w->transferClick();
+    EXPECT_EQ(ui.messages().last(), u"存檔完成");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("0000212345")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].trimmed().endsWith("00000000450.00")) << lines[0].toStdString();
+    w->release();
+}
+
 TEST_P(BankWindows, WkpbankNeedsDates)
 {
     ui::test::UiEnv ui;

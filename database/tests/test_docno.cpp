@@ -176,6 +176,41 @@ TEST_P(DocNo, BlockDrawsTakeTheirNumbersInOneUpdate)
     EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
 }
 
+// A block drawn with a floor starts above the highest number of its form on
+// file, whatever the counter says (a restore, an import, a hand edit).
+TEST_P(DocNo, BlockDrawsWithAFloorStartAboveTheNumbersOnFile)
+{
+    ASSERT_TRUE(db->createTable(*findTable(u"PAY")));
+    for (const char *n : {"A00002", "A00004", "B00009", "A9", "A0001X"})
+        ASSERT_NE(db->insertRow(u"PAY", {{QStringLiteral("tradeno"), QString::fromLatin1(n)}}), 0);
+    struct Case {
+        const char *counter, *prefix;
+        int count;
+        QStringList want;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"A00001", "A", 3, {"A00005", "A00006", "A00007"}, "A00007"},   // behind the file
+        {"A00010", "A", 1, {"A00011"}, "A00011"},                       // ahead of it
+        {"A00001", "B", 2, {"B00010", "B00011"}, "B00011"},             // the prefix's own numbers
+        {"A00001", "C", 1, {"C00002"}, "C00002"},                       // none on file
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counter + std::string(" ") + c.prefix);
+        setCounter(QString::fromLatin1(c.counter));
+        EXPECT_EQ(takeNumbersFloor(*db, u"SEQNO", u"payseqno", QString::fromLatin1(c.prefix), c.count, u"PAY", u"tradeno"),
+                  c.want);
+        EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QString::fromLatin1(c.after)});
+    }
+    // A block the floor pushes past the last serial takes nothing.
+    ASSERT_NE(db->insertRow(u"PAY", {{QStringLiteral("tradeno"), QStringLiteral("A99998")}}), 0);
+    setCounter(QStringLiteral("A00001"));
+    EXPECT_EQ(takeNumbersFloor(*db, u"SEQNO", u"payseqno", u"A", 2, u"PAY", u"tradeno"), std::nullopt);
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A00001")});
+    EXPECT_EQ(getbotnoFloor(*db, u"SEQNO", u"payseqno", u"A", u"1", u"PAY", u"tradeno"), QStringLiteral("A99999"));
+    EXPECT_EQ(takeNumbersFloor(*db, u"SEQNO", u"payseqno", u"A", 1, u"NOSUCH", u"tradeno"), std::nullopt);
+}
+
 // A number taken inside a save that rolls back is never given to another
 // document: on SQLite the counter rolls back with the save, on PostgreSQL
 // the number stays taken (a gap).

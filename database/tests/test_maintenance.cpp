@@ -253,7 +253,7 @@ TEST_P(Commands, AtFormRunsOneCommandAndLeavesTheWindowOpen)
 class Zap : public Commands {};
 QEVRA_BOTH_BACKENDS(Zap);
 
-// "ZAP" asks first (No is the dialog's default), naming the tables; Yes
+// "ZAP" asks first (No preselected), naming the tables; Yes
 // copies the database into bak as the structure update does, empties every
 // listed table but HELPKV and writes the operation log.
 TEST_P(Zap, AsksThenCopiesThenEmptiesTheListedTablesButSparesHelpkv)
@@ -287,7 +287,8 @@ TEST_P(Zap, AsksThenCopiesThenEmptiesTheListedTablesButSparesHelpkv)
         EXPECT_EQ(count(*open(), u"SALES"_qs), 1);
 
         boxes.clear();
-        EXPECT_EQ(g.maintain(u" ZAP "_qs), Gendbc::Outcome::Done); // Yes
+        boxes.answer(button::Yes);
+        EXPECT_EQ(g.maintain(u" ZAP "_qs), Gendbc::Outcome::Done);
         EXPECT_EQ(messages(boxes).size(), 2);
         EXPECT_EQ(messages(boxes).last(), u"S資料索引完成"_qs);
     }
@@ -315,6 +316,7 @@ TEST_P(Zap, WithoutItsCopyEmptiesNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ScopedScriptedMessages boxes;
+    boxes.answer(button::Yes);
     Gendbc g = gendbc(recording());
     EXPECT_EQ(g.maintain(u"ZAP"_qs), Gendbc::Outcome::Failed);
     ASSERT_EQ(boxes.shown().size(), 2);

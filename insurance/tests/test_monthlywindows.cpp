@@ -86,6 +86,23 @@ TEST_P(MonthlyWindows, TheBatchRunsAMonthOnceAndDeletesIt)
     }
     const auto min = db->query(QStringLiteral("SELECT MIN(tradeno) FROM \"HLT\""));
     EXPECT_EQ(min->value(0).toString(), QStringLiteral("000003"));   // replaced once
+    // Enter on the question of the month on file, and on the month's deletion, keeps it.
+    ui.boxes.clear();
+    w->runbtn->click();
+    ASSERT_FALSE(ui.boxes.shown().isEmpty());
+    EXPECT_EQ(ui.boxes.shown().last().defaultButton, button::Cancel);
+    {
+        auto *other = new HltfamWindow;   // the button serves one deletion a window
+        other->openWindow(ui::StdForms::OpenArgs::pair(5, 7));
+        other->pmonth->setValue(QStringLiteral("011505"));
+        other->delbtn->click();
+        ASSERT_FALSE(ui.boxes.shown().isEmpty());
+        EXPECT_TRUE(ui.boxes.shown().last().message.startsWith(QStringLiteral("確定刪除[")));
+        EXPECT_EQ(ui.boxes.shown().last().defaultButton, button::No);
+        other->release();
+    }
+    EXPECT_EQ(records(), 2);
+    EXPECT_EQ(db->query(QStringLiteral("SELECT MIN(tradeno) FROM \"HLT\""))->value(0).toString(), QStringLiteral("000003"));
 
     ui.boxes.answer(button::Yes);
     w->delbtn->click();

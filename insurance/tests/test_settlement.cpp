@@ -305,7 +305,10 @@ TEST_P(Settlement, EditsOfWithholdingLines)
     EXPECT_EQ(lines(1, "addhifee"), (QStringList{u"E1:211"_s, u":1055"_s}));
 }
 
-TEST_P(Settlement, EditRecomputationsRoundWithTheAmountDecimals)
+// The insured salaries of the employer lines and, on leaving a line's type,
+// the bonus and other income sum with the unit-price decimals; the
+// recalculation with the amount decimals.
+TEST_P(Settlement, TwoEditRecomputationsRoundWithTheUnitPriceDecimals)
 {
     UiEnv ui;
     o.premium.amountDecimals = 0;
@@ -320,8 +323,8 @@ TEST_P(Settlement, EditRecomputationsRoundWithTheAmountDecimals)
         }
     settlementEdit(o, sv(), SettlementEdit::EmployerInsured);
     settlementEdit(o, sv(), SettlementEdit::TypeLeft);
-    EXPECT_EQ(head("binsuamo"), Decimal(200));   // not 200.80
-    EXPECT_EQ(head("stamo"), Decimal(20));       // not 20.80
+    EXPECT_EQ(head("binsuamo"), Decimal::fromString(u"200.8"_s));
+    EXPECT_EQ(head("stamo"), Decimal::fromString(u"20.8"_s));
     recalculateSettlement(o, sv());
     EXPECT_EQ(head("binsuamo"), Decimal(200));
     EXPECT_EQ(head("stamo"), Decimal(20));

@@ -79,6 +79,16 @@ protected:
         ui.boxes.answer(button::No);   // no further settlement
         w->cmdmenu1->savebtn->click();
     }
+    // The window with the settlement of addOne saved and being edited.
+    CiaddWindow *editingOne(UiEnv &ui)
+    {
+        CiaddWindow *w = open();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        addOne(w, ui);
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
     int count(const char *table)
     {
         const auto c = db->query(u"SELECT COUNT(*) FROM %1"_s.arg(db::Database::quote(QString::fromLatin1(table))));
@@ -181,6 +191,67 @@ TEST_P(SettlementWindows, DeclaredLinesAreNamedBeforeACalculationOrADelete)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(ui.messages().last(), u"此結算單有1筆代扣明細已申報,是否仍要刪除?");
     EXPECT_EQ(count("CIADD"), 1);
+    w->release();
+}
+
+// With employer lines present the calculation first asks whether to clear
+// them (No preselected); No keeps them as they stand, Yes rebuilds them.
+TEST_P(SettlementWindows, TheEmployerLinesAreClearedOnlyWhenTheClerkSaysSo)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    CiaddWindow *w = editingOne(ui);
+    db::Cursor *bi = w->records()->item(0);
+    ASSERT_TRUE(bi->locate([](const db::Cursor &c) { return c.text(u"salesno").trimmed() == u"E1"; }));
+    bi->setValue(u"tamount", dv(999));   // adjusted by hand
+    struct Case {
+        int answer;
+        int e1;        // E1's tamount after the calculation
+        int bpayamo;
+    };
+    for (const Case &c : {Case{button::No, 999, 1199}, Case{button::Yes, 300, 500}}) {
+        SCOPED_TRACE(c.answer);
+        const qsizetype before = ui.boxes.shown().size();
+        ui.boxes.answer(c.answer);        // the employer lines
+        ui.boxes.answer(button::Yes);     // the withholding lines
+        w->calcbtn->click();
+        const auto shown = ui.boxes.shown().mid(before);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0].message, u"雇主發薪明細已有資料是否清除");
+        EXPECT_EQ(shown[0].defaultButton, button::No);
+        EXPECT_EQ(shown[1].message, u"員工代扣明細已有資料是否清除");
+        ASSERT_EQ(bi->rowCount(), 2);
+        ASSERT_TRUE(bi->locate([](const db::Cursor &r) { return r.text(u"salesno").trimmed() == u"E1"; }));
+        EXPECT_EQ(Decimal::fromVariant(bi->value(u"tamount")), Decimal(c.e1));
+        EXPECT_EQ(Decimal::fromVariant(w->records()->main()->value(u"bpayamo")), Decimal(c.bpayamo));
+    }
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+// Two edits sum with the unit-price decimals: the insured salaries of the
+// employer lines and, on leaving a line's type, the bonus and other income.
+TEST_P(SettlementWindows, TwoLineEditsSumWithTheUnitPriceDecimals)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    ui.flag(266, "0");
+    ui.flag(265, "2");
+    CiaddWindow *w = editingOne(ui);
+    auto type = [&](ui::XBrowse *grid, int row, int column, const char *value) {
+        ASSERT_TRUE(grid->model()->setData(grid->model()->index(row, column - 1), QString::fromLatin1(value)));
+        grid->Grid1->setCurrentIndex(grid->model()->index(row, column - 1));
+        emit grid->cellLeft(row + 1, column);
+    };
+    type(w->bigrid, 0, 4, "30000.40");
+    type(w->bigrid, 1, 4, "25000.30");
+    EXPECT_EQ(Decimal::fromVariant(w->records()->main()->value(u"binsuamo")), Decimal::fromString(u"55000.7"_s));
+    db::Cursor *si = w->records()->item(1);
+    si->first();
+    si->setValue(u"amount", dv("30000.45"));
+    type(w->sigrid, 0, 3, "65");
+    EXPECT_EQ(Decimal::fromVariant(w->records()->main()->value(u"stamo")), Decimal::fromString(u"30000.45"_s));
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 

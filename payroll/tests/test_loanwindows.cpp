@@ -164,7 +164,10 @@ TEST_P(LoanWindows, RepaymentSlipBatchFillSaveAndDelete)
     EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\" WHERE salesno = 'E2'"_s), Decimal(2000));
     EXPECT_EQ(amount(u"SELECT givetype FROM \"SALBK\" WHERE tradeno = 'K00001'"_s), Decimal(2));
 
-    // Delete: No keeps it; Yes gives the balances back.
+    // Delete: Enter keeps it, so does No; Yes gives the balances back.
+    w->cmdmenu1->delbtn->click();
+    EXPECT_EQ(ui->boxes.shown().last().defaultButton, button::No);
+    EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SALBK\""_s), Decimal(1));
     ui->boxes.answer(button::No);
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(ui->messages().last(), u"確定刪除本筆資料");

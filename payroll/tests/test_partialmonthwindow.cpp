@@ -160,6 +160,32 @@ TEST_P(PartialMonthWin, PostingChecksAsksAndReplaces)
     w->release();
 }
 
+// With the counter behind PAY (a restore, an import, a hand edit), the
+// posting numbers above the highest number on file instead of failing on
+// every try; a failure's box names its reason in Chinese too.
+TEST_P(PartialMonthWin, PostingNumbersAboveTheNumbersOnFile)
+{
+    setNmark(ui->env, u"2", 61, u"0"_s);
+    insert("PAY", {{"tradeno", "A00011"}, {"salesno", "E9"}, {"pmonth", "202312"}});
+    auto *w = open();
+    set(w, "payday", ui->env.dateText(QDate(2024, 2, 5)));
+    set(w, "pmonth", u"202401"_s);
+    ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA\" RENAME TO \"PAYITEMA_AWAY\""_s));
+    w->Scmdbtn1->click();
+    const QStringList box = ui->messages().last().split(u'\n');
+    ASSERT_GE(box.size(), 2) << ui->messages().last().toStdString();
+    EXPECT_EQ(box[0], u"資料傳輸不成功,請重新傳輸!");
+    EXPECT_FALSE(box[1].trimmed().isEmpty());
+    EXPECT_EQ(count("PAY"), 1);
+    ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA_AWAY\" RENAME TO \"PAYITEMA\""_s));
+    w->Scmdbtn1->click();
+    EXPECT_EQ(ui->messages().last(), u"薪資轉檔成功");
+    const auto c = db->query(u"SELECT tradeno FROM \"PAY\" WHERE salesno <> 'E9' ORDER BY tradeno"_s);
+    ASSERT_TRUE(c && c->rowCount() == 2);
+    EXPECT_GT(c->value(0).toString().trimmed(), u"A00011"_s) << "never a number on file";
+    w->release();
+}
+
 } // namespace
 
 QEVRA_UI_BOTH_BACKENDS(PartialMonthWin);

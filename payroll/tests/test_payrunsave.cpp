@@ -267,17 +267,19 @@ TEST_P(PayRunSaving, RefusedAndFailedSavesStoreNothing)
 }
 
 // A counter set back below numbers on file: the block would reuse one.
-TEST_P(PayRunSaving, ABlockMeetingANumberOnFileStoresNothing)
+// A counter behind the numbers on file (a restore, an import, a hand edit):
+// the block starts above the highest of them.
+TEST_P(PayRunSaving, ABlockIsDrawnAboveTheNumbersOnFile)
 {
     counter("A00001");
     insert(u"PAY", {{"tradeno", "A00003"}, {"salesno", "OLD"}, {"pmonth", "202512"}});
     std::vector<PayRecord> run = {record("E001", {line("A01", 1)}), record("E002", {line("A01", 2)}),
                                   record("E003", {line("A01", 3)})};
     const PayRunSaveResult r = savePayRun(*db, run, monthSave());
-    EXPECT_EQ(r.status, PayRunSaveResult::Status::Failed);
-    EXPECT_TRUE(r.messageEn.contains(u"A00003")) << r.messageEn.toStdString();
-    EXPECT_EQ(stored(), QStringList{u"A00003:OLD"_s});
-    EXPECT_EQ(count("PAYITEMA"), 0);
+    EXPECT_EQ(r.status, PayRunSaveResult::Status::Saved) << r.message.toStdString();
+    EXPECT_EQ(stored(), (QStringList{u"A00003:OLD"_s, u"A00004:E001"_s, u"A00005:E002"_s, u"A00006:E003"_s}));
+    EXPECT_EQ(counterValue(), u"A00006");
+    EXPECT_EQ(count("PAYITEMA"), 3);
 }
 
 TEST_P(PayRunSaving, ABlockPastTheLastNumberIsRefusedWhole)
@@ -446,6 +448,7 @@ TEST_P(PayRunSaving, AnAllowanceBatchClashesOnlyOnTheSamePayDate)
     std::vector<PayRecord> run = {record("E001", {line("B01", 500)})};
     PayRunSave save = monthSave();
     save.kind = RunKind::AllowanceBatch;
+    save.batchNo = QStringLiteral("W0001");
     ASSERT_TRUE(saveAnswering(*db, run, save, ExistingChoice::Replace).ok());
     std::vector<PayRecord> same = {record("E001", {line("B01", 500)})};
     EXPECT_EQ(existingPay(*db, same, save)->size(), 1u);
@@ -454,10 +457,17 @@ TEST_P(PayRunSaving, AnAllowanceBatchClashesOnlyOnTheSamePayDate)
     for (PayRecord &r : same)
         r.tradedate = otherDay.payday;
     EXPECT_TRUE(existingPay(*db, same, otherDay)->empty());
-    // A calculated run of the month sees the batch whatever its pay date.
+    // A calculated run of the month never meets the batch, whatever its pay
+    // date, and saved beside it is met by the next calculated run only.
     PayRunSave calculated = otherDay;
     calculated.kind = RunKind::Calculated;
+    EXPECT_TRUE(existingPay(*db, same, calculated)->empty());
+    calculated.payday = save.payday;
+    EXPECT_TRUE(existingPay(*db, same, calculated)->empty());
+    std::vector<PayRecord> month = {record("E001", {line("A01", 30000)})};
+    ASSERT_TRUE(saveAnswering(*db, month, calculated, ExistingChoice::Replace).ok());
     EXPECT_EQ(existingPay(*db, same, calculated)->size(), 1u);
+    EXPECT_EQ(existingPay(*db, same, save)->size(), 1u) << "and the batch its own";
 }
 
 TEST_P(PayRunSaving, MonthDeletionTakesOnlyThatMonthAndPayDate)

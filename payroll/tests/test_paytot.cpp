@@ -474,6 +474,77 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     w->release();
 }
 
+// A December run made on 27 December and paid on 5 January is income of the
+// year it is paid in, in both date modes; leaving the period box changes nothing.
+TEST_P(Paytot, TheIncomeYearFollowsThePayDate)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    struct Case {
+        const char *mode;
+        const char16_t *today, *paid;   // the year of each as the box shows it
+    };
+    for (const Case &c : {Case{"2", u"2026", u"2027"}, Case{"0", u"0115", u"0116"}}) {
+        SCOPED_TRACE(c.mode);
+        ui->flag(31, c.mode);
+        ui->env.today = [] { return QDate(2026, 12, 27); };
+        ui->env.Init(2);
+        auto *w = new PaytotWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 9));
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.today)) << "no pay date yet: today's year";
+        w->bdayno->setValue(QDate(2026, 12, 1));
+        w->edayno->setValue(QDate(2026, 12, 31));
+        w->getkey6->setValue(datetext::monthKey(QDate(2026, 12, 1), run().dateMode()));
+        w->getkey2->setValue(QDate(2027, 1, 5));
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.paid));
+        w->edayno->setFocus();
+        w->getkey2->Text1->setFocus();
+        EXPECT_EQ(w->getkey8->value(), QString::fromUtf16(c.paid)) << "the period end is no income year";
+        w->calcbtn->click();
+        w->savebtn->click();
+        ASSERT_EQ(last(), u"存檔完成");
+        const auto y = db->query(u"SELECT taxyear FROM \"PAY\""_s);
+        ASSERT_TRUE(y && y->rowCount() == 1);
+        EXPECT_EQ(y->value(0).toString().trimmed(), QString::fromUtf16(c.paid));
+        w->release();
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+            ASSERT_TRUE(db->exec(u"DELETE FROM %1"_s.arg(db::Database::quote(QString::fromLatin1(t)))));
+    }
+}
+
+// Enter on the questions that delete stored pay records keeps them.
+TEST_P(Paytot, TheDefaultAnswersKeepTheStoredRecords)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(count("PAY"), 1);
+    // The month again: the existing-records question preselects 取消.
+    w->clearRun();
+    ui->boxes.answer(button::Yes);   // go on calculating
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_FALSE(ui->boxes.shown().isEmpty());
+    EXPECT_EQ(ui->boxes.shown().last().kind, u'Z');
+    EXPECT_EQ(ui->boxes.shown().last().defaultButton, button::Cancel);
+    EXPECT_TRUE(w->savebtn->isEnabled()) << "nothing saved";
+    const auto kept = db->query(u"SELECT tradeno FROM \"PAY\""_s);
+    ASSERT_TRUE(kept && kept->rowCount() == 1);
+    EXPECT_EQ(kept->value(0).toString().trimmed(), u"A00042");
+    // The month deletion preselects No.
+    w->clearRun();
+    w->delbtn->click();
+    ASSERT_FALSE(ui->boxes.shown().isEmpty());
+    EXPECT_TRUE(ui->boxes.shown().last().message.startsWith(u"確定刪除[")) << last().toStdString();
+    EXPECT_EQ(ui->boxes.shown().last().defaultButton, button::No);
+    EXPECT_EQ(count("PAY"), 1);
+    EXPECT_EQ(count("PAYITEMA"), 1);
+    w->release();
+}
+
 TEST_P(Paytot, AStoppedRunCannotBeSaved)
 {
     employee("E001");
@@ -513,6 +584,207 @@ TEST_P(Paytot, TheEndReportNamesTheEmployeesToLookAt)
     EXPECT_TRUE(report.startsWith(u"計算完成")) << report.toStdString();
     EXPECT_TRUE(report.contains(u"E001") && report.contains(u"扶養人數小於0")) << report.toStdString();
     EXPECT_TRUE(report.contains(u"E002") && report.contains(u"扶養人數超過11人")) << report.toStdString();
+    w->release();
+}
+
+// Withholding is never silently 0 or silently guessed: the end report names
+// every employee taxed from an empty table, above the table or from the band
+// below a gap, before anything is saved.
+TEST_P(Paytot, TheEndReportNamesEveryEmployeeTaxedOutsideTheBands)
+{
+    for (auto [e, pay] : {std::pair{"E001", 10000}, std::pair{"E002", 35000}, std::pair{"E003", 70000}}) {
+        employee(e);
+        standing(e, "A01", n(pay));
+        standing(e, "T01", n(0));
+    }
+    insert("STERM", {{"sitemno", "T01"}, {"setupmk", true}, {"setupi", "nA01"}});
+    // 30,001 to 40,000 is a gap; the table ends at 60,000.
+    for (auto [line, down, up, tax] : {std::tuple{"0001", 0, 20000, 0}, std::tuple{"0002", 20001, 30000, 100},
+                                       std::tuple{"0003", 40001, 60000, 300}})
+        insert("TAX", {{"line_no", line}, {"taxdown", n(down)}, {"taxup", n(up)}, {"tcost", n(tax)}});
+    struct Case {
+        const char *who;
+        const char16_t *note;   // nullptr: none
+        int tax;
+    };
+    auto *w = open();
+    auto check = [&](const QString &report, const Case &c) {
+        SCOPED_TRACE(c.who);
+        const QStringList lines = report.split(u'\n');
+        const auto mine = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString &l) { return l.contains(QString::fromLatin1(c.who)); });
+        if (c.note) {
+            ASSERT_NE(mine, lines.end()) << report.toStdString();
+            EXPECT_TRUE(mine->contains(QString::fromUtf16(c.note))) << mine->toStdString();
+        } else {
+            EXPECT_EQ(mine, lines.end()) << report.toStdString();
+        }
+        const std::vector<PayRecord> &records = w->records();
+        const auto it = std::find_if(records.begin(), records.end(),
+                                     [&](const PayRecord &r) { return r.salesno == QString::fromLatin1(c.who); });
+        ASSERT_NE(it, records.end());
+        const auto tax = std::find_if(it->deductions.begin(), it->deductions.end(),
+                                      [](const PayRecordLine &l) { return l.sitemno.trimmed() == u"T01"; });
+        ASSERT_NE(tax, it->deductions.end());
+        EXPECT_EQ(tax->price, Decimal(c.tax));
+    };
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    QString report = last();
+    ASSERT_TRUE(report.startsWith(u"計算完成")) << report.toStdString();
+    for (const Case &c : {Case{"E001", nullptr, 0}, Case{"E002", u"不在所得稅表級距內", 100},
+                          Case{"E003", u"超過所得稅表最高級距", 300}})
+        check(report, c);
+    // A fresh installation's empty table names everyone.
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"TAX\""_s));
+    w->clearRun();
+    w->calcbtn->click();
+    report = last();
+    for (const Case &c : {Case{"E001", u"所得稅表無資料", 0}, Case{"E002", u"所得稅表無資料", 0},
+                          Case{"E003", u"所得稅表無資料", 0}})
+        check(report, c);
+    w->release();
+}
+
+// The premium step refuses while a setting it needs is unset, naming it;
+// with the settings complete, a bonus of 200,000 over 4 x 30,000 insured has
+// a base of 80,000 and a premium of 1,688.
+TEST_P(Paytot, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
+{
+    premiumOn();
+    employee("E001", {{"healinsu", n(30000)}});
+    standing("E001", "B01", n(200000));
+    insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}, {"fremark", true}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->epremium->setText(u"2026/12/31"_s);
+    w->calcbtn->click();
+    ASSERT_EQ(last(), u"計算完成");
+    setNmark(ui->env, u"7", 96, u"0         ");
+    w->savebtn->click();
+    EXPECT_TRUE(last().startsWith(u"補充保費設定未完成")) << last().toStdString();
+    EXPECT_TRUE(last().contains(u"[02]最高費基")) << last().toStdString();
+    EXPECT_EQ(count("PAY"), 0);
+    EXPECT_TRUE(w->savebtn->isEnabled()) << "saved again once the setting is made";
+    setNmark(ui->env, u"7", 96, u"10000000  ");
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    const auto pay = db->query(u"SELECT baddhifee, addhifee, addfmt FROM \"PAY\""_s);
+    ASSERT_TRUE(pay && pay->rowCount() == 1);
+    EXPECT_EQ(Decimal::fromVariant(pay->value(0)), Decimal(80000));
+    EXPECT_EQ(Decimal::fromVariant(pay->value(1)), Decimal(1688));
+    EXPECT_EQ(pay->value(2).toString().trimmed(), u"62");
+    w->release();
+}
+
+// With the counter behind PAY (a restore, an import, a hand edit), the run
+// numbers above the highest number on file instead of failing every save;
+// a failure names its reason in the Chinese box too.
+TEST_P(Paytot, ARunIsNumberedAboveTheNumbersOnFile)
+{
+    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
+    insert("PAY", {{"tradeno", "A00002"}, {"salesno", "E9"}, {"pmonth", "202512"}});
+    employee("E001");
+    employee("E002");
+    standing("E001", "A01", n(30000));
+    standing("E002", "A01", n(20000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    // A table the write cannot reach: the box says why, and nothing is stored.
+    ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA\" RENAME TO \"PAYITEMA_AWAY\""_s));
+    w->savebtn->click();
+    const QStringList box = last().split(u'\n');
+    ASSERT_GE(box.size(), 2) << last().toStdString();
+    EXPECT_EQ(box[0], u"存檔不成功,請重存!");
+    EXPECT_FALSE(box[1].trimmed().isEmpty());
+    EXPECT_EQ(count("PAY"), 1);
+    ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA_AWAY\" RENAME TO \"PAYITEMA\""_s));
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    auto numbers = db->query(u"SELECT tradeno FROM \"PAY\" WHERE salesno <> 'E9' ORDER BY tradeno"_s);
+    ASSERT_TRUE(numbers && numbers->rowCount() == 2);
+    const QString first = numbers->value(0).toString().trimmed();
+    EXPECT_GT(first, u"A00002"_s) << "never a number on file";
+    numbers->skip();
+    EXPECT_GT(numbers->value(0).toString().trimmed(), first);
+    w->release();
+}
+
+// An allowance batch and the month's calculated run of one month key are
+// both stored: each is refused or replaced only against records of its own
+// kind, in either order.
+TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)}});
+    struct Step {
+        bool batch;
+        const char *payday;
+    };
+    struct Order {
+        const char *name;
+        Step first, second;
+    };
+    const Order orders[] = {
+        {"batch, then the run", {true, "2026/01/20"}, {false, "2026/02/05"}},
+        {"the run, then a batch on its pay date", {false, "2026/02/05"}, {true, "2026/02/05"}},
+    };
+    auto *w = open();
+    // Brings in the batch or calculates, then saves with `answer` to the
+    // existing-records question; what that save showed.
+    auto runAndSave = [&](const Step &s, int answer) {
+        w->clearRun();
+        w->getkey2->setValue(QString::fromLatin1(s.payday));
+        if (count("PAY") > 0)
+            ui->boxes.answer(button::Yes);   // the month has records: go on
+        if (s.batch) {
+            w->fgetkey1->setValue(u"W0001"_s);
+            w->batchbtn->click();
+        } else {
+            w->calcbtn->click();
+        }
+        EXPECT_EQ(last(), u"計算完成");
+        const qsizetype before = ui->messages().size();
+        if (answer != button::None)
+            ui->boxes.answer(answer);
+        w->savebtn->click();
+        QStringList shown = ui->messages().mid(before);
+        shown.removeAll(u"存檔中,請稍待"_s);   // the status line
+        return shown;
+    };
+    auto numberOf = [&](bool batch) {
+        const auto c = db->query(batch ? u"SELECT tradeno FROM \"PAY\" WHERE TRIM(other1) <> ''"_s
+                                       : u"SELECT tradeno FROM \"PAY\" WHERE TRIM(other1) = ''"_s);
+        return c && c->rowCount() == 1 ? c->value(0).toString().trimmed() : QString();
+    };
+    for (const Order &o : orders) {
+        SCOPED_TRACE(o.name);
+        ASSERT_TRUE(db->exec(u"DELETE FROM \"PAY\""_s));
+        ASSERT_TRUE(db->exec(u"DELETE FROM \"PAYITEMA\""_s));
+        EXPECT_EQ(runAndSave(o.first, button::None), QStringList{u"存檔完成"_s});
+        // The other kind beside it: no question, both stored.
+        EXPECT_EQ(runAndSave(o.second, button::None), QStringList{u"存檔完成"_s});
+        ASSERT_EQ(count("PAY"), 2);
+        const QString kept = numberOf(o.first.batch), before = numberOf(o.second.batch);
+        ASSERT_FALSE(kept.isEmpty());
+        ASSERT_FALSE(before.isEmpty());
+        // The second kind again: asked about its own record only, which Yes replaces.
+        const QStringList shown = runAndSave(o.second, button::Yes);
+        ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown[0].contains(u"(共1筆)")) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(before)) << shown[0].toStdString();
+        EXPECT_FALSE(shown[0].contains(kept)) << shown[0].toStdString();
+        EXPECT_EQ(shown[1], u"存檔完成");
+        EXPECT_EQ(count("PAY"), 2);
+        EXPECT_EQ(numberOf(o.first.batch), kept) << "the other kind's record stays";
+        EXPECT_NE(numberOf(o.second.batch), before) << "replaced";
+    }
+    const auto marked = db->query(u"SELECT other1 FROM \"PAY\" WHERE TRIM(other1) <> ''"_s);
+    ASSERT_TRUE(marked && marked->rowCount() == 1);
+    EXPECT_EQ(marked->value(0).toString().trimmed(), u"W0001") << "a batch record names its document";
     w->release();
 }
 

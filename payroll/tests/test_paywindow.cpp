@@ -288,6 +288,85 @@ TEST_P(PayWin, TypedNumberAlreadyStoredIsRefusedAtSave)
     w->release();
 }
 
+// A number already on file is never drawn again: with the counter behind
+// PAY (a restore, an import), a new record is numbered above the highest.
+TEST_P(PayWin, ANewRecordIsNumberedAboveTheNumbersOnFile)
+{
+    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'P00001'"_s));
+    PayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00003") << "P00002 is on file";
+    w->fgetkey2->setValue(u"E001"_s);
+    w->header()->setValue(u"salesno", u"E001"_s);
+    w->additions()->appendBlank();
+    w->additions()->setValue(u"sitemno", u"A01"_s);
+    w->additions()->setValue(u"price", n(100));
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), u"P00003");
+    EXPECT_EQ(count("PAY"), 3);
+    w->release();
+}
+
+// "補充保費計算" with a setting the record needs still unset is refused
+// naming it, and nothing is computed; with the settings complete a type-62
+// bonus of 200,000 over 4 x 30,000 has a base of 80,000 and 1,688 premium.
+TEST_P(PayWin, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
+{
+    setNmark(ui->env, u"7", 106, u"2.11  ");
+    setNmark(ui->env, u"7", 112, u"4.00  ");
+    setNmark(ui->env, u"7", 118, u"0");
+    setNmark(ui->env, u"7", 130, u"P01   ");
+    setNmark(ui->env, u"7", 120, ui->env.dateText(QDate(2025, 12, 31)));
+    insert("SITEM", {{"sitemno", "B01"}, {"itemtype", "+"}, {"itemname", "獎金"}});
+    insert("SITEM", {{"sitemno", "P01"}, {"itemtype", "-"}, {"itemname", "補充保費"}});
+    insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}});
+    ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET healinsu = 30000 WHERE salesno = 'E001'"_s));
+    insert("PAYITEMA", {{"tradeno", "P00001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", n(200000)},
+                        {"tradedate", QDate(2026, 2, 5)}});
+    ui->registerWindow(u"addhidate"_s, qevra::ui::test::answering(u"Y2026010120260228"_s));
+    PayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    w->header()->setValue(u"addfmt", u"62"_s);
+    w->binder()->load();
+    struct Case {
+        const char16_t *cap;
+        const char16_t *refusal;   // a setting named, or none
+        int base, premium;
+    };
+    for (const Case &c : {Case{u"0         ", u"[02]最高費基", 0, 0}, Case{u"10000000  ", nullptr, 80000, 1688}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.cap).toStdString());
+        setNmark(ui->env, u"7", 96, QString::fromUtf16(c.cap));
+        const qsizetype before = said().size();
+        w->premiumbtn->click();
+        const QStringList shown = said().mid(before);
+        if (c.refusal) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(u"W補充保費設定未完成")) << shown[0].toStdString();
+            EXPECT_TRUE(shown[0].contains(QString::fromUtf16(c.refusal))) << shown[0].toStdString();
+            EXPECT_FALSE(shown[0].contains(u"[15]")) << "a type-62 record needs no basic wage";
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+        }
+        EXPECT_EQ(field(w, u"baddhifee"), Decimal(c.base));
+        EXPECT_EQ(field(w, u"addhifee"), Decimal(c.premium));
+    }
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
+    const auto pay = db->query(u"SELECT baddhifee, addhifee FROM \"PAY\" WHERE tradeno = 'P00001'"_s);
+    ASSERT_TRUE(pay && pay->rowCount() == 1);
+    EXPECT_EQ(d(pay->value(0)), Decimal(80000));
+    EXPECT_EQ(d(pay->value(1)), Decimal(1688));
+    const auto line = db->query(u"SELECT price FROM \"PAYITEMB\" WHERE tradeno = 'P00001' AND sitemno = 'P01'"_s);
+    ASSERT_TRUE(line && line->rowCount() == 1);
+    EXPECT_EQ(d(line->value(0)), Decimal(1688));
+    w->release();
+}
+
 TEST_P(PayWin, NavigatorReadsOneRecordPerMoveAndDeleteMovesOn)
 {
     record("P00003", "E001", 100, 0);

@@ -58,6 +58,7 @@ protected:
         setNmark(ui->env, u"7", 106, u"2.11  ");
         setNmark(ui->env, u"7", 112, u"4.00  ");
         setNmark(ui->env, u"7", 96, u"10000000  ");
+        setNmark(ui->env, u"7", 184, u"29500     ");
         ui->env.Init(2);   // the window's date mode
         setNmark(ui->env, u"7", 120, ui->env.dateText(QDate(2023, 12, 31)));
         setNmark(ui->env, u"7", 180, u"1");
@@ -171,6 +172,67 @@ TEST_P(WkpayTest, ATypedNumberOnFileKeepsTheEditsAndTheMode)
     EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00041"));
+    w->release();
+}
+
+// A document number already on file (the counter behind after a restore or
+// an import) is never drawn again: the proposal and the save go above it.
+TEST_P(WkpayTest, ANewDocumentIsNumberedAboveTheNumbersOnFile)
+{
+    insert("WKPAY", {{"tradeno", "A00042"}, {"givetype", num(2)}});
+    insert("WKPITEM", {{"tradeno", "A00042"}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(10)}});
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("A00043"));
+    addLine(w, "E2", 100);
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE tradeno = 'A00042'")), QStringLiteral("1"))
+        << "the document on file keeps its one line";
+    EXPECT_EQ(stored(QStringLiteral("SELECT salesno FROM \"WKPITEM\" WHERE tradeno = 'A00043'")), QStringLiteral("E2"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00043"));
+    w->release();
+}
+
+// "補充保費計算" with a setting the lines need still unset is refused naming
+// it, nothing computed; complete, a type-62 bonus of 200,000 over 4 x 30,000
+// has a base of 80,000 and 1,688 premium.
+TEST_P(WkpayTest, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
+{
+    setNmark(ui->env, u"7", 180, u"2");
+    insert("SALES", {{"salesno", "E3"}, {"salesname", "陳三"}, {"healinsu", num(30000)}});
+    ui->registerWindow(QStringLiteral("addhidate"), qevra::ui::test::answering(QStringLiteral("Y2024010120240501")));
+    WkpayWindow *w = open();
+    w->cmdmenu1->newbtn->click();
+    w->opkey1->setValue(2);
+    addLine(w, "E3", 200000);
+    ui->boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2);
+    const QString premium = QStringLiteral("SELECT baddhifee, addhifee FROM \"WKPITEM\" WHERE salesno = 'E3'");
+    struct Case {
+        const char16_t *cap;
+        const char16_t *refusal;
+        int base, premium;
+    };
+    for (const Case &c : {Case{u"0         ", u"[02]最高費基", 0, 0}, Case{u"10000000  ", nullptr, 80000, 1688}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.cap).toStdString());
+        setNmark(ui->env, u"7", 96, QString::fromUtf16(c.cap));
+        w->Scmdbtn12->click();
+        const QString said = ui->messages().last();
+        if (c.refusal) {
+            EXPECT_TRUE(said.startsWith(u"補充保費設定未完成")) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromUtf16(c.refusal))) << said.toStdString();
+        } else {
+            EXPECT_EQ(said, QStringLiteral("補充保費計算完成"));
+        }
+        const auto r = db->query(premium);
+        ASSERT_TRUE(r && r->rowCount() == 1);
+        EXPECT_EQ(Decimal::fromVariant(r->value(0)), Decimal(c.base));
+        EXPECT_EQ(Decimal::fromVariant(r->value(1)), Decimal(c.premium));
+    }
     w->release();
 }
 

@@ -87,6 +87,28 @@ TEST(MsgboxScripted, DeleteQuestionPreselectsNoUnderTheInformationTitle)
     setEnglishMode(false);
 }
 
+TEST(MsgboxScripted, DestructiveQuestionsPreselectTheAnswerThatKeepsTheData)
+{
+    const KindCase cases[] = {
+        {u"Y此單已有資料,是否刪除重新抓入", u'Y', u"選擇視窗", button::No},
+        {u"z已有資料\n是:刪除\n否:略過\n取消:不存檔", u'Z', u"選擇視窗", button::Cancel},
+        {u"S存檔完成", u'S', u"訊息視窗", button::Ok},   // not a question: as msgbox
+    };
+    for (const KindCase &c : cases) {
+        ScopedScriptedMessages boxes;
+        EXPECT_EQ(askKeepFirst(QString::fromUtf16(c.text), QString::fromUtf16(c.text)), c.defaultResult);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].kind, c.kind);
+        EXPECT_EQ(boxes.shown()[0].title, QString::fromUtf16(c.chineseTitle));
+        EXPECT_EQ(boxes.shown()[0].defaultButton, c.defaultResult);
+        EXPECT_EQ(boxes.shown()[0].message, QString::fromUtf16(c.text).mid(1));
+        if (c.kind == u'S')
+            continue;
+        boxes.answer(button::Yes);   // a Yes pressed still goes through
+        EXPECT_EQ(askKeepFirst(QString::fromUtf16(c.text)), button::Yes);
+    }
+}
+
 TEST(MsgboxScripted, TrimsAndIgnoresUnknownKinds)
 {
     ScopedScriptedMessages boxes;

@@ -39,6 +39,7 @@ protected:
         int dependants;
         int tax;
         bool lastColumn = false, negative = false;
+        const char *fill = "";   // what the caller reports: "gap", "above", "empty"
     };
     void check(const TaxTable &t, std::initializer_list<Case> cases)
     {
@@ -48,6 +49,10 @@ protected:
             EXPECT_EQ(r.lastColumn, c.lastColumn) << c.what;
             EXPECT_EQ(r.negative, c.negative) << c.what;
             EXPECT_FALSE(r.tableSkipped) << c.what;
+            const std::string fill = c.fill;
+            EXPECT_EQ(r.belowGap, fill == "gap") << c.what;
+            EXPECT_EQ(r.aboveTable, fill == "above") << c.what;
+            EXPECT_EQ(r.emptyTable, fill == "empty") << c.what;
         }
     }
 };
@@ -62,21 +67,21 @@ TEST_P(Tax, Bands)
     check(load(), {
                       {"upper bound U", "2000", 0, 100},
                       {"U + 1", "2001", 0, 200},
-                      {"U + 0.5, between bands", "2000.5", 0, 100},
-                      {"just below the next band", "3000.9999", 1, 201},
-                      {"above the last row", "4500", 3, 303},
+                      {"U + 0.5, between bands", "2000.5", 0, 100, false, false, "gap"},
+                      {"just below the next band", "3000.9999", 1, 201, false, false, "gap"},
+                      {"above the last row", "4500", 3, 303, false, false, "above"},
                       {"below the first row", "999.99", 0, 0},
                       {"7 dependants", "2500", 7, 207},
                       {"11 dependants", "2500", 11, 211},
                       {"12 dependants", "2500", 12, 211, true, false},
                       {"-1 dependants", "2500", -1, 200, false, true},
-                      {"above the table, 12 dependants", "9999999", 12, 311, true, false},
+                      {"above the table, 12 dependants", "9999999", 12, 311, true, false, "above"},
                   });
 }
 
 TEST_P(Tax, OverlapsAndEmptyTable)
 {
-    check(load(), {{"empty table", "2500", 2, 0}});
+    check(load(), {{"empty table", "2500", 2, 0, false, false, "empty"}});
     band("0002", 1000, 2000, 200);
     band("0001", 1500, 2500, 100);
     check(load(), {

@@ -1,8 +1,10 @@
 // The maintenance window offscreen: captions in both languages, the box's
 // start text, the window base's opening, maintain releasing the window with
 // the bar at full width, and a refusal leaving it open.
+#include "database/catalogue.h"
 #include "database/generator.h"
 #include "database/session.h"
+#include "database/tests/maintenancefixture.h"
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "ui/autondx.h"
@@ -189,6 +191,46 @@ TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
     EXPECT_EQ(released.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+
+// "ZAP" typed into the window from the menu, on both back ends: the question
+// comes with No preselected, so Enter (the default answer) empties nothing.
+class AutondxZap : public db::test::Installed {
+protected:
+    QMap<QString, qint64> rowCounts()
+    {
+        auto db = open();
+        QMap<QString, qint64> out;
+        for (const TableSpec *t : generatedTables())
+            out.insert(QString::fromLatin1(t->name), count(*db, QString::fromLatin1(t->name)));
+        return out;
+    }
+};
+QEVRA_BOTH_BACKENDS(AutondxZap);
+
+TEST_P(AutondxZap, TheDefaultAnswerLeavesEveryTableAsItWas)
+{
+    {
+        auto db = open();
+        ASSERT_GT(db->insertRow(u"SALES", {{"salesno", u"A001"_qs}, {"salesname", u"王小明"_qs}}), 0);
+        ASSERT_GT(db->insertRow(u"DEPT", {{"deptno", u"D1"_qs}}), 0);
+        ASSERT_GT(db->insertRow(u"BANK", {{"bankno", u"B1"_qs}}), 0);
+    }
+    const QMap<QString, qint64> before = rowCounts();
+    ScopedScriptedMessages boxes; // every box answered with its preselected button
+    QPointer<ui::Autondx> w = new ui::Autondx(setup(), ui::Autondx::RightsPair{12, 1});
+    w->folderBox()->setText(u"ZAP"_qs);
+    QTest::mouseClick(w->maintainButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"資料清除(ZAP)將清空下列96個資料表"_qs));
+    EXPECT_EQ(boxes.shown()[0].defaultButton, button::No);
+    EXPECT_EQ(rowCounts(), before);
+    EXPECT_EQ(before.value(u"SALES"_qs), 1);
+    EXPECT_FALSE(bakExists());
+    EXPECT_TRUE(w->isVisible()); // not released: nothing was done
+    QTest::mouseClick(w->quitButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

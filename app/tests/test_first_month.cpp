@@ -1,0 +1,228 @@
+// A clerk's first month on a fresh installation, on both back ends: the first
+// start writes the store and builds the database with its starting rows,
+// then the clerk names the company, adds a department, two employees and
+// their attendance through the windows, and pays January. The pay lines hold
+// the premiums and the pension of the 2026 grade tables, with no other set-up.
+#include "admin/settingswindow.h"
+#include "app/windows.h"
+#include "attendance/wkdaywindow.h"
+#include "insurance/gradelookup.h"
+#include "payroll/paytot.h"
+#include "personnel/codewindows.h"
+#include "personnel/employeepickers.h"
+#include "personnel/employeewindow.h"
+#include "runtime/datetext.h"
+#include "runtime/installation.h"
+#include "shell/startup.h"
+#include "starter/freshinstall.h"
+#include "testsupport/printers.h"
+#include "testsupport/uifixture.h"
+#include "ui/windowservices.h"
+#include "ui/xbrowse.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace qevra;
+using namespace Qt::StringLiterals;
+using qevra::ui::test::UiEnv;
+
+namespace {
+
+class FirstMonth : public qevra::ui::test::StoreTest {
+protected:
+    void TearDown() override
+    {
+        ui::windowServices().database = nullptr;
+        StoreTest::TearDown();
+    }
+    template <class W>
+    W *open(const char *name, int pad, int row)
+    {
+        ui::StdForms *f = ui::WindowRegistry::instance().open(QString::fromLatin1(name), pad, row);
+        auto *w = dynamic_cast<W *>(f);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    static void type(QWidget *w, const char *name, const QString &text)
+    {
+        auto *b = w->findChild<ui::GetKey *>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        b->Text1->setFocus();
+        b->Text1->setText(text);
+        emit b->Text1->editingFinished();
+    }
+    // An employee as the clerk adds one: name, department, start, dependants,
+    // base pay (which grades the insured amounts), the structure's items.
+    QString addEmployee(const QString &name, int basePay, int dependants)
+    {
+        auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
+        if (!w)
+            return {};
+        w->cmdmenu1->newbtn->click();
+        type(w, "salesname", name);
+        auto *dept = w->findChild<QComboBox *>(u"deptno"_s);
+        dept->setCurrentIndex(dept->findData(u"A100"_s));
+        emit dept->activated(dept->currentIndex());
+        type(w, "startdate", run().dateText(QDate(2025, 7, 1)));
+        type(w, "people1", QString::number(dependants));
+        type(w, "people2", QString::number(dependants));
+        w->pages->setCurrentIndex(1);
+        type(w, "salaryb", QString::number(basePay));
+        w->pages->setCurrentIndex(2);
+        qevra::test::whenModal<personnel::StructureChooser>([](personnel::StructureChooser *c) {
+            c->number->setValue(starter::startingStructure());
+            c->okbtn->click();
+        });
+        w->structureButton->click();
+        boxes->answer(button::No);   // 存檔完畢!是否繼續
+        w->cmdmenu1->savebtn->click();
+        const QString no = w->records()->main()->text(u"salesno").trimmed();
+        w->release();
+        return no;
+    }
+    // One day line a map of fields; the slip of January for one employee.
+    void addAttendance(const QString &salesno, const QList<QVariantMap> &days)
+    {
+        auto *w = open<attendance::WkdayWindow>("wkday", 3, 3);
+        if (!w)
+            return;
+        w->cmdmenu1->newbtn->click();
+        w->fgetkey2->setValue(salesno);
+        db::Cursor *l = w->records()->item(0);
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            if (i == 0)
+                w->grids[0]->enterGrid();
+            else
+                w->grids[0]->appendLine();
+            for (auto it = days[i].begin(); it != days[i].end(); ++it)
+                l->setValue(it.key(), it.value());
+        }
+        boxes->answer(button::No);   // 存檔完成,是否繼續
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
+    QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
+    // "code:amount" of a record's lines, in code order; its net pay.
+    QStringList lines(const char *table, const QString &salesno)
+    {
+        QStringList out;
+        auto c = fresh->query(u"SELECT sitemno, price FROM %1 WHERE salesno = ? ORDER BY sitemno"_s.arg(
+                                  db::Database::quote(QString::fromLatin1(table))),
+                              {salesno});
+        for (c->first(); !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed() + u':' + Decimal::fromVariant(c->value(1)).normalized().toString();
+        return out;
+    }
+    Decimal stored(const char *sql, const QVariant &key)
+    {
+        auto c = fresh->query(QString::fromLatin1(sql), {key});
+        return c && c->rowCount() ? Decimal::fromVariant(c->value(0)) : Decimal::invalid();
+    }
+
+    db::Database *fresh = nullptr;
+    ScopedScriptedMessages *boxes = nullptr;
+};
+
+QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
+
+TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
+{
+    UiEnv ui;
+    boxes = &ui.boxes;
+    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
+        app::registerWindows();
+
+    // The first start on an empty folder, as the program makes it.
+    const Installation inst(qevra::test::freshDir(u"firstmonth"_s));
+    ASSERT_TRUE(inst.ensureFolders());
+    ScopedRunEnv env{inst};
+    env.freshStore = starter::firstStore(settings());
+    env.today = [] { return QDate(2026, 2, 5); };
+    ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
+    bool created = false;
+    ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
+    ASSERT_TRUE(created);
+    fresh = station();
+    ASSERT_TRUE(fresh);
+    ui::windowServices().database = [this] { return fresh; };
+
+    // The company, one department.
+    {
+        auto *w = open<admin::SettingsWindow>("settitle", 12, 5);
+        ASSERT_TRUE(w);
+        auto *title = qobject_cast<QLineEdit *>(w->control(0));
+        ASSERT_TRUE(title);
+        title->setText(u"新創科技股份有限公司"_s);
+        ASSERT_TRUE(w->save());
+        EXPECT_EQ(run()._xtitle.trimmed(), u"新創科技股份有限公司");
+    }
+    {
+        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->enterGrid();
+        db::Cursor *v = w->cmdmenu1->view();
+        v->first();
+        v->setValue(u"deptno", u"A100"_s);
+        v->setValue(u"deptname", u"管理部"_s);
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        w->release();
+    }
+
+    // 42,000 with one dependant; 200,000 with none.
+    const QString e1 = addEmployee(u"王小明"_s, 42000, 1);
+    const QString e2 = addEmployee(u"李大華"_s, 200000, 0);
+    ASSERT_FALSE(e1.isEmpty());
+    ASSERT_FALSE(e2.isEmpty());
+    ASSERT_NE(e1, e2);
+    EXPECT_EQ(stored("SELECT laboinsu FROM \"SALES\" WHERE salesno = ?", e2), Decimal(45800));
+    EXPECT_EQ(stored("SELECT healinsu FROM \"SALES\" WHERE salesno = ?", e2), Decimal(204500));
+    EXPECT_EQ(stored("SELECT retlabor FROM \"SALES\" WHERE salesno = ?", e2), Decimal(150000));
+
+    // January: two hours of first-class overtime and a day of personal leave
+    // for the first, plain days for the second.
+    addAttendance(e1, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}, {"ot1h", dec(2)}},
+                       {{"tradedate", QDate(2026, 1, 6)}, {"eday", dec(1)}}});
+    addAttendance(e2, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
+
+    auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
+    ASSERT_TRUE(w);
+    w->bdayno->setValue(QDate(2026, 1, 1));
+    w->edayno->setValue(QDate(2026, 1, 31));
+    w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
+    w->getkey2->setValue(QDate(2026, 2, 5));
+    w->calcbtn->click();
+    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
+    w->savebtn->click();
+    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
+    w->release();
+
+    // The figures of the tables' own rows: labour at the grade, health for the
+    // insured and the dependants, 6 % of the pension wage, which the
+    // compensating line gives back to net pay.
+    QString err;
+    const auto g = insurance::GradeTables::load(*fresh, &err);
+    ASSERT_TRUE(g) << err.toStdString();
+    EXPECT_EQ(g->getlabprice(Decimal(42000)).amount, Decimal(1050));
+    EXPECT_EQ(g->gethealprice(Decimal(42000), 1).amount, Decimal(1302));
+    EXPECT_EQ(g->getlabprice(Decimal(45800)).amount, Decimal(1145));
+    EXPECT_EQ(g->gethealprice(Decimal(204500), 0).amount, Decimal(3172));
+    // 42,000 / 30 / 8 x 1.34 = 234.50 an hour; a day 1,400. The tax table
+    // is empty until the tax authority's is imported; no own contribution.
+    EXPECT_EQ(lines("PAYITEMA", e1), (QStringList{u"001:42000"_s, u"002:469"_s}));
+    EXPECT_EQ(lines("PAYITEMB", e1), (QStringList{u"004:1400"_s, u"006:1050"_s, u"007:1302"_s, u"008:0"_s, u"009:2520"_s,
+                                                  u"010:-2520"_s, u"011:0"_s}));
+    EXPECT_EQ(lines("PAYITEMA", e2), QStringList{u"001:200000"_s});
+    EXPECT_EQ(lines("PAYITEMB", e2), (QStringList{u"006:1145"_s, u"007:3172"_s, u"008:0"_s, u"009:9000"_s, u"010:-9000"_s,
+                                                  u"011:0"_s}));
+    EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 - 1400 - 1050 - 1302));
+    EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e2), Decimal(200000 - 1145 - 3172));
+}
+
+QEVRA_UI_BOTH_BACKENDS(FirstMonth);
+
+} // namespace
