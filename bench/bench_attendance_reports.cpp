@@ -12,6 +12,7 @@
 #include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
+#include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchraw.h"
 #include "bench/benchstore.h"
@@ -121,6 +122,11 @@ void BM_AttendanceReport(benchmark::State &state)
             return;
         }
         rows = c->rowCount();
+        bench::dumpCursor(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
+                                  .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                                  .arg(state.range(1))
+                                  .arg(months)
+                                  .arg(int(report)));
         c.reset();
         work = mem.peakMegabytes();
         state.counters["statements"] = double(store.db->statements().total());
@@ -143,7 +149,8 @@ double median(std::vector<double> v)
 std::vector<bench::RawQuery> detailQueries(Database &db, int months)
 {
     QStringList lineFields, sums;
-    for (const Column &c : db.tableDef(u"WKDITEM")->fields) {
+    const auto def = db.tableDef(u"WKDITEM");
+    for (const Column &c : def->fields) {
         lineFields << u"i."_s + Database::quote(c.name);
         if (c.type == FieldType::Numeric)
             sums << QStringLiteral("COALESCE(SUM(i.%1), 0)").arg(Database::quote(c.name));
@@ -226,7 +233,8 @@ void BM_DetailYtdVsRaw(benchmark::State &state)
 
 BENCHMARK(BM_AttendanceReport)
     ->ArgNames({"pg", "employees", "months", "report"})
-    ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})
+    ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})->Args({0, 1000, 12, Rates})
+    ->Args({1, 1000, 12, Record})->Args({1, 1000, 12, DetailYtd})->Args({1, 1000, 12, LeaveTotals})->Args({1, 1000, 12, Rates})
     ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})->Args({0, 10000, 1, Rates})
     ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})->Args({0, 10000, 12, Rates})
     ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})->Args({1, 10000, 12, Rates})

@@ -2,7 +2,9 @@
 // 12 monthly settlements (120,000 withholding lines, types 62, 63 and 66):
 // the first build numbers every line (year-month numbers) and writes the file; a rebuild
 // draws nothing. SQLite and, when QEVRA_TEST_PG names a server, PostgreSQL.
+#include "bench/benchdump.h"
 #include "bench/benchmemory.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -86,6 +88,10 @@ void BM_DeclarationFile(benchmark::State &state)
         }
         work = mem.peakMegabytes();
     }
+    const QString tag = QStringLiteral("%1-%2").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1));
+    bench::dumpFile(r.path, QStringLiteral("declaration-%1.txt").arg(tag));
+    if (const QString p = bench::dumpPath(QStringLiteral("declaration-rows-%1.txt").arg(tag)); !p.isEmpty())
+        bench::RawStore(*s->db, s->schema).dump({QStringLiteral("CIADDSI"), QStringLiteral("VATSEQNO")}, p);
     state.counters["details"] = details;
     state.counters["statements"] = double(s->db->statements().total());
     state.counters["work_MB"] = work;

@@ -4,7 +4,9 @@
 // 1,000 or 10,000 employees x 22 days (the second argument). work_MB: the
 // memory of the export and import (or of the save) itself, beside the
 // process's peak.
+#include "bench/benchdump.h"
 #include "bench/benchmemory.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/multirow.h"
@@ -12,6 +14,7 @@
 #include "exchange/payexchange.h"
 #include "runtime/decimal.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace qevra;
@@ -98,6 +101,11 @@ void BM_PayExportImport(benchmark::State &state)
             rows += in.rows;
         }
         work = mem.peakMegabytes();
+        const QString tag = QStringLiteral("%1-%2").arg(backend == db::Backend::Postgres ? "pg" : "sqlite").arg(state.range(1));
+        for (const QString &f : r.files)
+            bench::dumpFile(f, QStringLiteral("payexport-%1-%2").arg(tag, QFileInfo(f).fileName()));
+        if (const QString p = bench::dumpPath(QStringLiteral("payimport-%1.txt").arg(tag)); !p.isEmpty())
+            bench::RawStore(*fresh, schema2).dump({QStringLiteral("PAY"), QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")}, p);
     }
     state.counters["rows"] = double(rows);
     state.counters["work_MB"] = work;
@@ -145,6 +153,11 @@ void BM_AttendanceImportSave(benchmark::State &state)
         state.counters["updates"] = double(db->statements().update);
         state.counters["work_MB"] = mem.peakMegabytes();
         state.PauseTiming();
+        const QString p = bench::dumpPath(QStringLiteral("attimport-%1-%2.txt")
+                                              .arg(backend == db::Backend::Postgres ? "pg" : "sqlite")
+                                              .arg(employees));
+        if (!p.isEmpty())
+            bench::RawStore(*db, schema).dump({QStringLiteral("WKDAY"), QStringLiteral("WKDITEM")}, p);
         bench::dropBenchStore(db.get(), schema);
         state.ResumeTiming();
     }

@@ -390,7 +390,8 @@ std::vector<bench::RawQuery> loadQueries(Backend backend)
 QStringList storedColumns(Database &db, const QString &table)
 {
     QStringList out;
-    for (const Column &c : db.tableDef(table)->fields)
+    const auto def = db.tableDef(table);
+    for (const Column &c : def->fields)
         out << c.name;
     return out;
 }

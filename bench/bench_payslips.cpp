@@ -6,6 +6,7 @@
 // PDF (the layout found once for the batch: layout_reads). "statements"
 // should not grow with the employees; work_MB is the run's own memory. BM_Register builds
 // the register of 10,000 records and writes it to PDF.
+#include "bench/benchdump.h"
 #include "bench/benchpayreports.h"
 #include "bench/benchmemory.h"
 #include "bench/benchstore.h"
@@ -121,6 +122,8 @@ void BM_Payslips(benchmark::State &state)
         output::writePdf(all, dir.filePath(QStringLiteral("slips.pdf")));
         work = mem.peakMegabytes();
     }
+    bench::dumpFile(dir.filePath(QStringLiteral("slips.pdf")),
+                    QStringLiteral("payslips-%1-%2.pdf").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     state.counters["slips"] = slips;
     state.counters["work_MB"] = work;
     state.counters["peak_MB"] = bench::processPeakMegabytes();
