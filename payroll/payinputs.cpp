@@ -183,13 +183,16 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
         return false;
     // An employee's lines of a document that a batch has paid to that
     // employee (the batch's records name the document in other1).
-    auto batched = readFields(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
-                              QStringLiteral("other1 <> ''"));
-    if (!batched)
+    const auto batchedQuery = fieldsQuery(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
+                                          QStringLiteral("other1 <> ''"));
+    if (!batchedQuery)
         return false;
     QSet<QString> paidByBatch;
-    for (batched->first(); !batched->eof(); batched->skip())
-        paidByBatch.insert(rtrim(batched->text(u"other1")) + u'|' + rtrim(batched->text(u"salesno")));
+    db::RowReader batched(db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
+    while (batched.next())
+        paidByBatch.insert(rtrim(batched.text(0)) + u'|' + rtrim(batched.text(1)));
+    if (!batched.ok())
+        return readFailed("PAY", batched, error);
     auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
     if (!wkpitem)
         return false;
