@@ -65,7 +65,7 @@ public:
             for (qsizetype j = i; j < n; ++j)
                 if (QChar::isSurrogate(p[j])) {
                     // SQLite's own conversion from UTF-16 keeps these as it always did.
-                    m_cells.push_back({Cell::Text16, m_texts16.size(), n});
+                    m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), n});
                     m_texts16.push_back(t.toString());
                     return;
                 }
