@@ -188,8 +188,23 @@ QString ReportDriver::tempName() const
     }
 }
 
+void ReportDriver::enterBatch()
+{
+    const quint64 run = StopKey::batchRun();
+    if (run == m_batchRun)
+        return;
+    m_batchRun = run;
+    m_batchLayouts.clear();
+    m_batchImageFolders.clear();
+    m_batchImagesFound = false;
+}
+
 std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
 {
+    enterBatch();
+    if (m_batchRun)
+        if (const auto found = m_batchLayouts.constFind(reportName); found != m_batchLayouts.cend())
+            return *found;
     const QString file = findLayoutFile(reportName, m_s.searchPath);
     if (file.isEmpty()) {
         msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
@@ -198,8 +213,11 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
     }
     const QFileInfo fi(file);
     const auto hit = m_layouts.constFind(file);
-    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size())
+    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size()) {
+        if (m_batchRun)
+            m_batchLayouts.insert(reportName, hit->layout);
         return hit->layout;
+    }
     QString error;
     QFile f(file);
     std::optional<Layout> layout;
@@ -218,6 +236,8 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
         return std::nullopt;
     }
     m_layouts.insert(file, {fi.lastModified(), fi.size(), *layout});
+    if (m_batchRun)
+        m_batchLayouts.insert(reportName, *layout);
     return layout;
 }
 
@@ -230,12 +250,18 @@ DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, co
     env.dateMode = m_s.dateMode;
     env.decimals = m_s.decimals;
     env.stop = m_s.stop;
-    for (const QString &f : m_s.searchPath) {
-        const QString jpg = findFileNoCase(f, QStringLiteral("jpg"));
-        if (!jpg.isEmpty())
-            env.imageFolders << jpg;
-        env.imageFolders << f;
+    enterBatch();
+    if (!m_batchRun || !m_batchImagesFound) {
+        m_batchImageFolders.clear();
+        for (const QString &f : m_s.searchPath) {
+            const QString jpg = findFileNoCase(f, QStringLiteral("jpg"));
+            if (!jpg.isEmpty())
+                m_batchImageFolders << jpg;
+            m_batchImageFolders << f;
+        }
+        m_batchImagesFound = true;
     }
+    env.imageFolders = m_batchImageFolders;
     return layoutReport(layout, rows, env);
 }
 
