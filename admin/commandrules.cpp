@@ -142,8 +142,7 @@ bool editScript(const QString &box, const QString &prgDir, const std::function<v
     // there in any letter case, a path (the file picker's) must lead into it.
     const bool bare = QFileInfo(name).fileName() == name;
     auto outside = [&] {
-        msgbox(QStringLiteral("W程式檔只能放在prg資料夾:") + QDir::toNativeSeparators(name),
-               QStringLiteral("WScript files belong in the prg folder only: ") + QDir::toNativeSeparators(name));
+        msgbox(QStringLiteral("W程式檔只能放在prg資料夾:") + QDir::toNativeSeparators(name));
         return false;
     };
     if (!bare && (!typed.isFile() || !inFolder(typed.absoluteFilePath(), prgDir)))

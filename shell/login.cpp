@@ -132,7 +132,7 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
         int pad = 0, row = 0;
         if (rightsPair(items->text(u"funno"), &pad, &row)
             && !rights.set(pad, row, cp950::padRight(items->text(u"usright"), 10))) {
-            msgbox(QStringLiteral("W使用者權限資料讀取失敗"), QStringLiteral("WThe user's rights could not be read"));
+            msgbox(QStringLiteral("W使用者權限資料讀取失敗"));
             return Result::Failed;
         }
     }

@@ -397,6 +397,14 @@ TEST_P(CommandWindowTest, TheScriptEditorStaysInThePrgFolder)
         ASSERT_EQ(ui.messages().size(), 1) << box.toStdString();
         EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("程式檔只能放在prg資料夾"))) << ui.messages()[0].toStdString();
     }
+    // the window's messages are Chinese in the English mode too
+    ui.boxes.clear();
+    setEnglishMode(true);
+    w->scriptname->setText(QStringLiteral("../evil"));
+    w->editbtn->click();
+    setEnglishMode(false);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("程式檔只能放在prg資料夾"))) << ui.messages()[0].toStdString();
     EXPECT_EQ(test::readFile(QDir(outside).filePath(QStringLiteral("evil.js"))), "// not ours");
     EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("evil.js"))));
     // the picker's path of a script in prg, and a bare name, are edited

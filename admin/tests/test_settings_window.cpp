@@ -190,9 +190,13 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     EXPECT_EQ(w->secretBox()->echoMode(), QLineEdit::Password);
     // one password for every employee's archive has a least length
     type(w->secretBox(), QStringLiteral("Zq-77"));
-    ui.boxes.clear();
-    EXPECT_FALSE(w->save());
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("預設密碼至少需8個字元")});
+    for (const bool english : {false, true}) {   // the window's messages are Chinese only
+        ui.boxes.clear();
+        setEnglishMode(english);
+        EXPECT_FALSE(w->save());
+        setEnglishMode(false);
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("預設密碼至少需8個字元")}) << english;
+    }
     EXPECT_TRUE(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString().isEmpty());
     type(w->secretBox(), QStringLiteral("Zq-7734x"));
     ui.boxes.clear();

@@ -234,25 +234,32 @@ TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
 }
 
 // Rights that cannot be placed (the run's rights array is not there) accept
-// no one: the window stays open, no user is set and no right is loaded.
+// no one: the window stays open, no user is set and no right is loaded. The
+// message is Chinese in both language modes, as the login's others.
 TEST_P(LoginTest, AFailedRightsLoadAcceptsNoOne)
 {
     addUser(QStringLiteral("admin"), QStringLiteral("pw"));
     addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("0111111111"));
-    env._xur = RightsArray();
-    LoginCheck check(*database, env);
-    check.hashIterations = kTestIterations;
-    GetPass w(check, env);
-    w.show();
-    w.userBox()->setText(QStringLiteral("admin"));
-    w.passwordBox()->setText(QStringLiteral("pw"));
-    w.enterButton()->click();
-    EXPECT_TRUE(w.isVisible());
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].kind, u'W');
-    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("使用者權限資料讀取失敗"));
-    EXPECT_TRUE(env._xnowuser.isEmpty());
-    w.abandonButton()->click();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        boxes.clear();
+        setEnglishMode(english);
+        env._xur = RightsArray();
+        LoginCheck check(*database, env);
+        check.hashIterations = kTestIterations;
+        GetPass w(check, env);
+        w.show();
+        w.userBox()->setText(QStringLiteral("admin"));
+        w.passwordBox()->setText(QStringLiteral("pw"));
+        w.enterButton()->click();
+        setEnglishMode(false);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].kind, u'W');
+        EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("使用者權限資料讀取失敗"));
+        EXPECT_TRUE(env._xnowuser.isEmpty());
+        w.abandonButton()->click();
+    }
 }
 
 // Enter in the user-id box goes on to the password; only Enter in the
