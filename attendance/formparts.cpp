@@ -92,13 +92,7 @@ QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, 
 ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q)
 {
     auto *lay = new QVBoxLayout(&w);
-    auto *box = new ui::FGetKey(&w);
-    box->setObjectName(QStringLiteral("fgetkey1"));
-    box->setCaption(q.caption);
-    box->props().pshowform = q.picker;
-    box->props().pshowselect = q.table;
-    box->props().pshowkey = q.key;
-    box->props().pshoworder = q.order;
+    auto *box = ui::lookupBox(&w, QStringLiteral("fgetkey1"), q.caption, q.picker, q.table, q.key, q.order);
     lay->addWidget(box);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(w.okbtn);

@@ -1,6 +1,5 @@
 #include "attendance/notecalc.h"
 
-#include "attendance/callersession.h"
 #include "ui/buttonpictures.h"
 #include "database/cursor.h"
 #include "database/maintenance_script.h"
@@ -182,9 +181,8 @@ void ScrWkdayWindow::okClick()
 
 void registerNoteWindows()
 {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    reg.registerWindow(QStringLiteral("wktotpnote"), inCallerSession<WktotpnoteWindow>());
-    reg.registerWindow(QStringLiteral("scr_wkday"), inCallerSession<ScrWkdayWindow>());
+    ui::registerInCallerSession<WktotpnoteWindow>(QStringLiteral("wktotpnote"));
+    ui::registerInCallerSession<ScrWkdayWindow>(QStringLiteral("scr_wkday"));
 }
 
 } // namespace qevra::attendance

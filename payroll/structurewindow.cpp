@@ -244,10 +244,7 @@ void registerStructureWindows()
         const ui::StdForms *caller = r.callerForm();
         return new PayexQueryWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(seekpayexSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekpayexSpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seekpayexSpec());
     ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("struname"), QStringLiteral("結構名稱")}},
