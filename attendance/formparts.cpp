@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/xbrowse.h"

@@ -16,6 +16,7 @@
 #include "ui/keyboxes.h"
 #include "ui/keyeditor.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"

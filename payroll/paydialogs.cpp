@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QRegularExpressionValidator>

@@ -7,6 +7,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"

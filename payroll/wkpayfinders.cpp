@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/modalrows.h"

@@ -9,6 +9,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QFormLayout>

@@ -9,6 +9,7 @@
 #include "ui/keylookup.h"
 #include "personnel/codewindows.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/showgrid.h"
 #include "ui/windowregistry.h"

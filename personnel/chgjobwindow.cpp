@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"

@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 

@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/pchoice.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"

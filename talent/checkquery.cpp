@@ -8,6 +8,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"

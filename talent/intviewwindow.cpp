@@ -22,6 +22,7 @@
 #include "ui/families.h"
 #include "ui/getimage.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"

@@ -8,6 +8,7 @@
 #include "ui/entryboxes.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
