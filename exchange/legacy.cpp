@@ -146,7 +146,8 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
         result.departments = int(deptRows.size());
         result.employees = int(salesRows.size());
         result.items = int(itemRows.size());
-        const std::optional<QString> no = db::getbotno(db, u"SEQNO", u"payexseqno", getmark(394, 1), u"1");
+        const std::optional<QString> no = db::getbotnoFloor(db, u"SEQNO", u"payexseqno", getmark(394, 1), u"1",
+                                                             u"PAYEX", u"tradeno");
         ok = no.has_value()
              && db.insertRow(u"PAYEX", {{QStringLiteral("tradeno"), *no},
                                         {QStringLiteral("noa1"), getmark(290, 3)}, {QStringLiteral("noa2"), getmark(371, 3)},
@@ -265,7 +266,8 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
     const QString add[4] = {getmark(290, 3), getmark(371, 3), getmark(374, 3), getmark(302, 3)};
     const QString ded[5] = {getmark(359, 3), getmark(353, 3), getmark(356, 3), getmark(368, 3), getmark(350, 3)};
     bool ok = db.transaction();
-    std::optional<QStringList> numbers = ok ? db::takeNumbers(db, u"SEQNO", u"payseqno", getmark(362, 1), int(rows.size()))
+    std::optional<QStringList> numbers = ok ? db::takeNumbersFloor(db, u"SEQNO", u"payseqno", db::numberPrefix(getmark(362, 1)),
+                                                                   int(rows.size()), u"PAY", u"tradeno")
                                             : std::nullopt;
     ok = ok && (rows.empty() || (numbers && numbers->size() == qsizetype(rows.size())));
     // The records and their lines gathered, then written in multi-row inserts.
@@ -323,7 +325,9 @@ LegacyResult convertLegacyBonus(db::Database &db, const QString &legacyPath)
     });
     const QDate date(2000, 1, 20);
     bool ok = db.transaction();
-    const std::optional<QString> no = ok ? db::getbotno(db, u"SEQNO", u"wkpayseqno", getmark(364, 1), u"1") : std::nullopt;
+    const std::optional<QString> no = ok ? db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", getmark(364, 1), u"1",
+                                                             u"WKPAY", u"tradeno")
+                                              : std::nullopt;
     ok = no && db.insertRow(u"WKPAY", {{QStringLiteral("tradeno"), *no}, {QStringLiteral("datadate"), date},
                                        {QStringLiteral("givetype"), QVariant::fromValue(Decimal(2))}}) != 0;
     std::vector<QVariantList> items;

@@ -1,6 +1,7 @@
 // salesimp driven offscreen on both back ends.
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
+#include "database/tablefile.h"
 #include "ui/tests/uifixture.h"
 
 #include <QFile>
@@ -87,6 +88,51 @@ TEST_P(MapImportWindows, LegacyConversionRefusesAFilledInstallation)
     w->okbtn->click();
     EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("未轉換"))) << ui.messages().last().toStdString();
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 1);
+    w->release();
+}
+
+// Pay records and the bonus document of the conversion are numbered above the
+// numbers already on file, whatever the counters hold.
+TEST_P(MapImportWindows, LegacyPayAndBonusNumberedAboveTheNumbersOnFile)
+{
+    UiEnv ui;
+    tables({"PAY", "PAYITEMA", "PAYITEMB", "DEPT", "WKPAY", "WKPITEM", "SEQNO"});
+    setNmark(ui.env, u"", 362, u"P");
+    setNmark(ui.env, u"", 364, u"W");
+    insert("SEQNO", {{"payseqno", "P00001"}, {"wkpayseqno", "W00001"}});
+    insert("PAY", {{"tradeno", "P00002"}, {"salesno", "E9"}, {"pmonth", "199812"}});
+    insert("WKPAY", {{"tradeno", "W00002"}});
+    using db::FieldType;
+    auto n = [](int v) { return QVariant::fromValue(Decimal(v)); };
+    QTemporaryDir dir;
+    const QString pay = dir.filePath(u"pay.dbf"_qs), bonus = dir.filePath(u"bonus.dbf"_qs);
+    ASSERT_TRUE(db::writeTableFile(pay,
+                                   {{"year", FieldType::Numeric, 4, 0}, {"month", FieldType::Numeric, 2, 0},
+                                    {"emp_id", FieldType::Character, 10, 0}, {"base", FieldType::Numeric, 9, 0},
+                                    {"sign_amt", FieldType::Numeric, 9, 0}},
+                                   {{false, {n(1999), n(3), u"A01"_qs, n(30000), n(30000)}},
+                                    {false, {n(1999), n(3), u"A02"_qs, n(20000), n(20000)}}}));
+    ASSERT_TRUE(db::writeTableFile(bonus, {{"emp_id", FieldType::Character, 10, 0}, {"total2", FieldType::Numeric, 9, 0}},
+                                   {{false, {u"A01"_qs, n(5000)}}}));
+    auto *w = new LegacyWindow;
+    w->openWindow(ui::StdForms::OpenArgs::other());
+    auto numbers = [&](const char *table) {
+        QStringList out;
+        auto c = db->query(QStringLiteral("SELECT tradeno FROM \"%1\" ORDER BY tradeno").arg(QLatin1String(table)));
+        for (c->first(); c && !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed();
+        return out;
+    };
+    w->file->setValue(pay);
+    w->kind->setValue(2);
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"資料換轉完成"_qs);
+    EXPECT_EQ(numbers("PAY"), (QStringList{u"P00002"_qs, u"P00003"_qs, u"P00004"_qs}));
+    w->file->setValue(bonus);
+    w->kind->setValue(3);
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"資料換轉完成"_qs);
+    EXPECT_EQ(numbers("WKPAY"), (QStringList{u"W00002"_qs, u"W00003"_qs}));
     w->release();
 }
 
