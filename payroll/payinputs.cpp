@@ -174,12 +174,22 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     auto wkpay = documents(db, "WKPAY", 1, error);
     if (!wkpay)
         return false;
+    // An employee's lines of a document that a batch has paid to that
+    // employee (the batch's records name the document in other1).
+    auto batched = readFields(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
+                              QStringLiteral("other1 <> ''"));
+    if (!batched)
+        return false;
+    QSet<QString> paidByBatch;
+    for (batched->first(); !batched->eof(); batched->skip())
+        paidByBatch.insert(rtrim(batched->text(u"other1")) + u'|' + rtrim(batched->text(u"salesno")));
     auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
     if (!wkpitem)
         return false;
     for (wkpitem->first(); !wkpitem->eof(); wkpitem->skip()) {
         const QString no = rtrim(wkpitem->text(u"salesno"));
-        if (!wanted.contains(no) || !wkpay->contains(rtrim(wkpitem->text(u"tradeno"))))
+        const QString doc = rtrim(wkpitem->text(u"tradeno"));
+        if (!wanted.contains(no) || !wkpay->contains(doc) || paidByBatch.contains(doc + u'|' + no))
             continue;
         const QString code = rtrim(wkpitem->text(u"sitemno"));
         const db::ItemKind k = kind(code);

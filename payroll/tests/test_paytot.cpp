@@ -788,6 +788,48 @@ TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
     w->release();
 }
 
+// A document paid with the salary that a batch has already paid to an
+// employee is left out of that employee's month's run; the month's other
+// documents, and an employee whose batch record is gone, are still taken.
+TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
+{
+    for (const char *no : {"E001", "E002"}) {
+        employee(no);
+        standing(no, "A01", n(30000));
+    }
+    for (const char *no : {"W0001", "W0002"})
+        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)},
+                       {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E002"}, {"sitemno", "B01"}, {"payprice", n(6000)},
+                       {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0002"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(700)},
+                       {"datadate", QDate(2026, 1, 16)}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/01/20"_s);
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"PAY\" WHERE salesno = 'E002'"_s));   // E002's batch record removed
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    ui->boxes.answer(button::Yes);   // the month has records: go on
+    w->calcbtn->click();
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    auto c = db->query(u"SELECT p.salesno, p.other1, i.price FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
+                       u"WHERE i.sitemno = 'B01' ORDER BY p.salesno, i.price"_s);
+    ASSERT_TRUE(c);
+    QStringList paid;
+    for (c->first(); !c->eof(); c->skip())
+        paid << c->value(0).toString().trimmed() + u':' + c->value(1).toString().trimmed() + u':'
+                    + Decimal::fromVariant(c->value(2)).round(0).toString();
+    EXPECT_EQ(paid, (QStringList{u"E001::700"_s, u"E001:W0001:5000"_s, u"E002::6000"_s}))
+        << "E001's 5000 paid once, by the batch";
+    w->release();
+}
+
 TEST_P(Paytot, Screenshot)
 {
     const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
