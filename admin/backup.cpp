@@ -120,10 +120,10 @@ QHash<QString, QByteArray> readList(const QString &workDir, const QString &folde
     if (!f.open(QIODevice::ReadOnly) || f.size() > kListLimit)
         return out;
     secrets::SecretStore store(secrets::installationKeys(Installation(workDir)));
-    const std::optional<QByteArray> plain = store.unseal(QString::fromLatin1(f.readAll()).trimmed());
+    const std::optional<secrets::SecretBytes> plain = store.unseal(QString::fromLatin1(f.readAll()).trimmed());
     if (!plain)
         return out;
-    for (const QByteArray &line : plain->split('\n')) {
+    for (const QByteArray &line : plain->toByteArray().split('\n')) {
         const qsizetype sp = line.indexOf(' ');
         const QString name = QString::fromUtf8(line.mid(sp + 1));
         if (sp == 64 && plainName(name))

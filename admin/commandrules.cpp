@@ -128,6 +128,17 @@ bool CommandQuery::runCommand(db::Database &db, db::DataSession *session, const 
     return done;
 }
 
+namespace {
+// The file's real place (links resolved) lies in the folder itself.
+bool inFolder(const QString &path, const QString &folder)
+{
+    const QString dir = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString at = file.exists() ? file.canonicalFilePath() : QString();
+    return !dir.isEmpty() && !at.isEmpty() && QFileInfo(at).absolutePath() == dir;
+}
+} // namespace
+
 bool editScript(const QString &box, const QString &prgDir, const std::function<void(const QString &path)> &edit)
 {
     QString name = box.trimmed();
@@ -138,22 +149,31 @@ bool editScript(const QString &box, const QString &prgDir, const std::function<v
     if (!name.endsWith(QLatin1String(".js"), Qt::CaseInsensitive))
         name += QStringLiteral(".js");
     const QFileInfo typed(name);
-    // A bare name is looked for in the prg folder, in any letter case.
+    // Script files live in the prg folder only: a bare name is looked for
+    // there in any letter case, a path (the file picker's) must lead into it.
     const bool bare = QFileInfo(name).fileName() == name;
-    const QString folder = bare ? prgDir : typed.absolutePath();
+    auto outside = [&] {
+        msgbox(QStringLiteral("W程式檔只能放在prg資料夾:") + QDir::toNativeSeparators(name),
+               QStringLiteral("WScript files belong in the prg folder only: ") + QDir::toNativeSeparators(name));
+        return false;
+    };
+    if (!bare && (!typed.isFile() || !inFolder(typed.absoluteFilePath(), prgDir)))
+        return outside();
     QString path;
     if (bare) {
         script::ScriptHost host(prgDir);
         path = host.locate(name.chopped(3));
-    } else if (typed.isFile()) {
+    } else {
         path = typed.absoluteFilePath();
     }
+    if (!path.isEmpty() && !inFolder(path, prgDir))
+        return outside();   // a link in prg to a file elsewhere
     if (path.isEmpty()) {
         if (msgbox(QStringLiteral("Y程式檔(") + name + QStringLiteral("),不存在,開新檔")) != button::Yes)
             return false;
-        path = QDir(folder).filePath(QFileInfo(name).fileName());
+        path = QDir(prgDir).filePath(name);
         QFile f(path);
-        if (!QDir().mkpath(folder) || !f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!QDir().mkpath(prgDir) || !f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             msgbox(QStringLiteral("W檔案無法寫入:") + QDir::toNativeSeparators(path),
                    QStringLiteral("WThe file cannot be written: ") + QDir::toNativeSeparators(path));
             return false;

@@ -43,10 +43,11 @@ struct CommandQuery {
 };
 
 // "編修程式": the site script named in the box (a bare name: in the prg
-// folder `prgDir`; a path: that file), ".js" appended when missing; an
-// absent file is created empty after the question; then the editor (`edit`
-// waits until it is closed) and the syntax check with its message. False
-// when nothing was edited.
+// folder `prgDir`; a path: that file when it lies in that folder, links
+// resolved; anything else is refused with a message), ".js" appended when
+// missing; an absent file is created empty in the prg folder after the
+// question; then the editor (`edit` waits until it is closed) and the syntax
+// check with its message. False when nothing was edited.
 bool editScript(const QString &box, const QString &prgDir, const std::function<void(const QString &path)> &edit);
 
 } // namespace qevra::admin

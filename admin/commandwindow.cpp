@@ -4,6 +4,7 @@
 #include "database/cursormodel.h"
 #include "database/database.h"
 #include "database/maintenance_script.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "database/session.h"
 #include "runtime/installation.h"
@@ -95,6 +96,8 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
         model.setCursor(nullptr);
     };
     connect(findbtn, &QPushButton::clicked, this, [this] {
+        if (!permitted())
+            return;
         scriptname->setText(chooseScript ? QDir::toNativeSeparators(chooseScript()) : QString());
     });
     connect(editbtn, &QPushButton::clicked, this, &CommandWindow::editClick);
@@ -111,6 +114,15 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
 
 CommandWindow::~CommandWindow() { m_model->setCursor(nullptr); }
 
+bool CommandWindow::permitted()
+{
+    // the window's own function, however it was opened
+    if (hasRight(kRightsPad, kRightsRow, 1))
+        return true;
+    msgbox(QStringLiteral("S 使用權限不足,不可使用此功能"));
+    return false;
+}
+
 db::Database *CommandWindow::database()
 {
     db::Database *d = ui::windowServices().database ? ui::windowServices().database() : nullptr;
@@ -121,6 +133,8 @@ db::Database *CommandWindow::database()
 
 void CommandWindow::queryClick(bool keep)
 {
+    if (!permitted())
+        return;
     db::Database *d = database();
     if (!d)
         return;
@@ -147,6 +161,8 @@ const db::Cursor *CommandWindow::current() const
 
 void CommandWindow::browseClick()
 {
+    if (!permitted())
+        return;
     if (const db::Cursor *rows = current(); rows && browse)
         browse(*rows);
     else
@@ -155,6 +171,8 @@ void CommandWindow::browseClick()
 
 void CommandWindow::localXlsClick()
 {
+    if (!permitted())
+        return;
     const db::Cursor *rows = current();
     if (!rows) {
         msgbox(QStringLiteral("W未開啟檔案!"));
@@ -170,6 +188,8 @@ void CommandWindow::localXlsClick()
 
 void CommandWindow::editClick()
 {
+    if (!permitted())
+        return;
     editScript(scriptname->text(), run().installation().path(QStringLiteral("prg")), [this](const QString &path) {
         if (auto &edit = ui::CustomisationWindow::editFile())
             edit(path, this);
@@ -178,6 +198,8 @@ void CommandWindow::editClick()
 
 void CommandWindow::xlsClick()
 {
+    if (!permitted())
+        return;
     db::Database *d = database();
     if (!d)
         return;
@@ -191,12 +213,16 @@ void CommandWindow::xlsClick()
 
 void CommandWindow::updateClick()
 {
+    if (!permitted())
+        return;
     if (db::Database *d = database())
         CommandQuery::update(*d, command->toPlainText());
 }
 
 void CommandWindow::runClick()
 {
+    if (!permitted())
+        return;
     if (db::Database *d = database())
         CommandQuery::runCommand(*d, session(), command->toPlainText(), runner);
 }

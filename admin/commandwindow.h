@@ -20,9 +20,12 @@ class CursorModel;
 
 namespace qevra::admin {
 
+// Every button checks the user's right to the window's function (pad 12,
+// row 10) itself, whichever way the window was opened.
 class CommandWindow : public ui::StdForms {
     Q_OBJECT
 public:
+    static constexpr int kRightsPad = 12, kRightsRow = 10;
     explicit CommandWindow(QWidget *parent = nullptr);
     ~CommandWindow() override;
     QPlainTextEdit *command;
@@ -54,6 +57,7 @@ public:
 
 private:
     db::Database *database();
+    bool permitted();
     std::optional<db::Cursor> m_rows;
     bool m_keptOpen = false;
     db::CursorModel *m_model;

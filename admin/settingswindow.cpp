@@ -508,6 +508,12 @@ bool SettingsWindow::save()
     m_form.applySaveRules();
     StoreChanges changes = m_form.changes();
     if (m_secret && m_secretAvailable && m_secret->text() != m_secretLoaded) {
+        if (!m_secret->text().isEmpty() && m_secret->text().trimmed().size() < secrets::kMinFixedPasswordLength) {
+            msgbox(QStringLiteral("W預設密碼至少需%1個字元").arg(secrets::kMinFixedPasswordLength),
+                   QStringLiteral("WThe default password needs at least %1 characters").arg(secrets::kMinFixedPasswordLength));
+            m_secret->setFocus();
+            return false;
+        }
         secrets::SecretStore store(secrets::installationKeys(run().installation()));
         const QByteArray plain = m_secret->text().toUtf8();
         const QString sealed = store.seal(plain);

@@ -13,6 +13,7 @@
 #include "shell/getpass.h"
 #include "shell/globals.h"
 #include "shell/login.h"
+#include "runtime/process.h"
 #include "shell/menuitems.h"
 #include "shell/mainwindow.h"
 #include "shell/mmenu.h"
@@ -104,6 +105,9 @@ std::unique_ptr<qevra::db::Database> openDatabase(const qevra::db::ConnectionSet
 
 int main(int argc, char **argv)
 {
+    // secrets (the mail password, the installation key) never reach a core dump
+    if (!qevra::process::forbidDumps())
+        std::fprintf(stderr, "qevra: the process could not be kept out of core dumps\n");
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--generate") == 0)
             return generateOnly(argc, argv);

@@ -229,7 +229,8 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
                      params);
     }
     // The file's rows in multi-row inserts; the fields the file brings, and
-    // for employees the verification code kept from the local row.
+    // for employees the verification code kept from the local row (a code in
+    // the file is ignored).
     QStringList fields;
     std::vector<qsizetype> from;   // the file column of each field
     for (qsizetype c = 0; c < target.size(); ++c) {
@@ -258,10 +259,11 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         QVariantList values;
         for (const qsizetype c : from)
             values << (c >= 0 ? row.values.value(c) : QVariant(QString()));
-        if (sales && salesno >= 0 && values[password].toString().trimmed().isEmpty()) {
-            const auto kept = codes.constFind(cp950::trimRight(values[salesno].toString()));
-            if (kept != codes.constEnd())
-                values[password] = *kept;
+        if (sales) {
+            // never the file's code: the receiving installation's, or none
+            const auto kept = salesno >= 0 ? codes.constFind(cp950::trimRight(values[salesno].toString()))
+                                           : codes.constEnd();
+            values[password] = kept != codes.constEnd() ? *kept : QString();
         }
         rows.push_back(std::move(values));
     }

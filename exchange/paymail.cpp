@@ -98,6 +98,11 @@ QString payslipFileName(QChar pattern, const QString &tradeno, const QString &sa
     return name + QStringLiteral(".pdf");
 }
 
+QString archiveFileName(const QString &tradeno, const QString &salesno)
+{
+    return cleanFileNamePart(tradeno) + u'-' + cleanFileNamePart(salesno) + QStringLiteral(".zip");
+}
+
 QString payMailProgress(int total, int current)
 {
     return QStringLiteral("傳送郵件中,共%1筆/目前第%2筆").arg(total, 5).arg(current, 5);
@@ -105,21 +110,24 @@ QString payMailProgress(int total, int current)
 
 bool zipAesSupported() { return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0; }
 
-bool writeEncryptedZip(const QString &zipPath, const QString &file, const QByteArray &password, QString *error)
+bool writeEncryptedZip(const QString &zipPath, const QString &file, QByteArrayView password, QString *error)
 {
+    // Written beside its place and checked before it takes it: an archive
+    // already there stays until the new one is sound.
+    const QString part = zipPath + QStringLiteral(".part");
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
-        QFile::remove(zipPath);
+        QFile::remove(part);
         return false;
     };
     if (password.isEmpty())
         return fail(QStringLiteral("no password"));
-    QFile::remove(zipPath);
+    QFile::remove(part);
     int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    zip_t *z = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_EXCL, &code);
     if (!z)
-        return fail(QStringLiteral("cannot create %1").arg(zipPath));
+        return fail(QStringLiteral("cannot create %1").arg(part));
     zip_source_t *src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
     if (!src) {
         zip_discard(z);
@@ -132,16 +140,51 @@ bool writeEncryptedZip(const QString &zipPath, const QString &file, const QByteA
         zip_discard(z);
         return fail(QStringLiteral("cannot add %1").arg(file));
     }
-    const QByteArray pw = password + '\0';
-    if (zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, pw.constData()) != 0) {
+    const secrets::SecretBytes pw(password);   // ends in a NUL
+    if (zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256, pw.data()) != 0) {
         zip_discard(z);
         return fail(QStringLiteral("AES-256 not available"));
     }
     if (zip_close(z) != 0) {
         zip_discard(z);
-        return fail(QStringLiteral("cannot write %1").arg(zipPath));
+        return fail(QStringLiteral("cannot write %1").arg(part));
     }
+    if (!encryptedZipHolds(part, file, password))
+        return fail(QStringLiteral("%1 does not read back").arg(part));
+    QFile::remove(zipPath);
+    if (!QFile::rename(part, zipPath))
+        return fail(QStringLiteral("cannot write %1").arg(zipPath));
     return true;
+}
+
+bool encryptedZipHolds(const QString &zipPath, const QString &file, QByteArrayView password)
+{
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray expected = original.readAll();
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z)
+        return false;
+    const QByteArray entry = QFileInfo(file).fileName().toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const secrets::SecretBytes pw(password);
+    bool same = zip_get_num_entries(z, 0) == 1 && zip_stat(z, entry.constData(), ZIP_FL_ENC_UTF_8, &st) == 0
+                && (st.valid & ZIP_STAT_SIZE) && st.size == zip_uint64_t(expected.size())
+                && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_AES_256;
+    if (same) {
+        zip_file_t *f = zip_fopen_encrypted(z, entry.constData(), ZIP_FL_ENC_UTF_8, pw.data());
+        QByteArray read(expected.size(), Qt::Uninitialized);
+        same = f && zip_fread(f, read.data(), zip_uint64_t(read.size())) == zip_int64_t(read.size()) && read == expected;
+        char extra = 0;
+        same = same && zip_fread(f, &extra, 1) == 0;
+        if (f)
+            zip_fclose(f);
+    }
+    zip_discard(z);
+    return same;
 }
 
 bool loginRefused(const SmtpResult &result)
@@ -181,6 +224,13 @@ bool PayMailRun::prepare(const PayMailRequest &request, std::vector<PayMailRow> 
             msgbox(QStringLiteral("S 員工%1的E-MAIL不可含換行").arg(r.salesno.trimmed()));
             return false;
         }
+        // one address a row: a list or a second address would get the payslip too
+        if (r.send && !r.salesno.trimmed().isEmpty() && !r.email.trimmed().isEmpty() && !isSingleAddress(r.email)) {
+            msgbox(QStringLiteral("S 員工%1的E-MAIL只能是一個郵件地址:%2").arg(r.salesno.trimmed(), r.email.trimmed()),
+                   QStringLiteral("S The e-mail of employee %1 must be one mail address: %2")
+                       .arg(r.salesno.trimmed(), r.email.trimmed()));
+            return false;
+        }
     }
     if (m_settings.archive && !zipAesSupported()) {
         msgbox(QStringLiteral("S 此工作站無法建立加密壓縮檔"));
@@ -195,10 +245,31 @@ bool PayMailRun::prepare(const PayMailRequest &request, std::vector<PayMailRow> 
         msgbox(QStringLiteral("W傳送資料未建立!"));
         return false;
     }
-    if (m_settings.archive && m_settings.passwordSource == u'1'
-        && msgbox(QStringLiteral("Y壓縮檔密碼為員工代號，容易被猜中，確定要傳送嗎?")) != button::Yes)
-        return false;
-    return true;
+    if (!m_settings.archive)
+        return true;
+    switch (m_settings.passwordSource.unicode()) {
+    case u'1':
+        return msgbox(QStringLiteral("Y壓縮檔密碼為員工代號，容易被猜中，確定要傳送嗎?")) == button::Yes;
+    case u'2':
+        return msgbox(QStringLiteral("Y壓縮檔密碼為身分證號，容易被猜中，確定要傳送嗎?"),
+                      QStringLiteral("YThe archive password is the ID number, which is easily guessed. Send anyway?"))
+               == button::Yes;
+    case u'3':
+        return true;
+    default: {
+        const secrets::SecretBytes fixed = m_passwords.fixed ? m_passwords.fixed->trimmed() : secrets::SecretBytes();
+        if (QString::fromUtf8(fixed.view()).size() < secrets::kMinFixedPasswordLength) {
+            msgbox(QStringLiteral("S 壓縮檔固定密碼至少需%1個字元,請先至參數設定修改").arg(secrets::kMinFixedPasswordLength),
+                   QStringLiteral("S The fixed archive password needs at least %1 characters: change it in the settings first")
+                       .arg(secrets::kMinFixedPasswordLength));
+            return false;
+        }
+        return msgbox(QStringLiteral("Y壓縮檔密碼為所有員工共用的固定密碼，其他員工也能開啟，確定要傳送嗎?"),
+                      QStringLiteral("YThe archive password is one password for all employees, which any of them can "
+                                     "open. Send anyway?"))
+               == button::Yes;
+    }
+    }
 }
 
 PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
@@ -273,14 +344,14 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
             progress(payMailProgress(total, i + 1));
         const QString salesno = r.salesno.trimmed();
         QString pdf;
-        if (!render(r, &pdf)) {
+        if (!isSingleAddress(r.email) || !render(r, &pdf)) {
             r.okmark = QStringLiteral("X");
             ++out.failed;
             continue;
         }
         QString attachment = pdf;
         if (m_settings.archive) {
-            QByteArray password;
+            secrets::SecretBytes password;
             switch (m_settings.passwordSource.unicode()) {
             case u'1': password = salesno.toUtf8(); break;
             case u'2': password = secrets.value(salesno).idno.toUtf8(); break;
@@ -291,14 +362,14 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
                 password = code ? code->trimmed().toUtf8() : QByteArray();
                 break;
             }
-            default: password = m_passwords.fixed.value_or(QByteArray()).trimmed(); break;
+            default: password = m_passwords.fixed ? m_passwords.fixed->trimmed() : secrets::SecretBytes(); break;
             }
-            const QString zipPath = dir + cleanFileNamePart(salesno) + u'-'
-                                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HH_mm_ss"))
-                                    + QStringLiteral(".zip");
-            const bool packed = !password.isEmpty() && writeEncryptedZip(zipPath, pdf, password, nullptr);
-            password.fill('\0');
-            QFile::remove(pdf);   // only the archive stays
+            const QString zipPath = dir + archiveFileName(r.tradeno, salesno);
+            const bool packed = !password.isEmpty() && writeEncryptedZip(zipPath, pdf, password.view(), nullptr);
+            // only the archive stays, once it is written and read back; a PDF
+            // whose archive failed stays for the clerk
+            if (packed)
+                QFile::remove(pdf);
             if (!packed) {
                 r.okmark = QStringLiteral("X");
                 ++out.failed;

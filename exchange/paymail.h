@@ -18,6 +18,7 @@
 // refused login stops the run. Passwords never reach a message or a log.
 #include "payroll/payslips.h"
 #include "runtime/datetext.h"
+#include "runtime/secrets.h"
 #include "runtime/smtp.h"
 
 #include <QByteArray>
@@ -70,8 +71,15 @@ QString payMailProgress(int total, int current);
 
 // Whether libzip can write AES-256 entries.
 bool zipAesSupported();
-// Writes `file` (without its folder) into a new AES-256 zip at `zipPath`.
-bool writeEncryptedZip(const QString &zipPath, const QString &file, const QByteArray &password, QString *error);
+// Writes `file` (without its folder) into a new AES-256 zip at `zipPath`,
+// read back before it replaces an archive of that name; false leaves no new
+// file and the old archive as it was.
+bool writeEncryptedZip(const QString &zipPath, const QString &file, QByteArrayView password, QString *error);
+// Whether the archive holds exactly `file`, AES-256 encrypted, opening with `password`.
+bool encryptedZipHolds(const QString &zipPath, const QString &file, QByteArrayView password);
+// The archive's file name (without the folder): the number of the pay record
+// (or allowance document) and the employee, one archive each.
+QString archiveFileName(const QString &tradeno, const QString &salesno);
 
 // Where the mails go: the SMTP client in the program, a recorder in tests.
 class MailSender {
@@ -94,7 +102,7 @@ bool loginRefused(const SmtpResult &result);
 
 // The secrets the archive passwords come from.
 struct PayMailPasswords {
-    std::optional<QByteArray> fixed;       // unsealed default password; nullopt or empty: none
+    std::optional<secrets::SecretBytes> fixed;   // unsealed default password; nullopt or empty: none
     // The clear verification code of a stored SALES.password; nullopt when it
     // cannot be opened here.
     std::function<std::optional<QString>(const QString &stored)> verificationCode;

@@ -204,9 +204,9 @@ bool bonusEditRight()
 {
     if (!ui::StdForms::rightsCheckOn())
         return true;
-    // As the window base reads rights: no rights row gives every right.
-    const std::optional<QString> r = run()._xur.at(11, 32);
-    return !r || (!r->startsWith(u'0') && r->mid(3, 1).trimmed() != u"0");
+    // As the window base reads rights: no rights row gives no right.
+    const QString r = rightsElement(run(), 11, 32);
+    return !r.startsWith(u'0') && r.mid(3, 1).trimmed() != u"0";
 }
 
 SalesBonusWindow::SalesBonusWindow(QWidget *parent) : StdForms(QStringLiteral("salesbonus"), parent)

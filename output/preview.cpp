@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -194,8 +195,17 @@ KvPreview::KvPreview(DisplayList report, const QString &reportName, bool convert
     addButton(QStringLiteral("find"), QStringLiteral("Seek string data"), {}, tr2("尋找", "Find"),
               [this] { findClicked(); });
     m_toolbar->addSeparator();
-    addButton(QStringLiteral("print"), QStringLiteral("列印文件"), QStringLiteral("kvprint.bmp"), tr2("列印", "Print"),
-              [this] { m_session.printReport(); });
+    // printing only with the print right of the report's window
+    const bool mayPrint = currentOutputRights().print;
+    QToolButton *print = addButton(QStringLiteral("print"), QStringLiteral("列印文件"), QStringLiteral("kvprint.bmp"),
+                                   tr2("列印", "Print"), [this, mayPrint] {
+                                       if (mayPrint)
+                                           m_session.printReport();
+                                   });
+    if (!mayPrint)
+        for (QAction *a : m_toolbar->actions())
+            if (m_toolbar->widgetForAction(a) == print)
+                a->setVisible(false);
     addButton(QStringLiteral("Command1"), QString(), QStringLiteral("open.bmp"), tr2("開啟", "Open"),
               [this] { openClicked(); });
     if (convert) {

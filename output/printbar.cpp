@@ -129,13 +129,24 @@ QString PrintBar::mark(int position) const
     return m_getmark ? m_getmark(position, 1) : getmark(position, 1);
 }
 
-void PrintBar::applyRights(const QString &rights)
+PrintBarRules PrintBar::rules() const
 {
     PrintBarRules rules;
-    rules.rights = rights;
+    const ui::StdForms *form = ui::StdForms::of(this);
+    rules.rights = form ? form->puserright : m_rights;
     rules.rightsCheck = mark(40) == u"1";
     rules.hideExport = mark(108) == u"!";
     rules.hideAdjust = mark(111) == u"1";
+    return rules;
+}
+
+bool PrintBar::allows(const QString &button) const { return rules().visible(button); }
+
+void PrintBar::applyRights(const QString &rights)
+{
+    m_rights = rights;
+    PrintBarRules rules = this->rules();
+    rules.rights = rights;
     for (QPushButton *b : m_buttons) {
         if (b->objectName() == u"runbtn" || b->objectName() == u"exitbtn")
             continue;
@@ -159,12 +170,16 @@ void PrintBar::setLogDatabase(db::Database *database)
 
 void PrintBar::run(int mode, int first, int last, const QString &script)
 {
-    if (m_run)
-        m_run(mode, first, last, script);
+    if (!m_run)
+        return;
+    const ScopedOutputRights rights({allows(QStringLiteral("prtbtn")), allows(QStringLiteral("prtsetbtn"))});
+    m_run(mode, first, last, script);
 }
 
 void PrintBar::printClicked()
 {
+    if (!allows(QStringLiteral("prtbtn")))
+        return;
     m_runboy->show();
     run(mode::Print, 0, 0, QString());
     m_runboy->hide();
@@ -172,6 +187,8 @@ void PrintBar::printClicked()
 
 void PrintBar::printRightClicked()
 {
+    if (!allows(QStringLiteral("prtbtn")))
+        return;
     const QString lcPagescope = m_askScope ? m_askScope() : askPageScope(window());
     const PageScope scope = parsePageScope(lcPagescope);
     if (!scope.print)
@@ -182,6 +199,8 @@ void PrintBar::printRightClicked()
 
 void PrintBar::previewClicked()
 {
+    if (!allows(QStringLiteral("prvbtn")))
+        return;
     m_runboy->show();
     run(mode::Preview, 0, 0, QString());
     m_runboy->hide();
@@ -189,6 +208,8 @@ void PrintBar::previewClicked()
 
 void PrintBar::convertClicked()
 {
+    if (!allows(QStringLiteral("trsbtn")))
+        return;
     m_runboy->show();
     run(mode::Convert, 0, 0, QString());
     m_runboy->hide();
@@ -196,6 +217,8 @@ void PrintBar::convertClicked()
 
 void PrintBar::exportClicked()
 {
+    if (!allows(QStringLiteral("exportbtn")))
+        return;
     m_runboy->show();
     run(mode::Export, 0, 0, QStringLiteral("ex_") + m_window);
     m_runboy->hide();
@@ -203,6 +226,8 @@ void PrintBar::exportClicked()
 
 void PrintBar::printerSetupClicked()
 {
+    if (!allows(QStringLiteral("prtsetbtn")))
+        return;
     if (mark(85) == u"1") {
         setprinter(&m_csResult, window());
         return;
@@ -214,6 +239,8 @@ void PrintBar::printerSetupClicked()
 
 void PrintBar::printerPickRightClicked()
 {
+    if (!allows(QStringLiteral("prtsetbtn")))
+        return;
     QPrinter printer(QPrinterInfo::printerInfo(currentReportPrinter()), QPrinter::HighResolution);
     QPrintDialog dlg(&printer, window());
     dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions());
@@ -224,6 +251,8 @@ void PrintBar::printerPickRightClicked()
 
 void PrintBar::adjustClicked()
 {
+    if (!allows(QStringLiteral("prgsetbtn")))
+        return;
     QString name = m_pscrprg.trimmed();
     if (name.isEmpty())
         if (const ui::StdForms *form = ui::StdForms::of(this))

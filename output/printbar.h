@@ -58,8 +58,8 @@ public:
     // The adjust window's name; blank: the window base's pscrprg, else Scr_<window set>.
     void setScrPrg(const QString &name) { m_pscrprg = name; }
 
-    // Applies the export and adjust settings, then the rights (the window base
-    // calls this on activation).
+    // Applies the export and adjust settings, then the rights. Every action
+    // checks its right again when it runs.
     void applyRights(const QString &rights);
 
     // Button actions, also what the clicks call.
@@ -75,6 +75,9 @@ public:
 
     QPushButton *button(const QString &name) const;
     const DeviceSettings &csResult() const { return m_csResult; }
+    // Whether the rights and settings allow the button's action now: the
+    // window's rights string (else the one last applied).
+    bool allows(const QString &button) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,7 +93,10 @@ private:
     QLabel *m_runboy, *m_pmark;
     DeviceSettings m_csResult;
 
+    QString m_rights;
+
     QString mark(int position) const;
+    PrintBarRules rules() const;
     // Settings 108 and 111: the export and adjust buttons hidden from the start.
     void applySettings();
     void writeLeaveLog(const QString &text);

@@ -15,6 +15,13 @@ QString joined(const QString &a, const QString &b) { return QDir::cleanPath(a + 
 
 bool isDriveLetter(const QString &d) { return d.size() == 1 && d[0].isLetter(); }
 
+bool writeMarker(const QString &folder)
+{
+    QFile f(joined(folder, QLatin1String(WeeklyBackup::kMarker)));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && f.write("Weekly backup folder of the payroll system; the next backup of this weekday replaces it.\n") > 0;
+}
+
 } // namespace
 
 WeeklyBackup::WeeklyBackup(WeeklyBackupSetup setup) : m_setup(std::move(setup))
@@ -53,8 +60,25 @@ QString WeeklyBackup::rootFolder() const
 
 QString WeeklyBackup::dayFolder(const QDate &date) const
 {
-    const QString n = QString::number(weekday(date));
-    return cleanFolder(m_setup.bkdir).isEmpty() ? joined(driveRoot(), n) : joined(rootFolder(), n);
+    return joined(rootFolder(), QString::number(weekday(date)));
+}
+
+bool WeeklyBackup::madeByBackup(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    if (QFileInfo(dir.filePath(QLatin1String(kMarker))).isFile())
+        return true;
+    // empty, or a copy of an earlier version, which held these entries only
+    for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString n = e.fileName().toLower();
+        const bool own = e.isDir() && !e.isSymLink() ? (n == u"rpt" || n == u"data" || n == u"prg")
+                                                     : e.isFile() && !e.isSymLink() && n == u"sysinit.ovl";
+        if (!own)
+            return false;
+    }
+    return true;
 }
 
 QString WeeklyBackup::progressText(int done)
@@ -104,7 +128,7 @@ bool WeeklyBackup::copyInto(const QString &staging, QString *error)
         if (f.fileName().compare(QLatin1String("sysinit.ovl"), Qt::CaseInsensitive) == 0)
             if (!QFile::copy(f.absoluteFilePath(), joined(staging, f.fileName())))
                 return false;
-    return true;
+    return writeMarker(staging);
 }
 
 WeeklyBackup::Outcome WeeklyBackup::run(bool bracketed)
@@ -132,7 +156,7 @@ WeeklyBackup::Outcome WeeklyBackup::run(bool bracketed)
             return Outcome::Refused;
         bool made = QDir().mkpath(root);
         for (int n = 1; made && n <= 7; ++n)
-            made = QDir().mkpath(joined(root, QString::number(n)));
+            made = QDir().mkpath(joined(root, QString::number(n))) && writeMarker(joined(root, QString::number(n)));
         if (!made) {
             msgbox(cannotMake, cannotMakeEn);
             return Outcome::Refused;
@@ -143,6 +167,16 @@ WeeklyBackup::Outcome WeeklyBackup::run(bool bracketed)
     const QString old = day + QStringLiteral(".old");
     if (!QFileInfo(day).isDir() && QFileInfo(old).isDir())
         QDir().rename(old, day);
+    // Only a folder this backup made is replaced: anything else found there stays.
+    for (const QString &f : {day, staging, old}) {
+        if (QFileInfo(f).exists() && (!QFileInfo(f).isDir() || !madeByBackup(f))) {
+            msgbox(QStringLiteral("S 備份目錄") + QDir::toNativeSeparators(f)
+                       + QStringLiteral("不是本系統的備份,不會覆蓋,請檢查目錄或設定"),
+                   QStringLiteral("S The folder ") + QDir::toNativeSeparators(f)
+                       + QStringLiteral(" is not a backup of this system and is not replaced: check the folder or the settings"));
+            return Outcome::Refused;
+        }
+    }
     QDir(staging).removeRecursively();
     QDir(old).removeRecursively();
     if (!QDir().mkpath(staging)) {

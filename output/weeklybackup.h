@@ -10,7 +10,9 @@
 //
 // The day's copy is built in a new folder beside the day folder and takes
 // its place only when complete: a failed backup leaves the previous one of
-// that weekday as it was. The database is copied through db::copyDataFolder,
+// that weekday as it was. Every folder the backup makes holds a marker file;
+// a day folder with anything else in it is never replaced: the backup is
+// refused before anything is copied. The database is copied through db::copyDataFolder,
 // never as its live files. backupcld differs only in showing the root in
 // brackets.
 //
@@ -58,7 +60,12 @@ public:
     static QString cleanFolder(const QString &folder);
     QString driveRoot() const;
     QString rootFolder() const;                  // D:\F\T
-    QString dayFolder(const QDate &date) const;  // D:\F\T\n; D:\n when F is empty
+    QString dayFolder(const QDate &date) const;  // D:\F\T\n, always under the root asked about
+    // The marker file of the folders the backup makes.
+    static constexpr const char *kMarker = "qevra-backup.txt";
+    // Whether a folder may be replaced: missing, empty, holding the marker, or
+    // holding only what an earlier version's copy held (rpt, data, prg, sysinit.ovl).
+    static bool madeByBackup(const QString &folder);
     // The statuses of the copy: "C資料整理中>1--2--...--7--OK" with `done` separators turned ">>".
     static QString progressText(int done);
 

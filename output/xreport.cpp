@@ -14,6 +14,8 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,29 @@ bool plainName(const QString &name)
 
 } // namespace
 
+namespace {
+OutputRights g_outputRights;
+}
+
+OutputRights currentOutputRights() { return g_outputRights; }
+
+ScopedOutputRights::ScopedOutputRights(OutputRights rights) : m_previous(g_outputRights) { g_outputRights = rights; }
+
+ScopedOutputRights::~ScopedOutputRights() { g_outputRights = m_previous; }
+
+void limitPreviewDialog(QWidget *dialog, const OutputRights &rights)
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString pageSetup = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    for (QAction *a : dialog->findChildren<QAction *>()) {
+        const bool refused = (a->text() == print && !rights.print) || (a->text() == pageSetup && !rights.pageSetup);
+        if (refused) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
+    }
+}
+
 QString currentReportPrinter()
 {
     return g_reportPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : g_reportPrinter;
@@ -109,6 +134,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
             printer.setPrinterName(current);
         QPrintPreviewDialog dlg(&printer);
         dlg.setWindowTitle(name);
+        limitPreviewDialog(&dlg, currentOutputRights());
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&list](QPrinter *p) { printList(list, *p, 0, 0); });
         dlg.exec();
@@ -263,7 +289,7 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
         return;
     switch (mode) {
     case mode::Print:
-        if (m_s.print)
+        if (m_s.print && currentOutputRights().print)
             m_s.print(list, firstPage == 0 || lastPage == 0 ? 0 : firstPage, firstPage == 0 || lastPage == 0 ? 0 : lastPage);
         break;
     case mode::Preview:
@@ -483,7 +509,7 @@ void ReportDriver::xReport(int mode, const QString &reportName, int kind, const 
             if (!m_s.askPageRange(isNumber(t) ? int(numberOf(t)) : -1, &first, &last))
                 first = last = 0;
         }
-        if (m_s.print)
+        if (m_s.print && currentOutputRights().print)
             m_s.print(list, first, last);
         return;
     }

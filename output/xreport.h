@@ -6,6 +6,8 @@
 #include "output/renderer.h"
 #include "output/rows.h"
 
+class QWidget;
+
 namespace qevra::db {
 class Cursor;
 }
@@ -60,6 +62,28 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
                                      const QString &tempFolder);
 // The same for the run environment's installation (its rpt, prg and temporary folders).
 ReportServices defaultReportServices();
+
+// What the report being produced may do beyond being shown, from the rights
+// of the window whose print bar runs it: the preview offers printing and the
+// page set-up only where they are allowed, and mode 1 prints only then.
+struct OutputRights {
+    bool print = true;
+    bool pageSetup = true;
+};
+OutputRights currentOutputRights();
+// The rights for the run of one print-bar button; the previous ones come back at its end.
+class ScopedOutputRights {
+public:
+    explicit ScopedOutputRights(OutputRights rights);
+    ~ScopedOutputRights();
+    ScopedOutputRights(const ScopedOutputRights &) = delete;
+    ScopedOutputRights &operator=(const ScopedOutputRights &) = delete;
+
+private:
+    OutputRights m_previous;
+};
+// The preview dialog's print and page set-up actions follow the rights.
+void limitPreviewDialog(QWidget *dialog, const OutputRights &rights);
 
 // The printer that mode 1 prints to: the system default, or the one picked
 // with the print bar's right-click for the rest of the run.

@@ -56,8 +56,8 @@ bool mayAddPay()
 {
     if (!ui::StdForms::rightsCheckOn())
         return true;
-    const auto r = run()._xur.at(6, 10);
-    return !r || r->size() < 2 || r->at(1) != u'0';
+    const QString r = rightsElement(run(), 6, 10);
+    return r.size() < 2 || r.at(1) != u'0';
 }
 
 } // namespace

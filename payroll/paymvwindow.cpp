@@ -216,8 +216,7 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     }
     bool pension = true;
     if (getmark(40, 1) == u"1")
-        if (const std::optional<QString> r = run()._xur.at(6, 1))
-            pension = r->mid(8, 1) != u"0";
+        pension = rightsElement(run(), 6, 1).mid(8, 1) != u"0";
     oretlabor->setVisible(pension);
     nretlabor->setVisible(pension);
 
@@ -406,8 +405,7 @@ bool PaymvWindow::saveOrder()
     AdjustmentSettings s = AdjustmentSettings::fromRun();
     s.pdelNoChange = pdel_no_change;
     if (getmark(40, 1) == u"1")
-        if (const std::optional<QString> r = run()._xur.at(6, 1))
-            s.pensionShown = r->mid(8, 1) != u"0";
+        s.pensionShown = rightsElement(run(), 6, 1).mid(8, 1) != u"0";
     const QString key = rtrim(m->text(u"tradeno"));
     const AdjustmentResult r = saveAdjustment(records()->database(), *m, *records()->item(0), s);
     if (!r.saved()) {

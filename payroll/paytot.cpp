@@ -592,8 +592,8 @@ void PaytotWindow::deleteMonth()
         return;
     // The pay-record delete right.
     if (rightsCheckOn()) {
-        const auto r = run()._xur.at(6, 10);
-        if (r && (r->size() < 5 || r->at(4) != u'1')) {
+        const QString r = rightsElement(run(), 6, 10);
+        if (r.size() < 5 || r.at(4) != u'1') {
             say(QStringLiteral("S 使用權限不足,不可使用此功能"));
             return;
         }
@@ -630,9 +630,8 @@ void PaytotWindow::deleteMonth()
 void PaytotWindow::shortcut(const QString &window, int pad, int row)
 {
     // As the menu tests them: a loaded rights string must begin with "1".
-    if (getmark(40, 1) != u"0") {
-        const auto r = run()._xur.at(pad, row);
-        if (r && !r->startsWith(u'1')) {
+    if (getmark(40, 1) == u"1") {
+        if (!rightsElement(run(), pad, row).startsWith(u'1')) {
             say(QStringLiteral("S 使用權限不足,不可使用此功能"));
             return;
         }

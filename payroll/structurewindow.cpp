@@ -45,7 +45,7 @@ QString fieldOf(int i) { return i < 20 ? QStringLiteral("noa%1").arg(i + 1) : QS
 
 std::optional<QString> nextNumber(db::Database &db, QStringView mode)
 {
-    return db::getbotno(db, u"SEQNO", u"payexseqno", getmark(394, 1), mode);
+    return db::getbotnoFloor(db, u"SEQNO", u"payexseqno", getmark(394, 1), mode, u"PAYEX", u"tradeno");
 }
 
 constexpr double kTop = 9, kRow = 1.8;

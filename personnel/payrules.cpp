@@ -46,8 +46,7 @@ AmountRights AmountRights::forEmployeeFunction()
 {
     if (getmark(40, 1) != u"1")
         return {};
-    const std::optional<QString> element = run()._xur.at(2, 1);
-    return fromRightString(element ? *element : QStringLiteral("1111111111"));
+    return fromRightString(rightsElement(run(), 2, 1));
 }
 
 const QStringList &salaryTypeNames()

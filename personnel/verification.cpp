@@ -10,10 +10,10 @@ VerificationCodes::Shown VerificationCodes::reveal(const QString &stored)
         return {};
     if (!secrets::SecretStore::isSealed(stored))
         return {State::Available, stored.trimmed()};
-    const std::optional<QByteArray> plain = m_store.unseal(stored.trimmed());
+    const std::optional<secrets::SecretBytes> plain = m_store.unseal(stored.trimmed());
     if (!plain)
         return {State::Unavailable, {}};
-    return {State::Available, QString::fromUtf8(*plain)};
+    return {State::Available, QString::fromUtf8(plain->view())};
 }
 
 std::optional<QString> VerificationCodes::forSave(const QString &stored, const std::optional<QString> &typed)

@@ -44,12 +44,33 @@ QString completeFlagString(QStringView id, const QString &stored)
     return cp950::padRight(blank ? QString(400, u'0') : stored, kFlagLength);
 }
 
+QString rightsElement(const RunEnv &env, int pad, int row)
+{
+    const std::optional<QString> r = env._xur.at(pad, row);
+    return r ? *r : QString(10, u'0');
+}
+
+QString rightsText(const RunEnv &env, int pad, int row)
+{
+    if (getNmark(env, u"", 40, 1) != u"1")
+        return QString(10, u'1');
+    return rightsElement(env, pad, row);
+}
+
+QString rightsText(int pad, int row) { return rightsText(run(), pad, row); }
+
+bool hasRight(const RunEnv &env, int pad, int row, int pos)
+{
+    return pos < 1 || rightsText(env, pad, row).mid(pos - 1, 1) != u"0";
+}
+
+bool hasRight(int pad, int row, int pos) { return hasRight(run(), pad, row, pos); }
+
 bool isgetright(const RunEnv &env, int pad, int row)
 {
     if (getNmark(env, u"", 40, 1) != u"1")
         return false;
-    const std::optional<QString> r = env._xur.at(pad, row);
-    return r && r->startsWith(u'0');
+    return rightsElement(env, pad, row).startsWith(u'0');
 }
 
 bool isgetright(int pad, int row) { return isgetright(run(), pad, row); }

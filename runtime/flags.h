@@ -34,8 +34,18 @@ bool setNmark(RunEnv &env, QStringView id, int pos, QStringView text);
 QString completeFlagString(QStringView id, const QString &stored);
 constexpr int kFlagLength = 500;
 
+// The user's rights for the function [pad, row]: the rights element, or ten
+// "0" when the user holds no line for the pair (a missing line grants nothing).
+QString rightsElement(const RunEnv &env, int pad, int row);
+// The same when the rights check (flag 40 "1") is on; ten "1" when it is off.
+QString rightsText(const RunEnv &env, int pad, int row);
+QString rightsText(int pad, int row);
+// Position `pos` (1-10) of rightsText is not "0".
+bool hasRight(const RunEnv &env, int pad, int row, int pos);
+bool hasRight(int pad, int row, int pos);
+
 // True when the function [pad, row] is refused to the user: flag 40 is "1" and
-// the rights element is a text beginning with "0".
+// its rights text begins with "0" (no line for the pair included).
 bool isgetright(int pad, int row);
 bool isgetright(const RunEnv &env, int pad, int row);
 

@@ -99,10 +99,21 @@ QByteArray headerAddress(const QString &piece)
     if (lt <= 0)
         return piece.toUtf8();
     QString name = piece.left(lt).trimmed();
-    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-        name = name.mid(1, name.size() - 2);
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+        // a quoted name as written: its quoted pairs stand for their characters
+        const QString quoted = name.mid(1, name.size() - 2);
+        name.clear();
+        for (qsizetype i = 0; i < quoted.size(); ++i) {
+            if (quoted.at(i) == u'\\' && i + 1 < quoted.size())
+                ++i;
+            name += quoted.at(i);
+        }
+    }
     const QByteArray encoded = encodedSubject(name);
-    const QByteArray shown = encoded.startsWith("=?") ? encoded : "\"" + QByteArray(encoded).replace("\"", "\\\"") + "\"";
+    // a quoted string escapes its backslashes and quotes, so a name ending in "\" still closes
+    const QByteArray shown = encoded.startsWith("=?")
+        ? encoded
+        : "\"" + QByteArray(encoded).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
     return shown + " " + piece.mid(lt).toUtf8();
 }
 
@@ -128,6 +139,12 @@ QStringList mailAddresses(const QString &list)
             out << piece;
     }
     return out;
+}
+
+bool isSingleAddress(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[^\s<>@,;"()\[\]\\]+@[^\s<>@,;"()\[\]\\]+$)"));
+    return re.match(text.trimmed()).hasMatch();
 }
 
 bool isHtmlBody(const QString &body) { return body.left(6).compare(QLatin1String("<html>"), Qt::CaseInsensitive) == 0; }
@@ -211,7 +228,7 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.data());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.timeoutSeconds) * 5);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
@@ -267,7 +284,7 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
         message += QStringLiteral(": ") + QString::fromUtf8(errors).trimmed();
     // A server that echoed the password gets it masked.
     if (!account.password.isEmpty())
-        message.replace(QString::fromUtf8(account.password), QStringLiteral("***"));
+        message.replace(QString::fromUtf8(account.password.view()), QStringLiteral("***"));
     SmtpResult r = failed(Step::Send, message, int(code));
     r.response = int(response);
     return r;
@@ -339,10 +356,10 @@ MailSettings readMailSettings(const Installation &installation)
     const QString sealed = text(kSmtpPasswordValue);
     if (!sealed.isEmpty()) {
         secrets::SecretStore secrets(secrets::installationKeys(installation));
-        const std::optional<QByteArray> plain = secrets.unseal(sealed);
+        std::optional<secrets::SecretBytes> plain = secrets.unseal(sealed);
         s.passwordAvailable = plain.has_value();
         if (plain)
-            s.account.password = *plain;
+            s.account.password = std::move(*plain);
     }
     return s;
 }
@@ -357,7 +374,7 @@ std::optional<StoreChanges> mailSettingsChanges(const Installation &installation
     c.setValue(QString::fromLatin1(kSmtpUserValue), account.user.trimmed());
     c.setValue(QString::fromLatin1(kSmtpCaValue), account.caFile.trimmed());
     secrets::SecretStore secrets(secrets::installationKeys(installation));
-    const QString sealed = secrets.seal(account.password);
+    const QString sealed = secrets.seal(account.password.view());
     if (sealed.isEmpty() && !account.password.isEmpty())
         return std::nullopt;
     c.setValue(QString::fromLatin1(kSmtpPasswordValue), sealed);

@@ -15,6 +15,7 @@
 // its text starts with "<html>" in any case; the subject is encoded. A
 // sender, recipient or subject holding a line break is refused before any
 // connection. The password never reaches a message, a log or a file.
+#include "runtime/secrets.h"
 #include "runtime/storechanges.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ struct SmtpAccount {
     int port = 465;
     Security security = Security::Tls;
     QString user;
-    QByteArray password;            // plain, in memory only
+    secrets::SecretBytes password;  // plain, in locked memory only
     QString caFile;                 // certificates to trust; empty: the system's
     int timeoutSeconds = 60;
 };
@@ -63,6 +64,9 @@ public:
 
 // The bare addresses of a recipient text: "A <a@x>, b@y; c@z" -> a@x, b@y, c@z.
 QStringList mailAddresses(const QString &list);
+// Whether the text is exactly one bare address (a@x): no list, no name, no
+// second "@".
+bool isSingleAddress(const QString &text);
 // Whether a body text is sent as HTML.
 bool isHtmlBody(const QString &body);
 // The subject as an encoded word when it is not plain ASCII.

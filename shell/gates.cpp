@@ -39,10 +39,10 @@ QString rightsMessage() { return QStringLiteral("S 使用權限不足,不可使�
 
 bool rightsRefused(const RunEnv &env, int pad, int row)
 {
-    if (getNmark(env, u"", 40, 1) == u"0")
+    // the rights check is on with the login setting "1" only, as everywhere
+    if (getNmark(env, u"", 40, 1) != u"1")
         return false;
-    const std::optional<QString> r = env._xur.at(pad, row);
-    return r && !r->startsWith(u'1');
+    return !rightsElement(env, pad, row).startsWith(u'1');
 }
 
 } // namespace qevra::shell

@@ -56,10 +56,9 @@ LoginCheck::Result LoginCheck::refuse(Result why)
         delay(ms);
     switch (why) {
     case Result::UnknownUser:
-        msgbox(QStringLiteral("W密碼不符,請重新輸入"));
-        break;
     case Result::WrongPassword:
-        msgbox(QStringLiteral("W密碼不符;請重新輸入"));
+        // one text for both, so that a refusal does not tell which user ids exist
+        msgbox(QStringLiteral("W密碼不符,請重新輸入"));
         break;
     case Result::NoRights:
         msgbox(QStringLiteral("W使用等級未建立,請洽系統管理員"));
@@ -124,13 +123,20 @@ LoginCheck::Result LoginCheck::enter(QStringView typedUser, QStringView typedPas
         if (!m_db.updateRow(u"USERMARK", userRow, {{QStringLiteral("logid"), db::hashPassword(typed, hashIterations)}}))
             return failed();
     }
+    // Loaded into a copy: a row that cannot be placed leaves the rights as
+    // they were and accepts no one.
+    RightsArray rights = m_env._xur;
     for (items->first(); !items->eof(); items->skip()) {
         if (items->text(u"logno") != key)
             continue;
         int pad = 0, row = 0;
-        if (rightsPair(items->text(u"funno"), &pad, &row))
-            m_env._xur.set(pad, row, cp950::padRight(items->text(u"usright"), 10));
+        if (rightsPair(items->text(u"funno"), &pad, &row)
+            && !rights.set(pad, row, cp950::padRight(items->text(u"usright"), 10))) {
+            msgbox(QStringLiteral("W使用者權限資料讀取失敗"), QStringLiteral("WThe user's rights could not be read"));
+            return Result::Failed;
+        }
     }
+    m_env._xur = std::move(rights);
     m_env._xnowuser = code;
     m_refusals = 0;
     return Result::Accepted;

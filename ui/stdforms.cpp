@@ -4,6 +4,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "runtime/script/scriptrights.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
 
@@ -117,9 +118,8 @@ void StdForms::Init(int lnColpos, int lnRowpos)
     pmenurow = QStringLiteral("%1").arg(lnRowpos, 2, 10, QLatin1Char('0'));
     if (!rightsCheckOn())
         return;
-    puserright = all;
-    if (const auto element = run()._xur.at(lnColpos, lnRowpos))
-        puserright = *element;
+    // a pair the user holds no line for grants nothing
+    puserright = rightsElement(run(), lnColpos, lnRowpos);
 }
 
 void StdForms::Init() { puserright = QStringLiteral("1111111111"); }
@@ -153,7 +153,7 @@ void StdForms::applyRightsToButtons()
             continue;
         w->setEnabled(false);
         w->hide();
-        w->setProperty("qevraRightsHidden", true);
+        script::markRightsHidden(w);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "database/maintenance_script.h"
 #include "database/oplog.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
@@ -216,6 +217,79 @@ TEST_P(CommandWindowTest, TheLocalAreaWorksOnTheCurrentWorkArea)
     w->localxlsbtn->click();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("檔案放置在") + file});
+    w->release();
+}
+
+// Whichever way the window was opened (here without its rights pair, as a
+// shortcut would open it), every button asks for the right to the function.
+TEST_P(CommandWindowTest, EveryButtonChecksTheRightToTheWindowItself)
+{
+    for (const char *element : {"0111111111", static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(element ? element : "no line");
+        UiEnv ui;
+        ui.flag(40, "1");
+        ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+        if (element)
+            ui.env._xur.set(12, 10, QString::fromLatin1(element));
+        auto *w = new CommandWindow;
+        w->openWindow(ui::StdForms::OpenArgs::other());
+        w->command->setPlainText(QStringLiteral("UPDATE \"USERMARK\" SET logname = 'X'"));
+        w->scriptname->setText(QStringLiteral("abc"));
+        int asked = 0;
+        w->chooseFile = [&] { ++asked; return QString(); };
+        w->chooseScript = [&] { ++asked; return QString(); };
+        const QList<QPushButton *> buttons{w->querybtn, w->openbtn,    w->xlsbtn,  w->updatebtn, w->runbtn,
+                                           w->browsebtn, w->localxlsbtn, w->findbtn, w->editbtn};
+        for (QPushButton *b : buttons)
+            b->click();
+        EXPECT_EQ(ui.messages(), QStringList(buttons.size(), QStringLiteral("使用權限不足,不可使用此功能")));
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(name("amy"), QStringLiteral("Amy"));
+        EXPECT_EQ(w->result->model()->rowCount(), 0);
+        w->release();
+    }
+}
+
+// The script editor writes inside the prg folder only, whatever the box holds.
+TEST_P(CommandWindowTest, TheScriptEditorStaysInThePrgFolder)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("cmdhome"));
+    const QString outside = qevra::test::freshDir(QStringLiteral("cmdout"));
+    QDir(home).mkpath(QStringLiteral("prg"));
+    ScopedRunEnv env{Installation(home)};
+    test::writeFile(QDir(outside).filePath(QStringLiteral("evil.js")), "// not ours");
+    test::writeFile(QDir(home).filePath(QStringLiteral("prg/Scr_sales.js")), "var a = 1;\n");
+    ASSERT_TRUE(QFile::link(QDir(outside).filePath(QStringLiteral("evil.js")),
+                            QDir(home).filePath(QStringLiteral("prg/linked.js"))));
+    QStringList edited;
+    auto &editor = ui::CustomisationWindow::editFile();
+    const auto savedEditor = editor;
+    editor = [&](const QString &path, QWidget *) { edited << path; };
+    auto *w = new CommandWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
+    for (const QString &box : {QDir(outside).filePath(QStringLiteral("evil.js")), QStringLiteral("../evil"),
+                               QDir(home).filePath(QStringLiteral("prg/../prg/../evil.js")), QStringLiteral("linked")}) {
+        ui.boxes.clear();
+        ui.boxes.answer(button::Yes);
+        w->scriptname->setText(box);
+        w->editbtn->click();
+        EXPECT_TRUE(edited.isEmpty()) << box.toStdString();
+        ASSERT_EQ(ui.messages().size(), 1) << box.toStdString();
+        EXPECT_TRUE(ui.messages()[0].startsWith(QStringLiteral("程式檔只能放在prg資料夾"))) << ui.messages()[0].toStdString();
+    }
+    EXPECT_EQ(test::readFile(QDir(outside).filePath(QStringLiteral("evil.js"))), "// not ours");
+    EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("evil.js"))));
+    // the picker's path of a script in prg, and a bare name, are edited
+    for (const QString &box : {QDir(home).filePath(QStringLiteral("prg/Scr_sales.js")), QStringLiteral("scr_sales")}) {
+        edited.clear();
+        w->scriptname->setText(box);
+        w->editbtn->click();
+        ASSERT_EQ(edited.size(), 1) << box.toStdString();
+        EXPECT_EQ(QFileInfo(edited[0]).canonicalFilePath(),
+                  QFileInfo(QDir(home).filePath(QStringLiteral("prg/Scr_sales.js"))).canonicalFilePath());
+    }
+    editor = savedEditor;
     w->release();
 }
 

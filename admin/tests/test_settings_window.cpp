@@ -10,6 +10,7 @@
 #include "ui/tests/uifixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -22,8 +23,8 @@ using qevra::ui::test::UiEnv;
 namespace {
 
 struct NoKey : secrets::KeyProvider {
-    std::optional<QByteArray> key() override { return std::nullopt; }
-    std::optional<QByteArray> createKey() override { return std::nullopt; }
+    std::optional<secrets::SecretBytes> key() override { return std::nullopt; }
+    std::optional<secrets::SecretBytes> createKey() override { return std::nullopt; }
 };
 
 class SettingsWindows : public StoreTest {
@@ -181,6 +182,12 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     choose(w, 3, "[08]", 2);
     EXPECT_FALSE(w->secretBox()->isHidden());
     EXPECT_EQ(w->secretBox()->echoMode(), QLineEdit::Password);
+    // one password for every employee's archive has a least length
+    type(w->secretBox(), QStringLiteral("Zq-77"));
+    ui.boxes.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("預設密碼至少需8個字元")});
+    EXPECT_TRUE(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString().isEmpty());
     type(w->secretBox(), QStringLiteral("Zq-7734x"));
     ui.boxes.clear();
     ASSERT_TRUE(w->save());
@@ -215,5 +222,33 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
 }
+
+#ifndef Q_OS_WIN
+// A key file other users may read is not used: the window says so, offers no
+// password and its save keeps the sealed value.
+TEST_P(SettingsWindows, AKeyFileOthersMayReadIsNotUsed)
+{
+    QPointer<SettingsWindow> w = open("advmark", {3});
+    choose(w, 3, "[08]", 2);
+    type(w->secretBox(), QStringLiteral("Zq-7734x"));
+    ASSERT_TRUE(w->save());
+    const QString sealed = readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString();
+    ASSERT_TRUE(secrets::SecretStore::isSealed(sealed));
+    w->release();
+
+    const QString keyFile = Installation(home).path(QLatin1String(secrets::kKeyFileName));
+    ASSERT_TRUE(QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ui.boxes.clear();
+    QPointer<SettingsWindow> other = open("advmark", {3});
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("安裝金鑰檔"))) << ui.messages().first().toStdString();
+    EXPECT_FALSE(other->secretBox()->isEnabled());
+    EXPECT_EQ(other->secretBox()->placeholderText(), QStringLiteral("(無法取得)"));
+    type(other->control(3, QStringLiteral("[02]")), QStringLiteral("PDF Printer"));
+    ASSERT_TRUE(other->save());
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+    EXPECT_EQ(QFileInfo(keyFile).permissions() & QFile::ReadOther, QFile::ReadOther) << "the file is left as it is";
+}
+#endif
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);

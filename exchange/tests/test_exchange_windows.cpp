@@ -1,6 +1,7 @@
 // salesout and salesin driven offscreen on both back ends.
 #include "exchange/exchangefiles.h"
 #include "exchange/exchangewindows.h"
+#include "database/tablefile.h"
 #include "runtime/runenv.h"
 #include "ui/tests/uifixture.h"
 
@@ -70,6 +71,51 @@ TEST_P(ExchangeWindows, ExportThenImport)
     EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 2);
     in->release();
+}
+
+// A verification code written into an employee file (in clear) never
+// replaces the receiving installation's, nor arrives for a new employee.
+TEST_P(ExchangeWindows, AFilesVerificationCodeIsIgnored)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    QTemporaryDir dir;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"SALES\" SET password = ? WHERE salesno = ?"),
+                         {QStringLiteral("sealed:1:ours"), QStringLiteral("E001")}));
+    auto *out = new EmployeeExportWindow;
+    out->openWindow(ui::StdForms::OpenArgs::pair(10, 1));
+    out->folder->setValue(QDir::toNativeSeparators(dir.path()));
+    out->okbtn->click();
+    const QString b1 = dir.filePath(exchangeFileName(QDate(2024, 1, 15), 1, run().dateMode()));
+    out->release();
+
+    // the file as another program could write it: codes in clear, and a new employee
+    db::TableFileContents c;
+    ASSERT_TRUE(db::readTableFile(b1, &c));
+    const int code = db::findTableFileField(c.fields, QStringLiteral("password"));
+    const int no = db::findTableFileField(c.fields, QStringLiteral("salesno"));
+    ASSERT_GE(code, 0);
+    for (db::TableFileRow &r : c.rows)
+        r.values[code] = QStringLiteral("CLEAR-") + r.values[no].toString().trimmed();
+    db::TableFileRow added = c.rows.first();
+    added.values[no] = QStringLiteral("E003");
+    added.values[code] = QStringLiteral("CLEAR-E003");
+    c.rows << added;
+    ASSERT_TRUE(db::writeTableFile(b1, c.fields, c.rows));
+
+    auto *in = new EmployeeImportWindow;
+    in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
+    in->chooseFile = [&] { return b1; };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
+    in->release();
+    auto rows = db->query(QStringLiteral("SELECT salesno, password FROM \"SALES\" ORDER BY salesno"));
+    ASSERT_TRUE(rows);
+    QStringList got;
+    for (rows->first(); !rows->eof(); rows->skip())
+        got << rows->value(0).toString().trimmed() + u'=' + rows->value(1).toString().trimmed();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("E001=sealed:1:ours"), QStringLiteral("E002="), QStringLiteral("E003=")}));
 }
 
 QEVRA_UI_BOTH_BACKENDS(ExchangeWindows);

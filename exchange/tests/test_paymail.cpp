@@ -301,9 +301,7 @@ TEST_P(PayMail, ArchivesOpenOnlyWithTheirPassword)
         std::optional<QByteArray> fixed;
         const char *passwords[3];   // per row; nullptr: the row is "X"
     } cases[] = {
-        {'0', QByteArray("Fix-123"), {"Fix-123", "Fix-123", "Fix-123"}},
-        {'0', QByteArray(), {nullptr, nullptr, nullptr}},
-        {'0', std::nullopt, {nullptr, nullptr, nullptr}},
+        {'0', QByteArray("Fix-1234"), {"Fix-1234", "Fix-1234", "Fix-1234"}},
         {'2', std::nullopt, {"A123456789", "B223456789", nullptr}},
         {'3', std::nullopt, {"CODE-E01", nullptr, nullptr}},
     };
@@ -311,8 +309,8 @@ TEST_P(PayMail, ArchivesOpenOnlyWithTheirPassword)
         SCOPED_TRACE(c.source);
         folder = qevra::test::freshDir();
         UiEnv ui;
-    ui.flag(261, "0");
         ui.flag(261, "0");
+        ui.boxes.answer(button::Yes);   // the guessable password, sent all the same
         PayMailPasswords pw;
         pw.fixed = c.fixed;
         ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET \"password\" = ? WHERE salesno = ?"_s, {u"sealed-E01"_s, u"E01"_s}));
@@ -343,11 +341,37 @@ TEST_P(PayMail, ArchivesOpenOnlyWithTheirPassword)
             EXPECT_TRUE(pdf->startsWith("%PDF"));
         }
         EXPECT_EQ(sender.mails.size(), k);
-        // Only the archives stay; no clear PDF, and no password in any box.
-        for (const QString &f : files())
-            EXPECT_TRUE(f.endsWith(u".zip"_s)) << f.toStdString();
+        // The archives stay, and a clear PDF only where no archive could be
+        // made (the row is "X"); no password in any box.
+        for (const QString &f : files()) {
+            if (f.endsWith(u".zip"_s))
+                continue;
+            bool failedRow = false;
+            for (const PayMailRow &row : r)
+                failedRow = failedRow || (f.startsWith(row.tradeno) && row.okmark == u"X"_s);
+            EXPECT_TRUE(failedRow) << f.toStdString();
+        }
         for (const QString &m : ui.messages())
-            EXPECT_FALSE(m.contains(u"Fix-123"_s) || m.contains(u"CODE-E01"_s) || m.contains(u"A123456789"_s));
+            EXPECT_FALSE(m.contains(u"Fix-1234"_s) || m.contains(u"CODE-E01"_s) || m.contains(u"A123456789"_s));
+    }
+}
+
+// One password for all employees must be there and long enough before anything is mailed.
+TEST_P(PayMail, AFixedPasswordNeedsItsLeastLength)
+{
+    for (const std::optional<QByteArray> &fixed :
+         {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray()), std::optional<QByteArray>("Fix-123")}) {
+        UiEnv ui;
+        ui.flag(261, "0");
+        PayMailPasswords pw;
+        pw.fixed = fixed;
+        auto r = rows();
+        PayMailRun run(*db, settings(true, '0'), pw);
+        EXPECT_FALSE(run.prepare(request(), r));
+        ASSERT_EQ(ui.boxes.shown().size(), 1);
+        EXPECT_EQ(ui.boxes.shown()[0].kind, u'S');
+        EXPECT_TRUE(ui.messages()[0].contains(u"至少需8個字元"_s)) << ui.messages()[0].toStdString();
+        EXPECT_EQ(r.size(), 3u);
     }
 }
 

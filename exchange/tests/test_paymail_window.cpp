@@ -159,6 +159,108 @@ TEST_P(PayMailWindows, AllowanceSlipsByDocument)
     w->release();
 }
 
+// Runs a query of May, ticks every row and presses "E-Mail".
+void mailAll(PayMailWindow *w)
+{
+    w->Pchoice_x1->xbeginno->setValue(QDate(2025, 5, 1));
+    w->Pchoice_x1->xendno->setValue(QDate(2025, 5, 31));
+    w->Scmdbtn3->click();
+    w->allbtn->click();
+    w->Getkey2->setValue(u"五月薪資單"_s);
+    w->Textget1->setValue(u"請查收"_s);
+    w->Scmdbtn6->click();
+}
+
+// An address field holding a list would send the payslip to every address in it.
+TEST_P(PayMailWindows, ARowWithMoreThanOneAddressStopsTheRunNamingTheEmployee)
+{
+    for (const char *field : {"E02@example.com;thief@evil.example", "E02@example.com, thief@evil.example",
+                              "E02@example.com thief@evil.example", "Boss <thief@evil.example>"}) {
+        SCOPED_TRACE(field);
+        UiEnv ui;
+        ui.flag(261, "0");
+        ui::windowServices().database = [this] { return db; };   // the last test environment reset them
+        ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET email = ? WHERE salesno = 'E02'"_s, {QString::fromLatin1(field)}));
+        auto *w = new PayMailWindow;
+        QStringList sent;
+        w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+        mailAll(w);
+        EXPECT_TRUE(sent.isEmpty());
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_TRUE(ui.messages().last().contains(u"員工E02"_s)) << ui.messages().last().toStdString();
+        EXPECT_EQ(w->Xbrowse1->rowCount(), 3);   // nothing removed on a refusal
+        EXPECT_TRUE(QDir::current().entryList(QDir::Files).isEmpty());
+        w->release();
+    }
+}
+
+// Two pay records of one employee in one period each keep an archive of
+// their own; a PDF goes only once its archive reads back, so an employee
+// whose archive cannot be made keeps the PDF.
+TEST_P(PayMailWindows, EachPayRecordKeepsItsOwnArchive)
+{
+    UiEnv ui;
+    ui.flag(261, "0");
+    setNmark(ui.env, u"7", 71, u"1");   // archives
+    setNmark(ui.env, u"7", 66, u"2");   // the ID number as password
+    ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET idno = 'A123456789' WHERE salesno = 'E01'"_s));
+    ASSERT_TRUE(db->exec(u"UPDATE \"SALES\" SET idno = 'B223456789' WHERE salesno = 'E02'"_s));
+    // E03 has no ID number: no archive can be made for it
+    insert("PAYITEMA", {{"tradeno", "P000126"}, {"tradedate", QDate(2025, 5, 20)}, {"salesno", "E01"},
+                        {"sitemno", "A01"}, {"price", num(800)}, {"tradeqty", num(1)}});
+    insert("PAY", {{"tradeno", "P000126"}, {"tradedate", QDate(2025, 5, 20)}, {"salesno", "E01"}, {"deptno", "D1"},
+                   {"amounta", num(800)}, {"amount", num(800)}, {"tamount", num(800)}});
+    auto *w = new PayMailWindow;
+    QStringList sent;
+    w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+    ui.boxes.answer(button::Yes);   // the ID number is easily guessed: sent all the same
+    mailAll(w);
+    ASSERT_GE(ui.boxes.shown().size(), 1);
+    bool warned = false;
+    for (const auto &b : ui.boxes.shown())
+        warned = warned || (b.kind == u'Y' && b.message.contains(u"身分證號"_s));
+    EXPECT_TRUE(warned);
+    const QStringList files = QDir::current().entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{u"P000123-E01.zip"_s, u"P000124-E02.zip"_s, u"P000125.pdf"_s, u"P000126-E01.zip"_s}));
+    EXPECT_EQ(sent, (QStringList{u"E01@example.com"_s, u"E01@example.com"_s, u"E02@example.com"_s}));
+    EXPECT_EQ(w->Xbrowse1->item(3, 9)->text(), u"X"_s);   // E03
+    w->release();
+}
+
+// The guessable passwords are confirmed first, and one password for all
+// employees has a least length.
+TEST_P(PayMailWindows, GuessablePasswordsAreConfirmedFirst)
+{
+    for (const char *source : {"2", "0"}) {
+        SCOPED_TRACE(source);
+        UiEnv ui;
+        ui.flag(261, "0");
+        ui::windowServices().database = [this] { return db; };
+        setNmark(ui.env, u"7", 71, u"1");
+        setNmark(ui.env, u"7", 66, QString::fromLatin1(source));
+        auto *w = new PayMailWindow;
+        QStringList sent;
+        w->makeSender = [&] { return std::make_unique<Refusing>(&sent); };
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+        ui.boxes.answer(button::No);
+        mailAll(w);
+        EXPECT_TRUE(sent.isEmpty());
+        ASSERT_FALSE(ui.boxes.shown().isEmpty());
+        const auto last = ui.boxes.shown().last();
+        if (*source == '2') {
+            EXPECT_EQ(last.kind, u'Y');
+            EXPECT_TRUE(last.message.contains(u"身分證號"_s)) << last.message.toStdString();
+        } else {
+            // no fixed password stored: refused with its message, nothing asked
+            EXPECT_EQ(last.kind, u'S');
+            EXPECT_TRUE(last.message.contains(u"至少需8個字元"_s)) << last.message.toStdString();
+        }
+        w->release();
+    }
+}
+
 // The adjust button's site script, shown only with the installation's marker file.
 TEST_P(PayMailWindows, ScriptButtonOnlyWithTheMarkerFile)
 {

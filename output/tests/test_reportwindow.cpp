@@ -10,8 +10,14 @@
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
+#include "output/printbar.h"
+#include "output/xreport.h"
+#include "testsupport/windowdriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 
@@ -267,6 +273,82 @@ TEST(ReportFrame, OpenedByAnotherWindowItTakesTheCallersRights)
         w.release();
     }
     run()._xsysmark = saved;
+}
+
+// A user who may preview only: the print bar shows the preview button alone,
+// its other actions do nothing however they are reached, and the preview
+// offers neither printing nor the page set-up.
+TEST(ReportFrame, APreviewOnlyUserPreviewsAndNothingElse)
+{
+    const QString saved = run()._xsysmark;
+    const RightsArray savedRights = run()._xur;
+    setNmark(run(), u"", 40, u"1");
+    run()._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    run()._xur.set(9, 3, QStringLiteral("1010001111"));   // preview (3) and adjust (7) only
+    {
+        ScopedScriptedMessages boxes;
+        Frame f;
+        QList<OutputRights> seen;
+        QStringList actions;
+        ReportServices s;
+        s.searchPath = {f.home};
+        s.prgFolder = f.prg;
+        s.tempFolder = f.home;
+        s.getmark = [](int, int len) { return QString(len, u'0'); };
+        s.print = [&f](const DisplayList &l, int, int) {
+            f.printedPages << l.pageCount();
+            return l.pageCount();
+        };
+        // the preview of the program, looked at while it is open
+        const ReportServices real = defaultReportServices({f.home}, f.prg, f.home);
+        s.preview = [&](const DisplayList &l, const QString &name, bool convert) {
+            seen << currentOutputRights();
+            f.previewed << name;
+            test::whenModal<QDialog>([&](QDialog *d) {
+                for (QAction *a : d->findChildren<QAction *>())
+                    if (a->isVisible() && !a->text().isEmpty())
+                        actions << a->text();
+                if (const QString shot = qEnvironmentVariable("QEVRA_PREVIEW_SHOT"); !shot.isEmpty())
+                    d->grab().save(shot + QStringLiteral("/preview-only-user.png"));
+                d->reject();
+            });
+            real.preview(l, name, convert);
+        };
+        s.runScript = [&f](const QString &file, const RowSource &, QVariantHash &, const ScriptRoutines &) {
+            f.scriptsRun << file;
+            return true;
+        };
+        f.driver = std::make_unique<ReportDriver>(s);
+        auto w = f.window(1);
+        w->openWindow(ui::StdForms::OpenArgs::pair(9, 3));
+        EXPECT_EQ(w->puserright, QStringLiteral("1010001111"));
+        PrintBar *bar = w->printBar();
+        for (const char *b : {"prtbtn", "trsbtn", "prtsetbtn", "exportbtn"})
+            EXPECT_TRUE(bar->button(QString::fromLatin1(b))->isHidden()) << b;
+        EXPECT_FALSE(bar->button(QStringLiteral("prvbtn"))->isHidden());
+
+        // reached without their buttons (a hot key, a script), the refused actions do nothing
+        bar->printClicked();
+        bar->convertClicked();
+        bar->exportClicked();
+        EXPECT_TRUE(f.printedPages.isEmpty());
+        EXPECT_TRUE(f.previewed.isEmpty());
+        EXPECT_TRUE(f.scriptsRun.isEmpty());
+
+        bar->previewClicked();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_FALSE(seen[0].print);
+        EXPECT_FALSE(seen[0].pageSetup);
+        EXPECT_FALSE(actions.isEmpty());
+        for (const char *refused : {"Print", "Page setup"})
+            EXPECT_FALSE(actions.contains(QCoreApplication::translate("QPrintPreviewDialog", refused))) << refused;
+        EXPECT_TRUE(f.printedPages.isEmpty());
+        EXPECT_TRUE(currentOutputRights().print) << "the rights end with the bar's run";
+        w->release();
+        w.release();
+    }
+    run()._xsysmark = saved;
+    run()._xur = savedRights;
 }
 
 TEST(ReportFrame, ABrokenEditedLayoutShowsItsMessageOnceAndPrintsNothing)

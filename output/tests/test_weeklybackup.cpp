@@ -168,6 +168,38 @@ TEST(WeeklyBackup, RefusalsBeforeCopying)
     EXPECT_FALSE(QFileInfo::exists(QDir(inst.drive).filePath(QStringLiteral("KV_BACK"))));
 }
 
+// With no folder set, a folder named by the weekday on the backup drive is
+// someone else's: it stays, and the copy goes to the root the question named.
+// Inside the root, only a folder the backup made is replaced.
+TEST(WeeklyBackup, ReplacesOnlyAFolderItMadeItself)
+{
+    ScopedScriptedMessages boxes;
+    Installation inst;
+    test::writeFile(QDir(inst.drive).filePath(QStringLiteral("3/thesis.doc")), "mine");
+    WeeklyBackup blank(inst.setup(QStringLiteral(" ")));
+    ASSERT_EQ(blank.backup7(), WeeklyBackup::Outcome::Done);
+    EXPECT_EQ(test::readFile(QDir(inst.drive).filePath(QStringLiteral("3/thesis.doc"))), "mine");
+    const QDir day(QDir(inst.drive).filePath(QStringLiteral("QEVRA_V60/3")));
+    EXPECT_EQ(texts(boxes).value(1), QStringLiteral("Y備份目錄不存,產生備份目錄") + QDir::toNativeSeparators(blank.rootFolder()));
+    EXPECT_EQ(test::readFile(day.filePath(QStringLiteral("rpt/rpay.json"))), "{\"layout\":1}");
+    EXPECT_TRUE(QFile::exists(day.filePath(QLatin1String(WeeklyBackup::kMarker))));
+    ASSERT_EQ(WeeklyBackup(inst.setup(QStringLiteral(" "))).backup7(), WeeklyBackup::Outcome::Done);   // its own: replaced
+
+    // A day folder holding something else is refused before anything is touched.
+    boxes.clear();
+    QFile::remove(day.filePath(QLatin1String(WeeklyBackup::kMarker)));
+    test::writeFile(day.filePath(QStringLiteral("notes.txt")), "keep");
+    EXPECT_EQ(WeeklyBackup(inst.setup(QStringLiteral(" "))).backup7(), WeeklyBackup::Outcome::Refused);
+    EXPECT_EQ(test::readFile(day.filePath(QStringLiteral("notes.txt"))), "keep");
+    EXPECT_TRUE(QFile::exists(day.filePath(QStringLiteral("rpt/rpay.json"))));
+    EXPECT_TRUE(texts(boxes).last().contains(QDir::toNativeSeparators(day.path()))) << texts(boxes).last().toStdString();
+
+    // The copy of an earlier version (its own entries only, no marker) is replaced.
+    QFile::remove(day.filePath(QStringLiteral("notes.txt")));
+    ASSERT_EQ(WeeklyBackup(inst.setup(QStringLiteral(" "))).backup7(), WeeklyBackup::Outcome::Done);
+    EXPECT_TRUE(QFile::exists(day.filePath(QLatin1String(WeeklyBackup::kMarker))));
+}
+
 TEST(WeeklyBackup, FolderRules)
 {
     Installation inst;
@@ -180,7 +212,8 @@ TEST(WeeklyBackup, FolderRules)
     const Case cases[] = {
         {d, QStringLiteral("KV_BACK"), kWednesday, d + QStringLiteral("/KV_BACK/QEVRA_V60"), d + QStringLiteral("/KV_BACK/QEVRA_V60/3")},
         {d, QStringLiteral("KV_BACK\\"), kWednesday.addDays(-2), d + QStringLiteral("/KV_BACK/QEVRA_V60"), d + QStringLiteral("/KV_BACK/QEVRA_V60/1")},
-        {d, QStringLiteral("  "), kWednesday.addDays(4), d + QStringLiteral("/QEVRA_V60"), d + QStringLiteral("/7")},
+        // no folder set: still the root the question names
+        {d, QStringLiteral("  "), kWednesday.addDays(4), d + QStringLiteral("/QEVRA_V60"), d + QStringLiteral("/QEVRA_V60/7")},
         {d, QStringLiteral("a\\b"), kWednesday, d + QStringLiteral("/a/b/QEVRA_V60"), d + QStringLiteral("/a/b/QEVRA_V60/3")},
         {QStringLiteral("D"), QStringLiteral("KV_BACK"), kWednesday, QStringLiteral("D:/KV_BACK/QEVRA_V60"), QStringLiteral("D:/KV_BACK/QEVRA_V60/3")},
     };

@@ -261,6 +261,9 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
 {
     UiEnv ui;
     ui.flag(40, "1");   // rights checked
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(4, 7, QStringLiteral("1111111111"));    // the user's lines of the jobs window
+    ui.env._xur.set(7, 14, QStringLiteral("1111111111"));   // and of pnsdd
     sheet("000001", "K1", "A00001", {{1, "G1"}, {3, "G2"}, {8, "G1"}});
     insert("SALES", {{"salesno", "E1"}, {"salesname", "王小明"}, {"lastsdd", QDate(2020, 1, 1)}});
     QStringList printed;

@@ -121,9 +121,10 @@ TEST_P(Structures, ProposedNumberingNeverAdvancesTheCounter)
     for (int round = 0; round < 2; ++round) {
         w->cmdmenu1->newbtn->click();
         EXPECT_TRUE(w->fgetkey1->isEnabled());
-        EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("P00013"));
+        // The counter stays; the proposal moves above the number now on file.
+        EXPECT_EQ(w->fgetkey1->value().trimmed(), round == 0 ? QStringLiteral("P00013") : QStringLiteral("P00014"));
         if (round == 1) {
-            // The same number is proposed again, and refused now that it is taken.
+            // The taken number typed by hand is refused.
             w->fgetkey1->Text1->setText(QStringLiteral("P00013"));
             EXPECT_FALSE(w->fgetkey1->Text1->valid());
             EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("此編號已存在檔內")));
@@ -134,6 +135,27 @@ TEST_P(Structures, ProposedNumberingNeverAdvancesTheCounter)
         EXPECT_EQ(counter(), QStringLiteral("P00012"));
     }
     EXPECT_EQ(structures(), (QStringList{QStringLiteral("P00013:"), QStringLiteral("X1:")}));
+    w->release();
+}
+
+// A counter behind the structures on file (a restore, an import, a hand
+// edit) never proposes or stores a number already taken.
+TEST_P(Structures, NumbersAboveTheStructuresOnFile)
+{
+    UiEnv ui;
+    ui.flag(113, "1");
+    ui.flag(395, "0");
+    ui.flag(394, "P");
+    insert("SEQNO", {{"payexseqno", "P00012"}});
+    insert("PAYEX", {{"tradeno", "P00013"}, {"struname", "舊結構"}});
+    PayexWindow *w = openStructures();
+    w->cmdmenu1->newbtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("P00014"));
+    w->struname->Text1->setText(QStringLiteral("新結構"));
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(structures(), (QStringList{QStringLiteral("P00013:舊結構"), QStringLiteral("P00014:新結構")}));
+    EXPECT_EQ(counter(), QStringLiteral("P00014"));
     w->release();
 }
 

@@ -1,6 +1,8 @@
 #include "runtime/script/scriptbridge.h"
 
 #include "runtime/msgbox.h"
+#include "runtime/script/scriptlimits.h"
+#include "runtime/script/scriptrights.h"
 #include "runtime/script/watchdog.h"
 
 #include "runtime/widgetaccess.h"
@@ -45,15 +47,6 @@ QByteArray qtProperty(const QObject *o, const QString &name)
         if (QString::fromLatin1(mo->property(i).name()).compare(name, Qt::CaseInsensitive) == 0)
             return mo->property(i).name();
     return QByteArray();
-}
-
-// The window's rights and the run's rights arrays: scripts read them, never write them.
-bool rightsName(const QString &name)
-{
-    for (const char16_t *n : {u"puserright", u"_xur", u"_xurt"})
-        if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 enum class Geometry { None, Left, Top, Width, Height, Visible };
@@ -206,10 +199,9 @@ QJSValue ScriptBridge::routineCall(const QString &name, const QJSValue &args)
         values << v;
     }
     // the routine's own time (dialogs, files) does not count against the script
-    const int left = m_dog->disarm();
+    m_dog->pause();
     const Value result = (*routine)(values);
-    if (left >= 0)
-        m_dog->arm(left);
+    m_dog->resume();
     return toJs(m_engine, result);
 }
 
@@ -229,7 +221,7 @@ bool ScriptBridge::varsHas(const QJSValue &, const QJSValue &key) const
     // assignment makes them as new names either
     return key.isString()
         && (hasRoutine(key.toString()) || hasValue(key.toString()) || hasCursor(key.toString())
-            || rightsName(key.toString()));
+            || protectedName(key.toString()));
 }
 
 QJSValue ScriptBridge::varsGet(const QJSValue &, const QJSValue &key, const QJSValue &)
@@ -248,7 +240,7 @@ bool ScriptBridge::varsSet(const QJSValue &, const QJSValue &key, const QJSValue
 {
     if (!key.isString())
         return true;
-    if (hasRoutine(key.toString()) || rightsName(key.toString()))
+    if (hasRoutine(key.toString()) || protectedName(key.toString()))
         throwError(QStringLiteral("%1 cannot be changed").arg(key.toString()));
     else
         setValue(key.toString(), value);
@@ -393,7 +385,7 @@ QJSValue ScriptBridge::getProp(int id, const QString &name) const
 bool ScriptBridge::setProp(int id, const QString &name, const QJSValue &v)
 {
     QObject *o = control(id);
-    if (!o)
+    if (!o || !scriptMayWrite(o, name.toLatin1()))
         return false;
     if (o->isWidgetType()) {
         const int n = v.toInt();
@@ -409,7 +401,7 @@ bool ScriptBridge::setProp(int id, const QString &name, const QJSValue &v)
         }
     }
     const QByteArray p = qtProperty(o, name);
-    if (p.isEmpty() || rightsName(QString::fromLatin1(p)))
+    if (p.isEmpty() || !scriptMayWrite(o, p))
         return false;
     const QMetaProperty mp = o->metaObject()->property(o->metaObject()->indexOfProperty(p.constData()));
     if (!mp.isWritable())
@@ -535,11 +527,10 @@ QJSValue ScriptBridge::cursorCall(const QString &alias, const QString &method, c
 int ScriptBridge::msgbox(const QJSValue &first, const QJSValue &second)
 {
     // the clerk's time on a box does not count against the script
-    const int left = m_dog->disarm();
+    m_dog->pause();
     const int r = second.isUndefined() ? qevra::msgbox(first.toString())
                                        : qevra::msgbox(first.toString(), second.toString());
-    if (left >= 0)
-        m_dog->arm(left);
+    m_dog->resume();
     return r;
 }
 

@@ -4,6 +4,8 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/script/scriptbridge.h"
+#include "runtime/script/scriptlimits.h"
+#include "runtime/script/scriptrights.h"
 #include "runtime/script/watchdog.h"
 
 #include <QDir>
@@ -18,7 +20,6 @@
 namespace qevra::script {
 namespace {
 
-// Runs once per engine. B never leaves this closure.
 // Runs once per engine. B never leaves this closure. The proxy traps are
 // native methods of the bridge: the engine does not survive an interruption
 // that lands inside a trap written in script.
@@ -27,7 +28,7 @@ const char *const kGlue = R"JS(
   "use strict";
   // Everything the glue needs is taken now, before any script can change it.
   var P = Proxy, names = Object.getOwnPropertyNames, define = Object.defineProperty;
-  var DateT = Date, Str = String;
+  var Str = String;
   var rapply = Reflect.apply, bind = Function.prototype.bind;
   var api = Object.create(null);
   ["varsHas", "varsGet", "varsSet", "controlHas", "controlGet", "controlSet",
@@ -67,11 +68,16 @@ const char *const kGlue = R"JS(
   Object.keys(fixed).forEach(function (k) {
     define(G, k, { value: fixed[k], writable: false, configurable: false });
   });
-  var base = Object.create(null), baseValues = Object.create(null);
+  var describe = Object.getOwnPropertyDescriptor;
+  var base = Object.create(null);
   function each(list, f) { for (var i = 0; i < list.length; ++i) f(list[i]); }
+  function same(a, b) {
+    return a && b && a.value === b.value && a.get === b.get && a.set === b.set && a.writable === b.writable
+        && a.enumerable === b.enumerable && a.configurable === b.configurable;
+  }
   return {
     snapshot: function () {
-      each(names(G), function (k) { base[k] = true; baseValues[k] = G[k]; });
+      each(names(G), function (k) { base[k] = describe(G, k); });
     },
     // Runs the script; anything it throws (an Error or not) comes back in an array.
     invoke: function (fn, args) {
@@ -89,21 +95,21 @@ const char *const kGlue = R"JS(
       G.ooKey = hasWindow ? cp[0] : undefined;
       G.params = api.params();
     },
-    // New globals of the run: the simple ones are handed back, all are removed;
-    // replaced built-ins are put back.
+    // New globals of the run: their values are handed back (the host keeps the
+    // simple ones), all are removed; replaced built-ins are put back. Only
+    // descriptors are read: no getter or setter of the script runs here,
+    // after its clock has stopped.
     leave: function () {
       var out = [];
       each(names(G), function (k) {
+        var d = describe(G, k);
         if (base[k]) {
-          if (G[k] !== baseValues[k]) { try { G[k] = baseValues[k]; } catch (e) {} }
+          if (!same(d, base[k])) { try { define(G, k, base[k]); } catch (e) {} }
           return;
         }
-        var v = G[k];
-        if (k !== "ooKey" && k !== "params" && v !== null && v !== undefined &&
-            (typeof v === "number" || typeof v === "string" || typeof v === "boolean" ||
-             v instanceof DateT))
-          out[out.length] = [k, v];
-        if (!delete G[k]) G[k] = undefined;
+        if (k !== "ooKey" && k !== "params" && d && "value" in d && d.value !== null && d.value !== undefined)
+          out[out.length] = [k, d.value];
+        if (!delete G[k]) { try { define(G, k, { value: undefined }); } catch (e) {} }
       });
       return out;
     }
@@ -161,6 +167,14 @@ struct ScriptHost::Engine {
         const QJSValue global = js.globalObject();
         glue = factory.call({js.newQObject(&bridge), global});
         Q_ASSERT(!glue.isError());
+        QJSValue limits = js.newObject();
+        limits.setProperty(QStringLiteral("text"), double(ScriptLimits::kText));
+        limits.setProperty(QStringLiteral("result"), double(ScriptLimits::kResult));
+        limits.setProperty(QStringLiteral("items"), double(ScriptLimits::kItems));
+        limits.setProperty(QStringLiteral("bytes"), double(ScriptLimits::kBytes));
+        const QJSValue bounded = js.evaluate(QString::fromUtf8(limitsGlue()), QStringLiteral("qevra:limits"))
+                                     .call({global, limits});
+        Q_ASSERT(!bounded.isError());
         glue.property(QStringLiteral("snapshot")).call();
     }
 };
@@ -331,26 +345,40 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     QJSValue args = e.js.newArray(uint(call.params.size()));
     for (int i = 0; i < call.params.size(); ++i)
         args.setProperty(quint32(i), ScriptBridge::toJs(&e.js, call.params[i]));
-    e.dog.arm(m_timeLimitMs);
+    e.dog.arm(m_timeLimitMs, m_memoryLimit);
     const QJSValue result = e.glue.property(QStringLiteral("invoke")).call({function, args});
     e.dog.disarm();
     const bool stopped = e.js.isInterrupted();
+    const Watchdog::Reason why = e.dog.reason();
     e.js.setInterrupted(false);
 
-    // names the script created: assigned to undeclared variables
+    // names the script created: assigned to undeclared variables, or made as
+    // globals some other way (this.x, Function("x = 1")); the protected names
+    // are handed back by no route
     const QJSValue created = e.glue.property(QStringLiteral("leave")).call();
     const int n = created.property(QStringLiteral("length")).toInt();
+    QString refused;
     for (int i = 0; i < n && call.values; ++i) {
         const QJSValue pair = created.property(quint32(i));
+        const QString name = pair.property(0).toString();
+        if (protectedName(name)) {
+            refused = name;
+            continue;
+        }
         Value v;
         if (ScriptBridge::fromJs(pair.property(1), &v))
-            call.values->set(pair.property(0).toString(), v);
+            call.values->set(name, v);
     }
     e.bridge.pop();
 
+    if (stopped && why == Watchdog::Reason::Memory)
+        return fail(ScriptOutcome::Status::Interrupted, 0,
+                    QStringLiteral("stopped: it took more than %1 MB").arg(m_memoryLimit >> 20));
     if (stopped)
         return fail(ScriptOutcome::Status::Interrupted, 0,
                     QStringLiteral("stopped after %1 ms").arg(m_timeLimitMs));
+    if (!refused.isEmpty())
+        return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("%1 cannot be changed").arg(refused));
     if (result.isError()) // from the engine itself
         return fail(ScriptOutcome::Status::Failed, errorLine(result, path), result.toString());
     if (!result.isNull()) {

@@ -23,12 +23,17 @@
 //     host.run("Scr_sales", {&scopes, form, {&cursor}, {}});
 //
 // Each run starts from the engine's pristine built-ins: what one script
-// changes in them never reaches the next. The window's rights (puserright)
-// and the rights array (_xur) are read-only to scripts.
+// changes in them never reaches the next. The window's rights (puserright),
+// the rights arrays (_xur, _xurt) and the user (_xnowuser) are read-only to
+// scripts by every route, and a control the rights hid stays hidden
+// (scriptrights.h).
 //
-// A script that fails, or runs past the time limit, is stopped and reported
-// with "W調整程式" + file + "有誤,請修正"; the caller goes on.
+// A script that fails, runs past the time limit or makes the program grow past
+// the memory limit is stopped and reported with "W調整程式" + file +
+// "有誤,請修正"; the caller goes on. The built-ins refuse texts and lists too
+// large to work on within the limits (scriptlimits.h).
 #include "runtime/namedvalues.h"
+#include "runtime/script/scriptlimits.h"
 
 #include <QList>
 #include <QMap>
@@ -90,6 +95,9 @@ public:
 
     void setTimeLimit(int ms) { m_timeLimitMs = ms; }
     int timeLimit() const { return m_timeLimitMs; }
+    // Memory a run may add to the program, in bytes; 0: no limit.
+    void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
+    qint64 memoryLimit() const { return m_memoryLimit; }
     // Whether run() shows the failure message itself (default on).
     void setReportFailures(bool on) { m_report = on; }
 
@@ -117,6 +125,7 @@ private:
     QString m_prgDir;
     ScriptHooks m_hooks;
     int m_timeLimitMs = kDefaultTimeLimitMs;
+    qint64 m_memoryLimit = ScriptLimits::kDefaultMemory;
     bool m_report = true;
     std::unique_ptr<Engine> m_checker;   // syntax checks only: it runs no script
 };

@@ -107,10 +107,33 @@ TEST_F(FlagsTest, IsGetRight)
     setNmark(u"", 40, u"1");
     EXPECT_TRUE(isgetright(1, 1));
     EXPECT_FALSE(isgetright(2, 5));
-    EXPECT_FALSE(isgetright(3, 3));      // never filled
-    EXPECT_FALSE(isgetright(61, 1));     // outside the array
+    EXPECT_TRUE(isgetright(3, 3));       // no line for the pair: no right
+    EXPECT_TRUE(isgetright(61, 1));      // outside the array
     env._xur.set(60, 200, QStringLiteral("0"));
     EXPECT_TRUE(isgetright(60, 200));
+}
+
+TEST_F(FlagsTest, RightsTextGrantsNothingWithoutALine)
+{
+    env._xur.set(2, 5, QStringLiteral("1101111111"));
+    struct Case {
+        const char *check;
+        int pad, row;
+        const char *text;
+        bool third;   // position 3
+    };
+    const Case cases[] = {
+        {"1", 2, 5, "1101111111", false},
+        {"1", 3, 3, "0000000000", false},   // never filled
+        {"1", 99, 1, "0000000000", false},  // outside the array
+        {"0", 3, 3, "1111111111", true},    // rights off
+        {"0", 2, 5, "1111111111", true},
+    };
+    for (const Case &c : cases) {
+        setNmark(u"", 40, QString::fromLatin1(c.check));
+        EXPECT_EQ(rightsText(c.pad, c.row), QString::fromLatin1(c.text)) << c.pad << "," << c.row;
+        EXPECT_EQ(hasRight(c.pad, c.row, 3), c.third) << c.pad << "," << c.row;
+    }
 }
 
 TEST(IsNullObj, FollowsTheWindowsLife)

@@ -86,6 +86,23 @@ TEST_F(ScriptIsolation, RightsAreReadOnlyToScripts)
     EXPECT_EQ(values.text(u"_xur"), QStringLiteral("0000000000"));
     EXPECT_FALSE(values.contains(u"_xurt"));
 
+    // Nor by the names handed back at the end of the run, however the global was made.
+    values.set(QStringLiteral("_xnowuser"), QStringLiteral("clerk"));
+    for (const char *source : {"(function () { return this; })()._xur = '1111111111';",
+                               "Function(\"_xur = '1111111111'\")();", "Function(\"_XURT = '1'\")();",
+                               "Function(\"_xnowuser = 'boss'\")();", "_xnowuser = 'boss';",
+                               "this._XNowUser = 'boss'; cOther = 'kept';",
+                               "Object.defineProperty(Function('return this')(), '_xurt', {value: '1', "
+                               "enumerable: true, configurable: true});"}) {
+        write(QStringLiteral("Scr_rights"), QString::fromLatin1(source));
+        const ScriptOutcome r = run(QStringLiteral("Scr_rights"), &form);
+        EXPECT_EQ(r.status, ScriptOutcome::Status::Failed) << source;
+        EXPECT_EQ(values.text(u"_xur"), QStringLiteral("0000000000")) << source;
+        EXPECT_EQ(values.text(u"_xnowuser"), QStringLiteral("clerk")) << source;
+        EXPECT_FALSE(values.contains(u"_xurt")) << source;
+    }
+    EXPECT_EQ(values.text(u"cOther"), QStringLiteral("kept"));   // the others still come back
+
     // Reading them, and writing the window's other properties, stay allowed.
     write(QStringLiteral("Scr_rights"), QStringLiteral("cRights = ooKey.puserright + _xur; ooKey.pkeyvalue = 'A01';"));
     const ScriptOutcome r = run(QStringLiteral("Scr_rights"), &form);

@@ -1,4 +1,6 @@
 // The installation key and sealed values.
+#include "runtime/msgbox.h"
+#include "runtime/process.h"
 #include "runtime/secrets.h"
 #include "testsupport/testenv.h"
 
@@ -73,4 +75,51 @@ TEST(Secrets, KeychainHoldsTheKeyOfASingleStation)
     MapKeychain empty;
     KeychainProvider elsewhere(empty, QStringLiteral("install-1"));
     EXPECT_EQ(SecretStore(elsewhere).unseal(sealed), std::nullopt);
+}
+
+#ifndef Q_OS_WIN
+TEST(Secrets, AKeyFileOthersMayReadOrALinkIsRefused)
+{
+    qevra::ScopedScriptedMessages boxes;
+    const QDir dir(qevra::test::freshDir(QStringLiteral("keys3")));
+    const QString good = dir.filePath(QStringLiteral("good.key"));
+    ASSERT_TRUE(KeyFileProvider(good).createKey());
+    QFile::copy(good, dir.filePath(QStringLiteral("group.key")));
+    QFile::copy(good, dir.filePath(QStringLiteral("world.key")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("group.key")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QFile::setPermissions(dir.filePath(QStringLiteral("world.key")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    ASSERT_TRUE(QFile::link(good, dir.filePath(QStringLiteral("link.key"))));
+    for (const char *name : {"group.key", "world.key", "link.key"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        const QByteArray before = qevra::test::readFile(path);
+        KeyFileProvider keys(path);
+        EXPECT_FALSE(keys.key()) << name;
+        EXPECT_TRUE(SecretStore(keys).seal("zip-pass").isEmpty()) << name;   // nothing sealed, no key made
+        EXPECT_EQ(qevra::test::readFile(path), before) << name;
+        EXPECT_FALSE(KeyFileProvider::refusal(path).isEmpty()) << name;
+    }
+    // one message for each file, however often it is asked for
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("group.key")));
+    EXPECT_TRUE(KeyFileProvider(good).key());
+}
+#endif
+
+TEST(Secrets, OpenedSecretsLiveInLockedMemoryAndTheProcessIsNotDumped)
+{
+    MapKeychain chain;
+    KeychainProvider keys(chain, QStringLiteral("install-2"));
+    SecretStore store(keys);
+    auto plain = store.unseal(store.seal("mail-pass"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*plain, QByteArray("mail-pass"));
+    EXPECT_TRUE(plain->locked());
+    EXPECT_EQ(plain->data()[plain->size()], '\0');
+    const SecretBytes moved = std::move(*plain);
+    EXPECT_EQ(moved, QByteArray("mail-pass"));
+    EXPECT_EQ(SecretBytes("  a b  ").trimmed(), QByteArray("a b"));
+    ASSERT_TRUE(qevra::process::forbidDumps());
+    EXPECT_TRUE(qevra::process::dumpsForbidden());
 }

@@ -206,6 +206,32 @@ TEST(Smtp, AddressLists)
     }
 }
 
+// A display name keeps its quoted string closed, whatever it ends with.
+TEST(Smtp, DisplayNamesStayQuoted)
+{
+    FakeSmtpServer server;
+    SmtpMail mail;
+    mail.from = QStringLiteral("Pay Office\\ <clerk@example.com>");
+    mail.to = QStringLiteral("\"Wang \\\"Ming\\\"\" <ming@example.com>");
+    mail.subject = QStringLiteral("Pay");
+    mail.body = QStringLiteral("Hello");
+    const SmtpResult r = SmtpClient().send(accountOf(server), mail);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(server.mails().size(), 1);
+    const QByteArray data = server.mails().first().data;
+    EXPECT_TRUE(data.contains("From: \"Pay Office\\\\\" <clerk@example.com>\r\n")) << data.constData();
+    EXPECT_TRUE(data.contains("To: \"Wang \\\"Ming\\\"\" <ming@example.com>\r\n")) << data.constData();
+}
+
+TEST(Smtp, OneBareAddress)
+{
+    for (const char *one : {"a@example.com", " a.b+c@mail.example.com "})
+        EXPECT_TRUE(isSingleAddress(QString::fromLatin1(one))) << one;
+    for (const char *not_ : {"", "a", "a@x;b@evil.example", "a@x, b@evil.example", "a@x b@evil.example",
+                             "A <a@x>", "a@b@c", "\"a\"@x", "a@x\\", "(c)a@x"})
+        EXPECT_FALSE(isSingleAddress(QString::fromLatin1(not_))) << not_;
+}
+
 TEST(Smtp, CarrayAndAttachmentLists)
 {
     EXPECT_EQ(M_Carray(QStringLiteral("x;y"), QStringLiteral(";"), 4),

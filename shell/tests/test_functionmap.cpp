@@ -22,7 +22,11 @@ class FunctionMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // the user holds a line for every function, as the users window gives one
         env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+        for (int pad = 1; pad <= RunEnv::kPads; ++pad)
+            for (int row = 1; row <= RunEnv::kRows; ++row)
+                env._xur.set(pad, row, QStringLiteral("1111111111"));
         setNmark(env, u"", 40, u"1");
     }
     QStringList messages() const
@@ -119,7 +123,12 @@ TEST_F(FunctionMapTest, RightsComeBeforeTheGate)
     env._xur.set(4, 9, QStringLiteral("1111111111"));
     env._xur.set(4, 10, QStringLiteral("0111111111"));
     EXPECT_EQ(clickHotspot(env, host, *findHotspot(4, 16)), ClickResult::Refused);
-    // A pair without a rights string opens.
+    // A pair the user holds no line for is refused; with a line it opens.
+    boxes.clear();
+    env._xur.clear(2, 1);
+    EXPECT_EQ(clickHotspot(env, host, *findHotspot(2, 9)), ClickResult::Refused);
+    EXPECT_EQ(messages(), QStringList{box(QStringLiteral("S 使用權限不足,不可使用此功能"))});
+    env._xur.set(2, 1, QStringLiteral("1111111111"));
     EXPECT_EQ(clickHotspot(env, host, *findHotspot(2, 9)), ClickResult::Opened);
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("open sales 2 1")});
 }

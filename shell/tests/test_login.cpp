@@ -69,8 +69,9 @@ TEST_P(LoginTest, RefusalsGiveTheirMessagesAndChangeNothing)
     } cases[] = {
         {"nobody", "secret", LoginCheck::Result::UnknownUser, u"密碼不符,請重新輸入"},
         {"ADMIN", "secret", LoginCheck::Result::UnknownUser, u"密碼不符,請重新輸入"},   // letter case counts
-        {"admin", "Secret", LoginCheck::Result::WrongPassword, u"密碼不符;請重新輸入"},
-        {"admin", "", LoginCheck::Result::WrongPassword, u"密碼不符;請重新輸入"},
+        // the same text for a wrong password: a refusal tells no one which ids exist
+        {"admin", "Secret", LoginCheck::Result::WrongPassword, u"密碼不符,請重新輸入"},
+        {"admin", "", LoginCheck::Result::WrongPassword, u"密碼不符,請重新輸入"},
         {"clerk", "pw", LoginCheck::Result::NoRights, u"使用等級未建立,請洽系統管理員"},
     };
     for (const Case &c : cases) {
@@ -98,7 +99,7 @@ TEST_P(LoginTest, MessagesStayChineseInEnglishMode)
     QStringList shown;
     for (const auto &m : boxes.shown())
         shown << m.message;
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("密碼不符,請重新輸入"), QStringLiteral("密碼不符;請重新輸入"),
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("密碼不符,請重新輸入"), QStringLiteral("密碼不符,請重新輸入"),
                                   QStringLiteral("使用等級未建立,請洽系統管理員")}));
 }
 
@@ -230,6 +231,28 @@ TEST_P(LoginTest, WindowStaysOpenAfterARefusalAndAbandonGivesFalse)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Rejected);
     }
+}
+
+// Rights that cannot be placed (the run's rights array is not there) accept
+// no one: the window stays open, no user is set and no right is loaded.
+TEST_P(LoginTest, AFailedRightsLoadAcceptsNoOne)
+{
+    addUser(QStringLiteral("admin"), QStringLiteral("pw"));
+    addRight(QStringLiteral("admin"), QStringLiteral("01-01"), QStringLiteral("0111111111"));
+    env._xur = RightsArray();
+    LoginCheck check(*database, env);
+    check.hashIterations = kTestIterations;
+    GetPass w(check, env);
+    w.show();
+    w.userBox()->setText(QStringLiteral("admin"));
+    w.passwordBox()->setText(QStringLiteral("pw"));
+    w.enterButton()->click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, u'W');
+    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("使用者權限資料讀取失敗"));
+    EXPECT_TRUE(env._xnowuser.isEmpty());
+    w.abandonButton()->click();
 }
 
 // Enter in the user-id box goes on to the password; only Enter in the

@@ -88,7 +88,7 @@ TEST_P(StoredPasswordTest, AnUnreadableHashRefusesEveryPasswordAndIsLogged)
             boxes.clear();
             EXPECT_EQ(check.enter(user, typed), LoginCheck::Result::WrongPassword) << typed.toStdString();
             ASSERT_EQ(boxes.shown().size(), 1);
-            EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("密碼不符;請重新輸入"));   // the message of a wrong password
+            EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("密碼不符,請重新輸入"));   // the message of every refusal
         }
         EXPECT_EQ(storedOf(user), stored);   // left for the administrator
     }
@@ -127,8 +127,8 @@ TEST_P(StoredPasswordTest, UnknownUserCostsTheWorkOfAWrongPassword)
     QStringList shown;
     for (const auto &m : boxes.shown())
         shown << m.message;
-    EXPECT_EQ(shown.value(0), QStringLiteral("密碼不符;請重新輸入"));
-    EXPECT_EQ(shown.value(1), QStringLiteral("密碼不符,請重新輸入"));
+    EXPECT_EQ(shown.value(0), QStringLiteral("密碼不符,請重新輸入"));
+    EXPECT_EQ(shown.value(1), QStringLiteral("密碼不符,請重新輸入"));   // the same text: nothing tells the ids apart
 }
 
 // The start replaces every password kept as typed with its salted hash, at

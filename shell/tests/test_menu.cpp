@@ -112,7 +112,7 @@ TEST_F(MenuTest, OpenWindowAndRefusedRightDisableAnEntry)
     EXPECT_TRUE(enabled(u"員工資料建立"));                 // login off: rights not consulted
     setNmark(*env, u"", 40, u"1");
     EXPECT_FALSE(enabled(u"員工資料建立"));
-    EXPECT_TRUE(enabled(u"人才資料建立"));                 // no rights row: every right
+    EXPECT_FALSE(enabled(u"人才資料建立"));                // no rights row: no right
     env->_xur.set(2, 2, QStringLiteral("1000000000"));
     EXPECT_TRUE(enabled(u"人才資料建立"));
 
@@ -127,6 +127,8 @@ TEST_F(MenuTest, OpenWindowAndRefusedRightDisableAnEntry)
     EXPECT_FALSE(enabled(u"薪資科目整批調整"));
 
     // The administrator's command window only with its own right.
+    EXPECT_FALSE(enabled(u"命令執行處理"));
+    env->_xur.set(12, 10, QStringLiteral("1111111111"));
     EXPECT_TRUE(enabled(u"命令執行處理"));
     env->_xur.set(12, 10, QStringLiteral("0111111111"));
     EXPECT_FALSE(enabled(u"命令執行處理"));

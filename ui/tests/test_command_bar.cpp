@@ -153,6 +153,8 @@ TEST(Registry, UnknownWindowSaysItIsNotAvailableYet)
 
     ui.registerWindow(QStringLiteral("Dept"), [](const OpenRequest &) { return new BarWindow; });
     ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(4, 2, QStringLiteral("1111111111"));
     StdForms *w = WindowRegistry::instance().open(QStringLiteral("DEPT"), 4, 2);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->pmenucol, QStringLiteral("04"));

@@ -72,8 +72,11 @@ TEST_P(WindowRights, RightsStringButtonsAndTheActionItself)
     EXPECT_EQ(w->pmenurow, QString::fromLatin1(c.menurow));
     EXPECT_EQ(w->puserright, QString::fromLatin1(c.rights));
     EXPECT_EQ(w->bar->newbtn->isHidden(), c.addHidden);
-    for (QPushButton *b : {w->bar->seabtn, w->bar->editbtn, w->bar->delbtn, w->bar->prnbtn, w->bar->showbtn})
-        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+    for (QPushButton *b : {w->bar->seabtn, w->bar->editbtn, w->bar->delbtn, w->bar->prnbtn, w->bar->showbtn}) {
+        const int pos = b->property("rightsPosition").toInt();
+        EXPECT_EQ(b->isHidden(), c.check && QString::fromLatin1(c.rights).at(pos - 1) == u'0')
+            << b->objectName().toStdString();
+    }
 
     // Called directly (a script, a hot key), the forbidden add still refuses.
     w->bar->newClick();
@@ -84,7 +87,8 @@ TEST_P(WindowRights, RightsStringButtonsAndTheActionItself)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRights,
     ::testing::Values(RightsCase{"PadRowWithRow", true, 0, "1011111111", "03", "05", "1011111111", true},
-                      RightsCase{"PadRowNoRow", true, 0, nullptr, "03", "05", "1111111111", false},
+                      // a pair the user holds no line for grants nothing
+                      RightsCase{"PadRowNoRow", true, 0, nullptr, "03", "05", "0000000000", true},
                       RightsCase{"NoParameters", true, 2, nullptr, "", "", "1111111111", false},
                       RightsCase{"FunctionNumber", true, 1, nullptr, "12", "0", "1111111111", false},
                       RightsCase{"CheckOff", false, 0, "1011111111", "03", "05", "          ", false}),
@@ -119,6 +123,8 @@ TEST(WindowBase, FailingSiteScriptShowsItsPathAndTheWindowStillOpens)
     UiEnv ui;
     ui.flag(104, "1");
     ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(3, 5, QStringLiteral("1111111111"));
     QString seenRights;
     QString ranName;
     windowServices().runScript = [&](const QString &name, StdForms &form) {
@@ -181,6 +187,48 @@ TEST(WindowBase, SiteScriptsRunThroughTheScriptHost)
     EXPECT_EQ(ui.messages()[0], QStringLiteral("調整程式") + QDir::toNativeSeparators(QStringLiteral("prg/scr_broken.js"))
                                     + QStringLiteral("有誤,請修正"));
     EXPECT_TRUE(w->isVisible());
+    w->release();
+}
+
+// A script the clerk runs from the right-click menu, after the rights hid
+// the delete button, changes the window but never brings the button back.
+TEST(WindowBase, AScriptCannotBringBackAButtonTheRightsHid)
+{
+    UiEnv ui;
+    ui.flag(40, "1");
+    ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
+    ui.env._xur.set(3, 5, QStringLiteral("1111011111"));   // delete (5) refused
+    const QString home = qevra::test::freshDir(QStringLiteral("prghid"));
+    QDir(home).mkpath(QStringLiteral("prg"));
+    QFile f(home + QStringLiteral("/prg/showall.js"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ooKey.getkey2.visible = false;\n"
+            "ooKey.cmdmenu1.delbtn.visible = true;\n"
+            "ooKey.cmdmenu1.delbtn.enabled = true;\n");
+    f.close();
+    installWindowServices(Installation(home), [] { return nullptr; });
+
+    auto *w = new BarWindow;
+    w->pshortcut[0] = QStringLiteral("全部顯示@showall");
+    w->openWindow(StdForms::OpenArgs::pair(3, 5));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(w->bar->delbtn->isHidden());
+    QMenu *menu = w->createContextMenu();
+    QAction *entry = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == u"全部顯示")
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    EXPECT_TRUE(w->other->isHidden());   // the script ran up to the hidden button
+    EXPECT_TRUE(w->bar->delbtn->isHidden());
+    EXPECT_FALSE(w->bar->delbtn->isEnabled());
+    ASSERT_EQ(ui.messages().size(), 1);   // and was stopped there, with its message
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("showall.js"))) << ui.messages()[0].toStdString();
+    // called directly, the delete still refuses
+    w->bar->delClick();
+    EXPECT_EQ(w->pcondflag(), 2);
+    delete menu;
     w->release();
 }
 
