@@ -125,7 +125,10 @@ void completeForSave(db::Database &db, db::Cursor &header, db::Cursor &additions
             header.setValue(u"deptno", e->text(u"deptno").trimmed());
 }
 
-QString incomeYear(const QDate &today, bool taiwan) { return AllowanceRules::incomeYear(today, taiwan); }
+QString incomeYear(const QDate &payday, const QDate &today, bool taiwan)
+{
+    return AllowanceRules::incomeYear(payday.isValid() ? payday : today, taiwan);
+}
 
 QString monthOf(const QDate &today, bool taiwan) { return AllowanceRules::remarkStamp(today, taiwan); }
 

@@ -46,9 +46,11 @@ void netPay(db::Cursor &header);
 // totals from the lines; a blank department becomes the employee's.
 void completeForSave(db::Database &db, db::Cursor &header, db::Cursor &additions, db::Cursor &deductions);
 
-// "所得年度" and "本期月份" of a date: the Taiwan-era year in four digits
-// (with the month: six characters) when `taiwan`, else the Gregorian ones.
-QString incomeYear(const QDate &today, bool taiwan);
+// "所得年度": income is the year it is paid in, so the year of the pay date,
+// or of today while there is none. "本期月份": the month of a date. The
+// Taiwan-era year in four digits (with the month: six characters) when
+// `taiwan`, else the Gregorian ones.
+QString incomeYear(const QDate &payday, const QDate &today, bool taiwan);
 QString monthOf(const QDate &today, bool taiwan);
 
 // Leaving the employee field: a known employee's name (returned), part-time

@@ -5,6 +5,7 @@
 #include "database/oplog.h"
 #include "database/session.h"
 #include "output/rangechoosers.h"
+#include "payroll/payedit.h"
 #include "payroll/payscripts.h"
 #include "payroll/paytotcommands.h"
 #include "runtime/datetext.h"
@@ -261,8 +262,8 @@ void PaytotWindow::Load()
 
 QString PaytotWindow::incomeYear() const
 {
-    const QDate payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
-    return datetext::monthKey(payday.isValid() ? payday : today(), run().dateMode()).left(4);
+    return payedit::incomeYear(datetext::parse(getkey2->value().trimmed(), run().dateMode()), today(),
+                               run().dateMode() == datetext::Mode::TaiwanEra);
 }
 
 void PaytotWindow::openDataEnvironment()

@@ -11,6 +11,7 @@
 #include "payroll/payedit.h"
 #include "payroll/payrecalc.h"
 #include "payroll/payscripts.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -270,6 +271,11 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
     });
     for (ui::GetKey *g : {tradedate, pmonth, taxyear})
         g->Text1->installEventFilter(this);
+    // Income is the year it is paid in: the income year follows a pay date typed.
+    connect(tradedate->Text1, &QLineEdit::textEdited, this, [this] {
+        if (const QDate d = typedPayDate(); d.isValid() && entryAllowed())
+            taxyear->setValue(payedit::incomeYear(d, today(), taiwanDates()));
+    });
     if (ui::GetKey *pdate = boxes.value(u"pdate"_s))
         pdate->Text1->installEventFilter(this);
 }
@@ -688,6 +694,11 @@ void PayWindow::employeeQuery()
     showExtras();
 }
 
+QDate PayWindow::typedPayDate() const
+{
+    return datetext::parse(tradedate->value().trimmed(), run().dateMode());
+}
+
 void PayWindow::calendarClick()
 {
     db::Cursor *m = header();
@@ -695,8 +706,10 @@ void PayWindow::calendarClick()
         return;
     binder()->store();
     const QDate d = ui::CalendarDialog::pick(m->value(u"tradedate").toDate(), calendarbtn);
-    if (d.isValid())
+    if (d.isValid()) {
         m->setValue(u"tradedate", d);
+        m->setValue(u"taxyear", payedit::incomeYear(d, today(), taiwanDates()));
+    }
     refresh();
 }
 
@@ -783,12 +796,13 @@ bool PayWindow::eventFilter(QObject *watched, QEvent *event)
         cmdmenu1->prnbtn->setEnabled(false);
     if (event->type() == QEvent::FocusIn && entryAllowed()) {
         auto empty = [](ui::GetKey *g) { return ui::isEmptyValue(g->value()); };
-        if (watched == tradedate->Text1 && empty(tradedate))
+        if (watched == tradedate->Text1 && empty(tradedate)) {
             tradedate->setValue(today());
-        else if (watched == pmonth->Text1 && pmonth->value().trimmed().isEmpty())
+            taxyear->setValue(payedit::incomeYear(today(), today(), taiwanDates()));
+        } else if (watched == pmonth->Text1 && pmonth->value().trimmed().isEmpty())
             pmonth->setValue(payedit::monthOf(today(), taiwanDates()));
         else if (watched == taxyear->Text1 && taxyear->value().trimmed().isEmpty())
-            taxyear->setValue(payedit::incomeYear(today(), taiwanDates()));
+            taxyear->setValue(payedit::incomeYear(typedPayDate(), today(), taiwanDates()));
         else if (ui::GetKey *pdate = boxes.value(u"pdate"_s); pdate && watched == pdate->Text1 && empty(pdate))
             pdate->setValue(today());
     }
@@ -800,7 +814,7 @@ bool PayWindow::eventFilter(QObject *watched, QEvent *event)
 void PayWindow::afterAdd()
 {
     if (db::Cursor *m = header(); m && !m->eof())
-        m->setValue(u"taxyear", payedit::incomeYear(today(), taiwanDates()));
+        m->setValue(u"taxyear", payedit::incomeYear(m->value(u"tradedate").toDate(), today(), taiwanDates()));
     binder()->load();
     showExtras();
 }

@@ -93,6 +93,7 @@ private:
     void buildHoldPage(QWidget *page);
     void showExtras();
     void storeExtras();
+    QDate typedPayDate() const;
     void viewingState();
     QString firstKey(bool last = false);
     QString keyAfter(const QString &key);

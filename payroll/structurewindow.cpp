@@ -11,15 +11,34 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
 
 namespace {
+
+const QString kItemNameHeading = QStringLiteral("科目名稱");
+
+// SITEM code -> name, the first row of a code.
+QHash<QString, QString> itemNames(db::Database &db)
+{
+    QHash<QString, QString> names;
+    auto c = db.selectTable(u"SITEM", u"sitemn");
+    if (!c)
+        return names;
+    for (c->first(); !c->eof(); c->skip()) {
+        const QString code = personnel::tableread::rtrim(c->text(u"sitemno"));
+        if (!names.contains(code))
+            names.insert(code, personnel::tableread::rtrim(c->text(u"itemname")));
+    }
+    return names;
+}
 
 ui::MaintenanceSpec payexSpec()
 {
@@ -116,17 +135,7 @@ bool PayexWindow::serialNumbering() { return getmark(395, 1) == u"0"; }
 
 void PayexWindow::loadNames()
 {
-    m_names.clear();
-    if (!session())
-        return;
-    auto c = session()->database().selectTable(u"SITEM", u"sitemn");
-    if (!c)
-        return;
-    for (c->first(); !c->eof(); c->skip()) {
-        const QString code = personnel::tableread::rtrim(c->text(u"sitemno"));
-        if (!m_names.contains(code))
-            m_names.insert(code, personnel::tableread::rtrim(c->text(u"itemname")));
-    }
+    m_names = session() ? itemNames(session()->database()) : QHash<QString, QString>();
 }
 
 void PayexWindow::showName(int i)
@@ -226,15 +235,44 @@ ui::SelectionSpec seekpayexSpec()
     s.captionEn = QStringLiteral("Salary structures");
     s.view = QStringLiteral("PAYEX_SV");
     s.columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
-                 {QStringLiteral("struname"), QStringLiteral("結構名稱")},
-                 {QStringLiteral("noa1"), QStringLiteral("加項")},
-                 {QStringLiteral("noa2"), QStringLiteral("加項")},
-                 {QStringLiteral("noa3"), QStringLiteral("加項")},
-                 {QStringLiteral("nob1"), QStringLiteral("減項")},
-                 {QStringLiteral("nob2"), QStringLiteral("減項")}};
-    s.width = 80;
+                 {QStringLiteral("struname"), QStringLiteral("結構名稱")}};
+    // Each code with its item's name beside it (shown by the picker's window).
+    for (const char *code : {"noa1", "noa2", "noa3", "nob1", "nob2"}) {
+        const QString field = QString::fromLatin1(code);
+        s.columns.append({field, field.startsWith(u"noa") ? QStringLiteral("加項") : QStringLiteral("減項")});
+        s.columns.append({field, kItemNameHeading});
+    }
+    s.width = 136;
     return s;
 }
+
+namespace {
+
+// The picker with each item code's name beside it; the columns fit what
+// they show once the structures are read.
+class StructurePicker : public ui::SelectionWindow {
+public:
+    explicit StructurePicker(db::DataSession *session) : ui::SelectionWindow(seekpayexSpec(), session)
+    {
+        const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
+        QTableView *grid = Showgrid1->Grid1;
+        const QList<ui::GridColumn> &columns = spec().columns;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].heading == kItemNameHeading)
+                grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
+                    return names.value(code.trimmed());
+                }));
+    }
+
+protected:
+    void initWindowSet(const OpenArgs &args) override
+    {
+        ui::SelectionWindow::initWindowSet(args);
+        Showgrid1->Grid1->resizeColumnsToContents();
+    }
+};
+
+} // namespace
 
 void registerStructureWindows()
 {
@@ -244,7 +282,10 @@ void registerStructureWindows()
         const ui::StdForms *caller = r.callerForm();
         return new PayexQueryWindow(caller ? caller->session() : nullptr);
     });
-    ui::registerPicker(seekpayexSpec());
+    reg.registerWindow(seekpayexSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
+        const ui::StdForms *caller = r.callerForm();
+        return new StructurePicker(caller ? caller->session() : nullptr);
+    });
     ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("struname"), QStringLiteral("結構名稱")}},

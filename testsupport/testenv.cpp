@@ -24,7 +24,11 @@ bool inCi()
 QString freshDir(const QString &tag)
 {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qevra-")
+    // The system's temporary folder as it was at the first call, before the
+    // test main gave the process a temporary folder of its own: fresh folders
+    // keep their short paths (file boxes take 50 characters).
+    static const QString root = QDir::tempPath();
+    auto dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/qevra-")
                                                + (tag.isEmpty() ? QStringLiteral("t") : tag)
                                                + QStringLiteral("-XXXXXX"));
     const QString path = dir->path();
@@ -53,6 +57,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
+    // Every test runs as a process of its own, often beside its twin on the
+    // other back end: each gets its own working folder (the default home of
+    // a run) and temporary folder, so no two share a file by its name.
+    const QString own = qevra::test::freshDir(QStringLiteral("proc"));
+    qputenv("TMPDIR", QFile::encodeName(own));
+    QDir::setCurrent(own);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

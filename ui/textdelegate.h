@@ -17,6 +17,8 @@ public:
         : QStyledItemDelegate(parent), m_text(std::move(text))
     {
     }
+    // The text the cell shows.
+    QString text(const QModelIndex &index) const { return m_text(index); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override

@@ -17,11 +17,14 @@
 #include "starter/freshinstall.h"
 #include "testsupport/printers.h"
 #include "testsupport/uifixture.h"
+#include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/windowservices.h"
 #include "ui/xbrowse.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 using namespace qevra;
@@ -71,8 +74,16 @@ protected:
         w->pages->setCurrentIndex(1);
         type(w, "salaryb", QString::number(basePay));
         w->pages->setCurrentIndex(2);
-        qevra::test::whenModal<personnel::StructureChooser>([](personnel::StructureChooser *c) {
-            c->number->setValue(starter::startingStructure());
+        // The clerk does not know the structure's number: F2 lists the
+        // structures, each code with its item's name.
+        qevra::test::whenModal<personnel::StructureChooser>([this](personnel::StructureChooser *c) {
+            qevra::test::whenModal<ui::SelectionWindow>([this](ui::SelectionWindow *p) {
+                pickerRow = shownRow(p->Showgrid1->Grid1, 0);
+                p->Showgrid1->pick();
+            });
+            c->number->Text1->setFocus();
+            QTest::keyClick(c->number->Text1, Qt::Key_F2);
+            EXPECT_EQ(c->number->value().trimmed(), starter::startingStructure());
             c->okbtn->click();
         });
         w->structureButton->click();
@@ -105,6 +116,18 @@ protected:
         w->release();
     }
     QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
+    // "heading=text" of each column of a grid's row, as the grid shows it.
+    static QStringList shownRow(QTableView *grid, int row)
+    {
+        QStringList out;
+        QAbstractItemModel *m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(row, c);
+            const auto *d = dynamic_cast<ui::TextDelegate *>(grid->itemDelegateForColumn(c));
+            out << m->headerData(c, Qt::Horizontal).toString() + u'=' + (d ? d->text(i) : i.data().toString()).trimmed();
+        }
+        return out;
+    }
     // "code:amount" of a record's lines, in code order; its net pay.
     QStringList lines(const char *table, const QString &salesno)
     {
@@ -124,6 +147,7 @@ protected:
 
     db::Database *fresh = nullptr;
     ScopedScriptedMessages *boxes = nullptr;
+    QStringList pickerRow;
 };
 
 QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
@@ -179,6 +203,10 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
     ASSERT_FALSE(e1.isEmpty());
     ASSERT_FALSE(e2.isEmpty());
     ASSERT_NE(e1, e2);
+    EXPECT_EQ(pickerRow, (QStringList{u"序    號=000001"_s, u"結構名稱=月薪人員"_s, u"加項=001"_s, u"科目名稱=本薪"_s,
+                                      u"加項=002"_s, u"科目名稱=平日加班費(1.34)"_s, u"加項=003"_s,
+                                      u"科目名稱=平日加班費(1.67)"_s, u"減項=004"_s, u"科目名稱=事假"_s, u"減項=005"_s,
+                                      u"科目名稱=病假"_s}));
     EXPECT_EQ(stored("SELECT laboinsu FROM \"SALES\" WHERE salesno = ?", e2), Decimal(45800));
     EXPECT_EQ(stored("SELECT healinsu FROM \"SALES\" WHERE salesno = ?", e2), Decimal(204500));
     EXPECT_EQ(stored("SELECT retlabor FROM \"SALES\" WHERE salesno = ?", e2), Decimal(150000));

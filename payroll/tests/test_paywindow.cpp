@@ -524,6 +524,53 @@ TEST_P(PayWin, MonthIncomeYearAndPayDateDefaultsOnEntering)
     }
 }
 
+// Income is the year it is paid in: a record added on 27 December for a
+// payment on 5 January belongs to the new year, typed or picked.
+TEST_P(PayWin, TheIncomeYearFollowsThePayDate)
+{
+    const struct {
+        const char *mode;
+        const char16_t *today, *typed, *paid;
+    } cases[] = {{"2", u"2026", u"2027/01/05", u"2027"}, {"0", u"0115", u"0116.01.05", u"0116"}};
+    ui->env.today = [] { return QDate(2026, 12, 27); };
+    ui->env._xtoday = QDate(2026, 12, 27);
+    ASSERT_TRUE(db->exec(u"UPDATE \"PAY\" SET taxyear = '1999' WHERE tradeno = 'P00001'"_s));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        ui->flag(31, c.mode);
+        PayWindow *w = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        // A stored record opened for editing keeps its year: only a pay date typed moves it.
+        ASSERT_EQ(w->fgetkey1->value().trimmed(), u"P00001");
+        w->cmdmenu1->editbtn->click();
+        ASSERT_EQ(w->pcondflag(), 3);
+        EXPECT_EQ(w->taxyear->value().trimmed(), u"1999");
+        w->cmdmenu1->abortbtn->click();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(w->taxyear->value().trimmed(), QString::fromUtf16(c.today)) << "no pay date yet: today's year";
+        w->tradedate->Text1->setFocus();   // fills today's date
+        w->tradedate->Text1->selectAll();
+        QTest::keyClicks(w->tradedate->Text1, QString::fromUtf16(c.typed));
+        EXPECT_EQ(w->taxyear->value().trimmed(), QString::fromUtf16(c.paid));
+        w->fgetkey2->setValue(u"E001"_s);
+        w->header()->setValue(u"salesno", u"E001"_s);
+        w->additions()->appendBlank();
+        w->additions()->setValue(u"sitemno", u"A01"_s);
+        w->additions()->setValue(u"price", n(30000));
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << said().join(u'|').toStdString();
+        const QString no = w->fgetkey1->value().trimmed();
+        for (const char *t : {"PAY", "PAYITEMA"}) {
+            const auto y = db->query(u"SELECT taxyear FROM %1 WHERE tradeno = ?"_s.arg(db::Database::quote(QString::fromLatin1(t))),
+                                     {no});
+            ASSERT_TRUE(y && y->rowCount() == 1) << t;
+            EXPECT_EQ(y->value(0).toString().trimmed(), QString::fromUtf16(c.paid)) << t;
+        }
+        w->release();
+    }
+}
+
 TEST_P(PayWin, Screenshots)
 {
     const QString dir = qEnvironmentVariable("QEVRA_PAYROLL_SHOT");
