@@ -11,6 +11,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
+#include "ui/windowservices.h"
 
 #include <QDialog>
 #include <QDir>
@@ -52,7 +53,8 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     place(localxlsbtn, 10.6, 84, 10, 2);
     connect(browsebtn, &QPushButton::clicked, this, &CommandWindow::browseClick);
     connect(localxlsbtn, &QPushButton::clicked, this, &CommandWindow::localXlsClick);
-    runner = db::scriptCommandRunner();
+    // A statement may open windows by name (doform), in this window's data environment.
+    runner = db::scriptCommandRunner({}, ui::windowRoutines(this));
     connect(runbtn, &QPushButton::clicked, this, &CommandWindow::runClick);
     int left = 1;
     for (QPushButton *b : {querybtn, openbtn, xlsbtn, updatebtn}) {
@@ -122,6 +124,8 @@ bool CommandWindow::permitted()
     msgbox(QStringLiteral("S 使用權限不足,不可使用此功能"));
     return false;
 }
+
+void CommandWindow::Load() { openPrivateSession(); }
 
 db::Database *CommandWindow::database()
 {

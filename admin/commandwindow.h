@@ -55,6 +55,11 @@ public:
     void localXlsClick();
     void editClick();
 
+protected:
+    // The window's own data environment: what "查詢開檔" keeps and the
+    // commands open stay there until the window closes.
+    void Load() override;
+
 private:
     db::Database *database();
     bool permitted();

@@ -63,43 +63,87 @@ bool TableScriptCursor::appendRow()
 
 bool TableScriptCursor::deleteRow() { return m_cursor.markDeleted(); }
 
-CommandRunner scriptCommandRunner(script::ScriptHooks hooks)
-{
-    return [hooks](const QString &command, DataSession *session, QString *error) {
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("command.js")));
-        if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-            *error = file.errorString();
-            return false;
-        }
-        file.write(command.toUtf8());
-        file.close();
+namespace {
 
-        std::vector<std::unique_ptr<TableScriptCursor>> adapters;
-        QList<script::ScriptCursor *> cursors;
-        if (session) {
-            // The current one first, so that it wins a clash of aliases.
-            QStringList aliases = session->aliases();
-            if (aliases.removeOne(session->selected()))
-                aliases.prepend(session->selected());
-            for (const QString &a : std::as_const(aliases))
-                if (Cursor *c = session->cursor(a)) {
-                    adapters.push_back(std::make_unique<TableScriptCursor>(*c));
-                    cursors << adapters.back().get();
-                }
-        }
-        NamedValues values;
-        Scopes scopes{&values};
-        script::ScriptHost host(dir.path(), hooks);
-        host.setReportFailures(false);
-        script::ScriptCall call;
-        call.values = &scopes;
-        call.cursors = cursors;
-        const script::ScriptOutcome r = host.run(QStringLiteral("command"), call);
-        if (r.status == script::ScriptOutcome::Status::Ok)
-            return true;
-        *error = r.status == script::ScriptOutcome::Status::Interrupted ? QStringLiteral("time limit") : r.message;
+// A cursor of the data environment found by its alias at every use: a window
+// the statement opens may close or replace it meanwhile.
+class SessionScriptCursor : public script::ScriptCursor {
+public:
+    SessionScriptCursor(DataSession &session, QString alias) : m_session(session), m_alias(std::move(alias)) {}
+    QString alias() const override { return m_alias; }
+    QStringList fieldNames() const override { return with([](TableScriptCursor &c) { return c.fieldNames(); }, QStringList()); }
+    int rowCount() const override { return with([](TableScriptCursor &c) { return c.rowCount(); }, 0); }
+    int position() const override { return with([](TableScriptCursor &c) { return c.position(); }, 0); }
+    void moveTo(int row) override { with([row](TableScriptCursor &c) { c.moveTo(row); return 0; }, 0); }
+    Value field(int index) const override { return with([index](TableScriptCursor &c) { return c.field(index); }, Value()); }
+    bool setField(int index, const Value &v) override
+    {
+        return with([index, &v](TableScriptCursor &c) { return c.setField(index, v); }, false);
+    }
+    bool appendRow() override { return with([](TableScriptCursor &c) { return c.appendRow(); }, false); }
+    bool deleteRow() override { return with([](TableScriptCursor &c) { return c.deleteRow(); }, false); }
+
+private:
+    template <class F, class R>
+    R with(F f, R none) const
+    {
+        Cursor *c = m_session.cursor(m_alias);
+        if (!c)
+            return none;
+        TableScriptCursor t(*c);
+        return f(t);
+    }
+    DataSession &m_session;
+    QString m_alias;
+};
+
+} // namespace
+
+bool runScriptStatement(const QString &command, DataSession *session, const script::ScriptHooks &hooks,
+                        const ScriptStatementCall &with, QString *error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("command.js")));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
         return false;
+    }
+    file.write(command.toUtf8());
+    file.close();
+
+    std::vector<std::unique_ptr<SessionScriptCursor>> adapters;
+    QList<script::ScriptCursor *> cursors;
+    if (session) {
+        // The current one first, so that it wins a clash of aliases.
+        QStringList aliases = session->aliases();
+        if (aliases.removeOne(session->selected()))
+            aliases.prepend(session->selected());
+        for (const QString &a : std::as_const(aliases))
+            if (session->cursor(a)) {
+                adapters.push_back(std::make_unique<SessionScriptCursor>(*session, a));
+                cursors << adapters.back().get();
+            }
+    }
+    NamedValues values;
+    Scopes scopes{&values};
+    script::ScriptHost host(dir.path(), hooks);
+    host.setReportFailures(false);
+    script::ScriptCall call;
+    call.values = &scopes;
+    call.cursors = cursors;
+    call.window = with.window;
+    call.routines = with.routines;
+    const script::ScriptOutcome r = host.run(QStringLiteral("command"), call);
+    if (r.status == script::ScriptOutcome::Status::Ok)
+        return true;
+    *error = r.status == script::ScriptOutcome::Status::Interrupted ? QStringLiteral("time limit") : r.message;
+    return false;
+}
+
+CommandRunner scriptCommandRunner(script::ScriptHooks hooks, QMap<QString, script::ScriptRoutine> routines)
+{
+    return [hooks, routines](const QString &command, DataSession *session, QString *error) {
+        return runScriptStatement(command, session, hooks, {nullptr, routines}, error);
     };
 }
 

@@ -32,6 +32,16 @@ private:
     Cursor &m_cursor;
 };
 
-CommandRunner scriptCommandRunner(script::ScriptHooks hooks = {});
+// What a statement may reach besides the data environment: ooKey and the
+// caller's routines (the command that opens windows by name).
+struct ScriptStatementCall {
+    QObject *window = nullptr;
+    QMap<QString, script::ScriptRoutine> routines;
+};
+// Runs one statement; false with the engine's reason in *error.
+bool runScriptStatement(const QString &command, DataSession *session, const script::ScriptHooks &hooks,
+                        const ScriptStatementCall &with, QString *error);
+
+CommandRunner scriptCommandRunner(script::ScriptHooks hooks = {}, QMap<QString, script::ScriptRoutine> routines = {});
 
 } // namespace qevra::db

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace qevra::exchange {
@@ -25,6 +26,23 @@ QString employeeTag(const db::TableDef &def)
         if (t.expression.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
             return t.name;
     return {};
+}
+
+// Whether a file with the table's fields `known` and `foreign` columns the
+// table lacks is that table's: every field of the table's keys (its tags),
+// more than half of its fields, and more of them than foreign columns, so
+// that another table's file under an employee name (a pay exchange file) is
+// refused before anything is deleted.
+bool holdsTable(const db::TableDef &def, const QSet<int> &known, int foreign)
+{
+    static const QRegularExpression word(QStringLiteral("\\w+"));
+    for (const db::TagDef &t : def.tags)
+        for (auto m = word.globalMatch(t.expression); m.hasNext();) {
+            const int at = def.indexOf(m.next().captured().toLower());
+            if (at >= 0 && !known.contains(at))
+                return false;
+        }
+    return 2 * known.size() > def.fields.size() && known.size() > foreign;
 }
 
 // Employee numbers in chunks for IN lists of bound values.
@@ -173,24 +191,26 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
         result.message = QStringLiteral("W") + readError.text();
         return result;
     }
-    // Every column of the file must be one of the table's (the extra salary
-    // type of a one-type export aside), the employee number among them.
+    // Columns travel by name; one the table lacks is left out and named in
+    // the end message (the salary type of a one-type export silently).
     QList<int> target;   // file column -> table field index, -1 dropped
+    QStringList ignored;
+    QSet<int> known;
     int no = -1;
     for (const db::TableFileField &f : std::as_const(file.fields)) {
         int at = -1;
         for (qsizetype i = 0; i < def->fields.size() && at < 0; ++i)
             if (db::tableFileNameMatches(f.name, def->fields[i].name))
                 at = int(i);
-        if (at < 0 && f.name != u"salarytype") {
-            result.message = kNotEmployeeFile;
-            return result;
-        }
+        if (at < 0 && f.name != u"salarytype")
+            ignored << f.name;
         if (at >= 0 && def->fields[at].name == u"salesno")
             no = int(target.size());
+        if (at >= 0)
+            known.insert(at);
         target << at;
     }
-    if (no < 0) {
+    if (no < 0 || !holdsTable(*def, known, int(ignored.size()))) {
         result.message = kNotEmployeeFile;
         return result;
     }
@@ -273,6 +293,8 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
     if (ok && db.commit()) {
         result.ok = true;
         result.message = QStringLiteral("S匯入存檔成功!");
+        if (!ignored.isEmpty())
+            result.message += QStringLiteral("\n本系統沒有的欄位未匯入:") + ignored.join(u',');
         result.files << path;
         return result;
     }

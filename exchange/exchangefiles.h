@@ -54,8 +54,10 @@ QString employeeTableOf(const QString &path);
 
 // Loads one employee exchange file: for every employee number of the file
 // its local rows of the table are replaced by the file's, in one transaction.
-// A file whose columns are not the table's is refused before anything is
-// deleted. ok false with nothing changed on any refusal or failure.
+// Columns the table lacks are left out and named in the end message; a file
+// that is not the table's (a key field missing, mostly other columns) is
+// refused before anything is deleted. ok false with nothing changed on any
+// refusal or failure.
 ExchangeResult importEmployeeFile(db::Database &db, const QString &path);
 
 } // namespace qevra::exchange

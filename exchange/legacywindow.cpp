@@ -26,6 +26,7 @@ QString findStandingItemTemplate()
 LegacyWindow::LegacyWindow(QWidget *parent) : StdForms(QStringLiteral("tranemp"), parent)
 {
     setWindowTitle(QStringLiteral("資料轉換"));
+    setWindowModality(Qt::ApplicationModal);
     resize(cellX(70), cellY(10));
     setPcondflag(3);
     file = new ui::GetKey(this);

@@ -54,6 +54,12 @@ QString twoChars(int v)
     return QString::number(qBound(0, v, 99)).rightJustified(2, u'0');
 }
 
+// The style and size of a column's cell in a row string: "12,11,".
+QString cellHead(const EColumn &col)
+{
+    return QString(col.fontDigit) + col.styleDigit + u',' + twoChars(col.size) + u',';
+}
+
 } // namespace
 
 QString eprintFont(QChar digit)
@@ -349,9 +355,7 @@ QString EPrint::rowString(bool firstOfGroup) const
     QString s = QStringLiteral("#");
     for (int c = 1; c <= columns.size(); ++c) {
         const EColumn &col = columns.at(c - 1);
-        s += col.fontDigit;
-        s += col.styleDigit;
-        s += u',' + twoChars(col.size) + u',';
+        s += cellHead(col);
         s += !firstOfGroup && c <= blankColumns ? QStringLiteral("NULL") : col.expr;
         s += u'#';
     }
@@ -371,7 +375,7 @@ void EPrint::totalRow(bool subtotal)
     QString s = QStringLiteral("#");
     for (int c = 1; c <= columns.size(); ++c) {
         const EColumn &col = columns.at(c - 1);
-        const QString head = QString(col.fontDigit) + col.styleDigit + u',' + twoChars(col.size) + u',';
+        const QString head = cellHead(col);
         if (subtotal && c == 1)
             s += u'@';
         else if (c == labelColumn)
@@ -393,6 +397,19 @@ void EPrint::eprint_s()
 void EPrint::eprint_e()
 {
     totalRow(false);
+}
+
+void EPrint::eprint_l()
+{
+    QString s = QStringLiteral("#");
+    for (int c = 1; c <= columns.size(); ++c) {
+        if (c == 1)
+            s += u'@';
+        else
+            s += cellHead(columns.at(c - 1)) + (c == 2 ? QStringLiteral("ctmname") : QStringLiteral("NULL"));
+        s += u'#';
+    }
+    listdata(int(columns.size()), s, nlinetype == 0 ? 0 : 2);
 }
 
 bool EPrint::eprint()

@@ -104,6 +104,9 @@ public:
     void listdata(int columnCount, const QString &rowString, int lineType = 1);
     void eprint_s();
     void eprint_e();
+    // A row like the subtotal row with the current row's customer name
+    // (the field ctmname) in its second cell; nothing calls it.
+    void eprint_l();
 
     // The value of an expression on the current row (invalid with a message
     // kept in lastError() when it fails).

@@ -2,10 +2,16 @@
 
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "ui/pchoice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageSetupDialog>
+#include <QSaveFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -195,6 +201,79 @@ void installPageSetupRoutine()
         DeviceSettings csResult;
         setprinter(&csResult, parent);
     };
+}
+
+namespace {
+
+// The layout's name of a paper size code; empty for a size it has no name for.
+QString paperName(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("Letter");
+    case 9: return QStringLiteral("A4");
+    case 11: return QStringLiteral("A5");
+    case 12: return QStringLiteral("B4JIS");
+    default: return {};
+    }
+}
+
+} // namespace
+
+bool set92pzno(const QString &layoutFile, const PrinterState &printer)
+{
+    if (getmark(92, 1) == u"0")
+        return false;
+    const QString shown = QDir::toNativeSeparators(layoutFile);
+    QFile in(layoutFile);
+    if (!in.open(QIODevice::ReadOnly)) {
+        msgbox(QStringLiteral("W檔案無法開啟:") + shown, QStringLiteral("WThe file cannot be opened: ") + shown);
+        return false;
+    }
+    QJsonParseError parsed;
+    QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parsed);
+    in.close();
+    QJsonObject root = doc.object();
+    if (parsed.error != QJsonParseError::NoError || root.value(u"format").toString() != u"qevra-report-layout") {
+        msgbox(QStringLiteral("W報表格式檔有誤:") + shown, QStringLiteral("WThe report layout is damaged: ") + shown);
+        return false;
+    }
+    // Only the settings the layout's page block holds take the printer's.
+    QJsonObject page = root.value(u"page").toObject();
+    if (page.isEmpty())
+        return false;
+    // A printer that reports no size leaves the paper as it is.
+    const bool sized = printer.paperWidth10 > 0 && printer.paperLength10 > 0;
+    if (page.contains(u"paper")) {
+        const QString name = paperName(printer.paperSizeCode);
+        if (!name.isEmpty()) {
+            page.insert(u"paper", name);
+        } else if (sized && page.value(u"paper").toString() != u"continuous") {
+            // A paper without a name is custom, which needs its size.
+            page.insert(u"paper", QStringLiteral("custom"));
+            page.insert(u"width", printer.paperWidth10 / 10.0);
+            page.insert(u"height", printer.paperLength10 / 10.0);
+        }
+    }
+    if (sized && page.contains(u"width"))
+        page.insert(u"width", printer.paperWidth10 / 10.0);
+    if (sized && page.contains(u"height"))
+        page.insert(u"height", printer.paperLength10 / 10.0);
+    if (page.contains(u"copies"))
+        page.insert(u"copies", qMax(1, printer.copies));
+    root.insert(u"page", page);
+    QSaveFile out(layoutFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0
+        || !out.commit()) {
+        msgbox(QStringLiteral("W檔案無法寫入:") + shown, QStringLiteral("WThe file cannot be written: ") + shown);
+        return false;
+    }
+    return true;
+}
+
+bool set92pzno(const QString &layoutFile)
+{
+    const QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    return set92pzno(layoutFile, printerState(printer));
 }
 
 } // namespace qevra::output

@@ -55,6 +55,14 @@ QString settingValue(const QString &name, long long number, bool english);
 // setprinter: shows the page set-up dialog; on confirmation replaces
 // `csResult` with the rows and returns true; a cancel leaves it untouched.
 bool setprinter(DeviceSettings *csResult, QWidget *parent = nullptr);
+// set92pzno: the current printer's paper size, paper width and length and
+// copies (at least 1) written over the settings of the same kind that the
+// page block of a layout file holds (paper, width, height, copies); the rest
+// of the layout stays. Nothing is done when getmark(92,1) is "0" or the
+// layout has no page block. False, after its message, when the file cannot
+// be read or written; nothing calls it.
+bool set92pzno(const QString &layoutFile, const PrinterState &printer);
+bool set92pzno(const QString &layoutFile);
 // Makes setprinter the page set-up routine of the class library's output-mode
 // panel pchoice_p (its set-up button with setting 85 "1").
 void installPageSetupRoutine();

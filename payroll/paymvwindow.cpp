@@ -15,9 +15,12 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/checkdelegate.h"
+#include "ui/codelist.h"
 #include "ui/families.h"
+#include "ui/keyeditor.h"
 #include "ui/lookupbox.h"
 #include "ui/modalrows.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -166,18 +169,14 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
     codePair(QStringLiteral("身份別代號"), QStringLiteral("okindno"), QStringLiteral("nkindno"), QStringLiteral("seekkind"),
              QStringLiteral("KIND"), QStringLiteral("kindno"), QStringLiteral("kindn"), top, rg);
     top += kRow;
-    codePair(QStringLiteral("職等代號"), QStringLiteral("ojobno"), QStringLiteral("njobno"), QStringLiteral("seekjobg"),
-             QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), QStringLiteral("jobgdn"), top, rg);
+    njobno = codeList(QStringLiteral("職等代號"), QStringLiteral("ojobno"), QStringLiteral("njobno"), top, rg);
     top += kRow;
-    codePair(QStringLiteral("部門代號"), QStringLiteral("odeptno"), QStringLiteral("ndeptno"), QStringLiteral("seekdept"),
-             QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("deptn"), top, rg);
+    ndeptno = codeList(QStringLiteral("部門代號"), QStringLiteral("odeptno"), QStringLiteral("ndeptno"), top, rg);
     top += kRow;
     pair(QStringLiteral("部門名稱"), QStringLiteral("odtname"), QStringLiteral("ndtname"), top, rg);
     top += kRow;
     pair(QStringLiteral("職        稱"), QStringLiteral("opos"), QStringLiteral("npos"), top, rg);
     top += kRow;
-    connect(newCode(QStringLiteral("ndeptno"))->Text1, &QLineEdit::editingFinished, this,
-            [this] { showDepartment(QStringLiteral("ndeptno"), QStringLiteral("ndtname")); });
     newBox(QStringLiteral("ndtname"))->Text1->setReadOnly(true);
     newBox(QStringLiteral("ndtname"))->Text1->setFocusPolicy(Qt::NoFocus);
     auto *oldLabel = new QLabel(QStringLiteral("勞退提撥舊制"), this);
@@ -197,22 +196,25 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
 
     addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
               {QStringLiteral("sitemno"), QStringLiteral("科目代號")},
+              {QStringLiteral("itemname"), QStringLiteral("項目名稱")},
               {QStringLiteral("payprice"), QStringLiteral("原金額")},
               {QStringLiteral("newprice"), QStringLiteral("異動金額")},
               {QStringLiteral("note1"), QStringLiteral("備註")},
               {QStringLiteral("delmark"), QStringLiteral("刪除 ")},
               {QStringLiteral("pkno"), QStringLiteral("序")}},
-             QStringLiteral("1101110"), 25.5, 15.5);
-    xbrowse1->Grid1->setItemDelegateForColumn(5, new ui::CheckDelegate(xbrowse1->Grid1, ui::CheckDelegate::nonZero));
+             QStringLiteral("11001110"), 25.5, 15.5);
+    // The item's name, looked up by the code in the column before it.
+    xbrowse1->Grid1->setItemDelegateForColumn(
+        2, ui::lookupDelegate(xbrowse1->Grid1, 1, [this](const QString &code) { return m_itemNames.value(code.trimmed()); }));
+    xbrowse1->Grid1->setItemDelegateForColumn(6, new ui::CheckDelegate(xbrowse1->Grid1, ui::CheckDelegate::nonZero));
 
     // Kind and grade only with the job-grade table; the pension boxes by
     // position 9 of the salary-item function's rights.
-    const bool kinds = get2mark(121, 1) == u"1";
-    for (const char *f : {"nkindno", "njobno"}) {
-        oldBox(QString::fromLatin1(f))->setVisible(kinds);
-        oldBox(QString::fromLatin1(f))->setEnabled(kinds);
-        newCode(QString::fromLatin1(f))->setVisible(kinds);
-        newCode(QString::fromLatin1(f))->setEnabled(kinds);
+    m_kinds = get2mark(121, 1) == u"1";
+    for (QWidget *w : std::initializer_list<QWidget *>{oldBox(QStringLiteral("nkindno")), newCode(QStringLiteral("nkindno")),
+                                                      oldBox(QStringLiteral("njobno")), njobno}) {
+        w->setVisible(m_kinds);
+        w->setEnabled(m_kinds);
     }
     bool pension = true;
     if (getmark(40, 1) == u"1")
@@ -237,8 +239,32 @@ PaymvWindow::PaymvWindow(QWidget *parent) : MaintenanceWindow(paymvSpec(), paren
         const bool entry = mode == 1 || mode == 3;
         nstype->setEnabled(entry);
         noldmk->setEnabled(entry);
+        njobno->setEnabled(entry && m_kinds);
+        ndeptno->setEnabled(entry);
         salesno->setEnabled(mode == 1);
     });
+}
+
+ui::Combo *PaymvWindow::codeList(const QString &caption, const QString &oldField, const QString &newField, double top,
+                                 double left)
+{
+    constexpr int label = 12, width = 14;
+    ui::GetKey *o = pair(caption, oldField, QString(), top, left, width);
+    m_pairs.insert(newField, {o, nullptr});
+    auto *list = new ui::Combo(this);
+    list->setObjectName(newField);
+    place(list, top, left + label + width + 2, 26, 1.6);
+    list->setEnabled(false);
+    connect(list, &QComboBox::activated, this, [this, list, newField] {
+        db::Cursor *m = records() ? records()->main() : nullptr;
+        if (!m || m->eof() || !entryAllowed())
+            return;
+        binder()->store();
+        m->setValue(newField, list->currentData().toString());
+        if (newField == u"ndeptno")
+            showDepartment(QStringLiteral("ndeptno"), QStringLiteral("ndtname"));
+    });
+    return list;
 }
 
 void PaymvWindow::loadChoices()
@@ -251,6 +277,8 @@ void PaymvWindow::loadChoices()
     const QSignalBlocker b(noldmk);
     ooldmk->setChecked(has && !dec(*m, u"ooldmk").isZero());
     noldmk->setChecked(has && !dec(*m, u"noldmk").isZero());
+    ui::showCode(*njobno, has ? m->text(u"njobno") : QString());
+    ui::showCode(*ndeptno, has ? m->text(u"ndeptno") : QString());
 }
 
 void PaymvWindow::storeChoices()
@@ -258,10 +286,22 @@ void PaymvWindow::storeChoices()
     db::Cursor *m = records()->main();
     m->setValue(u"nstype", dv(Decimal(nstype->value())));
     m->setValue(u"noldmk", dv(Decimal(noldmk->isChecked() ? 1 : 0)));
+    for (ui::Combo *list : {njobno, ndeptno})
+        if (const QString code = list->currentData().toString(); rtrim(m->text(list->objectName())) != code)
+            m->setValue(list->objectName(), code);
 }
 
 void PaymvWindow::dataOpened()
 {
+    db::Database &db = records()->database();
+    if (auto c = db.selectTable(u"JOBGRADE", u"jobgdn"))
+        ui::fillCodeList(*njobno, *c, u"jobno", u"jobgrade");
+    if (auto c = db.selectTable(u"DEPT", u"deptn"))
+        ui::fillCodeList(*ndeptno, *c, u"deptno", u"deptname");
+    if (auto c = db.selectTable(u"SITEM", u"sitemn"))
+        for (c->first(); !c->eof(); c->skip())
+            m_itemNames.insert(rtrim(c->text(u"sitemno")), rtrim(c->text(u"itemname")));
+    xbrowse1->setCellEditor(2, ui::keyEditor(QStringLiteral("seeksitem"), QStringLiteral("SITEM"), QStringLiteral("sitemno")));
     loadChoices();
     connect(this, &StdForms::refreshed, this, [this] { loadChoices(); });
     nstype->setEnabled(false);

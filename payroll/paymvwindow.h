@@ -32,8 +32,10 @@ public:
     // Old and new boxes of the amounts and codes, by their new field.
     ui::GetKey *oldBox(const QString &newField) const;
     ui::GetKey *newBox(const QString &newField) const;
-    // The new kind, grade and department: code boxes with their pickers.
+    // The new kind: a code box with its picker.
     ui::FGetKey *newCode(const QString &newField) const { return m_codes.value(newField); }
+    // The new job grade and department: drop-down lists of JOBGRADE and DEPT.
+    ui::Combo *njobno, *ndeptno;
     ui::ChkBox *ooldmk, *noldmk;
     ui::GetKey *oretlabor, *nretlabor;
 
@@ -58,9 +60,13 @@ private:
                      double left, int width = 14);
     void codePair(const QString &caption, const QString &oldField, const QString &newField, const QString &picker,
                   const QString &table, const QString &key, const QString &order, double top, double left);
+    ui::Combo *codeList(const QString &caption, const QString &oldField, const QString &newField, double top,
+                        double left);
     void showDepartment(const QString &codeField, const QString &nameField);
     QHash<QString, std::pair<ui::GetKey *, ui::GetKey *>> m_pairs;
     QHash<QString, ui::FGetKey *> m_codes;
+    QHash<QString, QString> m_itemNames;   // SITEM names by code
+    bool m_kinds = false;
     QString m_taken;
 };
 

@@ -13,6 +13,7 @@
 #include "personnel/employeesave.h"
 #include "personnel/itempage.h"
 #include "personnel/numbering.h"
+#include "ui/codelist.h"
 #include "personnel/photo.h"
 #include "personnel/seniority.h"
 #include "personnel/verification.h"
@@ -789,16 +790,12 @@ void EmployeeWindow::fillCodeLists()
 {
     const auto fill = [this](const char *field, const char *alias, const char *code, const char *name) {
         auto *combo = findChild<ui::Combo *>(QString::fromLatin1(field));
-        db::Cursor *c = session()->cursor(QString::fromLatin1(alias));
-        combo->clear();
-        combo->addItem(QString(), QString());
-        if (!c)
-            return;
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString k = c->text(QString::fromLatin1(code)).trimmed();
-            combo->addItem(k + QStringLiteral("  ") + c->text(QString::fromLatin1(name)).trimmed(), k);
+        if (db::Cursor *c = session()->cursor(QString::fromLatin1(alias))) {
+            ui::fillCodeList(*combo, *c, QString::fromLatin1(code), QString::fromLatin1(name));
+        } else {
+            combo->clear();
+            combo->addItem(QString(), QString());
         }
-        c->first();
     };
     fill("deptno", "dept", "deptno", "deptname");
     fill("bankno", "bank", "bankno", "bankname");
@@ -840,17 +837,9 @@ void EmployeeWindow::loadExtras()
             c->setCurrentIndex(std::max(i, 0));
             break;
         }
-        case Extra::Kind::ComboCode: {
-            auto *c = static_cast<QComboBox *>(e.widget);
-            const QString v = text(m, e.field);
-            int i = c->findData(v);
-            if (i < 0 && !v.isEmpty()) {
-                c->addItem(v, v);
-                i = c->count() - 1;
-            }
-            c->setCurrentIndex(std::max(i, 0));
+        case Extra::Kind::ComboCode:
+            ui::showCode(*static_cast<QComboBox *>(e.widget), text(m, e.field));
             break;
-        }
         }
     }
     remark->setValue(m && !m->eof() ? m->text(u"remark") : QString());
@@ -1124,6 +1113,9 @@ void EmployeeWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     applyRights();
 }
+
+// Serial numbers need a usable length before a new employee is begun.
+bool EmployeeWindow::mayAdd() { return checkNumberingLength(NumberingSettings::fromRun()); }
 
 void EmployeeWindow::afterAdd()
 {

@@ -76,6 +76,7 @@ public:
 
 protected:
     void initWindowSet(const OpenArgs &args) override;
+    bool mayAdd() override;
     void afterAdd() override;
     bool checkSave() override;
     void prepareSave() override;

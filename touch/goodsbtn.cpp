@@ -140,6 +140,12 @@ void RetailGoodsButton::refreshText()
 {
     const Decimals dec = m_host.settings().decimals();
     m_label->setText(m_p.pgoodname);
+    // The name's size, setting 3/91 (2), 0 meaning 12: on the button's own
+    // label, so that a panel without a label of that name needs nothing.
+    const int size = m_host.settings().number(u'3', 91, 2);
+    QFont f = m_label->font();
+    f.setPointSize(size > 0 ? size : 12);
+    m_label->setFont(f);
     if (m_kind == Kind::Points)
         m_box1->setText(m_p.ppoint.isZero() ? QString() : pole::trimmed(pole::number(m_p.ppoint, 13, dec.qty)));
     else

@@ -36,6 +36,11 @@ QString KvTableTouch::column(SalesHost &host, const QString &prefix, const Decim
     return def && def->indexOf(name) >= 0 ? name : QString();
 }
 
+void KvTableTouch::containerClick(TableButtonState &button)
+{
+    button.tbnowcondColor = button.tbnowcond.trimmed() == u"已結帳" ? QColor(0, 255, 0) : QColor(0, 0, 0);
+}
+
 bool KvTableTouch::run()
 {
     if (m_b.tbnowcond.trimmed() == u"已結帳" && m_m.pcmdtype != 1) {

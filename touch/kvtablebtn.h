@@ -13,6 +13,9 @@ class KvTableTouch {
 public:
     KvTableTouch(SalesHost &host, TableButtonState &button);
     bool run();
+    // A click on the container outside the touch area: the state text turns
+    // green on a settled table ("已結帳"), black otherwise.
+    static void containerClick(TableButtonState &button);
     // The column of a table key in the area row ("ttime", 12 -> "ttime12");
     // empty when the key is not a whole number of 1..99999 with such a column.
     static QString column(SalesHost &host, const QString &prefix, const Decimal &key);

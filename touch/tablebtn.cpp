@@ -889,8 +889,13 @@ void TableButton::paintEvent(QPaintEvent *)
     p.setFont(small);
     const QString intime = m_state.tbintime == u"NOSHOW" ? QString() : m_state.tbintime;
     const QString guests = m_state.tbinpno == u"NT$10000" ? QString() : m_state.tbinpno;
-    p.drawText(r.adjusted(4, r.height() * 0.42, -4, -8), Qt::AlignHCenter | Qt::AlignTop,
-               m_state.compact ? intime : intime + u'\n' + guests + u'\n' + m_state.tbnowcond);
+    const QRectF lines = r.adjusted(4, r.height() * 0.42, -4, -8);
+    p.drawText(lines, Qt::AlignHCenter | Qt::AlignTop, m_state.compact ? intime : intime + u'\n' + guests);
+    if (!m_state.compact) {
+        p.setPen(m_state.tbnowcondColor);
+        p.drawText(lines.adjusted(0, 2 * QFontMetricsF(small).lineSpacing(), 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   m_state.tbnowcond);
+    }
     if (m_state.notelight || m_state.notelight2) {
         p.setBrush(m_state.notelight2 ? QColor(Qt::red) : QColor(255, 160, 0));
         p.setPen(Qt::NoPen);
@@ -913,10 +918,18 @@ void TableButton::paintEvent(QPaintEvent *)
     p.drawRoundedRect(r, radius, radius);
 }
 
+QRect TableButton::touchArea() const { return rect().adjusted(4, 4, -4, -4); }
+
 void TableButton::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
-        touch();
+    if (e->button() == Qt::LeftButton) {
+        if (m_areaState && !touchArea().contains(e->position().toPoint())) {
+            KvTableTouch::containerClick(m_state);
+            update();
+        } else {
+            touch();
+        }
+    }
     QWidget::mousePressEvent(e);
 }
 

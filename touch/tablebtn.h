@@ -27,6 +27,7 @@ struct TableButtonState {
     QString pnowcond;
 
     QString tbname, tbintime = QStringLiteral("NOSHOW"), tbinpno = QStringLiteral("NT$10000"), tbnowcond;
+    QColor tbnowcondColor = Qt::black;   // the state box's (disabled) text colour
     QString font;             // font string of the label
     QColor color;             // tableform
     int curvature = 0;
@@ -106,6 +107,10 @@ public:
     TableButton(SalesHost &host, TableButtonState &state, bool areaState = false, QWidget *parent = nullptr);
     bool touch();
     void sync(); // redraw from the state
+
+    // The touch area (execbtn): the button inside its edge. A press on the
+    // edge is a click on the container itself.
+    QRect touchArea() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

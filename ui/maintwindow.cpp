@@ -44,6 +44,9 @@ MaintenanceBar::MaintenanceBar(MaintenanceWindow *window) : CmdMenu(window), m_w
 
 void MaintenanceBar::newClick()
 {
+    // A window that cannot add (its message shown) stays where it is.
+    if (!mayRun(2) || !m_window->mayAdd())
+        return;
     CmdMenu::newClick();
     if (m_window->pcondflag() == 1) {
         m_window->added();

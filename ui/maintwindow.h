@@ -131,10 +131,13 @@ protected:
     // The lines grid over the first item view, across the window below `top`.
     XBrowse *addLines(QList<GridColumn> columns, const QString &mask, double top, double height);
 
-    // The window's steps. afterAdd runs after the class add and the proposed
+    // The window's steps. mayAdd may refuse the add; afterAdd runs after the class add and the proposed
     // number (defaults such as today's date); checkSave refuses with a
     // message; prepareSave readies the lines once the number is in the key.
     virtual void afterAdd() {}
+    // Before the class add: false (after its message) keeps the window in
+    // its mode, nothing added.
+    virtual bool mayAdd() { return true; }
     virtual bool checkSave() { return true; }
     virtual void prepareSave() {}
     // After the data environment is open (reference tables, cell editors).

@@ -22,7 +22,7 @@ MaintenanceSpec orgSpec()
     s.records.pitemtable[0] = QStringLiteral("dorgitem_v");
     s.records.potom = s.records.pviewdbf = true;
     s.keyCaption = QStringLiteral("組織代號");
-    s.keyPicker = QStringLiteral("seekdeptorg");
+    s.keyPicker = QStringLiteral("seekdorg");
     s.keyTable = QStringLiteral("DEPTORG");
     s.keyOrder = QStringLiteral("deptorgn");
     s.browseWindow = QStringLiteral("lookdeptorgbrs");
@@ -81,12 +81,16 @@ void registerSampleWindows()
     WindowRegistry &reg = WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("deptorg_sample"), [](const OpenRequest &) { return new SampleOrgWindow; });
     reg.registerWindow(QStringLiteral("hlt_sample"), [](const OpenRequest &) { return new SampleSlipWindow; });
-    registerPicker({QStringLiteral("seekdeptorg"), QStringLiteral("組織資料選擇視窗"), QStringLiteral("Organisation selection"),
-                    QStringLiteral("DEPTORG_SV"),
-                    {{QStringLiteral("orgno"), QStringLiteral("組織代號")}, {QStringLiteral("orgname"), QStringLiteral("組織名稱")}},
-                    false});
-    // A two-column stand-in of the department picker, where the real one
-    // (personnel/) is not registered.
+    // Stand-ins of the organisation and department pickers, where the real
+    // ones (personnel/) are not registered.
+    if (!reg.contains(QStringLiteral("seekdorg")))
+        registerPicker({QStringLiteral("seekdorg"), QStringLiteral("部門組織選擇視窗"), QStringLiteral("Organisation unit selection"),
+                        QStringLiteral("DEPTORG_SV"),
+                        {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
+                         {QStringLiteral("orgname"), QStringLiteral("組  織  名  稱")},
+                         {QStringLiteral("deptleve"), QStringLiteral("層級")},
+                         {QStringLiteral("datadate"), QStringLiteral("建檔日期")}},
+                        false, 66, 20, true});
     if (!reg.contains(QStringLiteral("seekdept")))
         registerPicker({QStringLiteral("seekdept"), QStringLiteral("部門資料選擇視窗"), QStringLiteral("Department selection"),
                         QStringLiteral("DEPT_SV"),

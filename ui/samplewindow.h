@@ -22,8 +22,8 @@ protected:
 };
 
 // Registers the sample windows (deptorg_sample, hlt_sample), the pickers
-// they use (seekdeptorg, seekhlt, and a stand-in of seekdept where the real
-// one is not registered) and their browses.
+// they use (seekhlt, and stand-ins of seekdorg and seekdept where the real
+// ones are not registered) and their browses.
 void registerSampleWindows();
 
 } // namespace qevra::ui

@@ -1,6 +1,8 @@
 #include "ui/windowregistry.h"
 
 #include "runtime/msgbox.h"
+#include "ui/families.h"
+#include "ui/selectionwindow.h"
 #include "ui/stdforms.h"
 
 #include <QEventLoop>
@@ -79,27 +81,27 @@ void WindowRegistry::notAvailable(const QString &name)
            QStringLiteral("SThis function is not available yet: ") + name.trimmed());
 }
 
-StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
-{
-    const auto it = m_factories.find(name.trimmed().toLower());
-    StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, parent});
-    if (!w) {
-        notAvailable(name);
-        return nullptr;
-    }
-    QPointer<StdForms> guard = w;
-    w->openWindow(StdForms::OpenArgs::pair(pad, row));
-    return guard && !guard->isReleased() ? guard.data() : nullptr;
-}
-
-QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+StdForms *WindowRegistry::create(const QString &name, const QVariantList &args, QWidget *caller) const
 {
     const auto it = m_factories.find(name.trimmed().toLower());
     StdForms *w = it == m_factories.end() ? nullptr : it->second(OpenRequest{name, args, caller});
-    if (!w) {
+    if (!w)
         notAvailable(name);
-        return QStringLiteral("NOSHOW");
-    }
+    return w;
+}
+
+namespace {
+// Opens a made window (modeless); nullptr when it closed itself meanwhile.
+StdForms *show(StdForms *w, const StdForms::OpenArgs &how)
+{
+    QPointer<StdForms> guard = w;
+    w->openWindow(how);
+    return guard && !guard->isReleased() ? guard.data() : nullptr;
+}
+
+// Opens a made window modally and waits for its answer.
+QString runModal(StdForms *w, const QVariantList &args)
+{
     QString answer = QStringLiteral("NOSHOW");
     bool done = false;
     QEventLoop loop;
@@ -117,6 +119,40 @@ QString WindowRegistry::openModal(const QString &name, const QVariantList &args,
     if (!done)
         loop.exec();
     return answer;
+}
+} // namespace
+
+StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
+{
+    StdForms *w = create(name, args, parent);
+    return w ? show(w, StdForms::OpenArgs::pair(pad, row)) : nullptr;
+}
+
+QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    StdForms *w = create(name, args, caller);
+    return w ? runModal(w, args) : QStringLiteral("NOSHOW");
+}
+
+namespace {
+// Windows that are modal by their kind: they answer their caller.
+bool modalByKind(const StdForms *w)
+{
+    return w->windowModality() != Qt::NonModal || qobject_cast<const SelectionWindow *>(w)
+        || qobject_cast<const QueryWindow *>(w) || qobject_cast<const BrowseWindow *>(w)
+        || qobject_cast<const SortedBrowseWindow *>(w) || qobject_cast<const CustomisationWindow *>(w);
+}
+} // namespace
+
+QString WindowRegistry::openByName(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    StdForms *w = create(name, args, caller);
+    if (!w)
+        return QStringLiteral("NOSHOW");
+    if (modalByKind(w))
+        return runModal(w, args);
+    show(w, StdForms::OpenArgs::other(args));
+    return {};
 }
 
 } // namespace qevra::ui

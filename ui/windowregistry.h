@@ -68,11 +68,22 @@ public:
     // Opens a window modally with its parameters and waits until it closes;
     // its answer is its pick value (pkeyvalue). "NOSHOW" when unknown.
     QString openModal(const QString &name, const QVariantList &args, QWidget *caller);
+    // Opens a window by its name alone, as a command line does: with its
+    // parameters and without rights coordinates (so with every right). A
+    // window that is modal by its kind (selection, query, browse and
+    // customisation windows, or one that makes itself modal) is waited for
+    // and its answer given back; any other stays open and "" comes back.
+    // "NOSHOW" after the not-available box when the name is unknown.
+    QString openByName(const QString &name, const QVariantList &args, QWidget *caller);
 
     // The information box of a window that is not available.
     static void notAvailable(const QString &name);
 
 private:
+    // The window of a registered name, made and not yet opened; nullptr
+    // after the not-available box.
+    StdForms *create(const QString &name, const QVariantList &args, QWidget *caller) const;
+
     std::map<QString, Factory> m_factories;   // lower-case names
     DuplicateHandler m_duplicate;
 };

@@ -2,6 +2,7 @@
 // window's hotspots, the selection and adjust windows the code opens) against
 // the registry the program builds. Names of windows not yet built are listed
 // in windows-not-built.txt, one a line; the list only shrinks.
+#include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -21,30 +22,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace qevra;
 
 namespace {
 
-// The program's registry, built once as main() builds it; duplicates noted.
-QStringList &duplicates()
-{
-    static QStringList names;
-    return names;
-}
-
-ui::WindowRegistry &programRegistry()
-{
-    static const bool once = [] {
-        auto previous = ui::WindowRegistry::instance().setDuplicateHandler([](const QString &n) { duplicates() << n; });
-        app::registerWindows();
-        ui::WindowRegistry::instance().setDuplicateHandler(previous);
-        return true;
-    }();
-    (void)once;
-    return ui::WindowRegistry::instance();
-}
+using app::test::duplicates;
+using app::test::programRegistry;
 
 bool resolves(const QString &name)
 {
@@ -106,6 +92,28 @@ QString withoutComments(const QString &text)
     return out;
 }
 
+// Calls `each` with the path and the code (comments removed) of every source
+// file of the program (tests, fixtures, benchmarks and fuzzers excluded).
+void forEachProgramSource(const std::function<void(const QString &path, const QString &code)> &each)
+{
+    const QDir root(QStringLiteral(QEVRA_SOURCE_DIR));
+    for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QFile::exists(root.filePath(folder + QStringLiteral("/CMakeLists.txt"))) || folder == u"testsupport"
+            || folder == u"bench" || folder == u"fuzz" || folder.startsWith(u"build"))
+            continue;
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                each(root.relativeFilePath(path), withoutComments(QString::fromUtf8(f.readAll())));
+        }
+    }
+}
+
 // Every "seek…" and "Scr_…" literal of the program's sources (tests excluded),
 // and every name opened through the registry, with the file that names it.
 std::map<QString, QString> namesInCode()
@@ -115,30 +123,14 @@ std::map<QString, QString> namesInCode()
     static const QRegularExpression opened(QStringLiteral(
         "(?:openModal|instance\\(\\)\\.open)\\(\\s*(?:QStringLiteral\\(u?\"([A-Za-z]\\w*)\"\\)|u?\"([A-Za-z]\\w*)\")\\s*[,)]"));
     std::map<QString, QString> found;
-    const QDir root(QStringLiteral(QEVRA_SOURCE_DIR));
-    const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &folder : folders) {
-        if (!QFile::exists(root.filePath(folder + QStringLiteral("/CMakeLists.txt"))) || folder == u"testsupport"
-            || folder == u"bench" || folder.startsWith(u"build"))
-            continue;
-        QDirIterator it(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (path.contains(QLatin1String("/tests/")))
-                continue;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString code = withoutComments(QString::fromUtf8(f.readAll()));
-            for (const QRegularExpression *re : {&literal, &opened})
-                for (auto m = re->globalMatch(code); m.hasNext();) {
-                    const QRegularExpressionMatch hit = m.next();
-                    const QString name = hit.captured(1).isEmpty() ? hit.captured(2) : hit.captured(1);
-                    found.emplace(name.toLower(), root.relativeFilePath(path));
-                }
-        }
-    }
+    forEachProgramSource([&](const QString &path, const QString &code) {
+        for (const QRegularExpression *re : {&literal, &opened})
+            for (auto m = re->globalMatch(code); m.hasNext();) {
+                const QRegularExpressionMatch hit = m.next();
+                const QString name = hit.captured(1).isEmpty() ? hit.captured(2) : hit.captured(1);
+                found.emplace(name.toLower(), path);
+            }
+    });
     return found;
 }
 
@@ -159,15 +151,139 @@ std::map<QString, QString> namesOpened()
     return names;
 }
 
-QStringList notBuilt()
+// The names of a list file of this folder, one a line, "#" lines skipped.
+QStringList listed(const char *file)
 {
-    QFile f(QStringLiteral(QEVRA_APP_TESTS_DIR "/windows-not-built.txt"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "windows-not-built.txt is missing";
+    QFile f(QStringLiteral(QEVRA_APP_TESTS_DIR "/") + QLatin1String(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << file << " is missing";
     QStringList names;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (const QString n = QString::fromUtf8(line).trimmed().toLower(); !n.isEmpty() && !n.startsWith(u'#'))
             names << n;
     return names;
+}
+
+QStringList notBuilt() { return listed("windows-not-built.txt"); }
+
+// The call a position of the code lies in: the name before the innermost
+// unclosed "(" of its statement ("registerWindow", "StdForms"), "{" when
+// it opens a brace list first, "" at the statement's level; `argument` is
+// the position's argument of that call (0 the first).
+QString enclosingCall(const QString &code, qsizetype at, int *argument = nullptr)
+{
+    int depth = 0, commas = 0;
+    if (argument)
+        *argument = 0;
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const QChar c = code[i];
+        if (c == u')' || c == u'}') {
+            ++depth;
+        } else if ((c == u'(' || c == u'{') && depth > 0) {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            ++commas;
+        } else if (c == u'{') {
+            return QStringLiteral("{");
+        } else if (c == u'(') {
+            if (argument)
+                *argument = commas;
+            qsizetype e = i;
+            while (e > 0 && code[e - 1].isSpace())
+                --e;
+            qsizetype b = e;
+            while (b > 0 && (code[b - 1].isLetterOrNumber() || code[b - 1] == u'_'))
+                --b;
+            return code.mid(b, e - b);
+        } else if (c == u';' && depth == 0) {
+            return {};
+        }
+    }
+    return {};
+}
+
+// Whether a name literal at `at` only defines a window: its registration,
+// the window set name handed first to a window's constructor (a later
+// argument names a window it opens), the name of a spec (the first element
+// of a brace list, or "name = ...").
+bool definesWindow(const QString &code, qsizetype at)
+{
+    static const QRegularExpression definer(QStringLiteral("^(register\\w*|\\w*(Window|Forms|Dialog|Base))$"));
+    static const QRegularExpression naming(QStringLiteral("\\bname\\s*=\\s*$"));
+    static const QRegularExpression wrapper(
+        QStringLiteral("(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8)\\s*\\(\\s*u?$"));
+    // The code just before a position (the patterns look no further back).
+    auto before = [&code](qsizetype pos) {
+        const qsizetype from = qMax<qsizetype>(0, pos - 48);
+        return std::pair{from, code.mid(from, pos - from)};
+    };
+    // From the start of the literal's wrapper: QStringLiteral("x"), u"x".
+    if (const auto [from, text] = before(at); wrapper.match(text).hasMatch())
+        at = from + wrapper.match(text).capturedStart();
+    else if (at > 0 && code[at - 1] == u'u')
+        --at;
+    int argument = 0;
+    const QString call = enclosingCall(code, at, &argument);
+    if (definer.match(call).hasMatch())
+        return argument == 0;
+    qsizetype b = at;
+    while (b > 0 && code[b - 1] != u';' && code[b - 1] != u'{' && code[b - 1] != u'}' && code[b - 1] != u',')
+        --b;
+    if (b > 0 && code[b - 1] == u'{' && code.mid(b, at - b).trimmed().isEmpty())
+        return true;   // the first element of a brace list: a spec's name
+    return naming.match(before(at).second).hasMatch();
+}
+
+// The names a file builds by joining texts: a prefix or suffix joined with
+// "+" where it is used (not defined), around any name literal of the file
+// ("look" + slipName(k) + "brs" with slipName giving "riskin").
+QSet<QString> namesJoinedIn(const QString &code, const QSet<QString> &words)
+{
+    static const QRegularExpression piece(QStringLiteral("u?(\"([A-Za-z_]+)\"|'([a-z])')"));
+    static const QRegularExpression joinedAfter(QStringLiteral("^\\)?\\s*\\+"));
+    static const QRegularExpression joinedBefore(QStringLiteral("\\+\\s*(QStringLiteral\\s*\\(\\s*)?u?$"));
+    QSet<QString> prefixes, suffixes;
+    for (auto m = piece.globalMatch(code); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        const QString text = hit.captured(2).isEmpty() ? hit.captured(3) : hit.captured(2);
+        const qsizetype quote = hit.capturedStart(1);
+        if (definesWindow(code, quote))
+            continue;
+        if (joinedAfter.match(code.mid(hit.capturedEnd(), 8)).hasMatch())
+            prefixes.insert(text);
+        if (joinedBefore.match(code.mid(qMax<qsizetype>(0, quote - 24), qMin<qsizetype>(quote, 24))).hasMatch())
+            suffixes.insert(text);
+    }
+    QSet<QString> out;
+    if (prefixes.isEmpty() && suffixes.isEmpty())
+        return out;
+    prefixes.insert(QString());
+    suffixes.insert(QString());
+    for (const QString &w : words)
+        for (const QString &pre : std::as_const(prefixes))
+            for (const QString &suf : std::as_const(suffixes))
+                if (!pre.isEmpty() || !suf.isEmpty())
+                    out.insert(pre + w + suf);
+    return out;
+}
+
+// Every name literal of the program's sources that does more than define
+// its window (it is opened, named as a picker, a browse, a report ...), and
+// the names the sources build from such texts.
+QSet<QString> namesUsedInCode()
+{
+    static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9_]*)\""));
+    QSet<QString> used;
+    forEachProgramSource([&](const QString &, const QString &code) {
+        QSet<QString> words;
+        for (auto m = literal.globalMatch(code); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            words.insert(hit.captured(1));
+            if (!definesWindow(code, hit.capturedStart()))
+                used.insert(hit.captured(1));
+        }
+        used.unite(namesJoinedIn(code, words));
+    });
+    return used;
 }
 
 } // namespace
@@ -204,6 +320,93 @@ TEST(Wiring, EveryNameOpensAWindowOrIsListedAsNotBuilt)
                                  << qPrintable(built.join(u'\n'));
     EXPECT_TRUE(unused.isEmpty()) << "listed names that nothing opens any more (remove them):\n"
                                   << qPrintable(unused.join(u'\n'));
+}
+
+// Every registered window against what opens it: the menu, the home
+// window's function map, the flow-chart launcher, another window (its name
+// in the code beyond its own definition), or the command line, for the
+// windows that nothing else opens (windows-opened-by-name.txt). The
+// customisation window scr_<x> is reached by the adjust button of <x>.
+TEST(Wiring, EveryRegisteredWindowIsReachable)
+{
+    const ui::WindowRegistry &reg = programRegistry();
+    QSet<QString> reached;
+    for (const shell::MenuEntry &e : shell::menuEntries())
+        if (e.window && *e.window)
+            reached.insert(QString::fromLatin1(e.window).toLower());
+    for (const shell::Hotspot &h : shell::functionMap())
+        if (h.window && *h.window)
+            reached.insert(QString::fromLatin1(h.window).toLower());
+    for (const shell::LauncherArea &a : shell::launcherAreas())
+        if (a.window && *a.window)
+            reached.insert(QString::fromLatin1(a.window).toLower());
+    const QSet<QString> used = namesUsedInCode();
+    QSet<QString> usedLower;
+    for (const QString &n : used)
+        usedLower.insert(n.toLower());
+    const QStringList byName = listed("windows-opened-by-name.txt");
+    const QSet<QString> byNameSet(byName.begin(), byName.end());
+
+    QStringList unreachable, notOnlyByName, unknown;
+    for (const QString &name : reg.names()) {
+        bool ok = reached.contains(name) || used.contains(name);
+        if (!ok && name.startsWith(u"scr_"))
+            ok = usedLower.contains(name) || reg.contains(name.mid(4)) || usedLower.contains(name.mid(4));
+        if (ok && byNameSet.contains(name))
+            notOnlyByName << name;
+        if (!ok && !byNameSet.contains(name))
+            unreachable << name;
+    }
+    for (const QString &name : byName)
+        if (!reg.contains(name))
+            unknown << name;
+    EXPECT_TRUE(unreachable.isEmpty()) << "registered windows that nothing opens:\n" << qPrintable(unreachable.join(u'\n'));
+    EXPECT_TRUE(notOnlyByName.isEmpty()) << "windows-opened-by-name.txt lists windows that something else opens:\n"
+                                         << qPrintable(notOnlyByName.join(u'\n'));
+    EXPECT_TRUE(unknown.isEmpty()) << "windows-opened-by-name.txt lists names without a window:\n"
+                                   << qPrintable(unknown.join(u'\n'));
+}
+
+// The scan that tells a window's definition from its use.
+TEST(Wiring, DefinitionsAreToldFromUses)
+{
+    const struct {
+        const char *code;
+        bool defines;
+    } cases[] = {
+        {"reg.registerWindow(QStringLiteral(\"x\"), f);", true},
+        {"registerSortedBrowse(QStringLiteral(\"x\"), {{a, b}}, {0});", true},
+        {"Foo::Foo() : StdForms(QStringLiteral(\"x\"), parent) {}", true},
+        {"Foo::Foo() : ReportWindow(flag ? QStringLiteral(\"y\") : QStringLiteral(\"x\"), d) {}", true},
+        {"Foo::Foo() : GradeWindow(QStringLiteral(\"labor\"), v, QStringLiteral(\"x\"), parent) {}", false},
+        {"return {QStringLiteral(\"x\"), QStringLiteral(\"caption\")};", true},
+        {"s.name = QStringLiteral(\"x\");", true},
+        {"WindowRegistry::instance().openModal(QStringLiteral(\"x\"), {}, this);", false},
+        {"box->props().pshowform = QStringLiteral(\"x\");", false},
+        {"s.keyPicker = u\"x\"_s;", false},
+        {"{2, 5, u\"caption\", \"x\", K::Window},", false},
+        {"browseStep(*records(), QStringLiteral(\"x\"), this);", false},
+    };
+    for (const auto &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        const qsizetype at = code.indexOf(QLatin1String("\"x\""));
+        ASSERT_GE(at, 0) << c.code;
+        EXPECT_EQ(definesWindow(code, at), c.defines) << c.code;
+    }
+}
+
+// Names built by joining texts where they are opened, not where registered.
+TEST(Wiring, JoinedNamesAreSeenWhereTheyAreUsed)
+{
+    const QString code = QStringLiteral(
+        "QString n() { return QStringLiteral(\"riskin\"); }\n"
+        "s.browseWindow = QStringLiteral(\"look\") + n() + QStringLiteral(\"brs\");\n"
+        "s.printWindow = u'p' + n();\n"
+        "reg.registerWindow(QStringLiteral(\"seek\") + n(), f);\n");
+    const QSet<QString> joined = namesJoinedIn(code, {QStringLiteral("riskin")});
+    for (const char *name : {"lookriskinbrs", "lookriskin", "priskin"})
+        EXPECT_TRUE(joined.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(joined.contains(QStringLiteral("seekriskin"))) << "a registration opens nothing";
 }
 
 TEST(Wiring, CodeScanSkipsComments)

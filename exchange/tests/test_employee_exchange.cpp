@@ -185,6 +185,22 @@ TEST_P(EmployeeExchange, RefusalsAndFailuresChangeNothing)
     const QString pay = dir.filePath(QStringLiteral("990131B1.DBF"));
     ASSERT_TRUE(db::copyToTableFile(*db, u"PAY", pay).ok());
     EXPECT_EQ(importEmployeeFile(*db, pay).message, notEmployees);
+    // Items without their item code (a key field), and a file holding the
+    // employee number and a few employee fields only: refused as well.
+    {
+        db::TableFileContents b2 = file(2);
+        const int code = db::findTableFileField(b2.fields, u"sitemno");
+        b2.fields.removeAt(code);
+        for (db::TableFileRow &r : b2.rows)
+            r.values.removeAt(code);
+        ASSERT_TRUE(db::writeTableFile(dir.filePath(QStringLiteral("770131B2.DBF")), b2.fields, b2.rows));
+        EXPECT_EQ(importEmployeeFile(*db, dir.filePath(QStringLiteral("770131B2.DBF"))).message, notEmployees);
+        const QString few = dir.filePath(QStringLiteral("770131B1.DBF"));
+        ASSERT_TRUE(db::copyToTableFile(*db, u"SALES", few, {QStringLiteral("salesno"), QStringLiteral("salesname"),
+                                                             QStringLiteral("datadate")}).ok());
+        EXPECT_EQ(importEmployeeFile(*db, few).message, notEmployees);
+        EXPECT_EQ(rows("SAITEM", "salesno"), (QStringList{"E001", "E001", "E002", "E009"}));
+    }
 
     // A value the table cannot hold: rolled back whole.
     {

@@ -1,7 +1,9 @@
 // salesout and salesin driven offscreen on both back ends.
 #include "exchange/exchangefiles.h"
 #include "exchange/exchangewindows.h"
+#include "database/catalogue.h"
 #include "database/tablefile.h"
+#include "runtime/decimal.h"
 #include "runtime/runenv.h"
 #include "ui/tests/uifixture.h"
 
@@ -70,6 +72,58 @@ TEST_P(ExchangeWindows, ExportThenImport)
     in->okbtn->click();
     EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 2);
+    in->release();
+}
+
+// A family file with one column this installation does not have: the
+// known fields load and the end message names the one left out; a file
+// without a key field is still refused whole.
+TEST_P(ExchangeWindows, AnExtraColumnIsLeftOutAndNamed)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    for (int line = 1; line <= 3; ++line)
+        insert("SAFAM", {{"salesno", "E001"}, {"line_no", line}, {"famname", QStringLiteral("舊%1").arg(line)}});
+    QList<db::TableFileField> fields = db::tableFileFields(db::findTable(u"SAFAM")->fields);
+    fields.append({QStringLiteral("famemail"), db::FieldType::Character, 30, 0});
+    auto row = [&](int line, const QString &name) {
+        db::TableFileRow r;
+        for (const db::TableFileField &f : std::as_const(fields))
+            r.values << (f.name == u"salesno"        ? QVariant(QStringLiteral("E001"))
+                         : f.name == u"line_no"      ? QVariant::fromValue(Decimal(line))
+                         : f.name == u"famname"      ? QVariant(name)
+                         : f.name == u"famemail"     ? QVariant(QStringLiteral("a@b.tw"))
+                         : f.type == db::FieldType::Numeric ? QVariant::fromValue(Decimal(0))
+                         : f.type == db::FieldType::Date    ? QVariant(QDate())
+                         : f.type == db::FieldType::Logical ? QVariant(false)
+                                                            : QVariant(QString()));
+        return r;
+    };
+    const QString b4 = dir.filePath(QStringLiteral("130131B4.DBF"));
+    ASSERT_TRUE(db::writeTableFile(b4, fields, {row(1, QStringLiteral("新一")), row(2, QStringLiteral("新二"))}));
+
+    auto *in = new EmployeeImportWindow;
+    in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
+    in->chooseFile = [&] { return b4; };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!\n本系統沒有的欄位未匯入:famemail"));
+    auto names = [&] {
+        QStringList out;
+        auto c = db->query(QStringLiteral("SELECT famname FROM \"SAFAM\" ORDER BY line_no"));
+        for (c->first(); !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("新一"), QStringLiteral("新二")}));
+
+    // Without the employee number: refused before anything is deleted.
+    fields.removeAt(db::findTableFileField(fields, u"salesno"));
+    db::TableFileRow r = row(1, QStringLiteral("無號"));
+    ASSERT_TRUE(db::writeTableFile(b4, fields, {r}));
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("所選擇匯入的檔案,不是員工資料檔,無法匯入"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("新一"), QStringLiteral("新二")}));
     in->release();
 }
 

@@ -157,6 +157,41 @@ TEST(EPrintRun, GroupsLeaveRepeatedKeysBlankAndEndWithSubtotals)
     EXPECT_TRUE(mid.left.isEmpty());
 }
 
+// A group-end program writing the subtotal, then the next customer's line.
+TEST(EPrintRun, CustomerLineHoldsTheNameOfTheCurrentRow)
+{
+    RowList rows({QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("amt")});
+    rows.append({QStringLiteral("C1"), QStringLiteral("甲商行  "), QVariant::fromValue(Decimal(10))});
+    rows.append({QStringLiteral("C1"), QStringLiteral("甲商行  "), QVariant::fromValue(Decimal(20))});
+    rows.append({QStringLiteral("C2"), QStringLiteral("乙公司"), QVariant::fromValue(Decimal(5))});
+    Engine en(rows);
+    EPrint &e = *en.e;
+    e.nfieldn = 3;
+    e.cFldtype = {QStringLiteral(" ,0,0008,21,12,,客戶,ctmno"), QStringLiteral(" ,0,0012,12,10,,名稱,''"),
+                  QStringLiteral("S,0,0010,11,11,,金額,amt")};
+    e.cSubmark = QStringLiteral("1");
+    e.cSubtotprg = QStringLiteral("sub");
+    e.programs[QStringLiteral("sub")] = [](EPrint &p) {
+        p.eprint_s();
+        if (p.row() < p.rows().rowCount())
+            p.eprint_l();
+    };
+    ScopedScriptedMessages boxes;
+    ASSERT_TRUE(e.eprint());
+    const xr::XSheet s = en.read();
+    ASSERT_TRUE(s.ok);
+    const int sub = rowOf(s, QStringLiteral("小計:共   2 筆"));
+    ASSERT_GT(sub, 0);
+    auto at = [&](const char *col, int row) { return s.cells.value(QLatin1String(col) + QString::number(row)); };
+    EXPECT_TRUE(at("A", sub + 1).value.isEmpty()) << "the first cell is left alone";
+    EXPECT_EQ(at("B", sub + 1).value, QStringLiteral("乙公司")) << "the row the list goes on with";
+    EXPECT_TRUE(at("C", sub + 1).value.isEmpty());
+    EXPECT_EQ(s.style(QStringLiteral("B%1").arg(sub + 1)).top, QStringLiteral("thin"));
+    EXPECT_EQ(at("A", sub + 2).value, QStringLiteral("C2"));
+    EXPECT_EQ(rowOf(s, QStringLiteral("甲商行")), 0) << "no line before the first group";
+    EXPECT_EQ(rowOf(s, QStringLiteral("小計:共   1 筆")), sub + 3);
+}
+
 TEST(EPrintRun, AMalformedDescriptorStopsBeforeTheWorkbook)
 {
     Engine en(amounts());

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "output/layout.h"
 #include "output/pagerange.h"
 #include "output/printbar.h"
 #include "output/printersetup.h"
@@ -10,9 +11,12 @@
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
+#include "testsupport/testenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QContextMenuEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QPrinter>
@@ -410,4 +414,75 @@ TEST(PrinterSetup, StateFromQtPrinter)
     EXPECT_EQ(s.paperWidth10, 2570);
     EXPECT_EQ(s.margins100[1], 1200);
     EXPECT_EQ(paperSizeCode(QPageSize(QPageSize::A4)), 9);
+}
+
+TEST(PrinterSetup, Set92pznoWritesThePrintersPaperIntoTheLayout)
+{
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const QString dir = test::freshDir();
+    const QString file = dir + QStringLiteral("/rpx.json");
+    const QByteArray layout = R"({"format": "qevra-report-layout", "version": 1, "name": "rpx",
+        "page": {"paper": "A4", "copies": 3, "orientation": "landscape", "margins": {"left": 7}},
+        "bands": {"detail": {"height": 5, "elements": []}}})";
+    PrinterState printer;
+    printer.paperSizeCode = 12;
+    printer.paperWidth10 = 2570;
+    printer.paperLength10 = 3640;
+    printer.copies = 0;
+    auto page = [&] {
+        return QJsonDocument::fromJson(test::readFile(file)).object().value(u"page").toObject();
+    };
+
+    env._xsysmark = QString(500, u'0');
+    ASSERT_TRUE(test::writeFile(file, layout));
+    EXPECT_FALSE(set92pzno(file, printer)) << "setting 92 at 0";
+    EXPECT_EQ(test::readFile(file), layout);
+
+    env._xsysmark[91] = u'1';
+    ASSERT_TRUE(set92pzno(file, printer));
+    QJsonObject p = page();
+    EXPECT_EQ(p.value(u"paper").toString(), QStringLiteral("B4JIS"));
+    EXPECT_EQ(p.value(u"copies").toInt(), 1) << "no copies count as one";
+    EXPECT_EQ(p.value(u"orientation").toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(p.value(u"margins").toObject().value(u"left").toDouble(), 7);
+    EXPECT_FALSE(p.contains(u"width")) << "only what the layout sets is replaced";
+    EXPECT_TRUE(parseLayout(test::readFile(file)).has_value());
+
+    // A size without a name: custom paper of the printer's width and length.
+    const QByteArray custom = R"({"format": "qevra-report-layout", "version": 1,
+        "page": {"paper": "continuous", "width": 241, "height": 140}, "bands": {}})";
+    ASSERT_TRUE(test::writeFile(file, custom));
+    printer.paperSizeCode = 256;
+    printer.paperWidth10 = 2100;
+    printer.paperLength10 = 1397;
+    ASSERT_TRUE(set92pzno(file, printer));
+    p = page();
+    EXPECT_EQ(p.value(u"paper").toString(), QStringLiteral("continuous"));
+    EXPECT_DOUBLE_EQ(p.value(u"width").toDouble(), 210);
+    EXPECT_DOUBLE_EQ(p.value(u"height").toDouble(), 139.7);
+    EXPECT_FALSE(p.contains(u"copies"));
+
+    // A named paper the printer has no name for becomes custom paper of its
+    // size, so that the layout still opens.
+    ASSERT_TRUE(test::writeFile(file, layout));
+    ASSERT_TRUE(set92pzno(file, printer));
+    p = page();
+    EXPECT_EQ(p.value(u"paper").toString(), QStringLiteral("custom"));
+    EXPECT_DOUBLE_EQ(p.value(u"width").toDouble(), 210);
+    EXPECT_DOUBLE_EQ(p.value(u"height").toDouble(), 139.7);
+    EXPECT_TRUE(parseLayout(test::readFile(file)).has_value());
+
+    // No page block: nothing written; a damaged file: its message, left as it was.
+    const QByteArray bare = R"({"format": "qevra-report-layout", "version": 1, "bands": {}})";
+    ASSERT_TRUE(test::writeFile(file, bare));
+    EXPECT_FALSE(set92pzno(file, printer));
+    EXPECT_EQ(test::readFile(file), bare);
+    ASSERT_TRUE(test::writeFile(file, "{not json"));
+    EXPECT_FALSE(set92pzno(file, printer));
+    EXPECT_EQ(test::readFile(file), QByteArray("{not json"));
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("報表格式檔有誤:")));
+    EXPECT_FALSE(set92pzno(dir + QStringLiteral("/none.json"), printer));
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("檔案無法開啟:")));
 }

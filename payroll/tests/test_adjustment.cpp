@@ -234,6 +234,7 @@ QEVRA_UI_BOTH_BACKENDS(Adjustment);
 #include "payroll/windows.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
+#include "ui/textdelegate.h"
 #include "ui/windowservices.h"
 #include <QPushButton>
 
@@ -323,6 +324,71 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
     EXPECT_EQ(sales("salaryb"), u"31000"_s);
     EXPECT_EQ(sales("kindno"), u"K1"_s);
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"M00005"_s);   // the number drawn by the refused save
+    w->release();
+}
+
+// The lines grid names each line's item; the new job grade and department
+// are chosen from drop-down lists of their tables, the department's name
+// following the choice, and the save writes the chosen codes.
+TEST_P(PaymvWindows, LinesShowTheItemNameAndGradeAndDepartmentAreLists)
+{
+    qevra::ui::test::UiEnv ui;
+    ui.flag(387, "0");
+    ui.flag(386, "M");
+    setNmark(run(), u"2", 372, u"0");
+    setNmark(run(), u"2", 121, u"1");   // kind and grade shown
+    insert("SEQNO", {{"paymvseqno", "M00001"}});
+    for (auto [code, name] : {std::pair{"SAL", "本薪"}, {"OTH01", "伙食津貼"}})
+        insert("SITEM", {{"sitemno", code}, {"itemname", QString::fromUtf8(name)}});
+    for (auto [code, name] : {std::pair{"J1", "一等"}, {"J2", "二等"}})
+        insert("JOBGRADE", {{"jobno", code}, {"jobgrade", QString::fromUtf8(name)}});
+    for (auto [code, name] : {std::pair{"D1", "管理部"}, {"D2", "業務部"}})
+        insert("DEPT", {{"deptno", code}, {"deptname", QString::fromUtf8(name)}});
+    auto *w = new PaymvWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+    ASSERT_FALSE(w->isReleased());
+    QAbstractItemModel *lines = w->xbrowse1->Grid1->model();
+    ASSERT_EQ(lines->columnCount(), 8);
+    EXPECT_EQ(lines->headerData(2, Qt::Horizontal).toString(), u"項目名稱"_s);
+    EXPECT_EQ(lines->headerData(3, Qt::Horizontal).toString(), u"原金額"_s);
+    EXPECT_EQ(w->njobno->count(), 3);   // a blank entry, then every grade
+    EXPECT_EQ(w->ndeptno->itemText(2), u"D2  業務部"_s);
+    EXPECT_FALSE(w->ndeptno->isEnabled()) << "viewing";
+
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    EXPECT_TRUE(w->njobno->isEnabled());
+    EXPECT_TRUE(w->ndeptno->isEnabled());
+    w->salesno->Text1->setText(u"E01"_s);
+    w->employeeChosen();
+    EXPECT_EQ(w->njobno->currentData().toString(), u"J1"_s);
+    EXPECT_EQ(w->ndeptno->currentData().toString(), u"D1"_s);
+    auto *names = static_cast<ui::TextDelegate *>(w->xbrowse1->Grid1->itemDelegateForColumn(2));
+    QStringList shown;
+    for (int r = 0; r < lines->rowCount(); ++r)
+        shown << lines->index(r, 1).data().toString().trimmed() + u'=' + names->text(lines->index(r, 2));
+    EXPECT_TRUE(shown.contains(u"SAL=本薪"_s)) << shown.join(u' ').toStdString();
+    EXPECT_TRUE(shown.contains(u"OTH01=伙食津貼"_s));
+    EXPECT_TRUE(shown.contains(u"LAB="_s)) << "an item SITEM lacks shows no name";
+    EXPECT_EQ(w->xbrowse1->Grid1->model()->flags(lines->index(0, 2)) & Qt::ItemIsEditable, Qt::ItemFlags{})
+        << "the name is not typed";
+
+    w->njobno->setCurrentIndex(w->njobno->findData(u"J2"_s));
+    emit w->njobno->activated(w->njobno->currentIndex());
+    w->ndeptno->setCurrentIndex(w->ndeptno->findData(u"D2"_s));
+    emit w->ndeptno->activated(w->ndeptno->currentIndex());
+    EXPECT_EQ(w->newBox(u"ndtname"_s)->value().trimmed(), u"業務部"_s);
+    ui.boxes.answer(button::No);   // "continue?"
+    w->cmdmenu1->savebtn->click();
+    ASSERT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(sales("jobno"), u"J2"_s);
+    EXPECT_EQ(sales("deptno"), u"D2"_s);
+    auto order = db->selectTable(u"PAYMV");
+    ASSERT_TRUE(order && order->rowCount() == 1);
+    EXPECT_EQ(order->text(u"ojobno").trimmed(), u"J1"_s);
+    EXPECT_EQ(order->text(u"ndtname").trimmed(), u"業務部"_s);
+    EXPECT_EQ(w->ndeptno->currentData().toString(), u"D2"_s) << "the saved order shows its codes";
+    EXPECT_FALSE(w->ndeptno->isEnabled());
     w->release();
 }
 

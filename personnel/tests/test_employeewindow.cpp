@@ -203,6 +203,36 @@ TEST_P(SalesWindow, NegativeDependantsRefusedAtSaveWithTheEditsKept)
     done(w);
 }
 
+// Serial numbering with a length that is no digit 1-9: New says so and the
+// window stays in viewing mode on the record it showed; typed numbers add.
+TEST_P(SalesWindow, AnUnusableSerialLengthRefusesNewInViewingMode)
+{
+    UiEnv ui;
+    serial(ui);
+    employee("E0001", {{"salesname", QStringLiteral("甲")}});
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char16_t *length : {u"0", u"x", u" "}) {
+        setNmark(ui.env, u"3", 10, QString::fromUtf16(length));
+        ui.boxes.clear();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_EQ(ui.messages(), QStringList{QStringLiteral("員工代號流水號長度設定有誤，請確認。")})
+            << QString::fromUtf16(length).toStdString();
+        EXPECT_EQ(w->pcondflag(), 2);
+        EXPECT_EQ(w->records()->currentKey(), QStringLiteral("E0001"));
+        EXPECT_EQ(w->records()->main()->rowCount(), 1) << "no row added";
+        EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
+        EXPECT_FALSE(w->cmdmenu1->savebtn->isEnabled());
+        EXPECT_TRUE(w->fpointer1->browbtn->isEnabled());
+    }
+    setNmark(ui.env, u"3", 8, u"1");   // typed numbers need no length
+    ui.boxes.clear();
+    w->cmdmenu1->newbtn->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(w->pcondflag(), 1);
+    done(w);
+}
+
 TEST_P(SalesWindow, RightsPositionSevenHidesTheBasePayAndTheAmountColumnOnly)
 {
     UiEnv ui;

@@ -6,6 +6,7 @@
 #include "touch/tests/demohost.h"
 #include "touch/tests/retailhost.h"
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -102,6 +103,34 @@ TEST_F(GoodsButtons, TextButtonsShowPointsMinutesAndPrice)
     EXPECT_EQ(shown(timed, {u"Slabel1"_qs, u"Stextbox1"_qs, u"Stextbox2"_qs, u"Shape1"_qs}), u"0000"_qs);
     EXPECT_FALSE(timed.touch());
     EXPECT_EQ(host->saleData.lines.size(), 1);
+}
+
+// The name size of the text buttons (3/91, two digits, 0 meaning 12) is set
+// on the button's own label; the panel's label of the same name keeps its size.
+TEST_F(GoodsButtons, TextButtonsSizeTheirOwnName)
+{
+    QWidget panel;
+    auto *panelLabel = new QLabel(&panel);
+    panelLabel->setObjectName(u"Slabel1"_qs);
+    QFont pf = panelLabel->font();
+    pf.setPointSize(9);
+    panelLabel->setFont(pf);
+    auto *points = new RetailGoodsButton(*host, Kind::Points, &panel);
+    auto *picture = new RetailGoodsButton(*host, Kind::Retail, &panel);
+    const int pictureSize = picture->member(u"Slabel1")->font().pointSize();
+    points->setProperties({u"P001"_qs, u"點數兌換"_qs, Decimal(0), {}, Decimal(50), {}});
+    const struct {
+        const char *setting;
+        int size;
+    } cases[] = {{"16", 16}, {"00", 12}, {"  ", 12}, {"08", 8}};
+    for (const auto &c : cases) {
+        host->settingsStore.set(u'3', 91, QString::fromLatin1(c.setting));
+        points->refresh();
+        picture->refresh();
+        EXPECT_EQ(points->member(u"Slabel1")->font().pointSize(), c.size) << c.setting;
+        EXPECT_EQ(panelLabel->font().pointSize(), 9);
+        EXPECT_EQ(picture->member(u"Slabel1")->font().pointSize(), pictureSize) << "picture buttons keep theirs";
+    }
 }
 
 TEST_F(GoodsButtons, RetailDemoScreen)

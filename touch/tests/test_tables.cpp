@@ -5,6 +5,7 @@
 #include "touch/kvtablebtn.h"
 #include "touch/tablebtn.h"
 #include "touch/tests/demohost.h"
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -359,6 +360,39 @@ TEST_F(AreaTableTest, OrderingShowsTheAreaColumnsInTheInterfaceLanguage)
     EXPECT_TRUE(KvTableTouch::column(*host, u"ttime"_qs, 0).isEmpty());
     EXPECT_TRUE(KvTableTouch::column(*host, u"ttime"_qs, 100000).isEmpty());
     EXPECT_EQ(KvTableTouch::column(*host, u"ttime"_qs, 12), u"ttime12"_qs);
+}
+
+// The edge of the button is the container: a click there colours the state
+// text and orders nothing; the touch area inside it orders.
+TEST_F(AreaTableTest, AClickOnTheContainerColoursTheStateText)
+{
+    TableButton *w = host->tableButton(1);
+    ASSERT_TRUE(w);
+    w->resize(120, 90);
+    TableButtonState &b = *host->find(1);
+    auto greenPixels = [&] {
+        const QImage img = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.green() > 200 && c.red() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    b.tbnowcond = u"已結帳 "_qs;
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 45));
+    EXPECT_EQ(b.tbnowcondColor, QColor(0, 255, 0));
+    EXPECT_GT(greenPixels(), 0);
+    EXPECT_TRUE(host->orders.isEmpty()) << "the edge is not the touch";
+    b.tbnowcond = u"用餐中"_qs;
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(60, w->height() - 2));
+    EXPECT_EQ(b.tbnowcondColor, QColor(0, 0, 0));
+    EXPECT_EQ(greenPixels(), 0);
+    EXPECT_TRUE(host->orders.isEmpty());
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    EXPECT_EQ(host->orders.size(), 1);
+    EXPECT_EQ(b.tbnowcondColor, QColor(0, 0, 0)) << "a touch leaves the colour";
 }
 
 TEST_F(AreaTableTest, ChangeMovesColumnsToTheTargetsOwnArea)

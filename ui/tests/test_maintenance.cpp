@@ -668,7 +668,7 @@ TEST_P(Maintenance, BrowseStepMovesToThePickedRecord)
     w->fpointer1->browbtn->click();
     EXPECT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
     EXPECT_EQ(run().value(u"cOrgno").toString(), QStringLiteral("set"));   // cancel leaves it
-    for (const char *n : {"deptorg_sample", "hlt_sample", "seekdeptorg", "seekdept", "seekhlt", "lookdeptorgbrs", "lookhltbrs"})
+    for (const char *n : {"deptorg_sample", "hlt_sample", "seekdorg", "seekdept", "seekhlt", "lookdeptorgbrs", "lookhltbrs"})
         WindowRegistry::instance().unregisterWindow(QString::fromLatin1(n));
     w->release();
 }
