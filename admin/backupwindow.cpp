@@ -53,7 +53,7 @@ BackupWindow::BackupWindow(bool restore, QWidget *parent)
             box->setValue(chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen) + QDir::separator());
         });
     connect(okbtn, &QPushButton::clicked, this, &BackupWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void BackupWindow::initWindowSet(const OpenArgs &args)

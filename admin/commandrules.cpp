@@ -37,20 +37,9 @@ void log(db::Database &db, const QString &command, const QString &sql, bool done
 std::optional<db::Cursor> CommandQuery::query(db::Database &db, const QString &sql)
 {
     const QString s = statement(sql);
-    const bool sqlite = db.backend() == db::Backend::Sqlite;
     std::optional<db::Cursor> rows;
-    if (s.isEmpty()) {
-    } else if (sqlite) {
-        // The connection refuses every write while it is on.
-        if (db.exec(QStringLiteral("PRAGMA query_only = 1"))) {
-            rows = db.query(s);
-            db.exec(QStringLiteral("PRAGMA query_only = 0"));
-        }
-    } else if (db.transaction()) {
-        if (db.exec(QStringLiteral("SET TRANSACTION READ ONLY")))
-            rows = db.query(s);
-        db.rollback();
-    }
+    if (!s.isEmpty())
+        rows = db.readOnlyQuery(s);
     if (!rows) {
         msgbox(QStringLiteral("S SQL通道或語法有誤,請確認"));
         return std::nullopt;

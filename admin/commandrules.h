@@ -1,9 +1,9 @@
 #pragma once
 // The server buttons of the administrator's command window sqlquery, on the
-// installation's own database, without widgets. A query runs in a read-only
-// transaction, so that no statement sent as a query changes anything
-// whatever its letters; an update runs after a confirmation naming it and
-// goes to the operation log with the user and the statement.
+// installation's own database, without widgets. A query is one statement that
+// only reads (Database::readOnlyQuery), so that no text sent as a query
+// changes anything whatever its letters; an update runs after a confirmation
+// naming it and goes to the operation log with the user and the statement.
 #include "database/cursor.h"
 #include "database/maintenance.h"
 

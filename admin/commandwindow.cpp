@@ -111,7 +111,7 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     connect(openbtn, &QPushButton::clicked, this, [this] { queryClick(true); });
     connect(xlsbtn, &QPushButton::clicked, this, &CommandWindow::xlsClick);
     connect(updatebtn, &QPushButton::clicked, this, &CommandWindow::updateClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 CommandWindow::~CommandWindow() { m_model->setCursor(nullptr); }

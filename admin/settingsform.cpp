@@ -71,10 +71,13 @@ QString SettingsForm::shownFor(const SettingRow &row, const QString &run)
     case K::Counter:
     case K::Secret:
         return {};
-    default:
-        if (!row.trim)   // settitle: padded to the width and cut to it
-            return cp950::padRight(cp950::left(run, row.len), row.len);
+    case K::Mask:
         return run;
+    default:
+        // Trailing blanks are no part of a box's text: the save pads it again.
+        if (!row.trim)   // settitle: cut to the width
+            return cp950::trimRight(cp950::left(run, row.len));
+        return cp950::trimRight(run);
     }
 }
 

@@ -10,17 +10,21 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/secrets.h"
+#include "ui/binding.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractSpinBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -223,7 +227,11 @@ void SettingsWindow::build()
         default: {
             auto *e = new QLineEdit(page);
             const int width = r.kind == K::Counter ? 10 : (r.pos2 ? r.len + r.len2 : r.len);
-            e->setMaxLength(r.kind == K::WebAddress ? 200 : width);
+            // The width counts code-page-950 bytes (a Chinese character takes two).
+            if (r.kind == K::WebAddress)
+                e->setMaxLength(200);
+            else if (r.kind != K::Mask)
+                e->setValidator(new ui::Cp950Validator(width, e));
             e->setFixedWidth(em * (qMin(width, 56) + 3));
             if (r.kind == K::Mask)
                 e->setInputMask(r.mask);
@@ -278,6 +286,13 @@ void SettingsWindow::build()
     }
     for (QHBoxLayout *l : lines)
         l->addStretch(1);
+    // The wheel scrolls the page: a spin box under the pointer takes it only
+    // once entered, so that a setting does not change on the way down.
+    for (QScrollArea *area : m_pages->findChildren<QScrollArea *>())
+        for (QAbstractSpinBox *s : area->widget()->findChildren<QAbstractSpinBox *>()) {
+            s->setFocusPolicy(Qt::StrongFocus);
+            s->installEventFilter(this);
+        }
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -331,6 +346,14 @@ void SettingsWindow::build()
 
 bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched); spin && event->type() == QEvent::Wheel && !spin->hasFocus()) {
+        for (QWidget *p = spin->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                break;
+            }
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && qobject_cast<QRadioButton *>(watched))
         msgbox(QStringLiteral("s請選擇薪資項目列印順序"));
     return StdForms::eventFilter(watched, event);

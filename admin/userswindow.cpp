@@ -81,10 +81,8 @@ UsersWindow::UsersWindow(QWidget *parent) : MaintenanceWindow(usersSpec(), paren
         notes.append(l);
     }
 
-    copybtn = new QPushButton(QStringLiteral("複製"), this);
-    copybtn->setObjectName(QStringLiteral("copybtn"));
-    place(copybtn, 2.5, 47, 8, 2);
-    place(fhelp1, 2.5, 56, spec().width - 57, 2);
+    // The extra button of the command bar, after its own.
+    copybtn = ui::addBarButton(cmdmenu1, "copybtn", QStringLiteral("複製"));
     connect(copybtn, &QPushButton::clicked, this, &UsersWindow::copyClick);
     // The adjust button is not offered.
     cmdmenu1->showbtn->hide();
@@ -275,7 +273,7 @@ void registerUsersWindows()
     reg.registerWindow(QStringLiteral("usermark"), [](const ui::OpenRequest &) -> ui::StdForms * { return new UsersWindow; });
     for (const auto &[name, title] : {std::pair{QStringLiteral("usermarksfmt"), QStringLiteral("權限設定查詢視窗")},
                                       std::pair{QStringLiteral("usermarkcopy"), QStringLiteral("權限複製視窗")}})
-        reg.registerWindow(name, [title](const ui::OpenRequest &r) -> ui::StdForms * {
+        reg.registerWindow(name, [title = title](const ui::OpenRequest &r) -> ui::StdForms * {
             const ui::StdForms *caller = r.callerForm();
             return new UserKeyWindow(title, caller ? caller->session() : nullptr);
         });

@@ -24,6 +24,7 @@
 #include "ui/windowservices.h"
 #include "ui/autondx.h"
 #include "ui/dialogboxes.h"
+#include "ui/fonts.h"
 #include "ui/widgetaccess.h"
 #include "app/windows.h"
 #include "starter/freshinstall.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();
+    qevra::ui::installDataFont();
     QApplication::setApplicationName(QStringLiteral("qevra"));
     QApplication::setOrganizationName(QStringLiteral("qevra"));
     const QStringList args = QApplication::arguments();
@@ -140,6 +142,8 @@ int main(int argc, char **argv)
     qevra::shell::MainWindow main;
     dialogs.setMainWindow(&main);
     qevra::shell::ProgramHost host(&main);
+    // Function windows belong to the main window: they stay above it.
+    qevra::ui::WindowRegistry::instance().setOwner(&main);
     qevra::shell::MenuBar menu(env, host);
 
     // The station's database for the windows, opened when the first one needs it.
@@ -235,6 +239,8 @@ int main(int argc, char **argv)
         return env.saveChanges(c, qevra::RunEnv::Writer::Program, err);
     };
     steps.setCaption = [&](const QString &caption) {
+        // The settings are read now: Qt's own dialogs in the run's language.
+        qevra::ui::installQtTranslations(qevra::englishMode());
         const QString tools = qevra::shell::StartupOrder::toolsFolder(env);
         main.setWindowTitle(caption);
         main.setPictures(QDir(tools).filePath(QStringLiteral("jpg/korvane.ico")),
@@ -295,6 +301,7 @@ int main(int argc, char **argv)
     qevra::shell::StartupOrder order(env, host, steps);
     const auto outcome = order.run();
     qevra::ui::windowServices().database = nullptr;
+    qevra::ui::WindowRegistry::instance().setOwner(nullptr);
     main.allowClose();
     qevra::setRun(nullptr);
     using O = qevra::shell::StartupOrder::Outcome;

@@ -55,43 +55,61 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
     posin.name = QStringLiteral("posin");
     posin.type = db::FieldType::Character;
     posin.width = 20;
-    std::optional<db::Cursor> rows = selectLinesWith(db, s.from, s.to, s, {posin});
-    if (!rows || rows->rowCount() == 0)
-        return rows;
-    auto col = [&](const QString &n) { return rows->columnIndex(n); };
+    // The lines are summed by employee as they come, each first scaled to hours.
+    LineGrouping grouping;
+    grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"), QStringLiteral("ot4h")};
+    grouping.sums << kDayFigures;
     QList<int> figures;
-    for (const QString &f : kDayFigures)
-        figures << col(f);
-    const int workday = col(QStringLiteral("workday")), dayoff = col(QStringLiteral("dayoff")),
-              salesno = col(QStringLiteral("salesno")), tradedate = col(QStringLiteral("tradedate"));
-    QStringList sums{QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"), QStringLiteral("ot4h")};
-    sums << kDayFigures;
+    int workday = -1, dayoff = -1, salesno = -1, tradedate = -1, worktype = -1;
+    auto columnsOf = [&](const db::Cursor &shape) {
+        if (workday >= 0)
+            return;
+        for (const QString &f : kDayFigures)
+            figures << shape.columnIndex(f);
+        workday = shape.columnIndex(u"workday");
+        dayoff = shape.columnIndex(u"dayoff");
+        salesno = shape.columnIndex(u"salesno");
+        tradedate = shape.columnIndex(u"tradedate");
+        worktype = shape.columnIndex(u"worktype");
+    };
     auto scale = [&](db::Cursor::Row &row, const Decimal &h) {
         for (int c : figures)
             row.values[c] = QVariant::fromValue(dec(row.values[c]) * h);
     };
+    qint64 lines = 0;
+    std::optional<QHash<QString, Decimal>> hours;
+    QDate from = s.from, to = s.to;
+    Decimal expectedHours;
     if (!r.expected) {
-        const auto hours = shiftHours(db);
+        hours = shiftHours(db);
         if (!hours)
             return std::nullopt;
-        const int worktype = col(QStringLiteral("worktype"));
-        for (db::Cursor::Row &row : rows->rows()) {
+        grouping.sums.prepend(QStringLiteral("workday"));
+        grouping.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
+            columnsOf(shape);
+            ++lines;
             const Decimal shift = hours->value(key(row.values[worktype]));
             const Decimal h = shift.isZero() ? r.hoursPerDay : shift;
             row.values[dayoff] = QVariant::fromValue(h);
             row.values[workday] = QVariant::fromValue(dec(row.values[workday]) * h);
             scale(row, h);
-        }
-        sums.prepend(QStringLiteral("workday"));
+        };
     } else {
-        // The period: the typed bounds, else the lines' own first and last day.
-        QDate from = s.from, to = s.to;
-        for (const db::Cursor::Row &row : rows->rows()) {
-            const QDate d = row.values[tradedate].toDate();
-            if (!s.from.isValid() && d.isValid() && (!from.isValid() || d < from))
-                from = d;
-            if (!s.to.isValid() && d.isValid() && (!to.isValid() || d > to))
-                to = d;
+        // The period: the typed bounds, else the lines' own first and last day
+        // (read first, alone, when a bound is not typed).
+        if (!s.from.isValid() || !s.to.isValid()) {
+            LineGrouping bounds;
+            bounds.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
+                columnsOf(shape);
+                const QDate d = row.values[tradedate].toDate();
+                if (!s.from.isValid() && d.isValid() && (!from.isValid() || d < from))
+                    from = d;
+                if (!s.to.isValid() && d.isValid() && (!to.isValid() || d > to))
+                    to = d;
+                row.values[salesno] = QString(); // nothing kept
+            };
+            if (!linesByEmployee(db, s.from, s.to, s, {posin}, bounds))
+                return std::nullopt;
         }
         const qint64 days = from.isValid() && to.isValid() ? from.daysTo(to) + 1 : 0;
         const auto rest = db.query(QStringLiteral("SELECT COUNT(*) AS n FROM \"HOLITEM\" WHERE holdate >= ? AND holdate <= ?"),
@@ -99,52 +117,62 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
         if (!rest)
             return std::nullopt;
         const qint64 restDays = rest->rowCount() ? rest->value(0).toLongLong() : 0;
-        const Decimal expectedHours = Decimal(days - restDays) * r.hoursPerDay;
-        // The roster: active employees of the ranges by their own department.
-        QStringList conds{QStringLiteral("1=1")};
-        QVariantList params;
-        auto bound = [&](const QString &field, const QString &value, const char *op) {
-            if (value.trimmed().isEmpty())
-                return;
-            const bool pg = db.backend() == db::Backend::Postgres;
-            conds << field + (pg ? QStringLiteral(" COLLATE \"C\"") : QString()) + QLatin1String(op) + QStringLiteral(" ?");
-            params << value.trimmed();
-        };
-        bound(QStringLiteral("salesno"), s.salesFrom, " >=");
-        bound(QStringLiteral("salesno"), s.salesTo, " <=");
-        bound(QStringLiteral("deptno"), s.deptFrom, " >=");
-        bound(QStringLiteral("deptno"), s.deptTo, " <=");
-        db::Column number, leftdate, npaytype;
-        number.name = QStringLiteral("salesno");
-        number.type = db::FieldType::Character;
-        number.width = 10;
-        leftdate.name = QStringLiteral("leftdate");
-        leftdate.type = db::FieldType::Date;
-        npaytype.name = QStringLiteral("npaytype");
-        npaytype.type = db::FieldType::Logical;
-        const auto roster = db.query(QStringLiteral("SELECT salesno, leftdate, npaytype FROM \"SALES\" WHERE ")
-                                         + conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY salesno"),
-                                     params, {number, leftdate, npaytype});
-        if (!roster)
-            return std::nullopt;
-        db::Cursor::Row blank;
-        for (const db::Column &c : rows->columns())
-            blank.values << db::emptyValue(c);
-        for (int i = 0; i < roster->rowCount(); ++i) {
-            const db::Cursor::Row &e = roster->rows()[roster->rowIndex(i)];
-            if (e.values[1].toDate().isValid() || e.values[2].toBool())
-                continue;
-            db::Cursor::Row row = blank;
-            row.values[salesno] = e.values[0];
-            rows->rows().push_back(std::move(row));
-        }
-        rows->invalidate();
-        for (db::Cursor::Row &row : rows->rows()) {
+        expectedHours = Decimal(days - restDays) * r.hoursPerDay;
+        grouping.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
+            columnsOf(shape);
+            ++lines;
             row.values[workday] = QVariant::fromValue(expectedHours);
             scale(row, r.hoursPerDay);
-        }
+        };
+        // The roster: active employees of the ranges by their own department,
+        // after the lines (a blank line each).
+        grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
+            if (lines == 0)
+                return true;
+            QStringList conds{QStringLiteral("1=1")};
+            QVariantList params;
+            auto bound = [&](const QString &field, const QString &value, const char *op) {
+                if (value.trimmed().isEmpty())
+                    return;
+                const bool pg = db.backend() == db::Backend::Postgres;
+                conds << field + (pg ? QStringLiteral(" COLLATE \"C\"") : QString()) + QLatin1String(op) + QStringLiteral(" ?");
+                params << value.trimmed();
+            };
+            bound(QStringLiteral("salesno"), s.salesFrom, " >=");
+            bound(QStringLiteral("salesno"), s.salesTo, " <=");
+            bound(QStringLiteral("deptno"), s.deptFrom, " >=");
+            bound(QStringLiteral("deptno"), s.deptTo, " <=");
+            db::Column number, leftdate, npaytype;
+            number.name = QStringLiteral("salesno");
+            number.type = db::FieldType::Character;
+            number.width = 10;
+            leftdate.name = QStringLiteral("leftdate");
+            leftdate.type = db::FieldType::Date;
+            npaytype.name = QStringLiteral("npaytype");
+            npaytype.type = db::FieldType::Logical;
+            const auto roster = db.query(QStringLiteral("SELECT salesno, leftdate, npaytype FROM \"SALES\" WHERE ")
+                                             + conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY salesno"),
+                                         params, {number, leftdate, npaytype});
+            if (!roster)
+                return false;
+            db::Cursor::Row blank;
+            for (const db::Column &c : shape.columns())
+                blank.values << db::emptyValue(c);
+            for (int i = 0; i < roster->rowCount(); ++i) {
+                const db::Cursor::Row &e = roster->rows()[roster->rowIndex(i)];
+                if (e.values[1].toDate().isValid() || e.values[2].toBool())
+                    continue;
+                db::Cursor::Row row = blank;
+                row.values[salesno] = e.values[0];
+                add(std::move(row));
+            }
+            return true;
+        };
     }
-    groupRows(*rows, {QStringLiteral("salesno")}, sums);
+    std::optional<db::Cursor> rows = linesByEmployee(db, s.from, s.to, s, {posin}, grouping);
+    if (!rows || rows->rowCount() == 0)
+        return rows;
+    auto col = [&](const QString &n) { return rows->columnIndex(n); };
     const int ot[4] = {col(QStringLiteral("ot1h")), col(QStringLiteral("ot2h")), col(QStringLiteral("ot3h")),
                        col(QStringLiteral("ot4h"))};
     const int spday = col(QStringLiteral("spday")), other1 = col(QStringLiteral("dother1")),

@@ -93,26 +93,33 @@ std::optional<db::Cursor> attendanceRecordRows(db::Database &db, const PeriodSel
         if (at >= 0)
             extra << sales->fields[at];
     }
-    std::optional<db::Cursor> rows = selectLinesWith(db, s.from, s.to, s, extra);
-    if (!rows)
-        return std::nullopt;
-    auto col = [&](const char *n) { return rows->columnIndex(QString::fromLatin1(n)); };
-    const int ot[4] = {col("ot1h"), col("ot2h"), col("ot3h"), col("ot4h")};
-    const int tradeno = col("tradeno"), remark = col("remark");
-    for (db::Cursor::Row &row : rows->rows()) {
+    // Each line's overtime as one figure, then the lines summed by employee as they come.
+    int ot[4] = {-1, -1, -1, -1}, tradeno = -1, remark = -1;
+    auto lineStep = [&](const db::Cursor &shape, db::Cursor::Row &row) {
+        if (tradeno < 0) {
+            int k = 0;
+            for (const char16_t *f : {u"ot1h", u"ot2h", u"ot3h", u"ot4h"})
+                ot[k++] = shape.columnIndex(f);
+            tradeno = shape.columnIndex(u"tradeno");
+            remark = shape.columnIndex(u"remark");
+        }
         Decimal total;
         for (int c : ot)
             total += row.values[c].value<Decimal>();
         row.values[ot[0]] = QVariant::fromValue(total);
         row.values[tradeno] = QStringLiteral("年");
         row.values[remark] = QStringLiteral("月");
-    }
-    groupRows(*rows,
-              {QStringLiteral("salesno")},
-              {QStringLiteral("ot1h"), QStringLiteral("spday"), QStringLiteral("eday"), QStringLiteral("sday"),
-               QStringLiteral("dother1"), QStringLiteral("latert"), QStringLiteral("earlyt"), QStringLiteral("hday"),
-               QStringLiteral("fday"), QStringLiteral("dday"), QStringLiteral("maday"), QStringLiteral("pday"),
-               QStringLiteral("dother2")});
+    };
+    LineGrouping grouping;
+    grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("spday"), QStringLiteral("eday"), QStringLiteral("sday"),
+                     QStringLiteral("dother1"), QStringLiteral("latert"), QStringLiteral("earlyt"), QStringLiteral("hday"),
+                     QStringLiteral("fday"), QStringLiteral("dday"), QStringLiteral("maday"), QStringLiteral("pday"),
+                     QStringLiteral("dother2")};
+    grouping.line = lineStep;
+    std::optional<db::Cursor> rows = linesByEmployee(db, s.from, s.to, s, extra, grouping);
+    if (!rows)
+        return std::nullopt;
+    auto col = [&](const char *n) { return rows->columnIndex(QString::fromLatin1(n)); };
     const int worktype = col("worktype"), edu = col("edu"), start = col("startdate"), left = col("leftdate");
     const int tyear = col("tyear"), tmonth = col("tmonth"), allpre = col("allpre"), name = col("salesname");
     const int eduWidth = edu >= 0 ? rows->columns()[edu].width : 10;

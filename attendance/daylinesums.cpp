@@ -2,11 +2,9 @@
 #include "attendance/employeerange.h"
 #include "database/big5key.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
-#include <cmath>
 
 namespace qevra::attendance {
 namespace {
@@ -16,30 +14,6 @@ using db::Database;
 QString dateText(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("");
-}
-
-// A line's value in whole units of the field's scale, as the table layer
-// reads it (Database::readValue); a null is 0. SQLite hands doubles (or
-// integers) of values stored at the field's scale: scaled and rounded here
-// without going through a Decimal variant.
-__int128 lineUnits(const Database &db, const db::Column &c, const QVariant &raw)
-{
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (raw.isNull())
-        return 0;
-    if (c.decimals >= 0 && c.decimals < 10) {
-        if (raw.typeId() == QMetaType::Double) {
-            const double scaled = raw.toDouble() * kPow10[c.decimals];
-            if (std::abs(scaled) < 1e15)
-                return std::llround(scaled);
-        } else if (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Int) {
-            const long long v = raw.toLongLong();
-            if (std::abs(v) < 1000000000000000LL)
-                return __int128(v) * (long long)kPow10[c.decimals];
-        }
-    }
-    const Decimal d = db.readValue(c, raw).value<Decimal>();
-    return d.withScale(c.decimals).units();
 }
 
 bool fail(QString *error, const QString &why)
@@ -94,24 +68,21 @@ struct DayLineSumsReader {
             sumColumn(name, p.workdayCol->decimals);
         }
         const QString sql = QStringLiteral("SELECT %1 %2 GROUP BY %3").arg(select.join(QStringLiteral(", ")), p.from, salesno);
-        const std::optional<db::Cursor> rows = db.query(sql, p.params, columns);
-        if (!rows)
-            return fail(error, db.lastError());
+        db::RowReader rows(db, sql, p.params, columns);
         const int fieldCount = int(p.summed.size());
-        for (int r = 0; r < rows->rowCount(); ++r) {
-            const db::Cursor::Row &row = rows->rows()[rows->rowIndex(r)];
+        while (rows.next()) {
             DayLineSums::Employee e;
-            e.salesno = row.values[0].toString();
+            e.salesno = rows.text(0);
             if (p.only && !p.only->contains(e.salesno))
                 continue;
             e.sums.reserve(fieldCount);
             for (int i = 0; i < fieldCount; ++i)
-                e.sums.push_back(row.values[1 + i].value<Decimal>());
+                e.sums.push_back(rows.number(1 + i));
             for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
-                e.workdayByClass[k] = row.values[1 + fieldCount + k].value<Decimal>();
+                e.workdayByClass[k] = rows.number(1 + fieldCount + k);
             s.m_employees.push_back(std::move(e));
         }
-        return true;
+        return rows.ok() || fail(error, rows.error());
     }
 
     // SQLite holds binary numbers: one plain read of the lines, summed here
@@ -132,16 +103,14 @@ struct DayLineSumsReader {
         for (const db::Column *c : read)
             select << Database::quote(c->name);
         const QString sql = QStringLiteral("SELECT %1 %2").arg(select.join(QStringLiteral(", ")), p.from);
-        QSqlQuery q(db.sql());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.prepare(sql))
-            return fail(error, q.lastError().text());
-        for (int i = 0; i < p.params.size(); ++i)
-            q.bindValue(i, p.params[i]);
-        db.countStatement(sql);
-        if (!q.exec())
-            return fail(error, q.lastError().text());
+        // The shift code as stored (its class ignores trailing blanks).
+        db::Column worktype;
+        worktype.name = QStringLiteral("worktype");
+        worktype.type = db::FieldType::Memo;
+        QList<db::Column> columns{*p.salesCol, worktype};
+        for (const db::Column *c : read)
+            columns << *c;
+        db::RowReader q(db, sql, p.params, columns);
 
         const int readCount = int(read.size());
         const int stride = readCount + kShiftClasses;
@@ -151,7 +120,7 @@ struct DayLineSumsReader {
         int last = -1;
         bool first = true;
         while (q.next()) {
-            const QString no = db.readValue(*p.salesCol, q.value(0)).toString();
+            const QString no = q.text(0);
             if (first || no != lastNo) {
                 first = false;
                 auto it = group.constFind(no);
@@ -170,15 +139,15 @@ struct DayLineSumsReader {
             }
             if (last < 0)
                 continue;
+            // Each value in whole units of its field's scale, as the table layer reads it.
             __int128 *sum = units.data() + size_t(last) * size_t(stride);
             for (int i = 0; i < readCount; ++i)
-                sum[i] += lineUnits(db, *read[i], q.value(2 + i));
-            const QVariant type = q.value(1);
-            if (p.byShiftClass && !type.isNull()) // a null code is of no class, as in SQL
-                sum[readCount + shiftClass(type.toString())] += lineUnits(db, *p.workdayCol, q.value(2 + workdayRead));
+                sum[i] += q.units(2 + i);
+            if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
+                sum[readCount + shiftClass(q.text(1))] += q.units(2 + workdayRead);
         }
-        if (q.lastError().isValid())
-            return fail(error, q.lastError().text());
+        if (!q.ok())
+            return fail(error, q.error());
         const int fieldCount = int(p.summed.size());
         for (int e = 0; e < int(s.m_employees.size()); ++e) {
             DayLineSums::Employee &emp = s.m_employees[e];

@@ -2,6 +2,7 @@
 
 #include "database/big5key.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace qevra::attendance {
 
@@ -115,6 +117,18 @@ void stableSortBy(db::Cursor &rows, const QList<int> &cols)
     putRows(rows, std::move(sorted));
 }
 
+// a = b for two code columns of a join. SQLite compares in the join's
+// (binary) order, in which no tag's index (Big5) can find the other side's
+// rows: the comparison in Big5 order as well lets it, the plain one keeps the
+// match exact. PostgreSQL joins by hashing the plain texts.
+QString sameCode(const Database &db, const QString &a, const QString &b)
+{
+    if (db.backend() == db::Backend::Postgres)
+        return QStringLiteral("%1 = %2").arg(a, b);
+    const db::Column code = character("code", 10);
+    return QStringLiteral("%1 = %2 AND %3 = %4").arg(db.orderExpression(code, a), db.orderExpression(code, b), a, b);
+}
+
 QString selectList(const QList<db::Column> &columns, const QString &qualifier)
 {
     QStringList names;
@@ -191,39 +205,56 @@ void orderRows(db::Cursor &rows, PeriodOrder order, const QString &dateField)
     }
 }
 
-// The attendance lines of [from, to] in the selection's employee and
-// department ranges, with the slip's department, the employee's name and
-// `salesFields` of SALES, in employee order.
-static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from, const QDate &to,
-                                             const PeriodSelection &s, const QList<db::Column> &salesFields,
-                                             const QString &also = {}, const QVariantList &alsoParams = {})
+// The statement of the attendance lines of [from, to] in the selection's
+// employee and department ranges, with the slip's department, the employee's
+// name and `salesFields` of SALES, in stored order.
+struct LinesQuery {
+    QString sql;
+    QVariantList params;
+    QList<db::Column> columns;
+};
+
+static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from, const QDate &to,
+                                            const PeriodSelection &s, const QList<db::Column> &salesFields,
+                                            const QString &also = {}, const QVariantList &alsoParams = {})
 {
     const auto items = db.tableDef(u"WKDITEM");
     if (!items)
         return std::nullopt;
-    QList<db::Column> columns = items->fields;
-    columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
+    LinesQuery q;
+    q.columns = items->fields;
+    q.columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
     QString extra;
     for (const db::Column &c : salesFields) {
-        columns << c;
+        q.columns << c;
         extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
     }
     QStringList conds;
-    QVariantList params;
-    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
-    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &q.params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &q.params);
+    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &q.params);
     if (!also.isEmpty()) {
         conds << also;
-        params << alsoParams;
+        q.params << alsoParams;
     }
-    const QString sql =
-        QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
-                       "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno "
-                       "LEFT JOIN \"SALES\" e ON e.salesno = i.salesno WHERE %2 ORDER BY i.\"_recno\"")
-            .arg(selectList(items->fields, QStringLiteral("i")),
-                 conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")), extra);
-    std::optional<db::Cursor> rows = db.query(sql, params, columns);
+    q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
+                           "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %4 "
+                           "LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
+                .arg(selectList(items->fields, QStringLiteral("i")),
+                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")), extra,
+                     sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")),
+                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
+    return q;
+}
+
+static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from, const QDate &to,
+                                             const PeriodSelection &s, const QList<db::Column> &salesFields,
+                                             const QString &also = {}, const QVariantList &alsoParams = {})
+{
+    const std::optional<LinesQuery> q = linesQuery(db, from, to, s, salesFields, also, alsoParams);
+    if (!q)
+        return std::nullopt;
+    std::optional<db::Cursor> rows = db.query(q->sql, q->params, q->columns);
     if (!rows)
         return std::nullopt;
     // Written in employee order.
@@ -231,10 +262,106 @@ static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from
     return rows;
 }
 
+// Rows grouped by employee as they come, as groupRows(rows, {"salesno"},
+// sums) groups them: one row an employee held, whatever the number of lines.
+class EmployeeGroups {
+public:
+    EmployeeGroups(const QList<db::Column> &columns, const QStringList &sums) : m_rows(columns)
+    {
+        m_salesAt = m_rows.columnIndex(u"salesno");
+        m_sumCols = indexes(m_rows, sums);
+    }
+    const db::Cursor &shape() const { return m_rows; }
+    bool contains(const QString &salesno) const { return m_index.contains(keyOf(salesno, db::FieldType::Character)); }
+
+    void add(db::Cursor::Row row)
+    {
+        const QByteArray key = keyOf(row.values[m_salesAt], db::FieldType::Character);
+        const auto it = m_index.constFind(key);
+        if (it == m_index.cend()) {
+            m_index.insert(key, int(m_groups.size()));
+            Group g{key, std::move(row), {}};
+            g.sums.reserve(size_t(m_sumCols.size()));
+            for (int c : m_sumCols)
+                g.sums.push_back(decimalOf(g.row.values[c]));
+            m_groups.push_back(std::move(g));
+            return;
+        }
+        Group &g = m_groups[size_t(*it)];
+        for (int i = 0; i < m_sumCols.size(); ++i)
+            g.sums[size_t(i)] += decimalOf(row.values[m_sumCols[i]]);
+    }
+
+    // The groups in key order.
+    db::Cursor take()
+    {
+        std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group &a, const Group &b) { return a.key < b.key; });
+        std::vector<db::Cursor::Row> out;
+        out.reserve(m_groups.size());
+        for (Group &g : m_groups) {
+            for (int i = 0; i < m_sumCols.size(); ++i)
+                g.row.values[m_sumCols[i]] = QVariant::fromValue(g.sums[size_t(i)]);
+            out.push_back(std::move(g.row));
+        }
+        m_groups.clear();
+        m_index.clear();
+        db::Cursor rows(m_rows.columns());
+        putRows(rows, std::move(out));
+        return rows;
+    }
+
+private:
+    struct Group {
+        QByteArray key;
+        db::Cursor::Row row;
+        std::vector<Decimal> sums;
+    };
+    db::Cursor m_rows;   // the columns
+    int m_salesAt = -1;
+    QList<int> m_sumCols;
+    std::vector<Group> m_groups;
+    QHash<QByteArray, int> m_index;
+};
+
+// The rows of a statement one at a time as cursor rows of `columns` (the
+// values a cursor of the query holds); false with the station's error.
+static bool eachRow(db::Database &db, const QString &sql, const QVariantList &params, const QList<db::Column> &columns,
+                    const std::function<void(db::Cursor::Row &&)> &row)
+{
+    db::RowReader r(db, sql, params, columns);
+    while (r.next()) {
+        db::Cursor::Row out;
+        out.values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            out.values << r.value(i);
+        row(std::move(out));
+    }
+    return r.ok();
+}
+
 std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields)
 {
     return selectLines(db, from, to, s, salesFields);
+}
+
+std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                                          const QList<db::Column> &salesFields, const LineGrouping &grouping)
+{
+    const std::optional<LinesQuery> q = linesQuery(db, from, to, s, salesFields);
+    if (!q)
+        return std::nullopt;
+    EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
+    auto add = [&](db::Cursor::Row &&row) {
+        if (grouping.line)
+            grouping.line(groups.shape(), row);
+        groups.add(std::move(row));
+    };
+    if (!eachRow(db, q->sql, q->params, q->columns, add))
+        return std::nullopt;
+    if (grouping.more && !grouping.more(groups.shape(), add))
+        return std::nullopt;
+    return groups.take();
 }
 
 std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s)
@@ -301,7 +428,9 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
     db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
     db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
-    const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON h.tradeno = i.tradeno WHERE ") + where;
+    const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1 WHERE ")
+                               .arg(sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
+                           + where;
     const bool server = db.backend() == db::Backend::Postgres;
     QStringList select{QStringLiteral("i.salesno AS salesno")};
     QList<db::Column> columns{character("salesno", 10)};
@@ -377,62 +506,68 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
         orderRows(*rows, s.order);
     } else {
         const QList<db::Column> extra{salesColumn("spdaydue"), salesColumn("leftdate")};
-        std::optional<db::Cursor> period = selectLines(db, s.from, s.to, s, extra);
-        if (!period)
-            return std::nullopt;
         std::optional<Accumulation> accumulated = accumulate(db, o.ytdFrom, o.ytdTo, s, extra);
         if (!accumulated)
             return std::nullopt;
-        QList<db::Column> columns = period->columns();
-        QList<int> figureAt, mirrorAt;
+        // The period's lines summed by employee as they come, each with the
+        // accumulation's figures beside its own (0 until the totals are in);
+        // then the employee's first accumulation line where the period has none.
+        const auto items = db.tableDef(u"WKDITEM");
+        if (!items)
+            return std::nullopt;
+        LineGrouping grouping;
+        QStringList figures;
         for (const QString &f : detailFigures()) {
-            const int at = period->columnIndex(f);
+            const int at = items->indexOf(f);
             if (at < 0)
                 continue;
-            db::Column c = columns[at];
+            db::Column c = items->fields[at];
             c.name = f + u'y';
-            figureAt << at;
-            mirrorAt << int(columns.size());
-            columns << c;
+            grouping.added << c;
+            figures << f;
         }
-        db::Cursor all(columns);
-        std::vector<db::Cursor::Row> list;
-        list.reserve(period->rowCount() + accumulated->first.rowCount());
-        const QVariant zero = QVariant::fromValue(Decimal());
-        const int salesAt = period->columnIndex(u"salesno");
-        QSet<QString> seen;
-        for (db::Cursor::Row &row : takeRows(*period)) {
-            seen.insert(row.values[salesAt].toString());
-            for (int i = 0; i < figureAt.size(); ++i)
-                row.values << zero;
-            list.push_back(std::move(row));
-        }
-        // The accumulation's totals on one row per employee: the employee's
-        // first accumulation line where the period has none.
-        for (db::Cursor::Row &row : takeRows(accumulated->first)) {
-            const QString no = row.values[salesAt].toString();
-            if (seen.contains(no))
-                continue;
-            for (int i = 0; i < figureAt.size(); ++i)
-                row.values << zero;
-            for (int i = 0; i < figureAt.size(); ++i)
-                row.values[figureAt[i]] = zero;
-            list.push_back(std::move(row));
-        }
-        putRows(all, std::move(list));
-        QStringList sums = detailFigures();
+        grouping.sums = detailFigures();
         for (const QString &f : detailFigures())
-            sums << f + u'y';
-        groupRows(all, {QStringLiteral("salesno")}, sums);
-        for (db::Cursor::Row &row : all.rows()) {
-            const auto it = accumulated->sums.constFind(row.values[salesAt].toString());
+            grouping.sums << f + u'y';
+        const QVariant zero = QVariant::fromValue(Decimal());
+        const qsizetype mirrors = grouping.added.size();
+        int salesAt = -1;
+        QSet<QString> seen;
+        grouping.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
+            if (salesAt < 0)
+                salesAt = shape.columnIndex(u"salesno");
+            seen.insert(row.values[salesAt].toString());
+            for (qsizetype i = 0; i < mirrors; ++i)
+                row.values << zero;
+        };
+        grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
+            QList<int> figureAt;
+            for (const QString &f : figures)
+                figureAt << shape.columnIndex(f);
+            const int at = shape.columnIndex(u"salesno");
+            for (db::Cursor::Row &row : takeRows(accumulated->first)) {
+                if (seen.contains(row.values[at].toString()))
+                    continue;
+                for (int f : figureAt)
+                    row.values[f] = zero;
+                add(std::move(row));
+            }
+            return true;
+        };
+        std::optional<db::Cursor> all = linesByEmployee(db, s.from, s.to, s, extra, grouping);
+        if (!all)
+            return std::nullopt;
+        const int firstMirror = int(all->columns().size() - mirrors);
+        const int salesno = all->columnIndex(u"salesno");
+        for (db::Cursor::Row &row : all->rows()) {
+            const auto it = accumulated->sums.constFind(row.values[salesno].toString());
             if (it == accumulated->sums.cend())
                 continue;
-            for (int i = 0; i < mirrorAt.size(); ++i)
-                row.values[mirrorAt[i]] = QVariant::fromValue(it.value()[i]);
+            for (qsizetype i = 0; i < mirrors; ++i)
+                row.values[firstMirror + int(i)] = QVariant::fromValue(it.value()[size_t(i)]);
         }
         if (s.order == PeriodOrder::Department)
-            orderRows(all, PeriodOrder::Department);
+            orderRows(*all, PeriodOrder::Department);
         rows = std::move(all);
     }
     if (o.excludeZero)
@@ -457,8 +592,10 @@ std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection
     std::optional<db::Cursor> rows;
     QStringList sums;
     if (!byPayDate) {
-        rows = selectLines(db, s.from, s.to, s, {});
-        sums << QStringLiteral("workday") << leave;
+        LineGrouping grouping;
+        grouping.sums << QStringLiteral("workday") << leave;
+        rows = linesByEmployee(db, s.from, s.to, s, {}, grouping);
+        sums = grouping.sums;
     } else {
         const auto pay = db.tableDef(u"PAY");
         if (!pay)
@@ -471,17 +608,20 @@ std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection
         db.addCodeRange(QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
         db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
         const QString sql = QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname FROM \"PAY\" p "
-                                           "LEFT JOIN \"SALES\" e ON e.salesno = p.salesno WHERE %2 ORDER BY p.\"_recno\"")
+                                           "LEFT JOIN \"SALES\" e ON %3 WHERE %2 ORDER BY p.\"_recno\"")
                                 .arg(selectList(pay->fields, QStringLiteral("p")),
-                                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")));
-        rows = db.query(sql, params, columns);
+                                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")),
+                                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
         for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
             sums << QString::fromLatin1(c);
         sums << leave;
+        // The records summed by employee as they come.
+        EmployeeGroups groups(columns, sums);
+        if (eachRow(db, sql, params, columns, [&](db::Cursor::Row &&row) { groups.add(std::move(row)); }))
+            rows = groups.take();
     }
     if (!rows)
         return std::nullopt;
-    groupRows(*rows, {QStringLiteral("salesno")}, sums);
     dropZeroRows(*rows, sums);
     return rows;
 }

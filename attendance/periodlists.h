@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qevra::db {
@@ -54,6 +55,21 @@ std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s
 // The same over [from, to] with further SALES columns after salesname.
 std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields);
+// Those lines read one at a time and grouped as they come, as
+// groupRows(lines, {"salesno"}, sums) groups them, holding one row an
+// employee. `line` readies each line first (the row's columns are those of
+// `shape`: the lines' own, then `added`, whose values it appends); `more`
+// may add rows after the lines through `add` (readied by `line` too).
+using LineStep = std::function<void(const db::Cursor &shape, db::Cursor::Row &row)>;
+using MoreRows = std::function<bool(const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add)>;
+struct LineGrouping {
+    QStringList sums;
+    QList<db::Column> added;
+    LineStep line;
+    MoreRows more;
+};
+std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                                          const QList<db::Column> &salesFields, const LineGrouping &grouping);
 
 // pdayoffi: the attendance detail.
 struct DetailOptions {

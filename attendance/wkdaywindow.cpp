@@ -12,12 +12,13 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/gridfooter.h"
 #include "ui/keyboxes.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
 #include <QEvent>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -183,13 +184,19 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         box->setProperty("field", QStringLiteral("tpnote%1").arg(n));
         totals[3] << box;
     }
-    if (auto *grid = qobject_cast<QGridLayout *>(stdpage1->page(4)->property("totalsGrid").value<QObject *>()))
-        for (int n = 16; n <= 18; ++n)
-            grid->addWidget(totals[3][n - 1], 1, n - 9);
     moreBtn = new ui::SCmdBtn(QStringLiteral("More"), stdpage1->page(4));
     moreBtn->setObjectName(QStringLiteral("Scmdbtn1"));
-    if (auto *grid = qobject_cast<QGridLayout *>(stdpage1->page(4)->property("totalsGrid").value<QObject *>()))
-        grid->addWidget(moreBtn, 1, 10);
+    // They have no column: a row of their own below the totals.
+    if (auto *lay = qobject_cast<QVBoxLayout *>(stdpage1->page(4)->layout())) {
+        auto *more = new QHBoxLayout;
+        more->addStretch(1);
+        for (int n = 16; n <= 18; ++n) {
+            totals[3][n - 1]->setFixedWidth(cellX(14));
+            more->addWidget(totals[3][n - 1]);
+        }
+        more->addWidget(moreBtn);
+        lay->addLayout(more);
+    }
     connect(moreBtn, &QPushButton::clicked, this, [this] {
         ui::WindowRegistry::instance().openModal(QStringLiteral("wktotpnote"), {2}, moreBtn);
     });
@@ -225,25 +232,26 @@ void WkdayWindow::buildPage(int page, const QString &caption, const QList<Column
     grid->setObjectName(QStringLiteral("Xbrowse1"));
     grid->pbrowmark = mask;
     lay->addWidget(grid, 1);
-    auto *row = new QGridLayout;
-    p->setProperty("totalsGrid", QVariant::fromValue<QObject *>(row));
-    auto *label = new ui::SLabel(QStringLiteral("合        計"), p);
+    // The totals stand under the columns they sum.
+    auto *row = new ui::GridFooter(grid, p);
+    row->setObjectName(QStringLiteral("totals"));
+    auto *label = new ui::SLabel(QStringLiteral("合        計"), row);
     label->setObjectName(QStringLiteral("Slabel1"));
-    row->addWidget(label, 0, 0);
+    row->setCaption(label);
     int n = 0;
-    for (const Column &c : columns) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
         if (c.total.isEmpty())
             continue;
-        auto *box = new ui::STextBox(p);
+        auto *box = new ui::STextBox(row);
         box->setObjectName(QStringLiteral("Stextbox%1").arg(++n));
         box->setReadOnly(true);
         box->setToolTip(c.caption);
         box->setProperty("field", c.total);
-        box->setMinimumWidth(cellX(8));
         totals[size_t(page - 1)] << box;
-        row->addWidget(box, (n - 1) / 9, 1 + (n - 1) % 9);
+        row->addBox(int(i + 1), box);
     }
-    lay->addLayout(row);
+    lay->addWidget(row);
     grids[size_t(page - 1)] = grid;
     m_columns[size_t(page - 1)] = columns;
     connect(grid, &ui::XBrowse::cellEntered, this, [this, page](int r, int c) { entered(page, r, c); });
@@ -500,6 +508,10 @@ void WkdayWindow::doubleClicked(int page, int row, int column)
         l->setValue(u"ot1h", QVariant::fromValue(s.ot1h));
         l->setValue(u"ot2h", QVariant::fromValue(s.ot2h));
         l->setValue(u"ot3h", QVariant::fromValue(s.ot3h));
+        // The split changes three classes: their totals follow at once.
+        for (int c = 1; c <= cols.size(); ++c)
+            if (const QString &f = cols[c - 1].field; f == u"ot1h" || f == u"ot2h" || f == u"ot3h")
+                runningTotal(page, c);
     }
     grid->model()->refresh();
     grid->Grid1->setCurrentIndex(grid->model()->index(row - 1, column - 1));

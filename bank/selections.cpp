@@ -2,11 +2,13 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "database/itemkind.h"
 #include "output/families/worktable.h"
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace qevra::bank {
@@ -108,6 +110,31 @@ struct Select {
         if (!c && err)
             *err = db.lastError();
         return c;
+    }
+    // The same rows one at a time, as a cursor of them would hold them.
+    bool each(const QString &from, const QStringList &conds, const QVariantList &params, const QString &order,
+              QString *err, const std::function<void(QVariantList &&)> &row)
+    {
+        if (!error.isEmpty()) {
+            if (err)
+                *err = error;
+            return false;
+        }
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u", "), from);
+        if (!conds.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conds.join(u" AND ");
+        sql += QStringLiteral(" ORDER BY ") + order;
+        db::RowReader r(db, sql, params, columns);
+        while (r.next()) {
+            QVariantList v;
+            v.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                v << r.value(i);
+            row(std::move(v));
+        }
+        if (!r.ok() && err)
+            *err = r.error();
+        return r.ok();
     }
 };
 
@@ -265,35 +292,35 @@ std::optional<RosterSet> rosterTotals(Database &db, const RosterSelection &s, QS
     sel.blank(QStringLiteral("postno"), 10);
     sel.blank(QStringLiteral("paccount"), 10);
     sel.as(QStringLiteral("DEPT"), QStringLiteral("d"), QStringLiteral("deptname"), QStringLiteral("dname"));
-    const auto c = sel.run(QStringLiteral("%1 p LEFT JOIN %2 s ON s.salesno = p.salesno LEFT JOIN %3 d ON d.deptno = p.deptno")
-                               .arg(q(QStringLiteral("PAY")), q(QStringLiteral("SALES")), q(QStringLiteral("DEPT"))),
-                           {QStringLiteral("p.tradedate >= ?"), QStringLiteral("p.tradedate <= ?"),
-                            QStringLiteral("(p.paymark IS NULL OR p.paymark <> 1)")},
-                           {dateText(s.from), dateText(s.to)},
-                           sel.error.isEmpty() ? orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("salesno")) +
-                                                     QStringLiteral(", ") + orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("tradeno"))
-                                               : QString(),
-                           error);
-    if (!c)
-        return std::nullopt;
     const QStringList names = sel.names();
     const int emp = names.indexOf(u"salesno"), net = names.indexOf(u"tamount"), dept = names.indexOf(u"deptno"),
               bank = names.indexOf(u"bankno"), tran = names.indexOf(u"trantype"), account = names.indexOf(u"account"),
               attention = names.indexOf(u"attention"), dname = names.indexOf(u"dname"), month = names.indexOf(u"pmonth");
-    // One row per employee: the first kept record's values, the nets summed.
+    // One row per employee, summed as the records come: the first kept
+    // record's values, the nets summed.
     std::vector<QVariantList> rows;
     QHash<QString, size_t> at;
-    for (int i = 0; i < c->rowCount(); ++i) {
-        QVariantList v = c->rows()[size_t(c->rowIndex(i))].values;
-        const QString no = v[emp].toString().trimmed();
-        if (const auto it = at.find(no); it != at.end()) {
-            rows[*it][net] = money(dec(rows[*it][net]) + dec(v[net]));
-            continue;
-        }
-        v[net] = money(dec(v[net]));
-        at.insert(no, rows.size());
-        rows.push_back(std::move(v));
-    }
+    const bool read = sel.each(
+        QStringLiteral("%1 p LEFT JOIN %2 s ON s.salesno = p.salesno LEFT JOIN %3 d ON d.deptno = p.deptno")
+            .arg(q(QStringLiteral("PAY")), q(QStringLiteral("SALES")), q(QStringLiteral("DEPT"))),
+        {QStringLiteral("p.tradedate >= ?"), QStringLiteral("p.tradedate <= ?"),
+         QStringLiteral("(p.paymark IS NULL OR p.paymark <> 1)")},
+        {dateText(s.from), dateText(s.to)},
+        sel.error.isEmpty() ? orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("salesno")) +
+                                  QStringLiteral(", ") + orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("tradeno"))
+                            : QString(),
+        error, [&](QVariantList &&v) {
+            const QString no = v[emp].toString().trimmed();
+            if (const auto it = at.find(no); it != at.end()) {
+                rows[*it][net] = money(dec(rows[*it][net]) + dec(v[net]));
+                return;
+            }
+            v[net] = money(dec(v[net]));
+            at.insert(no, rows.size());
+            rows.push_back(std::move(v));
+        });
+    if (!read)
+        return std::nullopt;
     std::vector<QVariantList> kept;
     for (QVariantList &v : rows) {
         if (!s.deptno.trimmed().isEmpty() && !trimmedEq(v[dept], s.deptno))

@@ -231,7 +231,7 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     connect(previewButton, &QPushButton::clicked, this, [this] { rosterClick(output::mode::Preview); });
     connect(printButton, &QPushButton::clicked, this, [this] { rosterClick(output::mode::Print); });
     connect(branchButton, &QPushButton::clicked, this, &BankTransferWindow::branchClick);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &ui::StdForms::release);
     remittance->hide();
     bankChosen();
 }

@@ -2,10 +2,19 @@
 // employees with 22 day lines a month (one slip per employee), built each in
 // one pass: pdwkday (attendance record), pdayoffi with year to date,
 // ptdyof1 by attendance date, ptwkdr (absence-rate hours by shift). SQLite, and PostgreSQL when QEVRA_TEST_PG
-// names a server. Counters: lines, rows, statements, peak resident memory.
+// names a server. Counters: lines, rows, statements, the report's own memory
+// (work_MB) and the process's peak (peakMB).
+//
+// BM_DetailYtdVsRaw: the year-to-date detail at 1,000, 10,000 and 50,000
+// employees (a year of lines) beside the raw-I/O bound: the same three reads
+// (the period's lines, the accumulation's sums and first lines) by a plain C
+// program (bench/benchraw.h), medians of the rounds.
 #include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
+#include "bench/benchdump.h"
+#include "bench/benchmemory.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -13,25 +22,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace qevra;
 using namespace qevra::db;
 using namespace qevra::attendance;
+using namespace Qt::StringLiterals;
 
 namespace {
-
-double peakMegabytes()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 struct Store {
     QTemporaryDir dir;
@@ -52,7 +52,7 @@ struct Store {
         };
         if (backend == Backend::Postgres) {
             run(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, startdate, allpre) SELECT 'E' || lpad(i::text, 5, '0'), "
-                               "'N' || i, '20200101', true FROM generate_series(0, {N}) i"));
+                               "'N' || i, '20200101', 1 FROM generate_series(0, {N}) i"));
             run(QStringLiteral("INSERT INTO \"WKDAY\" (tradeno, salesno, deptno) SELECT 'W' || lpad(i::text, 5, '0'), "
                                "'E' || lpad(i::text, 5, '0'), 'D' || (i % 20) FROM generate_series(0, {N}) i"));
             run(QStringLiteral("INSERT INTO \"WKDITEM\" (tradeno, salesno, tradedate, worktype, workday, ot1h, sday, latert) "
@@ -106,8 +106,10 @@ void BM_AttendanceReport(benchmark::State &state)
     RateSettings rates;
     rates.hoursPerDay = Decimal(8);
     int rows = 0;
+    double work = 0;
     for (auto _ : state) {
         store.db->resetStatements();
+        bench::WorkMemory mem;
         std::optional<Cursor> c;
         switch (report) {
         case Record: c = attendanceRecordRows(*store.db, s, rules, QDate(2025, 12, 31), true); break;
@@ -120,19 +122,123 @@ void BM_AttendanceReport(benchmark::State &state)
             return;
         }
         rows = c->rowCount();
+        bench::dumpCursor(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
+                                  .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                                  .arg(state.range(1))
+                                  .arg(months)
+                                  .arg(int(report)));
+        c.reset();
+        work = mem.peakMegabytes();
         state.counters["statements"] = double(store.db->statements().total());
     }
     state.counters["lines"] = double(store.lines);
     state.counters["rows"] = double(rows);
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["work_MB"] = work;
+    state.counters["peakMB"] = bench::processPeakMegabytes();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The reads of the year-to-date detail as plain statements: the period's
+// lines with their slip and employee, the accumulation's sums by employee,
+// its first line of each employee.
+std::vector<bench::RawQuery> detailQueries(Database &db, int months)
+{
+    QStringList lineFields, sums;
+    const auto def = db.tableDef(u"WKDITEM");
+    for (const Column &c : def->fields) {
+        lineFields << u"i."_s + Database::quote(c.name);
+        if (c.type == FieldType::Numeric)
+            sums << QStringLiteral("COALESCE(SUM(i.%1), 0)").arg(Database::quote(c.name));
+    }
+    const bool pg = db.backend() == Backend::Postgres;
+    const QString join = pg ? u"h.tradeno = i.tradeno"_s : u"h.tradeno COLLATE BIG5 = i.tradeno COLLATE BIG5 AND h.tradeno = i.tradeno"_s;
+    const QString sales = pg ? u"e.salesno = i.salesno"_s : u"e.salesno COLLATE BIG5 = i.salesno COLLATE BIG5 AND e.salesno = i.salesno"_s;
+    const QString lines = QStringLiteral("SELECT %1, h.deptno, h.deptname, COALESCE(e.salesname, ''), e.spdaydue, e.leftdate "
+                                         "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %2 LEFT JOIN \"SALES\" e ON %3 "
+                                         "WHERE i.tradedate >= ? AND i.tradedate <= ?")
+                              .arg(lineFields.join(u", "), join, sales);
+    const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1 WHERE i.tradedate >= ? AND i.tradedate <= ?").arg(join);
+    const QString month = QStringLiteral("2025%1").arg(months, 2, 10, QChar(u'0'));
+    return {
+        {lines + u" ORDER BY i.\"_recno\""_s, {month + u"01"_s, month + u"28"_s}},
+        {QStringLiteral("SELECT i.salesno, %1 %2 GROUP BY i.salesno").arg(sums.join(u", "), source), {u"20250101"_s, u"20251231"_s}},
+        {lines + QStringLiteral(" AND i.\"_recno\" IN (SELECT MIN(i.\"_recno\") %1 GROUP BY i.salesno) ORDER BY i.\"_recno\"").arg(source),
+         {u"20250101"_s, u"20251231"_s, u"20250101"_s, u"20251231"_s}},
+    };
+}
+
+// Args: back end, employees, rounds; a year of lines, the period its last month.
+void BM_DetailYtdVsRaw(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedScriptedMessages boxes;
+    const int months = 12;
+    Store store(backend, int(state.range(1)), months);
+    if (!store.db) {
+        state.SkipWithError("no store");
+        return;
+    }
+    bench::RawStore raw(*store.db, store.schema);
+    const PeriodSelection s{QDate(2025, months, 1), QDate(2025, months, 28), {}, {}, {}, {}, PeriodOrder::Employee};
+    DetailOptions ytd;
+    ytd.yearToDate = true;
+    ytd.ytdFrom = QDate(2025, 1, 1);
+    ytd.ytdTo = QDate(2025, 12, 31);
+    const std::vector<bench::RawQuery> queries = detailQueries(*store.db, months);
+    std::vector<double> ours, bound, memory;
+    int rows = 0;
+    StatementCounts statements;
+    for (auto _ : state) {
+        for (int round = 0; round < int(state.range(2)); ++round) {
+            store.db->resetStatements();
+            bench::WorkMemory mem;
+            QElapsedTimer clock;
+            clock.start();
+            std::optional<Cursor> c = detailRows(*store.db, s, ytd);
+            if (!c) {
+                state.SkipWithError(store.db->lastError().toStdString().c_str());
+                return;
+            }
+            rows = c->rowCount();
+            c.reset();
+            ours.push_back(double(clock.nsecsElapsed()) / 1e9);
+            memory.push_back(mem.peakMegabytes());
+            statements = store.db->statements();
+            const double r = raw.read(queries);
+            if (r < 0) {
+                state.SkipWithError(raw.error().c_str());
+                return;
+            }
+            bound.push_back(r / 1e3);
+        }
+    }
+    state.counters["ours_s"] = median(ours);
+    state.counters["raw_read_s"] = median(bound);
+    state.counters["ratio"] = median(ours) / median(bound);
+    state.counters["work_MB"] = median(memory);
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
+    state.counters["statements"] = double(statements.total());
+    state.counters["lines"] = double(store.lines);
+    state.counters["rows"] = double(rows);
 }
 
 } // namespace
 
 BENCHMARK(BM_AttendanceReport)
     ->ArgNames({"pg", "employees", "months", "report"})
-    ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})
+    ->Args({0, 1000, 12, Record})->Args({0, 1000, 12, DetailYtd})->Args({0, 1000, 12, LeaveTotals})->Args({0, 1000, 12, Rates})
+    ->Args({1, 1000, 12, Record})->Args({1, 1000, 12, DetailYtd})->Args({1, 1000, 12, LeaveTotals})->Args({1, 1000, 12, Rates})
     ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})->Args({0, 10000, 1, Rates})
     ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})->Args({0, 10000, 12, Rates})
     ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})->Args({1, 10000, 12, Rates})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailYtdVsRaw)->ArgNames({"pg", "employees", "rounds"})
+    ->Args({0, 1000, 3})->Args({0, 10000, 3})->Args({0, 50000, 1})->Args({1, 1000, 3})->Args({1, 10000, 3})->Args({1, 50000, 1})
+    ->Iterations(1)->Unit(benchmark::kSecond);

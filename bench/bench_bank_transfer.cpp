@@ -4,6 +4,8 @@
 // on PostgreSQL. The statements stay flat.
 #include "bank/selections.h"
 #include "bank/transferpress.h"
+#include "bench/benchdump.h"
+#include "bench/benchmemory.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -70,6 +72,7 @@ void BM_SalaryTransfer(benchmark::State &state)
         if (!r.written || r.outcome.details != state.range(1))
             state.SkipWithError(r.message.toStdString().c_str());
     }
+    bench::dumpFile(f.fileName, QStringLiteral("transfer-%1-%2.txt").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     QFile::remove(f.fileName);
     state.counters["statements"] = double(statements);
     state.SetItemsProcessed(state.iterations() * state.range(1));
@@ -86,14 +89,23 @@ void BM_RosterYear(benchmark::State &state)
     sel.from = QDate(2026, 1, 1);
     sel.to = QDate(2026, 12, 31);
     qint64 statements = 0;
+    double work = 0;
     for (auto _ : state) {
         s->db->resetStatements();
-        const auto r = rosterTotals(*s->db, sel);
+        bench::WorkMemory mem;
+        auto r = rosterTotals(*s->db, sel);
         statements = s->db->statements().total();
         if (!r || r->rosters.empty() || r->rosters[0].rows.rowCount() != state.range(1))
             state.SkipWithError("roster");
+        else
+            bench::dumpRows(r->rosters[0].rows,
+                            QStringLiteral("roster-%1-%2.txt").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
+        r.reset();
+        work = mem.peakMegabytes();
     }
     state.counters["statements"] = double(statements);
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.SetItemsProcessed(state.iterations() * state.range(1) * 12);
 }
 

@@ -2,6 +2,9 @@
 // 12 monthly settlements (120,000 withholding lines, types 62, 63 and 66):
 // the first build numbers every line (year-month numbers) and writes the file; a rebuild
 // draws nothing. SQLite and, when QEVRA_TEST_PG names a server, PostgreSQL.
+#include "bench/benchdump.h"
+#include "bench/benchmemory.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -67,19 +70,32 @@ void BM_DeclarationFile(benchmark::State &state)
     r.date = QDate(2025, 1, 10);
     r.path = dir.filePath(QStringLiteral("DPR.TXT"));
     int details = 0;
+    double work = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s->db->exec(QStringLiteral("UPDATE \"CIADDSI\" SET pubno = '', datatype = ''"));
         s->db->exec(QStringLiteral("DELETE FROM \"VATSEQNO\""));
+        s->db->resetStatements();
+        bench::WorkMemory mem;
         state.ResumeTiming();
-        const DeclarationResult res = buildDeclaration(*s->db, settings, r);
-        if (!res.ok()) {
-            state.SkipWithError(res.message.chinese.toStdString().c_str());
-            return;
+        {
+            const DeclarationResult res = buildDeclaration(*s->db, settings, r);
+            if (!res.ok()) {
+                state.SkipWithError(res.message.chinese.toStdString().c_str());
+                return;
+            }
+            details = res.details;
         }
-        details = res.details;
+        work = mem.peakMegabytes();
     }
+    const QString tag = QStringLiteral("%1-%2").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1));
+    bench::dumpFile(r.path, QStringLiteral("declaration-%1.txt").arg(tag));
+    if (const QString p = bench::dumpPath(QStringLiteral("declaration-rows-%1.txt").arg(tag)); !p.isEmpty())
+        bench::RawStore(*s->db, s->schema).dump({QStringLiteral("CIADDSI"), QStringLiteral("VATSEQNO")}, p);
     state.counters["details"] = details;
+    state.counters["statements"] = double(s->db->statements().total());
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.SetItemsProcessed(state.iterations() * details);
 }
 BENCHMARK(BM_DeclarationFile)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond)->Iterations(2);

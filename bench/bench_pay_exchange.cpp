@@ -1,7 +1,12 @@
 // Pay and attendance exchange on both back ends: the pay export of 1,000 or
 // 10,000 employees x 12 records (a line of each side per record) and its
 // import into a fresh installation, and the save of an attendance import of
-// 1,000 or 10,000 employees x 22 days (the second argument).
+// 1,000 or 10,000 employees x 22 days (the second argument). work_MB: the
+// memory of the export and import (or of the save) itself, beside the
+// process's peak.
+#include "bench/benchdump.h"
+#include "bench/benchmemory.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/multirow.h"
@@ -9,6 +14,7 @@
 #include "exchange/payexchange.h"
 #include "runtime/decimal.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace qevra;
@@ -80,7 +86,9 @@ void BM_PayExportImport(benchmark::State &state)
         return;
     }
     qint64 rows = 0;
+    double work = 0;
     for (auto _ : state) {
+        bench::WorkMemory mem;
         const exchange::ExchangeResult r = exchange::exportPay(*db, everything(out.path()), datetext::Mode::YearMonthDay);
         if (!r.ok)
             state.SkipWithError(r.message.toUtf8().constData());
@@ -92,8 +100,16 @@ void BM_PayExportImport(benchmark::State &state)
                 state.SkipWithError(in.message.toUtf8().constData());
             rows += in.rows;
         }
+        work = mem.peakMegabytes();
+        const QString tag = QStringLiteral("%1-%2").arg(backend == db::Backend::Postgres ? "pg" : "sqlite").arg(state.range(1));
+        for (const QString &f : r.files)
+            bench::dumpFile(f, QStringLiteral("payexport-%1-%2").arg(tag, QFileInfo(f).fileName()));
+        if (const QString p = bench::dumpPath(QStringLiteral("payimport-%1.txt").arg(tag)); !p.isEmpty())
+            bench::RawStore(*fresh, schema2).dump({QStringLiteral("PAY"), QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")}, p);
     }
     state.counters["rows"] = double(rows);
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["import_statements"] = double(fresh->statements().total());
     state.counters["import_selects"] = double(fresh->statements().select);
     state.counters["import_updates"] = double(fresh->statements().update);
@@ -127,6 +143,7 @@ void BM_AttendanceImportSave(benchmark::State &state)
             return;
         }
         db->resetStatements();
+        bench::WorkMemory mem;
         state.ResumeTiming();
         const exchange::AttendanceImportResult r = exchange::saveAttendance(*db, rows, QDate(2024, 2, 1), QStringLiteral("A"));
         if (!r.ok)
@@ -134,11 +151,18 @@ void BM_AttendanceImportSave(benchmark::State &state)
         state.counters["statements"] = double(db->statements().total());
         state.counters["selects"] = double(db->statements().select);
         state.counters["updates"] = double(db->statements().update);
+        state.counters["work_MB"] = mem.peakMegabytes();
         state.PauseTiming();
+        const QString p = bench::dumpPath(QStringLiteral("attimport-%1-%2.txt")
+                                              .arg(backend == db::Backend::Postgres ? "pg" : "sqlite")
+                                              .arg(employees));
+        if (!p.isEmpty())
+            bench::RawStore(*db, schema).dump({QStringLiteral("WKDAY"), QStringLiteral("WKDITEM")}, p);
         bench::dropBenchStore(db.get(), schema);
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows.size());
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
 }
 BENCHMARK(BM_AttendanceImportSave)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -7,11 +7,23 @@
 // allowance, one in ten a loan repayment, one in ten piece work. On SQLite
 // and, when QEVRA_TEST_PG names a server, on PostgreSQL. Counters: employees
 // per second, the statements of one load, the peak memory of the process.
+//
+// BM_PayrunVsRaw: the run as the clerk's calculation and save do it (the
+// load, the calculation, savePayRun) at 1,000, 10,000 and 50,000 employees,
+// and in turn the raw-I/O bound (bench/benchraw.h): the same selects read and
+// the same rows written by a plain C program, plus our calculation. Counters
+// in seconds and megabytes: ours, its load, calculation and save, the raw
+// read and write, the bound and our ratio to it, the memory of our run itself
+// (work_MB) and its statements. QEVRA_BENCH_DUMP=folder: the stored pay rows
+// of the last round dumped into it, for comparing builds.
+#include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
+#include "bench/benchraw.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "payroll/payengine.h"
+#include "payroll/payrunsave.h"
 #include "payroll/payscripts.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -30,6 +42,7 @@
 using namespace qevra;
 using namespace qevra::db;
 using namespace qevra::payroll;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,7 +69,7 @@ struct Store {
             return;
         for (const char *t : {"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM",
                               "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
-                              "RETLAB", "TAX"})
+                              "RETLAB", "TAX", "SEQNO"})
             db->createTable(*findTable(QString::fromLatin1(t)));
         auto series = [backend](const char *name, int last) { return bench::payrun::series(backend, name, last); };
         auto pad = [backend](const char *prefix, const char *expr, int width) {
@@ -86,6 +99,7 @@ struct Store {
                 row.insert(QStringLiteral("tcost%1").arg(c), QVariant::fromValue(Decimal(std::max(0, b * 300 - c * 50))));
             db->insertRow(u"TAX", row);
         }
+        db->insertRow(u"SEQNO", {{QStringLiteral("payseqno"), QStringLiteral("P00000")}});
         db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, salarytype, salaryb, sex, people1, startdate, deptno) "
                                 "SELECT %1, 'N', 1, 30000 + (i % 40) * 1000, i % 2, i % 4, '20200101', 'D1' FROM %2")
                      .arg(no, series("i", n - 1)));
@@ -305,9 +319,201 @@ void BM_PayrunEmptyScripts(benchmark::State &state)
     finish(state, n, 0);
 }
 
+// The selects of the load as the table layer issues them, for the raw read.
+std::vector<bench::RawQuery> loadQueries(Backend backend)
+{
+    auto fieldsOf = [](const char *table, bool numericOnly = false, const QStringList &only = {}) {
+        QStringList out;
+        for (const FieldSpec &f : findTable(QString::fromLatin1(table))->fields) {
+            const QString name = QString::fromLatin1(f.name).toLower();
+            if ((numericOnly && f.type != FieldType::Numeric) || (!only.isEmpty() && !only.contains(name)))
+                continue;
+            out << Database::quote(name);
+        }
+        return out;
+    };
+    auto whole = [&](const char *table, const QString &where = {}) {
+        return QStringLiteral("SELECT \"_recno\", %1 FROM \"%2\"%3 ORDER BY \"_recno\"")
+            .arg(fieldsOf(table).join(u','), QString::fromLatin1(table), where.isEmpty() ? QString() : u" WHERE "_s + where);
+    };
+    QStringList sales;
+    for (const char *n : {"salesno", "salesname", "deptno", "sex", "salarytype", "paytype", "salaryb", "retlabor",
+                          "laboinsu", "healinsu", "taxrate", "allbon", "people1", "oldmk", "tyear", "tmonth",
+                          "leftdate", "startdate", "labordate", "lbrenddate", "npbdate", "npedate", "npaytype",
+                          "workday", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                          "hday", "fday", "spdayt", "maday", "pday", "dother1", "dother2"})
+        sales << Database::quote(QString::fromLatin1(n));
+    QStringList dayNames{u"workday"_s};
+    for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                          "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
+        dayNames << QString::fromLatin1(n);
+    for (int i = 1; i <= 15; ++i)
+        dayNames << QStringLiteral("pnote%1").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        dayNames << QStringLiteral("ud%1day").arg(i);
+    const QStringList days = fieldsOf("WKDITEM", true, dayNames);
+    const QString dayWhere = QStringLiteral("FROM \"WKDITEM\" WHERE \"tradedate\" >= ? AND \"tradedate\" <= ? AND "
+                                            "\"salesno\" >= ? AND \"salesno\" <= ?");
+    QString daySql;
+    if (backend == Backend::Postgres) {
+        QStringList sums;
+        for (const QString &f : days)
+            sums << QStringLiteral("SUM(%1)").arg(f);
+        for (const char *c : {"\"worktype\" IN ('', 'A')", "\"worktype\" = 'B'", "\"worktype\" = 'C'", "\"worktype\" = 'D'",
+                              "\"worktype\" = 'E'", "\"worktype\" NOT IN ('', 'A', 'B', 'C', 'D', 'E')"})
+            sums << QStringLiteral("SUM(CASE WHEN %1 THEN \"workday\" ELSE 0 END)").arg(QLatin1String(c));
+        daySql = QStringLiteral("SELECT \"salesno\", %1 %2 GROUP BY \"salesno\"").arg(sums.join(u','), dayWhere);
+    } else {
+        daySql = QStringLiteral("SELECT \"salesno\", \"worktype\", %1 %2").arg(days.join(u','), dayWhere);
+    }
+    const QStringList period{u"20260101"_s, u"20260131"_s};
+    return {
+        {whole("SITEM"), {}},
+        {whole("STERM"), {}},
+        {QStringLiteral("SELECT %1 FROM \"SALES\"").arg(sales.join(u',')), {}},
+        {whole("DEPT"), {}},
+        {QStringLiteral("SELECT \"salesno\",\"sitemno\",\"payprice\" FROM \"SAITEM\""), {}},
+        {whole("WKPAY", u"\"givetype\"=?"_s), {u"1"_s}},
+        {whole("WKPITEM", u"\"datadate\">=? AND \"datadate\"<=?"_s), period},
+        {whole("QTY", u"\"givetype\"=?"_s), {u"1"_s}},
+        {whole("QTITEM", u"\"tradedate\">=? AND \"tradedate\"<=?"_s), period},
+        {whole("SALBK", u"\"givetype\"=?"_s), {u"2"_s}},
+        {whole("SABKITEM", u"\"tradedate\">=? AND \"tradedate\"<=?"_s), period},
+        {daySql, period + QStringList{u"E00000"_s, u"E99999"_s}},
+        {whole("LABOR"), {}},
+        {whole("HEALTH"), {}},
+        {whole("RETLAB"), {}},
+        {whole("TAX"), {}},
+    };
+}
+
+QStringList storedColumns(Database &db, const QString &table)
+{
+    QStringList out;
+    const auto def = db.tableDef(table);
+    for (const Column &c : def->fields)
+        out << c.name;
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Args: back end, employees, rounds. Each round: ours, then the raw bound.
+void BM_PayrunVsRaw(benchmark::State &state)
+{
+    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    if (!bench::backendAvailable(state, backend))
+        return;
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const int n = int(state.range(1));
+    const int rounds = int(state.range(2));
+    Store &s = store(backend, n);
+    bench::RawStore raw(*s.db, s.schema);
+    if (!raw.ok()) {
+        state.SkipWithError("no raw connection");
+        return;
+    }
+    const std::vector<bench::RawQuery> queries = loadQueries(backend);
+    const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
+    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, ratios;
+    StatementCounts statements;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            // Each round numbers from the start: 50,000 records a round fill five digits twice.
+            clearPay(*s.db);
+            s.db->exec(QStringLiteral("UPDATE \"SEQNO\" SET payseqno = 'P00000'"));
+            s.db->resetStatements();
+            bench::WorkMemory mem;
+            QElapsedTimer clock;
+            clock.start();
+            const PaySettings ps = settings();
+            const RunValues rv = runValues();
+            QString err;
+            std::optional<RunReport> rep;
+            {
+                auto in = PayInputs::load(*s.db, rv, ps, &err);
+                if (!in) {
+                    state.SkipWithError(err.toStdString().c_str());
+                    return;
+                }
+                load.push_back(double(clock.nsecsElapsed()) / 1e9);
+                clock.restart();
+                PayEngine engine(*in, ps, rv, nullptr, s.db.get());
+                rep = engine.run();
+            }
+            calc.push_back(double(clock.nsecsElapsed()) / 1e9);
+            clock.restart();
+            PayRunSave sv;
+            sv.pmonth = rv.pmonth;
+            sv.payday = rv.payday;
+            sv.taxyear = rv.taxyear;
+            sv.prefix = u"P"_s;
+            const PayRunSaveResult res = savePayRun(*s.db, rep->records, sv);
+            if (!res.ok() || res.written != n) {
+                state.SkipWithError(("save: " + res.messageEn).toStdString().c_str());
+                return;
+            }
+            save.push_back(double(clock.nsecsElapsed()) / 1e9);
+            rep.reset();
+            memory.push_back(mem.peakMegabytes());
+            ours.push_back(load.back() + calc.back() + save.back());
+            statements = s.db->statements();
+            if (round == rounds - 1 && !qEnvironmentVariableIsEmpty("QEVRA_BENCH_DUMP"))
+                raw.dump(tables + QStringList{u"SEQNO"_s},
+                         QStringLiteral("%1/payrun-%2-%3.txt")
+                             .arg(qEnvironmentVariable("QEVRA_BENCH_DUMP"), backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                             .arg(n));
+            // The raw bound over the very rows just written.
+            std::vector<bench::RawRows> rows;
+            for (const QString &t : tables)
+                rows.push_back(raw.rows(t, storedColumns(*s.db, t)));
+            clearPay(*s.db);
+            const double read = raw.read(queries);
+            clock.restart();
+            bool wrote = raw.begin();
+            for (size_t t = 0; wrote && t < tables.size(); ++t)
+                wrote = raw.write(tables[qsizetype(t)], storedColumns(*s.db, tables[qsizetype(t)]), rows[t]);
+            wrote = wrote && raw.commit();
+            if (read < 0 || !wrote) {
+                state.SkipWithError(raw.error().c_str());
+                return;
+            }
+            rawRead.push_back(read / 1e3);
+            rawWrite.push_back(double(clock.nsecsElapsed()) / 1e9);
+            bound.push_back(rawRead.back() + calc.back() + rawWrite.back());
+            ratios.push_back(ours.back() / bound.back());
+        }
+    }
+    clearPay(*s.db);
+    state.counters["ours_s"] = median(ours);
+    state.counters["load_s"] = median(load);
+    state.counters["calc_s"] = median(calc);
+    state.counters["save_s"] = median(save);
+    state.counters["raw_read_s"] = median(rawRead);
+    state.counters["raw_write_s"] = median(rawWrite);
+    state.counters["bound_s"] = median(bound);
+    state.counters["ratio"] = median(ours) / median(bound);
+    state.counters["round_ratio"] = median(ratios);   // each round against its own bound
+    state.counters["employees_per_s"] = double(n) / median(ours);
+    state.counters["work_MB"] = median(memory);
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
+    state.counters["selects"] = double(statements.select);
+    state.counters["inserts"] = double(statements.insert);
+    state.counters["statements"] = double(statements.total());
+}
+
 } // namespace
 
 BENCHMARK(BM_PayrunCalculate)->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PayrunWrite)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PayrunBoth)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PayrunVsRaw)->ArgNames({"pg", "employees", "rounds"})->Args({0, 1000, 5})->Args({0, 10000, 5})->Args({0, 50000, 3})
+    ->Args({1, 1000, 5})->Args({1, 10000, 5})->Args({1, 50000, 3})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_PayrunEmptyScripts)->Args({0, 1000})->Args({1, 1000})->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,11 +1,14 @@
 // Payslips and the payroll register from stored pay records, on SQLite and,
-// when QEVRA_TEST_PG names a server, on PostgreSQL. BM_Payslips reads 100 or
-// 1,000 pay records of three additions and five deductions once, then runs
+// when QEVRA_TEST_PG names a server, on PostgreSQL. BM_Payslips reads 100,
+// 1,000 or 10,000 pay records of three additions and five deductions once, then runs
 // the per-employee loop: F4 tested before and after each payslip, the
 // payslip built, laid out on rpaylt10 by the report driver and added to one
-// PDF. "statements" should not grow with the employees. BM_Register builds
+// PDF (the layout found once for the batch: layout_reads). "statements"
+// should not grow with the employees; work_MB is the run's own memory. BM_Register builds
 // the register of 10,000 records and writes it to PDF.
+#include "bench/benchdump.h"
 #include "bench/benchpayreports.h"
+#include "bench/benchmemory.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -93,8 +96,10 @@ void BM_Payslips(benchmark::State &state)
     sel.period.deptTo = QStringLiteral("Z");
     int slips = 0;
     qint64 statements = 0;
+    double work = 0;
     for (auto _ : state) {
         all.pages.clear();
+        bench::WorkMemory mem;
         store->db->resetStatements();
         output::StopKey::Batch batch;
         QString err;
@@ -115,13 +120,19 @@ void BM_Payslips(benchmark::State &state)
                 break;
         }
         output::writePdf(all, dir.filePath(QStringLiteral("slips.pdf")));
+        work = mem.peakMegabytes();
     }
+    bench::dumpFile(dir.filePath(QStringLiteral("slips.pdf")),
+                    QStringLiteral("payslips-%1-%2.pdf").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     state.counters["slips"] = slips;
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
+    state.counters["layout_reads"] = driver.layoutReads();
     state.counters["pages"] = double(all.pages.size());
     state.counters["statements"] = double(statements);
     state.counters["slips_per_s"] = benchmark::Counter(double(slips), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Payslips)->Args({0, 100})->Args({0, 1000})->Args({1, 100})->Args({1, 1000})->ArgNames({"pg", "records"})
+BENCHMARK(BM_Payslips)->Args({0, 100})->Args({0, 1000})->Args({0, 10000})->Args({1, 100})->Args({1, 1000})->Args({1, 10000})->ArgNames({"pg", "records"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
 // Args: back end, pay records.

@@ -457,6 +457,7 @@ void Database::countStatement(QStringView statement)
         ++m_statements.select;
         break;
     case ('i' << 16) | ('n' << 8) | 's':
+    case ('c' << 16) | ('o' << 8) | 'p': // COPY ... FROM: rows in
         ++m_statements.insert;
         break;
     case ('u' << 16) | ('p' << 8) | 'd':
@@ -469,6 +470,13 @@ void Database::countStatement(QStringView statement)
         ++m_statements.other;
         break;
     }
+}
+
+void Database::statementFailed(const QString &e)
+{
+    m_error = e;
+    if (m_txDepth > 0)
+        m_txFailed = true;
 }
 
 bool Database::prepare(QSqlQuery &q, const QString &sql)
@@ -875,61 +883,77 @@ QString Database::bindValue(const Column &c, const QVariant &v, QVariant *out) c
     return {};
 }
 
+QString readCharacter(const Column &c, const QString &t)
+{
+    // Cut to the declared width (views may declare a column narrower).
+    if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
+        return cp950::trimRight(cp950::left(t, c.width));
+    return t.endsWith(QLatin1Char(' ')) ? cp950::trimRight(t) : t;
+}
+
+Decimal readNumeric(const Column &c, qint64 v)
+{
+    static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    if (c.decimals >= 0 && c.decimals < 10 && v > -1000000000000000LL && v < 1000000000000000LL)
+        return Decimal::fromUnits(__int128(v) * kPow10[c.decimals], c.decimals); // what withScale gives
+    return Decimal(v).round(c.decimals).withScale(c.decimals);
+}
+
+Decimal readNumeric(const Column &c, double v)
+{
+    // SQLite keeps numbers as binary; 15 significant digits bring back
+    // the decimal value that was stored at the field's scale.
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scaled = c.decimals >= 0 && c.decimals < 10 ? v * kPow10[c.decimals] : 1e300;
+    if (std::abs(scaled) < 1e15)
+        return Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals); // at the scale already
+    return Decimal::fromDouble(v).round(c.decimals).withScale(c.decimals);
+}
+
+Decimal readNumeric(const Column &c, QStringView text)
+{
+    return Decimal::fromString(text).round(c.decimals).withScale(c.decimals);
+}
+
+QDate readDate(QStringView t)
+{
+    if (t.size() != 8)
+        return QDate();
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        v[i] = t[i].unicode() - '0';
+        if (v[i] < 0 || v[i] > 9)
+            return QDate();
+    }
+    return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+}
+
 QVariant Database::readValue(const Column &c, const QVariant &raw) const
 {
     if (raw.isNull() && c.nullable)
         return QVariant(raw.metaType());
     switch (c.type) {
-    case FieldType::Character: {
-        // Cut to the declared width (views may declare a column narrower).
-        const QString t = raw.toString();
-        if (c.width > 0 && t.size() * 2 > c.width && cp950::byteLength(t) > c.width)
-            return cp950::trimRight(cp950::left(t, c.width));
-        return t.endsWith(QLatin1Char(' ')) ? cp950::trimRight(t) : t;
-    }
+    case FieldType::Character:
+        return readCharacter(c, raw.toString());
     case FieldType::Memo:
         return raw.toString();
     case FieldType::Numeric: {
-        Decimal d;
         switch (raw.typeId()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
-            d = Decimal(raw.toLongLong());
-            break;
-        case QMetaType::Double: {
-            // SQLite keeps numbers as binary; 15 significant digits bring back
-            // the decimal value that was stored at the field's scale.
-            const double v = raw.toDouble();
-            static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-            const double scaled = c.decimals >= 0 && c.decimals < 10 ? v * kPow10[c.decimals] : 1e300;
-            if (std::abs(scaled) < 1e15)
-                d = Decimal::fromUnits(__int128(std::llround(scaled)), c.decimals);
-            else
-                d = Decimal::fromDouble(v);
-            break;
-        }
+            return QVariant::fromValue(readNumeric(c, raw.toLongLong()));
+        case QMetaType::Double:
+            return QVariant::fromValue(readNumeric(c, raw.toDouble()));
         default:
-            d = Decimal::fromVariant(raw);
-            break;
+            return QVariant::fromValue(Decimal::fromVariant(raw).round(c.decimals).withScale(c.decimals));
         }
-        return QVariant::fromValue(d.round(c.decimals).withScale(c.decimals));
     }
     case FieldType::Integer:
         return raw.toInt();
     case FieldType::Logical:
         return raw.toLongLong() != 0;
-    case FieldType::Date: {
-        const QString t = raw.toString();
-        if (t.size() != 8)
-            return QDate();
-        int v[8];
-        for (int i = 0; i < 8; ++i) {
-            v[i] = t[i].unicode() - '0';
-            if (v[i] < 0 || v[i] > 9)
-                return QDate();
-        }
-        return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
-    }
+    case FieldType::Date:
+        return readDate(raw.toString());
     case FieldType::General:
         return raw.toByteArray();
     }
@@ -1122,6 +1146,11 @@ std::optional<Cursor> Database::query(const QString &sqlText, const QVariantList
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!prepare(q, sqlText) || !run(q, params))
         return std::nullopt;
+    return cursorOf(q, columns);
+}
+
+Cursor Database::cursorOf(QSqlQuery &q, const QList<Column> &columns)
+{
     const QSqlRecord rec = q.record();
     QList<Column> cols;
     int recnoColumn = -1;
@@ -1167,16 +1196,12 @@ std::optional<Cursor> Database::query(const QString &sqlText, const QVariantList
 
 // ---------------------------------------------------------------- writes
 
-namespace {
-// Why a row write refuses a field's value: a number that overflowed in the
-// computation that made it (Decimal::isValid()), or one out of the field's range.
 QString refusedValue(const QString &table, const QString &field, const QVariant &value)
 {
     if (value.userType() == qMetaTypeId<Decimal>() && !value.value<Decimal>().isValid())
         return QStringLiteral("number overflowed for %1.%2").arg(table, field);
     return QStringLiteral("value out of range for %1.%2").arg(table, field);
 }
-} // namespace
 
 qint64 Database::insertRow(QStringView table, const QVariantMap &values)
 {

@@ -51,6 +51,8 @@
 // too (in Big5 order for character columns).
 #include "database/cursor.h"
 #include "database/tabledef.h"
+#include "runtime/decimal.h"
+#include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -63,6 +65,18 @@ namespace qevra::db {
 class LockManager;
 
 enum class Backend { Sqlite, Postgres };
+
+// The reads of Database::readValue from what a back end hands: the text of a
+// character column (cut to its width, trailing blanks removed), a number held
+// as an integer, a binary double or text (at the column's scale), a date text.
+QString readCharacter(const Column &c, const QString &t);
+Decimal readNumeric(const Column &c, qint64 v);
+Decimal readNumeric(const Column &c, double v);
+Decimal readNumeric(const Column &c, QStringView text);
+QDate readDate(QStringView t);
+// Why a row write refuses a field's value: a number that overflowed in the
+// computation that made it (Decimal::isValid()), or one out of the field's range.
+QString refusedValue(const QString &table, const QString &field, const QVariant &value);
 
 struct ConnectionSettings {
     Backend backend = Backend::Sqlite;
@@ -80,7 +94,8 @@ struct ConnectionSettings {
 };
 
 // Statements issued by one station, by the first word of their text
-// (WITH counts as select; DDL, transaction control and settings as other).
+// (WITH counts as select, COPY as insert; DDL, transaction control and
+// settings as other).
 struct StatementCounts {
     qint64 select = 0;
     qint64 insert = 0;
@@ -158,6 +173,16 @@ public:
     std::optional<Cursor> query(const QString &sql, const QVariantList &params = {},
                                 const QList<Column> &columns = {});
     bool exec(const QString &sql, const QVariantList &params = {});
+    // One statement typed by a user, run so that it cannot change anything:
+    // on PostgreSQL parsed alone through the extended protocol (text holding
+    // a second statement is refused by the server), refused unless it returns
+    // columns, run in a read-only transaction (a superuser's as the role
+    // pg_read_all_data); on SQLite with the connection
+    // read-only and an authorizer that admits reads only (no ATTACH, VACUUM,
+    // or pragma that sets a value). nullopt with error() when refused;
+    // `refusedKind` (may be null) tells a statement refused for its kind
+    // from one the server could not run.
+    std::optional<Cursor> readOnlyQuery(const QString &statement, bool *refusedKind = nullptr);
     // Rows the last successful exec() changed, as the driver reports them (-1 unknown).
     int rowsAffected() const { return m_rowsAffected; }
 
@@ -209,10 +234,14 @@ public:
     // Loads the rows of an executed query into cursor rows.
     void fill(Cursor &cursor, QSqlQuery &q, int recnoColumn);
     void setError(const QString &e) { m_error = e; }
+    // A statement that table-layer code ran itself failed: the error, and an
+    // open transaction that can only roll back.
+    void statementFailed(const QString &e);
 
 private:
     Database() = default;
     bool prepare(QSqlQuery &q, const QString &sql);
+    Cursor cursorOf(QSqlQuery &q, const QList<Column> &columns);
     bool run(QSqlQuery &q, const QVariantList &params);
     bool rawExec(const QString &statement);
     enum class TxStep { Begin, Commit, Rollback };

@@ -1,4 +1,5 @@
 #include "database/generator.h"
+#include "runtime/fileerror.h"
 
 #include <QRegularExpression>
 
@@ -36,7 +37,7 @@ bool removeSqliteFile(const QString &path, QString *error)
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         QFile f(path + suffix);
         if (f.exists() && !f.remove())
-            return fail(error, QStringLiteral("cannot replace %1: %2").arg(f.fileName(), f.errorString()));
+            return fail(error, QStringLiteral("%1: %2").arg(f.fileName(), fileFailure(f, true).text()));
     }
     return true;
 }
@@ -138,7 +139,7 @@ ConnectionSettings dataFolderDatabase(const QString &dataDir, bool *ok, QString 
     };
     QFile f(conf);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return refuse(f.errorString());
+        return refuse(fileFailure(f, false).text());
     QString conninfo, schema;
     for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
         const QString line = raw.trimmed();

@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "runtime/fileerror.h"
 #include "runtime/namedvalues.h"
 #include "runtime/script/scripthost.h"
 
@@ -105,7 +106,7 @@ bool runScriptStatement(const QString &command, DataSession *session, const scri
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("command.js")));
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+        *error = fileFailure(file, true).text();
         return false;
     }
     file.write(command.toUtf8());

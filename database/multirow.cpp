@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/placeholders.h"
+#include "database/sqlitestatement.h"
 #include "runtime/decimal.h"
 
 #include <QHash>
@@ -61,160 +62,6 @@ struct ChunkResult {
     qint64 changed = 0;
 };
 
-// A statement on SQLite's own handle: Qt's binding (a placeholder name formatted
-// and hashed a value, every value copied twice) costs as much as SQLite's
-// insert itself. Values bind as Qt's driver binds them, so that the stored
-// values are those a QSqlQuery would store.
-class SqliteStatement {
-public:
-    explicit SqliteStatement(sqlite3 *handle) : m_handle(handle) {}
-    ~SqliteStatement() { sqlite3_finalize(m_stmt); }
-    SqliteStatement(const SqliteStatement &) = delete;
-    SqliteStatement &operator=(const SqliteStatement &) = delete;
-
-    bool prepare(const QString &sql, QString *error)
-    {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        if (sqlite3_prepare16_v3(m_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
-                                 &m_stmt, nullptr)
-            != SQLITE_OK) {
-            *error = message(QStringLiteral("Unable to execute statement"));
-            return false;
-        }
-        return true;
-    }
-
-    // `values` must outlive the run: text and blobs are bound without a copy.
-    bool run(const QVariantList &values, bool wantIds, ChunkResult &out, QString *error)
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        if (sqlite3_bind_parameter_count(m_stmt) != values.size()) {
-            *error = QStringLiteral("Parameter count mismatch");
-            return false;
-        }
-        // Texts go in as UTF-8, the database's encoding, all encoded into one
-        // buffer before any is bound (so that it stays where it is).
-        m_utf8.clear();
-        m_spans.assign(size_t(values.size()), {-1, 0});
-        for (int i = 0; i < int(values.size()); ++i)
-            if (values[i].typeId() == QMetaType::QString)
-                m_spans[size_t(i)] = encode(*static_cast<const QString *>(values[i].constData()));
-        for (int i = 0; i < int(values.size()); ++i) {
-            const auto [at, length] = m_spans[size_t(i)];
-            const int rc = at >= 0 ? sqlite3_bind_text(m_stmt, i + 1, m_utf8.constData() + at, length, SQLITE_STATIC)
-                                   : bind(i + 1, values[i]);
-            if (rc != SQLITE_OK) {
-                *error = message(QStringLiteral("Unable to bind parameters"));
-                return false;
-            }
-        }
-        int rc;
-        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
-            if (wantIds)
-                out.ids.push_back(sqlite3_column_int64(m_stmt, 0));
-        if (rc != SQLITE_DONE) {
-            *error = message(QStringLiteral("Unable to fetch row"));
-            sqlite3_reset(m_stmt);
-            return false;
-        }
-        out.changed = sqlite3_changes64(m_handle);
-        sqlite3_reset(m_stmt);
-        return true;
-    }
-
-private:
-    QString message(const QString &what) const
-    {
-        return QString::fromUtf8(sqlite3_errmsg(m_handle)) + u' ' + what;
-    }
-
-    int bind(int at, const QVariant &v)
-    {
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            return sqlite3_bind_null(m_stmt, at);
-        case QMetaType::QString: {
-            const QString *t = static_cast<const QString *>(v.constData());
-            if (t->isNull())
-                return sqlite3_bind_null(m_stmt, at);
-            return sqlite3_bind_text16(m_stmt, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-            if (b->isNull())
-                return sqlite3_bind_null(m_stmt, at);
-            return sqlite3_bind_blob(m_stmt, at, b->constData(), int(b->size()), SQLITE_STATIC);
-        }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            return sqlite3_bind_int(m_stmt, at, v.toInt());
-        case QMetaType::Double:
-            return sqlite3_bind_double(m_stmt, at, v.toDouble());
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            return sqlite3_bind_int64(m_stmt, at, v.toLongLong());
-        default:
-            break;
-        }
-        if (v.isNull())
-            return sqlite3_bind_null(m_stmt, at);
-        QString t;
-        if (v.typeId() == QMetaType::QDateTime)
-            t = v.toDateTime().toString(Qt::ISODateWithMs);
-        else if (v.typeId() == QMetaType::QTime)
-            t = v.toTime().toString(u"hh:mm:ss.zzz");
-        else
-            t = v.toString();
-        if (t.isNull())
-            return sqlite3_bind_null(m_stmt, at);
-        return sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-
-    // Where the UTF-8 of `t` went in m_utf8; offset -1 leaves it to bind():
-    // a null text (NULL), or one with a surrogate, which SQLite's own
-    // conversion from UTF-16 keeps as it always did.
-    std::pair<int, int> encode(const QString &t)
-    {
-        if (t.isNull())
-            return {-1, 0};
-        const qsizetype at = m_utf8.size();
-        const auto *p = reinterpret_cast<const char16_t *>(t.utf16());
-        const qsizetype n = t.size();
-        qsizetype i = 0;
-        m_utf8.resize(at + n);
-        char *out = m_utf8.data() + at;
-        for (; i < n && p[i] < 0x80; ++i)
-            out[i] = char(p[i]);
-        if (i == n)
-            return {int(at), int(n)};
-        for (qsizetype j = i; j < n; ++j)
-            if (QChar::isSurrogate(p[j])) {
-                m_utf8.resize(at);
-                return {-1, 0};
-            }
-        m_utf8.resize(at);
-        m_utf8 += QStringView(t).toUtf8();
-        return {int(at), int(m_utf8.size() - at)};
-    }
-
-    sqlite3 *m_handle;
-    sqlite3_stmt *m_stmt = nullptr;
-    QByteArray m_utf8;
-    std::vector<std::pair<int, int>> m_spans;
-};
-
-sqlite3 *sqliteHandle(Database &db)
-{
-    if (db.backend() != Backend::Sqlite)
-        return nullptr;
-    const QVariant h = db.sql().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 // Runs `rowCount` rows in statements of `perStatement` rows; `statement(n)`
 // is the SQL of n rows, prepared once for the full chunks and once for the
 // last; `done` reads each executed statement's result.
@@ -268,8 +115,20 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
         result.ids.clear();
         result.changed = 0;
         if (handle) {
-            if (!(full ? *fullLite : *lastLite).run(bound, wantIds, result, error))
+            SqliteStatement &st = full ? *fullLite : *lastLite;
+            if (!st.bind(bound, error))
                 return failed(*error);
+            int rc;
+            while ((rc = sqlite3_step(st.handle())) == SQLITE_ROW)
+                if (wantIds)
+                    result.ids.push_back(sqlite3_column_int64(st.handle(), 0));
+            if (rc != SQLITE_DONE) {
+                *error = st.message(QStringLiteral("Unable to fetch row"));
+                sqlite3_reset(st.handle());
+                return failed(*error);
+            }
+            result.changed = sqlite3_changes64(handle);
+            sqlite3_reset(st.handle());
         } else {
             QSqlQuery &q = full ? *fullQt : *lastQt;
             for (int at = 0; at < int(bound.size()); ++at)
@@ -378,13 +237,6 @@ void toArrays(QVariantList &bound, size_t rows, qsizetype columns)
     bound = std::move(arrays);
 }
 
-QString refused(const QString &table, const Column &c, const QVariant &value)
-{
-    if (value.userType() == qMetaTypeId<Decimal>() && !value.value<Decimal>().isValid())
-        return QStringLiteral("number overflowed for %1.%2").arg(table, c.name);
-    return QStringLiteral("value out of range for %1.%2").arg(table, c.name);
-}
-
 // The catalogue columns of `fields`; false with the station's error.
 bool fieldColumns(Database &db, QStringView table, const QStringList &fields, TableDef *def, QList<Column> *cols)
 {
@@ -417,7 +269,7 @@ bool bindAll(const Database &db, const QString &table, const QList<Column> &cols
         bool ok = true;
         const QVariant n = normalizeValue(cols[f], values[f], &ok);
         if (!ok) {
-            *error = refused(table, cols[f], values[f]);
+            *error = refusedValue(table, cols[f].name, values[f]);
             return false;
         }
         QVariant b;
@@ -561,10 +413,6 @@ bool insertRows(Database &db, QStringView table, const QStringList &fields, cons
 bool updateRows(Database &db, QStringView table, const QStringList &fields, const std::vector<RowUpdate> &rows,
                 qint64 *changed)
 {
-    TableDef def;
-    QList<Column> cols;
-    if (!fieldColumns(db, table, fields, &def, &cols))
-        return false;
     // A row id given twice: its last values, as one statement a row would leave it.
     QHash<qint64, size_t> last;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -574,13 +422,33 @@ bool updateRows(Database &db, QStringView table, const QStringList &fields, cons
     for (size_t i = 0; i < rows.size(); ++i)
         if (last.value(rows[i].recno) == i)
             take.push_back(i);
+    return updateRows(
+        db, table, fields, take.size(),
+        [&](size_t k, RowUpdate &u) {
+            u = rows[take[k]];
+            return true;
+        },
+        changed);
+}
+
+bool updateRows(Database &db, QStringView table, const QStringList &fields, size_t rowCount,
+                const std::function<bool(size_t k, RowUpdate &row)> &row, qint64 *changed)
+{
+    TableDef def;
+    QList<Column> cols;
+    if (!fieldColumns(db, table, fields, &def, &cols))
+        return false;
     qint64 reached = 0;
+    RowUpdate u;
     const bool ok = allOrNothing(db, [&] {
         QString error;
         if (updateBoundRows(
-                db, def.name, cols, take.size(),
+                db, def.name, cols, rowCount,
                 [&](size_t r, QVariantList &bound, QString *e) {
-                    const RowUpdate &u = rows[take[r]];
+                    if (!row(r, u)) {
+                        *e = def.name + QStringLiteral(": a row could not be read");
+                        return false;
+                    }
                     bound << u.recno;
                     return bindAll(db, def.name, cols, u.values, bound, e);
                 },

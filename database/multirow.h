@@ -70,6 +70,10 @@ bool insertRows(Database &db, QStringView table, const QStringList &fields, cons
                 std::vector<qint64> *ids = nullptr);
 bool updateRows(Database &db, QStringView table, const QStringList &fields, const std::vector<RowUpdate> &rows,
                 qint64 *changed = nullptr);
+// The same for `rowCount` rows made one at a time by `row` (k from 0 up),
+// for a batch that holds no list of them; row ids must differ.
+bool updateRows(Database &db, QStringView table, const QStringList &fields, size_t rowCount,
+                const std::function<bool(size_t k, RowUpdate &row)> &row, qint64 *changed = nullptr);
 // Rows as Database::insertRow takes them, by field name; consecutive rows of
 // the same fields share statements.
 bool insertRows(Database &db, QStringView table, const std::vector<QVariantMap> &rows,

@@ -1,4 +1,5 @@
 #include "database/tablefile_transfer.h"
+#include "database/rowreader.h"
 
 #include "database/database.h"
 #include "runtime/decimal.h"
@@ -449,6 +450,43 @@ TransferResult copyToTableFile(const Cursor &source, const QString &path, const 
             writer.cancel();
             return result;
         }
+    }
+    if (!writer.finish()) {
+        result.error = writer.error();
+        return result;
+    }
+    result.rows = writer.rowCount();
+    return result;
+}
+
+TransferResult copyToTableFile(Database &db, const QString &sql, const QVariantList &params,
+                               const QList<Column> &columns, const QString &path)
+{
+    TransferResult result;
+    QList<TableFileField> fileFields;
+    for (const Column &c : columns)
+        fileFields.append({c.name, c.type, c.width, c.decimals});
+    TableFileWriter writer;
+    if (!writer.create(path, fileFields)) {
+        result.error = writer.error();
+        return result;
+    }
+    RowReader rows(db, sql, params, columns);
+    QVariantList values(columns.size());
+    while (rows.next()) {
+        for (qsizetype k = 0; k < columns.size(); ++k)
+            values[k] = rows.value(int(k));
+        if (!writer.append(values)) {
+            result.error = writer.error();
+            writer.cancel();
+            return result;
+        }
+    }
+    if (!rows.ok()) {
+        result.error = {QStringLiteral("資料無法讀取: %1").arg(rows.error()),
+                        QStringLiteral("Cannot read the rows: %1").arg(rows.error())};
+        writer.cancel();
+        return result;
     }
     if (!writer.finish()) {
         result.error = writer.error();

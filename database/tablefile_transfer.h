@@ -46,6 +46,10 @@ TransferResult appendFromCursor(Database &db, QStringView table, const Cursor &s
 // fields named in `fields` in that order (empty: every field). Replaces an
 // existing file.
 TransferResult copyToTableFile(const Cursor &source, const QString &path, const QStringList &fields = {});
+// The rows of a query, typed by `columns` (one a result column: the file's
+// fields), read and written one at a time.
+TransferResult copyToTableFile(Database &db, const QString &sql, const QVariantList &params,
+                               const QList<Column> &columns, const QString &path);
 // The same for a table, in the order of `tag` (empty: as stored).
 TransferResult copyToTableFile(Database &db, QStringView table, const QString &path,
                                const QStringList &fields = {}, QStringView tag = {});

@@ -4,7 +4,8 @@
 #include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
-#include "database/multirow.h"
+#include "database/rowreader.h"
+#include "database/rowwriter.h"
 #include "output/files/csv.h"
 #include "output/files/fixedwidth.h"
 #include "output/files/values.h"
@@ -122,7 +123,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
         }
         for (int i = 0; i < sheet.rowCount(); ++i) {
             // A first row of the field names (the sample's) is not a record.
-            if (i == 0 && sheet.cell(0, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
+            if (sheet.rows[i].number == 0 && sheet.cell(i, 0).text.trimmed().compare(names[0], Qt::CaseInsensitive) == 0)
                 continue;
             QVariantList v;
             for (int c = 0; c < names.size(); ++c) {
@@ -241,16 +242,37 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         return result;
     };
     const auto itemDef = db.tableDef(u"WKDITEM");
-    auto lines = db.query(QStringLiteral("SELECT salesno, tradedate FROM %1").arg(Database::quote(QStringLiteral("WKDITEM"))), {},
-                          itemDef ? QList<db::Column>{itemDef->fields.at(itemDef->indexOf(u"salesno")),
-                                                      itemDef->fields.at(itemDef->indexOf(u"tradedate"))}
-                                  : QList<db::Column>{});
     auto sales = db.query(QStringLiteral("SELECT salesno FROM %1").arg(Database::quote(QStringLiteral("SALES"))));
-    if (!itemDef || !lines || !sales)
+    if (!itemDef || !sales)
         return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+    // The days on file among the imported ones: the lines of the imported
+    // dates' span (every line when a date is not one).
+    QDate earliest, latest;
+    bool everyLine = false;
+    for (const QVariantMap &r : rows) {
+        const QDate d = r.value(QStringLiteral("tradedate")).toDate();
+        if (!d.isValid())
+            everyLine = true;
+        else {
+            earliest = earliest.isValid() ? std::min(earliest, d) : d;
+            latest = latest.isValid() ? std::max(latest, d) : d;
+        }
+    }
     QSet<QString> days;
-    for (const db::Cursor::Row &r : lines->rows())
-        days.insert(dayKey(r.values.value(0).toString(), r.values.value(1).toDate()));
+    {
+        QString sql = QStringLiteral("SELECT salesno, tradedate FROM %1").arg(Database::quote(QStringLiteral("WKDITEM")));
+        QVariantList params;
+        if (!everyLine && earliest.isValid()) {
+            sql += QStringLiteral(" WHERE tradedate >= ? AND tradedate <= ?");
+            params << earliest.toString(QStringLiteral("yyyyMMdd")) << latest.toString(QStringLiteral("yyyyMMdd"));
+        }
+        db::RowReader lines(db, sql, params,
+                            {itemDef->fields.at(itemDef->indexOf(u"salesno")), itemDef->fields.at(itemDef->indexOf(u"tradedate"))});
+        while (lines.next())
+            days.insert(dayKey(lines.text(0), lines.date(1)));
+        if (!lines.ok())
+            return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+    }
     QSet<QString> employees;
     for (const db::Cursor::Row &r : sales->rows())
         employees.insert(cp950::trimRight(r.values.value(0).toString()));
@@ -315,7 +337,17 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
                 salesFields << QStringLiteral("spdayt");
         }
 
-    std::vector<QVariantList> dayRows, itemRows;
+    // Each employee's slip and lines written as they are made.
+    auto columnsOf = [&](QStringView table, const QStringList &fields) {
+        QList<db::Column> cols;
+        const auto def = db.tableDef(table);
+        for (const QString &f : fields)
+            if (def && def->indexOf(f) >= 0)
+                cols << def->fields.at(def->indexOf(f));
+        return cols.size() == fields.size() ? cols : QList<db::Column>{};
+    };
+    db::RowWriter dayWriter(db, QStringLiteral("WKDAY"), columnsOf(u"WKDAY", dayFields), false);
+    db::RowWriter itemWriter(db, QStringLiteral("WKDITEM"), columnsOf(u"WKDITEM", itemFields), false);
     std::vector<db::KeyAmounts> salesChanges;
     // The summed line fields: the counters' in their order, then the notes.
     QStringList summed;
@@ -324,22 +356,23 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     for (int p = 1; p <= 15; ++p)
         summed << QStringLiteral("pnote%1").arg(p);
     int k = 0;
+    bool itemOk = itemWriter.ok(), dayOk = dayWriter.ok();
     for (const auto &[no, list] : docs) {
         const QString &number = numbers[k++];
         std::vector<Decimal> sum(size_t(summed.size()));
         for (const QVariantMap *r : list) {
-            QVariantList v;
-            v.reserve(itemFields.size());
             for (const QString &f : std::as_const(itemFields))
-                v << (f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
-            itemRows.push_back(std::move(v));
+                itemWriter.value(f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
+            itemOk = itemOk && itemWriter.endRow();
             for (qsizetype f = 0; f < summed.size(); ++f)
                 sum[size_t(f)] += Decimal::fromVariant(r->value(summed[f]));
         }
-        QVariantList d{number, no, today};
+        dayWriter.value(number);
+        dayWriter.value(no);
+        dayWriter.value(today);
         for (const Decimal &total : sum)
-            d << QVariant::fromValue(total);
-        dayRows.push_back(std::move(d));
+            dayWriter.number(total);
+        dayOk = dayOk && dayWriter.endRow();
         if (employees.contains(no)) {
             db::KeyAmounts s{no, {}};
             for (size_t c = 0; c < std::size(kCounters); ++c)
@@ -352,13 +385,15 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             salesChanges.push_back(std::move(s));
         }
         result.numbers << number;
+        if (!dayOk || !itemOk)
+            break;
     }
 
     // The lock, held to the commit as every writer of the counters holds it,
     // also means a rebuild on another station counts this import or comes
     // after it.
-    const bool dayOk = db::insertRows(db, u"WKDAY", dayFields, dayRows);
-    const bool itemOk = dayOk && db::insertRows(db, u"WKDITEM", itemFields, itemRows);
+    dayOk = dayOk && dayWriter.finish();
+    itemOk = itemOk && dayOk && itemWriter.finish();
     // The counters added to in the statements, on the stored values.
     const bool salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
     if (salesOk && db.commit()) {

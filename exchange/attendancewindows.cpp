@@ -88,7 +88,7 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     connect(loadbtn, &QPushButton::clicked, this, &AttendanceImportWindow::loadClick);
     connect(samplebtn, &QPushButton::clicked, this, &AttendanceImportWindow::sampleClick);
     connect(savebtn, &QPushButton::clicked, this, &AttendanceImportWindow::saveClick);
-    connect(quitbtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(quitbtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void AttendanceImportWindow::initWindowSet(const OpenArgs &args)
@@ -190,7 +190,7 @@ void AttendanceImportWindow::saveClick()
     const AttendanceImportResult r = saveAttendance(*db, rows(), today(), getmark(366, 1).toUpper());
     msgbox(r.message);
     if (r.message != u"S 沒有資料可匯入")
-        close();
+        release();
 }
 
 AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(QStringLiteral("wkdtran"), parent)
@@ -273,7 +273,7 @@ AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(Q
         return true;
     };
     connect(okbtn, &QPushButton::clicked, this, &AttendanceTransferWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void AttendanceTransferWindow::initWindowSet(const OpenArgs &args)

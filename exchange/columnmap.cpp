@@ -203,13 +203,14 @@ MapImportResult importByMap(db::Database &db, const MapImport &x)
         }
         for (int r = 0; r < sheet.rowCount(); ++r) {
             // A first row naming the map's fields is a heading, not an employee.
-            if (r == 0 && sheet.cell(0, 0).text.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
+            if (sheet.rows[r].number == 0
+                && sheet.cell(r, 0).text.trimmed().compare(QLatin1String("salesno"), Qt::CaseInsensitive) == 0)
                 continue;
             QVariantList v;
             for (int c = 0; c < columns.size(); ++c)
                 v << sheet.cell(r, c).value();
             records << v;
-            lines << r + 1;
+            lines << sheet.rows[r].number + 1;
         }
     }
 

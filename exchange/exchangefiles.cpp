@@ -67,9 +67,10 @@ const QStringList &employeeTables()
     return t;
 }
 
-bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResult &result)
+namespace {
+
+bool counted(const db::TransferResult &w, const QString &path, ExchangeResult &result)
 {
-    const db::TransferResult w = db::copyToTableFile(rows, path);
     if (!w.ok()) {
         result.message = QStringLiteral("W") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + w.error.text();
         return false;
@@ -77,6 +78,19 @@ bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResu
     result.files << path;
     result.rows += w.rows;
     return true;
+}
+
+} // namespace
+
+bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResult &result)
+{
+    return counted(db::copyToTableFile(rows, path), path, result);
+}
+
+bool writeExchangeFile(db::Database &db, const QString &sql, const QVariantList &params,
+                       const QList<db::Column> &columns, const QString &path, ExchangeResult &result)
+{
+    return counted(db::copyToTableFile(db, sql, params, columns, path), path, result);
 }
 
 ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode)

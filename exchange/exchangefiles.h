@@ -42,6 +42,9 @@ struct ExchangeResult {
 // Writes one exchange file of the rows, replacing a file of that name; counts it
 // in the result, or puts the failure in its message and returns false.
 bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResult &result);
+// The same for the rows of a query (typed by `columns`), read as they are written.
+bool writeExchangeFile(db::Database &db, const QString &sql, const QVariantList &params,
+                       const QList<db::Column> &columns, const QString &path, ExchangeResult &result);
 
 // The five files B1..B5 into the folder, replacing files of the same names.
 // A folder text without a separator at its end is a folder too.

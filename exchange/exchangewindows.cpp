@@ -39,7 +39,7 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLi
     place(closebtn, 16, 56, 10, 2.5);
     dates->xendno->installEventFilter(this);
     connect(okbtn, &QPushButton::clicked, this, &EmployeeExportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void EmployeeExportWindow::initWindowSet(const OpenArgs &args)
@@ -118,7 +118,7 @@ EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLi
         file->setValue(QDir::toNativeSeparators(chosen));
     });
     connect(okbtn, &QPushButton::clicked, this, &EmployeeImportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void EmployeeImportWindow::initWindowSet(const OpenArgs &args)

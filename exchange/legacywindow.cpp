@@ -46,7 +46,7 @@ LegacyWindow::LegacyWindow(QWidget *parent) : StdForms(QStringLiteral("tranemp")
     place(okbtn, 6.2, 20, 10, 2.5);
     place(closebtn, 6.2, 36, 10, 2.5);
     connect(okbtn, &QPushButton::clicked, this, &LegacyWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void LegacyWindow::okClick()

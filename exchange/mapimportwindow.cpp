@@ -84,7 +84,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
         file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString()));
     });
     connect(importbtn, &QPushButton::clicked, this, &MapImportWindow::importClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 QTableWidgetItem *MapImportWindow::cell(int n, int column) const

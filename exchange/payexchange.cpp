@@ -2,6 +2,8 @@
 
 #include "database/catalogue.h"
 #include "database/multirow.h"
+#include "database/rowreader.h"
+#include "database/rowwriter.h"
 #include "database/tabledef.h"
 #include "database/tablefile.h"
 #include "database/tablefile_transfer.h"
@@ -104,12 +106,7 @@ ExchangeResult exportPay(Database &db, const PayExport &x, datetext::Mode mode)
             : QStringLiteral("SELECT %1 FROM %2 i WHERE i.tradeno IN (SELECT p.tradeno FROM %3 p WHERE %4) ORDER BY i.%5")
                   .arg(fieldList(*def, QStringLiteral("i")), Database::quote(table), Database::quote(QStringLiteral("PAY")),
                        condition, Database::quote(QStringLiteral("_recno")));
-        std::optional<db::Cursor> rows = db.query(sql, params, columnsOf(*def));
-        if (!rows) {
-            result.message = QStringLiteral("W") + db.lastError();
-            return result;
-        }
-        if (!writeExchangeFile(*rows, QDir(folder).filePath(names[k]), result))
+        if (!writeExchangeFile(db, sql, params, columnsOf(*def), QDir(folder).filePath(names[k]), result))
             return result;
     }
     result.ok = true;
@@ -158,16 +155,17 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         result.message = QStringLiteral("W") + table;
         return result;
     }
-    db::TableFileContents file;
-    db::TableFileError readError;
-    if (!db::readTableFile(QDir::fromNativeSeparators(path.trimmed()), &file, &readError)) {
-        result.message = QStringLiteral("W") + readError.text();
+    // The file is read as it is used, never held whole: once for its keys,
+    // then for the rows written.
+    db::TableFileReader file;
+    if (!file.open(QDir::fromNativeSeparators(path.trimmed()))) {
+        result.message = QStringLiteral("W") + file.error().text();
         return result;
     }
     // Every column of the file is one of the table's, the key among them:
     // an employee exchange file of the same name is refused here.
     QStringList fields;             // table field of each file column
-    for (const db::TableFileField &f : std::as_const(file.fields)) {
+    for (const db::TableFileField &f : file.fields()) {
         QString name;
         for (const auto &d : def->fields)
             if (db::tableFileNameMatches(f.name, d.name))
@@ -201,27 +199,55 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         const QString sql = isLines(table)
             ? QStringLiteral("SELECT %1 AS rid, tradeno, salesno, sitemno, remark FROM %2")
             : QStringLiteral("SELECT %1 AS rid, tradeno, salesno, '' AS sitemno, '' AS remark FROM %2");
-        auto c = db.query(sql.arg(Database::quote(QStringLiteral("_recno")), Database::quote(table)));
-        if (!c) {
+        db::Column rid;
+        rid.name = QStringLiteral("rid");
+        rid.type = db::FieldType::Numeric;
+        rid.width = 20;
+        db::Column text;
+        text.type = db::FieldType::Memo;
+        QList<db::Column> cols{rid};
+        for (const char *n : {"tradeno", "salesno", "sitemno", "remark"}) {
+            text.name = QString::fromLatin1(n);
+            cols << text;
+        }
+        db::RowReader c(db, sql.arg(Database::quote(QStringLiteral("_recno")), Database::quote(table)), {}, cols);
+        while (c.next())
+            local.insert(keyOf(table, c.text(1), c.text(3), c.text(4)),
+                         {c.number(0).toLongLong(), cp950::trimRight(c.text(2))});
+        if (!c.ok()) {
             result.message = QStringLiteral("S存檔不成功,請重存!");
             return result;
         }
-        for (c->first(); !c->eof(); c->skip())
-            local.insert(keyOf(table, c->text(u"tradeno"), c->text(u"sitemno"), c->text(u"remark")),
-                         {c->value(u"rid").toLongLong(), cp950::trimRight(c->text(u"salesno"))});
     }
 
-    QString answer = QStringLiteral("1");
-    bool any = false;
-    for (const db::TableFileRow &r : std::as_const(file.rows)) {
-        if (r.deleted)
-            continue;
-        any = true;
-        if (local.contains(fileKey(r))) {
-            result.asked = true;
-            answer = askDuplicate ? askDuplicate().trimmed() : QStringLiteral("3");
-            break;
+    // The file's keys: a key here asks the question; of the rows of one key
+    // the last one's values count (of a key here, the last of the same employee).
+    QHash<QString, qint64> lastOf;
+    bool any = false, duplicate = false;
+    {
+        db::TableFileRow r;
+        for (qint64 i = 0; file.next(&r); ++i) {
+            if (r.deleted)
+                continue;
+            any = true;
+            const QString key = fileKey(r);
+            const auto here = local.constFind(key);
+            if (here != local.cend()) {
+                duplicate = true;
+                if (here->salesno != cp950::trimRight(cell(r, cSalesno)))
+                    continue;
+            }
+            lastOf.insert(key, i);
         }
+        if (!file.error().isEmpty()) {
+            result.message = QStringLiteral("W") + file.error().text();
+            return result;
+        }
+    }
+    QString answer = QStringLiteral("1");
+    if (duplicate) {
+        result.asked = true;
+        answer = askDuplicate ? askDuplicate().trimmed() : QStringLiteral("3");
     }
     if (!any || answer == u"3" || (answer != u"1" && answer != u"2"))
         return result;
@@ -254,51 +280,80 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         return v;
     };
 
-    std::vector<QVariantList> adds;
-    QHash<QString, size_t> addedAt;          // key -> index in adds (a later row of the same key wins)
-    std::vector<db::RowUpdate> updates;
-    QHash<qint64, size_t> updatedAt;
-    QStringList loaded;                       // the record numbers loaded
-    for (const db::TableFileRow &r : std::as_const(file.rows)) {
-        if (r.deleted)
-            continue;
-        const QString key = fileKey(r);
-        const auto here = local.constFind(key);
-        if (here != local.constEnd()) {
-            if (answer == u"2")
+    // What each row of the file does: rows added in the order their keys
+    // first come, rows replaced by row id (a key's last row gives the values).
+    std::vector<qint64> adds;                        // the file row of each added key
+    QSet<QString> addedKeys;
+    std::vector<std::pair<qint64, qint64>> updates;  // row id, file row
+    QSet<qint64> updated;
+    QStringList loaded;                               // the record numbers loaded
+    {
+        db::TableFileRow r;
+        for (qint64 i = 0; i < file.rowCount() && file.read(i, &r); ++i) {
+            if (r.deleted)
                 continue;
-            if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
-                if (!result.refused.contains(key.section(u'\x1f', 0, 0)))
-                    result.refused << key.section(u'\x1f', 0, 0);
-                continue;
+            const QString key = fileKey(r);
+            const auto here = local.constFind(key);
+            if (here != local.constEnd()) {
+                if (answer == u"2")
+                    continue;
+                if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
+                    if (!result.refused.contains(key.section(u'\x1f', 0, 0)))
+                        result.refused << key.section(u'\x1f', 0, 0);
+                    continue;
+                }
+                if (!updated.contains(here->recno)) {
+                    updated.insert(here->recno);
+                    updates.push_back({here->recno, lastOf.value(key)});
+                }
+            } else if (!addedKeys.contains(key)) {
+                addedKeys.insert(key);
+                adds.push_back(lastOf.value(key));
             }
-            QVariantList values;
-            for (const int c : setFrom)
-                values << valueOf(r, c);
-            if (const auto u = updatedAt.constFind(here->recno); u != updatedAt.constEnd()) {
-                updates[*u].values = values;
-            } else {
-                updatedAt.insert(here->recno, updates.size());
-                updates.push_back({here->recno, values});
-            }
-        } else {
-            QVariantList values;
-            for (const int c : addFrom)
-                values << valueOf(r, c);
-            if (const auto a = addedAt.constFind(key); a != addedAt.constEnd()) {
-                adds[*a] = values;
-            } else {
-                addedAt.insert(key, adds.size());
-                adds.push_back(values);
-            }
+            if (!isLines(table))
+                loaded << cell(r, cTradeno).trimmed();
         }
-        if (!isLines(table))
-            loaded << cell(r, cTradeno).trimmed();
+        if (!file.error().isEmpty()) {
+            result.message = QStringLiteral("W") + file.error().text();
+            return result;
+        }
     }
+    auto writeAdds = [&] {
+        QList<db::Column> cols;
+        for (const QString &f : addFields)
+            cols << def->fields.at(def->indexOf(f));
+        db::RowWriter w(db, def->name, cols, false);
+        db::TableFileRow r;
+        for (const qint64 at : adds) {
+            if (!file.read(at, &r))
+                return false;
+            for (const int c : addFrom)
+                w.value(valueOf(r, c));
+            if (!w.endRow())
+                break;
+        }
+        if (!w.finish()) {
+            db.setError(w.error());
+            return false;
+        }
+        return true;
+    };
+    auto writeUpdates = [&] {
+        db::TableFileRow r;
+        return db::updateRows(db, def->name, setFields, updates.size(), [&](size_t k, db::RowUpdate &u) {
+            if (!file.read(updates[k].second, &r))
+                return false;
+            u.recno = updates[k].first;
+            u.values.clear();
+            for (const int c : setFrom)
+                u.values << valueOf(r, c);
+            return true;
+        });
+    };
 
     bool ok = db.transaction();
-    ok = ok && (adds.empty() || db::insertRows(db, def->name, addFields, adds));
-    ok = ok && (updates.empty() || db::updateRows(db, def->name, setFields, updates));
+    ok = ok && (adds.empty() || writeAdds());
+    ok = ok && (updates.empty() || writeUpdates());
     // The pay record counter past the highest number loaded of its form.
     if (ok && !loaded.isEmpty()) {
         static const QRegularExpression form(QStringLiteral("^([A-Za-z])(\\d{5})$"));

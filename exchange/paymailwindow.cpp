@@ -93,7 +93,7 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     makeSender = [] { return std::make_unique<SmtpMailSender>(readMailSettings(run().installation()).account); };
     connect(Scmdbtn3, &QPushButton::clicked, this, &PayMailWindow::queryClick);
     connect(Scmdbtn6, &QPushButton::clicked, this, &PayMailWindow::mailClick);
-    connect(Scmdbtn7, &QPushButton::clicked, this, &QWidget::close);
+    connect(Scmdbtn7, &QPushButton::clicked, this, &ui::StdForms::release);
     connect(allbtn, &QPushButton::clicked, this, &PayMailWindow::tickAll);
     connect(failedbtn, &QPushButton::clicked, this, &PayMailWindow::tickFailed);
     scriptbtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);

@@ -47,7 +47,7 @@ PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("pay
     dates->xendno->installEventFilter(this);
     months->xendno->installEventFilter(this);
     connect(okbtn, &QPushButton::clicked, this, &PayExportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void PayExportWindow::initWindowSet(const OpenArgs &args)
@@ -162,7 +162,7 @@ PayImportWindow::PayImportWindow(QWidget *parent) : StdForms(QStringLiteral("pay
         file->setValue(QDir::toNativeSeparators(chosen));
     });
     connect(okbtn, &QPushButton::clicked, this, &PayImportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void PayImportWindow::initWindowSet(const OpenArgs &args)

@@ -67,7 +67,7 @@ TransferWindow::TransferWindow(QWidget *parent) : StdForms(QStringLiteral("saltr
     place(closebtn, 15, 56, 10, 2.5);
     openPreview = [this] { ui::WindowRegistry::instance().openModal(QStringLiteral("saltranf"), {lcPayexno}, this); };
     connect(okbtn, &QPushButton::clicked, this, &TransferWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const bool d = within(now, dates) && !within(old, dates);
         const bool n = within(now, numbers) && !within(old, numbers);
@@ -186,7 +186,7 @@ TransferPreviewWindow::TransferPreviewWindow(TransferWindow *selection, QWidget 
     }
     connect(sendbtn, &QPushButton::clicked, this, &TransferPreviewWindow::sendClick);
     connect(printbtn, &QPushButton::clicked, this, &TransferPreviewWindow::printClick);
-    connect(quitbtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(quitbtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void TransferPreviewWindow::sendClick()
@@ -201,7 +201,7 @@ void TransferPreviewWindow::sendClick()
         msgbox(QStringLiteral("W") + notes.join(u'\n'));
     msgbox(r.message);
     m_selection->work.reset();
-    close();
+    release();
 }
 
 void TransferPreviewWindow::printClick()

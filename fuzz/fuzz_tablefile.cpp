@@ -4,25 +4,13 @@
 // Input: a 2-byte little-endian length n, n bytes of the table file, then the
 // memo file (none when empty).
 #include "database/tablefile.h"
+#include "fuzzsupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace qevra::db;
-
-namespace {
-
-bool put(const QString &path, const char *data, qsizetype size)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data, size) == size;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -33,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *table = reinterpret_cast<const char *>(data + 2);
     const QString path = dir->filePath(QStringLiteral("t.dbf"));
     QFile::remove(memoFilePath(path));
-    if (!put(path, table, qsizetype(n)))
+    if (!qevra::fuzz::writeInput(path, table, qsizetype(n)))
         return 0;
-    if (size - 2 > n && !put(memoFilePath(path), table + n, qsizetype(size - 2 - n)))
+    if (size - 2 > n && !qevra::fuzz::writeInput(memoFilePath(path), table + n, qsizetype(size - 2 - n)))
         return 0;
     TableFileReader reader;
     if (!reader.open(path)) {

@@ -1,7 +1,9 @@
 #include "insurance/declaration.h"
+#include "runtime/fileerror.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "database/docno.h"
 #include "database/locks.h"
 #include "insurance/columns.h"
@@ -253,46 +255,52 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         column(u"pubno"_s, T::Character, 30),     column(u"known"_s, T::Character, 10),
         column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80),
         column(u"rowkey"_s, T::Integer, 10)};
-    // Read under the lock: numbers another build stored are seen.
-    const auto rows = db.query(
-        QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
-                       " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
-                       " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
-                       " LEFT JOIN %3 s ON s.salesno = i.salesno"
-                       " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
-                       " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
-            .arg(q1, q2, q3),
-        {idno, begin, end}, cols);
-    if (!rows) {
-        res.message = dbReason(db);
-        return res;
+    // Read under the lock: numbers another build stored are seen. Each row
+    // becomes a line as it is read.
+    std::map<QString, std::vector<Line>> byType;
+    qint64 read = 0;
+    {
+        db::RowReader r(
+            db,
+            QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
+                           " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
+                           " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
+                           " LEFT JOIN %3 s ON s.salesno = i.salesno"
+                           " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
+                           " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
+                .arg(q1, q2, q3),
+            {idno, begin, end}, cols);
+        while (r.next()) {
+            ++read;
+            Line l;
+            l.tradeno = r.text(0).trimmed();
+            l.salesno = r.text(1).trimmed();
+            l.type = r.text(2).trimmed();
+            l.pkno = r.value(3).toInt();
+            l.paydate = r.date(4);
+            l.amount = r.number(5);
+            l.addhifee = r.number(6);
+            l.insuamo = r.number(7);
+            l.totbonus = r.number(8);
+            l.trustmk = r.value(9).toInt();
+            l.diftax = r.number(10);
+            l.ydiftax = r.number(11);
+            l.basday = r.text(12);
+            l.divnote = r.text(13);
+            l.pubno = r.text(14).trimmed().remove(u' ');
+            l.employeeFound = !r.text(15).trimmed().isEmpty();
+            l.earnerid = r.text(16).trimmed();
+            l.name = r.text(17);
+            l.recno = r.value(18).toLongLong();
+            if (types().contains(l.type))
+                byType[l.type].push_back(std::move(l));
+        }
+        if (!r.ok()) {
+            res.message = dbReason(db);
+            return res;
+        }
     }
-    std::map<QString, QList<Line>> byType;
-    for (const db::Cursor::Row &r : rows->rows()) {
-        Line l;
-        l.tradeno = r.values.value(0).toString().trimmed();
-        l.salesno = r.values.value(1).toString().trimmed();
-        l.type = r.values.value(2).toString().trimmed();
-        l.pkno = r.values.value(3).toInt();
-        l.paydate = r.values.value(4).toDate();
-        l.amount = Decimal::fromVariant(r.values.value(5));
-        l.addhifee = Decimal::fromVariant(r.values.value(6));
-        l.insuamo = Decimal::fromVariant(r.values.value(7));
-        l.totbonus = Decimal::fromVariant(r.values.value(8));
-        l.trustmk = r.values.value(9).toInt();
-        l.diftax = Decimal::fromVariant(r.values.value(10));
-        l.ydiftax = Decimal::fromVariant(r.values.value(11));
-        l.basday = r.values.value(12).toString();
-        l.divnote = r.values.value(13).toString();
-        l.pubno = r.values.value(14).toString().trimmed().remove(u' ');
-        l.employeeFound = !r.values.value(15).toString().trimmed().isEmpty();
-        l.earnerid = r.values.value(16).toString().trimmed();
-        l.name = r.values.value(17).toString();
-        l.recno = r.values.value(18).toLongLong();
-        if (types().contains(l.type))
-            byType[l.type].append(l);
-    }
-    if (rows->rowCount() == 0) {
+    if (read == 0) {
         res.message = fail(u"S 員工代扣明細無資料"_s, u"S The settlements hold no withholding lines"_s);
         return res;
     }
@@ -309,12 +317,32 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                          {u"unit"_s, settings.unitCode.trimmed().left(9)}};
     static const QRegularExpression idShape(u"^[A-Za-z0-9]{10}$"_s);
 
-    // Records of every type, the numbers still blank as placeholders; every
-    // line is checked before anything is drawn.
+    // The record of a line, made when it is laid out (the number still blank
+    // before it is drawn).
+    auto recordOf = [](const QString &t, int seq, const Line &l) {
+        FixedRecord rec;
+        rec.key = l.tradeno + u'/' + l.salesno + u'/' + QString::number(l.pkno);
+        rec.values = {{u"type"_s, t},
+                      {u"seq"_s, seq},
+                      {u"paydate"_s, l.paydate},
+                      {u"earnerid"_s, l.earnerid},
+                      {u"pubno"_s, l.pubno},
+                      {u"amount"_s, QVariant::fromValue(l.amount)},
+                      {u"addhifee"_s, QVariant::fromValue(l.addhifee)},
+                      {u"insuamo"_s, QVariant::fromValue(l.insuamo)},
+                      {u"totbonus"_s, QVariant::fromValue(l.totbonus)},
+                      {u"diftax"_s, QVariant::fromValue(l.diftax)},
+                      {u"ydiftax"_s, QVariant::fromValue(l.ydiftax)},
+                      {u"basday"_s, l.basday},
+                      {u"divkind"_s, divKind(l.divnote)},
+                      {u"trust"_s, l.trustmk == 1 ? u"T"_s : u" "_s},
+                      {u"name"_s, l.name}};
+        return rec;
+    };
+    // Every line is checked before anything is drawn.
     struct Built {
         QString type;
-        QList<FixedRecord> records;
-        QList<Line *> lines;
+        std::vector<Line> *lines;
     };
     QList<Built> built;
     int lineNo = 0;
@@ -322,11 +350,8 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         auto it = byType.find(t);
         if (it == byType.end())
             continue;
-        Built b;
-        b.type = t;
         msgbox(u"C類別%1轉檔中......請稍後"_s.arg(t), u"CType %1 being written......please wait"_s.arg(t));
-        int seq = 0;
-        for (Line &l : it->second) {
+        for (const Line &l : it->second) {
             ++lineNo;
             const QString key = l.tradeno + u'/' + l.salesno + u'/' + QString::number(l.pkno);
             if (!l.employeeFound)
@@ -335,49 +360,31 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             else if (!idShape.match(l.earnerid).hasMatch())
                 res.problems.add(lineNo, u"idno"_s, l.earnerid,
                                  {u"身分證號須為十位英數字"_s, u"the ID number must be ten letters and digits"_s}, key);
-            FixedRecord rec;
-            rec.key = key;
-            rec.values = {{u"type"_s, t},
-                          {u"seq"_s, ++seq},
-                          {u"paydate"_s, l.paydate},
-                          {u"earnerid"_s, l.earnerid},
-                          {u"pubno"_s, l.pubno},
-                          {u"amount"_s, QVariant::fromValue(l.amount)},
-                          {u"addhifee"_s, QVariant::fromValue(l.addhifee)},
-                          {u"insuamo"_s, QVariant::fromValue(l.insuamo)},
-                          {u"totbonus"_s, QVariant::fromValue(l.totbonus)},
-                          {u"diftax"_s, QVariant::fromValue(l.diftax)},
-                          {u"ydiftax"_s, QVariant::fromValue(l.ydiftax)},
-                          {u"basday"_s, l.basday},
-                          {u"divkind"_s, divKind(l.divnote)},
-                          {u"trust"_s, l.trustmk == 1 ? u"T"_s : u" "_s},
-                          {u"name"_s, l.name}};
-            b.records.append(rec);
-            b.lines.append(&l);
         }
-        built.append(std::move(b));
+        built.append({t, &it->second});
     }
     // A dry build finds every refused field (a number drawn is at most 30 characters).
+    int before = 0;   // the line number across types
     for (const Built &b : built) {
         const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
         Values c = context;
         c.insert(u"type"_s, b.type);
         QByteArray bytes;
         WriteResult wr;
-        buildFixedWidth(file, c, b.records, &bytes, &wr);
+        {
+            FixedWidthBuilder dry(file, c, &wr);
+            int seq = 0;
+            for (const Line &l : *b.lines)
+                dry.add(recordOf(b.type, ++seq, l));
+            dry.finish(&bytes);
+        }
         for (const Problem &p : wr.problems) {
             Problem q = p;
-            if (q.row > 0) {
-                int before = 0;   // the line number across types
-                for (const Built &o : built) {
-                    if (&o == &b)
-                        break;
-                    before += int(o.records.size());
-                }
+            if (q.row > 0)
                 q.row += before;
-            }
             res.problems.add(q);
         }
+        before += int(b.lines->size());
     }
     if (!res.problems.isEmpty()) {
         QList<Problem> all = res.problems.list();
@@ -392,8 +399,8 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
     // Numbers for the lines still without one, in file order.
     int need = 0;
     for (const Built &b : built)
-        for (const Line *l : b.lines)
-            need += l->pubno.isEmpty() ? 1 : 0;
+        for (const Line &l : *b.lines)
+            need += l.pubno.isEmpty() ? 1 : 0;
     const QString mode = settings.mode.trimmed();
     QStringList numbers;
     if (!db.transaction()) {
@@ -445,25 +452,26 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
     int next = 0;
     QByteArray bytes;
     for (Built &b : built) {
-        for (int i = 0; i < b.lines.size(); ++i) {
-            Line *l = b.lines[i];
-            if (!l->pubno.isEmpty())
-                continue;
-            const QString number = next < numbers.size() ? numbers.at(next++) : QString();
-            l->pubno = number;
-            b.records[i].values.insert(u"pubno"_s, number);
-            if (!number.isEmpty())
-                res.drawn << number;
-            pending.append({l->recno, number});
-            if (pending.size() >= kBatch && !flush())
-                return rollback(dbReason(db));
-        }
         const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
         Values c = context;
         c.insert(u"type"_s, b.type);
-        QByteArray part;
         WriteResult wr;
-        if (!buildFixedWidth(file, c, b.records, &part, &wr)) {
+        FixedWidthBuilder builder(file, c, &wr);
+        int seq = 0;
+        for (Line &l : *b.lines) {
+            if (l.pubno.isEmpty()) {
+                const QString number = next < numbers.size() ? numbers.at(next++) : QString();
+                l.pubno = number;
+                if (!number.isEmpty())
+                    res.drawn << number;
+                pending.append({l.recno, number});
+                if (pending.size() >= kBatch && !flush())
+                    return rollback(dbReason(db));
+            }
+            builder.add(recordOf(b.type, ++seq, l));
+        }
+        QByteArray part;
+        if (!builder.finish(&part)) {
             res.problems = wr.problems;
             return rollback(fail(u"S資料有誤,媒體檔未產生"_s, u"SThe data has faults; no media file was made"_s));
         }
@@ -476,10 +484,10 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
 
     QSaveFile out(request.path);
     const auto cannotWrite = [&] {
-        return fail(u"S 媒體檔無法寫入: "_s + QDir::toNativeSeparators(request.path) + u" ("_s + out.errorString()
-                        + u')',
+        const FileFailure why = fileFailure(out, true);
+        return fail(u"S 媒體檔無法寫入: "_s + QDir::toNativeSeparators(request.path) + u" ("_s + why.chinese + u')',
                     u"S The media file cannot be written: "_s + QDir::toNativeSeparators(request.path) + u" ("_s
-                        + out.errorString() + u')');
+                        + why.english + u')');
     };
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         out.cancelWriting();

@@ -12,6 +12,7 @@
 #include "insurance/selectwindow.h"
 #include "ui/windowregistry.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <algorithm>
 #include <QLineEdit>
@@ -435,27 +436,25 @@ void registerMonthlyPrints()
             auto *w = new ui::CustomisationWindow(name, print);
             w->setWindowTitle(caption);
             w->chooseLayout = layout;
-            if (name == QLatin1String("scr_pinsudoc")) {
+            // The window's own choice stands below the adjust options.
+            auto addChoice = [w](QWidget *choice) {
+                if (auto *lay = qobject_cast<QBoxLayout *>(w->layout()))
+                    lay->insertWidget(lay->indexOf(w->options) + 1, choice);
+            };
+            if (name == QLatin1String("scr_pinsudoc") || name == QLatin1String("scr_psalretdi")) {
                 auto *choice = new ui::OpKey(w);
                 choice->setObjectName(QStringLiteral("layoutchoice"));
-                for (const QString &o : {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})
-                    choice->addOption(o);
+                choice->setCaptions(name == QLatin1String("scr_pinsudoc")
+                                        ? QStringList{QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")}
+                                        : QStringList{QStringLiteral("無小計"), QStringLiteral("有小計")});
                 choice->setValue(1);
-                choice->move(w->cellX(2), w->cellY(1));
-            }
-            if (name == QLatin1String("scr_psalretdi")) {
-                auto *choice = new ui::OpKey(w);
-                choice->setObjectName(QStringLiteral("layoutchoice"));
-                for (const QString &o : {QStringLiteral("無小計"), QStringLiteral("有小計")})
-                    choice->addOption(o);
-                choice->setValue(1);
-                choice->move(w->cellX(2), w->cellY(1));
+                addChoice(choice);
             }
             if (name == QLatin1String("scr_phealthm") || name == QLatin1String("scr_pinsubas")) {
                 auto *box = new ui::ChkBox(w);
                 box->setObjectName(QStringLiteral("labourbox"));
                 box->setText(name == QLatin1String("scr_pinsubas") ? QStringLiteral("依部門小計") : QStringLiteral("加入勞保"));
-                box->move(w->cellX(2), w->cellY(1));
+                addChoice(box);
             }
             return w;
         });

@@ -76,7 +76,7 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
     auto button = [this](const QString &caption, const char *name, double top, double left) {
         auto *b = new ui::SCmdBtn(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        place(b, top, left, 16, 1.8);
+        place(b, top, left, 16, 1.7);
         return b;
     };
     loadbtn = button(QStringLiteral("帶入資料"), "loadbtn", 0.5, 70);

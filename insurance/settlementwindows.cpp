@@ -790,7 +790,7 @@ public:
             if (numeric)
                 e->setAlignment(Qt::AlignRight);
             e->setReadOnly(!(mode == 1 || mode == 3));
-            connect(e, &QLineEdit::editingFinished, this, [this, e, field, numeric] {
+            connect(e, &QLineEdit::editingFinished, this, [this, e, field = field, numeric] {
                 if (!m_row || m_row->eof() || e->isReadOnly())
                     return;
                 if (numeric)

@@ -1,4 +1,5 @@
 #include "output/docformat.h"
+#include "runtime/fileerror.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -77,7 +78,7 @@ bool saveDocument(const DisplayList &list, const QString &file, int first, int l
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         return false;
     }
     QDataStream out(&f);
@@ -99,7 +100,7 @@ bool saveDocument(const DisplayList &list, const QString &file, int first, int l
     }
     if (out.status() != QDataStream::Ok || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         return false;
     }
     return true;
@@ -114,7 +115,7 @@ bool loadDocument(const QString &file, DisplayList *list, QString *error)
     };
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(f.errorString());
+        return fail(fileFailure(f, false).text());
     QDataStream in(&f);
     in.setVersion(kStreamVersion);
     quint32 magic = 0;

@@ -1,4 +1,5 @@
 #include "output/export.h"
+#include "runtime/fileerror.h"
 
 #include "output/docformat.h"
 #include "output/pagerange.h"
@@ -44,7 +45,7 @@ bool saveBytes(const QString &file, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return fail(error, f.errorString());
+        return fail(error, QStringLiteral("%1: %2").arg(file, fileFailure(f, true).text()));
     return true;
 }
 
@@ -157,7 +158,7 @@ bool writeBeside(const QString &file, const WritePart &write, QString *error)
     QString why;
     if (!write(part, &why)) {
         QFile::remove(part);
-        return fail(error, why.isEmpty() ? QStringLiteral("cannot write %1").arg(file) : why);
+        return fail(error, why.isEmpty() ? file + QStringLiteral(": ") + pathFailure(file, true).text() : why);
     }
     // One step that replaces the target, so a failure keeps the old file.
     std::error_code ec;
@@ -165,7 +166,7 @@ bool writeBeside(const QString &file, const WritePart &write, QString *error)
     std::filesystem::rename(path(part), path(file), ec);
     if (ec) {
         QFile::remove(part);
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
+        return fail(error, file + QStringLiteral(": ") + pathFailure(file, true).text());
     }
     return true;
 }
@@ -441,7 +442,8 @@ bool writeReportOdt(const DisplayList &list, const QString &file, int first, int
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
     if (!writer.write(&doc))
-        return fail(error, QStringLiteral("cannot write %1").arg(file));
+        return fail(error, file + (englishMode() ? QStringLiteral(": the document could not be made")
+                                                 : QStringLiteral(": 文件無法產生")));
     return saveBytes(file, buffer.data(), error);
 }
 
@@ -555,7 +557,7 @@ int writeReportJpegs(const DisplayList &list, const QString &mainName, int first
         QImageWriter w(&b, "jpeg");
         w.setQuality(80);
         if (!w.write(image)) {
-            fail(error, w.errorString());
+            fail(error, englishMode() ? QStringLiteral("the JPG picture could not be made") : QStringLiteral("JPG 圖檔無法產生"));
             return -1;
         }
         if (!saveBytes(mainName + QString::number(p) + QStringLiteral(".JPG"), bytes, error))

@@ -1,4 +1,5 @@
 #include "output/layout.h"
+#include "runtime/fileerror.h"
 
 #include "output/families/families.h"
 
@@ -175,9 +176,11 @@ struct Reader {
         p->copies = qMax(1, o.value(u"copies").toInt(1));
         p->columns = qMax(1, o.value(u"columns").toInt(1));
         p->columnSpacing = o.value(u"column_spacing").toDouble();
-        if (p->pageWidth() - p->marginLeft - p->marginRight <= 0
-            || p->pageHeight() - p->marginTop - p->marginBottom <= 0)
+        const double printable = p->pageWidth() - p->marginLeft - p->marginRight;
+        if (!(printable > 0) || !(p->pageHeight() - p->marginTop - p->marginBottom > 0))
             return fail(QStringLiteral("page: margins leave no printable area"));
+        if (p->columns > 1 && !(printable - p->columnSpacing * (p->columns - 1) > 0))
+            return fail(QStringLiteral("page: %1 columns do not fit on the page").arg(p->columns));
         return true;
     }
 };
@@ -317,7 +320,7 @@ std::optional<Layout> loadLayout(const QString &name, const QStringList &searchP
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(file, f.errorString());
+            *error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
         return std::nullopt;
     }
     QString why;

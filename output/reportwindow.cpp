@@ -13,6 +13,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -170,6 +171,8 @@ private:
 
 void ReportWindow::addInputs(const QList<ReportInput> &inputs)
 {
+    const QString date = qevra::run().dateText(QDate(2088, 8, 28));
+    const QString month = datetext::monthKey(QDate(2088, 8, 28), qevra::run().dateMode());
     for (const ReportInput &in : inputs) {
         const int row = m_grid->rowCount();
         Entry e{in, nullptr};
@@ -236,6 +239,14 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
             e.widget = w;
             break;
         }
+        }
+        // Dates and months show whole (key boxes know theirs from their table).
+        if (in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::MonthRange) {
+            auto *w = static_cast<ui::PChoiceX *>(e.widget);
+            for (QLineEdit *box : {static_cast<QLineEdit *>(w->xbeginno), static_cast<QLineEdit *>(w->xendno)})
+                ui::setWidestTexts(box, {in.kind == ReportInput::Kind::DateRange ? date : month});
+        } else if (in.kind == ReportInput::Kind::Date || in.kind == ReportInput::Kind::Month) {
+            ui::setWidestTexts(static_cast<QLineEdit *>(e.widget), {in.kind == ReportInput::Kind::Date ? date : month});
         }
         e.widget->setObjectName(in.name);
         if (label)

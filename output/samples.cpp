@@ -1,4 +1,5 @@
 #include "output/samples.h"
+#include "runtime/fileerror.h"
 
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -32,7 +33,7 @@ bool installSampleLayout(const QString &rptFolder, QString *error)
     QFile f(QDir(rptFolder).filePath(QStringLiteral("qsample.json")));
     if (!f.open(QIODevice::WriteOnly) || f.write(sampleLayoutJson()) < 0) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         return false;
     }
     return true;

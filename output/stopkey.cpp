@@ -43,10 +43,13 @@ void StopKey::armForReport()
         arm();
 }
 
+quint64 StopKey::batchRun() { return instance()->m_batches ? instance()->m_run : 0; }
+
 StopKey::Batch::Batch()
 {
     arm();
-    ++instance()->m_batches;
+    if (instance()->m_batches++ == 0)
+        ++instance()->m_run;
 }
 
 StopKey::Batch::~Batch()

@@ -21,6 +21,10 @@ public:
     // Arms unless a batch runs (the driver's call at the start of a report).
     static void armForReport();
 
+    // The outermost batch under way, a number no earlier batch had; 0 when
+    // none runs. What a batch finds once (its layouts) holds while it runs.
+    static quint64 batchRun();
+
     // Arms the key for a window's series of reports; F4 then stops the render
     // under way and stays requested until the batch ends.
     class Batch {
@@ -50,6 +54,7 @@ private:
     bool m_installed = false;
     int m_batches = 0;
     int m_holds = 0;
+    quint64 m_run = 0;
 };
 
 } // namespace qevra::output

@@ -51,6 +51,38 @@ QByteArray toLe32(quint32 v)
     return b;
 }
 
+// The field list of a table header: 32-byte descriptors from offset 32,
+// each with a name and a type letter, ended by 0x0D inside the header.
+bool hasFieldList(const QByteArray &header)
+{
+    static const QByteArray types("CNFDLMGBPYTIVWQ0@+O");
+    int pos = 32;
+    for (; pos < header.size() && header.at(pos) != '\r'; pos += 32) {
+        if (pos + 32 > header.size() || header.at(pos) == '\0' || !types.contains(header.at(pos + 11)))
+            return false;
+    }
+    return pos > 32 && pos < header.size();
+}
+
+// Why `f` (open) is not a table file: 0 when it is one, else UFIXDBF's code
+// (-11 too short, -13 no possible header). The type byte is judged by the caller.
+int notATable(QFile &f, int *header, int *record)
+{
+    const qint64 size = f.size();
+    if (size <= 64)
+        return -11;
+    f.seek(0);
+    const QByteArray h = f.read(32);
+    if (h.size() < 32)
+        return -11;
+    *header = Word2Dec(QByteArrayView(h).sliced(8, 2));
+    *record = Word2Dec(QByteArrayView(h).sliced(10, 2));
+    if (size < *header || *header <= 64)
+        return -13;
+    f.seek(0);
+    return hasFieldList(f.read(*header)) ? 0 : -13;
+}
+
 // Inside the installation's data folder (its database and everything beside it).
 bool ownDatabase(const QString &path)
 {
@@ -88,11 +120,12 @@ int UFIXDBF(const QString &path)
         return -11;
     const uchar type = uchar(h[0]);
     const quint32 stored = le32(h, 4);
-    const int header = Word2Dec(QByteArrayView(h).sliced(8, 2));
-    const int record = Word2Dec(QByteArrayView(h).sliced(10, 2));
     if (!acceptedByUfix(type))
         return -12;
-    if (size < header || header <= 64 || record == 0)
+    int header = 0, record = 0;
+    if (const int e = notATable(f, &header, &record))
+        return e;
+    if (record == 0)
         return -13;
     const quint32 right = quint32((size - header) / record);
     if (stored == right)
@@ -136,16 +169,25 @@ int FixTable(const QString &given, int backup, int display)
             msgbox(QStringLiteral("W本系統的資料庫不可修復!"), QStringLiteral("WThe system's own database cannot be repaired!"));
         return -2;
     }
-    if (backup == 1 && QFileInfo(path).isFile()) {
-        const QString copy = path.left(path.size() - 4) + QStringLiteral(".FIX");
-        QFile::remove(copy);
-        QFile::copy(path, copy);
-    }
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadWrite)) {
         if (show)
             msgbox(QStringLiteral("W表格開啟確誤!"), QStringLiteral("WTable open error!"));
         return -2;
+    }
+    // What is not a table file is left as it is, whatever its first byte.
+    int header = 0, record = 0;
+    if (notATable(f, &header, &record) != 0) {
+        if (show)
+            msgbox(QStringLiteral("W不是資料表檔,未作任何修改:") + QDir::toNativeSeparators(path),
+                   QStringLiteral("WNot a table file; nothing was changed: ") + QDir::toNativeSeparators(path));
+        return -3;
+    }
+    f.seek(0);
+    if (backup == 1) {
+        const QString copy = path.left(path.size() - 4) + QStringLiteral(".FIX");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
     }
     if (show)
         msgbox(QStringLiteral("D------開始檢查文件錯誤\r1、檢查文件類型字節"),
@@ -157,8 +199,6 @@ int FixTable(const QString &given, int backup, int display)
         f.write(QByteArray(1, char(0x30)));
         ++repairs;
     }
-    const int header = Word2Dec(QByteArrayView(h).sliced(8, 2));
-    const int record = Word2Dec(QByteArrayView(h).sliced(10, 2));
     const qint64 size = f.size();
     const quint32 stored = le32(h, 4);
     if (record == 0 && size > header) {

@@ -8,7 +8,10 @@
 //
 // The record count of a header is set to the whole records between the
 // header and the end of the file. A header whose record length reads 0 is
-// refused (UFIXDBF -13; FixTable leaves the count alone and says so). The
+// refused (UFIXDBF -13; FixTable leaves the count alone and says so). A file
+// that is not a table file (64 bytes or less, a header length past the end,
+// no field list ended by 0x0D inside the header) is never written: UFIXDBF
+// -11 or -13, FixTable -3 (and a message). The
 // files of the installation's own data folder are never touched (UFIXDBF and
 // UFIXFPT -5, FixTable -2). They take no locks: the file must be closed
 // everywhere.
@@ -29,7 +32,7 @@ using RepairFileChooser = std::function<QString(const QString &title, const QStr
                                                 const QString &openLabel)>;
 void setRepairFileChooser(RepairFileChooser chooser);   // empty restores the default
 
-// -1 no file chosen, -2 cannot be opened, else the repairs made (0..2).
+// -1 no file chosen, -2 cannot be opened, -3 not a table file, else the repairs made (0..2).
 int FixTable(const QString &path = {}, int backup = 0, int display = 0);
 
 // The details of a run-time error in a box that waits for a key.

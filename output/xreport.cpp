@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "runtime/fileerror.h"
 #include "output/export.h"
 #include "output/exportscript.h"
 #include "output/pagerange.h"
@@ -13,8 +14,10 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/stdforms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -94,6 +97,14 @@ QString currentReportPrinter()
 
 void setCurrentReportPrinter(const QString &name) { g_reportPrinter = name; }
 
+QString previewTitle(const QWidget *asking)
+{
+    if (const ui::StdForms *form = ui::StdForms::of(asking))
+        if (const QString caption = form->caption().trimmed(); !caption.isEmpty() && caption != u"Form1")
+            return caption;
+    return englishMode() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0");
+}
+
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder)
 {
@@ -133,7 +144,7 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
         if (!current.isEmpty())
             printer.setPrinterName(current);
         QPrintPreviewDialog dlg(&printer);
-        dlg.setWindowTitle(name);
+        dlg.setWindowTitle(previewTitle(QApplication::activeWindow()));
         limitPreviewDialog(&dlg, currentOutputRights());
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&list](QPrinter *p) { printList(list, *p, 0, 0); });
@@ -177,8 +188,23 @@ QString ReportDriver::tempName() const
     }
 }
 
+void ReportDriver::enterBatch()
+{
+    const quint64 run = StopKey::batchRun();
+    if (run == m_batchRun)
+        return;
+    m_batchRun = run;
+    m_batchLayouts.clear();
+    m_batchImageFolders.clear();
+    m_batchImagesFound = false;
+}
+
 std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
 {
+    enterBatch();
+    if (m_batchRun)
+        if (const auto found = m_batchLayouts.constFind(reportName); found != m_batchLayouts.cend())
+            return *found;
     const QString file = findLayoutFile(reportName, m_s.searchPath);
     if (file.isEmpty()) {
         msgbox(QStringLiteral("W報表格式檔不存在:") + reportName.trimmed(),
@@ -187,14 +213,17 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
     }
     const QFileInfo fi(file);
     const auto hit = m_layouts.constFind(file);
-    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size())
+    if (hit != m_layouts.cend() && hit->modified == fi.lastModified() && hit->size == fi.size()) {
+        if (m_batchRun)
+            m_batchLayouts.insert(reportName, hit->layout);
         return hit->layout;
+    }
     QString error;
     QFile f(file);
     std::optional<Layout> layout;
     ++m_layoutReads;
     if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(file, f.errorString());
+        error = QStringLiteral("%1: %2").arg(file, fileFailure(f, false).text());
     } else {
         QString why;
         layout = parseLayout(f.readAll(), &why);
@@ -207,6 +236,8 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
         return std::nullopt;
     }
     m_layouts.insert(file, {fi.lastModified(), fi.size(), *layout});
+    if (m_batchRun)
+        m_batchLayouts.insert(reportName, *layout);
     return layout;
 }
 
@@ -219,12 +250,18 @@ DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, co
     env.dateMode = m_s.dateMode;
     env.decimals = m_s.decimals;
     env.stop = m_s.stop;
-    for (const QString &f : m_s.searchPath) {
-        const QString jpg = findFileNoCase(f, QStringLiteral("jpg"));
-        if (!jpg.isEmpty())
-            env.imageFolders << jpg;
-        env.imageFolders << f;
+    enterBatch();
+    if (!m_batchRun || !m_batchImagesFound) {
+        m_batchImageFolders.clear();
+        for (const QString &f : m_s.searchPath) {
+            const QString jpg = findFileNoCase(f, QStringLiteral("jpg"));
+            if (!jpg.isEmpty())
+                m_batchImageFolders << jpg;
+            m_batchImageFolders << f;
+        }
+        m_batchImagesFound = true;
     }
+    env.imageFolders = m_batchImageFolders;
     return layoutReport(layout, rows, env);
 }
 

@@ -56,6 +56,10 @@ struct ReportServices {
     StopCheck stop;
 };
 
+// The title of a preview: the caption of the window that asked for the
+// report, else the previewer's own; never the layout's name.
+QString previewTitle(const QWidget *asking);
+
 // The program's services: dialogs, the current report printer, the desktop;
 // also makes setprinter the page set-up routine of pchoice_p.
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
@@ -126,6 +130,8 @@ public:
 
     // The layout by name along the search path (built-in layouts last), read
     // once per file and modification time: a run per employee reads it once.
+    // While a batch runs (StopKey::Batch: a slip per employee) each layout is
+    // found once, and so are the picture folders.
     // Shows "W報表格式檔不存在:" or "W報表格式檔有誤:" when it cannot be used.
     std::optional<Layout> layoutOrMessage(const QString &reportName);
     // Files read by the layout cache so far (tests and benchmarks).
@@ -145,6 +151,12 @@ private:
     ReportServices m_s;
     QHash<QString, CachedLayout> m_layouts;   // by file
     int m_layoutReads = 0;
+    // What the batch under way found: layouts by report name, the picture folders.
+    quint64 m_batchRun = 0;
+    QHash<QString, Layout> m_batchLayouts;
+    QStringList m_batchImageFolders;
+    bool m_batchImagesFound = false;
+    void enterBatch();
 
     QString mark(int position) const;
     DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables);

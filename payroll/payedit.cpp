@@ -187,7 +187,7 @@ bool copyInto(db::Database &db, const CopyChoice &choice, db::Cursor &header, db
                 auto lines = db.openView(*db::findView(view), choice.tradeno);
                 if (!lines)
                     continue;
-                eachLine(*lines, [&](const QList<QVariant> &v) {
+                eachLine(*lines, [&, out = out](const QList<QVariant> &v) {
                     QVariantMap row;
                     for (int i = 0; i < lines->fieldCount(); ++i)
                         row.insert(lines->columns()[i].name, v.value(i));
@@ -234,7 +234,7 @@ bool recomputeTax(db::Database &db, db::Cursor &header, const db::Cursor &additi
     Decimal tax, taxed;
     for (auto [lines, sign] : {std::pair{&additions, 1}, std::pair{&deductions, -1}}) {
         const int ci = lines->columnIndex(u"sitemno"), pi = lines->columnIndex(u"price");
-        eachLine(*lines, [&](const QList<QVariant> &v) {
+        eachLine(*lines, [&, sign = sign](const QList<QVariant> &v) {
             const Condition *c = items->condition(v.value(ci).toString().trimmed());
             if (!c || !c->taxmark)
                 return;

@@ -454,6 +454,7 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
         for (size_t i = 0; sums && i < named; ++i)
             m_dayIndex[i] = sums->fieldIndex(texts[i].field);
     }
+    rec.attendance.reserve(rec.attendance.size() + named);
     for (size_t i = 0; i < named; ++i) {
         const AttendanceText &a = texts[i];
         const Decimal v = d && m_dayIndex[i] >= 0 ? d->sums[size_t(m_dayIndex[i])] : Decimal(0);
@@ -1066,12 +1067,22 @@ RunReport PayEngine::run()
         return report;
     }
     report.records.reserve(m_in.employees.size());
+    // An employee's sources go once the employee is computed (the run holds
+    // its records, not its inputs as well).
+    QHash<QString, int> left;
+    for (const PayEmployee &e : m_in.employees)
+        ++left[e.salesno];
     for (const PayEmployee &e : m_in.employees) {
         PayRecord rec;
         if (!computeEmployee(e, rec, report))
             break;
+        for (auto *lines : {&rec.additions, &rec.deductions})
+            lines->shrink_to_fit();
+        rec.attendance.shrink_to_fit();
         report.records.push_back(std::move(rec));
         ++report.computed;
+        if (--left[e.salesno] == 0)
+            m_in.sources.remove(e.salesno);
     }
     if (report.stopped)
         return report;
@@ -1079,9 +1090,11 @@ RunReport PayEngine::run()
     if (!m_set.keepZeroRows) {
         std::erase_if(report.records, [](const PayRecord &r) { return r.tamount.isZero(); });
         for (PayRecord &r : report.records)
-            for (auto *lines : {&r.additions, &r.deductions})
+            for (auto *lines : {&r.additions, &r.deductions}) {
                 std::erase_if(*lines,
                               [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
+                lines->shrink_to_fit();
+            }
     }
     // Lines without a header cannot arise: each record holds its own lines.
     return report;

@@ -172,7 +172,8 @@ public:
 
     // The loop over the selection, then the zero-row filter and the lines
     // without a header. Stops at the first employee whose formula or script
-    // fails; the employees before it stay in the report.
+    // fails; the employees before it stay in the report. Each employee's
+    // sources leave the inputs once the employee is computed.
     RunReport run();
     // One employee into `out` (run type 2 uses this for its one record).
     // False when the employee stopped the run (report says why).

@@ -1,44 +1,19 @@
 // The run's sources, each read once for the whole selection and merged per
 // employee by employee number.
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
 #include "personnel/tableread.h"
 #include <QSet>
 #include <algorithm>
-#include <deque>
 
 namespace qevra::payroll {
 namespace {
 
 using personnel::tableread::rtrim;
 
-// A cursor's values by field name, each name's column looked up once: the
-// cursor's own lookup compares the name with every column's on each read.
-class ByName {
-public:
-    explicit ByName(const db::Cursor &c) : m_c(c) {}
-    QVariant value(QStringView field) const
-    {
-        auto it = m_at.constFind(field);
-        if (it == m_at.constEnd()) {
-            m_names.push_back(field.toString()); // the key views the kept copy
-            it = m_at.insert(QStringView(m_names.back()), m_c.columnIndex(field));
-        }
-        return m_c.value(*it);
-    }
-    QString text(QStringView field) const { return value(field).toString(); }
-
-private:
-    const db::Cursor &m_c;
-    mutable std::deque<QString> m_names;
-    mutable QHash<QStringView, int> m_at;
-};
-
 Decimal dec(const db::Cursor &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
-Decimal dec(const ByName &c, QStringView field) { return Decimal::fromVariant(c.value(field)); }
-int integer(const ByName &c, QStringView field) { return int(dec(c, field).toLongLong()); }
-QDate date(const ByName &c, QStringView field) { return c.value(field).toDate(); }
 
 std::optional<db::Cursor> read(db::Database &db, const char *table, QString *error,
                                const QList<db::Condition> &where = {}, const char *tag = "")
@@ -49,10 +24,17 @@ std::optional<db::Cursor> read(db::Database &db, const char *table, QString *err
     return c;
 }
 
-// Only the named fields of a table, typed by the catalogue; `where` with
-// ? marks for `params` (bound by the fields they compare).
-std::optional<db::Cursor> readFields(db::Database &db, const char *table, const QStringList &fields, QString *error,
-                                     const QString &where = {}, const QList<std::pair<QString, QVariant>> &params = {})
+// A select of the named fields of a table, typed by the catalogue; `where`
+// with ? marks for `params` (bound by the fields they compare).
+struct FieldsQuery {
+    QString sql;
+    QVariantList bound;
+    QList<db::Column> columns;
+};
+
+std::optional<FieldsQuery> fieldsQuery(db::Database &db, const char *table, const QStringList &fields, QString *error,
+                                       const QString &where = {},
+                                       const QList<std::pair<QString, QVariant>> &params = {})
 {
     const QString name = QString::fromLatin1(table);
     const auto def = db.tableDef(name);
@@ -61,26 +43,29 @@ std::optional<db::Cursor> readFields(db::Database &db, const char *table, const 
             *error = name + QStringLiteral(": unknown table");
         return std::nullopt;
     }
-    QList<db::Column> columns;
+    FieldsQuery q;
     QStringList quoted;
     for (const QString &f : fields) {
-        columns << def->fields[size_t(def->indexOf(f))];
+        q.columns << def->fields[size_t(def->indexOf(f))];
         quoted << db::Database::quote(f);
     }
-    QVariantList bound;
     for (const auto &[field, value] : params) {
         const db::Column &c = def->fields[size_t(def->indexOf(field))];
         QVariant b;
         db.bindValue(c, db::normalizeValue(c, value), &b);
-        bound << b;
+        q.bound << b;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), db::Database::quote(def->name));
+    q.sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(u','), db::Database::quote(def->name));
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    auto c = db.query(sql, bound, columns);
-    if (!c && error)
-        *error = name + QStringLiteral(": ") + db.lastError();
-    return c;
+        q.sql += QStringLiteral(" WHERE ") + where;
+    return q;
+}
+
+bool readFailed(const char *table, const db::RowReader &r, QString *error)
+{
+    if (error)
+        *error = QString::fromLatin1(table) + QStringLiteral(": ") + r.error();
+    return false;
 }
 
 // The header numbers of documents of one kind (givetype).
@@ -100,37 +85,44 @@ QList<db::Condition> period(const char *field, const QDate &from, const QDate &t
     return {{QString::fromLatin1(field), QStringLiteral(">="), from}, {QString::fromLatin1(field), QStringLiteral("<="), to}};
 }
 
-PayEmployee employeeOf(const ByName &c)
+// The SALES fields the run reads, in the order employeeOf takes them.
+const QStringList &salesFields()
 {
-    static const char16_t *counters[17] = {u"workday", u"ot1h",  u"ot2h",  u"ot3h",  u"ot4h",   u"latert",
-                                           u"earlyt",  u"sday",  u"eday",  u"dday",  u"hday",   u"fday",
-                                           u"spdayt",  u"maday", u"pday",  u"dother1", u"dother2"};
+    static const QStringList f = [] {
+        QStringList f;
+        for (const char *n : {"salesno", "salesname", "deptno", "sex", "salarytype", "paytype", "salaryb", "retlabor",
+                              "laboinsu", "healinsu", "taxrate", "allbon", "people1", "oldmk", "tyear", "tmonth",
+                              "leftdate", "startdate", "labordate", "lbrenddate", "npbdate", "npedate", "npaytype",
+                              "workday", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spdayt", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        return f;
+    }();
+    return f;
+}
+
+// An integer field read as a number (a numeric or an integer column).
+int integer(const db::RowReader &r, int at) { return int(Decimal::fromVariant(r.value(at)).toLongLong()); }
+
+PayEmployee employeeOf(const db::RowReader &r)
+{
+    int at = 0;
     PayEmployee e;
-    e.salesno = rtrim(c.text(u"salesno"));
-    e.salesname = rtrim(c.text(u"salesname"));
-    e.deptno = rtrim(c.text(u"deptno"));
-    e.sex = integer(c, u"sex");
-    e.salarytype = integer(c, u"salarytype");
-    e.paytype = integer(c, u"paytype");
-    e.salaryb = dec(c, u"salaryb");
-    e.retlabor = dec(c, u"retlabor");
-    e.laboinsu = dec(c, u"laboinsu");
-    e.healinsu = dec(c, u"healinsu");
-    e.taxrate = dec(c, u"taxrate");
-    e.allbon = dec(c, u"allbon");
-    e.people1 = integer(c, u"people1");
-    e.oldmk = integer(c, u"oldmk");
-    e.tyear = integer(c, u"tyear");
-    e.tmonth = integer(c, u"tmonth");
-    e.leftdate = date(c, u"leftdate");
-    e.startdate = date(c, u"startdate");
-    e.labordate = date(c, u"labordate");
-    e.lbrenddate = date(c, u"lbrenddate");
-    e.npbdate = date(c, u"npbdate");
-    e.npedate = date(c, u"npedate");
-    e.npaytype = c.value(u"npaytype").toBool();
+    e.salesno = rtrim(r.text(at++));
+    e.salesname = rtrim(r.text(at++));
+    e.deptno = rtrim(r.text(at++));
+    e.sex = integer(r, at++);
+    e.salarytype = integer(r, at++);
+    e.paytype = integer(r, at++);
+    for (Decimal *d : {&e.salaryb, &e.retlabor, &e.laboinsu, &e.healinsu, &e.taxrate, &e.allbon})
+        *d = r.number(at++);
+    for (int *i : {&e.people1, &e.oldmk, &e.tyear, &e.tmonth})
+        *i = integer(r, at++);
+    for (QDate *d : {&e.leftdate, &e.startdate, &e.labordate, &e.lbrenddate, &e.npbdate, &e.npedate})
+        *d = r.value(at++).toDate();
+    e.npaytype = r.value(at++).toBool();
     for (int i = 0; i < 17; ++i)
-        e.counters[i] = dec(c, counters[i]);
+        e.counters[i] = r.number(at++);
     return e;
 }
 
@@ -154,35 +146,53 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     for (const QString &no : employees)
         sources[no] = {};
     auto kind = [&](const QString &code) { return items->kind(code); };
-    // Standing items.
-    auto saitem = readFields(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
-    if (!saitem)
+    // Standing items. A code's text is kept once for all its lines.
+    QHash<QString, QString> codes;
+    auto saitemQuery = fieldsQuery(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
+    if (!saitemQuery)
         return false;
-    const ByName saitemRow(*saitem);
-    for (saitem->first(); !saitem->eof(); saitem->skip()) {
-        const QString no = rtrim(saitemRow.text(u"salesno"));
-        if (!wanted.contains(no))
+    db::RowReader saitem(db, saitemQuery->sql, saitemQuery->bound, saitemQuery->columns);
+    // An employee's lines mostly come together: the last one's sources are kept at hand.
+    QString lastNo;
+    EmployeeSources *lastSources = nullptr;
+    while (saitem.next()) {
+        const QString no = rtrim(saitem.text(0));
+        if (!lastSources || no != lastNo) {
+            lastNo = no;
+            const auto it = wanted.contains(no) ? sources.find(no) : sources.end();
+            lastSources = it == sources.end() ? nullptr : &*it;
+        }
+        if (!lastSources)
             continue;
-        const QString code = rtrim(saitemRow.text(u"sitemno"));
+        QString code = rtrim(saitem.text(1));
+        if (const auto it = codes.constFind(code); it != codes.cend())
+            code = *it;
+        else
+            codes.insert(code, code);
         const db::ItemKind k = kind(code);
         if (k == db::ItemKind::Neither)
             continue;
-        SourceLine l{code, dec(saitemRow, u"payprice"), {}, false};
-        (k == db::ItemKind::Addition ? sources[no].additions : sources[no].deductions).push_back(l);
+        SourceLine l{code, saitem.number(2), {}, false};
+        (k == db::ItemKind::Addition ? lastSources->additions : lastSources->deductions).push_back(l);
     }
+    if (!saitem.ok())
+        return readFailed("SAITEM", saitem, error);
     // Allowance and deduction documents paid with the salary.
     auto wkpay = documents(db, "WKPAY", 1, error);
     if (!wkpay)
         return false;
     // An employee's lines of a document that a batch has paid to that
     // employee (the batch's records name the document in other1).
-    auto batched = readFields(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
-                              QStringLiteral("other1 <> ''"));
-    if (!batched)
+    const auto batchedQuery = fieldsQuery(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
+                                          QStringLiteral("other1 <> ''"));
+    if (!batchedQuery)
         return false;
     QSet<QString> paidByBatch;
-    for (batched->first(); !batched->eof(); batched->skip())
-        paidByBatch.insert(rtrim(batched->text(u"other1")) + u'|' + rtrim(batched->text(u"salesno")));
+    db::RowReader batched(db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
+    while (batched.next())
+        paidByBatch.insert(rtrim(batched.text(0)) + u'|' + rtrim(batched.text(1)));
+    if (!batched.ok())
+        return readFailed("PAY", batched, error);
     auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
     if (!wkpitem)
         return false;
@@ -314,27 +324,22 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
             *error = err;
         return std::nullopt;
     }
-    static const QStringList salesFields = [] {
-        QStringList f;
-        for (const char *n : {"salesno", "salesname", "deptno", "sex", "salarytype", "paytype", "salaryb", "retlabor",
-                              "laboinsu", "healinsu", "taxrate", "allbon", "people1", "oldmk", "tyear", "tmonth",
-                              "leftdate", "startdate", "labordate", "lbrenddate", "npbdate", "npedate", "npaytype",
-                              "workday", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
-                              "hday", "fday", "spdayt", "maday", "pday", "dother1", "dother2"})
-            f << QString::fromLatin1(n);
-        return f;
-    }();
-    auto sales = readFields(db, "SALES", salesFields, error);
-    if (!sales)
+    auto salesQuery = fieldsQuery(db, "SALES", salesFields(), error);
+    if (!salesQuery)
         return std::nullopt;
     std::vector<PayEmployee> all;
     const QSet<QString> onlySet(only.begin(), only.end());
-    all.reserve(size_t(sales->rowCount()));
-    const ByName salesRow(*sales);
-    for (sales->first(); !sales->eof(); sales->skip()) {
-        PayEmployee e = employeeOf(salesRow);
-        if (onlySet.isEmpty() || onlySet.contains(e.salesno))
-            all.push_back(std::move(e));
+    {
+        db::RowReader sales(db, salesQuery->sql, salesQuery->bound, salesQuery->columns);
+        while (sales.next()) {
+            PayEmployee e = employeeOf(sales);
+            if (onlySet.isEmpty() || onlySet.contains(e.salesno))
+                all.push_back(std::move(e));
+        }
+        if (!sales.ok()) {
+            readFailed("SALES", sales, error);
+            return std::nullopt;
+        }
     }
     in.employees = only.isEmpty() ? selectEmployees(all, run) : std::move(all);
     auto dept = read(db, "DEPT", error);

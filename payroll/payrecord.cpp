@@ -1,13 +1,12 @@
 #include "payroll/payrecord.h"
 #include "database/database.h"
-#include "database/multirow.h"
+#include "database/rowwriter.h"
 #include "database/placeholders.h"
 #include "database/tabledef.h"
 #include "runtime/cp950.h"
 #include <QSet>
 #include <algorithm>
 #include <optional>
-#include <QVariantList>
 
 namespace qevra::payroll {
 namespace {
@@ -20,48 +19,6 @@ Decimal sum(const std::vector<PayRecordLine> &lines)
     return t;
 }
 
-// Rows of one table: field values by column of the table's definition.
-struct RowSet {
-    const db::TableDef *def = nullptr;
-    std::vector<QVariantMap> rows;
-};
-
-// Rows of `fields` values; the other fields take their typed empty default.
-// Multi-row statements of the table layer (database/multirow.h).
-bool insertRows(db::Database &db, const db::TableDef &def, const QStringList &fields,
-                const std::vector<QVariantList> &rows, std::vector<qint64> *ids, QString *error)
-{
-    if (rows.empty())
-        return true;
-    QList<db::Column> cols;
-    for (const QString &f : fields) {
-        const int i = def.indexOf(f);
-        if (i < 0) {
-            *error = QStringLiteral("%1: no field %2").arg(def.name, f);
-            return false;
-        }
-        cols << def.fields[size_t(i)];
-    }
-    auto bindRow = [&](size_t r, QVariantList &bound, QString *e) {
-        for (qsizetype f = 0; f < cols.size(); ++f) {
-            const QVariant &v = rows[r][f];
-            bool ok = true;
-            const QVariant n = db::normalizeValue(cols[f], v, &ok);
-            if (!ok) {
-                *e = QStringLiteral("%1.%2: %3").arg(def.name, cols[f].name, v.toString());
-                return false;
-            }
-            QVariant b;
-            db.bindValue(cols[f], n, &b);
-            bound << b;
-        }
-        return true;
-    };
-    return db::insertBoundRows(db, def.name, cols, rows.size(), bindRow, ids, error);
-}
-
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-
 const QStringList &lineFields()
 {
     static const QStringList f = {QStringLiteral("tradeno"), QStringLiteral("tradedate"), QStringLiteral("salesno"),
@@ -70,12 +27,6 @@ const QStringList &lineFields()
                                   QStringLiteral("pmonth"),  QStringLiteral("taxyear"),   QStringLiteral("bonusmark"),
                                   QStringLiteral("bossadd")};
     return f;
-}
-
-QVariantList lineRow(const PayRecordLine &l)
-{
-    return {l.tradeno, l.tradedate, l.salesno,  l.sitemno, dec(l.tradeqty), dec(l.saleprice), l.unit,
-            dec(l.price), l.remark, l.pmonth, l.taxyear, l.bonusmark, l.bossadd};
 }
 
 const QStringList &headerFields()
@@ -92,17 +43,67 @@ const QStringList &headerFields()
     return f;
 }
 
-QVariantList headerRow(const PayRecord &r, const QStringList &attendance)
+// The columns of `fields` of a table; empty with *error when one is unknown.
+QList<db::Column> columnsOf(db::Database &db, QStringView table, const QStringList &fields, QString *error)
 {
-    QVariantList v = {r.tradeno,      r.tradedate,    r.pmonth,     r.lmonth[0],  r.lmonth[1],    r.lmonth[2],
-                      dec(Decimal(r.paytype)), r.salesno, r.deptno, r.deptname, dec(r.amounta), dec(r.amountb),
-                      dec(r.amount),  dec(r.tax),     dec(r.tamount), dec(r.taxamt), r.taxyear,   r.bpdate,
-                      r.epdate,       r.bwdate,       r.ewdate,
-                      r.addfmt,       dec(r.bbonus),  dec(r.nbonus), dec(r.tnbonus), dec(r.totbonus), dec(r.insuamo),
-                      dec(r.baddhifee), dec(r.addhifee), dec(r.bassamo), r.benddate, r.other1};
+    const auto def = db.tableDef(table);
+    if (!def) {
+        *error = table.toString() + QStringLiteral(": unknown table");
+        return {};
+    }
+    QList<db::Column> cols;
+    for (const QString &f : fields) {
+        const int i = def->indexOf(f);
+        if (i < 0) {
+            *error = QStringLiteral("%1: no field %2").arg(def->name, f);
+            return {};
+        }
+        cols << def->fields[size_t(i)];
+    }
+    return cols;
+}
+
+void writeLine(db::RowWriter &w, const PayRecordLine &l)
+{
+    w.text(l.tradeno);
+    w.date(l.tradedate);
+    w.text(l.salesno);
+    w.text(l.sitemno);
+    w.number(l.tradeqty);
+    w.number(l.saleprice);
+    w.text(l.unit);
+    w.number(l.price);
+    w.text(l.remark);
+    w.text(l.pmonth);
+    w.text(l.taxyear);
+    w.integer(l.bonusmark);
+    w.integer(l.bossadd);
+}
+
+void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attendance)
+{
+    w.text(r.tradeno);
+    w.date(r.tradedate);
+    w.text(r.pmonth);
+    for (const QString &m : r.lmonth)
+        w.text(m);
+    w.number(Decimal(r.paytype));
+    w.text(r.salesno);
+    w.text(r.deptno);
+    w.text(r.deptname);
+    for (const Decimal *d : {&r.amounta, &r.amountb, &r.amount, &r.tax, &r.tamount, &r.taxamt})
+        w.number(*d);
+    w.text(r.taxyear);
+    for (const QDate *d : {&r.bpdate, &r.epdate, &r.bwdate, &r.ewdate})
+        w.date(*d);
+    w.text(r.addfmt);
+    for (const Decimal *d : {&r.bbonus, &r.nbonus, &r.tnbonus, &r.totbonus, &r.insuamo, &r.baddhifee, &r.addhifee,
+                             &r.bassamo})
+        w.number(*d);
+    w.date(r.benddate);
+    w.text(r.other1);
     for (const QString &field : attendance)
-        v << dec(r.attendanceValue(field));
-    return v;
+        w.number(r.attendanceValue(field));
 }
 
 } // namespace
@@ -159,35 +160,23 @@ std::pair<QString, QString> PayRecord::check() const
     return {};
 }
 
-bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error)
+QStringList attendanceFields(const std::vector<PayRecord> &records)
 {
-    QString err;
+    QStringList attendance;
+    for (const PayRecord &r : records)
+        for (const auto &[field, value] : r.attendance)
+            if (!attendance.contains(field))
+                attendance << field;
+    return attendance;
+}
+
+bool numbersFree(db::Database &db, const QSet<QString> &numbers, QString *error)
+{
     auto fail = [&](const QString &e) {
         if (error)
             *error = e;
         return false;
     };
-    QSet<QString> numbers;
-    for (const PayRecord &r : records) {
-        const auto [zh, en] = r.check();
-        if (!zh.isEmpty())
-            return fail(zh);
-        if (numbers.contains(cp950::trimRight(r.tradeno)))
-            return fail(QStringLiteral("薪資單號重複:") + r.tradeno);
-        numbers.insert(cp950::trimRight(r.tradeno));
-    }
-    const auto payDef = db.tableDef(u"PAY");
-    const auto aDef = db.tableDef(u"PAYITEMA");
-    const auto bDef = db.tableDef(u"PAYITEMB");
-    if (!payDef || !aDef || !bDef)
-        return fail(QStringLiteral("PAY: unknown table"));
-    if (!db.transaction())
-        return fail(db.lastError());
-    auto abort = [&](const QString &e) {
-        db.rollback();
-        return fail(e);
-    };
-    // A number PAY already holds is refused (read inside the transaction).
     // A block of one prefix and width (a run's numbers) is looked for by its
     // range in one statement, whatever its size; other numbers in lists.
     const QStringList all(numbers.begin(), numbers.end());
@@ -216,54 +205,126 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
         auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" BETWEEN ? AND ?"),
                           {*lo, *hi});
         if (!c)
-            return abort(QStringLiteral("PAY: ") + db.lastError());
+            return fail(QStringLiteral("PAY: ") + db.lastError());
         if (const auto n = taken(c))
-            return abort(QStringLiteral("薪資單號已存在:") + *n);
-    } else {
-        for (qsizetype i = 0; i < all.size(); i += 500) {
-            const QStringList part = all.mid(i, 500);
-            QVariantList params;
-            for (const QString &n : part)
-                params << n;
-            auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
-                                  .arg(db::placeholders(part.size())),
-                              params);
-            if (!c)
-                return abort(QStringLiteral("PAY: ") + db.lastError());
-            if (const auto n = taken(c))
-                return abort(QStringLiteral("薪資單號已存在:") + *n);
+            return fail(QStringLiteral("薪資單號已存在:") + *n);
+        return true;
+    }
+    for (qsizetype i = 0; i < all.size(); i += 500) {
+        const QStringList part = all.mid(i, 500);
+        QVariantList params;
+        for (const QString &n : part)
+            params << n;
+        auto c = db.query(QStringLiteral("SELECT \"tradeno\" FROM \"PAY\" WHERE \"tradeno\" IN (%1)")
+                              .arg(db::placeholders(part.size())),
+                          params);
+        if (!c)
+            return fail(QStringLiteral("PAY: ") + db.lastError());
+        if (const auto n = taken(c))
+            return fail(QStringLiteral("薪資單號已存在:") + *n);
+    }
+    return true;
+}
+
+struct PayRecordWriter::Tables {
+    Tables(db::Database &db, const QList<db::Column> &head, const QList<db::Column> &line)
+        : pay(db, QStringLiteral("PAY"), head), a(db, QStringLiteral("PAYITEMA"), line),
+          b(db, QStringLiteral("PAYITEMB"), line)
+    {
+    }
+    db::RowWriter pay, a, b;
+};
+
+PayRecordWriter::PayRecordWriter(db::Database &db, QStringList attendance) : m_attendance(std::move(attendance))
+{
+    const QList<db::Column> head = columnsOf(db, u"PAY", headerFields() + m_attendance, &m_error);
+    const QList<db::Column> line = m_error.isEmpty() ? columnsOf(db, u"PAYITEMA", lineFields(), &m_error)
+                                                     : QList<db::Column>{};
+    if (m_error.isEmpty())
+        m_tables = std::make_unique<Tables>(db, head, line);
+}
+
+PayRecordWriter::~PayRecordWriter() = default;
+
+bool PayRecordWriter::fail(const db::RowWriter &w)
+{
+    m_error = w.error();
+    return false;
+}
+
+bool PayRecordWriter::add(const PayRecord &r)
+{
+    if (!m_error.isEmpty())
+        return false;
+    writeHeader(m_tables->pay, r, m_attendance);
+    if (!m_tables->pay.endRow())
+        return fail(m_tables->pay);
+    for (auto [lines, w] : {std::pair{&r.additions, &m_tables->a}, std::pair{&r.deductions, &m_tables->b}})
+        for (const PayRecordLine &l : *lines) {
+            writeLine(*w, l);
+            if (!w->endRow())
+                return fail(*w);
         }
-    }
-    // The attendance fields any record sets, in their first order.
-    QStringList attendance;
-    for (const PayRecord &r : records)
-        for (const auto &[field, value] : r.attendance)
-            if (!attendance.contains(field))
-                attendance << field;
-    std::vector<QVariantList> heads, aRows, bRows;
-    heads.reserve(records.size());
+    return true;
+}
+
+bool PayRecordWriter::finish()
+{
+    if (!m_error.isEmpty())
+        return false;
+    for (db::RowWriter *w : {&m_tables->pay, &m_tables->a, &m_tables->b})
+        if (!w->finish())
+            return fail(*w);
+    return true;
+}
+
+void PayRecordWriter::takeIds(PayRecord &r)
+{
+    r.recno = m_tables->pay.ids().at(m_record++);
+    for (PayRecordLine &l : r.additions)
+        l.recno = m_tables->a.ids().at(m_a++);
+    for (PayRecordLine &l : r.deductions)
+        l.recno = m_tables->b.ids().at(m_b++);
+}
+
+bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error)
+{
+    auto fail = [&](const QString &e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    QSet<QString> numbers;
     for (const PayRecord &r : records) {
-        heads.push_back(headerRow(r, attendance));
-        for (const PayRecordLine &l : r.additions)
-            aRows.push_back(lineRow(l));
-        for (const PayRecordLine &l : r.deductions)
-            bRows.push_back(lineRow(l));
+        const auto [zh, en] = r.check();
+        if (!zh.isEmpty())
+            return fail(zh);
+        if (numbers.contains(cp950::trimRight(r.tradeno)))
+            return fail(QStringLiteral("薪資單號重複:") + r.tradeno);
+        numbers.insert(cp950::trimRight(r.tradeno));
     }
-    std::vector<qint64> hIds, aIds, bIds;
-    if (!insertRows(db, *payDef, headerFields() + attendance, heads, &hIds, &err)
-        || !insertRows(db, *aDef, lineFields(), aRows, &aIds, &err)
-        || !insertRows(db, *bDef, lineFields(), bRows, &bIds, &err))
+    if (!db.tableDef(u"PAY") || !db.tableDef(u"PAYITEMA") || !db.tableDef(u"PAYITEMB"))
+        return fail(QStringLiteral("PAY: unknown table"));
+    if (!db.transaction())
+        return fail(db.lastError());
+    auto abort = [&](const QString &e) {
+        db.rollback();
+        return fail(e);
+    };
+    // A number PAY already holds is refused (read inside the transaction).
+    QString err;
+    if (!numbersFree(db, numbers, &err))
         return abort(err);
+    PayRecordWriter w(db, attendanceFields(records));
+    for (const PayRecord &r : records)
+        if (!w.add(r))
+            return abort(w.error());
+    if (!w.finish())
+        return abort(w.error());
     if (!db.commit())
         return abort(db.lastError());
-    size_t a = 0, b = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        records[i].recno = hIds[i];
-        for (PayRecordLine &l : records[i].additions)
-            l.recno = aIds[a++];
-        for (PayRecordLine &l : records[i].deductions)
-            l.recno = bIds[b++];
-    }
+    for (PayRecord &r : records)
+        w.takeIds(r);
     return true;
 }
 

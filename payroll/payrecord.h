@@ -15,12 +15,16 @@
 // row id (recno).
 #include "runtime/decimal.h"
 #include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace qevra::db {
 class Database;
+class RowWriter;
 }
 
 namespace qevra::payroll {
@@ -68,8 +72,44 @@ struct PayRecord {
 };
 
 // Writes numbered records and their lines in one transaction: multi-row
-// inserts, every value bound. Refused (nothing written) when a record breaks
-// its invariants or PAY already holds one of the numbers; *error says which.
+// inserts (COPY on PostgreSQL), every value bound straight from the records.
+// Refused (nothing written) when a record breaks its invariants or PAY
+// already holds one of the numbers; *error says which.
 bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error = nullptr);
+
+// The pieces of writePayRecords for a save that makes its records one at a
+// time: the attendance fields the records set (in their first order), the
+// check that PAY holds none of the numbers (in the caller's transaction), and
+// the writer of records as they come, in the caller's transaction.
+//
+//   PayRecordWriter w(db, attendanceFields(records));
+//   for (...) if (!w.add(record)) fail(w.error());
+//   if (!w.finish()) fail(w.error());
+//   ... commit; then in the same order: w.takeIds(record);
+QStringList attendanceFields(const std::vector<PayRecord> &records);
+bool numbersFree(db::Database &db, const QSet<QString> &numbers, QString *error);
+
+class PayRecordWriter {
+public:
+    PayRecordWriter(db::Database &db, QStringList attendance);
+    ~PayRecordWriter();
+    PayRecordWriter(const PayRecordWriter &) = delete;
+    PayRecordWriter &operator=(const PayRecordWriter &) = delete;
+
+    bool add(const PayRecord &r);
+    bool finish();
+    const QString &error() const { return m_error; }
+    // The row ids of the next record added (its header and lines) into r.
+    void takeIds(PayRecord &r);
+
+private:
+    struct Tables;
+    bool fail(const db::RowWriter &w);
+
+    QStringList m_attendance;
+    std::unique_ptr<Tables> m_tables;
+    QString m_error;
+    size_t m_record = 0, m_a = 0, m_b = 0;
+};
 
 } // namespace qevra::payroll

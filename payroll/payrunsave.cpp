@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace qevra::payroll {
 namespace {
@@ -89,24 +90,27 @@ bool deleteRecords(db::Database &db, const QStringList &numbers)
 
 bool sameItem(const QString &a, const QString &b) { return !b.isEmpty() && a.trimmed() == b; }
 
-// The premium step over the records to be written.
-bool settlePremiums(db::Database &db, std::vector<PayRecord> &todo, const PayRunSave &save,
-                    const QSet<QString> &replaced, QString *error)
-{
-    const PremiumSettings &s = save.premium;
-    QStringList employees;
-    for (const PayRecord &r : todo)
-        employees << r.salesno.trimmed();
-    const auto flags = insurance::ItemFlags::load(db, error);
-    if (!flags)
-        return false;
-    const auto people = insurance::loadPremiumEmployees(db, employees, error);
-    if (!people)
-        return false;
-    const auto sums = insurance::BonusSums::load(db, employees, save.premiumStart, save.premiumEnd, replaced, {}, error);
-    if (!sums)
-        return false;
-    for (PayRecord &r : todo) {
+// The premium step of the records to be written: what it reads, once for
+// them all, and its work on one record.
+class PremiumStep {
+public:
+    static std::optional<PremiumStep> load(db::Database &db, const QStringList &employees, const PayRunSave &save,
+                                           const QSet<QString> &replaced, QString *error)
+    {
+        auto flags = insurance::ItemFlags::load(db, error);
+        if (!flags)
+            return std::nullopt;
+        auto people = insurance::loadPremiumEmployees(db, employees, error);
+        if (!people)
+            return std::nullopt;
+        auto sums = insurance::BonusSums::load(db, employees, save.premiumStart, save.premiumEnd, replaced, {}, error);
+        if (!sums)
+            return std::nullopt;
+        return PremiumStep(save, std::move(*flags), std::move(*people), std::move(*sums));
+    }
+
+    void apply(PayRecord &r) const
+    {
         insurance::PremiumRecord pr;
         pr.tradeno = r.tradeno;
         pr.salesno = r.salesno;
@@ -115,14 +119,14 @@ bool settlePremiums(db::Database &db, std::vector<PayRecord> &todo, const PayRun
         pr.tax = r.tax;
         for (auto [lines, out] : {std::pair{&r.additions, &pr.additions}, std::pair{&r.deductions, &pr.deductions}})
             for (PayRecordLine &l : *lines) {
-                const insurance::ItemFlag f = flags->of(l.sitemno);
+                const insurance::ItemFlag f = m_flags.of(l.sitemno);
                 l.bonusmark = f.bonusmark ? 1 : 0;
                 l.bossadd = f.bossadd ? 1 : 0;
                 out->push_back({l.sitemno, l.price, f.bonusmark, f.bossadd});
             }
-        const insurance::PremiumEmployee e = people->value(r.salesno.trimmed());
+        const insurance::PremiumEmployee e = m_people.value(r.salesno.trimmed());
         const insurance::RecordPremium res = insurance::recordPremium(
-            insurance::PremiumPlace::Run, s, e, pr, sums->of(r.salesno.trimmed()), save.premiumEnd);
+            insurance::PremiumPlace::Run, m_save.premium, e, pr, m_sums.of(r.salesno.trimmed()), m_save.premiumEnd);
         const insurance::PremiumFields &f = res.fields;
         r.addfmt = f.addfmt;
         r.bbonus = f.bbonus;
@@ -143,7 +147,7 @@ bool settlePremiums(db::Database &db, std::vector<PayRecord> &todo, const PayRun
             l.saleprice = res.line.amount;
             l.tradeqty = Decimal(1);
             l.price = res.line.amount;
-            const insurance::ItemFlag pf = flags->of(l.sitemno);
+            const insurance::ItemFlag pf = m_flags.of(l.sitemno);
             l.bonusmark = pf.bonusmark ? 1 : 0;
             l.bossadd = pf.bossadd ? 1 : 0;
             r.deductions.push_back(l);
@@ -153,8 +157,19 @@ bool settlePremiums(db::Database &db, std::vector<PayRecord> &todo, const PayRun
         r.amount = res.totals.amount;
         r.tamount = res.totals.tamount;
     }
-    return true;
-}
+
+private:
+    PremiumStep(const PayRunSave &save, insurance::ItemFlags flags, QHash<QString, insurance::PremiumEmployee> people,
+                insurance::BonusSums sums)
+        : m_save(save), m_flags(std::move(flags)), m_people(std::move(people)), m_sums(std::move(sums))
+    {
+    }
+
+    const PayRunSave &m_save;
+    insurance::ItemFlags m_flags;
+    QHash<QString, insurance::PremiumEmployee> m_people;
+    insurance::BonusSums m_sums;
+};
 
 PayRunSaveResult failed(const QString &why = {})
 {
@@ -276,55 +291,89 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
             return abort(db.lastError());
         res.replaced = int(now->size());
     }
-    // The records to write, worked on aside so that a failure leaves the run as it was.
+    // The records to write. Each is made ready on a copy for its write, one at
+    // a time, and again in place once the save committed: a failure leaves the
+    // run as it was.
     std::vector<size_t> index;
-    std::vector<PayRecord> todo;
     for (size_t i = 0; i < records.size(); ++i) {
         if (save.choice == ExistingChoice::LeaveOut && paid.contains(records[i].salesno.trimmed())) {
             ++res.leftOut;
             continue;
         }
         index.push_back(i);
-        todo.push_back(records[i]);
     }
-    if (!todo.empty()) {
+    std::optional<QStringList> numbers;
+    std::optional<PremiumStep> premium;
+    std::optional<PayRecordWriter> writer;
+    const QString taxyear = save.taxyear.left(4);
+    auto prepare = [&](PayRecord &r, size_t k) {
+        r.taxyear = taxyear;
+        if (save.kind == RunKind::Calculated)
+            r.other1.clear();
+        else if (r.other1.trimmed().isEmpty())
+            r.other1 = save.batchNo.trimmed();
+        r.setNumber(numbers->at(qsizetype(k)));
+        if (premium)
+            premium->apply(r);
+        // Zero premium lines of this run's records go, with the module on or off.
+        if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
+            std::erase_if(r.deductions, [&](const PayRecordLine &l) {
+                return sameItem(l.sitemno, save.premium.premiumItem) && l.price.isZero();
+            });
+        r.stamp();
+    };
+    if (!index.empty()) {
         // Above every number on file, whatever the counter says.
-        const auto numbers = db::takeNumbersFloor(db, u"SEQNO", u"payseqno", save.prefix.left(1), int(todo.size()),
-                                                  u"PAY", u"tradeno");
+        numbers = db::takeNumbersFloor(db, u"SEQNO", u"payseqno", save.prefix.left(1), int(index.size()), u"PAY",
+                                       u"tradeno");
         if (!numbers) {
             // The counter said why (its last number), or the database failed.
             db.rollback();
             return failed(db.lastError());
         }
-        const QString taxyear = save.taxyear.left(4);
-        for (size_t i = 0; i < todo.size(); ++i) {
-            todo[i].taxyear = taxyear;
-            if (save.kind == RunKind::Calculated)
-                todo[i].other1.clear();
-            else if (todo[i].other1.trimmed().isEmpty())
-                todo[i].other1 = save.batchNo.trimmed();
-            todo[i].setNumber(numbers->at(qsizetype(i)));
+        if (save.premium.on) {
+            QStringList employees;
+            for (size_t i : index)
+                employees << records[i].salesno.trimmed();
+            auto step = PremiumStep::load(db, employees, save, replaced, &err);
+            if (!step)
+                return abort(err);
+            premium.emplace(std::move(*step));
         }
-        if (save.premium.on && !settlePremiums(db, todo, save, replaced, &err))
+        QSet<QString> drawn;
+        for (const QString &n : *numbers) {
+            if (drawn.contains(cp950::trimRight(n)))
+                return abort(QStringLiteral("薪資單號重複:") + n);
+            drawn.insert(cp950::trimRight(n));
+        }
+        if (!numbersFree(db, drawn, &err))
             return abort(err);
-        // Zero premium lines of this run's records go, with the module on or off.
-        if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
-            for (PayRecord &r : todo)
-                std::erase_if(r.deductions, [&](const PayRecordLine &l) {
-                    return sameItem(l.sitemno, save.premium.premiumItem) && l.price.isZero();
-                });
-        for (PayRecord &r : todo)
-            r.stamp();
-        if (!writePayRecords(db, todo, &err))
-            return abort(err);
+        QStringList attendance;
+        for (size_t i : index)
+            for (const auto &[field, value] : records[i].attendance)
+                if (!attendance.contains(field))
+                    attendance << field;
+        writer.emplace(db, attendance);
+        for (size_t k = 0; k < index.size(); ++k) {
+            PayRecord r = records[index[k]];
+            prepare(r, k);
+            if (const auto [zh, en] = r.check(); !zh.isEmpty())
+                return abort(zh);
+            if (!writer->add(r))
+                return abort(writer->error());
+        }
+        if (!writer->finish())
+            return abort(writer->error());
     }
     if (save.beforeCommit && !save.beforeCommit(db))
         return abort({});
     if (!db.commit())
         return failed(db.lastError());
-    for (size_t i = 0; i < todo.size(); ++i)
-        records[index[i]] = std::move(todo[i]);
-    res.written = int(todo.size());
+    for (size_t k = 0; k < index.size(); ++k) {
+        prepare(records[index[k]], k);
+        writer->takeIds(records[index[k]]);
+    }
+    res.written = int(index.size());
     return res;
 }
 

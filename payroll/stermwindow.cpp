@@ -102,7 +102,7 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     const double c1 = cols[0];
     addCheck(QStringLiteral("setupmk"), top, c1, 45, tag(0) + QStringLiteral("單位金額依公式設定"));
     top += kRow;
-    addText(QStringLiteral("公式"), top, c1 + 5, 4);
+    m_captions.insert(QStringLiteral("setupi"), addText(QStringLiteral("公式"), top, c1 + 5, 4));
     addBox(QStringLiteral("setupi"), top, c1 + 9, 40);
     top += kRow;
     const struct {
@@ -110,21 +110,22 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
         const char16_t *text, *field;
     } factors[] = {{1, u"單位金額為日薪 X", u"daypay"}, {2, u"單位金額為時薪 X", u"hourpay"}, {3, u"單位金額為底薪 X", u"basepay"}};
     for (const auto &f : factors) {
-        optionCaption(f.n, QString::fromUtf16(f.text), top, c1, 24);
-        addBox(QString::fromUtf16(f.field), top, c1 + 25, 10);
-        addText(QStringLiteral("倍"), top, c1 + 36, 3);
+        const QString field = QString::fromUtf16(f.field);
+        m_captions.insert(field, optionCaption(f.n, QString::fromUtf16(f.text), top, c1, 24));
+        addBox(field, top, c1 + 25, 10);
+        m_captions.insert(field, addText(QStringLiteral("倍"), top, c1 + 36, 3));
         top += kRow;
     }
     addCheck(QStringLiteral("fremark"), top, c1, 45, tag(4) + QStringLiteral("單位金額為預設金額"));
     top += kRow;
-    optionCaption(5, QStringLiteral("單位金額為固定金額"), top, c1, 24);
+    m_captions.insert(QStringLiteral("salesprice"), optionCaption(5, QStringLiteral("單位金額為固定金額"), top, c1, 24));
     addBox(QStringLiteral("salesprice"), top, c1 + 25, 12);
     top += kRow;
     addCheck(QStringLiteral("prmark"), top, c1, 24, tag(6) + QStringLiteral("以單位金額 X 數量計"));
-    addText(QStringLiteral("數量"), top, c1 + 25, 4);
+    m_captions.insert(QStringLiteral("tradeqty"), addText(QStringLiteral("數量"), top, c1 + 25, 4));
     addBox(QStringLiteral("tradeqty"), top, c1 + 30, 10);
     top += kRow;
-    addText(QStringLiteral("公式"), top, c1 + 5, 4);
+    m_captions.insert(QStringLiteral("qtysetup"), addText(QStringLiteral("公式"), top, c1 + 5, 4));
     addBox(QStringLiteral("qtysetup"), top, c1 + 9, 24);
     addText(QStringLiteral("(僅適用數量變數)"), top, c1 + 34, 16);
     top += kRow;
@@ -188,10 +189,10 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
         top += kRow;
     }
     addCheck(QStringLiteral("taxmark"), top, c3, 14, tag(31) + QStringLiteral("課稅"));
-    addText(QStringLiteral("稅    率"), top, c3 + 15, 9);
+    m_captions.insert(QStringLiteral("taxrate"), addText(QStringLiteral("稅    率"), top, c3 + 15, 9));
     addBox(QStringLiteral("taxrate"), top, c3 + 25, 10);
     top += kRow;
-    addText(tag(32) + QStringLiteral("科目期別"), top, c3, 14);
+    m_captions.insert(QStringLiteral("paytype"), addText(tag(32) + QStringLiteral("科目期別"), top, c3, 14));
     paytype = new ui::OpKey(this);
     paytype->setObjectName(QStringLiteral("paytype"));
     paytype->option(1)->setText(QStringLiteral("上期"));
@@ -237,9 +238,9 @@ QLabel *StermWindow::addText(const QString &text, double top, double left, doubl
     return l;
 }
 
-void StermWindow::optionCaption(int n, const QString &text, double top, double left, double width)
+QLabel *StermWindow::optionCaption(int n, const QString &text, double top, double left, double width)
 {
-    addText(tag(n) + text, top, left + 2.2, width - 2.2);
+    return addText(tag(n) + text, top, left + 2.2, width - 2.2);
 }
 
 ui::ChkBox *StermWindow::addCheck(const QString &field, double top, double left, double width, const QString &caption)
@@ -313,6 +314,11 @@ void StermWindow::applyEnabled()
         if (!unitControls.contains(b))
             b->setEnabled(editing);
     paytype->setEnabled(editing && getmark(240, 1) != u"0");
+    // A box's caption greys with it, so that the whole option reads as off.
+    for (auto it = m_captions.cbegin(); it != m_captions.cend(); ++it) {
+        const QWidget *c = it.key() == u"paytype" ? static_cast<QWidget *>(paytype) : box(it.key());
+        it.value()->setEnabled(c && c->isEnabled());
+    }
 }
 
 void StermWindow::loadRow()

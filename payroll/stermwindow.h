@@ -33,6 +33,8 @@ public:
     // The option controls by field: check boxes and number or formula boxes.
     ui::ChkBox *check(const QString &field) const { return m_checks.value(field); }
     QLineEdit *box(const QString &field) const { return m_boxes.value(field); }
+    // The captions that stand for a box (its option's text, its unit).
+    QList<QLabel *> captions(const QString &field) const { return m_captions.values(field); }
     const UnitOptions &unitOptions() const { return m_unit; }
     // The enabling rule of option n (0..5) as when its control is left.
     void unitLeft(int n);
@@ -47,7 +49,7 @@ private:
     ui::ChkBox *addCheck(const QString &field, double top, double left, double width, const QString &caption = {});
     QLineEdit *addBox(const QString &field, double top, double left, double width);
     QLabel *addText(const QString &text, double top, double left, double width);
-    void optionCaption(int n, const QString &text, double top, double left, double width);
+    QLabel *optionCaption(int n, const QString &text, double top, double left, double width);
     void loadRow();
     void applyEnabled();
     void showName();
@@ -55,6 +57,7 @@ private:
 
     QHash<QString, ui::ChkBox *> m_checks;
     QHash<QString, QLineEdit *> m_boxes;
+    QMultiHash<QString, QLabel *> m_captions;   // captions of a box, by its field
     UnitOptions m_unit;
     bool m_loading = false;
 };

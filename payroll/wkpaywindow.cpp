@@ -23,6 +23,7 @@
 #include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
+#include <QLayout>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -101,7 +102,11 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
     };
     const QString same = QStringLiteral("按此鍵可帶入相同性質的津貼/扣項資料");
     const QString calc = QStringLiteral("計算");
-    copybtn = button("copybtn", QStringLiteral("複製"), QStringLiteral("按此鍵可複製先前原有的[津貼/扣項]資料"), 2.5, 47);
+    // The extra button of the command bar, after its own.
+    copybtn = new ui::SCmdBtn(QStringLiteral("複製"), cmdmenu1);
+    copybtn->setObjectName(QStringLiteral("copybtn"));
+    copybtn->setToolTip(QStringLiteral("按此鍵可複製先前原有的[津貼/扣項]資料"));
+    cmdmenu1->layout()->addWidget(copybtn);
     Scmdbtn1 = button("Scmdbtn1", QStringLiteral("員工代入"), same, 13, 1);
     Scmdbtn4 = button("Scmdbtn4", QStringLiteral("生日代入"), same, 13, 11);
     Scmdbtn2 = button("Scmdbtn2", QStringLiteral("加總代入"), same, 13, 21);
@@ -255,6 +260,12 @@ void WkpayWindow::dataOpened()
             taxOfAll();
     });
     g->model()->setHeaderData(CTax - 1, Qt::Horizontal, QStringLiteral("按滑鼠右鍵可計算稅額"), Qt::ToolTipRole);
+    // The tax, the premium and the custom amounts in the amount picture.
+    const int places = AllowanceRules::amountDecimals();
+    for (int c : {int(CTax), int(CPremium)})
+        xbrowse1->model()->setDecimals(c - 1, places);
+    for (int c = CAmount1; c < CAmount1 + 13; ++c)
+        xbrowse1->model()->setDecimals(c - 1, places);
 
     if (getNmark(u"7", 85, 1) == QLatin1String("0") || getNmark(u"7", 85, 1).trimmed().isEmpty()) {
         xbrowse1->setColumnVisible(CCategory, false);

@@ -219,7 +219,7 @@ void registerAllowanceDialogs()
                                                                       {"copywkp", AllowanceDialog::Kind::Copy},
                                                                       {"getwkpp", AllowanceDialog::Kind::Format}};
     for (const auto &[name, kind] : dialogs)
-        reg.registerWindow(QString::fromLatin1(name), [kind](const ui::OpenRequest &r) -> ui::StdForms * {
+        reg.registerWindow(QString::fromLatin1(name), [kind = kind](const ui::OpenRequest &r) -> ui::StdForms * {
             auto *w = new AllowanceDialog(kind);
             if (const ui::StdForms *caller = r.callerForm())
                 w->setSession(caller->session());

@@ -570,8 +570,8 @@ void EmployeeWindow::buildPage4(QWidget *p)
     label(p, QStringLiteral("兵役資料"), 13.2, 1, 10);
     options(p, QStringLiteral("兵役狀況"), QStringLiteral("atype"),
             {QStringLiteral("役畢"), QStringLiteral("未役"), QStringLiteral("免役")}, 14.5, 1, 24);
-    dateBox(p, QStringLiteral("退伍日期"), QStringLiteral("adate"), 14.5, 33, false, false);
-    box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 14.5, 55, 24);
+    dateBox(p, QStringLiteral("退伍日期"), QStringLiteral("adate"), 14.5, 36, false, false);
+    box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 14.5, 58, 24);
     label(p, QStringLiteral("專業技能"), 16.7, 1, 10);
     label(p, QStringLiteral("駕駛執照:"), 18, 1, 8);
     check(p, QStringLiteral("機車"), QStringLiteral("drvidbic"), 18, 9, 7);
@@ -637,7 +637,7 @@ void EmployeeWindow::buildPage8(QWidget *p)
             earlyLabel = b->Label1;
     }
     for (const char *f : {"latert", "earlyt"})
-        label(p, QStringLiteral("次"), f[0] == 'l' ? 10.5 : 10.5, f[0] == 'l' ? 51.2 : 77.2, 2);
+        label(p, QStringLiteral("次"), 10.5, f[0] == 'l' ? 51.1 : 77.1, 1.9);
     other1 = box(p, QString(), QStringLiteral("other1_shown"), 16.5, 1, 25, 0.5);
     other2 = box(p, QString(), QStringLiteral("other2_shown"), 18.5, 1, 25, 0.5);
     for (ui::GetKey *b : {other1, other2}) {

@@ -60,7 +60,7 @@ DeptOrgWindow::DeptOrgWindow(QWidget *parent) : MaintenanceWindow(deptorgSpec(),
     getkey2 = addField(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 7, 1, 30);
     getkey2->props().penablecalendar = true;
     addCalendarButton(*this, getkey2, 7, 31);
-    getkey3 = addField(QStringLiteral("層級"), QStringLiteral("deptleve"), 7, 33, 20);
+    getkey3 = addField(QStringLiteral("層級"), QStringLiteral("deptleve"), 7, 34, 20);
     getkey3->Text1->setReadOnly(true);
     getkey3->Text1->setFocusPolicy(Qt::NoFocus);
     addLines({{QStringLiteral("line_no"), QStringLiteral("項 次")},

@@ -1,4 +1,5 @@
 #include "runtime/configstore.h"
+#include "runtime/fileerror.h"
 
 #include <QDate>
 #include <QFile>
@@ -244,13 +245,13 @@ ConfigStore::ReadResult ConfigStore::read(const QString &path)
     }
     if (!f.open(QIODevice::ReadOnly)) {
         r.status = Status::Unreadable;
-        r.error = f.errorString();
+        r.error = fileFailure(f, false).text();
         return r;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         r.status = Status::Unreadable;
-        r.error = f.errorString();
+        r.error = fileFailure(f, false).text();
         return r;
     }
     if (!parse(bytes, &r.entries, &r.error)) {
@@ -270,13 +271,13 @@ bool ConfigStore::write(const QString &path, const QList<Entry> &entries, QStrin
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         return false;
     }
     const QByteArray bytes = format(entries);
     if (f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = fileFailure(f, true).text();
         f.cancelWriting();
         return false;
     }

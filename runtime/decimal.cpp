@@ -6,6 +6,10 @@
 #include <limits>
 
 namespace qevra {
+
+// Every numeric cell a cursor reads is a Decimal in a QVariant: held inline, no block of its own.
+static_assert(QVariant::Private::CanUseInternalSpace<Decimal>);
+
 namespace {
 
 constexpr __int128 pow10slow(int n)
@@ -248,9 +252,9 @@ Decimal Decimal::round(int decimals) const
     decimals = std::max(decimals, -(kMaxPow10 + 1)); // beyond: 0 whatever the value
     if (m_scale >= kDivScale && decimals < kGuardScale) {
         const Decimal g = guarded();
-        return fromUnits(scaleDown(g.m_units, kGuardScale - decimals), decimals);
+        return fromUnits(scaleDown(__int128(g.m_units), kGuardScale - decimals), decimals);
     }
-    return fromUnits(scaleDown(m_units, m_scale - decimals), decimals);
+    return fromUnits(scaleDown(__int128(m_units), m_scale - decimals), decimals);
 }
 
 // The last places of a quotient are cut-off noise (35000 / 240 * 3 is
@@ -260,7 +264,7 @@ Decimal Decimal::guarded() const
 {
     if (m_invalid || m_scale < kDivScale)
         return *this;
-    return fromUnits(scaleDown(m_units, m_scale - kGuardScale), kGuardScale);
+    return fromUnits(scaleDown(__int128(m_units), m_scale - kGuardScale), kGuardScale);
 }
 
 Decimal Decimal::truncate(int decimals) const
@@ -272,7 +276,7 @@ Decimal Decimal::truncate(int decimals) const
         return v;
     if (v.m_scale - decimals > kMaxPow10)
         return Decimal();
-    return fromUnits(v.m_units / pow10i(v.m_scale - decimals), decimals);
+    return fromUnits(__int128(v.m_units) / pow10i(v.m_scale - decimals), decimals);
 }
 
 Decimal Decimal::floor() const
@@ -296,8 +300,8 @@ Decimal Decimal::ceil() const
 Decimal Decimal::normalized() const
 {
     Decimal r(*this);
-    if (fitsInt64(r.m_units)) {
-        long long u = (long long)r.m_units;
+    if (fitsInt64(__int128(r.m_units))) {
+        long long u = (long long)__int128(r.m_units);
         while (r.m_scale >= 4 && u % 10000 == 0) {
             u /= 10000;
             r.m_scale -= 4;
@@ -309,10 +313,12 @@ Decimal Decimal::normalized() const
         r.m_units = u;
         return r;
     }
-    while (r.m_scale > 0 && r.m_units % 10 == 0) {
-        r.m_units /= 10;
+    __int128 units = __int128(r.m_units);
+    while (r.m_scale > 0 && units % 10 == 0) {
+        units /= 10;
         --r.m_scale;
     }
+    r.m_units = units;
     return r;
 }
 
@@ -322,8 +328,10 @@ Decimal Decimal::withScale(int decimals) const
     if (m_invalid || decimals < m_scale)
         return round(decimals);
     Decimal r;
-    if (!scaleUp(m_units, decimals - m_scale, &r.m_units))
+    __int128 units = 0;
+    if (!scaleUp(__int128(m_units), decimals - m_scale, &units))
         return invalid();
+    r.m_units = units;
     r.m_scale = decimals;
     return r;
 }
@@ -336,11 +344,11 @@ bool Decimal::fitsNumeric(int width, int decimals) const
     // digits available before the point: width less the point (when decimals) and,
     // for negatives, the sign
     int intDigits = width - (decimals > 0 ? decimals + 1 : 0);
-    if (r.m_units < 0)
+    if (__int128(r.m_units) < 0)
         --intDigits;
     if (intDigits < 0)
         return false;
-    __int128 mag = r.m_units < 0 ? -r.m_units : r.m_units;
+    __int128 mag = __int128(r.m_units) < 0 ? -__int128(r.m_units) : __int128(r.m_units);
     return intDigits + decimals > kMaxPow10 || mag < pow10i(intDigits + decimals);
 }
 
@@ -350,15 +358,15 @@ Decimal Decimal::operator+(const Decimal &o) const
         return invalid();
     const int s = std::max(m_scale, o.m_scale);
     __int128 x, y, sum;
-    if (!__builtin_mul_overflow(m_units, pow10i(s - m_scale), &x)
-        && !__builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &y)
+    if (!__builtin_mul_overflow(__int128(m_units), pow10i(s - m_scale), &x)
+        && !__builtin_mul_overflow(__int128(o.m_units), pow10i(s - o.m_scale), &y)
         && !__builtin_add_overflow(x, y, &sum))
         return fromUnits(sum, s);
     for (int t = s - 1; t >= 0; --t) {
         // at scale t; when that overflows, both give up their finest decimals
         const Decimal a = round(t), b = o.round(t);
-        if (!__builtin_mul_overflow(a.m_units, pow10i(t - a.m_scale), &x)
-            && !__builtin_mul_overflow(b.m_units, pow10i(t - b.m_scale), &y)
+        if (!__builtin_mul_overflow(__int128(a.m_units), pow10i(t - a.m_scale), &x)
+            && !__builtin_mul_overflow(__int128(b.m_units), pow10i(t - b.m_scale), &y)
             && !__builtin_add_overflow(x, y, &sum))
             return fromUnits(sum, t);
     }
@@ -373,11 +381,11 @@ Decimal Decimal::operator*(const Decimal &o) const
         return invalid();
     Decimal a = *this, b = o;
     __int128 p;
-    if (__builtin_mul_overflow(a.m_units, b.m_units, &p)) {
+    if (__builtin_mul_overflow(__int128(a.m_units), __int128(b.m_units), &p)) {
         a = a.normalized();
         b = b.normalized();
     }
-    while (__builtin_mul_overflow(a.m_units, b.m_units, &p)) {
+    while (__builtin_mul_overflow(__int128(a.m_units), __int128(b.m_units), &p)) {
         // shed precision from the operand with more decimals
         Decimal &big = a.m_scale >= b.m_scale ? a : b;
         if (big.m_scale == 0)
@@ -391,19 +399,19 @@ Decimal Decimal::operator/(const Decimal &o) const
 {
     if (m_invalid || o.m_invalid)
         return invalid();
-    if (o.m_units == 0)
+    if (__int128(o.m_units) == 0)
         return Decimal();
     // Unless scaling overflows, the quotient is a/b rounded to kDivScale places
     // whatever trailing zeros the operands carry, so they need no normalizing.
     if (const int k0 = kDivScale - m_scale + o.m_scale; k0 >= 0) {
         __int128 num;
-        if (!__builtin_mul_overflow(m_units, pow10i(k0), &num))
-            return fromUnits(divRound(num, o.m_units), kDivScale).normalized();
+        if (!__builtin_mul_overflow(__int128(m_units), pow10i(k0), &num))
+            return fromUnits(divRound(num, __int128(o.m_units)), kDivScale).normalized();
     }
     const Decimal a = normalized(), b = o.normalized();
     // a/b = (a.u * 10^k / b.u) * 10^-(a.s - b.s + k); choose k for kDivScale places
     int k = kDivScale - a.m_scale + b.m_scale;
-    __int128 num = a.m_units;
+    __int128 num = __int128(a.m_units);
     while (k > 0) {
         __int128 t;
         if (__builtin_mul_overflow(num, (__int128)10, &t))
@@ -412,7 +420,7 @@ Decimal Decimal::operator/(const Decimal &o) const
         --k;
     }
     int resultScale = kDivScale - k; // below 0 when the quotient has more whole digits than fit
-    __int128 den = b.m_units;
+    __int128 den = __int128(b.m_units);
     if (k < 0) {
         resultScale = kDivScale;
         if (!scaleUp(den, -k, &den)) {
@@ -420,12 +428,12 @@ Decimal Decimal::operator/(const Decimal &o) const
             // one unit of the last place (when 2|num| >= that divisor)
             using U = unsigned __int128;
             const U n = U(num < 0 ? -num : num);
-            U t = U(b.m_units < 0 ? -b.m_units : b.m_units);
+            U t = U(__int128(b.m_units) < 0 ? -__int128(b.m_units) : __int128(b.m_units));
             bool fits = true;
             for (int i = 0; fits && i < -k; ++i)
                 fits = !__builtin_mul_overflow(t, U(10), &t);
             const bool unit = fits && n >= t - n; // beyond 2^128 it is more than twice any |num|
-            const int sign = (num < 0) != (b.m_units < 0) ? -1 : 1;
+            const int sign = (num < 0) != (__int128(b.m_units) < 0) ? -1 : 1;
             return fromUnits(unit ? sign : 0, kDivScale).normalized();
         }
     }
@@ -436,19 +444,19 @@ Decimal Decimal::mod(const Decimal &o) const
 {
     if (m_invalid || o.m_invalid)
         return invalid();
-    if (o.m_units == 0)
+    if (__int128(o.m_units) == 0)
         return Decimal();
     const int s = std::max(m_scale, o.m_scale);
     __int128 a, b, r;
-    if (!scaleUp(o.m_units, s - o.m_scale, &b))
+    if (!scaleUp(__int128(o.m_units), s - o.m_scale, &b))
         return invalid();
-    if (scaleUp(m_units, s - m_scale, &a)) {
+    if (scaleUp(__int128(m_units), s - m_scale, &a)) {
         r = a % b;
     } else {
         // a * 10^n mod b, one decimal at a time
         if (b > kMaxUnits / 10 || b < -(kMaxUnits / 10))
             return invalid();
-        r = m_units % b;
+        r = __int128(m_units) % b;
         for (int i = 0; i < s - m_scale; ++i)
             r = (r * 10) % b;
     }
@@ -463,14 +471,14 @@ std::strong_ordering Decimal::operator<=>(const Decimal &o) const
         return int(o.m_invalid) <=> int(m_invalid);
     const int s = std::max(m_scale, o.m_scale);
     __int128 a, b;
-    if (__builtin_mul_overflow(m_units, pow10i(s - m_scale), &a)
-        || __builtin_mul_overflow(o.m_units, pow10i(s - o.m_scale), &b)) {
+    if (__builtin_mul_overflow(__int128(m_units), pow10i(s - m_scale), &a)
+        || __builtin_mul_overflow(__int128(o.m_units), pow10i(s - o.m_scale), &b)) {
         // too large for one scale: whole parts first, then the fractions
-        a = m_units / pow10i(m_scale);
-        b = o.m_units / pow10i(o.m_scale);
+        a = __int128(m_units) / pow10i(m_scale);
+        b = __int128(o.m_units) / pow10i(o.m_scale);
         if (a == b) {
-            a = (m_units % pow10i(m_scale)) * pow10i(kMaxScale - m_scale);
-            b = (o.m_units % pow10i(o.m_scale)) * pow10i(kMaxScale - o.m_scale);
+            a = (__int128(m_units) % pow10i(m_scale)) * pow10i(kMaxScale - m_scale);
+            b = (__int128(o.m_units) % pow10i(o.m_scale)) * pow10i(kMaxScale - o.m_scale);
         }
     }
     return a < b ? std::strong_ordering::less
@@ -497,7 +505,7 @@ QString Decimal::toString(int decimals) const
         if (v.m_scale == 0)
             *--p = u'.';
     }
-    unsigned __int128 mag = v.m_units < 0 ? -(unsigned __int128)v.m_units : (unsigned __int128)v.m_units;
+    unsigned __int128 mag = __int128(v.m_units) < 0 ? -(unsigned __int128)__int128(v.m_units) : (unsigned __int128)__int128(v.m_units);
     int written = 0;
     auto digit = [&](unsigned d) {
         if (v.m_scale > 0 && written == v.m_scale)
@@ -514,7 +522,7 @@ QString Decimal::toString(int decimals) const
         digit(unsigned(m % 10));
     while (written <= v.m_scale) // at least one digit before the point
         digit(0);
-    if (v.m_units < 0)
+    if (__int128(v.m_units) < 0)
         *--p = u'-';
     QString out(reinterpret_cast<const QChar *>(p), end - p);
     if (pad > 0 && !padInBuffer)
@@ -531,7 +539,7 @@ long long Decimal::toLongLong() const
 {
     if (m_invalid)
         return 0;
-    const __int128 whole = m_units / pow10i(m_scale);
+    const __int128 whole = __int128(m_units) / pow10i(m_scale);
     return (long long)std::clamp<__int128>(whole, std::numeric_limits<long long>::min(),
                                            std::numeric_limits<long long>::max());
 }

@@ -45,9 +45,9 @@ public:
     int scale() const { return m_scale; }
 
     bool isValid() const { return !m_invalid; }
-    bool isZero() const { return m_units == 0 && !m_invalid; }
-    bool isNegative() const { return m_units < 0; }
-    int sign() const { return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0); }
+    bool isZero() const { return m_units.lo == 0 && m_units.hi == 0 && !m_invalid; }
+    bool isNegative() const { return m_units.hi < 0; }
+    int sign() const { return m_units.hi < 0 ? -1 : (m_units.hi > 0 || m_units.lo ? 1 : 0); }
 
     // Rounded half away from zero to `decimals` places (negative: tens, hundreds...);
     // see kGuardScale.
@@ -56,7 +56,7 @@ public:
     Decimal truncate(int decimals) const;
     Decimal floor() const;
     Decimal ceil() const;
-    Decimal abs() const { return m_units < 0 ? -*this : *this; }
+    Decimal abs() const { return m_units.hi < 0 ? -*this : *this; }
     // Trailing zero decimals removed.
     Decimal normalized() const;
     // Value with exactly `decimals` places (rounded when fewer).
@@ -66,7 +66,7 @@ public:
     // point and the sign: numeric(5,1) holds -99.9 .. 999.9. Never for invalid().
     bool fitsNumeric(int width, int decimals) const;
 
-    Decimal operator-() const { Decimal r(*this); r.m_units = -r.m_units; return r; } // |units| < 2^127
+    Decimal operator-() const { Decimal r(*this); r.m_units = -__int128(r.m_units); return r; } // |units| < 2^127
     Decimal operator+(const Decimal &o) const;
     Decimal operator-(const Decimal &o) const;
     Decimal operator*(const Decimal &o) const;
@@ -93,11 +93,22 @@ public:
 private:
     Decimal guarded() const;
 
-    __int128 m_units = 0;
+    // The units as two 64-bit halves: 8-byte aligned, so that a Decimal
+    // (24 bytes) is held inside a QVariant rather than in a block of its own.
+    struct Units {
+        quint64 lo = 0;
+        qint64 hi = 0;
+        constexpr Units() = default;
+        constexpr Units(__int128 v) : lo(quint64(v)), hi(qint64(v >> 64)) {}
+        constexpr operator __int128() const { return __int128((unsigned __int128)(quint64)hi << 64 | lo); }
+    };
+
+    Units m_units;
     int m_scale = 0;
     bool m_invalid = false;
 };
 
 } // namespace qevra
 
+Q_DECLARE_TYPEINFO(qevra::Decimal, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(qevra::Decimal)

@@ -173,7 +173,10 @@ namespace {
 
 class RegistryHost : public WindowHost {
 public:
-    bool isOpen(const QString &name) const override { return isnullobj(name + QStringLiteral(".form1.name")); }
+    bool isOpen(const QString &name) const override
+    {
+        return ui::WindowRegistry::instance().window(name) || isnullobj(name + QStringLiteral(".form1.name"));
+    }
     void open(const QString &name, int pad, int row, const QVariantList &extra) override
     {
         ui::WindowRegistry::instance().open(name, pad, row, nullptr, extra);
@@ -188,6 +191,13 @@ public:
     void close(const QString &) override {}
     void endEventLoop() override { QCoreApplication::exit(0); }
 };
+
+void paintLabel(QLabel *label, const QColor &colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
 
 QLineEdit *statusBox(QWidget *parent)
 {
@@ -231,13 +241,14 @@ HomeWindow::HomeWindow(QWidget *parent) : StdForms(QStringLiteral("fmenu"), pare
         auto *l = new ClickLabel(navigationCaption(i + 1), this);
         l->setObjectName(QStringLiteral("nav%1").arg(i + 1));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        // The colour through the palette: a style sheet set on a click would
+        // polish the label anew and drop the window's larger font.
+        paintLabel(l, Qt::black);
         place(l, 0.4, 1.5 + i * 11.5, 10.5, 1.6);
         m_nav[size_t(i)] = l;
         connect(l, &ClickLabel::pressed, this, [this, i] {
             for (int j = 0; j < 9; ++j)
-                m_nav[size_t(j)]->setStyleSheet(j == i ? QStringLiteral("color: yellow; background: transparent;")
-                                                       : QStringLiteral("color: black; background: transparent;"));
+                paintLabel(m_nav[size_t(j)], j == i ? Qt::yellow : Qt::black);
         });
         connect(l, &ClickLabel::clicked, this, [this, i] { showPanel(i); });
         if (i > 0) {

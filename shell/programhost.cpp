@@ -30,7 +30,8 @@ bool ProgramHost::isOpen(const QString &name) const
 {
     if (name.trimmed().isEmpty())
         return false;
-    if (window(name) || isnullobj(name + QStringLiteral(".form1.name")))
+    // Opened here, or elsewhere through the registry (a hotspot of the home window).
+    if (window(name) || ui::WindowRegistry::instance().window(name) || isnullobj(name + QStringLiteral(".form1.name")))
         return true;
     // Windows of the class library opened elsewhere (the home window's map).
     for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -145,6 +145,12 @@ void MediaCopyWindow::okClick()
         msgbox(QStringLiteral("s資料讀取失敗:") + error);
         return;
     }
+    // A file without a single statement is no filing: nothing is written.
+    if (rows->isEmpty()) {
+        msgbox(QStringLiteral("s所得年度%1沒有扣繳憑單資料,未存檔").arg(r.year),
+               QStringLiteral("sNo withholding statement for the income year %1; nothing was saved").arg(r.year));
+        return;
+    }
     const MediaBuild b = buildMediaFile(r, MediaSettings::fromRun(), *rows);
     if (!b.errors.isEmpty()) {
         msgbox(mediaErrorText(b));

@@ -130,19 +130,14 @@ TaxImportFile readTaxImport(const QString &path, TaxImportKind kind)
     if (!files::readXlsFile(path, &sheet, &error))
         return refuse(QStringLiteral("W匯入檔案無法讀取:") + path + u'\n' + error.chinese);
     for (int r = 0; r < sheet.rowCount(); ++r) {
-        const QList<files::XlsCell> &cells = sheet.rows[r];
-        bool blank = true;
-        for (const files::XlsCell &c : cells)
-            blank = blank && c.isEmpty();
-        if (blank)
-            continue;
-        if (cells.size() < kBandFields)
-            return refuse(QStringLiteral("W匯入檔案第 %1 列應有 14 欄,現有 %2 欄").arg(r + 1).arg(cells.size()));
+        const int line = sheet.rows[r].number + 1;
+        if (sheet.columnCount < kBandFields)
+            return refuse(QStringLiteral("W匯入檔案第 %1 列應有 14 欄,現有 %2 欄").arg(line).arg(sheet.columnCount));
         std::array<Decimal, kBandFields> band{};
         for (int c = 0; c < kBandFields; ++c) {
             bool ok = true;
             const Decimal v = sheet.cell(r, c).number(&ok);
-            if (!take(r + 1, c, ok ? v : Decimal(), band))
+            if (!take(line, c, ok ? v : Decimal(), band))
                 return refuse(out.message);
         }
         out.rows << band;

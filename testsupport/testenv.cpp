@@ -1,4 +1,5 @@
 #include "testsupport/testenv.h"
+#include "ui/fonts.h"
 #include "ui/widgetaccess.h"
 
 #include <QApplication>
@@ -49,14 +50,20 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+QString dataFile(const QString &name) { return QStringLiteral(QEVRA_TESTSUPPORT_DIR "/data/") + name; }
+
 } // namespace qevra::test
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The .xls reader program of this build (a test program is not beside it).
+    if (qEnvironmentVariableIsEmpty("QEVRA_XLS_READER"))
+        qputenv("QEVRA_XLS_READER", QEVRA_XLS_READER_BUILT);
     QApplication app(argc, argv);
     qevra::ui::installWidgetAccess();   // header-only: no link to ui/
+    qevra::ui::installDataFont();
     // Every test runs as a process of its own, often beside its twin on the
     // other back end: each gets its own working folder (the default home of
     // a run) and temporary folder, so no two share a file by its name.

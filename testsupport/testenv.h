@@ -20,6 +20,10 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 // The bytes of a file; "<missing>" when it cannot be read, so that a missing
 // file never passes for an empty one.
 QByteArray readFile(const QString &path);
+// A crafted file of testsupport/data, the hostile inputs the readers' tests
+// share: crash.xls (129 bytes on which libfreexl faults), rows130m.xls (a
+// workbook whose one sheet claims 130 million rows).
+QString dataFile(const QString &name);
 
 } // namespace qevra::test
 

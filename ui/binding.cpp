@@ -6,6 +6,7 @@
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/gridmodel.h"
 #include "ui/uitext.h"
 #include "ui/stdforms.h"
@@ -15,20 +16,10 @@
 
 namespace qevra::ui {
 
-namespace {
-// Text up to a number of code-page-950 bytes (a Chinese character is two).
-class Cp950Validator : public QValidator {
-public:
-    Cp950Validator(int bytes, QObject *parent) : QValidator(parent), m_bytes(bytes) {}
-    State validate(QString &input, int &) const override
-    {
-        return cp950::byteLength(input) <= m_bytes ? Acceptable : Invalid;
-    }
-
-private:
-    int m_bytes;
-};
-} // namespace
+QValidator::State Cp950Validator::validate(QString &input, int &) const
+{
+    return cp950::byteLength(input) <= m_bytes ? Acceptable : Invalid;
+}
 
 FieldBinder::FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor)
     : QObject(&form), m_cursor(std::move(cursor))
@@ -38,9 +29,32 @@ FieldBinder::FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor)
 
 void FieldBinder::bind(QLineEdit *box, const QString &field)
 {
-    m_bindings.append({box, field.toLower()});
+    const QString name = field.toLower();
+    for (const Binding &bound : std::as_const(m_bindings))
+        if (bound.field == name) {
+            mirror(bound, box);
+            return;
+        }
+    m_bindings.append({box, name});
     const Binding b = m_bindings.last();
     connect(box, &QLineEdit::editingFinished, this, [this, b] { storeOne(b); });
+}
+
+void FieldBinder::mirror(const Binding &bound, QLineEdit *box)
+{
+    // One box per field: a second box shows and edits the first one's text,
+    // so that whichever the clerk types into, the field gets that text.
+    QLineEdit *first = bound.box;
+    box->setText(first->text());
+    auto follow = [](QLineEdit *to) {
+        return [to](const QString &text) {
+            if (to->text() != text)
+                to->setText(text);
+        };
+    };
+    connect(first, &QLineEdit::textChanged, box, follow(box));
+    connect(box, &QLineEdit::textChanged, first, follow(first));
+    connect(box, &QLineEdit::editingFinished, this, [this, bound] { storeOne(bound); });
 }
 
 void FieldBinder::load()
@@ -58,6 +72,7 @@ void FieldBinder::load()
 
 void FieldBinder::limitEntry(QLineEdit *box, const db::Column &column)
 {
+    setWidestTexts(box, widestTexts(column));
     if (box->validator())
         return;
     if (column.type == db::FieldType::Date) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 
 #include <functional>
@@ -20,10 +21,25 @@ namespace qevra::ui {
 
 class StdForms;
 
+// Text up to a number of code-page-950 bytes (a Chinese character is two):
+// the width of a box over a character field, where maxLength would count
+// characters.
+class Cp950Validator : public QValidator {
+public:
+    Cp950Validator(int bytes, QObject *parent) : QValidator(parent), m_bytes(bytes) {}
+    State validate(QString &input, int &pos) const override;
+    int bytes() const { return m_bytes; }
+
+private:
+    int m_bytes;
+};
+
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
     FieldBinder(StdForms &form, std::function<db::Cursor *()> cursor);
+    // A field already bound to a box: the new box mirrors that box's text
+    // both ways, and the field is stored from the first box alone.
     void bind(QLineEdit *box, const QString &field);
     void load();
     void store();
@@ -33,7 +49,7 @@ public:
     // What the box takes as typed for the column: a date box the digits,
     // blanks and separator of the run's date mode up to a date's width; a
     // text box no more code-page-950 bytes than the field. A box with its
-    // own validator keeps it.
+    // own validator keeps it. The box learns its field's widest value.
     static void limitEntry(QLineEdit *box, const db::Column &column);
 
 private:
@@ -43,6 +59,7 @@ private:
         bool limited = false;
     };
     void storeOne(const Binding &b);
+    void mirror(const Binding &bound, QLineEdit *box);
     std::function<db::Cursor *()> m_cursor;
     QList<Binding> m_bindings;
 };

@@ -6,10 +6,14 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <functional>
 
@@ -161,6 +165,14 @@ int DialogMessageBoxes::showBox(QChar kind, const QString &title, const QString 
             preselected = standard;
     }
     box.setDefaultButton(preselected);
+    // A short message makes a box narrower than its title, which the title
+    // bar then cuts to dots: the box keeps room for the title and the bar's
+    // buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int room = box.fontMetrics().horizontalAdvance(title) + 4 * box.fontMetrics().height() + 96;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     return results.value(box.clickedButton(), k.escape);
 }
@@ -212,6 +224,27 @@ void DialogMessageBoxes::showStatus(QChar kind, const QString &message)
     loop.exec();
 }
 
+
+bool installQtTranslations(bool english)
+{
+    static QTranslator *qt = nullptr;
+    if (qt) {
+        QCoreApplication::removeTranslator(qt);
+        delete qt;
+        qt = nullptr;
+    }
+    if (english)
+        return true;
+    auto *t = new QTranslator;
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), QStringLiteral("qt"),
+                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
+}
 
 void BeepPlayer::play(const QString &path)
 {

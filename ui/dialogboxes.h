@@ -43,4 +43,10 @@ public:
     void play(const QString &path) override;
 };
 
+// Qt's own dialogs (printing, page set-up, files, the standard buttons) in
+// Traditional Chinese: loads Qt's zh_TW translations when `english` is
+// false, takes them out again when it is true. False when they are wanted
+// but not installed (the system's Qt translations package).
+bool installQtTranslations(bool english);
+
 } // namespace qevra::ui

@@ -72,6 +72,10 @@ void enterLayout(QWidget *box, const EntryProps &p, bool entering)
 EntryLine::EntryLine(QWidget *parent) : QLineEdit(parent)
 {
     InputConventions::install(this, InputConventions::EditMenu);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!hasFocus())
+            m_unfocusedText = t;
+    });
 }
 
 void EntryLine::setValue(const QVariant &v)
@@ -91,7 +95,9 @@ void EntryLine::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (isEmptyValue(text()))
+    // Empty when entered: also a value the window filled in on entry (today's
+    // date, the month) is selected, so typing replaces it.
+    if (isEmptyValue(m_unfocusedText) || isEmptyValue(text()))
         QTimer::singleShot(0, this, [this] {
             if (hasFocus())
                 selectAll();
@@ -102,6 +108,7 @@ void EntryLine::focusInEvent(QFocusEvent *event)
 void EntryLine::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    m_unfocusedText = text();
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     enterLayout(this, props, false);

@@ -70,6 +70,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QString m_unfocusedText;   // the text before the box was entered
 };
 
 class GetKey : public QWidget {

@@ -433,6 +433,8 @@ CustomisationWindow::CustomisationWindow(const QString &windowSetName, const QSt
     auto *buttons = new QHBoxLayout;
     okbtn = new SCmdBtn(tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
     closebtn = new SCmdBtn(tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
+    okbtn->setObjectName(QStringLiteral("okbtn"));
+    closebtn->setObjectName(QStringLiteral("closebtn"));
     buttons->addWidget(okbtn);
     buttons->addWidget(closebtn);
     lay->addLayout(buttons);

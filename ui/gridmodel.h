@@ -34,10 +34,13 @@ public:
     // Logical fields as tick boxes (a click ticks or clears them while the
     // column may be typed into) instead of T and F.
     void setTickBoxes(bool on) { m_ticks = on; }
+    bool tickBoxes() const { return m_ticks; }
     // Numbers of grid column n (0-based) shown with `decimals` places (a
     // column's picture); a value with more places is shown whole, so that
     // the text always reads back as the stored value.
     void setDecimals(int column, int decimals) { m_decimals.insert(column, decimals); }
+    // The places of column n's picture, -1 when it has none.
+    int decimals(int column) const { return m_decimals.value(column, -1); }
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -136,6 +136,12 @@ void MaintenanceWindow::showEvent(QShowEvent *event)
         fit(box->Label1);
 }
 
+void MaintenanceWindow::fitControls()
+{
+    fitBars();
+    StdForms::fitControls();
+}
+
 // A box without a caption gives its whole width to the text; a caption
 // wider than the caption cells takes the room it needs from the box.
 void MaintenanceWindow::fitLabel(QWidget *label, const QString &caption)

@@ -158,6 +158,7 @@ protected:
     void fillTodayOnEntry(GetKey *box);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void fitControls() override;
 
     void Load() override;
     void openDataEnvironment() override;

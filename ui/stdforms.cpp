@@ -5,6 +5,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scriptrights.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
 
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 
@@ -308,6 +310,42 @@ void StdForms::place(QWidget *w, double top, double left, double width, double h
     w->setGeometry(cellX(left), cellY(top), cellX(width), cellY(height));
 }
 
+namespace {
+// The area windows open in: the main window's area below its menu bar (the
+// program keeps the main window over the whole screen), else the screen's;
+// and the frame a window gets there, as the main window's (a window's own is
+// known only once it is on the screen).
+struct WorkArea {
+    QRect rect;
+    QMargins frame;
+};
+
+WorkArea workArea(const QWidget *form)
+{
+    const QMainWindow *main = nullptr;
+    for (const QWidget *p = form->parentWidget(); p && !main; p = p->parentWidget())
+        main = qobject_cast<const QMainWindow *>(p->window());
+    if (!main)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMainWindow *>(top); m && m->isVisible() && m != form) {
+                main = m;
+                break;
+            }
+    if (main) {
+        const QRect outer = main->geometry(), framed = main->frameGeometry();
+        const QMargins frame(outer.left() - framed.left(), outer.top() - framed.top(), framed.right() - outer.right(),
+                             framed.bottom() - outer.bottom());
+        if (const QWidget *central = main->centralWidget())
+            return {QRect(outer.topLeft() + central->geometry().topLeft(), central->size()), frame};
+        const QWidget *bar = main->menuWidget();
+        const int below = bar && !bar->isHidden() ? bar->geometry().bottom() + 1 : 0;
+        return {outer.adjusted(0, below, 0, 0), frame};
+    }
+    QScreen *scr = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return {scr ? scr->availableGeometry() : QRect(), {}};
+}
+} // namespace
+
 void StdForms::placeForm()
 {
     const RunEnv &env = run();
@@ -315,15 +353,43 @@ void StdForms::placeForm()
                                 {env._xtop2, env._xleft2},
                                 {env._xtop3, env._xleft3},
                                 {env._xtop4, env._xleft4}};
-    QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = parentWidget() ? parentWidget()->rect() : (scr ? scr->availableGeometry() : QRect());
+    // The designed position (the window's own, also when it moved itself
+    // since it was last placed) counts from the work area's corner.
+    if (!m_designedPos || pos() != m_placedAt)
+        m_designedPos = pos();
+    const WorkArea work = parentWidget() && !isWindow() ? WorkArea{parentWidget()->rect(), {}} : workArea(this);
+    const QRect &area = work.rect;
+    if (area.isEmpty())
+        return;
+    const bool framed = testAttribute(Qt::WA_Mapped) && frameGeometry() != geometry();
+    // A maximised window fills the work area: the main menu bar stays in view.
+    if (isWindow() && (windowState() & Qt::WindowMaximized)) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        const QSize frame = framed ? frameGeometry().size() - size() : QSize(0, 0).grownBy(work.frame);
+        move(area.topLeft());
+        resize(area.size() - frame);
+        m_placedAt = area.topLeft();
+        return;
+    }
+    const QSize frame = framed ? frameGeometry().size() : size().grownBy(work.frame);
+    QPoint at = area.topLeft() + *m_designedPos;
     if (pxytype >= 1 && pxytype <= 4) {
         const auto &s = slotCells[pxytype - 1];
-        move(area.topLeft() + QPoint(cellX(s[1]), cellY(s[0])));
+        at = area.topLeft() + QPoint(cellX(s[1]), cellY(s[0]));
     } else if (pxytype == 5) {
-        const QSize frame = frameGeometry().size();
-        move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+        at = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
     }
+    // Whole on the area where it fits, its corner on the area where it does not.
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height())));
+    move(at);
+    m_placedAt = at;
+}
+
+void StdForms::fitControls()
+{
+    const WorkArea work = workArea(this);
+    fitWindow(this, work.rect.width() - work.frame.left() - work.frame.right());
 }
 
 void StdForms::release()
@@ -350,9 +416,15 @@ void StdForms::refresh()
 void StdForms::closeEvent(QCloseEvent *event)
 {
     // The title-bar close box does nothing: windows close by their buttons.
-    if (!m_closing) {
+    if (!m_closing && event->spontaneous()) {
         event->ignore();
         return;
+    }
+    // Code that closes the window (close()) releases it as its exit button would.
+    if (!m_released) {
+        m_released = true;
+        m_closing = true;
+        emit released();
     }
     QWidget::closeEvent(event);
 }
@@ -391,6 +463,13 @@ void StdForms::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyRightsToButtons();
+    if (!m_fitted && isWindow()) {
+        // Before the window maps: its controls fitted to their texts, then
+        // placed with its final size.
+        m_fitted = true;
+        fitControls();
+        placeForm();
+    }
 }
 
 bool StdForms::event(QEvent *event)

@@ -13,8 +13,10 @@
 // windowOpening(), initForm() (colour, script, log, placement),
 // initWindowSet() (rights, refresh), show() and the rights on the buttons.
 //
-// A window is closed only by release() (its own buttons call it); the
-// title-bar close box does nothing. A released window deletes itself.
+// A window is closed by release() (its own buttons call it) or by close()
+// from code, which releases it alike; the title-bar close box does nothing.
+// A released window deletes itself.
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -24,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -214,6 +217,9 @@ protected:
     virtual void openDataEnvironment() {}
     virtual void initForm();
     virtual void initWindowSet(const OpenArgs &args);
+    // Widens what is too narrow for its text (ui/fit.h) when the window is
+    // first shown, before it is placed.
+    virtual void fitControls();
 
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -229,6 +235,9 @@ private:
     int m_pcondflag = 2;
     bool m_released = false;
     bool m_closing = false;
+    bool m_fitted = false;
+    std::optional<QPoint> m_designedPos;
+    QPoint m_placedAt;
     db::DataSession *m_session = nullptr;
     std::unique_ptr<db::DataSession> m_ownSession;
     KeyLookup *m_lookup = nullptr;

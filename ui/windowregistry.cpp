@@ -6,6 +6,7 @@
 #include "ui/stdforms.h"
 
 #include <QEventLoop>
+#include <QWidget>
 #include <QPointer>
 
 namespace qevra::ui {
@@ -81,6 +82,35 @@ void WindowRegistry::notAvailable(const QString &name)
            QStringLiteral("SThis function is not available yet: ") + name.trimmed());
 }
 
+void bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowRegistry::setOwner(QWidget *owner) { m_owner = owner; }
+
+QWidget *WindowRegistry::owner() const { return m_owner; }
+
+// A window without a parent of its own joins the owner, keeping its flags.
+static void adopt(StdForms *w, QWidget *owner)
+{
+    if (owner && w->isWindow() && !w->parentWidget())
+        w->setParent(owner, w->windowFlags());
+}
+
+StdForms *WindowRegistry::window(const QString &name) const
+{
+    const auto open = m_open.find(name.trimmed().toLower());
+    StdForms *w = open == m_open.end() ? nullptr : open->second.data();
+    return w && !w->isReleased() && w->isVisible() ? w : nullptr;
+}
+
 StdForms *WindowRegistry::create(const QString &name, const QVariantList &args, QWidget *caller) const
 {
     const auto it = m_factories.find(name.trimmed().toLower());
@@ -99,8 +129,8 @@ StdForms *show(StdForms *w, const StdForms::OpenArgs &how)
     return guard && !guard->isReleased() ? guard.data() : nullptr;
 }
 
-// Opens a made window modally and waits for its answer.
-QString runModal(StdForms *w, const QVariantList &args)
+// Opens a made window modally above `above` and waits for its answer.
+QString runModal(StdForms *w, const QVariantList &args, QWidget *above)
 {
     QString answer = QStringLiteral("NOSHOW");
     bool done = false;
@@ -114,27 +144,14 @@ QString runModal(StdForms *w, const QVariantList &args)
         done = true;
         loop.quit();
     });
+    adopt(w, above);
     w->setWindowModality(Qt::ApplicationModal);
     w->openWindow(StdForms::OpenArgs::other(args));
     if (!done)
         loop.exec();
     return answer;
 }
-} // namespace
 
-StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
-{
-    StdForms *w = create(name, args, parent);
-    return w ? show(w, StdForms::OpenArgs::pair(pad, row)) : nullptr;
-}
-
-QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
-{
-    StdForms *w = create(name, args, caller);
-    return w ? runModal(w, args) : QStringLiteral("NOSHOW");
-}
-
-namespace {
 // Windows that are modal by their kind: they answer their caller.
 bool modalByKind(const StdForms *w)
 {
@@ -144,14 +161,57 @@ bool modalByKind(const StdForms *w)
 }
 } // namespace
 
+// A modal window stands above the window that asks (the owner's when it is
+// embedded in it).
+QWidget *WindowRegistry::modalOwner(QWidget *caller) const
+{
+    if (!m_owner)
+        return nullptr;
+    return caller && caller->window() ? caller->window() : m_owner.data();
+}
+
+void WindowRegistry::remember(const QString &name, StdForms *w)
+{
+    if (w && w->isWindow())
+        m_open[name.trimmed().toLower()] = w;
+}
+
+StdForms *WindowRegistry::open(const QString &name, int pad, int row, QWidget *parent, const QVariantList &args)
+{
+    const QString key = name.trimmed().toLower();
+    if (StdForms *w = window(key)) {
+        bringToFront(w);
+        return w;
+    }
+    m_open.erase(key);
+    StdForms *w = create(name, args, parent);
+    if (!w)
+        return nullptr;
+    adopt(w, m_owner);
+    StdForms *shown = show(w, StdForms::OpenArgs::pair(pad, row));
+    remember(key, shown);
+    return shown;
+}
+
+QString WindowRegistry::openModal(const QString &name, const QVariantList &args, QWidget *caller)
+{
+    StdForms *w = create(name, args, caller);
+    return w ? runModal(w, args, modalOwner(caller)) : QStringLiteral("NOSHOW");
+}
+
 QString WindowRegistry::openByName(const QString &name, const QVariantList &args, QWidget *caller)
 {
+    if (StdForms *open = window(name)) {
+        bringToFront(open);
+        return {};
+    }
     StdForms *w = create(name, args, caller);
     if (!w)
         return QStringLiteral("NOSHOW");
     if (modalByKind(w))
-        return runModal(w, args);
-    show(w, StdForms::OpenArgs::other(args));
+        return runModal(w, args, modalOwner(caller));
+    adopt(w, m_owner);
+    remember(name, show(w, StdForms::OpenArgs::other(args)));
     return {};
 }
 

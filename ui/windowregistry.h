@@ -12,6 +12,7 @@
 // (ui/windows.h, output/windows.h, shell/windows.h ...), which the program
 // calls from its one list (app/windows.cpp). A name is registered once: a
 // second registration is refused and reported.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,6 +25,9 @@ class QWidget;
 namespace qevra::ui {
 
 class StdForms;
+
+// Shows an open window again above the others and gives it the focus.
+void bringToFront(QWidget *window);
 
 struct OpenRequest {
     QString name;
@@ -59,12 +63,21 @@ public:
     // scr_stdadj; "" when neither is registered.
     QString adjustWindow(const QString &scriptName) const;
 
+    // The window the function windows belong to (the main window): they stay
+    // above it, move and minimise with it. Null: top-level windows (tests).
+    void setOwner(QWidget *owner);
+    QWidget *owner() const;
+
     // Opens a window with its rights coordinates (menu pad and row, or a
     // function number and 0); nullptr when the name is unknown or the window
     // closed itself while opening. `args` reach the factory (a settings page
-    // chosen in a sub-menu).
+    // chosen in a sub-menu). A window of that name already open is brought
+    // to the front instead, and returned: there is never a second copy.
     StdForms *open(const QString &name, int pad, int row, QWidget *parent = nullptr,
                    const QVariantList &args = {});
+    // The window open() opened under that name and still open; nullptr when none.
+    StdForms *window(const QString &name) const;
+
     // Opens a window modally with its parameters and waits until it closes;
     // its answer is its pick value (pkeyvalue). "NOSHOW" when unknown.
     QString openModal(const QString &name, const QVariantList &args, QWidget *caller);
@@ -83,8 +96,13 @@ private:
     // The window of a registered name, made and not yet opened; nullptr
     // after the not-available box.
     StdForms *create(const QString &name, const QVariantList &args, QWidget *caller) const;
+    // A shown modeless window becomes the open one of its name.
+    void remember(const QString &name, StdForms *w);
+    QWidget *modalOwner(QWidget *caller) const;
 
     std::map<QString, Factory> m_factories;   // lower-case names
+    std::map<QString, QPointer<StdForms>> m_open;   // windows open() opened, by name
+    QPointer<QWidget> m_owner;
     DuplicateHandler m_duplicate;
 };
 

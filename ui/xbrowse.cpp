@@ -3,6 +3,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
+#include "ui/binding.h"
 #include "ui/buttonpictures.h"
 #include "ui/conventions.h"
 #include "ui/keyboxes.h"
@@ -45,6 +46,13 @@ public:
             key->props.pshowkey = e->pshowkey;
             key->checkOnLeave = false;
             editor = key;
+        } else if (const db::Column *c = column(index); c && c->type == db::FieldType::Date) {
+            // The date boxes' entry: typed as shown in the run's date mode.
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            FieldBinder::limitEntry(line, *c);
+            InputConventions::install(line, InputConventions::NoEntryRule);
+            editor = line;
         } else {
             editor = QStyledItemDelegate::createEditor(parent, option, index);
             InputConventions::install(editor, InputConventions::NoEntryRule);
@@ -61,9 +69,14 @@ public:
             else
                 combo->setCurrentText(index.data(Qt::DisplayRole).toString());
         }
-        else if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setText(index.data(Qt::DisplayRole).toString());
-        else
+        else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const db::Column *c = column(index);
+            const bool date = c && c->type == db::FieldType::Date;
+            // An empty date is an empty box, so that the first key starts the date.
+            line->setText(date ? ui::displayText(index.data(Qt::EditRole)) : index.data(Qt::DisplayRole).toString());
+            if (date)
+                line->selectAll();
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
@@ -79,6 +92,17 @@ public:
             value = line->text();
         else
             return QStyledItemDelegate::setModelData(editor, model, index);
+        if (const db::Column *c = column(index); c && c->type == db::FieldType::Date) {
+            // A blank cell stays the empty date; a text that is no date is refused.
+            value = FieldBinder::fromText(*c, value.toString());
+            if (!value.isValid()) {
+                errorBox(QStringLiteral("輸入的資料格式不正確:") + editorText(editor),
+                         QStringLiteral("The value is not valid: ") + editorText(editor));
+                return;
+            }
+            if (db::sameValue(*c, value, index.data(Qt::EditRole)))
+                return;
+        }
         if (auto *key = qobject_cast<BGetKey *>(editor); key && !key->valid())
             return;
         if (m_owner->cellValid && !m_owner->cellValid(index.row() + 1, index.column() + 1, value))
@@ -87,6 +111,20 @@ public:
     }
 
 private:
+    // The cursor column a grid cell shows, nullptr when none.
+    const db::Column *column(const QModelIndex &index) const
+    {
+        const GridModel *m = m_owner->model();
+        const db::Cursor *c = m ? m->cursor() : nullptr;
+        const int f = m ? m->fieldIndex(index.column()) : -1;
+        return c && f >= 0 && f < c->fieldCount() ? &c->columns()[f] : nullptr;
+    }
+    static QString editorText(QWidget *editor)
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        return line ? line->text().trimmed() : QString();
+    }
+
     XBrowse *m_owner;
 };
 

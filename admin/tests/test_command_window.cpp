@@ -1,5 +1,6 @@
 // The command window's server buttons on the installation's own database,
 // on both back ends; QEVRA_ADMIN_SHOT names a folder for its picture.
+#include "admin/backupwindow.h"
 #include "admin/commandrules.h"
 #include "admin/commandwindow.h"
 #include "database/maintenance_script.h"
@@ -13,9 +14,12 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -99,6 +103,104 @@ TEST_P(CommandWindowTest, QueriesShowRowsAndNeverWrite)
     // The station still writes after the refusals.
     EXPECT_TRUE(db->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = ?"), {QStringLiteral("A2"), QStringLiteral("amy")}));
     w->release();
+}
+
+// Text sent as a query that tries to leave the read-only transaction, to run
+// a program on the server or to make files beside the database: nothing of
+// it runs, on either back end, and the window stays usable.
+TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
+{
+    UiEnv ui;
+    QTemporaryDir dir;
+    // The server may run under an account of its own: it must be able to write here.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString ran = dir.filePath(QStringLiteral("ran"));
+    const QString planted = dir.filePath(QStringLiteral("planted.db"));
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    CommandWindow *w = open(QString());
+    // A large object on the server, which a superuser's query could write out as a file.
+    std::optional<qint64> object;
+    if (GetParam() == db::Backend::Postgres) {
+        auto made = db->query(QStringLiteral("SELECT lo_from_bytea(0, 'planted')"));
+        ASSERT_TRUE(made && made->rowCount() == 1) << db->lastError().toStdString();
+        object = made->value(0).toLongLong();
+    }
+    const QString attacks[] = {
+        QStringLiteral("SELECT 1; COMMIT; DELETE FROM \"USERMARK\""),
+        QStringLiteral("SELECT 1; COMMIT; UPDATE \"USERMARK\" SET logname = 'x'"),
+        QStringLiteral("SELECT 1; COMMIT; COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(ran),
+        QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(ran),
+        QStringLiteral("COPY (SELECT 1) TO '%1'").arg(ran),
+        QStringLiteral("DO $$BEGIN DELETE FROM \"USERMARK\"; END$$"),
+        QStringLiteral("ATTACH DATABASE '%1' AS planted").arg(planted),
+        QStringLiteral("VACUUM INTO '%1'").arg(copy),
+        QStringLiteral("PRAGMA journal_mode = DELETE"),
+        QStringLiteral("COMMIT"),
+        QStringLiteral("SELECT lo_export(oid, '%1') FROM pg_largeobject_metadata").arg(ran),
+    };
+    for (const QString &sql : attacks) {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("SQL通道或語法有誤,請確認")}) << sql.toStdString();
+    }
+    EXPECT_EQ(db->selectTable(u"USERMARK")->rowCount(), 2);
+    EXPECT_EQ(name("amy"), QStringLiteral("Amy"));
+    for (const QString &file : {ran, planted, copy})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(logLines().isEmpty());
+    if (GetParam() == db::Backend::Sqlite) {
+        auto mode = db->query(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(mode->value(0).toString(), QStringLiteral("wal"));
+        auto attached = db->query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'planted'"));
+        ASSERT_TRUE(attached);
+        EXPECT_EQ(attached->value(0).toInt(), 0);
+    }
+
+    // What only reads still runs: one statement, a final ";" allowed, and the
+    // inspection statements of each back end.
+    const QString reads[] = {
+        QStringLiteral("SELECT logno FROM \"USERMARK\" WHERE logno = 'amy';"),
+        QStringLiteral("WITH u AS (SELECT logno FROM \"USERMARK\") SELECT COUNT(*) FROM u"),
+        GetParam() == db::Backend::Sqlite ? QStringLiteral("PRAGMA table_info(\"USERMARK\")")
+                                          : QStringLiteral("SHOW search_path"),
+    };
+    for (const QString &sql : reads) {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        EXPECT_TRUE(ui.messages().isEmpty()) << sql.toStdString() << ": " << ui.messages().join(u'|').toStdString()
+                                             << " " << db->lastError().toStdString();
+        EXPECT_GE(w->result->model()->rowCount(), 1) << sql.toStdString();
+    }
+    // The station writes afterwards as before.
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = ?"), {QStringLiteral("A2"), QStringLiteral("amy")}));
+    EXPECT_EQ(name("amy"), QStringLiteral("A2"));
+    if (object)
+        EXPECT_TRUE(db->exec(QStringLiteral("SELECT lo_unlink(?)"), {*object}));
+    w->release();
+}
+
+// 結束作業 and the backup windows' close button release their window (the
+// title bar's close box does nothing).
+TEST(AdminWindowButtons, CloseButtonsCloseTheirWindows)
+{
+    UiEnv ui;
+    auto *command = new CommandWindow;
+    auto *backup = new BackupWindow(false);
+    auto *restore = new BackupWindow(true);
+    const std::pair<ui::StdForms *, QPushButton *> windows[] = {
+        {command, command->closebtn}, {backup, backup->closebtn}, {restore, restore->closebtn}};
+    for (const auto &[w, button] : windows) {
+        w->show();
+        QSignalSpy released(w, &ui::StdForms::released);
+        button->click();
+        EXPECT_EQ(released.count(), 1) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(CommandWindowTest, UpdatesAreConfirmedAndLogged)

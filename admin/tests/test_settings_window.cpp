@@ -3,17 +3,23 @@
 #include "admin/settingsdesc.h"
 #include "admin/settingswindow.h"
 #include "runtime/configstore.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/secrets.h"
 #include "runtime/storechanges.h"
 #include "ui/controls.h"
 #include "ui/tests/uifixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -221,6 +227,143 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     // A whole save of the run later (the service console) keeps it too.
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+}
+
+TEST_P(SettingsWindows, EveryPageScrollsOverAllItsRows)
+{
+    for (const char *name : {"setmark", "basemark", "advmark"}) {
+        QPointer<SettingsWindow> w = open(name);
+        w->resize(900, 480);   // smaller than most pages
+        for (int p = 0; p < w->pages()->count(); ++p) {
+            w->pages()->setCurrentIndex(p);
+            QApplication::processEvents();
+            auto *scroll = w->pages()->widget(p)->findChild<QScrollArea *>();
+            ASSERT_TRUE(scroll) << name << p;
+            const QWidget *inner = scroll->widget();
+            // The last control of the page lies inside the scrolled area, and
+            // the bar reaches the area's end.
+            int bottom = 0;
+            for (const QWidget *c : inner->findChildren<QWidget *>())
+                if (c->isVisibleTo(inner) && c->parentWidget() == inner)
+                    bottom = qMax(bottom, c->geometry().bottom());
+            EXPECT_LE(bottom, inner->height()) << name << " page " << p + 1;
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), qMax(0, inner->height() - scroll->viewport()->height()))
+                << name << " page " << p + 1;
+            if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && p == 0) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                QTest::qWait(200);
+                w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-%1-scrolled.png").arg(QLatin1String(name)));
+            }
+        }
+        w->quitButton()->click();
+    }
+}
+
+// The wheel over a spin box the clerk has not entered scrolls the page and
+// leaves the setting; once entered, the spin box takes it.
+TEST_P(SettingsWindows, TheWheelScrollsThePageOverASpinBox)
+{
+    QPointer<SettingsWindow> w = open("setmark");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->resize(900, 480);
+    w->pages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto *spin = qobject_cast<QSpinBox *>(w->control(1, QStringLiteral("[08]")));
+    ASSERT_TRUE(spin);
+    auto *bar = w->pages()->widget(0)->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int before = spin->value();
+    auto wheel = [spin](int steps) {
+        const QPointF at(spin->width() / 2.0, spin->height() / 2.0);
+        QWheelEvent e(at, spin->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(spin, &e);
+    };
+    wheel(1);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(spin->value(), before);
+    spin->setFocus();
+    const int scrolled = bar->value();
+    wheel(1);
+    EXPECT_EQ(spin->value(), before - 1);
+    EXPECT_EQ(bar->value(), scrolled);
+    w->quitButton()->click();
+}
+
+// Chinese as an input method hands it over: one committed character at a time.
+void typeChinese(QLineEdit *box, const QString &text)
+{
+    for (const QChar c : text) {
+        QInputMethodEvent e;
+        e.setCommitString(QString(c));
+        QApplication::sendEvent(box, &e);
+    }
+}
+
+TEST_P(SettingsWindows, TheCompanyHeaderBoxesTakeTypingUpToTheirWidthInBytes)
+{
+    env->_xtitle = QStringLiteral("舊公司");
+    env->_xtel = QStringLiteral("02-1234");
+    QPointer<SettingsWindow> w = open("settitle");
+    QLineEdit *name = nullptr, *tel = nullptr;
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (e->text() == u"舊公司")
+            name = e;
+        if (e->text() == u"02-1234")
+            tel = e;
+    }
+    ASSERT_TRUE(name && tel) << "the boxes show their values without the blanks of the width";
+    // Typed where the clerk clicks, after the text.
+    name->setFocus();
+    name->end(false);
+    typeChinese(name, QStringLiteral("股份有限公司"));
+    EXPECT_EQ(name->text(), u"舊公司股份有限公司");
+    // Sixty bytes: thirty Chinese characters and no more.
+    name->selectAll();
+    typeChinese(name, QString(31, u'字'));
+    EXPECT_EQ(name->text(), QString(30, u'字'));
+    tel->setFocus();
+    tel->end(false);
+    QTest::keyClicks(tel, QStringLiteral("#56"));
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-settitle.png"));
+    w->confirmButton()->click();
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("更新完成"))) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(run()._xtitle, QString(30, u'字'));
+    EXPECT_EQ(run()._xtel, cp950::padRight(QStringLiteral("02-1234#56"), 30));
+    EXPECT_EQ(readStoredValue(Installation(home).storeFile(), u"_xtel").toString(), cp950::padRight(QStringLiteral("02-1234#56"), 30));
+}
+
+// A second visit, also after the settings are read again, shows the stored
+// company name without the blanks it was saved with, and takes typing after it.
+TEST_P(SettingsWindows, TheCompanyHeaderShowsNoBlanksOnTheNextVisit)
+{
+    auto nameBox = [](SettingsWindow *w) { return qobject_cast<QLineEdit *>(w->control(0)); };   // 公司名稱
+    QPointer<SettingsWindow> w = open("settitle");
+    QLineEdit *name = nameBox(w);
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    typeChinese(name, QStringLiteral("大華"));
+    w->confirmButton()->click();
+    ASSERT_TRUE(ui.messages().contains(QStringLiteral("更新完成"))) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(run()._xtitle, cp950::padRight(QStringLiteral("大華"), 60)) << "saved padded to its width";
+    if (w)
+        w->quitButton()->click();
+    for (const bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "settings read again" : "same run");
+        if (reread)
+            env->Init(1);
+        w = open("settitle");
+        name = nameBox(w);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), u"大華");
+        name->setFocus();
+        name->end(false);
+        typeChinese(name, QStringLiteral("公司"));
+        EXPECT_EQ(name->text(), u"大華公司");
+        w->quitButton()->click();
+    }
 }
 
 #ifndef Q_OS_WIN

@@ -1,17 +1,41 @@
-// The bars of every maintenance window the program registers, laid out in
-// the fonts of this machine: cells count Latin characters while the button
-// captions are Chinese, so a bar placed by cells alone squeezes its buttons
-// onto each other or past its own edge.
+// Every window the program registers, laid out in the fonts of this machine.
+// Cells count Latin characters while captions are Chinese, and a box of n
+// cells must show n bytes of its field: a window placed by cells alone
+// squeezes buttons onto each other, cuts captions, headings and values, and
+// may open over the main menu bar or past the screen's edge.
+#include "admin/defaultstore.h"
 #include "app/windows.h"
+#include "database/generator.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/uifixture.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/maintwindow.h"
 #include "ui/windowregistry.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,34 +111,43 @@ QStringList layoutFaults(const ui::MaintenanceWindow &w)
     return faults;
 }
 
+// The program's windows, taken out again at the end so that the wiring test
+// still sees every folder register each name once.
+struct ProgramWindows {
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    QStringList before = reg.names();
+    ProgramWindows()
+    {
+        // The wiring test keeps the program's registry it built.
+        if (!reg.contains(QStringLiteral("sales")))
+            app::registerWindows();
+    }
+    ~ProgramWindows()
+    {
+        for (const QString &name : reg.names())
+            if (!before.contains(name))
+                reg.unregisterWindow(name);
+    }
+    // The registry hands a factory out only in exchange for another.
+    ui::WindowRegistry::Factory factory(const QString &name)
+    {
+        ui::WindowRegistry::Factory f = reg.replaceWindow(name, {});
+        reg.replaceWindow(name, f);
+        return f;
+    }
+};
+
 } // namespace
 
 TEST(WindowLayout, MaintenanceWindowBarsFitTheirButtons)
 {
     ScopedRunEnv env;
     ScopedScriptedMessages messages;
-    // The program's windows, taken out again at the end so that the wiring
-    // test still sees every folder register each name once.
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    const QStringList before = reg.names();
-    app::registerWindows();
-    struct Unregister {
-        ui::WindowRegistry &reg;
-        QStringList before;
-        ~Unregister()
-        {
-            for (const QString &name : reg.names())
-                if (!before.contains(name))
-                    reg.unregisterWindow(name);
-        }
-    } unregister{reg, before};
-
+    ProgramWindows program;
     int checked = 0;
     QStringList faults;
-    for (const QString &name : reg.names()) {
-        // The registry hands a factory out only in exchange for another.
-        ui::WindowRegistry::Factory factory = reg.replaceWindow(name, {});
-        reg.replaceWindow(name, factory);
+    for (const QString &name : program.reg.names()) {
+        ui::WindowRegistry::Factory factory = program.factory(name);
         if (!factory)
             continue;
         ui::OpenRequest request;
@@ -133,3 +166,308 @@ TEST(WindowLayout, MaintenanceWindowBarsFitTheirButtons)
     EXPECT_GT(checked, 20);   // trplan, trck, holiday, the payroll windows ...
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
 }
+
+// ---------------------------------------------------------------- every window
+
+namespace {
+
+bool isQtPart(const QWidget *w) { return w->objectName().startsWith(QLatin1String("qt_")); }
+
+// Widgets whose children are their own business (scroll bars, viewports,
+// spin buttons, a combo's list).
+bool isLeafControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QCalendarWidget *>(w)
+        || qobject_cast<const QTabBar *>(w) || qobject_cast<const QMenuBar *>(w);
+}
+
+// A frame or group drawn behind the controls standing on it.
+bool isBackdrop(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w))
+        return true;
+    // A caption without text, picture or frame draws nothing.
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
+    return w->metaObject() == &QFrame::staticMetaObject;
+}
+
+// What a control draws, in its parent: a caption only its text, where its
+// alignment puts it.
+QRect drawn(const QWidget *w)
+{
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || l->text().trimmed().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+        return w->geometry();
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QSize text(ui::captionPixels(l, l->text()), l->fontMetrics().height() * int(l->text().count(u'\n') + 1));
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text.boundedTo(room.size()), room)
+        .translated(l->pos());
+}
+
+QString nameOf(const QWidget *w, const QWidget *window)
+{
+    QStringList path;
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget())
+        path.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    return path.join(u'.');
+}
+
+// What a clerk sees wrong in one window: controls on each other or out of
+// their container, captions, headings and values cut.
+struct WindowCheck {
+    const QWidget *window;
+    QStringList faults;
+
+    void fault(const QWidget *w, const QString &text) { faults << nameOf(w, window) + u' ' + text; }
+
+    void check(const QWidget *parent)
+    {
+        QList<const QWidget *> shown;
+        for (QObject *o : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow() || w->isHidden() || w->width() <= 0 || w->height() <= 0)
+                continue;
+            shown << w;
+        }
+        const bool scrolled = qobject_cast<const QScrollArea *>(parent->parentWidget()) != nullptr;
+        for (const QWidget *w : shown) {
+            if (!scrolled && !isQtPart(w) && !parent->rect().contains(w->geometry()))
+                fault(w, QStringLiteral("leaves its container ") + rectText(w->geometry()) + QStringLiteral(" in ") +
+                             rectText(parent->rect()));
+            checkControl(w);
+            if (!isLeafControl(w))
+                check(w);
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                const QWidget *a = shown[i], *b = shown[j];
+                if (isQtPart(a) || isQtPart(b) || !drawn(a).intersects(drawn(b)))
+                    continue;
+                if ((isBackdrop(a) && a->geometry().contains(b->geometry()))
+                    || (isBackdrop(b) && b->geometry().contains(a->geometry())))
+                    continue;
+                fault(a, QStringLiteral("overlaps ") + nameOf(b, window) + u' ' + rectText(a->geometry()) + u'/' +
+                             rectText(b->geometry()));
+            }
+    }
+
+    void checkControl(const QWidget *w)
+    {
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (!l->text().trimmed().isEmpty() && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+                const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+                if (ui::captionPixels(l, l->text()) > room.width())
+                    fault(w, QStringLiteral("cuts its caption \"%1\" (%2 of %3 pixels)")
+                                 .arg(l->text())
+                                 .arg(room.width())
+                                 .arg(ui::captionPixels(l, l->text())));
+                else if (l->fontMetrics().height() * (l->text().count(u'\n') + 1) > room.height() + 2)
+                    fault(w, QStringLiteral("cuts its caption \"%1\" in height").arg(l->text()));
+            }
+        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+            if (!b->text().isEmpty() && ui::buttonPixels(b) > b->width())
+                fault(w, QStringLiteral("cuts its caption \"%1\" (%2 of %3 pixels)")
+                             .arg(b->text())
+                             .arg(b->width())
+                             .arg(ui::buttonPixels(b)));
+        } else if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+            if (!g->title().isEmpty() && ui::captionPixels(g, g->title()) + 16 > g->width())
+                fault(w, QStringLiteral("cuts its title \"%1\"").arg(g->title()));
+        } else if (const auto *t = qobject_cast<const QTabBar *>(w)) {
+            if (t->sizeHint().width() > t->width())
+                fault(w, QStringLiteral("cuts its tabs (%1 of %2 pixels)").arg(t->width()).arg(t->sizeHint().width()));
+        } else if (const auto *box = qobject_cast<const QLineEdit *>(w)) {
+            const QStringList widest = ui::widestTexts(box);
+            if (widest.isEmpty() && qEnvironmentVariableIsSet("QEVRA_LAYOUT_UNKNOWN") && !box->isReadOnly())
+                fprintf(stderr, "UNKNOWN %s %s\n", qPrintable(window->objectName() + u' ' + window->property("qevraName").toString()), qPrintable(nameOf(w, window)));
+            if (!widest.isEmpty() && ui::textRoom(box) < ui::widestPixels(box, widest))
+                fault(w, QStringLiteral("shows %1 of the %2 pixels of \"%3\"")
+                             .arg(ui::textRoom(box))
+                             .arg(ui::widestPixels(box, widest))
+                             .arg(widest.first()));
+        }
+        if (const auto *grid = qobject_cast<const QTableView *>(w))
+            checkGrid(grid);
+    }
+
+    void checkGrid(const QTableView *grid)
+    {
+        const QHeaderView *header = grid->horizontalHeader();
+        if (!grid->model() || header->isHidden())
+            return;
+        // Columns that all fit beside each other are all in sight (one whose
+        // values are not known takes the width it has).
+        int needed = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                needed += ui::valueWidth(grid, c) > 0 ? std::max(ui::headingWidth(grid, c), ui::valueWidth(grid, c))
+                                                      : header->sectionSize(c);
+        const bool scrolls = grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && needed > header->viewport()->width();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const int size = header->sectionSize(c);
+            if (ui::headingWidth(grid, c) > size)
+                fault(grid, QStringLiteral("cuts heading \"%1\" (%2 of %3 pixels)")
+                                .arg(heading)
+                                .arg(size)
+                                .arg(ui::headingWidth(grid, c)));
+            if (ui::valueWidth(grid, c) > size)
+                fault(grid, QStringLiteral("cuts the values of \"%1\" (%2 of %3 pixels)")
+                                .arg(heading)
+                                .arg(size)
+                                .arg(ui::valueWidth(grid, c)));
+            if (!scrolls && header->sectionViewportPosition(c) + size > header->viewport()->width())
+                fault(grid, QStringLiteral("cuts column \"%1\" at its right edge").arg(heading));
+        }
+    }
+};
+
+struct Screen {
+    int width, height;
+};
+
+// Closes every modal window a window opens while it opens (a question, a
+// picker), noting it.
+struct ModalCloser {
+    QStringList seen;
+    QTimer timer;
+    ModalCloser()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            seen << m->windowTitle();
+            if (auto *f = qobject_cast<ui::StdForms *>(m))
+                f->release();
+            else if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+            else
+                m->close();
+        });
+        timer.start();
+    }
+};
+
+class EveryWindow : public ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QString error;
+        ASSERT_TRUE(db::_index(*db, {}, &error)) << error.toStdString();
+    }
+
+    // The faults of every window opened in a main window of the screen's size.
+    QStringList faultsOn(const Screen &screen, int *opened, QStringList *notOpened)
+    {
+        QMainWindow main;
+        main.setObjectName(QStringLiteral("qevra_main"));
+        main.menuBar()->addMenu(QStringLiteral("基本資料"));
+        main.setCentralWidget(new QWidget);
+        main.setGeometry(0, 0, screen.width, screen.height);
+        main.show();
+        QApplication::processEvents();
+        const QRect area(main.geometry().topLeft() + main.centralWidget()->geometry().topLeft(),
+                         main.centralWidget()->size());
+
+        // A window of the program's own the caller-run windows run under.
+        ui::StdForms caller(QStringLiteral("caller"));
+        caller.openPrivateSession();
+
+        ModalCloser closer;
+        QStringList faults;
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        for (const QString &name : program.reg.names()) {
+            if (skipped().contains(name))
+                continue;
+            QPointer<ui::StdForms> w = program.reg.open(name, 0, 0, &caller);
+            QApplication::processEvents();
+            if (!w || !w->isVisible()) {
+                *notOpened << name;
+                if (w)
+                    w->release();
+                continue;
+            }
+            ++*opened;
+            w->setProperty("qevraName", name);
+            const QRect frame = w->frameGeometry();
+            if (!area.contains(frame))
+                faults << name + QStringLiteral(": lies at ") + rectText(frame) + QStringLiteral(" outside ") +
+                              rectText(area);
+            // QEVRA_LAYOUT_SHOTS=folder keeps a picture of every window.
+            if (const QString shots = qEnvironmentVariable("QEVRA_LAYOUT_SHOTS"); !shots.isEmpty())
+                w->grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(shots, name).arg(screen.width).arg(screen.height));
+            WindowCheck check{w, {}};
+            check.check(w);
+            // The other pages of its page frames, one after another.
+            for (QTabWidget *pages : w->findChildren<QTabWidget *>()) {
+                const int shown = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == shown || !pages->isTabVisible(i) || !pages->isTabEnabled(i) || !pages->isVisible())
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    check.check(pages->widget(i));
+                }
+                pages->setCurrentIndex(shown);
+            }
+            for (const QString &f : check.faults)
+                faults << name + QStringLiteral(": ") + f;
+            w->release();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Windows it opened beside itself.
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (!before.contains(t) && t->isVisible()) {
+                    if (auto *f = qobject_cast<ui::StdForms *>(t))
+                        f->release();
+                    else
+                        t->close();
+                }
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return faults;
+    }
+
+    // The home window stands inside the main window, not as a window.
+    static QStringList skipped() { return {QStringLiteral("fmenuv5")}; }
+
+    ui::test::UiEnv ui;
+    ProgramWindows program;
+};
+
+TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
+{
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    ASSERT_GE(screenSize.width(), 1600) << "run it on a screen of 1600x1000: "
+                                           "QT_QPA_PLATFORM=offscreen:configfile=app/tests/screen.json";
+    ASSERT_GE(screenSize.height(), 1000);
+    admin::fillDefaultStore(ui.env);
+    ui.env.Init(2);
+    ui::windowServices().database = [this] { return db; };
+    for (const Screen screen : {Screen{1600, 1000}, Screen{1280, 800}}) {
+        int opened = 0;
+        QStringList notOpened;
+        const QStringList faults = faultsOn(screen, &opened, &notOpened);
+        EXPECT_GT(opened, 300) << screen.width << "x" << screen.height << " did not open: "
+                               << notOpened.join(u' ').toStdString();
+        EXPECT_TRUE(faults.isEmpty()) << screen.width << "x" << screen.height << ", " << faults.size()
+                                      << " faults:\n"
+                                      << faults.join(u'\n').toStdString();
+    }
+}
+
+QEVRA_UI_BOTH_BACKENDS(EveryWindow);
+
+} // namespace

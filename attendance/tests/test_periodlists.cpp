@@ -20,6 +20,7 @@
 using namespace qevra;
 using namespace qevra::attendance;
 using namespace qevra::attendance::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -332,6 +333,65 @@ TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
     rows = leaveTotalRows(*db, p, true);
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
+}
+
+TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
+{
+    // Lines of three employees stored turn about; 十 sorts before 三 in
+    // Big5 (A451, A454), after it in Unicode.
+    for (const char *e : {"三01", "十01", "E01"})
+        insert(u"SALES", {{"salesno", e}, {"salesname", QString::fromUtf8(e) + u"名"_s}});
+    slip("W1", "三01", "D1");
+    slip("W2", "十01", "D1");
+    slip("W3", "E01", "D2");
+    dayLine("W1", "三01", d1, "A", {{"workday", "1"}, {"sday", "1"}});
+    dayLine("W2", "十01", d1, "A", {{"workday", "1"}, {"sday", "0.5"}});
+    dayLine("W3", "E01", d1, "A", {{"workday", "1"}, {"eday", "1"}});
+    dayLine("W1", "三01", d2, "B", {{"workday", "1"}, {"sday", "1"}, {"ot2h", "1.5"}});
+    dayLine("W3", "E01", d2, "A", {{"workday", "1"}, {"eday", "1"}, {"ot1h", "2"}});
+    dayLine("W2", "十01", d2, "A", {{"workday", "0.5"}, {"ot1h", "1"}});
+    dayLine("W2", "十01", QDate(2024, 1, 5), "A", {{"workday", "1"}, {"hday", "1"}});   // before the period
+    const PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    const QStringList order{u"E01"_s, u"十01"_s, u"三01"_s};
+
+    FullAttendance rules;
+    auto record = attendanceRecordRows(*db, s, rules, QDate(2024, 12, 31), false);
+    ASSERT_TRUE(record) << db->lastError().toStdString();
+    // In department order (the first line's slip), then the employees'.
+    EXPECT_EQ(column(*record, "salesno"), (QStringList{u"十01"_s, u"三01"_s, u"E01"_s}));
+    EXPECT_EQ(column(*record, "salesname"), (QStringList{u"十01名"_s, u"三01名"_s, u"E01名"_s}));
+    EXPECT_EQ(at(*record, 2, "ot1h"), Decimal(2));
+    EXPECT_EQ(at(*record, 0, "sday"), dec("0.5"));
+    EXPECT_EQ(at(*record, 1, "sday"), Decimal(2));
+    EXPECT_EQ(at(*record, 1, "ot1h"), dec("1.5"));   // every overtime class
+    EXPECT_EQ(column(*record, "worktype"), (QStringList{u""_s, u""_s, u""_s}));   // leave breaks the mark
+
+    auto leave = leaveTotalRows(*db, s, false);
+    ASSERT_TRUE(leave) << db->lastError().toStdString();
+    EXPECT_EQ(column(*leave, "salesno"), order);
+    EXPECT_EQ(at(*leave, 1, "workday"), dec("1.5"));
+    EXPECT_EQ(at(*leave, 0, "eday"), Decimal(2));
+
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = QDate(2024, 1, 1);
+    y.ytdTo = QDate(2024, 12, 31);
+    auto detail = detailRows(*db, s, y);
+    ASSERT_TRUE(detail) << db->lastError().toStdString();
+    EXPECT_EQ(column(*detail, "salesno"), order);
+    EXPECT_EQ(at(*detail, 1, "workday"), dec("1.5"));
+    EXPECT_EQ(at(*detail, 1, "workdayy"), dec("2.5"));
+    EXPECT_EQ(at(*detail, 1, "hdayy"), Decimal(1));
+    detail->goTo(2);
+    EXPECT_EQ(detail->value(u"tradedate").toDate(), d1);   // the employee's first line
+    EXPECT_EQ(detail->text(u"worktype").trimmed(), u"A"_s);
+
+    RateSettings r;
+    r.hoursPerDay = Decimal(8);
+    auto rates = absenceRateRows(*db, s, r);
+    ASSERT_TRUE(rates) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rates, "salesno"), order);
+    EXPECT_EQ(at(*rates, 2, "sday"), Decimal(16));
 }
 
 TEST_P(PeriodLists, OneStatementWhateverTheEmployees)

@@ -11,6 +11,11 @@
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace qevra;
@@ -137,6 +142,58 @@ TEST_P(Wkday, LinesAreSharedByTheFourPagesAndTakeTheirDates)
     w->release();
 }
 
+// Each total box stands under the column it sums, also when the columns
+// change width and the grid scrolls; one whose column is out of sight hides.
+TEST_P(Wkday, TotalsStandUnderTheirColumns)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(3);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto misplaced = [w](int page) {
+        QStringList faults;
+        const QTableView *grid = w->grids[size_t(page)]->Grid1;
+        const QHeaderView *header = grid->horizontalHeader();
+        // The days and hours of page 1 from its third column, the others
+        // from their second; notes 16 to 18 have no column.
+        const QList<ui::STextBox *> &boxes = w->totals[size_t(page)];
+        for (qsizetype n = 0; n < std::min<qsizetype>(boxes.size(), 15); ++n) {
+            const ui::STextBox *box = boxes[n];
+            const int column = int(n) + (page == 0 ? 3 : 2);
+            const QRect cell(grid->viewport()->mapTo(w, QPoint(header->sectionViewportPosition(column - 1), 0)),
+                             QSize(header->sectionSize(column - 1), 1));
+            const bool inSight = cell.left() >= grid->viewport()->mapTo(w, QPoint(0, 0)).x()
+                && cell.right() <= grid->viewport()->mapTo(w, QPoint(grid->viewport()->width(), 0)).x();
+            const QRect at(box->mapTo(w, QPoint(0, 0)), box->size());
+            if (inSight && (!box->isVisible() || at.left() != cell.left() || at.width() != cell.width()))
+                faults << box->objectName() + QStringLiteral(" at %1+%2, its column at %3+%4")
+                                                  .arg(at.left()).arg(at.width()).arg(cell.left()).arg(cell.width());
+        }
+        return faults;
+    };
+    ASSERT_EQ(w->totals[0].size(), 6);
+    for (int page = 0; page < 4; ++page) {
+        w->stdpage1->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(misplaced(page), QStringList()) << "page " << page + 1;
+    }
+    // Page 1: a wider day column moves the boxes after it.
+    w->stdpage1->setCurrentIndex(0);
+    w->grids[0]->Grid1->setColumnWidth(2, w->grids[0]->Grid1->columnWidth(2) + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(misplaced(0), QStringList());
+    // Page 4 scrolls its fifteen notes: the boxes follow.
+    w->stdpage1->setCurrentIndex(3);
+    QApplication::processEvents();
+    w->grids[3]->Grid1->horizontalScrollBar()->setValue(w->grids[3]->Grid1->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(misplaced(3), QStringList());
+    EXPECT_FALSE(w->totals[3][0]->isVisible());   // note 1 scrolled out of sight
+    EXPECT_TRUE(w->totals[3][14]->isVisible());
+    w->release();
+}
+
 TEST_P(Wkday, CellsDefaultsConvertersSplitAndRunningTotals)
 {
     UiEnv ui;
@@ -219,7 +276,12 @@ TEST_P(Wkday, CellsDefaultsConvertersSplitAndRunningTotals)
     EXPECT_EQ(field(2, "ot1h"), Decimal(2));
     EXPECT_EQ(field(2, "ot2h"), Decimal(2));
     EXPECT_EQ(field(2, "ot3h"), Decimal(1));
-    EXPECT_EQ(w->totals[0][2]->text(), u"7.00"_s);   // class 1 keeps its old total
+    // The totals of the three classes follow the split at once.
+    EXPECT_EQ(w->totals[0][2]->text(), u"2.00"_s);
+    EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
+    EXPECT_EQ(w->totals[0][4]->text(), u"1.00"_s);
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + u"/win-wkday-split.png"_s);
     emit w->grids[0]->cellLeft(2, 6);
     EXPECT_EQ(w->totals[0][3]->text(), u"2.00"_s);
 
@@ -289,6 +351,39 @@ TEST_P(Wkday, RefusedAndFailedSavesKeepTheSlipAndTheMode)
     w->cmdmenu1->delbtn->click();
     EXPECT_EQ(count("WKDAY"), 0);
     EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(20));
+    w->release();
+}
+
+TEST_P(Wkday, ADateCellTakesTheDateAsTypedInTheRunsDateMode)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    ui.env.engine.dateMode = datetext::Mode::TaiwanEra;
+    storedSlip(1);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    QTableView *grid = w->grids[0]->Grid1;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    for (const char k : QByteArray("0115.03.02"))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));
+    // A text that is no date is refused with its message; the date stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(grid->currentIndex().column(), 0);
+    for (const char k : QByteArray("0115.13.40"))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(ui.messages().contains(u"輸入的資料格式不正確:0115.13.40"_s)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 2));
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    const auto c = db->query(u"SELECT tradedate FROM \"WKDITEM\" WHERE tradeno = 'W00001'"_s);
+    ASSERT_TRUE(c && c->rowCount() == 1);
+    EXPECT_EQ(c->value(0).toString(), u"20260302"_s);
     w->release();
 }
 
@@ -436,6 +531,40 @@ TEST_P(Wkday, HeaderBoxesFillFromTheEmployeeAndTheQueryButton)
     EXPECT_EQ(w->combo1->currentData().toString(), u"D1"_s);
     w->cmdmenu1->abortbtn->click();
     w->scmdbtn1->click();   // viewing: nothing
+    w->release();
+}
+
+// The slip's date fills in today when its box is entered empty, a new line's
+// date cell when the cell is entered; the clerk's typing replaces either.
+TEST_P(Wkday, TypingReplacesTheDatesFilledInOnEntry)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    QLineEdit *date = w->getkey28->Text1;
+    date->clear();
+    w->fgetkey2->Text1->setFocus();
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 3, date->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(date->text(), run().dateText(QDate(2026, 3, 14)));
+    QTest::keyClicks(date, run().dateText(QDate(2026, 3, 2)));
+    EXPECT_EQ(date->text(), run().dateText(QDate(2026, 3, 2)));
+
+    w->fgetkey2->Text1->setText(u"E001"_s);
+    emit w->fgetkey2->Text1->textEdited(u"E001"_s);
+    QTableView *grid = w->grids[0]->Grid1;
+    w->grids[0]->appendLine();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    emit w->grids[0]->cellEntered(1, 1);
+    ASSERT_EQ(dateOf(w, 1), QDate(2026, 3, 14));
+    for (const QChar k : run().dateText(QDate(2026, 3, 3)))   // to the cell's editor once the first key opened it
+        QTest::keyClick(QApplication::focusWidget(), k.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 3, 3));
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 

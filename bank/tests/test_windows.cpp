@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,21 @@ protected:
         insert("PAY", {{"tradeno", "P1"}, {"salesno", "E1"}, {"tamount", num(30000)}, {"pmonth", "011512"}, {"paymark", 0}});
     }
 };
+
+// The close button releases the window (the title bar's close box does nothing).
+TEST(BankWindowButtons, TheCloseButtonClosesTheWindow)
+{
+    ui::test::UiEnv ui;
+    for (bool allowance : {false, true}) {
+        auto *w = new BankTransferWindow(allowance);
+        w->show();
+        QSignalSpy released(w, &ui::StdForms::released);
+        w->closeButton->click();
+        EXPECT_EQ(released.count(), 1);
+        EXPECT_FALSE(w->isVisible());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_P(BankWindows, PaybankByBankAndPress)
 {

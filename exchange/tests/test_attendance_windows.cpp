@@ -3,6 +3,7 @@
 #include "exchange/attendancewindows.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "testsupport/testenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
@@ -64,6 +65,36 @@ TEST_P(AttendanceWindows, SampleLoadsBackAndSaves)
     EXPECT_EQ(ui.messages().last(), u"資料已成功匯入。"_s);
     EXPECT_EQ(db->selectTable(u"WKDAY")->text(u"tradeno").trimmed(), u"A00001"_s);
     QFile::remove(sample);
+    w->release();
+}
+
+// Workbooks made to crash or exhaust the .xls reader: the clerk gets a
+// message naming the file, nothing is loaded, and the window goes on.
+TEST_P(AttendanceWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
+{
+    UiEnv ui;
+    ui.env._xtoday = QDate(2024, 1, 15);
+    ui.flag(366, "A");
+    auto *w = new AttendanceImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
+    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+        ui.boxes.clear();
+        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
+        w->file->setValue(path);
+        w->kind->setValue(3);
+        w->loadbtn->click();
+        ASSERT_EQ(ui.messages().size(), 1) << name;
+        EXPECT_TRUE(ui.messages().first().startsWith(u"試算表檔案無法讀取:"_s + path)) << ui.messages().first().toStdString();
+        EXPECT_EQ(w->grid->rowCount(), 0) << name;
+    }
+    w->kind->setValue(2);
+    w->samplebtn->click();
+    const QString sample = QDir(QDir::tempPath()).filePath(u"wkditem.csv"_s);
+    w->file->setValue(sample);
+    w->loadbtn->click();
+    EXPECT_EQ(w->grid->rowCount(), 1);
+    QFile::remove(sample);
+    EXPECT_TRUE(db->selectTable(u"WKDITEM")->rowCount() == 0);
     w->release();
 }
 

@@ -1,6 +1,12 @@
 // salesout and salesin driven offscreen on both back ends.
 #include "exchange/exchangefiles.h"
+#include "exchange/attendancewindows.h"
 #include "exchange/exchangewindows.h"
+#include "exchange/legacywindow.h"
+#include "exchange/mapimportwindow.h"
+#include "exchange/paymailwindow.h"
+#include "exchange/paywindows.h"
+#include "exchange/transferwindows.h"
 #include "database/catalogue.h"
 #include "database/tablefile.h"
 #include "runtime/decimal.h"
@@ -8,6 +14,8 @@
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -173,5 +181,34 @@ TEST_P(ExchangeWindows, AFilesVerificationCodeIsIgnored)
 }
 
 QEVRA_UI_BOTH_BACKENDS(ExchangeWindows);
+
+// The close button of each window releases it (the title bar's close box does nothing).
+TEST(ExchangeWindowButtons, EveryCloseButtonClosesItsWindow)
+{
+    UiEnv ui;
+    auto *selection = new TransferWindow;
+    const std::pair<ui::StdForms *, QPushButton *(*)(ui::StdForms *)> windows[] = {
+        {new EmployeeExportWindow, [](ui::StdForms *w) { return static_cast<EmployeeExportWindow *>(w)->closebtn; }},
+        {new EmployeeImportWindow, [](ui::StdForms *w) { return static_cast<EmployeeImportWindow *>(w)->closebtn; }},
+        {new PayMailWindow, [](ui::StdForms *w) { return static_cast<PayMailWindow *>(w)->Scmdbtn7; }},
+        {new MapImportWindow, [](ui::StdForms *w) { return static_cast<MapImportWindow *>(w)->closebtn; }},
+        {new LegacyWindow, [](ui::StdForms *w) { return static_cast<LegacyWindow *>(w)->closebtn; }},
+        {selection, [](ui::StdForms *w) { return static_cast<TransferWindow *>(w)->closebtn; }},
+        {new TransferPreviewWindow(selection), [](ui::StdForms *w) { return static_cast<TransferPreviewWindow *>(w)->quitbtn; }},
+        {new PayExportWindow, [](ui::StdForms *w) { return static_cast<PayExportWindow *>(w)->closebtn; }},
+        {new PayImportWindow, [](ui::StdForms *w) { return static_cast<PayImportWindow *>(w)->closebtn; }},
+        {new AttendanceImportWindow, [](ui::StdForms *w) { return static_cast<AttendanceImportWindow *>(w)->quitbtn; }},
+        {new AttendanceTransferWindow, [](ui::StdForms *w) { return static_cast<AttendanceTransferWindow *>(w)->closebtn; }},
+    };
+    for (auto it = std::rbegin(windows); it != std::rend(windows); ++it) {
+        ui::StdForms *w = it->first;
+        w->show();
+        QSignalSpy released(w, &ui::StdForms::released);
+        it->second(w)->click();
+        EXPECT_EQ(released.count(), 1) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "exchange/legacywindow.h"
 #include "exchange/mapimportwindow.h"
 #include "database/tablefile.h"
+#include "testsupport/testenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QFile>
@@ -71,6 +72,41 @@ TEST_P(MapImportWindows, MapThenImport)
     auto c = db->selectTable(u"SALES");
     ASSERT_EQ(c->rowCount(), 1);
     EXPECT_EQ(c->text(u"salesname").trimmed(), u"陳大文"_qs);
+    w->release();
+}
+
+// Workbooks made to crash or exhaust the .xls reader: a message naming the
+// file, SALES as it was, and the window imports the next file.
+TEST_P(MapImportWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
+{
+    UiEnv ui;
+    insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("陳大文")}});
+    auto *w = new MapImportWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(10, 7));
+    w->entries->item(1, 1)->setText(u"SalesName"_qs);
+    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+        ui.boxes.clear();
+        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
+        w->file->setValue(path);
+        w->kind->setValue(3);
+        w->importbtn->click();
+        ASSERT_FALSE(ui.messages().isEmpty()) << name;
+        EXPECT_TRUE(ui.messages().last().startsWith(u"試算表檔案無法讀取:"_qs + path)) << ui.messages().last().toStdString();
+    }
+    auto c = db->selectTable(u"SALES");
+    ASSERT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->text(u"salesname").trimmed(), u"陳大文"_qs);
+
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(u"emp.csv"_qs);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("no,name\nE002,林小美\n").toUtf8());
+    f.close();
+    w->file->setValue(csv);
+    w->kind->setValue(2);
+    w->importbtn->click();
+    EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 2);
     w->release();
 }
 

@@ -2,6 +2,7 @@
 // the lines that travel with their record, the duplicate answers, the rows
 // of another employee, the counter, on both back ends.
 #include "exchange/payexchange.h"
+#include "database/tablefile.h"
 #include "database/database.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
@@ -175,6 +176,46 @@ TEST_P(PayExchange, AnotherEmployeesRecordIsNeverOverwritten)
     EXPECT_EQ(Decimal::fromVariant(a2->value(u"amount")).toString(0), u"1"_s);
     auto a1 = db->selectTable(u"PAY", {}, {{u"tradeno"_s, u"="_s, u"A00001"_s}});
     EXPECT_EQ(Decimal::fromVariant(a1->value(u"amount")).toString(0), u"30000"_s);
+}
+
+TEST_P(PayExchange, RowsOfOneKeyTheLastOfTheRightEmployeeCounts)
+{
+    // A file whose keys repeat: a record here twice (the second row counts)
+    // and then once more under another employee (refused), a new record
+    // twice (added once, with the second row's values).
+    ASSERT_TRUE(exportPay(*db, selection(), datetext::Mode::TaiwanEra).ok);
+    db::TableFileContents exported;
+    ASSERT_TRUE(db::readTableFile(file(0), &exported));
+    const int no = db::findTableFileField(exported.fields, u"tradeno"), emp = db::findTableFileField(exported.fields, u"salesno"),
+              amount = db::findTableFileField(exported.fields, u"amount");
+    ASSERT_TRUE(no >= 0 && emp >= 0 && amount >= 0);
+    db::TableFileRow a1;
+    for (const db::TableFileRow &r : exported.rows)
+        if (r.values[no].toString().trimmed() == u"A00001")
+            a1 = r;
+    auto row = [&](const char *tradeno, const char *salesno, int value) {
+        db::TableFileRow r = a1;
+        r.values[no] = QString::fromLatin1(tradeno);
+        r.values[emp] = QString::fromLatin1(salesno);
+        r.values[amount] = num(value);
+        return r;
+    };
+    const QList<db::TableFileRow> rows{row("A00001", "E01", 11), row("A00009", "E01", 1), row("A00001", "E01", 12),
+                                       row("A00009", "E01", 2), row("A00001", "E99", 13)};
+    ASSERT_TRUE(db::writeTableFile(file(0), exported.fields, rows));
+    int asked = 0;
+    const PayImportResult r = load(0, "1", &asked);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.replaced, 1);
+    EXPECT_EQ(r.refused, QStringList{u"A00001"_s});
+    auto amountOf = [&](const char *tradeno) {
+        auto c = db->selectTable(u"PAY", {}, {{u"tradeno"_s, u"="_s, QString::fromLatin1(tradeno)}});
+        return c && c->rowCount() == 1 ? Decimal::fromVariant(c->value(u"amount")).toString(0) : u"rows: %1"_s.arg(c ? c->rowCount() : -1);
+    };
+    EXPECT_EQ(amountOf("A00001"), u"12"_s);
+    EXPECT_EQ(amountOf("A00009"), u"2"_s);
 }
 
 TEST_P(PayExchange, FilesThatAreNotPayFilesAreRefused)

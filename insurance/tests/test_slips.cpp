@@ -11,6 +11,8 @@
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
+#include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 using namespace qevra;
@@ -258,6 +260,57 @@ TEST_P(Slips, TheDependantFillComparesTheWholeNameAndKeepsTypedFieldsOnAMiss)
     lines.setValue(u"hchk", QVariant::fromValue(Decimal(0)));
     lines.setValue(u"famname", QStringLiteral("王小明"));
     EXPECT_FALSE(SlipRules::fillDependant(lines, *deps));
+}
+
+TEST_P(Slips, GridDateCellsTakeTheDateAsTypedAndABlankOneStaysBlank)
+{
+    // The date setting [31]: Taiwan-era years, or Gregorian year first.
+    struct Case {
+        const char *setting;
+        datetext::Mode mode;
+        const char *typed;
+    } cases[] = {{"0", datetext::Mode::TaiwanEra, "0114.03.01"}, {"2", datetext::Mode::YearMonthDay, "2025/03/01"}};
+    int n = 0;
+    UiEnv ui;
+    for (const Case &c : cases) {
+        ui.flag(31, c.setting);
+        ui.env.engine.dateMode = c.mode;
+        SlipWindow *w = open(SlipKind::In);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << ui.messages().join(u'|').toStdString();
+        w->cmdmenu1->newbtn->click();
+        QTableView *grid = w->xbrowse1->Grid1;
+        grid->setFocus();   // entering the grid while adding gives the first line
+        db::Cursor *lines = w->records()->item(0);
+        ASSERT_EQ(lines->rowCount(), 1);
+        lines->goTo(0);
+        lines->setValue(u"salesno", QStringLiteral("E2"));
+        lines->setValue(u"schk", QVariant::fromValue(Decimal(1)));
+        // The birth date is tabbed through, the date of the line typed as shown
+        // two cells on.
+        const int fambdate = 8, ridate = 10;
+        grid->setCurrentIndex(grid->model()->index(0, fambdate));
+        grid->edit(grid->currentIndex());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(grid->currentIndex().column(), ridate);
+        for (const char k : QByteArray(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR") && c.mode == datetext::Mode::TaiwanEra)
+            w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-riskin-date.png"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(grid->model()->index(0, ridate).data().toString().trimmed(), QString::fromLatin1(c.typed));
+        ui.boxes.answer(button::No);
+        w->saveSlip();
+        ++n;
+        const auto saved = db->query(QStringLiteral("SELECT fambdate, ridate FROM \"RIITEM\" WHERE tradeno = ?"),
+                                     {QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))});
+        ASSERT_TRUE(saved && saved->rowCount() == 1) << c.typed;
+        EXPECT_EQ(saved->value(0).toString().trimmed(), QString()) << "a blank date stays blank";
+        EXPECT_EQ(saved->value(1).toString(), QStringLiteral("20250301")) << c.typed;
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

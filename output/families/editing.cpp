@@ -1,4 +1,5 @@
 #include "output/families/editing.h"
+#include "runtime/fileerror.h"
 
 #include "output/layout.h"
 #include "runtime/msgbox.h"
@@ -20,7 +21,7 @@ QString layoutFileForEdit(const QString &name, const QString &rptFolder, const Q
     QFile in(found);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = in.errorString();
+            *error = fileFailure(in, false).text();
         return {};
     }
     const QByteArray bytes = in.readAll();
@@ -29,7 +30,7 @@ QString layoutFileForEdit(const QString &name, const QString &rptFolder, const Q
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         if (error)
-            *error = out.errorString();
+            *error = fileFailure(out, true).text();
         return {};
     }
     return target;
@@ -58,7 +59,7 @@ bool checkEditedLayout(const QString &file)
     QFile f(file);
     QString why;
     if (!f.open(QIODevice::ReadOnly))
-        why = f.errorString();
+        why = fileFailure(f, false).text();
     else if (!parseLayout(f.readAll(), &why))
         why = why.isEmpty() ? QStringLiteral("?") : why;
     else

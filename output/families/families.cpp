@@ -3,6 +3,7 @@
 #include "runtime/cp950.h"
 
 #include <QJsonArray>
+#include <climits>
 #include <cmath>
 
 static void initOutputLibraryResources() { Q_INIT_RESOURCE(output); }
@@ -121,9 +122,30 @@ private:
         g.paperW = w;
         g.pageW = w - g.left - g.right;
         g.pageH = h - g.top - g.bottom;
-        if (g.pageW <= 0 || g.pageH <= 0)
+        if (!(g.pageW > 0) || !(g.pageH > 0))
             return fail(QStringLiteral("page: no printable area"));
+        // The counts of a declaration are bounded by the cells a line and the
+        // lines a page hold; a font too small for the page bounds nothing.
+        if (!(cellsAcross() <= kMaxCells) || !(linesDown() <= kMaxCells))
+            return fail(QStringLiteral("font: a size of %1 pt gives more than %2 cells a line or lines a page")
+                            .arg(g.fontSize)
+                            .arg(kMaxCells));
         return true;
+    }
+
+    static constexpr int kMaxCells = 2000;
+    // Columns of positive width with a cell between them: at most one more
+    // than the cells a line holds.
+    double cellsAcross() const { return g.pageW / g.cw; }
+    double linesDown() const { return g.pageH / g.lh; }
+    int columnsAcross() const { return int(std::floor(cellsAcross())) + 1; }
+
+    // A count of columns, lines or copies against what the page holds.
+    bool fits(int count, int most, const QString &what)
+    {
+        if (count <= most)
+            return true;
+        return fail(QStringLiteral("%1: %2 do not fit on the page (it holds %3)").arg(what).arg(count).arg(most));
     }
 
     // --- elements --------------------------------------------------------
@@ -431,6 +453,8 @@ private:
         const int n = D.value(u"n").toInt();
         if (n <= 0)
             return fail(QStringLiteral("columns: \"n\" must be a positive number of columns"));
+        if (!fits(int(cols.size()) + n, columnsAcross(), QStringLiteral("columns: \"n\" with the keys")))
+            return false;
         const QJsonObject proto = D.value(u"column").toObject();
         // The value of column i: nCol{i}, or the prototype's "field" ("sitem{i}").
         const QString field = proto.value(u"field").toString(QStringLiteral("nCol{i}"));
@@ -458,6 +482,8 @@ private:
         const int n = across.value(u"n").toInt(int(captions.size()));
         if (n <= 0)
             return fail(QStringLiteral("across: no columns"));
+        if (!fits(int(cols.size()) + n, columnsAcross(), QStringLiteral("across: \"n\" with the keys")))
+            return false;
         const QString field = across.value(u"field").toString(QStringLiteral("nCol{i}"));
         const QString caption = across.value(u"caption").toString(QStringLiteral("{i}"));
         QStringList parts;
@@ -523,6 +549,8 @@ private:
         const int k = lines.value(u"k").toInt();
         if (k < 0)
             return fail(QStringLiteral("lines: k must not be negative"));
+        if (!fits(k, int(linesDown()), QStringLiteral("lines: k lines")))
+            return false;
         *blockSize = k;
         const int per = D.value(u"header").toObject().value(u"columns").toInt(3);
         if (per < 1 || per > 4)
@@ -732,6 +760,10 @@ private:
             return fail(QStringLiteral("items: a form needs items"));
         const QJsonArray copies = D.value(u"copies").toArray();
         const int n = qMax<int>(1, int(copies.size()));
+        // A copy takes a line at least, and its items are drawn on each.
+        if (!fits(n, int(linesDown()), QStringLiteral("copies"))
+            || !fits(int(qMin<qint64>(items.size() * n, INT_MAX)), 10 * kMaxCells, QStringLiteral("items of every copy")))
+            return false;
         const double copyH = D.contains(u"copy_height") ? D.value(u"copy_height").toDouble() * g.lh : g.pageH / n;
         if (copyH * n > g.pageH + 1e-6)
             return fail(QStringLiteral("copy_height: %1 copies do not fit on the page").arg(n));
@@ -767,6 +799,8 @@ private:
         if (w <= 0 || h <= 0)
             return fail(QStringLiteral("label: width and height are needed"));
         const int across = qMax(1, D.value(u"across").toInt(1));
+        if (!fits(across, columnsAcross(), QStringLiteral("label: across")))
+            return false;
         const QJsonObject pitch = D.value(u"pitch").toObject();
         const double px = pitch.value(u"x").toDouble(w), py = pitch.value(u"y").toDouble(h);
         if (px < w || py < h)

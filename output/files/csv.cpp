@@ -1,4 +1,5 @@
 #include "output/files/csv.h"
+#include "runtime/fileerror.h"
 
 #include "output/files/values.h"
 #include "runtime/cp950.h"
@@ -116,8 +117,8 @@ bool readCsvFile(const QString &path, const CsvReadOptions &options, CsvTable *t
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, f.errorString()),
-                      QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, f.errorString())};
+            *error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
+                      QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
         return false;
     }
     const QByteArray bytes = f.readAll();

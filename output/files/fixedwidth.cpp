@@ -1,4 +1,5 @@
 #include "output/files/fixedwidth.h"
+#include "runtime/fileerror.h"
 
 #include "output/files/values.h"
 #include "runtime/cp950.h"
@@ -347,11 +348,21 @@ struct Builder {
 
 } // namespace
 
-bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<FixedRecord> &details,
-                     QByteArray *bytes, WriteResult *result, const RecordCheck &check)
+struct FixedWidthBuilder::State {
+    const FixedFile &file;
+    WriteResult *result;
+    RecordCheck check;
+    Builder b;
+    QByteArray body, blankLine;
+    int row = 0;
+    bool refused = false;
+};
+
+FixedWidthBuilder::FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result,
+                                     const RecordCheck &check)
+    : m(new State{file, result, check, Builder{file, context, result}, {}, {}, 0, false})
 {
     *result = WriteResult();
-    bytes->clear();
     for (const RecordLayout *l : {&file.detail, file.header ? &*file.header : nullptr,
                                   file.trailer ? &*file.trailer : nullptr}) {
         if (!l)
@@ -368,44 +379,63 @@ bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<F
                                           QStringLiteral("the total has no summed detail field")});
             }
     }
-    if (!result->problems.isEmpty())
-        return false;
+    m->refused = !result->problems.isEmpty();
+    m->blankLine = QByteArray(file.detail.width(), ' ');
+}
 
-    Builder b{file, context, result};
-    QByteArray body;
-    const int width = file.detail.width();
-    body.reserve(qsizetype(details.size()) * (width + 2));
-    const QByteArray blankLine(width, ' ');
-    for (int i = 0; i < details.size(); ++i) {
-        const FixedRecord &rec = details.at(i);
-        if (check)
-            check(i + 1, rec, &result->problems);
-        QHash<QString, Decimal> sums;
-        const qsizetype begin = body.size();
-        if (!b.line(file.detail, &rec, i + 1, &body, &sums))
-            continue;
-        if (file.dropBlankLines && QByteArrayView(body).sliced(begin) == blankLine) {
-            body.truncate(begin);
-            continue;
-        }
-        body.append("\r\n", 2);
-        ++result->details;
-        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            result->totals[it.key()] += it.value();
+FixedWidthBuilder::~FixedWidthBuilder() = default;
+
+void FixedWidthBuilder::add(const FixedRecord &rec)
+{
+    if (m->refused)
+        return;
+    const int i = m->row++;
+    if (m->check)
+        m->check(i + 1, rec, &m->result->problems);
+    QHash<QString, Decimal> sums;
+    const qsizetype begin = m->body.size();
+    if (!m->b.line(m->file.detail, &rec, i + 1, &m->body, &sums))
+        return;
+    if (m->file.dropBlankLines && QByteArrayView(m->body).sliced(begin) == m->blankLine) {
+        m->body.truncate(begin);
+        return;
     }
+    m->body.append("\r\n", 2);
+    ++m->result->details;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        m->result->totals[it.key()] += it.value();
+}
+
+bool FixedWidthBuilder::finish(QByteArray *bytes)
+{
+    bytes->clear();
+    if (m->refused)
+        return false;
+    const FixedFile &file = m->file;
+    WriteResult *result = m->result;
     QByteArray head, tail;
-    if (file.header && b.line(*file.header, nullptr, 0, &head, nullptr))
+    if (file.header && m->b.line(*file.header, nullptr, 0, &head, nullptr))
         head.append("\r\n", 2);
-    if (file.trailer && b.line(*file.trailer, nullptr, 0, &tail, nullptr))
+    if (file.trailer && m->b.line(*file.trailer, nullptr, 0, &tail, nullptr))
         tail.append("\r\n", 2);
     if (!result->problems.isEmpty()) {
         result->details = 0;
         result->totals.clear();
         return false;
     }
-    *bytes = head + body + tail;
+    *bytes = head + m->body + tail;
+    m->body.clear();
     result->lines = result->details + (file.header ? 1 : 0) + (file.trailer ? 1 : 0);
     return true;
+}
+
+bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<FixedRecord> &details,
+                     QByteArray *bytes, WriteResult *result, const RecordCheck &check)
+{
+    FixedWidthBuilder b(file, context, result, check);
+    for (const FixedRecord &rec : details)
+        b.add(rec);
+    return b.finish(bytes);
 }
 
 bool writeFixedWidth(const QString &path, const FixedFile &file, const Values &context,
@@ -616,8 +646,8 @@ bool readFixedWidthFile(const QString &path, const RecordLayout &layout, FixedRe
     *result = FixedReadResult();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        result->error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, f.errorString()),
-                         QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, f.errorString())};
+        result->error = {QStringLiteral("檔案無法開啟:%1 (%2)").arg(path, fileFailure(f, false).chinese),
+                         QStringLiteral("The file cannot be opened: %1 (%2)").arg(path, fileFailure(f, false).english)};
         return false;
     }
     const QByteArray bytes = f.readAll();

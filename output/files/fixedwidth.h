@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qevra::files {
@@ -164,6 +165,24 @@ bool formatField(const FixedField &field, const QVariant &value, QByteArray *out
 using RecordCheck = std::function<void(int row, const FixedRecord &record, ProblemList *problems)>;
 bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<FixedRecord> &details,
                      QByteArray *bytes, WriteResult *result, const RecordCheck &check = {});
+// buildFixedWidth for records made one at a time, for a batch that holds no
+// list of them: the same bytes and result.
+//   FixedWidthBuilder b(file, context, &result);
+//   for (...) b.add(record);            // checked and laid out as it comes
+//   if (b.finish(&bytes)) ...
+class FixedWidthBuilder {
+public:
+    FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result, const RecordCheck &check = {});
+    ~FixedWidthBuilder();
+    FixedWidthBuilder(const FixedWidthBuilder &) = delete;
+    FixedWidthBuilder &operator=(const FixedWidthBuilder &) = delete;
+    void add(const FixedRecord &record);
+    bool finish(QByteArray *bytes);
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 // buildFixedWidth, then the bytes written beside `path` and moved over it. An
 // earlier file stays untouched when the records are refused or the write fails.
 bool writeFixedWidth(const QString &path, const FixedFile &file, const Values &context,

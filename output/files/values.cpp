@@ -1,4 +1,5 @@
 #include "output/files/values.h"
+#include "runtime/fileerror.h"
 
 #include "output/export.h"
 #include "runtime/cp950.h"
@@ -7,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace qevra::files {
 
@@ -132,23 +135,27 @@ QString joinFolder(const QString &folder, const QString &name)
 
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error)
 {
+    std::optional<FileFailure> failed;
     QString why;
-    const bool ok = output::writeBeside(path, [&](const QString &part, QString *err) {
+    const bool ok = output::writeBeside(path, [&](const QString &part, QString *) {
         QFile f(part);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            *err = f.errorString();
+            // Named after the file asked for, not the part written beside it.
+            failed = f.error() == QFileDevice::OpenError ? pathFailure(path, true) : fileFailure(f, true);
             return false;
         }
         f.close();
         if (f.error() != QFileDevice::NoError) {
-            *err = f.errorString();
+            failed = fileFailure(f, true);
             return false;
         }
         return true;
     }, &why);
-    if (!ok)
-        *error = {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, why),
-                  QStringLiteral("The file cannot be written: %1 (%2)").arg(path, why)};
+    if (!ok) {
+        const FileFailure reason = failed.value_or(pathFailure(path, true));
+        *error = {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, reason.chinese),
+                  QStringLiteral("The file cannot be written: %1 (%2)").arg(path, reason.english)};
+    }
     return ok;
 }
 

@@ -1,11 +1,22 @@
 #include "output/files/xls.h"
 
 #include "output/files/values.h"
+#include "runtime/childlimits.h"
 #include "runtime/cp950.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtEndian>
 #include <cstring>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #ifdef QEVRA_HAVE_FREEXL
 #include <freexl.h>
@@ -35,25 +46,12 @@ QVariant XlsCell::value() const
     }
 }
 
-const XlsCell &XlsSheet::cell(int row, int column) const
+const XlsCell &XlsSheet::cell(int index, int column) const
 {
     static const XlsCell empty;
-    if (row < 0 || row >= rows.size() || column < 0 || column >= rows.at(row).size())
+    if (index < 0 || index >= rows.size() || column < 0 || column >= rows.at(index).cells.size())
         return empty;
-    return rows.at(row).at(column);
-}
-
-XlsReader::~XlsReader() { close(); }
-
-void XlsReader::close()
-{
-#ifdef QEVRA_HAVE_FREEXL
-    if (m_handle)
-        freexl_close(m_handle);
-#endif
-    m_handle = nullptr;
-    m_version = 0;
-    m_names.clear();
+    return rows.at(index).cells.at(column);
 }
 
 namespace {
@@ -64,134 +62,422 @@ Reason refused(const QString &path, const QString &zh, const QString &en)
             QStringLiteral("The spreadsheet file cannot be read: %1 (%2)").arg(path, en)};
 }
 
-} // namespace
+// The reply of the reader program: a mark, then 0 and the sheet or 1 and a
+// refusal. The sheet: its name, the declared width, the rows holding a cell
+// (number, count, cells); a cell is its kind and its value. Numbers are
+// little-endian; a text is its UTF-8 length in 4 bytes and its bytes.
+const QByteArray kReplyMark("QEVRA-XLS 1\n");
+enum CellKind : quint8 { KindEmpty = 0, KindText = 1, KindInteger = 2, KindDouble = 3, KindDateText = 4 };
+constexpr qsizetype kMaxText = 1 << 18;         // bytes of one text (a cell holds 32,767 characters)
+constexpr qsizetype kMaxReply = 96ll << 20;     // bytes of a whole reply
+constexpr qint64 kReaderMemory = 1ll << 30;     // the reader's address space
+constexpr int kReaderSeconds = 10;              // the reader's processor time
+int g_readerWaitMs = 20000;                     // the wait for its answer
 
-bool XlsReader::open(const QString &path)
+class ReplyWriter {
+public:
+    explicit ReplyWriter(QIODevice *out) : m_out(out) {}
+    void u8(quint8 v) { m_buf.append(char(v)); }
+    void u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        m_buf.append(b, 4);
+    }
+    void i64(qint64 v)
+    {
+        char b[8];
+        qToLittleEndian(v, b);
+        m_buf.append(b, 8);
+    }
+    void f64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        i64(qint64(bits));
+    }
+    void text(const QByteArray &utf8)
+    {
+        const QByteArray t = utf8.left(kMaxText);
+        u32(quint32(t.size()));
+        m_buf.append(t);
+    }
+    void flush()
+    {
+        m_out->write(m_buf);
+        m_buf.clear();
+    }
+
+private:
+    QIODevice *m_out;
+    QByteArray m_buf;
+};
+
+void writeRefusal(QIODevice *out, const QString &zh, const QString &en)
 {
-    close();
-    m_path = path;
-    m_error = Reason();
+    ReplyWriter w(out);
+    out->write(kReplyMark);
+    w.u8(1);
+    w.text(zh.toUtf8());
+    w.text(en.toUtf8());
+    w.flush();
+}
+
+// Reads from the front of a reply; every count and length is checked against what is left.
+class ReplyReader {
+public:
+    explicit ReplyReader(const QByteArray &b) : m_b(b) {}
+    bool bad = false;
+    bool need(qsizetype n)
+    {
+        if (bad || n < 0 || m_b.size() - m_at < n)
+            bad = true;
+        return !bad;
+    }
+    quint8 u8() { return need(1) ? quint8(m_b.at(m_at++)) : 0; }
+    quint32 u32()
+    {
+        if (!need(4))
+            return 0;
+        const quint32 v = qFromLittleEndian<quint32>(m_b.constData() + m_at);
+        m_at += 4;
+        return v;
+    }
+    qint64 i64()
+    {
+        if (!need(8))
+            return 0;
+        const qint64 v = qFromLittleEndian<qint64>(m_b.constData() + m_at);
+        m_at += 8;
+        return v;
+    }
+    double f64()
+    {
+        const quint64 bits = quint64(i64());
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    }
+    QString text()
+    {
+        const quint32 n = u32();
+        if (n > kMaxText || !need(n))
+            return bad = true, QString();
+        const QString t = QString::fromUtf8(m_b.constData() + m_at, n);
+        m_at += n;
+        return t;
+    }
+    bool atEnd() const { return m_at == m_b.size(); }
+    void skip(qsizetype n) { m_at += n; }
+
+private:
+    const QByteArray &m_b;
+    qsizetype m_at = 0;
+};
+
 #ifdef QEVRA_HAVE_FREEXL
-    if (!QFile::exists(path)) {
-        m_error = refused(path, QStringLiteral("檔案不存在"), QStringLiteral("no such file"));
-        return false;
-    }
+// Reads the sheet in this process, straight into the reply.
+void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *out)
+{
     const void *h = nullptr;
+    struct Closer {
+        const void *&h;
+        ~Closer()
+        {
+            if (h)
+                freexl_close(h);
+        }
+    } closer{h};
     const int rc = freexl_open(QFile::encodeName(path).constData(), &h);
-    if (rc != FREEXL_OK) {
-        if (h)
-            freexl_close(h);
-        m_error = refused(path, QStringLiteral("不是 .xls 試算表檔 (%1)").arg(rc),
-                          QStringLiteral("not an .xls spreadsheet (%1)").arg(rc));
-        return false;
-    }
-    m_handle = h;
+    if (rc != FREEXL_OK)
+        return writeRefusal(out, QStringLiteral("不是 .xls 試算表檔 (%1)").arg(rc),
+                            QStringLiteral("not an .xls spreadsheet (%1)").arg(rc));
     unsigned int v = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &v) == FREEXL_OK && v == FREEXL_BIFF_OBFUSCATED) {
-        close();
-        m_error = refused(path, QStringLiteral("檔案有密碼保護"), QStringLiteral("the workbook is encrypted"));
-        return false;
-    }
-    freexl_get_info(h, FREEXL_BIFF_VERSION, &v);
-    m_version = int(v);
+    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &v) == FREEXL_OK && v == FREEXL_BIFF_OBFUSCATED)
+        return writeRefusal(out, QStringLiteral("檔案有密碼保護"), QStringLiteral("the workbook is encrypted"));
     unsigned int count = 0;
     freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count);
-    for (unsigned int i = 0; i < count; ++i) {
-        const char *name = nullptr;
-        freexl_get_worksheet_name(h, (unsigned short)i, &name);
-        m_names << (name ? QString::fromUtf8(name) : QStringLiteral("Sheet%1").arg(i + 1));
+    if (count == 0)
+        return writeRefusal(out, QStringLiteral("沒有工作表"), QStringLiteral("it holds no worksheet"));
+    int index = sheetName.isEmpty() ? 0 : -1;
+    QString name;
+    for (unsigned int i = 0; i < count && i < 65536; ++i) {
+        const char *n = nullptr;
+        freexl_get_worksheet_name(h, (unsigned short)i, &n);
+        const QString shown = n ? QString::fromUtf8(n) : QStringLiteral("Sheet%1").arg(i + 1);
+        if (int(i) == index || (index < 0 && shown.compare(sheetName, Qt::CaseInsensitive) == 0)) {
+            index = int(i);
+            name = shown;
+            break;
+        }
     }
-    if (m_names.isEmpty()) {
-        close();
-        m_error = refused(path, QStringLiteral("沒有工作表"), QStringLiteral("it holds no worksheet"));
-        return false;
-    }
-    return true;
-#else
-    m_error = refused(path, QStringLiteral("本程式未含 .xls 讀取"), QStringLiteral("built without the .xls reader"));
-    return false;
-#endif
-}
-
-bool XlsReader::readSheet(const QString &name, XlsSheet *sheet)
-{
-    for (int i = 0; i < m_names.size(); ++i)
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return readSheet(i, sheet);
-    m_error = refused(m_path, QStringLiteral("沒有工作表 %1").arg(name), QStringLiteral("no worksheet %1").arg(name));
-    return false;
-}
-
-bool XlsReader::readSheet(int index, XlsSheet *sheet)
-{
-    *sheet = XlsSheet();
-#ifdef QEVRA_HAVE_FREEXL
-    if (!m_handle || index < 0 || index >= m_names.size()
-        || freexl_select_active_worksheet(m_handle, (unsigned short)index) != FREEXL_OK) {
-        m_error = refused(m_path, QStringLiteral("沒有第 %1 個工作表").arg(index + 1),
-                          QStringLiteral("no worksheet %1").arg(index + 1));
-        return false;
-    }
-    sheet->name = m_names.at(index);
+    if (index < 0)
+        return writeRefusal(out, QStringLiteral("沒有工作表 %1").arg(sheetName), QStringLiteral("no worksheet %1").arg(sheetName));
+    if (freexl_select_active_worksheet(h, (unsigned short)index) != FREEXL_OK)
+        return writeRefusal(out, QStringLiteral("第 %1 個工作表損壞或過大").arg(index + 1),
+                            QStringLiteral("worksheet %1 is damaged or too large").arg(index + 1));
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(m_handle, &rows, &cols) != FREEXL_OK) {
-        m_error = refused(m_path, QStringLiteral("工作表損壞"), QStringLiteral("the worksheet is damaged"));
-        return false;
-    }
-    sheet->rows.reserve(rows);
+    if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
+        return writeRefusal(out, QStringLiteral("工作表損壞"), QStringLiteral("the worksheet is damaged"));
+    const auto tooLarge = [&] {
+        writeRefusal(out, QStringLiteral("工作表超過 %1 列、%2 欄或 %3 個儲存格").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells),
+                     QStringLiteral("the sheet has more than %1 rows, %2 columns or %3 cells").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells));
+    };
+    if (rows > unsigned(kXlsMaxRows) || cols > kXlsMaxColumns)
+        return tooLarge();
+
+    // The rows are gathered first: a refusal found late replaces them.
+    QBuffer body;
+    body.open(QIODevice::WriteOnly);
+    ReplyWriter w(&body);
+    quint32 held = 0;
+    int cells = 0;
     for (unsigned int r = 0; r < rows; ++r) {
-        QList<XlsCell> line(cols);
+        QByteArray line;
+        QBuffer lineBuf(&line);
+        lineBuf.open(QIODevice::WriteOnly);
+        ReplyWriter lw(&lineBuf);
+        int width = 0, empties = 0;
         for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK)
+            FreeXL_CellValue cv;
+            if (freexl_get_cell_value(h, r, c, &cv) != FREEXL_OK) {
+                ++empties;
                 continue;
-            XlsCell &cell = line[c];
-            switch (v.type) {
+            }
+            const bool text = cv.type == FREEXL_CELL_TEXT || cv.type == FREEXL_CELL_SST_TEXT
+                              || cv.type == FREEXL_CELL_TIME || cv.type == FREEXL_CELL_DATE
+                              || cv.type == FREEXL_CELL_DATETIME;
+            if (cv.type != FREEXL_CELL_INT && cv.type != FREEXL_CELL_DOUBLE && !(text && cv.value.text_value)) {
+                ++empties;
+                continue;
+            }
+            if (++cells > kXlsMaxCells)
+                return tooLarge();
+            for (; empties > 0; --empties)
+                lw.u8(KindEmpty);
+            switch (cv.type) {
             case FREEXL_CELL_INT:
-                cell.type = XlsCell::Type::Integer;
-                cell.integer = v.value.int_value;
-                cell.text = QString::number(cell.integer);
+                lw.u8(KindInteger);
+                lw.i64(cv.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                cell.type = XlsCell::Type::Double;
-                cell.real = v.value.double_value;
-                cell.text = Decimal::fromDouble(cell.real).normalized().toString();
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_TIME:
-                cell.type = XlsCell::Type::Text;
-                cell.text = QString::fromUtf8(v.value.text_value);
+                lw.u8(KindDouble);
+                lw.f64(cv.value.double_value);
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
-                cell.text = QString::fromUtf8(v.value.text_value);
+                lw.u8(KindDateText);
+                lw.text(QByteArray(cv.value.text_value));
+                break;
+            default:
+                lw.u8(KindText);
+                lw.text(QByteArray(cv.value.text_value));
+                break;
+            }
+            width = c + 1;
+        }
+        if (width == 0)
+            continue;
+        lw.flush();
+        w.u32(r);
+        w.u32(quint32(width));
+        w.flush();
+        body.write(line);
+        ++held;
+        if (body.size() > kMaxReply)
+            return tooLarge();
+    }
+    ReplyWriter head(out);
+    out->write(kReplyMark);
+    head.u8(0);
+    head.text(name.toUtf8());
+    head.u32(cols);
+    head.u32(held);
+    head.flush();
+    out->write(body.data());
+}
+#endif
+
+// Where the reader program is: QEVRA_XLS_READER, else beside this program.
+QString readerProgram()
+{
+    const QString given = qEnvironmentVariable("QEVRA_XLS_READER");
+    if (!given.isEmpty())
+        return given;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("qevra-xls.exe");
+#else
+    const QString name = QStringLiteral("qevra-xls");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+} // namespace
+
+void setXlsReaderWait(int milliseconds) { g_readerWaitMs = milliseconds; }
+
+void readXlsForReply(const QString &path, const QString &sheetName, QIODevice *out)
+{
+#ifdef QEVRA_HAVE_FREEXL
+    if (!QFileInfo(path).isFile())
+        return writeRefusal(out, QStringLiteral("檔案不存在"), QStringLiteral("no such file"));
+    readWithFreexl(path, sheetName, out);
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(sheetName);
+    writeRefusal(out, QStringLiteral("本程式未含 .xls 讀取"), QStringLiteral("built without the .xls reader"));
+#endif
+}
+
+int xlsReaderMain(int argc, char **argv)
+{
+    childlimits::limitThisProcess(kReaderMemory, kReaderSeconds);
+    if (argc < 2 || argc > 3)
+        return 2;
+#ifdef Q_OS_WIN
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    readXlsForReply(QFile::decodeName(argv[1]), argc > 2 ? QString::fromUtf8(argv[2]) : QString(), &out);
+    out.flush();
+    return 0;
+}
+
+bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *sheet, Reason *error)
+{
+    *sheet = XlsSheet();
+    const Reason damaged = refused(path, QStringLiteral("讀取程式的回覆損壞"), QStringLiteral("the reader's answer is damaged"));
+    auto fail = [&](const Reason &why) {
+        *sheet = XlsSheet();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!reply.startsWith(kReplyMark))
+        return fail(damaged);
+    ReplyReader in(reply);
+    in.skip(kReplyMark.size());
+    const quint8 status = in.u8();
+    if (status == 1) {
+        const QString zh = in.text(), en = in.text();
+        return fail(in.bad || !in.atEnd() ? damaged : refused(path, zh, en));
+    }
+    if (status != 0)
+        return fail(damaged);
+    sheet->name = in.text();
+    const quint32 cols = in.u32();
+    const quint32 held = in.u32();
+    if (in.bad || cols > quint32(kXlsMaxColumns) || held > quint32(kXlsMaxRows))
+        return fail(damaged);
+    sheet->columnCount = int(cols);
+    sheet->rows.reserve(held);
+    qint64 last = -1, cells = 0;
+    for (quint32 i = 0; i < held; ++i) {
+        XlsRow row;
+        const quint32 number = in.u32();
+        const quint32 width = in.u32();
+        if (in.bad || qint64(number) <= last || number >= quint32(kXlsMaxRows) || width == 0 || width > cols)
+            return fail(damaged);
+        last = number;
+        row.number = int(number);
+        row.cells.resize(width);
+        for (quint32 c = 0; c < width; ++c) {
+            XlsCell &cell = row.cells[c];
+            switch (in.u8()) {
+            case KindEmpty:
+                break;
+            case KindInteger:
+                cell.type = XlsCell::Type::Integer;
+                cell.integer = in.i64();
+                cell.text = QString::number(cell.integer);
+                break;
+            case KindDouble:
+                cell.type = XlsCell::Type::Double;
+                cell.real = in.f64();
+                cell.text = Decimal::fromDouble(cell.real).normalized().toString();
+                break;
+            case KindText:
+                cell.type = XlsCell::Type::Text;
+                cell.text = in.text();
+                break;
+            case KindDateText:
+                cell.text = in.text();
                 cell.date = QDate::fromString(cell.text.left(10), Qt::ISODate);
                 cell.type = cell.date.isValid() ? XlsCell::Type::Date : XlsCell::Type::Text;
                 break;
             default:
-                break;
+                return fail(damaged);
             }
+            if (in.bad || (!cell.isEmpty() && ++cells > kXlsMaxCells))
+                return fail(damaged);
         }
-        sheet->rows.append(std::move(line));
+        if (row.cells.last().isEmpty())
+            return fail(damaged);
+        sheet->rows.append(std::move(row));
     }
+    if (!in.atEnd())
+        return fail(damaged);
     return true;
-#else
-    Q_UNUSED(index);
-    m_error = refused(m_path, QStringLiteral("本程式未含 .xls 讀取"), QStringLiteral("built without the .xls reader"));
-    return false;
-#endif
 }
 
 bool readXlsFile(const QString &path, XlsSheet *sheet, Reason *error, const QString &sheetName)
 {
-    XlsReader reader;
-    const bool ok = reader.open(path) && (sheetName.isEmpty() ? reader.readSheet(0, sheet)
-                                                               : reader.readSheet(sheetName, sheet));
-    if (!ok && error)
-        *error = reader.error();
-    return ok;
+    *sheet = XlsSheet();
+    auto fail = [&](const QString &zh, const QString &en) {
+        if (error)
+            *error = refused(path, zh, en);
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("檔案不存在"), QStringLiteral("no such file"));
+    const QString program = readerProgram();
+    if (!QFileInfo(program).isExecutable())
+        return fail(QStringLiteral("找不到 .xls 讀取程式 %1").arg(QDir::toNativeSeparators(program)),
+                    QStringLiteral("the .xls reader %1 is missing").arg(QDir::toNativeSeparators(program)));
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.setStandardInputFile(QProcess::nullDevice());
+    if (!childlimits::memoryLimitApplies()) {
+        // Under the address sanitizer the reader is held by the sanitizer's own limits.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QStringLiteral("detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=1024:"
+                                  "max_allocation_size_mb=1024"));
+        reader.setProcessEnvironment(env);
+    }
+    QStringList args{QFileInfo(path).absoluteFilePath()};
+    if (!sheetName.isEmpty())
+        args << sheetName;
+    reader.start(program, args, QIODevice::ReadOnly);
+    if (!reader.waitForStarted(g_readerWaitMs))
+        return fail(QStringLiteral("無法啟動 .xls 讀取程式"), QStringLiteral("the .xls reader did not start"));
+    QByteArray reply;
+    QDeadlineTimer deadline(g_readerWaitMs);
+    bool overrun = false;
+    for (;;) {
+        reply += reader.readAllStandardOutput();
+        if (reply.size() > kMaxReply || (reader.state() != QProcess::NotRunning && deadline.hasExpired())) {
+            overrun = true;
+            break;
+        }
+        if (reader.state() == QProcess::NotRunning)
+            break;
+        reader.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(g_readerWaitMs))));
+    }
+    if (overrun) {
+        reader.kill();
+        reader.waitForFinished(5000);
+        return fail(QStringLiteral("讀取超過時間或大小的限制"), QStringLiteral("reading it passed the limits of time or size"));
+    }
+    reader.waitForFinished(5000);
+    reply += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return fail(QStringLiteral("讀取程式中止,檔案可能損壞"), QStringLiteral("the reader stopped; the file may be damaged"));
+    return decodeXlsReply(reply, path, sheet, error);
 }
 
 // ---- Excel 2.0 writer

@@ -4,9 +4,15 @@
 // Reading goes through libfreexl, which reads BIFF8 workbooks (Excel 97 and
 // later, inside their compound document) and also the plain streams of the
 // older versions down to Excel 2.0, converting their code page (950 for the
-// Chinese files) to Unicode. A sheet is read whole into rows of typed cells.
-// Encrypted workbooks and files that are not spreadsheets are refused, naming
-// the file.
+// Chinese files) to Unicode. A file from outside is never parsed in the
+// program's own process: readXlsFile starts the reader program qevra-xls
+// (beside the program, or QEVRA_XLS_READER), which reads the file under a
+// limit of memory and processor time and hands back the cells or a refusal;
+// a reader that dies, overruns or answers what is not a sheet is a refusal
+// too, naming the file. A sheet is kept as the rows that hold a cell, and
+// one larger than kXlsMaxRows rows, kXlsMaxColumns columns or kXlsMaxCells
+// cells holding a value is refused. Encrypted workbooks and files that are
+// not spreadsheets are refused, naming the file.
 //
 // Writing makes an Excel 2.0 worksheet (BIFF2: BOF, CODEPAGE 950, DIMENSIONS,
 // LABEL, NUMBER, EOF), the form of the sample files the imports offer: text
@@ -16,6 +22,7 @@
 #include "runtime/decimal.h"
 
 #include <QDate>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,40 +46,40 @@ struct XlsCell {
     QVariant value() const;
 };
 
+constexpr int kXlsMaxRows = 65536;
+constexpr int kXlsMaxColumns = 256;
+constexpr int kXlsMaxCells = 1000000;
+
+struct XlsRow {
+    int number = 0;              // the sheet's row, from 0
+    QList<XlsCell> cells;        // up to its last cell that holds a value
+};
+
 struct XlsSheet {
     QString name;
-    QList<QList<XlsCell>> rows;   // every row of the sheet's dimensions, each as wide as the sheet
+    int columnCount = 0;         // the width the sheet declares
+    QList<XlsRow> rows;          // the rows that hold a cell, in order
     int rowCount() const { return int(rows.size()); }
-    const XlsCell &cell(int row, int column) const;   // an empty cell outside the sheet
+    // Cell `column` of rows[index]; an empty cell outside.
+    const XlsCell &cell(int index, int column) const;
 };
 
-class XlsReader {
-public:
-    XlsReader() = default;
-    ~XlsReader();
-    XlsReader(const XlsReader &) = delete;
-    XlsReader &operator=(const XlsReader &) = delete;
-
-    bool open(const QString &path);
-    void close();
-    // 2, 3, 4, 5 or 8; 0 when not open.
-    int biffVersion() const { return m_version; }
-    QStringList sheetNames() const { return m_names; }
-    bool readSheet(int index, XlsSheet *sheet);
-    // By name, without regard to case.
-    bool readSheet(const QString &name, XlsSheet *sheet);
-    const Reason &error() const { return m_error; }
-
-private:
-    const void *m_handle = nullptr;
-    QString m_path;
-    int m_version = 0;
-    QStringList m_names;
-    Reason m_error;
-};
-
-// Reads one sheet (the first when `sheet` is empty) of a file.
+// Reads one sheet (the first when `sheetName` is empty) of a file through
+// the reader program.
 bool readXlsFile(const QString &path, XlsSheet *sheet, Reason *error, const QString &sheetName = QString());
+
+// The longest wait for the reader program's answer, 20 s; tests shorten it.
+void setXlsReaderWait(int milliseconds);
+
+// The reader program's side: reads `path` with libfreexl in this process and
+// writes the reply to `out` (the sheet or a refusal). Only the reader
+// program calls it, after limiting itself (xlsReaderMain).
+void readXlsForReply(const QString &path, const QString &sheetName, QIODevice *out);
+// The reader program: arguments FILE [SHEET]; the reply on standard output.
+int xlsReaderMain(int argc, char **argv);
+// A reply of the reader program into `sheet`; false with `error` (naming
+// `path`) for a refusal or a reply that is damaged or out of bounds.
+bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *sheet, Reason *error);
 
 // Rows of values (text, numbers, dates, empty) as one worksheet. A text over
 // 255 bytes or not encodable, a number of more than 15 significant digits or

@@ -9,6 +9,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +283,69 @@ TEST(Families, DeclarationsRefusedAtLoadNameLayoutAndKey)
         EXPECT_FALSE(parseLayout(QByteArray(c.json), &error));
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expect))) << error.toStdString();
     }
+}
+
+// A shipped declaration with one value replaced (a path of keys, the last may be an array index).
+QByteArray shippedWith(const char *name, const QStringList &path, const QJsonValue &value)
+{
+    QJsonObject root = QJsonDocument::fromJson(fx::readFile(QStringLiteral(":/qevra/rpt/%1.json").arg(QLatin1String(name)))).object();
+    std::function<QJsonValue(QJsonValue, int)> set = [&](QJsonValue at, int i) -> QJsonValue {
+        if (i == path.size())
+            return value;
+        QJsonObject o = at.toObject();
+        o.insert(path.at(i), set(o.value(path.at(i)), i + 1));
+        return o;
+    };
+    return QJsonDocument(set(root, 0).toObject()).toJson();
+}
+
+// Counts far beyond a page are refused before anything is built: each of
+// these took gigabytes and minutes when the count was followed.
+TEST(Families, CountsBeyondWhatAPageHoldsAreRefused)
+{
+    QJsonArray copies;
+    for (int i = 0; i < 5000; ++i)
+        copies.append(QStringLiteral("第%1聯").arg(i + 1));
+    // Labels a millionth of a millimetre wide, a hundred million across.
+    QJsonObject label = QJsonDocument::fromJson(shippedWith("qlabel", {"across"}, 100000000)).object();
+    label.insert(QStringLiteral("label"), QJsonObject{{QStringLiteral("width"), 1e-6}, {QStringLiteral("height"), 38}});
+    label.insert(QStringLiteral("pitch"), QJsonObject{{QStringLiteral("x"), 1e-6}, {QStringLiteral("y"), 38.1}});
+    const QByteArray labels = QJsonDocument(label).toJson();
+    const struct {
+        QByteArray json;
+        const char *expect;
+    } cases[] = {
+        {shippedWith("qcolumns", {"n"}, 40000000), "layout qcolumns: columns: \"n\" with the keys: 40000002 do not fit on the page (it holds "},
+        {shippedWith("qcrosstab", {"across", "n"}, 2000000000), "layout qcrosstab: across: \"n\" with the keys: "},
+        {shippedWith("qslip", {"lines", "k"}, 2000000000), "layout qslip: lines: k lines: 2000000000 do not fit on the page"},
+        {shippedWith("qform", {"copies"}, copies), "layout qform: copies: 5000 do not fit on the page"},
+        {labels, "layout qlabel: label: across: 100000000 do not fit on the page"},
+        {shippedWith("qcolumns", {"font", "size"}, 1e-6), "layout qcolumns: font: a size of 1e-06 pt gives more than 2000 cells"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(parseLayout(c.json, &error)) << c.expect;
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expect))) << error.toStdString();
+    }
+    // The shipped counts themselves pass.
+    for (const char *name : {"qcolumns", "qcrosstab", "qslip", "qform", "qlabel"}) {
+        QString error;
+        EXPECT_TRUE(parseLayout(fx::readFile(QStringLiteral(":/qevra/rpt/%1.json").arg(QLatin1String(name))), &error))
+            << name << ": " << error.toStdString();
+    }
+
+    // From the site's rpt folder through the check the layout window makes.
+    const QString home = test::freshDir();
+    const QString copy = layoutFileForEdit(QStringLiteral("qcolumns"), home + QStringLiteral("/rpt"), {home});
+    ASSERT_TRUE(fx::writeFile(copy, cases[0].json));
+    ScopedScriptedMessages boxes;
+    EXPECT_FALSE(checkEditedLayout(copy));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().at(0).message.contains(QStringLiteral("40000002 do not fit on the page")))
+        << boxes.shown().at(0).message.toStdString();
+    QString error;
+    EXPECT_FALSE(loadLayout(QStringLiteral("qcolumns"), {home}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("do not fit on the page"))) << error.toStdString();
 }
 
 TEST(Families, TheSitesLayoutWinsOverTheBuiltInAndEditingCopiesTheBuiltIn)

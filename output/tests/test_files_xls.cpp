@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -41,12 +42,11 @@ TEST(Excel2, AFileWrittenHereReadsBackEqual)
     ProblemList problems;
     Reason error;
     ASSERT_TRUE(writeExcel2File(path, kHeading, sampleRows(), &problems, &error)) << error.english.toStdString();
-    XlsReader reader;
-    ASSERT_TRUE(reader.open(path)) << reader.error().english.toStdString();
-    EXPECT_EQ(reader.biffVersion(), 2);
     XlsSheet sheet;
-    ASSERT_TRUE(reader.readSheet(0, &sheet));
+    ASSERT_TRUE(readXlsFile(path, &sheet, &error)) << error.english.toStdString();
     ASSERT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.columnCount, 5);
+    EXPECT_EQ(sheet.rows.at(2).number, 2);
     EXPECT_EQ(sheet.cell(0, 2).text, QStringLiteral("salesname"));
     EXPECT_EQ(sheet.cell(1, 0).text, QStringLiteral("20261221"));
     EXPECT_EQ(sheet.cell(1, 2).type, XlsCell::Type::Text);
@@ -108,9 +108,114 @@ TEST(XlsReader, AForeignOrMissingFileIsRefusedNamingIt)
     ProblemList problems;
     ASSERT_TRUE(buildExcel2(kHeading, sampleRows(), &bytes, &problems));
     ASSERT_TRUE(writeFile(dir + QStringLiteral("/cut.xls"), bytes.left(bytes.size() / 2)));
-    XlsReader reader;
-    if (reader.open(dir + QStringLiteral("/cut.xls")))
-        reader.readSheet(0, &sheet);   // whatever it reads, it must not crash
+    readXlsFile(dir + QStringLiteral("/cut.xls"), &sheet, &error);   // whatever it reads, it must not crash
+    // a sheet name that is not there
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/ok.xls"), bytes));
+    EXPECT_FALSE(readXlsFile(dir + QStringLiteral("/ok.xls"), &sheet, &error, QStringLiteral("工資")));
+    EXPECT_TRUE(error.english.contains(QStringLiteral("no worksheet 工資"))) << error.english.toStdString();
+}
+
+// Files made to crash or exhaust the reader: the program gets a refusal
+// naming the file, or the few rows the sheet really holds, and lives on.
+TEST(XlsReader, AHostileFileNeverReachesTheProgram)
+{
+    const QString dir = test::freshDir();
+    // A sheet whose dimensions claim 65,535 rows and 256 columns around three rows.
+    QByteArray claims;
+    ProblemList none;
+    ASSERT_TRUE(buildExcel2(kHeading, sampleRows(), &claims, &none));
+    const qsizetype dim = claims.indexOf(QByteArray::fromHex("00000800"));
+    ASSERT_GT(dim, 0);
+    claims.replace(dim + 4, 8, QByteArray::fromHex("0000ffff00000001"));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/claims.xls"), claims));
+    XlsSheet sheet;
+    Reason error;
+    ASSERT_TRUE(readXlsFile(dir + QStringLiteral("/claims.xls"), &sheet, &error)) << error.english.toStdString();
+    EXPECT_EQ(sheet.columnCount, 256);
+    ASSERT_EQ(sheet.rowCount(), 3) << "only the rows that hold cells";
+    EXPECT_EQ(sheet.rows.at(2).cells.size(), 5);
+    EXPECT_EQ(sheet.cell(2, 2).text, QStringLiteral("李大華"));
+
+    const struct {
+        const char *file, *expect;
+    } hostile[] = {
+        {"crash.xls", "the reader stopped; the file may be damaged"},   // libfreexl faults on it
+        {"rows130m.xls", nullptr},   // 130 million rows claimed: libfreexl runs out of the reader's memory
+    };
+    for (const auto &h : hostile) {
+        const QString path = test::dataFile(QString::fromLatin1(h.file));
+        sheet.rows.append(XlsRow{});
+        EXPECT_FALSE(readXlsFile(path, &sheet, &error)) << h.file;
+        EXPECT_TRUE(sheet.rows.isEmpty());
+        EXPECT_TRUE(error.english.startsWith(QStringLiteral("The spreadsheet file cannot be read: %1 (").arg(path)))
+            << error.english.toStdString();
+        if (h.expect)
+            EXPECT_TRUE(error.english.endsWith(QStringLiteral("(%1)").arg(QLatin1String(h.expect)))) << error.english.toStdString();
+        EXPECT_TRUE(error.chinese.contains(path));
+    }
+
+    // A sheet over the rows the reader keeps: 70,000 rows claimed in the workbook.
+    QByteArray over = test::readFile(test::dataFile(QStringLiteral("rows130m.xls")));
+    const qsizetype d8 = over.indexOf(QByteArray::fromHex("00020e00"));
+    ASSERT_GT(d8, 0);
+    over.replace(d8 + 8, 4, QByteArray::fromHex("70110100"));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/rows70k.xls"), over));
+    EXPECT_FALSE(readXlsFile(dir + QStringLiteral("/rows70k.xls"), &sheet, &error));
+    EXPECT_TRUE(error.english.contains(QStringLiteral("the sheet has more than 65536 rows, 256 columns or 1000000 cells")))
+        << error.english.toStdString();
+}
+
+// A reader program that dies, hangs, floods or answers nonsense is a refusal.
+TEST(XlsReader, WhatTheReaderProgramAnswersIsCheckedWhole)
+{
+    const QString dir = test::freshDir();
+    const QString file = dir + QStringLiteral("/any.xls");
+    ASSERT_TRUE(writeFile(file, "x"));
+    const QByteArray saved = qgetenv("QEVRA_XLS_READER");
+    setXlsReaderWait(1500);
+    const struct {
+        const char *script, *expect;
+    } readers[] = {
+        {"kill -SEGV $$", "the reader stopped; the file may be damaged"},
+        {"exit 3", "the reader stopped; the file may be damaged"},
+        {"exec sleep 30", "reading it passed the limits of time or size"},
+        {"exec yes", "reading it passed the limits of time or size"},
+        {"printf 'QEVRA-XLS 1\\n\\000\\000\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\377'", "the reader's answer is damaged"},
+        {"printf 'hello'", "the reader's answer is damaged"},
+    };
+    for (const auto &r : readers) {
+        const QString program = dir + QStringLiteral("/reader.sh");
+        ASSERT_TRUE(writeFile(program, QByteArray("#!/bin/sh\n") + r.script + "\n"));
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("QEVRA_XLS_READER", QFile::encodeName(program));
+        XlsSheet sheet;
+        Reason error;
+        EXPECT_FALSE(readXlsFile(file, &sheet, &error)) << r.script;
+        EXPECT_TRUE(error.english.endsWith(QStringLiteral("(%1)").arg(QLatin1String(r.expect))))
+            << r.script << ": " << error.english.toStdString();
+    }
+    qputenv("QEVRA_XLS_READER", saved);
+    setXlsReaderWait(20000);
+
+    // Replies out of bounds, decoded directly.
+    auto u32 = [](quint32 v) { QByteArray b(4, '\0'); qToLittleEndian(v, b.data()); return b; };
+    const QByteArray head = QByteArray("QEVRA-XLS 1\n") + char(0) + u32(0);
+    const QByteArray replies[] = {
+        head + u32(300) + u32(0),                                           // wider than a sheet
+        head + u32(2) + u32(1) + u32(5) + u32(1) + char(1) + u32(1) + "a"   // rows of a count it does not hold
+            + u32(7) + u32(1),
+        head + u32(2) + u32(2) + u32(5) + u32(1) + char(1) + u32(1) + "a"   // rows out of order
+            + u32(5) + u32(1) + char(1) + u32(1) + "b",
+        head + u32(2) + u32(1) + u32(5) + u32(3),                           // a row wider than the sheet
+        head + u32(2) + u32(1) + u32(5) + u32(1) + char(1) + u32(0x7fffffff),   // a text longer than the reply
+        head + u32(2) + u32(1) + u32(5) + u32(1) + char(9),                 // a kind of cell there is not
+    };
+    for (const QByteArray &reply : replies) {
+        XlsSheet sheet;
+        Reason error;
+        EXPECT_FALSE(decodeXlsReply(reply, file, &sheet, &error)) << reply.toHex().toStdString();
+        EXPECT_TRUE(error.english.contains(QStringLiteral("the reader's answer is damaged")));
+    }
 }
 
 TEST(XlsReader, ReadsAWorkbookWrittenByLibreOffice)
@@ -126,12 +231,11 @@ TEST(XlsReader, ReadsAWorkbookWrittenByLibreOffice)
                                       dir + QStringLiteral("/out"), dir + QStringLiteral("/tax.csv")},
                                 &log))
         << log.toStdString();
-    XlsReader reader;
-    ASSERT_TRUE(reader.open(dir + QStringLiteral("/out/tax.xls"))) << reader.error().english.toStdString();
-    EXPECT_EQ(reader.biffVersion(), 8);
-    ASSERT_FALSE(reader.sheetNames().isEmpty());
     XlsSheet sheet;
-    ASSERT_TRUE(reader.readSheet(reader.sheetNames().first(), &sheet)) << reader.error().english.toStdString();
+    Reason error;
+    ASSERT_TRUE(readXlsFile(dir + QStringLiteral("/out/tax.xls"), &sheet, &error)) << error.english.toStdString();
+    EXPECT_TRUE(readXlsFile(dir + QStringLiteral("/out/tax.xls"), &sheet, &error, sheet.name.toUpper()))
+        << "a sheet by its name in any letter case: " << error.english.toStdString();
     ASSERT_EQ(sheet.rowCount(), 3);
     EXPECT_EQ(sheet.cell(0, 1).text, QStringLiteral("taxup"));
     EXPECT_EQ(sheet.cell(1, 1).number(), Decimal(86000));

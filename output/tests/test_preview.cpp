@@ -8,12 +8,15 @@
 #include "runtime/msgbox.h"
 #include "test_export_fixtures.h"
 #include "testsupport/testenv.h"
+#include "testsupport/windowdriver.h"
+#include "ui/stdforms.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -173,6 +176,26 @@ TEST(PreviewWindow, CaptionsButtonsAndTheConvertRight)
         EXPECT_EQ(w.button(QStringLiteral("print"))->toolTip(), QStringLiteral("列印文件")) << "tooltips stay";
     }
     setEnglishMode(false);
+}
+
+TEST(PreviewWindow, ThePlainPreviewIsTitledWithTheCaptionOfTheReportWindow)
+{
+    setEnglishMode(false);
+    ui::StdForms report(QStringLiteral("prpaylt"));
+    report.setWindowTitle(QStringLiteral("員工薪資明細表"));
+    report.show();
+    report.activateWindow();
+    QApplication::setActiveWindow(&report);
+    ReportServices services = defaultReportServices(QStringList(), QString(), QString());
+    QString title;
+    qevra::test::whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+        title = d->windowTitle();
+        d->reject();
+    });
+    services.preview(fx::threePages(), QStringLiteral("rpaylt10"), false);
+    EXPECT_EQ(title, QStringLiteral("員工薪資明細表"));
+    // Asked from no window of the system: the previewer's own caption.
+    EXPECT_EQ(previewTitle(nullptr), QStringLiteral("報表預覽器 V1.0"));
 }
 
 TEST(PreviewWindow, ThePrintButtonAsksThePagesInItsOwnWindow)

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,29 @@ TEST(ReportFrame, RunsInOrderPaddedErasedAndTheLayoutReadOnce)
     w->printBar()->previewClicked();
     EXPECT_EQ(f.previewed.size(), 5);
     EXPECT_EQ(f.driver->layoutReads(), 1);
+}
+
+TEST(ReportFrame, AClickFindsItsLayoutOnceTheNextFindsItAgain)
+{
+    Frame f;
+    // A copy of the layout saved in the rpt folder (found before the one in
+    // use) while the third slip is made serves from the next click on: the
+    // click's runs keep the layout they found.
+    const QString used = findLayoutFile(QStringLiteral("qslip"), {f.home});
+    ASSERT_FALSE(used.isEmpty());
+    const QString own = f.home + QStringLiteral("/rpt/qslip.json");
+    ASSERT_NE(used, own);
+    auto w = f.window(5, [&](int i) {
+        if (i == 2 && !QFile::exists(own))
+            ASSERT_TRUE(QDir().mkpath(f.home + QStringLiteral("/rpt")) && QFile::copy(used, own));
+    });
+    ScopedScriptedMessages boxes;
+    w->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages.size(), 5);
+    EXPECT_EQ(f.driver->layoutReads(), 1);
+    w->printBar()->printClicked();
+    EXPECT_EQ(f.printedPages.size(), 10);
+    EXPECT_EQ(f.driver->layoutReads(), 2);
 }
 
 TEST(ReportFrame, F4DuringTheSecondOfFiveRunsStopsAfterIt)

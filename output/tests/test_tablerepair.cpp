@@ -13,12 +13,19 @@ using namespace qevra::output;
 
 namespace {
 
-// A table header: type, stored count, header length, record length, then
-// the file padded to `size` bytes.
+// A table header: type, stored count, header length, record length, one
+// character field and the end of the field list, then the file padded to
+// `size` bytes.
 QString tableFile(const QString &dir, const QString &name, uchar type, quint32 count, int header, int record,
                   qint64 size)
 {
     QByteArray b(int(size), '\x20');
+    if (size >= 65) {
+        b.replace(32, 11, QByteArray("NAME\0\0\0\0\0\0\0", 11));
+        b[43] = 'C';
+        b[48] = char(qMax(1, record - 1));
+        b[64] = '\r';
+    }
     b[0] = char(type);
     for (int i = 0; i < 4; ++i)
         b[4 + i] = char((count >> (8 * i)) & 0xFF);
@@ -118,6 +125,43 @@ TEST(TableRepair, FixTableRepairsTypeAndCountWithBackupAndMessages)
     boxes.clear();
     EXPECT_EQ(FixTable(QDir(dir).filePath(QStringLiteral("none.dbf")), 0, 1), -2);
     EXPECT_EQ(boxes.shown().value(0).message, u"表格開啟確誤!");
+}
+
+// Files that are not table files are left as they are by both repairs, even
+// when their first byte is a table type and their header fields look possible.
+TEST(TableRepair, WhatIsNotATableFileIsNeverWritten)
+{
+    ScopedScriptedMessages boxes;
+    const QString dir = test::freshDir(QStringLiteral("nottable"));
+    QByteArray sheet, codes, noEnd;
+    for (int i = 0; i < 3000; ++i)
+        sheet += "Sheet1,a,b\n";
+    for (int i = 0; i < 3000; ++i)
+        codes += "0001,abc,1\n";   // '0' is the type byte 0x30; the header length reads 0x2C31
+    noEnd = test::readFile(tableFile(dir, QStringLiteral("t.dbf"), 0x30, 10, 296, 100, 1497));
+    noEnd[64] = ' ';   // the field list runs to the end of the header
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int ufix;
+    } cases[] = {
+        {"sheet.txt", sheet, -12},
+        {"codes.csv", codes, -13},
+        {"noend.dbf", noEnd, -13},
+    };
+    for (const auto &c : cases) {
+        const QString path = QDir(dir).filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(test::writeFile(path, c.bytes));
+        EXPECT_EQ(UFIXDBF(path), c.ufix) << c.name;
+        boxes.clear();
+        EXPECT_EQ(FixTable(path, 1, 1), -3) << c.name;
+        EXPECT_EQ(test::readFile(path), c.bytes) << c.name;
+        ASSERT_EQ(boxes.shown().size(), 1) << c.name;
+        EXPECT_EQ(boxes.shown().at(0).message, QStringLiteral("不是資料表檔,未作任何修改:") + path);
+        EXPECT_EQ(FixTable(path), -3) << c.name;
+        EXPECT_EQ(test::readFile(path), c.bytes) << c.name;
+    }
+    EXPECT_EQ(QDir(dir).entryList({QStringLiteral("*.FIX")}, QDir::Files), QStringList()) << "no copy of a refused file";
 }
 
 TEST(TableRepair, FixTableChooserAndTheInstallationsOwnDatabase)

@@ -16,7 +16,9 @@
 #include "ui/windowservices.h"
 #include "ui/xbrowse.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 namespace qevra {
@@ -510,6 +512,31 @@ TEST_P(Paytot, TheIncomeYearFollowsThePayDate)
         for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
             ASSERT_TRUE(db->exec(u"DELETE FROM %1"_s.arg(db::Database::quote(QString::fromLatin1(t)))));
     }
+}
+
+// The pay date box fills in today when entered empty; the clerk's typing
+// replaces it, whether the box is clicked or tabbed into.
+TEST_P(Paytot, TypingReplacesThePayDateFilledInOnEntry)
+{
+    ui->env.today = [] { return QDate(2026, 1, 28); };
+    ui->env.Init(2);
+    auto *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit *payday = w->getkey2->Text1;
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "clicked" : "tabbed");
+        payday->clear();
+        w->getkey6->Text1->setFocus();
+        if (click)
+            QTest::mouseClick(payday, Qt::LeftButton, {}, QPoint(payday->width() - 3, payday->height() / 2));
+        else
+            payday->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(payday->text(), u"2026/01/28");
+        QTest::keyClicks(payday, u"2026/02/05"_s);
+        EXPECT_EQ(payday->text(), u"2026/02/05");
+    }
+    w->release();
 }
 
 // Enter on the questions that delete stored pay records keeps them.

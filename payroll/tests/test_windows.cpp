@@ -382,6 +382,14 @@ TEST_P(StermWindows, EnablingRulesOfTheUnitOptionsAndTheSettingGates)
     for (const char *f : {"setupmk", "hourpay", "basepay", "fremark", "salesprice"})
         EXPECT_FALSE(enabled(f)) << f;
     EXPECT_TRUE(enabled("daypay"));
+    // The captions of the closed options grey with their boxes, the open one's stay.
+    for (const char *f : {"hourpay", "basepay", "salesprice", "daypay"}) {
+        ASSERT_FALSE(w->captions(QString::fromLatin1(f)).isEmpty()) << f;
+        for (const QLabel *l : w->captions(QString::fromLatin1(f)))
+            EXPECT_EQ(l->isEnabled(), QByteArray(f) == "daypay") << f << " " << l->text().toStdString();
+    }
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-sterm.png"));
     w->box(QStringLiteral("daypay"))->setText(QString());
     w->unitLeft(1);
     // [00] ticked closes [01]..[05] and opens the formula box.

@@ -479,6 +479,31 @@ TEST_P(WkpayTest, PremiumDetailOnABareRow)
     w->release();
 }
 
+// The tax, the premium and the custom amounts show the amount picture's
+// places (setting 266), not the four of their fields.
+TEST_P(WkpayTest, AmountColumnsFollowTheAmountPicture)
+{
+    insert("WKPAY", {{"tradeno", "A00041"}, {"datadate", QDate(2024, 1, 31)}, {"givetype", num(1)}});
+    insert("WKPITEM", {{"tradeno", "A00041"}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(50000)},
+                       {"tax", num(2500)}, {"addhifee", num(633)}, {"amount1", num(2)}, {"fmt", "50"}});
+    const struct {
+        const char *places;
+        const char *tax, *premium, *custom;
+    } cases[] = {{"0", "2500", "633", "2"}, {"2", "2500.00", "633.00", "2.00"}};
+    for (const auto &c : cases) {
+        ui->flag(266, c.places);
+        WkpayWindow *w = open();
+        ASSERT_FALSE(w->isReleased());
+        const QAbstractItemModel *m = w->xbrowse1->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(m->index(0, 6).data().toString(), QString::fromLatin1(c.tax)) << c.places;
+        EXPECT_EQ(m->index(0, 10).data().toString(), QString::fromLatin1(c.premium)) << c.places;
+        EXPECT_EQ(m->index(0, 13).data().toString(), QString::fromLatin1(c.custom)) << c.places;
+        w->release();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A picture for a person to look at: QEVRA_PAYROLL_SHOT names a folder (run
 // under a display server).
 TEST_P(WkpayTest, Screenshot)

@@ -13,12 +13,16 @@
 #include "ui/keyboxes.h"
 #include "ui/xbrowse.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 
 using namespace qevra;
@@ -146,6 +150,40 @@ TEST_P(SalesWindow, DataDateTodaySettingDatesTheRecordTodayAndTheLinesAsShown)
     save(ui, w);
     EXPECT_EQ(field("SALES", "datadate", "E0007"), kToday.toString(QStringLiteral("yyyyMMdd")));
     EXPECT_EQ(field("SAITEM", "datadate", "E0007"), QStringLiteral("20250102"));
+    done(w);
+}
+
+// The start date box fills in today when entered empty; the clerk's typing
+// replaces it, whether the box is clicked or tabbed into.
+TEST_P(SalesWindow, TypingReplacesTheStartDateFilledInOnEntry)
+{
+    UiEnv ui;
+    ui.env.today = [] { return kToday; };
+    ui.env._xtoday = kToday;
+    serial(ui);
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    type(w, "salesname", QStringLiteral("王小明"));
+    QLineEdit *start = box(w, "startdate")->Text1;
+    const QDate typed[] = {QDate(2025, 3, 1), QDate(2024, 7, 15)};
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "clicked" : "tabbed");
+        start->clear();
+        box(w, "salesname")->Text1->setFocus();
+        if (click)
+            QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() - 3, start->height() / 2));
+        else
+            start->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(start->text(), run().dateText(kToday));
+        const QDate d = typed[click ? 0 : 1];
+        QTest::keyClicks(start, run().dateText(d));
+        EXPECT_EQ(start->text(), run().dateText(d));
+    }
+    box(w, "salesname")->Text1->setFocus();
+    save(ui, w);
+    EXPECT_EQ(field("SALES", "startdate", "E0001"), QStringLiteral("20240715")) << ui.messages().join(u'|').toStdString();
     done(w);
 }
 
@@ -432,6 +470,61 @@ TEST_P(SalesWindow, AStationWithoutTheKeyShowsTheCodeUnavailableAndKeepsIt)
     EXPECT_TRUE(stored.startsWith(QStringLiteral("sealed:"))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("ABC123")));
     EXPECT_EQ(w->shownVerificationCode(), QStringLiteral("ABC123"));
+    done(w);
+}
+
+// What the clerk types on the first page shows whole, the captions beside
+// the boxes are not covered, and the standing items show their headings.
+TEST_P(SalesWindow, FirstPageShowsTypedValuesCaptionsAndHeadingsWhole)
+{
+    UiEnv ui;
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    QWidget *page = w->pages->widget(0);
+    const struct {
+        const char *box, *text;
+    } typed[] = {{"idno", "A123456789"}, {"startdate", "0114.03.01"}, {"leftdate", "0114.12.31"},
+                 {"birthdate", "0070.10.25"}, {"datadate", "0114.03.01"}, {"tel", "02-23456789#1234"}};
+    for (const auto &t : typed) {
+        ui::GetKey *b = box(w, t.box);
+        b->Text1->setFocus();
+        b->Text1->selectAll();
+        QTest::keyClicks(b->Text1, QString::fromLatin1(t.text));
+        EXPECT_EQ(b->value(), QString::fromLatin1(t.text)) << t.box;
+        // With the cursor after the last character the first still stands at
+        // the box's left edge: the text did not scroll.
+        b->Text1->end(false);
+        EXPECT_EQ(b->Text1->cursorPositionAt(QPoint(b->Text1->contentsRect().left() + 4, b->Text1->height() / 2)), 0)
+            << t.box << " cuts " << t.text;
+    }
+    // A caption's text against every other control of the page.
+    for (const char *caption : {"證  號  別", "學        歷", "專        長"}) {
+        QLabel *label = nullptr;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            if (l->text() == QString::fromUtf8(caption))
+                label = l;
+        ASSERT_TRUE(label) << caption;
+        const int text = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(text, label->contentsRect().width()) << caption;
+        const QRect drawn(label->mapTo(page, QPoint(0, 0)), QSize(text, label->height()));
+        for (QWidget *other : page->findChildren<QWidget *>())
+            if ((qobject_cast<QLineEdit *>(other) || qobject_cast<QComboBox *>(other)) && other->isVisible()
+                && !other->isAncestorOf(label) && other->parentWidget() != label->parentWidget()->parentWidget())
+                EXPECT_FALSE(drawn.intersects(QRect(other->mapTo(page, QPoint(0, 0)), other->size())))
+                    << caption << " under " << other->objectName().toStdString();
+    }
+    w->pages->setCurrentIndex(2);
+    QApplication::processEvents();
+    const QHeaderView *header = w->items->Grid1->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        const QString heading = w->items->model()->headerData(c, Qt::Horizontal).toString();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        EXPECT_LE(header->fontMetrics().horizontalAdvance(heading) + 2 * margin, header->sectionSize(c))
+            << heading.toStdString();
+    }
+    w->cmdmenu1->abortbtn->click();
     done(w);
 }
 

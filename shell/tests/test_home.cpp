@@ -9,6 +9,7 @@
 #include "shell/tests/fakehost.h"
 #include "ui/windowregistry.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -279,10 +280,15 @@ TEST_P(HomeWindowTest, OpensWithOnePanelTheBulletinAndTheSlots)
     EXPECT_EQ(w->ticker()->text(), QStringLiteral("跑"));
 
     // The labels switch the panels; the flow panels' hotspots open through the host.
+    const qreal before = QFontInfo(w->navigation(7)->font()).pointSizeF();
     QTest::mouseClick(w->navigation(7), Qt::LeftButton);
     EXPECT_EQ(visiblePanels(), 1);
-    EXPECT_TRUE(w->navigation(7)->styleSheet().contains(QLatin1String("yellow")));
-    EXPECT_TRUE(w->navigation(1)->styleSheet().contains(QLatin1String("black")));
+    EXPECT_EQ(w->navigation(7)->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    EXPECT_EQ(w->navigation(1)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The labels keep the window's font after the click.
+    for (int label : {1, 7})
+        EXPECT_EQ(QFontInfo(w->navigation(label)->font()).pointSizeF(), QFontInfo(w->font()).pointSizeF()) << label;
+    EXPECT_EQ(QFontInfo(w->navigation(7)->font()).pointSizeF(), before);
     EXPECT_TRUE(w->panel(6)->isVisible());
     QTest::mouseClick(w->flowPanel(6)->hotspot(11), Qt::LeftButton);
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("open sales 2 1")});

@@ -76,11 +76,27 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     EXPECT_EQ(bytes.left(33), QByteArray("0310000000112345675 50A123456789 "));
     EXPECT_TRUE(bytes.endsWith("0510\r\n"));
 
+    // A year without statements says so and writes no file, also with a filing unit.
+    QFile::remove(w->written);
+    insert("TAXWK", {{"twkno", "U1"}, {"idno", "12345675"}, {"twkname", QStringLiteral("總公司")}});
+    w->unit->setValue(QStringLiteral("U1"));
+    w->year->setValue(QStringLiteral("0099"));
+    w->destination->setValue(dir + QStringLiteral("/12345675"));
+    ui.boxes.answer(button::Yes);
+    w->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"所得年度0099沒有扣繳憑單資料,未存檔");
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+    w->unit->setValue(QString());
+    w->year->setValue(QStringLiteral("0112"));
+
     // An unwritable destination leaves nothing.
     w->destination->setValue(dir + QStringLiteral("/missing/x.112"));
     ui.boxes.answer(button::Yes);
     w->okbtn->click();
     EXPECT_TRUE(ui.messages().last().startsWith(u"存檔不成功")) << ui.messages().last().toStdString();
+    // What failed, in the message's words: the folder is missing.
+    EXPECT_TRUE(ui.messages().last().contains(u"資料夾不存在")) << ui.messages().last().toStdString();
+    EXPECT_FALSE(ui.messages().last().contains(u"No such file")) << ui.messages().last().toStdString();
     EXPECT_FALSE(QDir(dir + QStringLiteral("/missing")).exists());
     w->release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -145,6 +145,33 @@ TEST_P(StatementWin, NumbersGatheringRecomputationAndSave)
     closeWindow(w);
 }
 
+TEST_P(StatementWin, TheIncomeYearTypedInEitherBoxIsSaved)
+{
+    // [24] by period shows one year box, by year a second one on the same field.
+    for (const char *byYear : {"0", "1"}) {
+        UiEnv ui;
+        setNmark(ui.env, u"4", 44, QString::fromLatin1(byYear));
+        StatementWindow *w = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->cmdmenu1->newbtn->click();
+        ASSERT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(w->tyear2->isVisibleTo(w), *byYear == '1');
+        ui::GetKey *box = *byYear == '1' ? w->tyear2 : w->tyear;
+        box->Text1->setFocus(Qt::TabFocusReason);
+        box->Text1->selectAll();
+        QTest::keyClicks(box->Text1, QStringLiteral("0113"));
+        w->bossname->Text1->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w->tyear->value(), u"0113");
+        EXPECT_EQ(w->tyear2->value(), u"0113");
+        ui.boxes.answer(button::No);
+        w->cmdmenu1->savebtn->click();
+        const auto c = db->query(QStringLiteral("SELECT tyear FROM \"TAXLT\" ORDER BY tradeno DESC"));
+        ASSERT_TRUE(c && c->rowCount() == (*byYear == '1' ? 2 : 1)) << byYear << ui.messages().join(u'|').toStdString();
+        EXPECT_EQ(c->value(0).toString(), u"0113") << "[24] " << byYear;
+        closeWindow(w);
+    }
+}
+
 TEST_P(StatementWin, PieceworkExcludedAndASecondLineRefused)
 {
     UiEnv ui;

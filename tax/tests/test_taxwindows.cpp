@@ -7,6 +7,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "tax/tests/printcapture.h"
+#include "testsupport/testenv.h"
 #include "tax/taxlookup.h"
 #include "tax/taxrules.h"
 #include "tax/taxwindows.h"
@@ -19,6 +20,10 @@
 #include "ui/xbrowse.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStyle>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -243,6 +248,48 @@ TEST_P(TaxWindows, CsvImportNumbersTheRowsAndUndoDiscardsIt)
     w->release();
 }
 
+// The review of an import opens whole in the main window's area below its
+// menu bar, on the screens a clerk has, with its headings shown.
+TEST_P(TaxWindows, ImportReviewLiesBelowTheMenuBarOnTheScreen)
+{
+    UiEnv ui;
+    QList<QStringList> lines;
+    for (int i = 0; i < 40; ++i)
+        lines << bandLine(i * 1000 + 1, i * 1000 + 1000, i * 10);
+    const QString path = writeCsv(QStringLiteral("tax.csv"), lines);
+    for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)}) {
+        QMainWindow main;
+        main.menuBar()->addMenu(QStringLiteral("系統維護"));
+        main.setCentralWidget(new QWidget);
+        main.setGeometry(QRect(QPoint(0, 0), screen));
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        const QRect area(main.geometry().topLeft() + main.centralWidget()->geometry().topLeft(),
+                         main.centralWidget()->size());
+        TaxWindow *w = openTax();
+        w->cmdmenu1->editbtn->click();
+        QRect review;
+        QStringList cut;
+        import(w, path, 1, [&](TaxBandView *view) {
+            review = view->frameGeometry();
+            const QHeaderView *header = view->grid->Grid1->horizontalHeader();
+            for (int c = 0; c < header->count(); ++c) {
+                const QString heading = view->grid->model()->headerData(c, Qt::Horizontal).toString();
+                const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                if (header->fontMetrics().horizontalAdvance(heading) + 2 * margin > header->sectionSize(c))
+                    cut << heading;
+            }
+        });
+        EXPECT_TRUE(area.contains(review)) << screen.width() << "x" << screen.height() << ": at "
+                                           << review.x() << "," << review.y() << " " << review.width() << "x"
+                                           << review.height();
+        EXPECT_EQ(cut, QStringList());
+        w->cmdmenu1->abortbtn->click();
+        w->release();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_P(TaxWindows, ImportRefusalsLeaveTheRowsAsTheyWere)
 {
     UiEnv ui;
@@ -293,6 +340,30 @@ TEST_P(TaxWindows, ImportRefusalsLeaveTheRowsAsTheyWere)
     EXPECT_TRUE(pathMatchesKind(QStringLiteral("/data/x.CSV.d/tax.txt"), TaxImportKind::Csv));
     EXPECT_TRUE(pathMatchesKind(QStringLiteral("c:\\temp\\tax.csv"), TaxImportKind::Csv));
     EXPECT_FALSE(pathMatchesKind(QStringLiteral("c:\\temp\\tax.csv"), TaxImportKind::Xls));
+    w->release();
+}
+
+// Workbooks made to crash or exhaust the .xls reader: a message naming the
+// file, the rows as they were, and the next import goes through.
+TEST_P(TaxWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
+{
+    UiEnv ui;
+    band("0001", 1, 100, 5);
+    TaxWindow *w = openTax();
+    db::Cursor *v = w->rows();
+    w->cmdmenu1->editbtn->click();
+    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+        ui.boxes.clear();
+        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
+        import(w, path, 2);
+        ASSERT_FALSE(ui.messages().isEmpty()) << name;
+        EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("匯入檔案無法讀取:") + path))
+            << ui.messages().first().toStdString();
+        EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("試算表檔案無法讀取")));
+        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << name;
+    }
+    import(w, writeXls(QStringLiteral("tax.xls"), {bandLine(1, 20000, 0)}), 2);
+    EXPECT_EQ(shown(v).size(), 2) << shown(v).join(u' ').toStdString();
     w->release();
 }
 

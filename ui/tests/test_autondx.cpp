@@ -185,8 +185,6 @@ TEST_F(AutondxWindow, RefusalAndAtFormLeaveItOpen)
         shown << s.message;
     EXPECT_EQ(shown, (QStringList{u"本系統目前有使用使用中,請使用者離線後,再執行"_qs, u"結束資料維護"_qs}));
     EXPECT_TRUE(w->maintainButton()->isEnabled());
-    w->close(); // the title-bar close box does nothing
-    EXPECT_TRUE(w->isVisible());
     QTest::mouseClick(w->quitButton(), Qt::LeftButton);
     EXPECT_EQ(released.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,6 +55,38 @@ struct DialogCase {
 };
 
 } // namespace
+
+TEST_F(DialogTest, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    for (const char16_t *text : {u"S存檔完成", u"Y是否繼續", u"W錯"}) {
+        int width = 0, room = 0;
+        whenBoxAppears([&](QMessageBox *box) {
+            room = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 4 * box->fontMetrics().height() + 96;
+            width = box->width();
+            box->defaultButton()->click();
+        });
+        msgbox(QString::fromUtf16(text));
+        EXPECT_GE(width, room) << QString::fromUtf16(text).toStdString();
+    }
+}
+
+TEST(QtDialogs, QtsOwnTextsAreChineseInAChineseRun)
+{
+    ASSERT_TRUE(ui::installQtTranslations(false)) << "Qt's zh_TW translations are not installed";
+    QDialogButtonBox chinese(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(chinese.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(chinese.button(QDialogButtonBox::Open)->text(), QStringLiteral("開啟"));
+    if (qEnvironmentVariableIsSet("QEVRA_SCREENSHOT_DIR")) {
+        QFileDialog files(nullptr, QStringLiteral("選擇檔案"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        QTest::qWait(300);
+        files.grab().save(qEnvironmentVariable("QEVRA_SCREENSHOT_DIR") + QStringLiteral("/win-qt-filedialog.png"));
+    }
+    ASSERT_TRUE(ui::installQtTranslations(true));
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
 
 TEST_F(DialogTest, EveryKindShowsItsButtonsAndGivesItsResult)
 {

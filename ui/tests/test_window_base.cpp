@@ -8,7 +8,9 @@
 #include <QFile>
 
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -292,15 +294,23 @@ TEST(WindowBase, ColourPlacementAndCloseBox)
     const QSize frame = w->size();   // placed before the frame was drawn
     EXPECT_EQ(w->pos(), QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2));
 
-    // The title-bar close box does nothing; the window's own release closes it.
+    // The window's own release closes it; a close() from code releases it
+    // alike (only the window system's close box, which cannot be pressed
+    // offscreen, is ignored).
     QPointer<StdForms> guard = w;
-    EXPECT_FALSE(w->close());
-    EXPECT_TRUE(w->isVisible());
     QSignalSpy released(w, &StdForms::released);
     w->release();
     EXPECT_EQ(released.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+    auto *other = new StdForms(QStringLiteral("other"));
+    other->openWindow(StdForms::OpenArgs::other());
+    QPointer<StdForms> second = other;
+    QSignalSpy releasedByClose(other, &StdForms::released);
+    EXPECT_TRUE(other->close());
+    EXPECT_EQ(releasedByClose.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
 
     auto *designed = new BarWindow(false);
     designed->psetbackcolor = 0;
@@ -310,6 +320,65 @@ TEST(WindowBase, ColourPlacementAndCloseBox)
     EXPECT_EQ(designed->palette().color(QPalette::Window), before);
     EXPECT_EQ(designed->pos(), QPoint(30, 40));
     designed->release();
+}
+
+// With the main window on the screen, windows open in its area below the
+// menu bar: as designed from that corner, in a slot, centred, maximised
+// within it, and moved back whole when they would run past its edge.
+TEST(WindowBase, PlacementKeepsWindowsInTheMainWindowsAreaBelowItsMenuBar)
+{
+    UiEnv ui;
+    ui.env._xtop2 = 3;
+    ui.env._xleft2 = 5;
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("基本資料"));
+    main.setCentralWidget(new QWidget);
+    main.setGeometry(0, 0, 1280, 800);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QRect area(main.geometry().topLeft() + main.centralWidget()->geometry().topLeft(), main.centralWidget()->size());
+    ASSERT_GT(area.top(), main.geometry().top());   // below the menu bar
+    const struct {
+        const char *name;
+        int pxytype;
+        QPoint designed;
+        QSize size;
+        bool maximised;
+    } cases[] = {{"designed", 0, {0, 0}, {600, 300}, false},
+                 {"designed with an offset", 0, {30, 40}, {600, 300}, false},
+                 {"slot 2", 2, {0, 0}, {600, 300}, false},
+                 {"centred", 5, {0, 0}, {600, 300}, false},
+                 {"past the right and bottom", 0, {1000, 700}, {600, 300}, false},
+                 {"maximised", 0, {0, 0}, {600, 300}, true}};
+    for (const auto &c : cases) {
+        auto *w = new BarWindow(false);
+        w->pxytype = c.pxytype;
+        w->move(c.designed);
+        w->resize(c.size);
+        if (c.maximised)
+            w->setWindowState(Qt::WindowMaximized);
+        w->openWindow(StdForms::OpenArgs::other());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << c.name;
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height();
+        const QPoint corner = area.topLeft();
+        switch (c.pxytype) {
+        case 2: EXPECT_EQ(w->pos(), corner + QPoint(w->cellX(5), w->cellY(3))) << c.name; break;
+        case 5:
+            EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2) << c.name;
+            break;
+        default:
+            if (c.maximised)
+                EXPECT_GE(frame.width(), area.width() - 8) << "it fills the area";
+            else if (c.designed.x() < 600)
+                EXPECT_EQ(w->pos(), corner + c.designed) << c.name;
+            else
+                EXPECT_EQ(frame.bottomRight(), area.bottomRight()) << c.name;
+        }
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(WindowBase, RightClickMenuStopsAtTheFirstEmptyShortcut)

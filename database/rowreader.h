@@ -1,0 +1,71 @@
+#pragma once
+// Rows of a query one at a time, read through the back end's own interface
+// (sqlite3; libpq in single-row mode) and typed by the columns given, with
+// the values Database::query would hold, but no cursor: for batches that read
+// many rows once and keep only what they make of them.
+//
+//   db::RowReader r(db, u"SELECT salesno, payprice FROM \"SAITEM\" WHERE sitemno = ?"_s, {code},
+//                   {salesnoColumn, paypriceColumn});
+//   while (r.next())
+//       total[r.text(0)] += r.number(1);
+//   if (!r.ok()) ... r.error()                  // also the station's lastError()
+//
+// One column a result column, in order. Parameters as Database::query binds
+// them (a null text as ''). The statement counts as the station's. While a
+// reader has rows to give, the station runs no other statement: read to the
+// end, or let the reader go first.
+#include "database/tabledef.h"
+#include "runtime/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace qevra::db {
+
+class Database;
+
+class RowReader {
+public:
+    RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns);
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // The next row; false past the last or on failure (see ok()).
+    bool next();
+    bool ok() const;
+    const QString &error() const;
+
+    int columnCount() const { return int(m_columns.size()); }
+    const QList<Column> &columns() const { return m_columns; }
+
+    // The value of a column of the current row as Database::query holds it
+    // (Database::readValue), and the same without a variant for the column's
+    // own type: text of a character or memo column, number of a numeric,
+    // date, integer, logical.
+    QVariant value(int column) const;
+    QString text(int column) const;
+    Decimal number(int column) const;
+    QDate date(int column) const;
+    int integer(int column) const;
+    bool logical(int column) const;
+    bool isNull(int column) const;
+    // A numeric column's value in whole units of its scale, number(i).units()
+    // without making the Decimal: for sums.
+    __int128 units(int column) const;
+
+    class Source;
+
+private:
+    Database &m_db;
+    QList<Column> m_columns;
+    std::unique_ptr<Source> m_source;
+    sqlite3_stmt *m_lite = nullptr;   // the statement when the back end is SQLite
+};
+
+} // namespace qevra::db

@@ -1,0 +1,569 @@
+#include "database/rowwriter.h"
+
+#include "database/database.h"
+#include "database/multirow.h"
+#include "database/pgconn.h"
+#include "database/placeholders.h"
+#include "database/sqlitestatement.h"
+#include "runtime/cp950.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+namespace qevra::db {
+
+// Where the encoded values of a chunk go.
+class RowWriter::Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void text(QStringView t) = 0;   // never null: stored as ''
+    virtual void ascii(const char *p, int n) = 0;   // digits, signs and points only
+    virtual void integer(qint64 v) = 0;
+    virtual void blob(const QByteArray &b) = 0;
+    virtual void null() = 0;
+    // The row is complete; a full chunk is written.
+    virtual bool endRow(std::vector<qint64> *ids, QString *error) = 0;
+    virtual bool flush(std::vector<qint64> *ids, QString *error) = 0;
+};
+
+namespace {
+
+QString quotedNames(const QList<Column> &columns)
+{
+    QStringList names;
+    for (const Column &c : columns)
+        names << Database::quote(c.name);
+    return names.join(u',');
+}
+
+// SQLite: the chunk's values in one buffer, bound at its end to a multi-row
+// insert prepared once for full chunks.
+class SqliteSink final : public RowWriter::Sink {
+public:
+    SqliteSink(Database &db, sqlite3 *h, const QString &table, const QList<Column> &columns, bool wantIds)
+        : m_db(db), m_full(h), m_last(h), m_wantIds(wantIds), m_perRow(int(columns.size()))
+    {
+        m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Database::quote(table), quotedNames(columns));
+        m_one = u'(' + placeholders(columns.size()) + u')';
+        m_perStatement = rowsPerStatement(Backend::Sqlite, m_perRow);
+    }
+
+    void text(QStringView t) override
+    {
+        const auto *p = reinterpret_cast<const char16_t *>(t.utf16());
+        const qsizetype n = t.size();
+        const qsizetype at = m_utf8.size();
+        qsizetype i = 0;
+        m_utf8.resize(at + n);
+        char *out = m_utf8.data() + at;
+        for (; i < n && p[i] < 0x80; ++i)
+            out[i] = char(p[i]);
+        if (i < n) {
+            m_utf8.resize(at);
+            for (qsizetype j = i; j < n; ++j)
+                if (QChar::isSurrogate(p[j])) {
+                    // SQLite's own conversion from UTF-16 keeps these as it always did.
+                    m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), n});
+                    m_texts16.push_back(t.toString());
+                    return;
+                }
+            m_utf8 += t.toUtf8();
+        }
+        m_cells.push_back({Cell::Text, at, m_utf8.size() - at});
+    }
+    void ascii(const char *p, int n) override
+    {
+        m_cells.push_back({Cell::Text, m_utf8.size(), n});
+        m_utf8.append(p, n);
+    }
+    void integer(qint64 v) override { m_cells.push_back({Cell::Integer, v, 0}); }
+    void blob(const QByteArray &b) override
+    {
+        m_cells.push_back({Cell::Blob, m_utf8.size(), b.size()});
+        m_utf8 += b;
+    }
+    void null() override { m_cells.push_back({Cell::Null, 0, 0}); }
+
+    bool endRow(std::vector<qint64> *ids, QString *error) override
+    {
+        return ++m_rowsHeld < m_perStatement || flush(ids, error);
+    }
+
+    bool flush(std::vector<qint64> *ids, QString *error) override
+    {
+        if (m_rowsHeld == 0)
+            return true;
+        const bool full = m_rowsHeld == m_perStatement;
+        SqliteStatement &st = full ? m_full : m_last;
+        int &prepared = full ? m_fullRows : m_lastRows;
+        const QString sql = m_head + QStringList(m_rowsHeld, m_one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");
+        if (prepared != m_rowsHeld) {
+            if (!st.prepare(sql, error))
+                return false;
+            prepared = m_rowsHeld;
+        }
+        sqlite3_stmt *s = st.handle();
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        for (int i = 0; i < int(m_cells.size()); ++i) {
+            const Cell &c = m_cells[size_t(i)];
+            int rc = SQLITE_OK;
+            switch (c.kind) {
+            case Cell::Text:
+                rc = sqlite3_bind_text(s, i + 1, m_utf8.constData() + c.a, int(c.b), SQLITE_STATIC);
+                break;
+            case Cell::Text16: {
+                const QString &t = m_texts16[size_t(c.a)];
+                rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+                break;
+            }
+            case Cell::Integer:
+                rc = c.a >= INT32_MIN && c.a <= INT32_MAX ? sqlite3_bind_int(s, i + 1, int(c.a))
+                                                          : sqlite3_bind_int64(s, i + 1, c.a);
+                break;
+            case Cell::Blob:
+                rc = sqlite3_bind_blob(s, i + 1, m_utf8.constData() + c.a, int(c.b), SQLITE_STATIC);
+                break;
+            case Cell::Null:
+                rc = sqlite3_bind_null(s, i + 1);
+                break;
+            }
+            if (rc != SQLITE_OK) {
+                *error = st.message(QStringLiteral("Unable to bind parameters"));
+                return false;
+            }
+        }
+        m_db.countStatement(sql);
+        std::vector<qint64> got;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            got.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) {
+            *error = st.message(QStringLiteral("Unable to fetch row"));
+            return false;
+        }
+        if (got.size() != size_t(m_rowsHeld)) {
+            *error = QStringLiteral("row ids not returned");
+            return false;
+        }
+        // The new ids, sorted, follow the VALUES list.
+        std::sort(got.begin(), got.end());
+        if (m_wantIds)
+            ids->insert(ids->end(), got.begin(), got.end());
+        m_cells.clear();
+        m_utf8.clear();
+        m_texts16.clear();
+        m_rowsHeld = 0;
+        return true;
+    }
+
+private:
+    struct Cell {
+        enum Kind : char { Text, Text16, Integer, Blob, Null } kind;
+        qint64 a;      // offset in m_utf8, index in m_texts16, or the integer
+        qsizetype b;   // length
+    };
+
+    Database &m_db;
+    SqliteStatement m_full, m_last;
+    bool m_wantIds;
+    int m_perRow, m_perStatement = 1;
+    int m_fullRows = 0, m_lastRows = 0;
+    QString m_head, m_one;
+    std::vector<Cell> m_cells;
+    QByteArray m_utf8;
+    std::vector<QString> m_texts16;
+    int m_rowsHeld = 0;
+};
+
+// PostgreSQL: the chunk's rows as COPY text, each behind the row id drawn for
+// it from the table's identity sequence when the chunk goes.
+class PostgresSink final : public RowWriter::Sink {
+public:
+    static constexpr int kRowsPerCopy = 10000;
+
+    PostgresSink(Database &db, PGconn *c, const QString &table, const QList<Column> &columns, bool wantIds)
+        : m_db(db), m_c(c), m_table(table), m_wantIds(wantIds)
+    {
+        m_copy = QStringLiteral("COPY %1 (\"_recno\",%2) FROM STDIN").arg(Database::quote(table), quotedNames(columns));
+    }
+
+    void text(QStringView t) override
+    {
+        separator();
+        // Plain ASCII goes in as it is; other texts as UTF-8, escaped.
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + t.size());
+        char *out = m_buffer.data() + at;
+        const char16_t *p = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = p[i];
+            if (c >= 0x80 || c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r') {
+                m_buffer.resize(at);
+                const QByteArray u = t.toUtf8();
+                appendEscaped(u.constData(), u.size());
+                return;
+            }
+            out[i] = char(c);
+        }
+    }
+    void ascii(const char *p, int n) override
+    {
+        separator();
+        m_buffer.append(p, n);
+    }
+    void integer(qint64 v) override
+    {
+        separator();
+        char buf[24];
+        char *const end = buf + sizeof buf;
+        char *q = end;
+        unsigned long long m = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+        do {
+            *--q = char('0' + m % 10);
+            m /= 10;
+        } while (m);
+        if (v < 0)
+            *--q = '-';
+        m_buffer.append(q, end - q);
+    }
+    void blob(const QByteArray &b) override
+    {
+        separator();
+        m_buffer += "\\\\x";
+        m_buffer += b.toHex();
+    }
+    void null() override
+    {
+        separator();
+        m_buffer += "\\N";
+    }
+
+    bool endRow(std::vector<qint64> *ids, QString *error) override
+    {
+        m_buffer += '\n';
+        m_first = true;
+        m_rowStarts.push_back(m_nextRow);
+        m_nextRow = m_buffer.size();
+        return int(m_rowStarts.size()) < kRowsPerCopy || flush(ids, error);
+    }
+
+    bool flush(std::vector<qint64> *ids, QString *error) override
+    {
+        if (m_rowStarts.empty())
+            return true;
+        const int rows = int(m_rowStarts.size());
+        // The ids first: no other statement may run while COPY is open.
+        QString sql = QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, '_recno')) FROM generate_series(1, ?)");
+        const PgParams params({Database::quote(m_table), rows});
+        m_db.countStatement(sql);
+        PGresult *r = PQexecParams(m_c, pgStatement(sql).constData(), params.count(), nullptr, params.values(),
+                                   params.lengths(), params.formats(), 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != rows) {
+            *error = pgError(m_c, r);
+            PQclear(r);
+            return false;
+        }
+        std::vector<qint64> got(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            got[size_t(i)] = QByteArray(PQgetvalue(r, i, 0)).toLongLong();
+        PQclear(r);
+        std::sort(got.begin(), got.end());
+        // Each id into its row's place, zero-padded.
+        for (int i = 0; i < rows; ++i) {
+            char *place = m_buffer.data() + m_rowStarts[size_t(i)];
+            unsigned long long v = (unsigned long long)got[size_t(i)];
+            for (int k = kIdWidth - 1; k >= 0; --k, v /= 10)
+                place[k] = char('0' + v % 10);
+        }
+        m_db.countStatement(m_copy);
+        r = PQexec(m_c, m_copy.toUtf8().constData());
+        const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+        if (!started) {
+            *error = pgError(m_c, r);
+            PQclear(r);
+            return false;
+        }
+        PQclear(r);
+        bool sent = true;
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype from = 0; sent && from < m_buffer.size(); from += kPiece)
+            sent = PQputCopyData(m_c, m_buffer.constData() + from, int(std::min(kPiece, m_buffer.size() - from))) == 1;
+        const bool ended = PQputCopyEnd(m_c, sent ? nullptr : "the rows could not be sent") == 1;
+        bool good = sent && ended;
+        while ((r = PQgetResult(m_c))) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+                if (good)
+                    *error = pgError(m_c, r);
+                good = false;
+            }
+            PQclear(r);
+        }
+        if (!good) {
+            if (error->isEmpty())
+                *error = pgError(m_c);
+            return false;
+        }
+        if (m_wantIds)
+            ids->insert(ids->end(), got.begin(), got.end());
+        m_buffer.clear();
+        m_rowStarts.clear();
+        m_nextRow = 0;
+        return true;
+    }
+
+private:
+    // A row begins with the place of its id, filled in when the chunk goes.
+    static constexpr int kIdWidth = 19;
+    void separator()
+    {
+        if (m_first && m_buffer.size() == m_nextRow) {
+            m_buffer.append(kIdWidth, '0');
+            m_buffer += '\t';
+        } else if (!m_first)
+            m_buffer += '\t';
+        m_first = false;
+    }
+    // COPY's text form: a backslash, tab, newline or carriage return escaped.
+    void appendEscaped(const char *p, qsizetype n)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char *esc = nullptr;
+            switch (p[i]) {
+            case '\\': esc = "\\\\"; break;
+            case '\t': esc = "\\t"; break;
+            case '\n': esc = "\\n"; break;
+            case '\r': esc = "\\r"; break;
+            default: continue;
+            }
+            m_buffer.append(p + from, i - from);
+            m_buffer.append(esc, 2);
+            from = i + 1;
+        }
+        m_buffer.append(p + from, n - from);
+    }
+
+    Database &m_db;
+    PGconn *m_c;
+    QString m_table, m_copy;
+    bool m_wantIds;
+    QByteArray m_buffer;
+    std::vector<qsizetype> m_rowStarts;
+    qsizetype m_nextRow = 0;
+    bool m_first = true;
+};
+
+// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.
+void writeDate(RowWriter::Sink &sink, const QDate &d)
+{
+    int y = 0, m = 0, day = 0;
+    if (d.isValid())
+        d.getDate(&y, &m, &day);
+    if (y >= 1000 && y <= 9999) {
+        const char text[8] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                              char('0' + m / 10),   char('0' + m % 10),       char('0' + day / 10),    char('0' + day % 10)};
+        return sink.ascii(text, 8);
+    }
+    sink.text(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs));
+}
+
+// The text of a number held at its field's scale, as Decimal::toString(scale) writes it.
+void writeNumber(RowWriter::Sink &sink, const Decimal &d)
+{
+    char buf[64];
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    const int scale = d.scale();
+    const __int128 u = d.units();
+    unsigned __int128 mag = u < 0 ? -(unsigned __int128)u : (unsigned __int128)u;
+    int written = 0;
+    auto digit = [&](unsigned v) {
+        if (scale > 0 && written == scale)
+            *--p = '.';
+        *--p = char('0' + v);
+        ++written;
+    };
+    while (mag > std::numeric_limits<unsigned long long>::max()) {
+        digit(unsigned(mag % 10));
+        mag /= 10;
+    }
+    for (unsigned long long m = (unsigned long long)mag; m > 0; m /= 10)
+        digit(unsigned(m % 10));
+    while (written <= scale)   // at least one digit before the point
+        digit(0);
+    if (u < 0)
+        *--p = '-';
+    sink.ascii(p, int(end - p));
+}
+
+} // namespace
+
+RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, bool wantIds)
+    : m_db(db), m_table(table), m_columns(std::move(columns))
+{
+    if (m_columns.isEmpty())
+        m_error = table + QStringLiteral(": no fields to insert");
+    else if (sqlite3 *h = sqliteHandle(db))
+        m_sink = std::make_unique<SqliteSink>(db, h, table, m_columns, wantIds);
+    else if (PGconn *c = postgresHandle(db))
+        m_sink = std::make_unique<PostgresSink>(db, c, table, m_columns, wantIds);
+    else
+        m_error = table + QStringLiteral(": the connection is busy or gives no handle");
+}
+
+RowWriter::~RowWriter() = default;
+
+const Column *RowWriter::nextColumn()
+{
+    if (!ok())
+        return nullptr;
+    if (m_at >= m_columns.size()) {
+        m_error = QStringLiteral("%1: more values than fields").arg(m_table);
+        return nullptr;
+    }
+    return &m_columns[m_at++];
+}
+
+void RowWriter::refuse(const Column &c, const QVariant &v) { m_error = refusedValue(m_table, c.name, v); }
+
+void RowWriter::text(const QString &t)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    if (c->type == FieldType::Memo)
+        return m_sink->text(t);
+    if (c->type != FieldType::Character) {
+        --m_at;
+        return value(t);
+    }
+    // As normalizeValue: cut at a character boundary to the width, trailing blanks removed.
+    if (t.size() * 2 > c->width && cp950::byteLength(t) > c->width)
+        return m_sink->text(cp950::trimRight(cp950::left(t, c->width)));
+    QStringView v(t);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    m_sink->text(v);
+}
+
+void RowWriter::number(const Decimal &d)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    if (c->type != FieldType::Numeric) {
+        --m_at;
+        return value(QVariant::fromValue(d));
+    }
+    const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
+    if (!n.fitsNumeric(c->width, c->decimals))
+        return refuse(*c, QVariant::fromValue(d));
+    if (n.scale() != c->decimals)   // more places than a Decimal holds
+        return m_sink->text(n.toString(c->decimals));
+    writeNumber(*m_sink, n);   // n holds exactly the field's places
+}
+
+void RowWriter::date(const QDate &d)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    if (c->type != FieldType::Date) {
+        --m_at;
+        return value(d);
+    }
+    writeDate(*m_sink, d);
+}
+
+void RowWriter::integer(int v)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    if (c->type == FieldType::Integer)
+        return m_sink->integer(v);
+    --m_at;
+    if (c->type == FieldType::Numeric)
+        return number(Decimal(v));
+    value(v);
+}
+
+void RowWriter::logical(bool v)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    if (c->type == FieldType::Logical)
+        return m_sink->integer(v ? 1 : 0);
+    --m_at;
+    value(v);
+}
+
+void RowWriter::value(const QVariant &v)
+{
+    const Column *c = nextColumn();
+    if (!c)
+        return;
+    bool good = true;
+    const QVariant n = normalizeValue(*c, v, &good);
+    if (!good)
+        return refuse(*c, v);
+    QVariant b;
+    m_db.bindValue(*c, n, &b);
+    switch (b.typeId()) {
+    case QMetaType::UnknownType:
+        return m_sink->null();
+    case QMetaType::QString:
+        return m_sink->text(*static_cast<const QString *>(b.constData()));
+    case QMetaType::QByteArray:
+        return m_sink->blob(b.toByteArray());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return m_sink->integer(b.toLongLong());
+    default:
+        return m_sink->text(b.toString());
+    }
+}
+
+bool RowWriter::endRow()
+{
+    if (!ok())
+        return false;
+    if (m_at != m_columns.size()) {
+        m_error = QStringLiteral("%1: %2 values for %3 fields").arg(m_table).arg(m_at).arg(m_columns.size());
+        return false;
+    }
+    m_at = 0;
+    ++m_rows;
+    QString e;
+    if (!m_sink->endRow(&m_ids, &e)) {
+        m_error = m_table + QStringLiteral(": ") + e;
+        m_db.statementFailed(m_error);
+        return false;
+    }
+    return true;
+}
+
+bool RowWriter::finish()
+{
+    if (!ok())
+        return false;
+    if (m_at != 0) {
+        m_error = QStringLiteral("%1: a row without its last values").arg(m_table);
+        return false;
+    }
+    QString e;
+    if (!m_sink->flush(&m_ids, &e)) {
+        m_error = m_table + QStringLiteral(": ") + e;
+        m_db.statementFailed(m_error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qevra::db

@@ -1,0 +1,76 @@
+#pragma once
+// Rows inserted as a batch makes them, each value bound straight from the
+// caller's field, without lists of rows: multi-row inserts of a thousand
+// values on SQLite (bound through its own interface, as insertBoundRows
+// does), COPY on PostgreSQL (the row ids drawn first from the table's
+// sequence, one statement a chunk). Values are cut, rounded and refused as
+// Database::insertRow does it, and stored as it stores them. The rows go into
+// the caller's transaction; a failure leaves it to the caller's rollback.
+//
+//   db::RowWriter w(db, u"PAYITEMA"_s, columns);    // catalogue columns, in the order the values come
+//   for (const Line &l : lines) {
+//       w.text(l.sitemno); w.number(l.price); w.date(l.tradedate); w.integer(l.mark);
+//       if (!w.endRow()) return fail(w.error());
+//   }
+//   if (!w.finish()) return fail(w.error());
+//   w.ids();                                       // the new rows' ids, in the rows' order
+//
+// A value of another type than its column's goes through value(), as
+// Database::insertRow would take it. Memory: one chunk of encoded values.
+#include "database/tabledef.h"
+#include "runtime/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace qevra::db {
+
+class Database;
+
+class RowWriter {
+public:
+    RowWriter(Database &db, const QString &table, QList<Column> columns, bool wantIds = true);
+    ~RowWriter();
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+
+    // The next column's value.
+    void text(const QString &t);
+    void number(const Decimal &d);
+    void date(const QDate &d);
+    void integer(int v);
+    void logical(bool v);
+    void value(const QVariant &v);
+    // The row is complete (a full chunk goes to the server). False when a
+    // value was refused or the server refused the chunk; the writer then
+    // takes no more rows.
+    bool endRow();
+    // The last chunk.
+    bool finish();
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    const std::vector<qint64> &ids() const { return m_ids; }
+    qint64 rows() const { return m_rows; }
+
+    class Sink;
+
+private:
+    const Column *nextColumn();
+    void refuse(const Column &c, const QVariant &v);
+
+    Database &m_db;
+    QString m_table;
+    QList<Column> m_columns;
+    std::unique_ptr<Sink> m_sink;
+    int m_at = 0;             // the column of the next value
+    qint64 m_rows = 0;
+    std::vector<qint64> m_ids;
+    QString m_error;
+};
+
+} // namespace qevra::db

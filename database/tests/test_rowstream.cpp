@@ -1,0 +1,323 @@
+// Rows read one at a time (RowReader) and written as they come (RowWriter)
+// through the back ends' own interfaces: the same values as the table
+// layer's cursors hold and its inserts store, row ids in order over several
+// chunks, refusals, failures and the station's transaction.
+#include "database/rowreader.h"
+#include "database/rowwriter.h"
+#include "runtime/decimal.h"
+#include "testsupport/tablefixture.h"
+
+#include <QSqlQuery>
+
+using namespace qevra;
+using namespace qevra::db;
+using qevra::db::test::dec;
+using qevra::db::test::num;
+
+namespace {
+
+const QStringList kNames{"salesno", "name", "amount", "rate", "birthday", "active", "kind", "remark", "photo", "line_no"};
+
+// Rows of every field type with the values that try the conversions.
+std::vector<QVariantList> awkwardRows()
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");   // a surrogate pair
+    const QString lone = QString(QChar(0xD800)) + u'a';
+    return {
+        {QStringLiteral("S0"), QStringLiteral("Ann"), num(Decimal(0)), num(dec("1.23456")), QDate(2026, 1, 8), true, 7,
+         QStringLiteral("ok"), QByteArray("\x00\x01\xff", 3), num(dec("12.3"))},
+        {QStringLiteral("S1"), QStringLiteral("王小明"), num(Decimal(-5)), num(dec("-0.00004")), QDate(), false, -3,
+         QStringLiteral("很長的備註").repeated(40), QByteArray(), num(dec("-0.05"))},
+        {QStringLiteral("S2"), face + QStringLiteral("x"), num(dec("123456789")), num(dec("0.5")), QDate(999, 12, 31), true,
+         0, face, QByteArray(""), num(dec("999.9"))},
+        {QStringLiteral("S3"), QString(), num(dec("-0.4")), num(dec("99999.0001")), QDate(2000, 2, 29), false, 1, QString(),
+         QByteArray("x"), num(Decimal(0))},
+        {QStringLiteral("S4"), QStringLiteral("ab  "), num(dec("7.5")), num(dec("-3.14159")), QDate(1000, 1, 1), true, 2,
+         lone, QByteArray("y"), num(dec("0.04"))},
+        {QStringLiteral("S5"), QStringLiteral("a\"b\\c\td\ne"), num(Decimal(1)), num(Decimal(2)), QDate(2026, 12, 31), false,
+         3, QStringLiteral("{x,\"y\"} NULL \\\\N\r"), QByteArray("\\\"\t\n", 4), num(Decimal(3))},
+        {QStringLiteral("S6"), QStringLiteral("一二三四五六七"), num(dec("999999999")), num(dec("-9999.99995")),
+         QDate(9999, 12, 31), true, 2147483647, QStringLiteral(" lead and trail "), QByteArray(1000, 'z'),
+         num(dec("-99.94"))},
+    };
+}
+
+class RowStream : public qevra::db::test::EmpStore {
+protected:
+    QList<Column> columnsOf(const QStringList &names)
+    {
+        const auto def = db->tableDef(u"EMP");
+        QList<Column> cols;
+        for (const QString &n : names)
+            cols << def->fields[def->indexOf(n)];
+        return cols;
+    }
+    // The stored values of a row, as the driver hands them.
+    QVariantList raw(qint64 recno)
+    {
+        QStringList quoted;
+        for (const QString &n : kNames)
+            quoted << Database::quote(n);
+        QSqlQuery q(db->sql());
+        q.prepare(QStringLiteral("SELECT %1 FROM \"EMP\" WHERE \"_recno\" = ?").arg(quoted.join(u',')));
+        q.addBindValue(recno);
+        QVariantList out;
+        if (q.exec() && q.next())
+            for (qsizetype f = 0; f < kNames.size(); ++f)
+                out << q.value(int(f));
+        return out;
+    }
+    // What a reader gives for `sql` next to what a cursor of the same query holds.
+    void expectSameAsCursor(const QString &sql, const QVariantList &params, const QList<Column> &cols)
+    {
+        const auto c = db->query(sql, params, cols);
+        ASSERT_TRUE(c) << db->lastError().toStdString();
+        RowReader r(*db, sql, params, cols);
+        int row = 0;
+        while (r.next()) {
+            ASSERT_LT(row, c->rowCount()) << sql.toStdString();
+            const QList<QVariant> &held = c->rows()[size_t(c->rowIndex(row))].values;
+            for (int i = 0; i < cols.size(); ++i) {
+                const std::string where = QStringLiteral("%1 row %2 %3").arg(sql).arg(row).arg(cols[i].name).toStdString();
+                const QVariant v = r.value(i);
+                EXPECT_EQ(v.typeId(), held[i].typeId()) << where;
+                EXPECT_EQ(v.isNull(), held[i].isNull()) << where;
+                switch (cols[i].type) {
+                case FieldType::Character:
+                case FieldType::Memo:
+                    EXPECT_EQ(r.text(i), held[i].toString()) << where;
+                    EXPECT_EQ(v.toString(), held[i].toString()) << where;
+                    break;
+                case FieldType::Numeric:
+                    EXPECT_EQ(r.number(i), held[i].value<Decimal>()) << where;
+                    EXPECT_EQ(r.number(i).scale(), held[i].value<Decimal>().scale()) << where;
+                    EXPECT_EQ(v.value<Decimal>(), held[i].value<Decimal>()) << where;
+                    break;
+                case FieldType::Date:
+                    EXPECT_EQ(r.date(i), held[i].toDate()) << where;
+                    break;
+                case FieldType::Integer:
+                    EXPECT_EQ(r.integer(i), held[i].toInt()) << where;
+                    break;
+                case FieldType::Logical:
+                    EXPECT_EQ(r.logical(i), held[i].toBool()) << where;
+                    break;
+                case FieldType::General:
+                    EXPECT_EQ(v.toByteArray(), held[i].toByteArray()) << where;
+                    break;
+                }
+            }
+            ++row;
+        }
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(row, c->rowCount()) << sql.toStdString();
+    }
+};
+
+TEST_P(RowStream, ReadsWhatACursorHolds)
+{
+    for (const QVariantList &v : awkwardRows()) {
+        QVariantMap m;
+        for (qsizetype f = 0; f < kNames.size(); ++f)
+            m.insert(kNames[f], v[f]);
+        ASSERT_NE(db->insertRow(u"EMP", m), 0) << db->lastError().toStdString();
+    }
+    QStringList quoted;
+    for (const QString &n : kNames)
+        quoted << Database::quote(n);
+    const QList<Column> cols = columnsOf(kNames);
+    expectSameAsCursor(QStringLiteral("SELECT %1 FROM \"EMP\" ORDER BY \"_recno\"").arg(quoted.join(u',')), {}, cols);
+    // Bound parameters (a null text binds as ''), a column narrower than its
+    // values, and the values of expressions: sums, counts, a left join's nulls.
+    Column narrow = cols[1];
+    narrow.width = 3;
+    expectSameAsCursor(QStringLiteral("SELECT \"name\" FROM \"EMP\" WHERE \"salesno\" > ? AND \"remark\" <> ? ORDER BY \"_recno\""),
+                       {QStringLiteral("S0"), QString()}, {narrow});
+    Column total = Column::fromField({"total", FieldType::Numeric, 20, 2});
+    Column count = Column::fromField({"n", FieldType::Numeric, 10, 0});
+    Column half = Column::fromField({"half", FieldType::Numeric, 20, 3});
+    expectSameAsCursor(QStringLiteral("SELECT SUM(\"amount\") AS total, COUNT(*) AS n, SUM(\"rate\") / 2 AS half FROM \"EMP\""),
+                       {}, {total, count, half});
+    Column other = Column::fromField({"other", FieldType::Character, 10});
+    Column otherAmount = Column::fromField({"oamount", FieldType::Numeric, 9, 0});
+    Column otherDay = Column::fromField({"oday", FieldType::Date, 8});
+    expectSameAsCursor(QStringLiteral("SELECT a.\"salesno\", b.\"name\" AS other, b.\"amount\" AS oamount, b.\"birthday\" AS oday "
+                                      "FROM \"EMP\" a LEFT JOIN \"EMP\" b ON b.\"salesno\" = a.\"salesno\" || 'x' ORDER BY a.\"_recno\""),
+                       {}, {cols[0], other, otherAmount, otherDay});
+    // Nullable columns of a work table keep their nulls.
+    TableDef work;
+    work.name = QStringLiteral("W_NULLS");
+    Column wn = Column::fromField({"n", FieldType::Numeric, 10, 2});
+    Column wt = Column::fromField({"t", FieldType::Character, 10});
+    Column wd = Column::fromField({"d", FieldType::Date, 8});
+    for (Column *c : {&wn, &wt, &wd})
+        c->nullable = true;
+    work.fields = {wn, wt, wd};
+    ASSERT_TRUE(db->createTable(work, true)) << db->lastError().toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO \"W_NULLS\" (n, t, d) VALUES (NULL, NULL, NULL), (1.5, 'x', '20260102')")));
+    expectSameAsCursor(QStringLiteral("SELECT n, t, d FROM \"W_NULLS\" ORDER BY \"_recno\""), {}, work.fields);
+}
+
+TEST_P(RowStream, WritesWhatAnInsertStores)
+{
+    // Each row once through insertRow and once through a writer, with the
+    // typed calls and with value(): the same value of the same type in every column.
+    const std::vector<QVariantList> rows = awkwardRows();
+    std::vector<qint64> single;
+    for (const QVariantList &v : rows) {
+        QVariantMap m;
+        for (qsizetype f = 0; f < kNames.size(); ++f)
+            m.insert(kNames[f], v[f]);
+        single.push_back(db->insertRow(u"EMP", m));
+        ASSERT_NE(single.back(), 0) << db->lastError().toStdString();
+    }
+    std::vector<qint64> typed, generic;
+    for (bool useTyped : {true, false}) {
+        ASSERT_TRUE(db->transaction());
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf(kNames));
+        for (const QVariantList &v : rows) {
+            if (useTyped) {
+                w.text(v[0].toString());
+                w.text(v[1].toString());
+                w.number(v[2].value<Decimal>());
+                w.number(v[3].value<Decimal>());
+                w.date(v[4].toDate());
+                w.logical(v[5].toBool());
+                w.integer(v[6].toInt());
+                w.text(v[7].toString());
+                w.value(v[8]);
+                w.number(v[9].value<Decimal>());
+            } else {
+                for (const QVariant &x : v)
+                    w.value(x);
+            }
+            ASSERT_TRUE(w.endRow()) << w.error().toStdString();
+        }
+        ASSERT_TRUE(w.finish()) << w.error().toStdString();
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+        (useTyped ? typed : generic) = w.ids();
+    }
+    ASSERT_EQ(typed.size(), rows.size());
+    ASSERT_EQ(generic.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GT(typed[i], single.back());
+        const QVariantList a = raw(single[i]), b = raw(typed[i]), c = raw(generic[i]);
+        ASSERT_EQ(a.size(), kNames.size()) << i;
+        for (qsizetype f = 0; f < kNames.size(); ++f)
+            for (const QVariantList *x : {&b, &c}) {
+                ASSERT_EQ(x->size(), kNames.size()) << i;
+                EXPECT_EQ(a[f].typeId(), (*x)[f].typeId()) << i << ' ' << kNames[f].toStdString();
+                EXPECT_EQ(a[f], (*x)[f]) << i << ' ' << kNames[f].toStdString() << ": " << a[f].toString().toStdString()
+                                         << " / " << (*x)[f].toString().toStdString();
+            }
+    }
+}
+
+TEST_P(RowStream, ManyRowsInChunksTheirIdsInOrder)
+{
+    // Past a chunk on either back end: 10,000 rows a COPY; 333 rows of three values a statement on SQLite.
+    const int n = 10050;
+    ASSERT_TRUE(db->transaction());
+    db->resetStatements();
+    RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount", "kind"}));
+    for (int i = 0; i < n; ++i) {
+        w.text(QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')));
+        w.number(Decimal(i));
+        w.integer(i % 7);
+        ASSERT_TRUE(w.endRow()) << w.error().toStdString();
+    }
+    ASSERT_TRUE(w.finish()) << w.error().toStdString();
+    ASSERT_TRUE(db->commit());
+    const StatementCounts counts = db->statements();
+    EXPECT_EQ(counts.insert, db->backend() == Backend::Postgres ? 2 : (n + 332) / 333);
+    ASSERT_EQ(w.ids().size(), size_t(n));
+    EXPECT_TRUE(std::is_sorted(w.ids().begin(), w.ids().end()));
+    RowReader r(*db, QStringLiteral("SELECT \"_recno\", \"salesno\", \"amount\" FROM \"EMP\" ORDER BY \"_recno\""), {},
+                {Column::fromField({"_recno", FieldType::Numeric, 20, 0}), columnsOf({"salesno"})[0],
+                 columnsOf({"amount"})[0]});
+    int i = 0;
+    while (r.next()) {
+        ASSERT_LT(i, n);
+        EXPECT_EQ(r.number(0), Decimal(w.ids()[size_t(i)])) << i;
+        EXPECT_EQ(r.text(1), QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(r.number(2), Decimal(i));
+        ++i;
+    }
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(i, n);
+}
+
+TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
+{
+    const struct {
+        const char *why;
+        QVariant amount;
+        const char *error;
+    } cases[] = {
+        {"out of range", num(dec("12345678901")), "value out of range for EMP.amount"},
+        {"overflowed", num(Decimal::invalid()), "number overflowed for EMP.amount"},
+        {"no number", QStringLiteral("abc"), "value out of range for EMP.amount"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(db->transaction());
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount"}));
+        w.text(QStringLiteral("E1"));
+        w.number(Decimal(1));
+        ASSERT_TRUE(w.endRow());
+        w.text(QStringLiteral("E2"));
+        if (c.amount.userType() == qMetaTypeId<Decimal>())
+            w.number(c.amount.value<Decimal>());
+        else
+            w.value(c.amount);
+        EXPECT_FALSE(w.endRow()) << c.why;
+        EXPECT_EQ(w.error(), QString::fromLatin1(c.error)) << c.why;
+        EXPECT_FALSE(w.finish()) << c.why;
+        db->rollback();
+    }
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount"}));
+        w.text(QStringLiteral("E1"));
+        EXPECT_FALSE(w.endRow());   // a value short
+        EXPECT_TRUE(w.error().contains(QStringLiteral("1 values for 2 fields"))) << w.error().toStdString();
+    }
+    db->rollback();
+    auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->value(0).toInt(), 0);
+
+    // A statement the server refuses: the reader says why, the station too,
+    // and the open transaction can only roll back.
+    ASSERT_TRUE(db->transaction());
+    {
+        RowReader r(*db, QStringLiteral("SELECT nosuchcolumn FROM \"EMP\""), {}, columnsOf({"salesno"}));
+        EXPECT_FALSE(r.next());
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.error().isEmpty());
+        EXPECT_EQ(db->lastError(), r.error());
+    }
+    EXPECT_FALSE(db->commit());
+}
+
+TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
+{
+    ASSERT_TRUE(db->transaction());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("T%1").arg(i)}}), 0);
+    {
+        // Not yet committed: the reader runs on the station's own connection.
+        RowReader r(*db, QStringLiteral("SELECT \"salesno\" FROM \"EMP\" ORDER BY \"salesno\""), {}, columnsOf({"salesno"}));
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.text(0), QStringLiteral("T0"));
+        // Let go after the first row: the station goes on at once.
+    }
+    ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("T9")}}), 0) << db->lastError().toStdString();
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->value(0).toInt(), 6);
+}
+
+QEVRA_BOTH_BACKENDS(RowStream);
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Controls wide enough for what they show. A box learns the widest value of
+// its field from the field binding (or its window); before a window is first
+// shown fitWindow widens
+//  - captions narrower than their text,
+//  - boxes narrower than their widest value (a captioned box grows to the
+//    right, its caption keeping its width),
+//  - grid columns narrower than their heading or their widest value,
+// and then the window itself, to hold its controls.
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QLineEdit;
+class QWidget;
+
+namespace qevra::db {
+struct Column;
+}
+
+namespace qevra::ui {
+
+// A text field wider than this many bytes (names and addresses of 80,
+// remarks of 200) shows this much, fifteen Chinese characters, and scrolls
+// the rest.
+inline constexpr int kWidestShownBytes = 30;
+
+// The texts one of which is the widest value of a field as boxes and grids
+// show it: a text field's bytes as digits and as Chinese characters, a
+// number's width, a date in the run's date mode. `decimals` (when not
+// negative) is the picture's places of a number. Empty for memo and general
+// fields.
+QStringList widestTexts(const db::Column &column, int decimals = -1);
+// The widest value a box must show whole, when it is known.
+void setWidestTexts(QLineEdit *box, const QStringList &texts);
+QStringList widestTexts(const QLineEdit *box);
+// Pixels the widest of `texts` takes in the widget's font.
+int widestPixels(const QWidget *w, const QStringList &texts);
+
+// Pixels of text a box shows without scrolling.
+int textRoom(const QLineEdit *box);
+// Pixels a button needs for its caption and picture (a check or option
+// button: its mark too).
+int buttonPixels(const QAbstractButton *b);
+// Pixels a caption's text takes (the longest line).
+int captionPixels(const QWidget *w, const QString &text);
+// The width of grid column `column` that shows its heading whole, and the
+// width that shows its widest value (0 when not known).
+int headingWidth(const QAbstractItemView *grid, int column);
+int valueWidth(const QAbstractItemView *grid, int column);
+
+// Widens what is too narrow (see above); run once before the window shows.
+// A window laid out by its layout widens for its grid's columns up to
+// `widest` pixels.
+void fitWindow(QWidget *window, int widest = -1);
+
+} // namespace qevra::ui
