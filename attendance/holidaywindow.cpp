@@ -196,7 +196,7 @@ void registerHolidayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("holiday"), [](const ui::OpenRequest &) { return new HolidayWindow; });
-    ui::registerInCallerSession<HoldfmtWindow>(QStringLiteral("holdfmt"));
+    ui::registerInCallerSession(QStringLiteral("holdfmt"), [] { return new HoldfmtWindow; });
     ui::registerPicker(seekholdSpec());
     ui::registerSortedBrowse(QStringLiteral("lookholdbrs"),
                              {{QStringLiteral("hmonth"), QStringLiteral("月份")},

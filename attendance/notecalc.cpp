@@ -181,8 +181,8 @@ void ScrWkdayWindow::okClick()
 
 void registerNoteWindows()
 {
-    ui::registerInCallerSession<WktotpnoteWindow>(QStringLiteral("wktotpnote"));
-    ui::registerInCallerSession<ScrWkdayWindow>(QStringLiteral("scr_wkday"));
+    ui::registerInCallerSession(QStringLiteral("wktotpnote"), [] { return new WktotpnoteWindow; });
+    ui::registerInCallerSession(QStringLiteral("scr_wkday"), [] { return new ScrWkdayWindow; });
 }
 
 } // namespace qevra::attendance

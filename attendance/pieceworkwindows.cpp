@@ -604,8 +604,8 @@ void registerPieceWorkWindows()
     reg.registerWindow(QStringLiteral("scr_qty"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return screenAdjust(QStringLiteral("scr_qty"));
     });
-    ui::registerInCallerSession<QtyfmtWindow>(QStringLiteral("qtyfmt"));
-    ui::registerInCallerSession<GetallqtyWindow>(QStringLiteral("getallqty"));
+    ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
+    ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });
     ui::registerPicker(seekqtySpec());
     ui::registerSortedBrowse(QStringLiteral("lookqtybrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("單號")},

@@ -171,7 +171,7 @@ void registerRebuildWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("saltwkd"), [](const ui::OpenRequest &) { return new SaltwkdWindow; });
-    ui::registerInCallerSession<GetsawkWindow>(QStringLiteral("getsawk"));
+    ui::registerInCallerSession(QStringLiteral("getsawk"), [] { return new GetsawkWindow; });
 }
 
 } // namespace qevra::attendance

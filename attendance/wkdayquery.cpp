@@ -230,7 +230,7 @@ void registerWkdayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("wkday"), [](const ui::OpenRequest &) { return new WkdayWindow; });
-    ui::registerInCallerSession<WkdayfmtWindow>(QStringLiteral("wkdayfmt"));
+    ui::registerInCallerSession(QStringLiteral("wkdayfmt"), [] { return new WkdayfmtWindow; });
     ui::registerPicker(seekwkdaySpec());
     ui::registerLookup({.name = QStringLiteral("lookwkday"),
                         .title = QStringLiteral("員工出勤資料查詢視窗"),

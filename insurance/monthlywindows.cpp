@@ -527,7 +527,7 @@ void registerMonthlyWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("hltfam"), [](const ui::OpenRequest &) { return new HltfamWindow; });
     reg.registerWindow(QStringLiteral("hlt"), [](const ui::OpenRequest &) { return new HltWindow; });
-    ui::registerInCallerSession<HltsfmtWindow>(QStringLiteral("hltsfmt"));
+    ui::registerInCallerSession(QStringLiteral("hltsfmt"), [] { return new HltsfmtWindow; });
     ui::registerPicker(seekhltSpec());
     ui::registerLookup({.name = QStringLiteral("lookhlt"),
                         .title = kQueryCaption,

@@ -1031,7 +1031,7 @@ void registerSettlementWindows()
         return new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),
                                     {{u"津貼扣項"_s, u"tamount2"_s}}, r.args.value(0).toInt());
     });
-    ui::registerInCallerSession<CiaddsfmtWindow>(u"ciaddsfmt"_s);
+    ui::registerInCallerSession(u"ciaddsfmt"_s, [] { return new CiaddsfmtWindow; });
     ui::registerLookup({.name = u"lookciadd"_s,
                         .title = u"補充保費結算瀏覽視窗"_s,
                         .columns = headerColumns(false),

@@ -326,7 +326,7 @@ void registerOvertimeWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("ottran"), [](const ui::OpenRequest &) { return new OttranWindow; });
-    ui::registerInCallerSession<OttsfmtWindow>(QStringLiteral("ottsfmt"));
+    ui::registerInCallerSession(QStringLiteral("ottsfmt"), [] { return new OttsfmtWindow; });
     ui::registerPicker(seekottSpec());
     ui::registerSortedBrowse(QStringLiteral("lookottranbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序號")},

@@ -267,9 +267,9 @@ void PayNotesWindow::load()
 
 void registerPayDialogs()
 {
-    ui::registerInCallerSession<CopyPayDialog>(QStringLiteral("copypay"));
-    ui::registerInCallerSession<PeriodDialog>(QStringLiteral("getdate"));
-    ui::registerInCallerSession<PayNotesWindow>(QStringLiteral("getpnote"));
+    ui::registerInCallerSession(QStringLiteral("copypay"), [] { return new CopyPayDialog; });
+    ui::registerInCallerSession(QStringLiteral("getdate"), [] { return new PeriodDialog; });
+    ui::registerInCallerSession(QStringLiteral("getpnote"), [] { return new PayNotesWindow; });
 }
 
 } // namespace qevra::payroll

@@ -212,7 +212,7 @@ ui::SelectionSpec seekpaySpec()
 void registerPayPickers()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    ui::registerInCallerSession<PayfmtWindow>(QStringLiteral("payfmt"));
+    ui::registerInCallerSession(QStringLiteral("payfmt"), [] { return new PayfmtWindow; });
     ui::registerPicker(seekpaySpec());
     ui::registerLookup({.name = QStringLiteral("lookpay"),
                         .title = QStringLiteral("發薪資料查詢視窗"),

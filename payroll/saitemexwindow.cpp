@@ -103,7 +103,7 @@ void SaitemexWindow::okClick()
 
 void registerSaitemexWindow()
 {
-    ui::registerInCallerSession<SaitemexWindow>(QStringLiteral("saitemex"));
+    ui::registerInCallerSession(QStringLiteral("saitemex"), [] { return new SaitemexWindow; });
 }
 
 } // namespace qevra::payroll

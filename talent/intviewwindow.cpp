@@ -724,7 +724,7 @@ void registerTalentWindows()
     reg.registerWindow(QStringLiteral("scr_intview"), [](const ui::OpenRequest &) {
         return personnel::screenAdjustWindow(QStringLiteral("scr_intview"));
     });
-    ui::registerInCallerSession<TalentNumberWindow>(QStringLiteral("getint"));
+    ui::registerInCallerSession(QStringLiteral("getint"), [] { return new TalentNumberWindow; });
     ui::SelectionSpec seek{QStringLiteral("seekint"),
                            QStringLiteral("人才基本資料查詢視窗"),
                            QStringLiteral("Talent selection"),

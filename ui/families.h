@@ -65,11 +65,6 @@ struct LookupSpec {
 };
 void registerLookup(LookupSpec spec);
 // A window that works in its caller's data session, made by `make`.
-template <typename W>
-void registerInCallerSession(const QString &name)
-{
-    registerInCallerSession(name, [] { return new W; });
-}
 void registerInCallerSession(const QString &name, std::function<StdForms *()> make);
 // A sorted browse window `name` over a work cursor of the caller's session:
 // the one named by the request's first argument, else by the run's
