@@ -14,7 +14,8 @@
 // the same rows written by a plain C program, plus our calculation. Counters
 // in seconds and megabytes: ours, its load, calculation and save, the raw
 // read and write, the bound and our ratio to it, the memory of our run itself
-// (work_MB) and its statements. QEVRA_BENCH_DUMP=folder: the stored pay rows
+// (work_MB) and its statements. The records are held packed between the
+// calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
@@ -436,7 +437,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
             const PaySettings ps = settings();
             const RunValues rv = runValues();
             QString err;
-            std::optional<RunReport> rep;
+            // The records held packed, as the run window holds them.
+            PackedPayRecords records;
             {
                 auto in = PayInputs::load(*s.db, rv, ps, &err);
                 if (!in) {
@@ -446,7 +448,11 @@ void BM_PayrunVsRaw(benchmark::State &state)
                 load.push_back(double(clock.nsecsElapsed()) / 1e9);
                 clock.restart();
                 PayEngine engine(*in, ps, rv, nullptr, s.db.get());
-                rep = engine.run();
+                const RunReport rep = engine.run(records);
+                if (rep.stopped) {
+                    state.SkipWithError(rep.messageEn.toStdString().c_str());
+                    return;
+                }
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
             clock.restart();
@@ -455,13 +461,13 @@ void BM_PayrunVsRaw(benchmark::State &state)
             sv.payday = rv.payday;
             sv.taxyear = rv.taxyear;
             sv.prefix = u"P"_s;
-            const PayRunSaveResult res = savePayRun(*s.db, rep->records, sv);
+            const PayRunSaveResult res = savePayRun(*s.db, records, sv);
             if (!res.ok() || res.written != n) {
                 state.SkipWithError(("save: " + res.messageEn).toStdString().c_str());
                 return;
             }
             save.push_back(double(clock.nsecsElapsed()) / 1e9);
-            rep.reset();
+            records.clear();
             memory.push_back(mem.peakMegabytes());
             ours.push_back(load.back() + calc.back() + save.back());
             statements = s.db->statements();
