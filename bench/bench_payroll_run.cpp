@@ -423,7 +423,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, ratios;
+    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -446,6 +446,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
                     return;
                 }
                 load.push_back(double(clock.nsecsElapsed()) / 1e9);
+                loadMemory.push_back(mem.peakMegabytes());
                 clock.restart();
                 PayEngine engine(*in, ps, rv, nullptr, s.db.get());
                 const RunReport rep = engine.run(records);
@@ -455,6 +456,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
                 }
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
+            calcMemory.push_back(mem.peakMegabytes());
             clock.restart();
             PayRunSave sv;
             sv.pmonth = rv.pmonth;
@@ -509,6 +511,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     state.counters["round_ratio"] = median(ratios);   // each round against its own bound
     state.counters["employees_per_s"] = double(n) / median(ours);
     state.counters["work_MB"] = median(memory);
+    state.counters["load_MB"] = median(loadMemory);   // the peak up to the end of the load
+    state.counters["calc_MB"] = median(calcMemory);   // and of the calculation
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["selects"] = double(statements.select);
     state.counters["inserts"] = double(statements.insert);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace qevra::payroll {
@@ -29,14 +32,16 @@ void expectNumber(const Decimal &a, const Decimal &b, const char *what)
 
 void expectLine(const PayRecordLine &a, const PayRecordLine &b)
 {
-    for (auto [x, y, what] : {std::tuple{&a.sitemno, &b.sitemno, "sitemno"}, {&a.unit, &b.unit, "unit"},
-                              {&a.remark, &b.remark, "remark"}, {&a.tradeno, &b.tradeno, "line tradeno"},
-                              {&a.salesno, &b.salesno, "line salesno"}, {&a.pmonth, &b.pmonth, "line pmonth"},
-                              {&a.taxyear, &b.taxyear, "line taxyear"}})
-        expectText(*x, *y, what);
-    for (auto [x, y, what] : {std::tuple{&a.price, &b.price, "price"}, {&a.saleprice, &b.saleprice, "saleprice"},
-                              {&a.tradeqty, &b.tradeqty, "tradeqty"}})
-        expectNumber(*x, *y, what);
+    expectText(a.sitemno, b.sitemno, "sitemno");
+    expectText(a.unit, b.unit, "unit");
+    expectText(a.remark, b.remark, "remark");
+    expectText(a.tradeno, b.tradeno, "line tradeno");
+    expectText(a.salesno, b.salesno, "line salesno");
+    expectText(a.pmonth, b.pmonth, "line pmonth");
+    expectText(a.taxyear, b.taxyear, "line taxyear");
+    expectNumber(a.price, b.price, "price");
+    expectNumber(a.saleprice, b.saleprice, "saleprice");
+    expectNumber(a.tradeqty, b.tradeqty, "tradeqty");
     EXPECT_EQ(a.bonusmark, b.bonusmark);
     EXPECT_EQ(a.bossadd, b.bossadd);
     EXPECT_EQ(a.tradedate, b.tradedate);
@@ -45,24 +50,28 @@ void expectLine(const PayRecordLine &a, const PayRecordLine &b)
 
 void expectRecord(const PayRecord &a, const PayRecord &b)
 {
-    for (auto [x, y, what] :
-         {std::tuple{&a.tradeno, &b.tradeno, "tradeno"}, {&a.salesno, &b.salesno, "salesno"}, {&a.deptno, &b.deptno, "deptno"},
-          {&a.deptname, &b.deptname, "deptname"}, {&a.pmonth, &b.pmonth, "pmonth"}, {&a.taxyear, &b.taxyear, "taxyear"},
-          {&a.other1, &b.other1, "other1"}, {&a.lmonth[0], &b.lmonth[0], "lmonth1"}, {&a.lmonth[1], &b.lmonth[1], "lmonth2"},
-          {&a.lmonth[2], &b.lmonth[2], "lmonth3"}, {&a.addfmt, &b.addfmt, "addfmt"}})
+    const std::vector<std::tuple<const QString *, const QString *, const char *>> texts{
+        {&a.tradeno, &b.tradeno, "tradeno"},    {&a.salesno, &b.salesno, "salesno"},    {&a.deptno, &b.deptno, "deptno"},
+        {&a.deptname, &b.deptname, "deptname"}, {&a.pmonth, &b.pmonth, "pmonth"},       {&a.taxyear, &b.taxyear, "taxyear"},
+        {&a.other1, &b.other1, "other1"},       {&a.lmonth[0], &b.lmonth[0], "lmonth1"}, {&a.lmonth[1], &b.lmonth[1], "lmonth2"},
+        {&a.lmonth[2], &b.lmonth[2], "lmonth3"}, {&a.addfmt, &b.addfmt, "addfmt"}};
+    for (const auto &[x, y, what] : texts)
         expectText(*x, *y, what);
     EXPECT_EQ(a.paytype, b.paytype);
-    for (auto [x, y] : {std::pair{&a.tradedate, &b.tradedate}, {&a.bpdate, &b.bpdate}, {&a.epdate, &b.epdate},
-                        {&a.bwdate, &b.bwdate}, {&a.ewdate, &b.ewdate}, {&a.benddate, &b.benddate}}) {
+    const std::vector<std::pair<const QDate *, const QDate *>> dates{
+        {&a.tradedate, &b.tradedate}, {&a.bpdate, &b.bpdate}, {&a.epdate, &b.epdate},
+        {&a.bwdate, &b.bwdate},       {&a.ewdate, &b.ewdate}, {&a.benddate, &b.benddate}};
+    for (const auto &[x, y] : dates) {
         EXPECT_EQ(*x, *y);
         EXPECT_EQ(x->isValid(), y->isValid());
     }
-    for (auto [x, y, what] :
-         {std::tuple{&a.amounta, &b.amounta, "amounta"}, {&a.amountb, &b.amountb, "amountb"}, {&a.amount, &b.amount, "amount"},
-          {&a.tax, &b.tax, "tax"}, {&a.tamount, &b.tamount, "tamount"}, {&a.taxamt, &b.taxamt, "taxamt"},
-          {&a.bbonus, &b.bbonus, "bbonus"}, {&a.nbonus, &b.nbonus, "nbonus"}, {&a.tnbonus, &b.tnbonus, "tnbonus"},
-          {&a.totbonus, &b.totbonus, "totbonus"}, {&a.insuamo, &b.insuamo, "insuamo"},
-          {&a.baddhifee, &b.baddhifee, "baddhifee"}, {&a.addhifee, &b.addhifee, "addhifee"}, {&a.bassamo, &b.bassamo, "bassamo"}})
+    const std::vector<std::tuple<const Decimal *, const Decimal *, const char *>> numbers{
+        {&a.amounta, &b.amounta, "amounta"},       {&a.amountb, &b.amountb, "amountb"},   {&a.amount, &b.amount, "amount"},
+        {&a.tax, &b.tax, "tax"},                   {&a.tamount, &b.tamount, "tamount"},   {&a.taxamt, &b.taxamt, "taxamt"},
+        {&a.bbonus, &b.bbonus, "bbonus"},          {&a.nbonus, &b.nbonus, "nbonus"},      {&a.tnbonus, &b.tnbonus, "tnbonus"},
+        {&a.totbonus, &b.totbonus, "totbonus"},    {&a.insuamo, &b.insuamo, "insuamo"},   {&a.baddhifee, &b.baddhifee, "baddhifee"},
+        {&a.addhifee, &b.addhifee, "addhifee"},    {&a.bassamo, &b.bassamo, "bassamo"}};
+    for (const auto &[x, y, what] : numbers)
         expectNumber(*x, *y, what);
     ASSERT_EQ(a.attendance.size(), b.attendance.size());
     for (size_t i = 0; i < a.attendance.size(); ++i) {
@@ -70,11 +79,13 @@ void expectRecord(const PayRecord &a, const PayRecord &b)
         expectNumber(a.attendance[i].second, b.attendance[i].second, "attendance value");
     }
     EXPECT_EQ(a.recno, b.recno);
-    for (auto [x, y] : {std::pair{&a.additions, &b.additions}, {&a.deductions, &b.deductions}}) {
-        ASSERT_EQ(x->size(), y->size());
-        for (size_t i = 0; i < x->size(); ++i) {
+    for (const bool additions : {true, false}) {
+        const auto &x = additions ? a.additions : a.deductions;
+        const auto &y = additions ? b.additions : b.deductions;
+        ASSERT_EQ(x.size(), y.size());
+        for (size_t i = 0; i < x.size(); ++i) {
             SCOPED_TRACE(i);
-            expectLine((*x)[i], (*y)[i]);
+            expectLine(x[i], y[i]);
         }
     }
 }
