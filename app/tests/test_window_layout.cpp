@@ -302,13 +302,8 @@ struct WindowCheck {
             return;
         // Columns that all fit beside each other are all in sight (one whose
         // values are not known takes the width it has).
-        int needed = 0;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                needed += ui::valueWidth(grid, c) > 0 ? std::max(ui::headingWidth(grid, c), ui::valueWidth(grid, c))
-                                                      : header->sectionSize(c);
         const bool scrolls = grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-            && needed > header->viewport()->width();
+            && ui::columnsWidth(grid) > header->viewport()->width();
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             if (grid->isColumnHidden(c) || header->sectionSize(c) == 0)
                 continue;
