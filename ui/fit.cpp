@@ -243,26 +243,6 @@ void fitTexts(QWidget *window)
     }
 }
 
-// Widgets whose children are their own business (scroll bars, viewports).
-bool isLeafControl(const QWidget *w)
-{
-    if (qobject_cast<const QScrollArea *>(w))
-        return false;
-    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
-}
-
-bool isBackdrop(const QWidget *w)
-{
-    if (qobject_cast<const QGroupBox *>(w))
-        return true;
-    // A caption without text, picture or frame draws nothing.
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
-    return w->metaObject() == &QFrame::staticMetaObject;
-}
-
 using Geometries = QHash<const QWidget *, QRect>;
 
 // Controls placed by cells that a widened neighbour now covers move right,
@@ -428,6 +408,25 @@ int valueWidth(const QAbstractItemView *grid, int column)
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     // The cell's margins and the grid line.
     return widestPixels(grid, widest) + 2 * margin + 1;
+}
+
+bool isLeafControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+bool isBackdrop(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w))
+        return true;
+    // A caption without text, picture or frame draws nothing.
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
+    return w->metaObject() == &QFrame::staticMetaObject;
 }
 
 int columnsWidth(const QTableView *grid)

@@ -55,6 +55,11 @@ int valueWidth(const QAbstractItemView *grid, int column);
 // stretches or fits its contents, as wide as it is.
 int columnsWidth(const QTableView *grid);
 
+// Widgets whose children are their own business (scroll bars, viewports).
+bool isLeafControl(const QWidget *w);
+// A frame or group drawn behind the controls standing on it.
+bool isBackdrop(const QWidget *w);
+
 // Widens what is too narrow (see above); run once before the window shows.
 // A window laid out by its layout widens for its grid's columns up to
 // `widest` pixels.
