@@ -10,12 +10,15 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -248,28 +251,48 @@ ui::SelectionSpec seekpayexSpec()
 
 namespace {
 
-// The picker with each item code's name beside it; the columns fit what
-// they show once the structures are read.
+// The picker with each item code's name beside it.
 class StructurePicker : public ui::SelectionWindow {
 public:
     explicit StructurePicker(db::DataSession *session) : ui::SelectionWindow(seekpayexSpec(), session)
     {
         const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
+        m_names = names.values();
         QTableView *grid = Showgrid1->Grid1;
         const QList<ui::GridColumn> &columns = spec().columns;
         for (int i = 0; i < columns.size(); ++i)
-            if (columns[i].heading == kItemNameHeading)
+            if (columns[i].heading == kItemNameHeading) {
                 grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
                     return names.value(code.trimmed());
                 }));
+                m_nameColumns << i;
+            }
     }
 
 protected:
-    void initWindowSet(const OpenArgs &args) override
+    // The fit measures a name column by its field, the code: each is widened
+    // to the longest item name, and the window with them.
+    void fitControls() override
     {
-        ui::SelectionWindow::initWindowSet(args);
-        Showgrid1->Grid1->resizeColumnsToContents();
+        ui::SelectionWindow::fitControls();
+        QTableView *grid = Showgrid1->Grid1;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+        const int wanted = ui::widestPixels(grid, m_names) + margin;
+        int grown = 0;
+        for (const int c : std::as_const(m_nameColumns))
+            if (const int w = grid->columnWidth(c); w < wanted) {
+                grid->setColumnWidth(c, wanted);
+                grown += wanted - w;
+            }
+        const QScreen *s = screen();
+        const int most = s ? s->availableGeometry().width() : width() + grown;
+        if (grown > 0 && width() < most)
+            resize(std::min(width() + grown, most), height());
     }
+
+private:
+    QStringList m_names;
+    QList<int> m_nameColumns;
 };
 
 } // namespace
