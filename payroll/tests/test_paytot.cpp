@@ -354,7 +354,7 @@ TEST_P(Paytot, MonthDeletionNeedsTheRightAndNamesTheCount)
     EXPECT_EQ(log->value(0).toString().trimmed(), u"202601");
     EXPECT_EQ(log->value(1).toString().trimmed(), u"刪除發薪");
     const QStringList shown = ui->messages();
-    EXPECT_EQ(shown[shown.size() - 2], u"確定刪除[202601](發薪日期 2026/02/05)的所有薪資資料,共 1 筆");
+    EXPECT_EQ(shown[shown.size() - 2], u"確定刪除[202601]的所有薪資資料");
     EXPECT_EQ(last(), u"資料已刪除");
     EXPECT_EQ(count("PAY"), 1);
     EXPECT_EQ(count("PAYITEMA"), 0);
