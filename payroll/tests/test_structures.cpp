@@ -17,6 +17,7 @@
 #include "ui/textdelegate.h"
 #include "ui/windowservices.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -166,7 +167,7 @@ TEST_P(Structures, NumbersAboveTheStructuresOnFile)
     w->release();
 }
 
-TEST_P(Structures, ThePickerShowsItemNamesWhole)
+TEST_P(Structures, ItemNamesShowWholeInTheWindowAndItsPicker)
 {
     UiEnv ui;
     ui.flag(395, "1");   // typed numbers: the number box takes F2 while adding
@@ -177,6 +178,16 @@ TEST_P(Structures, ThePickerShowsItemNamesWhole)
                      {"noa3", "002"}, {"nob1", "013"}, {"nob2", "013"}});
     PayexWindow *w = openStructures();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ui::GetKey *name = w->nameOf(QStringLiteral("noa1"));
+    ASSERT_EQ(name->value().trimmed(), longName);
+    EXPECT_GE(ui::textRoom(name->Text1), ui::widestPixels(name->Text1, {longName})) << "the structure window";
+    QList<int> headings;   // each column of names keeps its heading above it
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == u"名    稱")
+            headings << l->x();
+    for (int col = 0; col < 4; ++col)
+        EXPECT_TRUE(headings.contains(w->names[col * 10]->x())) << "column " << col;
+
     w->cmdmenu1->newbtn->click();
     int checked = 0;
     qevra::test::whenModal<ui::SelectionWindow>([&](ui::SelectionWindow *p) {
