@@ -14,7 +14,8 @@
 // the same rows written by a plain C program, plus our calculation. Counters
 // in seconds and megabytes: ours, its load, calculation and save, the raw
 // read and write, the bound and our ratio to it, the memory of our run itself
-// (work_MB) and its statements. QEVRA_BENCH_DUMP=folder: the stored pay rows
+// (work_MB) and its statements. The records are held packed between the
+// calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
@@ -422,7 +423,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, ratios;
+    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -436,7 +437,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
             const PaySettings ps = settings();
             const RunValues rv = runValues();
             QString err;
-            std::optional<RunReport> rep;
+            // The records held packed, as the run window holds them.
+            PackedPayRecords records;
             {
                 auto in = PayInputs::load(*s.db, rv, ps, &err);
                 if (!in) {
@@ -444,24 +446,30 @@ void BM_PayrunVsRaw(benchmark::State &state)
                     return;
                 }
                 load.push_back(double(clock.nsecsElapsed()) / 1e9);
+                loadMemory.push_back(mem.peakMegabytes());
                 clock.restart();
                 PayEngine engine(*in, ps, rv, nullptr, s.db.get());
-                rep = engine.run();
+                const RunReport rep = engine.run(records);
+                if (rep.stopped) {
+                    state.SkipWithError(rep.messageEn.toStdString().c_str());
+                    return;
+                }
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
+            calcMemory.push_back(mem.peakMegabytes());
             clock.restart();
             PayRunSave sv;
             sv.pmonth = rv.pmonth;
             sv.payday = rv.payday;
             sv.taxyear = rv.taxyear;
             sv.prefix = u"P"_s;
-            const PayRunSaveResult res = savePayRun(*s.db, rep->records, sv);
+            const PayRunSaveResult res = savePayRun(*s.db, records, sv);
             if (!res.ok() || res.written != n) {
                 state.SkipWithError(("save: " + res.messageEn).toStdString().c_str());
                 return;
             }
             save.push_back(double(clock.nsecsElapsed()) / 1e9);
-            rep.reset();
+            records.clear();
             memory.push_back(mem.peakMegabytes());
             ours.push_back(load.back() + calc.back() + save.back());
             statements = s.db->statements();
@@ -503,6 +511,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     state.counters["round_ratio"] = median(ratios);   // each round against its own bound
     state.counters["employees_per_s"] = double(n) / median(ours);
     state.counters["work_MB"] = median(memory);
+    state.counters["load_MB"] = median(loadMemory);   // the peak up to the end of the load
+    state.counters["calc_MB"] = median(calcMemory);   // and of the calculation
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["selects"] = double(statements.select);
     state.counters["inserts"] = double(statements.insert);

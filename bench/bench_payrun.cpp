@@ -160,19 +160,20 @@ void BM_PayrunCalculateAndSave(benchmark::State &state)
             return;
         }
         PayEngine engine(*in, s, r, nullptr, &db);
-        RunReport rep = engine.run();
-        if (rep.stopped || rep.records.size() != size_t(n)) {
+        PackedPayRecords records;
+        RunReport rep = engine.run(records);
+        if (rep.stopped || records.size() != size_t(n)) {
             state.SkipWithError(rep.message.toStdString().c_str());
             return;
         }
         calcMs += double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         const PayRunSave save = saveOf(r);
-        if (!existingPay(db, rep.records, save)) {
+        if (!existingPay(db, records, save)) {
             state.SkipWithError("existing records");
             return;
         }
-        const PayRunSaveResult res = savePayRun(db, rep.records, save);
+        const PayRunSaveResult res = savePayRun(db, records, save);
         if (!res.ok() || res.written != n) {
             state.SkipWithError(res.messageEn.toStdString().c_str());
             return;

@@ -6,6 +6,7 @@
 #include "database/placeholders.h"
 #include "database/sqlitestatement.h"
 #include "runtime/cp950.h"
+#include "runtime/decimaldigits.h"
 
 #include <QStringList>
 
@@ -256,8 +257,11 @@ public:
         if (m_rowStarts.empty())
             return true;
         const int rows = int(m_rowStarts.size());
-        // The ids first: no other statement may run while COPY is open.
-        QString sql = QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, '_recno')) FROM generate_series(1, ?)");
+        // The ids first: no other statement may run while COPY is open. The
+        // sequence is looked up once, not for every id (OFFSET 0 keeps the
+        // planner from folding the look-up into each row).
+        QString sql = QStringLiteral("SELECT nextval(q.s) FROM (SELECT pg_get_serial_sequence(?, '_recno')::regclass AS s "
+                                     "OFFSET 0) q CROSS JOIN generate_series(1, ?)");
         const PgParams params({Database::quote(m_table), rows});
         m_db.countStatement(sql);
         PGresult *r = PQexecParams(m_c, pgStatement(sql).constData(), params.count(), nullptr, params.values(),
@@ -376,27 +380,7 @@ void writeNumber(RowWriter::Sink &sink, const Decimal &d)
 {
     char buf[64];
     char *const end = buf + sizeof buf;
-    char *p = end;
-    const int scale = d.scale();
-    const __int128 u = d.units();
-    unsigned __int128 mag = u < 0 ? -(unsigned __int128)u : (unsigned __int128)u;
-    int written = 0;
-    auto digit = [&](unsigned v) {
-        if (scale > 0 && written == scale)
-            *--p = '.';
-        *--p = char('0' + v);
-        ++written;
-    };
-    while (mag > std::numeric_limits<unsigned long long>::max()) {
-        digit(unsigned(mag % 10));
-        mag /= 10;
-    }
-    for (unsigned long long m = (unsigned long long)mag; m > 0; m /= 10)
-        digit(unsigned(m % 10));
-    while (written <= scale)   // at least one digit before the point
-        digit(0);
-    if (u < 0)
-        *--p = '-';
+    const char *p = writeDecimalDigits(end, d.units(), d.scale());
     sink.ascii(p, int(end - p));
 }
 

@@ -1074,7 +1074,39 @@ RunReport PayEngine::recalculateHeader()
     return report;
 }
 
-RunReport PayEngine::run()
+RunReport PayEngine::run() { return runInto(nullptr); }
+
+RunReport PayEngine::run(PackedPayRecords &out)
+{
+    out.clear();
+    return runInto(&out);
+}
+
+namespace {
+
+bool zeroLine(const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); }
+
+// Rows without amounts go: the record, or its lines.
+bool dropZeroRows(PayRecord &r)
+{
+    if (r.tamount.isZero())
+        return true;
+    for (auto *lines : {&r.additions, &r.deductions}) {
+        std::erase_if(*lines, zeroLine);
+        lines->shrink_to_fit();
+    }
+    return false;
+}
+
+bool hasZeroRows(const PayRecord &r)
+{
+    return r.tamount.isZero() || std::any_of(r.additions.begin(), r.additions.end(), zeroLine)
+           || std::any_of(r.deductions.begin(), r.deductions.end(), zeroLine);
+}
+
+} // namespace
+
+RunReport PayEngine::runInto(PackedPayRecords *out)
 {
     RunReport report;
     QString en;
@@ -1089,20 +1121,30 @@ RunReport PayEngine::run()
         report.messageEn = en;
         return report;
     }
-    report.records.reserve(m_in.employees.size());
+    if (out)
+        out->reserve(m_in.employees.size());
+    else
+        report.records.reserve(m_in.employees.size());
     // An employee's sources go once the employee is computed (the run holds
     // its records, not its inputs as well).
     QHash<QString, int> left;
     for (const PayEmployee &e : m_in.employees)
         ++left[e.salesno];
+    std::vector<size_t> withZeros;   // packed records the zero-row filter may change
     for (const PayEmployee &e : m_in.employees) {
         PayRecord rec;
         if (!computeEmployee(e, rec, report))
             break;
-        for (auto *lines : {&rec.additions, &rec.deductions})
-            lines->shrink_to_fit();
-        rec.attendance.shrink_to_fit();
-        report.records.push_back(std::move(rec));
+        if (out) {
+            if (hasZeroRows(rec))
+                withZeros.push_back(out->size());
+            out->push_back(rec);
+        } else {
+            for (auto *lines : {&rec.additions, &rec.deductions})
+                lines->shrink_to_fit();
+            rec.attendance.shrink_to_fit();
+            report.records.push_back(std::move(rec));
+        }
         ++report.computed;
         if (--left[e.salesno] == 0)
             m_in.sources.remove(e.salesno);
@@ -1111,13 +1153,19 @@ RunReport PayEngine::run()
         return report;
     // Rows without amounts, unless the setting keeps them.
     if (!m_set.keepZeroRows) {
-        std::erase_if(report.records, [](const PayRecord &r) { return r.tamount.isZero(); });
-        for (PayRecord &r : report.records)
-            for (auto *lines : {&r.additions, &r.deductions}) {
-                std::erase_if(*lines,
-                              [](const PayRecordLine &l) { return l.price.isZero() && l.tradeqty.isZero(); });
-                lines->shrink_to_fit();
+        if (out) {
+            std::vector<size_t> dropped;
+            for (size_t i : withZeros) {
+                PayRecord r = out->at(i);
+                if (dropZeroRows(r))
+                    dropped.push_back(i);
+                else
+                    out->set(i, r);
             }
+            out->erase(dropped);
+        } else {
+            std::erase_if(report.records, dropZeroRows);
+        }
     }
     // Lines without a header cannot arise: each record holds its own lines.
     return report;

@@ -18,6 +18,7 @@
 #include "attendance/daylinesums.h"
 #include "insurance/gradelookup.h"
 #include "payroll/itemconditions.h"
+#include "payroll/packedpay.h"
 #include "payroll/payrecord.h"
 #include "payroll/pricing.h"
 #include "runtime/namedvalues.h"
@@ -176,6 +177,9 @@ public:
     // fails; the employees before it stay in the report. Each employee's
     // sources leave the inputs once the employee is computed.
     RunReport run();
+    // The same run with its records packed into `out` (report.records stays
+    // empty): what a run of thousands of employees holds until its save.
+    RunReport run(PackedPayRecords &out);
     // One employee into `out` (run type 2 uses this for its one record).
     // False when the employee stopped the run (report says why).
     bool computeEmployee(const PayEmployee &e, PayRecord &out, RunReport &report);
@@ -194,6 +198,7 @@ public:
     ItemEvaluator &evaluator() { return *m_ev; }
 
 private:
+    RunReport runInto(PackedPayRecords *out);
     void publishRun();
     void resetEmployee(const PayEmployee &e);
     void partialMonth(const PayEmployee &e);

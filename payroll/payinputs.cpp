@@ -158,6 +158,11 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     while (saitem.next()) {
         const QString no = rtrim(saitem.text(0));
         if (!lastSources || no != lastNo) {
+            // The last one's lines are likely all in: their room to grow goes.
+            if (lastSources) {
+                lastSources->additions.shrink_to_fit();
+                lastSources->deductions.shrink_to_fit();
+            }
             lastNo = no;
             const auto it = wanted.contains(no) ? sources.find(no) : sources.end();
             lastSources = it == sources.end() ? nullptr : &*it;
@@ -272,8 +277,10 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
         }
     }
     for (const QString &no : employees) {
-        order(sources[no].additions);
-        order(sources[no].deductions);
+        for (auto *lines : {&sources[no].additions, &sources[no].deductions}) {
+            order(*lines);
+            lines->shrink_to_fit();
+        }
     }
     // Day lines of the attendance period.
     const QDate from = settings.separateAttendance ? run.bwkday : B;
@@ -342,6 +349,8 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
         }
     }
     in.employees = only.isEmpty() ? selectEmployees(all, run) : std::move(all);
+    all = {};   // the whole staff goes before the sources come
+    in.employees.shrink_to_fit();
     auto dept = read(db, "DEPT", error);
     if (!dept)
         return std::nullopt;

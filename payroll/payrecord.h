@@ -29,6 +29,7 @@ class RowWriter;
 
 namespace qevra::payroll {
 
+// A field added to a line or a record is packed too (packedpay.cpp).
 struct PayRecordLine {
     QString sitemno;
     Decimal price;      // amount, whole units

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace qevra::payroll {
@@ -65,13 +66,64 @@ std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayR
     return out;
 }
 
-QSet<QString> employeesOf(const std::vector<PayRecord> &records)
+// The run's records as the save reads and changes them, held plainly or
+// packed.
+class Records {
+public:
+    virtual ~Records() = default;
+    virtual size_t size() const = 0;
+    virtual QString salesno(size_t i) const = 0;
+    virtual void addAttendanceFields(size_t i, QStringList &fields) const = 0;
+    virtual PayRecord copy(size_t i) const = 0;
+    // Changes record i in place.
+    virtual void change(size_t i, const std::function<void(PayRecord &)> &f) = 0;
+};
+
+class PlainRecords : public Records {
+public:
+    explicit PlainRecords(std::vector<PayRecord> &records) : m_r(records) {}
+    size_t size() const override { return m_r.size(); }
+    QString salesno(size_t i) const override { return m_r[i].salesno; }
+    void addAttendanceFields(size_t i, QStringList &fields) const override
+    {
+        for (const auto &[field, value] : m_r[i].attendance)
+            if (!fields.contains(field))
+                fields << field;
+    }
+    PayRecord copy(size_t i) const override { return m_r[i]; }
+    void change(size_t i, const std::function<void(PayRecord &)> &f) override { f(m_r[i]); }
+
+private:
+    std::vector<PayRecord> &m_r;
+};
+
+class PackedRecords : public Records {
+public:
+    explicit PackedRecords(PackedPayRecords &records) : m_r(records) {}
+    size_t size() const override { return m_r.size(); }
+    QString salesno(size_t i) const override { return m_r.salesno(i); }
+    void addAttendanceFields(size_t i, QStringList &fields) const override { m_r.addAttendanceFields(i, fields); }
+    PayRecord copy(size_t i) const override { return m_r.at(i); }
+    void change(size_t i, const std::function<void(PayRecord &)> &f) override
+    {
+        PayRecord r = m_r.at(i);
+        f(r);
+        m_r.set(i, r);
+    }
+
+private:
+    PackedPayRecords &m_r;
+};
+
+QSet<QString> employeesOf(const Records &records)
 {
     QSet<QString> out;
-    for (const PayRecord &r : records)
-        out.insert(r.salesno.trimmed());
+    for (size_t i = 0; i < records.size(); ++i)
+        out.insert(records.salesno(i).trimmed());
     return out;
 }
+
+PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSave &save);
 
 // Deletes the records `numbers` with their lines.
 bool deleteRecords(db::Database &db, const QStringList &numbers)
@@ -212,7 +264,21 @@ std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::v
 {
     if (records.empty())
         return std::vector<StoredPay>{};
-    return storedOfMonth(db, save, employeesOf(records), error);
+    QSet<QString> employees;
+    for (const PayRecord &r : records)
+        employees.insert(r.salesno.trimmed());
+    return storedOfMonth(db, save, employees, error);
+}
+
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const PackedPayRecords &records,
+                                                  const PayRunSave &save, QString *error)
+{
+    if (records.empty())
+        return std::vector<StoredPay>{};
+    QSet<QString> employees;
+    for (size_t i = 0; i < records.size(); ++i)
+        employees.insert(records.salesno(i).trimmed());
+    return storedOfMonth(db, save, employees, error);
 }
 
 QSet<QString> numbersOf(const std::vector<StoredPay> &stored)
@@ -247,6 +313,20 @@ QString premiumRefusal(const PayRunSave &save, QString *english)
 
 PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, const PayRunSave &save)
 {
+    PlainRecords plain(records);
+    return saveRecords(db, plain, save);
+}
+
+PayRunSaveResult savePayRun(db::Database &db, PackedPayRecords &records, const PayRunSave &save)
+{
+    PackedRecords packed(records);
+    return saveRecords(db, packed, save);
+}
+
+namespace {
+
+PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSave &save)
+{
     if (save.stopped)
         return refused(QStringLiteral("W計算未完成,不能存檔,請清除計算後重新計算"),
                        QStringLiteral("WThe calculation did not finish: clear it and calculate again before saving"));
@@ -255,7 +335,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
         return refused(why, en);
     PayRunSaveResult res;
     res.status = PayRunSaveResult::Status::Saved;
-    if (records.empty())
+    if (records.size() == 0)
         return res;
 
     PayLock lock(db);
@@ -296,7 +376,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
     // run as it was.
     std::vector<size_t> index;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (save.choice == ExistingChoice::LeaveOut && paid.contains(records[i].salesno.trimmed())) {
+        if (save.choice == ExistingChoice::LeaveOut && paid.contains(records.salesno(i).trimmed())) {
             ++res.leftOut;
             continue;
         }
@@ -334,7 +414,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
         if (save.premium.on) {
             QStringList employees;
             for (size_t i : index)
-                employees << records[i].salesno.trimmed();
+                employees << records.salesno(i).trimmed();
             auto step = PremiumStep::load(db, employees, save, replaced, &err);
             if (!step)
                 return abort(err);
@@ -350,12 +430,10 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
             return abort(err);
         QStringList attendance;
         for (size_t i : index)
-            for (const auto &[field, value] : records[i].attendance)
-                if (!attendance.contains(field))
-                    attendance << field;
+            records.addAttendanceFields(i, attendance);
         writer.emplace(db, attendance);
         for (size_t k = 0; k < index.size(); ++k) {
-            PayRecord r = records[index[k]];
+            PayRecord r = records.copy(index[k]);
             prepare(r, k);
             if (const auto [zh, en] = r.check(); !zh.isEmpty())
                 return abort(zh);
@@ -369,13 +447,16 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
         return abort({});
     if (!db.commit())
         return failed(db.lastError());
-    for (size_t k = 0; k < index.size(); ++k) {
-        prepare(records[index[k]], k);
-        writer->takeIds(records[index[k]]);
-    }
+    for (size_t k = 0; k < index.size(); ++k)
+        records.change(index[k], [&](PayRecord &r) {
+            prepare(r, k);
+            writer->takeIds(r);
+        });
     res.written = int(index.size());
     return res;
 }
+
+} // namespace
 
 int countPayMonth(db::Database &db, const QString &pmonth, const QDate &payday, QString *error)
 {

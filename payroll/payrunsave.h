@@ -26,6 +26,7 @@
 // `records` are as they were; on success the written records carry their
 // numbers and premium figures.
 #include "insurance/premiumsettings.h"
+#include "payroll/packedpay.h"
 #include "payroll/payrecord.h"
 
 #include <QDate>
@@ -96,6 +97,8 @@ private:
 // in number order. nullopt when PAY cannot be read.
 std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
                                                   const PayRunSave &save, QString *error = nullptr);
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const PackedPayRecords &records,
+                                                  const PayRunSave &save, QString *error = nullptr);
 QSet<QString> numbersOf(const std::vector<StoredPay> &stored);
 
 // Why the premium step cannot run (a message box text), empty when it can or
@@ -103,6 +106,7 @@ QSet<QString> numbersOf(const std::vector<StoredPay> &stored);
 QString premiumRefusal(const PayRunSave &save, QString *english = nullptr);
 
 PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, const PayRunSave &save);
+PayRunSaveResult savePayRun(db::Database &db, PackedPayRecords &records, const PayRunSave &save);
 
 // The records of a month key and pay date: how many (-1 when PAY cannot be
 // read), and the deletion of them with all their lines in one transaction

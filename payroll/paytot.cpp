@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace qevra::payroll {
 
@@ -436,9 +437,8 @@ void PaytotWindow::calculate()
     script::ScriptHost host(run().installation().path(QStringLiteral("prg")));
     SitePayScripts scripts(host);
     PayEngine engine(*inputs, settings, rv, &scripts, &db);
-    RunReport report = engine.run();
+    RunReport report = engine.run(m_records);
     m_kind = RunKind::Calculated;
-    m_records = std::move(report.records);
     // A stopped run keeps what it computed on the pages, but cannot be saved.
     m_stopped = report.stopped && !m_records.empty();
     fillGrids();
@@ -481,9 +481,13 @@ void PaytotWindow::allowanceBatch()
     lockInputs(true);
     say(QStringLiteral("C處理中,請稍待 "));
     takeGridEdits();
-    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), m_records,
+    // The command works on the records read back, packed again after it.
+    std::vector<PayRecord> records = m_records.unpacked();
+    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), records,
                       m_kind == RunKind::Calculated && !m_records.empty()};
     const PayRunCommandResult r = command(ctx);
+    m_records = PackedPayRecords(records);
+    records = {};
     if (!r.ok) {
         say(r.message);
         return;
@@ -511,7 +515,7 @@ void PaytotWindow::save()
     s.kind = m_kind;
     s.pmonth = monthKey();
     // The instalment the records were calculated for (its box stays editable).
-    s.paytype = m_records.empty() ? 0 : m_records.front().paytype;
+    s.paytype = m_records.empty() ? 0 : m_records.at(0).paytype;
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
     s.prefix = db::numberPrefix(getmark(362, 1));
@@ -656,40 +660,60 @@ void PaytotWindow::fillGrids()
                     items.insert(v[0].toString().trimmed(), v[1].toString());
             }
     }
-    for (auto [cursor, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}}) {
-        cursor->clearRows();
-        for (size_t r = 0; r < m_records.size(); ++r) {
-            const PayRecord &rec = m_records[r];
-            const auto &lines = additions ? rec.additions : rec.deductions;
-            const QString name = names.value(rec.salesno.trimmed());
-            for (size_t l = 0; l < lines.size(); ++l) {
-                const PayRecordLine &x = lines[l];
+    m_linesA.clearRows();
+    m_linesB.clearRows();
+    for (size_t r = 0; r < m_records.size(); ++r) {
+        const PayRecord rec = m_records.at(r);
+        const QString name = names.value(rec.salesno.trimmed());
+        for (auto [cursor, lines] : {std::pair{&m_linesA, &rec.additions}, std::pair{&m_linesB, &rec.deductions}})
+            for (size_t l = 0; l < lines->size(); ++l) {
+                const PayRecordLine &x = (*lines)[l];
                 cursor->addLoadedRow(lineId(r, l), {rec.tradeno, rec.tradedate, rec.salesno, name, x.sitemno,
                                                     items.value(x.sitemno.trimmed()), dec(x.saleprice),
                                                     dec(x.tradeqty), x.unit, dec(x.price)});
             }
-        }
-        cursor->first();
     }
+    m_linesA.first();
+    m_linesB.first();
     gridA->setCursor(&m_linesA);
     gridB->setCursor(&m_linesB);
 }
 
 void PaytotWindow::takeGridEdits()
 {
+    struct Edit {
+        bool addition;
+        size_t line;
+        Decimal tradeqty;
+        QString unit;
+    };
+    std::map<size_t, std::vector<Edit>> edits;   // by record
     for (auto [cursor, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}})
         for (const db::Cursor::Row &row : cursor->rows()) {
             if (row.recno <= 0)
                 continue;   // a line the grid added: no record of the run
             const size_t r = size_t((row.recno - 1) / 100000), l = size_t((row.recno - 1) % 100000);
-            if (r >= m_records.size())
-                continue;
-            auto &lines = additions ? m_records[r].additions : m_records[r].deductions;
-            if (l >= lines.size())
-                continue;
-            lines[l].tradeqty = Decimal::fromVariant(row.values[7]);
-            lines[l].unit = row.values[8].toString();
+            if (r < m_records.size())
+                edits[r].push_back({additions, l, Decimal::fromVariant(row.values[7]), row.values[8].toString()});
         }
+    for (const auto &[r, list] : edits) {
+        PayRecord rec = m_records.at(r);
+        bool changed = false;
+        for (const Edit &e : list) {
+            auto &lines = e.addition ? rec.additions : rec.deductions;
+            if (e.line >= lines.size())
+                continue;
+            PayRecordLine &x = lines[e.line];
+            if (x.tradeqty.units() != e.tradeqty.units() || x.tradeqty.scale() != e.tradeqty.scale()
+                || x.tradeqty.isValid() != e.tradeqty.isValid() || x.unit.isNull() != e.unit.isNull() || x.unit != e.unit) {
+                x.tradeqty = e.tradeqty;
+                x.unit = e.unit;
+                changed = true;
+            }
+        }
+        if (changed)
+            m_records.set(r, rec);
+    }
 }
 
 void registerPaytotWindow()

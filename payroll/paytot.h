@@ -57,7 +57,8 @@ public:
     // A shortcut button: the window and its rights pair.
     void shortcut(const QString &window, int pad, int row);
 
-    const std::vector<PayRecord> &records() const { return m_records; }
+    // The run's records read back (they are held packed).
+    std::vector<PayRecord> records() const { return m_records.unpacked(); }
     bool stopped() const { return m_stopped; }
     db::Cursor *additions() { return &m_linesA; }
     db::Cursor *deductions() { return &m_linesB; }
@@ -82,7 +83,7 @@ private:
     // The income year of the pay date box, or of today while it is empty.
     QString incomeYear() const;
 
-    std::vector<PayRecord> m_records;
+    PackedPayRecords m_records;
     RunKind m_kind = RunKind::Calculated;
     QString m_batchNo;   // the allowance document the run brought in
     bool m_stopped = false;

@@ -1,4 +1,5 @@
 #include "runtime/decimal.h"
+#include "runtime/decimaldigits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -505,25 +506,7 @@ QString Decimal::toString(int decimals) const
         if (v.m_scale == 0)
             *--p = u'.';
     }
-    unsigned __int128 mag = __int128(v.m_units) < 0 ? -(unsigned __int128)__int128(v.m_units) : (unsigned __int128)__int128(v.m_units);
-    int written = 0;
-    auto digit = [&](unsigned d) {
-        if (v.m_scale > 0 && written == v.m_scale)
-            *--p = u'.';
-        *--p = char16_t(u'0' + d);
-        ++written;
-    };
-    while (mag > std::numeric_limits<unsigned long long>::max()) {
-        digit(unsigned(mag % 10));
-        mag /= 10;
-    }
-    // the rest in 64 bits, far cheaper than 128-bit divisions
-    for (unsigned long long m = (unsigned long long)mag; m > 0; m /= 10)
-        digit(unsigned(m % 10));
-    while (written <= v.m_scale) // at least one digit before the point
-        digit(0);
-    if (__int128(v.m_units) < 0)
-        *--p = u'-';
+    p = writeDecimalDigits(p, __int128(v.m_units), v.m_scale);
     QString out(reinterpret_cast<const QChar *>(p), end - p);
     if (pad > 0 && !padInBuffer)
         out += (v.m_scale == 0 ? QStringLiteral(".") : QString()) + QString(pad, u'0');

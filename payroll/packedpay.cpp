@@ -1,0 +1,289 @@
+#include "payroll/packedpay.h"
+
+#include <algorithm>
+
+namespace qevra::payroll {
+namespace {
+
+// 1970-01-01: dates of these years pack in three bytes.
+constexpr qint64 kEpochDay = 2440588;
+
+enum LineSame : quint8 { SameTradeno = 1, SameSalesno = 2, SamePmonth = 4, SameTaxyear = 8, SameDate = 16 };
+
+bool same(const QString &a, const QString &b) { return a.isNull() == b.isNull() && a == b; }
+
+class Writer {
+public:
+    explicit Writer(QByteArray &out) : m_out(out) {}
+
+    void varint(unsigned __int128 v)
+    {
+        while (v >= 0x80) {
+            m_out.append(char(quint8(v) | 0x80));
+            v >>= 7;
+        }
+        m_out.append(char(quint8(v)));
+    }
+    void integer(__int128 v) { varint((unsigned __int128)(v << 1) ^ (unsigned __int128)(v >> 127)); }
+    void byte(quint8 b) { m_out.append(char(b)); }
+    // 0 null; else the length times two, plus one for Latin-1 bytes, plus one.
+    void text(const QString &s)
+    {
+        if (s.isNull()) {
+            varint(0);
+            return;
+        }
+        const bool latin1 = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
+        varint((quint64(s.size()) << 1 | (latin1 ? 1 : 0)) + 1);
+        if (latin1)
+            for (QChar c : s)
+                m_out.append(char(quint8(c.unicode())));
+        else
+            m_out.append(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    }
+    void number(const Decimal &d)
+    {
+        if (!d.isValid()) {
+            byte(0xff);
+            return;
+        }
+        byte(quint8(d.scale()));
+        integer(d.units());
+    }
+    void date(const QDate &d) { integer(d.isValid() ? d.toJulianDay() - kEpochDay + 1 : 0); }
+
+private:
+    QByteArray &m_out;
+};
+
+class Reader {
+public:
+    Reader(const QByteArray &in, const QStringList &names) : m_p(in.constData()), m_names(names) {}
+
+    unsigned __int128 varint()
+    {
+        unsigned __int128 v = 0;
+        for (int shift = 0;; shift += 7) {
+            const quint8 b = quint8(*m_p++);
+            v |= (unsigned __int128)(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+    }
+    __int128 integer()
+    {
+        const unsigned __int128 v = varint();
+        return __int128(v >> 1) ^ -__int128(v & 1);
+    }
+    quint8 byte() { return quint8(*m_p++); }
+    QString text()
+    {
+        const quint64 h = quint64(varint());
+        if (h == 0)
+            return {};
+        const qsizetype n = qsizetype((h - 1) >> 1);
+        QString s;
+        if ((h - 1) & 1) {
+            s = QString::fromLatin1(m_p, n);
+            m_p += n;
+        } else {
+            s = QString(reinterpret_cast<const QChar *>(m_p), n);
+            m_p += n * 2;
+        }
+        if (s.isNull())
+            s = QStringLiteral("");
+        return s;
+    }
+    const QString &name() { return m_names.at(qsizetype(varint())); }
+    Decimal number()
+    {
+        const quint8 scale = byte();
+        if (scale == 0xff)
+            return Decimal::invalid();
+        return Decimal::fromUnits(integer(), scale);
+    }
+    void skipNumber()
+    {
+        if (byte() != 0xff)
+            varint();
+    }
+    QDate date()
+    {
+        const qint64 d = qint64(integer());
+        return d ? QDate::fromJulianDay(d - 1 + kEpochDay) : QDate();
+    }
+
+private:
+    const char *m_p;
+    const QStringList &m_names;
+};
+
+} // namespace
+
+PackedPayRecords::PackedPayRecords(const std::vector<PayRecord> &records)
+{
+    m_records.reserve(records.size());
+    for (const PayRecord &r : records)
+        push_back(r);
+}
+
+void PackedPayRecords::clear()
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_names = QStringList{QString()};
+    m_nameIndex.clear();
+}
+
+int PackedPayRecords::nameIndex(const QString &s)
+{
+    if (s.isNull())
+        return 0;
+    const auto it = m_nameIndex.constFind(s);
+    if (it != m_nameIndex.cend())
+        return *it;
+    m_names << s;
+    m_nameIndex.insert(s, int(m_names.size() - 1));
+    return int(m_names.size() - 1);
+}
+
+// The employee and the attendance first, so that they read without the rest.
+QByteArray PackedPayRecords::pack(const PayRecord &r)
+{
+    QByteArray out;
+    out.reserve(qsizetype(256 + 24 * (r.additions.size() + r.deductions.size())));
+    Writer w(out);
+    w.text(r.salesno);
+    w.varint(r.attendance.size());
+    for (const auto &[field, value] : r.attendance) {
+        w.varint(nameIndex(field));
+        w.number(value);
+    }
+    for (const QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.lmonth[0],
+                             &r.lmonth[1], &r.lmonth[2], &r.addfmt})
+        w.text(*s);
+    w.integer(r.paytype);
+    for (const QDate *d : {&r.tradedate, &r.bpdate, &r.epdate, &r.bwdate, &r.ewdate, &r.benddate})
+        w.date(*d);
+    for (const Decimal *d : {&r.amounta, &r.amountb, &r.amount, &r.tax, &r.tamount, &r.taxamt, &r.bbonus, &r.nbonus,
+                             &r.tnbonus, &r.totbonus, &r.insuamo, &r.baddhifee, &r.addhifee, &r.bassamo})
+        w.number(*d);
+    w.integer(r.recno);
+    for (const auto *lines : {&r.additions, &r.deductions}) {
+        w.varint(lines->size());
+        for (const PayRecordLine &l : *lines) {
+            w.varint(nameIndex(l.sitemno));
+            w.number(l.price);
+            w.number(l.saleprice);
+            w.number(l.tradeqty);
+            w.varint(nameIndex(l.unit));
+            w.text(l.remark);
+            w.integer(l.bonusmark);
+            w.integer(l.bossadd);
+            const quint8 mask = (same(l.tradeno, r.tradeno) ? SameTradeno : 0) | (same(l.salesno, r.salesno) ? SameSalesno : 0)
+                                | (same(l.pmonth, r.pmonth) ? SamePmonth : 0) | (same(l.taxyear, r.taxyear) ? SameTaxyear : 0)
+                                | (l.tradedate == r.tradedate ? SameDate : 0);
+            w.byte(mask);
+            if (!(mask & SameTradeno))
+                w.text(l.tradeno);
+            if (!(mask & SameSalesno))
+                w.text(l.salesno);
+            if (!(mask & SamePmonth))
+                w.text(l.pmonth);
+            if (!(mask & SameTaxyear))
+                w.text(l.taxyear);
+            if (!(mask & SameDate))
+                w.date(l.tradedate);
+            w.integer(l.recno);
+        }
+    }
+    out.squeeze();
+    return out;
+}
+
+void PackedPayRecords::push_back(const PayRecord &r) { m_records.push_back(pack(r)); }
+
+void PackedPayRecords::set(size_t i, const PayRecord &r) { m_records[i] = pack(r); }
+
+PayRecord PackedPayRecords::at(size_t i) const
+{
+    Reader in(m_records[i], m_names);
+    PayRecord r;
+    r.salesno = in.text();
+    r.attendance.resize(size_t(in.varint()));
+    for (auto &[field, value] : r.attendance) {
+        field = in.name();
+        value = in.number();
+    }
+    for (QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.lmonth[0],
+                       &r.lmonth[1], &r.lmonth[2], &r.addfmt})
+        *s = in.text();
+    r.paytype = int(in.integer());
+    for (QDate *d : {&r.tradedate, &r.bpdate, &r.epdate, &r.bwdate, &r.ewdate, &r.benddate})
+        *d = in.date();
+    for (Decimal *d : {&r.amounta, &r.amountb, &r.amount, &r.tax, &r.tamount, &r.taxamt, &r.bbonus, &r.nbonus,
+                       &r.tnbonus, &r.totbonus, &r.insuamo, &r.baddhifee, &r.addhifee, &r.bassamo})
+        *d = in.number();
+    r.recno = qint64(in.integer());
+    for (auto *lines : {&r.additions, &r.deductions}) {
+        lines->resize(size_t(in.varint()));
+        for (PayRecordLine &l : *lines) {
+            l.sitemno = in.name();
+            l.price = in.number();
+            l.saleprice = in.number();
+            l.tradeqty = in.number();
+            l.unit = in.name();
+            l.remark = in.text();
+            l.bonusmark = int(in.integer());
+            l.bossadd = int(in.integer());
+            const quint8 mask = in.byte();
+            l.tradeno = mask & SameTradeno ? r.tradeno : in.text();
+            l.salesno = mask & SameSalesno ? r.salesno : in.text();
+            l.pmonth = mask & SamePmonth ? r.pmonth : in.text();
+            l.taxyear = mask & SameTaxyear ? r.taxyear : in.text();
+            l.tradedate = mask & SameDate ? r.tradedate : in.date();
+            l.recno = qint64(in.integer());
+        }
+    }
+    return r;
+}
+
+QString PackedPayRecords::salesno(size_t i) const { return Reader(m_records[i], m_names).text(); }
+
+void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
+{
+    Reader in(m_records[i], m_names);
+    in.text();
+    for (size_t n = size_t(in.varint()); n > 0; --n) {
+        const QString &field = in.name();
+        in.skipNumber();
+        if (!fields.contains(field))
+            fields << field;
+    }
+}
+
+void PackedPayRecords::erase(const std::vector<size_t> &indexes)
+{
+    size_t next = 0, out = 0;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (next < indexes.size() && indexes[next] == i) {
+            ++next;
+            continue;
+        }
+        if (out != i)
+            m_records[out] = std::move(m_records[i]);
+        ++out;
+    }
+    m_records.resize(out);
+}
+
+std::vector<PayRecord> PackedPayRecords::unpacked() const
+{
+    std::vector<PayRecord> out;
+    out.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        out.push_back(at(i));
+    return out;
+}
+
+} // namespace qevra::payroll

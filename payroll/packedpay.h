@@ -1,0 +1,57 @@
+#pragma once
+// Pay records held packed, for a run that holds thousands of them between
+// its calculation and its save: each record in a few bytes a field (numbers
+// as variable-length units, item codes, units and attendance names from one
+// table, a line's header fields only where they differ from its record's),
+// read back into a PayRecord when needed. A record of 30 lines takes about
+// 1 KB instead of 13.
+//
+//   PackedPayRecords packed;
+//   packed.push_back(record);
+//   PayRecord r = packed.at(0);          // a copy, equal to the record pushed
+//   r.tradeno = ...;  packed.set(0, r);
+//
+// Every field reads back as it was: null and empty texts, invalid dates and
+// numbers, a number's scale.
+#include "payroll/payrecord.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qevra::payroll {
+
+class PackedPayRecords {
+public:
+    PackedPayRecords() = default;
+    explicit PackedPayRecords(const std::vector<PayRecord> &records);
+
+    size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    void clear();
+    void reserve(size_t n) { m_records.reserve(n); }
+    void push_back(const PayRecord &r);
+    PayRecord at(size_t i) const;
+    void set(size_t i, const PayRecord &r);
+    // Removes the records at `indexes` (ascending).
+    void erase(const std::vector<size_t> &indexes);
+    std::vector<PayRecord> unpacked() const;
+
+    // Without reading the rest of the record: its employee, and its
+    // attendance fields appended to `fields` where not there yet.
+    QString salesno(size_t i) const;
+    void addAttendanceFields(size_t i, QStringList &fields) const;
+
+private:
+    QByteArray pack(const PayRecord &r);
+    int nameIndex(const QString &s);
+
+    std::vector<QByteArray> m_records;
+    // Texts that repeat from record to record, by index (0 is the null text).
+    QStringList m_names{QString()};
+    QHash<QString, int> m_nameIndex;
+};
+
+} // namespace qevra::payroll
