@@ -489,7 +489,7 @@ void PaytotWindow::allowanceBatch()
     m_records = PackedPayRecords(records);
     records = {};
     if (!r.ok) {
-        say(r.message);
+        msgbox(r.message, r.messageEn.isEmpty() ? r.message : r.messageEn);
         return;
     }
     m_kind = RunKind::AllowanceBatch;
