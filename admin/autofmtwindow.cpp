@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
@@ -240,13 +241,8 @@ AutoseaWindow::AutoseaWindow(QWidget *parent) : StdForms(QStringLiteral("autosea
     setPcondflag(3);
     pxytype = 5;
     resize(cellX(44), cellY(7));
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("報表格式代號"));
-    fgetkey1->props().pshowform = QStringLiteral("seekauto");
-    fgetkey1->props().pshowselect = QStringLiteral("AUTOFMT");
-    fgetkey1->props().pshowkey = QStringLiteral("repno");
-    fgetkey1->props().pshoworder = QStringLiteral("autofmtn");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("報表格式代號"), QStringLiteral("seekauto"),
+                             QStringLiteral("AUTOFMT"), QStringLiteral("repno"), QStringLiteral("autofmtn"));
     place(fgetkey1, 1, 1, 30, 1.6);
     okbtn = new ui::SCmdBtn(QStringLiteral("確 定"), this);
     okbtn->setObjectName(QStringLiteral("okbtn"));

@@ -171,11 +171,10 @@ std::unique_ptr<FormatEvaluator> FormatEvaluator::prepare(const ReportFormat &fo
         const QString c = cp950::trimRight(code).trimmed();
         if (c.isEmpty())
             continue;
-        const QString folded = NamedValues::fold(c);
-        if (ev->m_itemSlot.contains(folded))
+        if (ev->m_itemSlot.find(c) >= 0)
             continue;
         const int slot = v.define(itemVariableName(c));
-        ev->m_itemSlot.insert(folded, slot);
+        ev->m_itemSlot.insert(c, slot);
         ev->m_itemSlots.push_back(slot);
     }
     for (int k = 1; k <= kFormatColumns; ++k)
@@ -231,10 +230,10 @@ void FormatEvaluator::clearItems()
 
 bool FormatEvaluator::setItem(QStringView code, const Decimal &amount)
 {
-    const auto it = m_itemSlot.constFind(NamedValues::fold(code.trimmed()));
-    if (it == m_itemSlot.constEnd())
+    const int slot = m_itemSlot.find(code.trimmed());
+    if (slot < 0)
         return false;
-    m_values.set(*it, Value(amount));
+    m_values.set(slot, Value(amount));
     return true;
 }
 

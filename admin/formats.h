@@ -19,6 +19,7 @@
 // formula is 0. A formula that names its own or a later column, a name no
 // format variable has, or one that cannot be evaluated stops the print with
 // a message naming the format and the column (never a column of 0).
+#include "runtime/caseindex.h"
 #include "runtime/decimal.h"
 #include "runtime/formula/formula.h"
 #include "runtime/namedvalues.h"
@@ -129,7 +130,7 @@ private:
     std::array<formula::Formula, kFormatColumns> m_compiled;
     formula::Formula m_fincol;
     Decimal m_fincolValue;
-    QHash<QString, int> m_itemSlot; // folded code -> slot
+    CaseIndex m_itemSlot; // item code -> slot
     std::vector<int> m_itemSlots;
 };
 

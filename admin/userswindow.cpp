@@ -284,10 +284,7 @@ void registerUsersWindows()
                                  {{QStringLiteral("logno"), QStringLiteral("識別碼")},
                                   {QStringLiteral("logname"), QStringLiteral("名稱")}},
                                  true};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seek);
     ui::registerSortedBrowse(QStringLiteral("lookusermarkbrs"),
                              {{QStringLiteral("logno"), QStringLiteral("使用識別碼")},
                               {QStringLiteral("logname"), QStringLiteral("名        稱")},

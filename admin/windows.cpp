@@ -17,16 +17,6 @@
 
 namespace qevra::admin {
 
-namespace {
-void registerPicker(ui::WindowRegistry &reg, ui::SelectionSpec (*spec)())
-{
-    reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
-    });
-}
-} // namespace
-
 void registerWindows()
 {
     using ui::OpenRequest;
@@ -37,8 +27,8 @@ void registerWindows()
     registerCommandWindows();
     reg.registerWindow(QStringLiteral("phrase"), [](const OpenRequest &) { return new PhraseWindow; });
     reg.registerWindow(QStringLiteral("sasig"), [](const OpenRequest &) { return new FooterWindow; });
-    registerPicker(reg, &seeksigSpec);
-    registerPicker(reg, &seekhelpSpec);
+    ui::registerPicker(seeksigSpec());
+    ui::registerPicker(seekhelpSpec());
     initAdminResources();
     reg.registerWindow(QStringLiteral("helpkv"), [](const OpenRequest &r) {
         return new HelpViewer(r.args.value(0).toString());

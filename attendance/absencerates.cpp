@@ -134,8 +134,7 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
             auto bound = [&](const QString &field, const QString &value, const char *op) {
                 if (value.trimmed().isEmpty())
                     return;
-                const bool pg = db.backend() == db::Backend::Postgres;
-                conds << field + (pg ? QStringLiteral(" COLLATE \"C\"") : QString()) + QLatin1String(op) + QStringLiteral(" ?");
+                conds << db.plainOrder(field) + QLatin1String(op) + QStringLiteral(" ?");
                 params << value.trimmed();
             };
             bound(QStringLiteral("salesno"), s.salesFrom, " >=");

@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/xbrowse.h"
@@ -92,13 +93,7 @@ QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, 
 ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q)
 {
     auto *lay = new QVBoxLayout(&w);
-    auto *box = new ui::FGetKey(&w);
-    box->setObjectName(QStringLiteral("fgetkey1"));
-    box->setCaption(q.caption);
-    box->props().pshowform = q.picker;
-    box->props().pshowselect = q.table;
-    box->props().pshowkey = q.key;
-    box->props().pshoworder = q.order;
+    auto *box = ui::lookupBox(&w, QStringLiteral("fgetkey1"), q.caption, q.picker, q.table, q.key, q.order);
     lay->addWidget(box);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(w.okbtn);

@@ -1,13 +1,14 @@
 #include "attendance/holidaywindow.h"
 
-#include "attendance/callersession.h"
 #include "attendance/holidayrules.h"
 #include "attendance/restcalendar.h"
 #include "database/cursor.h"
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -149,13 +150,8 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cHmonth");
         auto *lay = new QVBoxLayout(this);
-        month = new ui::FGetKey(this);
-        month->setObjectName(QStringLiteral("fgetkey1"));
-        month->setCaption(QStringLiteral("月份"));
-        month->props().pshowform = QStringLiteral("seekhold");
-        month->props().pshowselect = QStringLiteral("HOLIDAY");
-        month->props().pshowkey = QStringLiteral("hmonth");
-        month->props().pshoworder = QStringLiteral("holidayn");
+        month = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("月份"), QStringLiteral("seekhold"),
+                              QStringLiteral("HOLIDAY"), QStringLiteral("hmonth"), QStringLiteral("holidayn"));
         lay->addWidget(month);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);
@@ -200,11 +196,8 @@ void registerHolidayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("holiday"), [](const ui::OpenRequest &) { return new HolidayWindow; });
-    reg.registerWindow(QStringLiteral("holdfmt"), inCallerSession<HoldfmtWindow>());
-    reg.registerWindow(QStringLiteral("seekhold"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekholdSpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerInCallerSession(QStringLiteral("holdfmt"), [] { return new HoldfmtWindow; });
+    ui::registerPicker(seekholdSpec());
     ui::registerSortedBrowse(QStringLiteral("lookholdbrs"),
                              {{QStringLiteral("hmonth"), QStringLiteral("月份")},
                               {QStringLiteral("monthday"), QStringLiteral("日曆天數")},

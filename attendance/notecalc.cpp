@@ -1,6 +1,5 @@
 #include "attendance/notecalc.h"
 
-#include "attendance/callersession.h"
 #include "ui/buttonpictures.h"
 #include "database/cursor.h"
 #include "database/maintenance_script.h"
@@ -182,9 +181,8 @@ void ScrWkdayWindow::okClick()
 
 void registerNoteWindows()
 {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    reg.registerWindow(QStringLiteral("wktotpnote"), inCallerSession<WktotpnoteWindow>());
-    reg.registerWindow(QStringLiteral("scr_wkday"), inCallerSession<ScrWkdayWindow>());
+    ui::registerInCallerSession(QStringLiteral("wktotpnote"), [] { return new WktotpnoteWindow; });
+    ui::registerInCallerSession(QStringLiteral("scr_wkday"), [] { return new ScrWkdayWindow; });
 }
 
 } // namespace qevra::attendance

@@ -1,7 +1,6 @@
 #include "attendance/pieceworkwindows.h"
 
 #include "attendance/formparts.h"
-#include "attendance/callersession.h"
 #include "attendance/periodwindows.h"
 #include "attendance/piecework.h"
 #include "attendance/specialleavewindows.h"
@@ -17,6 +16,7 @@
 #include "ui/keyboxes.h"
 #include "ui/keyeditor.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
@@ -403,13 +403,8 @@ public:
         auto *grid = new QGridLayout;
         lay->addLayout(grid);
         employeeRangeBoxes(this, grid, 0, from, to);
-        kind = new ui::FGetKey(this);
-        kind->setObjectName(QStringLiteral("fgetkey1"));
-        kind->setCaption(QStringLiteral("加工項目"));
-        kind->props().pshowform = QStringLiteral("seekwktype");
-        kind->props().pshowselect = QStringLiteral("WORKTYPE");
-        kind->props().pshowkey = QStringLiteral("qitemno");
-        kind->props().pshoworder = QStringLiteral("worktypen");
+        kind = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("加工項目"), QStringLiteral("seekwktype"),
+                             QStringLiteral("WORKTYPE"), QStringLiteral("qitemno"), QStringLiteral("worktypen"));
         grid->addWidget(kind, 1, 0, 1, 4);
         grid->addWidget(new ui::SLabel(QStringLiteral("單        價"), this), 2, 0, Qt::AlignRight);
         price = new ui::STextBox(this);
@@ -600,10 +595,7 @@ void registerPieceWorkWindows()
     reg.registerWindow(QStringLiteral("scr_worktype"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return screenAdjust(QStringLiteral("scr_worktype"));
     });
-    reg.registerWindow(QStringLiteral("seekwktype"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekwktypeSpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seekwktypeSpec());
     reg.registerWindow(QStringLiteral("qty"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new QtyWindow;
         Q_UNUSED(r);
@@ -612,12 +604,9 @@ void registerPieceWorkWindows()
     reg.registerWindow(QStringLiteral("scr_qty"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return screenAdjust(QStringLiteral("scr_qty"));
     });
-    reg.registerWindow(QStringLiteral("qtyfmt"), inCallerSession<QtyfmtWindow>());
-    reg.registerWindow(QStringLiteral("getallqty"), inCallerSession<GetallqtyWindow>());
-    reg.registerWindow(QStringLiteral("seekqty"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekqtySpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
+    ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });
+    ui::registerPicker(seekqtySpec());
     ui::registerSortedBrowse(QStringLiteral("lookqtybrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("單號")},
                               {QStringLiteral("givetype"), QStringLiteral("發放方式")},

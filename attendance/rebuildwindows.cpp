@@ -1,6 +1,5 @@
 #include "attendance/rebuildwindows.h"
 
-#include "attendance/callersession.h"
 #include "attendance/counterrebuild.h"
 #include "attendance/formparts.h"
 #include "database/database.h"
@@ -8,6 +7,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -171,7 +171,7 @@ void registerRebuildWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("saltwkd"), [](const ui::OpenRequest &) { return new SaltwkdWindow; });
-    reg.registerWindow(QStringLiteral("getsawk"), inCallerSession<GetsawkWindow>());
+    ui::registerInCallerSession(QStringLiteral("getsawk"), [] { return new GetsawkWindow; });
 }
 
 } // namespace qevra::attendance

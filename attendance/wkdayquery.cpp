@@ -1,6 +1,5 @@
 // The slip's query, result list, picker and browse, and the registration of
 // the slip windows.
-#include "attendance/callersession.h"
 #include "attendance/wkdaywindow.h"
 #include "database/cursor.h"
 #include "database/database.h"
@@ -11,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
 #include "ui/modalrows.h"
@@ -97,13 +97,9 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QGridLayout(this);
-        fgetkey1 = new ui::FGetKey(this);
-        fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-        fgetkey1->setCaption(QStringLiteral("序        號"));
-        fgetkey1->props().pshowform = QStringLiteral("seekwkday");
-        fgetkey1->props().pshowselect = QStringLiteral("WKDAY");
-        fgetkey1->props().pshowkey = QStringLiteral("tradeno");
-        fgetkey1->props().pshoworder = QStringLiteral("wkdayn");
+        fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                                 QStringLiteral("seekwkday"), QStringLiteral("WKDAY"), QStringLiteral("tradeno"),
+                                 QStringLiteral("wkdayn"));
         // An unknown number is told and still handed back.
         fgetkey1->props().pexitcond = [] {
             ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
@@ -118,13 +114,8 @@ public:
         stextbox2 = new ui::STextBox(this);
         stextbox2->setObjectName(QStringLiteral("stextbox2"));
         lay->addWidget(stextbox2, 1, 3);
-        fgetkey2 = new ui::FGetKey(this);
-        fgetkey2->setObjectName(QStringLiteral("fgetkey2"));
-        fgetkey2->setCaption(QStringLiteral("員工代號"));
-        fgetkey2->props().pshowform = QStringLiteral("seeksales");
-        fgetkey2->props().pshowselect = QStringLiteral("SALES");
-        fgetkey2->props().pshowkey = QStringLiteral("salesno");
-        fgetkey2->props().pshoworder = QStringLiteral("salesn");
+        fgetkey2 = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
         lay->addWidget(fgetkey2, 2, 0, 1, 4);
         lay->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this), 3, 0);
         stextbox3 = new ui::STextBox(this);
@@ -239,26 +230,17 @@ void registerWkdayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("wkday"), [](const ui::OpenRequest &) { return new WkdayWindow; });
-    reg.registerWindow(QStringLiteral("wkdayfmt"), inCallerSession<WkdayfmtWindow>());
-    reg.registerWindow(QStringLiteral("seekwkday"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekwkdaySpec(), caller ? caller->session() : nullptr);
-    });
-    reg.registerWindow(QStringLiteral("lookwkday"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("stdforms"), session ? session->current() : nullptr,
-                                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
-                                        {QStringLiteral("datadate"), QStringLiteral("建檔日期")},
-                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                        {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
-                                        {QStringLiteral("deptname"), QStringLiteral("部     門")}},
-                                       10);
-        w->setWindowTitle(QStringLiteral("員工出勤資料查詢視窗"));
-        w->setSession(session);
-        w->presultvar = QStringLiteral("cTradeno");
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("wkdayfmt"), [] { return new WkdayfmtWindow; });
+    ui::registerPicker(seekwkdaySpec());
+    ui::registerLookup({.name = QStringLiteral("lookwkday"),
+                        .title = QStringLiteral("員工出勤資料查詢視窗"),
+                        .columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                                    {QStringLiteral("datadate"), QStringLiteral("建檔日期")},
+                                    {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                    {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
+                                    {QStringLiteral("deptname"), QStringLiteral("部     門")}},
+                        .resultVariable = QStringLiteral("cTradeno"),
+                        .windowSet = QStringLiteral("stdforms")});
     reg.registerWindow(QStringLiteral("lookwkdbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = ui::workCursorBrowse(r, QStringLiteral("lookwkdbrs"),
                                        {{QStringLiteral("tradeno"), QStringLiteral("序   號")},

@@ -1,6 +1,5 @@
 #include "attendance/wkdaywindow.h"
 
-#include "attendance/callersession.h"
 #include "attendance/converters.h"
 #include "attendance/notecalc.h"
 #include "database/cursor.h"

@@ -88,8 +88,7 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
     QStringList conds;
     QVariantList params;
     // Employee numbers compare by their codes on both back ends.
-    const QString number = src + (db.backend() == db::Backend::Postgres ? QStringLiteral(".salesno COLLATE \"C\"")
-                                                                          : QStringLiteral(".salesno"));
+    const QString number = db.plainOrder(src + QStringLiteral(".salesno"));
     if (!s.salesFrom.trimmed().isEmpty()) {
         conds << number + QStringLiteral(" >= ?");
         params << s.salesFrom.trimmed();

@@ -7,15 +7,13 @@
 
 namespace qevra::db {
 
-Cursor::Cursor(QList<Column> columns) : m_columns(std::move(columns)) {}
-
-int Cursor::columnIndex(QStringView name) const
+Cursor::Cursor(QList<Column> columns) : m_columns(std::move(columns))
 {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (name.compare(m_columns[i].name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+        m_byName.insert(m_columns[i].name, i);
 }
+
+int Cursor::columnIndex(QStringView name) const { return m_byName.find(name); }
 
 void Cursor::rebuildVisible() const
 {

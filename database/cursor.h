@@ -11,6 +11,7 @@
 // Row and Table keep the changes and the original values until a save
 // (tableUpdate) or a revert.
 #include "database/tabledef.h"
+#include "runtime/caseindex.h"
 #include "runtime/datetext.h"
 #include <QList>
 #include <QString>
@@ -122,6 +123,7 @@ private:
     static bool isHidden(RowState s) { return s == RowState::Deleted || s == RowState::AppendedDeleted; }
 
     QList<Column> m_columns;
+    CaseIndex m_byName; // column name -> its first column
     std::vector<Row> m_rows;
     mutable std::vector<int> m_visible;
     mutable bool m_visibleDirty = false;

@@ -560,8 +560,7 @@ bool Database::createTable(const TableDef &def, bool temporary)
             const Column &c = def.fields[def.indexOf(p.field)];
             QString q = quote(c.name);
             if (p.kind == KeyPart::Trim)
-                keys << (b == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
-                                                : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+                keys << trimmedOrder(q);
             else if (p.kind == KeyPart::Field)
                 keys << orderExpression(c, q);
             else
@@ -753,10 +752,26 @@ QString Database::orderExpression(const Column &c, const QString &qualified) con
                                           : qualified + QStringLiteral(" COLLATE BIG5");
 }
 
+QString Database::trimmedOrder(const QString &expression) const
+{
+    return backend() == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(expression)
+                                          : QStringLiteral("trim(%1) COLLATE BIG5").arg(expression);
+}
+
 QString Database::orderParameter(const Column &c) const
 {
     const bool text = c.type == FieldType::Character || c.type == FieldType::Memo;
-    return text && backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+    return text ? textParameter() : QStringLiteral("?");
+}
+
+QString Database::textParameter() const
+{
+    return backend() == Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
+}
+
+QString Database::plainOrder(const QString &expression) const
+{
+    return expression + (backend() == Backend::Postgres ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
 }
 
 namespace {
@@ -769,9 +784,7 @@ std::pair<QString, QString> codeOrder(const Database &db, const QString &qualifi
         return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
     };
     if (ascii(from) && ascii(to))
-        return {qualified + (db.backend() == Backend::Postgres ? QStringLiteral(" COLLATE \"C\"")
-                                                                : QStringLiteral(" COLLATE BINARY")),
-                QStringLiteral("?")};
+        return {db.plainOrder(qualified), QStringLiteral("?")};
     Column col;
     col.type = FieldType::Character;
     return {db.orderExpression(col, qualified), db.orderParameter(col)};
@@ -811,8 +824,7 @@ QString Database::tagOrderBy(const TableDef &def, const TagDef &tag, const QStri
         const Column &c = def.fields[def.indexOf(p.field)];
         const QString q = prefix + quote(c.name);
         if (p.kind == KeyPart::Trim)
-            keys << (backend() == Backend::Postgres ? QStringLiteral("qevra_big5(btrim(%1))").arg(q)
-                                                    : QStringLiteral("trim(%1) COLLATE BIG5").arg(q));
+            keys << trimmedOrder(q);
         else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::MonthDayYear)
             keys << QStringLiteral("substr(%1, 5, 4) || substr(%1, 1, 4)").arg(q);
         else if (p.kind == KeyPart::DateText && m_dateMode == datetext::Mode::DayMonthYear)

@@ -193,8 +193,15 @@ public:
 
     // SQL pieces for callers composing queries from catalogue names.
     QString orderExpression(const Column &c, const QString &qualified) const;
+    // The text without its surrounding blanks, in the order of the codes.
+    QString trimmedOrder(const QString &expression) const;
     // The placeholder compared with orderExpression(c, …): a text value in the same order.
     QString orderParameter(const Column &c) const;
+    // A text placeholder in the order of the codes (CP950 bytes), to compare
+    // with orderExpression of a character field.
+    QString textParameter() const;
+    // The expression compared as plain bytes, ignoring any collation.
+    QString plainOrder(const QString &expression) const;
     // Conditions "field >= from AND field <= to" in the order of the codes
     // (CP950 bytes) for the bounds that are not blank (trimmed), their values
     // appended to params. ASCII bounds compare as plain bytes: against an

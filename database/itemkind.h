@@ -31,4 +31,12 @@ inline ItemKind itemtype(QStringView kind)
 inline bool isAddition(QStringView kind) { return itemtype(kind) == ItemKind::Addition; }
 inline bool isDeduction(QStringView kind) { return itemtype(kind) == ItemKind::Deduction; }
 
+// An item-code setting names an item when the codes agree without their
+// surrounding blanks; a blank setting names none.
+inline bool sameItemCode(QStringView code, QStringView setting)
+{
+    const QStringView s = setting.trimmed();
+    return !s.isEmpty() && code.trimmed() == s;
+}
+
 } // namespace qevra::db

@@ -109,7 +109,7 @@ void PayMailWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     scriptbtn->setVisible(shell::adjustMarker(run()));
     scriptbtn->setEnabled(allowed(7));
-    const QDate today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    const QDate today = run().workDate();
     const QDate first(today.year(), today.month(), 1);
     Pchoice_x1->xbeginno->setValue(first);
     Pchoice_x1->xendno->setValue(first.addMonths(1).addDays(-1));

@@ -18,8 +18,8 @@ files::Reason reason(const QString &zh, const QString &en) { return {zh, en}; }
 // The selected lines' condition and its values; the settlement is "c", the line "i".
 QString rangeWhere(const db::Database &db)
 {
-    return u" WHERE %1 = ? AND %2 >= ? AND %2 <= ?"_s.arg(output::kit::plainText(db, u"TRIM(c.idno)"_s),
-                                                           output::kit::plainText(db, u"TRIM(c.paymonth)"_s));
+    return u" WHERE %1 = ? AND %2 >= ? AND %2 <= ?"_s.arg(db.plainOrder(u"TRIM(c.idno)"_s),
+                                                           db.plainOrder(u"TRIM(c.paymonth)"_s));
 }
 
 QVariant blankOf(const db::Column &c)
@@ -138,8 +138,8 @@ DeclarationReport declaredListRows(db::Database &db, const DeclarationReportRequ
                                 " ON c.tradeno = i.tradeno"_s.arg(fields.join(u", "_s))
                                     + rangeWhere(db)
                                     + u" ORDER BY %1, %2, i.tradeno, i.pkno"_s.arg(
-                                        output::kit::plainText(db, u"COALESCE(TRIM(i.pubno), '')"_s),
-                                        output::kit::plainText(db, u"i.addfmt"_s)),
+                                        db.plainOrder(u"COALESCE(TRIM(i.pubno), '')"_s),
+                                        db.plainOrder(u"i.addfmt"_s)),
                                 {idno, r.beginMonth.trimmed(), r.endMonth.trimmed()}, cols);
     if (!lines) {
         out.message = reason(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
@@ -211,7 +211,7 @@ bool addRanges(db::Database &db, const PremiumReportRequest &r, QStringList &whe
     return true;
 }
 
-QString monthRange(const db::Database &db) { return u"%1 >= ? AND %1 <= ?"_s.arg(output::kit::plainText(db, u"TRIM(c.paymonth)"_s)); }
+QString monthRange(const db::Database &db) { return u"%1 >= ? AND %1 <= ?"_s.arg(db.plainOrder(u"TRIM(c.paymonth)"_s)); }
 
 const files::Reason kUnreadable{u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s};
 
@@ -310,7 +310,7 @@ DeclarationReport premiumYearRows(db::Database &db, const PremiumReportRequest &
                                  {u"addhifee"_s, db::FieldType::Numeric, 14, 4}};
     const auto lines = db.query(u"SELECT s.salesno, s.salesname, c.paymonth, i.addhifee FROM \"CIADDSI\" i"
                                 " JOIN \"CIADD\" c ON c.tradeno = i.tradeno JOIN \"SALES\" s ON s.salesno = i.salesno"
-                                " WHERE %1 ORDER BY %2"_s.arg(where.join(u" AND "_s), output::kit::plainText(db, u"s.salesno"_s)),
+                                " WHERE %1 ORDER BY %2"_s.arg(where.join(u" AND "_s), db.plainOrder(u"s.salesno"_s)),
                                 params, cols);
     if (!lines) {
         out.message = kUnreadable;
@@ -367,7 +367,7 @@ DeclarationReport employerPremiumRows(db::Database &db, const PremiumReportReque
     for (const db::Column &c : def->fields)
         fields << u"c."_s + db::Database::quote(c.name);
     const auto rows = db.query(u"SELECT %1 FROM \"CIADD\" c WHERE %2 ORDER BY %3, c.tradeno"_s.arg(
-                                   fields.join(u", "_s), monthRange(db), output::kit::plainText(db, u"TRIM(c.paymonth)"_s)),
+                                   fields.join(u", "_s), monthRange(db), db.plainOrder(u"TRIM(c.paymonth)"_s)),
                                {r.firstMonth.trimmed(), r.lastMonth.trimmed()}, def->fields);
     if (!rows) {
         out.message = kUnreadable;

@@ -116,8 +116,8 @@ std::shared_ptr<DeductionRun> DeductionRun::load(db::Database &db, const Deducti
     auto lines = db.query(
         u"SELECT %1, c.paymonth AS paymonth, c.idno AS idno FROM \"CIADDSI\" i JOIN \"CIADD\" c ON c.tradeno = i.tradeno"
         " WHERE %2 = ? AND %3 >= ? AND %3 <= ? AND %4 ORDER BY %5, i.tradeno, i.pkno"_s
-            .arg(fields.join(u", "_s), output::kit::plainText(db, u"TRIM(c.idno)"_s),
-                 output::kit::plainText(db, u"TRIM(c.paymonth)"_s), emp.sql, db.orderExpression(*salesno, u"i.salesno"_s)),
+            .arg(fields.join(u", "_s), db.plainOrder(u"TRIM(c.idno)"_s),
+                 db.plainOrder(u"TRIM(c.paymonth)"_s), emp.sql, db.orderExpression(*salesno, u"i.salesno"_s)),
         params, cols);
     if (!lines) {
         out->message = kUnreadable;

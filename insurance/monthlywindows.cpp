@@ -527,26 +527,13 @@ void registerMonthlyWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("hltfam"), [](const ui::OpenRequest &) { return new HltfamWindow; });
     reg.registerWindow(QStringLiteral("hlt"), [](const ui::OpenRequest &) { return new HltWindow; });
-    reg.registerWindow(QStringLiteral("hltsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new HltsfmtWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("seekhlt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekhltSpec(), caller ? caller->session() : nullptr);
-    });
-    reg.registerWindow(QStringLiteral("lookhlt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("lookhlt"), cursor, listColumns(QStringLiteral("序    號")));
-        w->setWindowTitle(kQueryCaption);
-        w->setSession(session);
-        w->presultvar = QStringLiteral("cTradeno");
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("hltsfmt"), [] { return new HltsfmtWindow; });
+    ui::registerPicker(seekhltSpec());
+    ui::registerLookup({.name = QStringLiteral("lookhlt"),
+                        .title = kQueryCaption,
+                        .columns = listColumns(QStringLiteral("序    號")),
+                        .resultVariable = QStringLiteral("cTradeno"),
+                        .cursor = ui::LookupCursor::Named});
     ui::registerSortedBrowse(QStringLiteral("lookhltbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("salesno"), QStringLiteral("員工代號")},

@@ -1,6 +1,7 @@
 #include "insurance/pensionsetup.h"
 
 #include "database/database.h"
+#include "database/itemkind.h"
 #include "database/tablesave.h"
 #include "insurance/batchwrite.h"
 #include "insurance/employeeselect.h"
@@ -21,12 +22,6 @@ db::Column column(const db::TableDef &def, const char *name)
     c.updatable = true;
     c.targetField = c.name;
     return c;
-}
-
-bool sameCode(const QString &code, const QString &setting)
-{
-    const QString s = setting.trimmed();
-    return !s.isEmpty() && code.trimmed() == s;
 }
 
 } // namespace
@@ -92,9 +87,9 @@ PensionSetupLoad PensionSetup::load(db::Database &db, const PensionSelection &se
     for (int i = 0; i < items->rowCount(); ++i) {
         const db::Cursor::Row &r = items->rows()[size_t(items->rowIndex(i))];
         auto &slot = itemRows[r.values[0].toString()];
-        if (!slot.first && sameCode(r.values[1].toString(), set.retItem))
+        if (!slot.first && db::sameItemCode(r.values[1].toString(), set.retItem))
             slot.first = r.recno;
-        if (!slot.second && sameCode(r.values[1].toString(), set.compItem))
+        if (!slot.second && db::sameItemCode(r.values[1].toString(), set.compItem))
             slot.second = r.recno;
     }
     for (int i = 0; i < emp->rowCount(); ++i) {

@@ -1,6 +1,7 @@
 #include "insurance/regrading.h"
 
 #include "database/database.h"
+#include "database/itemkind.h"
 #include "database/tablesave.h"
 #include "insurance/batchwrite.h"
 #include "insurance/employeeselect.h"
@@ -20,14 +21,6 @@ namespace {
 
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QVariant var(const Decimal &d) { return QVariant::fromValue(d); }
-
-// An item-code setting names an item when the codes agree without their
-// trailing blanks; a blank setting names none.
-bool sameCode(const QString &code, const QString &setting)
-{
-    const QString s = setting.trimmed();
-    return !s.isEmpty() && code.trimmed() == s;
-}
 
 db::Column column(const db::TableDef &def, const char *name)
 {
@@ -223,7 +216,7 @@ RegradeLoad Regrading::load(db::Database &db, const RegradeSelection &sel, const
             if (slot >= 0)
                 items.set(slot, Value(it.price));
             for (const Slot &s : itemSlots)
-                if (!*s.recno && sameCode(it.code, s.setting)) {
+                if (!*s.recno && db::sameItemCode(it.code, s.setting)) {
                     *s.recno = it.recno;
                     if (s.price)
                         *s.price = it.price;

@@ -1031,34 +1031,20 @@ void registerSettlementWindows()
         return new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),
                                     {{u"津貼扣項"_s, u"tamount2"_s}}, r.args.value(0).toInt());
     });
-    reg.registerWindow(u"ciaddsfmt"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new CiaddsfmtWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
-    reg.registerWindow(u"lookciadd"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::BrowseWindow(u"lookciadd"_s, cursor, headerColumns(false), 15);
-        w->setWindowTitle(u"補充保費結算瀏覽視窗"_s);
-        w->setSession(session);
-        return w;
-    });
+    ui::registerInCallerSession(u"ciaddsfmt"_s, [] { return new CiaddsfmtWindow; });
+    ui::registerLookup({.name = u"lookciadd"_s,
+                        .title = u"補充保費結算瀏覽視窗"_s,
+                        .columns = headerColumns(false),
+                        .keyWidth = 15,
+                        .cursor = ui::LookupCursor::Named});
     ui::registerSortedBrowse(u"lookciabrs"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s, u"補充保費結算資料瀏覽"_s);
-    reg.registerWindow(u"seekciadd"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        ui::SelectionSpec s;
-        s.name = u"seekciadd"_s;
-        s.captionZh = u"補充保費結算查詢視窗"_s;
-        s.captionEn = u"Settlements"_s;
-        s.view = u"CIADD_SV"_s;
-        s.columns = {{u"tradeno"_s, u"結算單號"_s}, {u"datadate"_s, u"建檔日期"_s}, {u"paymonth"_s, u"給付年月"_s},
-                     {u"pmonth"_s, u"發薪月份"_s}};
-        s.width = 70;
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(s, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker({.name = u"seekciadd"_s,
+                        .captionZh = u"補充保費結算查詢視窗"_s,
+                        .captionEn = u"Settlements"_s,
+                        .view = u"CIADD_SV"_s,
+                        .columns = {{u"tradeno"_s, u"結算單號"_s}, {u"datadate"_s, u"建檔日期"_s},
+                                    {u"paymonth"_s, u"給付年月"_s}, {u"pmonth"_s, u"發薪月份"_s}},
+                        .width = 70});
     reg.registerWindow(u"pciadd"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
         return new PciaddWindow(r.callerForm());
     });

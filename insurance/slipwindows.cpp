@@ -435,28 +435,14 @@ void registerSlipWindows()
         const QString n = slipName(k);
         const QString browseCaption = in(k) ? QStringLiteral("勞健保轉入資料瀏覽") : QStringLiteral("勞健保轉出資料瀏覽");
         reg.registerWindow(n, [k](const ui::OpenRequest &) { return new SlipWindow(k); });
-        reg.registerWindow(n + QStringLiteral("sfmt"), [k](const ui::OpenRequest &r) -> ui::StdForms * {
-            auto *w = new SlipQueryWindow(k);
-            if (const ui::StdForms *caller = r.callerForm())
-                w->setSession(caller->session());
-            return w;
-        });
-        reg.registerWindow(QStringLiteral("seek") + n, [k](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new ui::SelectionWindow(pickerSpec(k), caller ? caller->session() : nullptr);
-        });
-        reg.registerWindow(QStringLiteral("look") + n, [k, browseCaption](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            db::DataSession *session = caller ? caller->session() : nullptr;
-            db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-            auto *w = new ui::BrowseWindow(QStringLiteral("look") + slipName(k), cursor,
-                                           {{QStringLiteral("tradeno"), numberCaption(k)},
-                                            {QStringLiteral("datadate"), QStringLiteral("申報日期")}});
-            w->setWindowTitle(browseCaption);
-            w->setSession(session);
-            w->presultvar = QStringLiteral("cTradeno");
-            return w;
-        });
+        ui::registerInCallerSession(n + QStringLiteral("sfmt"), [k] { return new SlipQueryWindow(k); });
+        ui::registerPicker(pickerSpec(k));
+        ui::registerLookup({.name = QStringLiteral("look") + n,
+                            .title = browseCaption,
+                            .columns = {{QStringLiteral("tradeno"), numberCaption(k)},
+                                        {QStringLiteral("datadate"), QStringLiteral("申報日期")}},
+                            .resultVariable = QStringLiteral("cTradeno"),
+                            .cursor = ui::LookupCursor::Named});
         ui::registerSortedBrowse(QStringLiteral("look") + n + QStringLiteral("brs"),
                                  {{QStringLiteral("tradeno"), numberCaption(k)},
                                   {QStringLiteral("datadate"), QStringLiteral("申報日期")},

@@ -46,11 +46,6 @@ Condition agreesWithAny(const QString &fieldSql, int width, const QStringList &t
     return c;
 }
 
-QString plainText(const db::Database &db, const QString &expression)
-{
-    return expression + (db.backend() == db::Backend::Postgres ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
-}
-
 Condition codeRange(const db::Database &db, const db::Column &, const QString &qualified, const QString &from,
                     const QString &to)
 {

@@ -62,8 +62,6 @@ Condition agreesWithAny(const QString &fieldSql, int width, const QStringList &t
 // names it.
 Condition codeRange(const db::Database &db, const db::Column &field, const QString &qualified, const QString &from,
                     const QString &to);
-// A text expression compared as plain bytes (no collation of the server).
-QString plainText(const db::Database &db, const QString &expression);
 
 // --- years and months --------------------------------------------------------
 struct YearSpan {

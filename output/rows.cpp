@@ -21,8 +21,8 @@ void RowList::setFields(QStringList fields)
 {
     m_fields = std::move(fields);
     m_index.clear();
-    for (int i = 0; i < m_fields.size(); ++i)
-        m_index.insert(m_fields.at(i).trimmed().toLower(), i);
+    for (int i = int(m_fields.size()) - 1; i >= 0; --i) // a name given twice: its last column
+        m_index.insert(QStringView(m_fields.at(i)).trimmed(), i);
 }
 
 void RowList::append(QVariantList values)
@@ -33,7 +33,7 @@ void RowList::append(QVariantList values)
 
 int RowList::fieldIndex(const QString &field) const
 {
-    return m_index.value(field.trimmed().toLower(), -1);
+    return m_index.find(QStringView(field).trimmed());
 }
 
 QVariant RowList::value(int row, const QString &field) const

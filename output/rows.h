@@ -1,5 +1,7 @@
 #pragma once
 // The work table as the report output sees it: named-value rows in order.
+#include "runtime/caseindex.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,7 @@ public:
 
 private:
     QStringList m_fields;
-    QHash<QString, int> m_index;   // lower-case name -> column
+    CaseIndex m_index;   // name (trimmed) -> column
     QList<QVariantList> m_rows;
     QString m_alias;
 };

@@ -460,13 +460,6 @@ void NoRaiseWindow::openDataEnvironment()
 // ------------------------------------------------------------------ registry
 
 namespace {
-void registerPicker(const ui::SelectionSpec &spec)
-{
-    ui::WindowRegistry::instance().registerWindow(spec.name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(spec, caller ? caller->session() : nullptr);
-    });
-}
 
 ui::StdForms *reportAdjust(const QString &name, const QString &report, const QString &layout)
 {
@@ -488,12 +481,12 @@ void registerJobsWindows()
     ensureJobResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("jobs"), [](const ui::OpenRequest &) { return new JobsWindow; });
-    registerPicker({QStringLiteral("seekjobs"), QStringLiteral("職等科目金額資料選擇視窗"),
-                    QStringLiteral("Job-grade amount selection"), QStringLiteral("JOBS_SV"),
-                    {{QStringLiteral("tradeno"), QStringLiteral("序號")},
-                     {QStringLiteral("sitemno"), QStringLiteral("科別代號")},
-                     {QStringLiteral("kindno"), QStringLiteral("身份別代號")}},
-                    false});
+    ui::registerPicker({QStringLiteral("seekjobs"), QStringLiteral("職等科目金額資料選擇視窗"),
+                        QStringLiteral("Job-grade amount selection"), QStringLiteral("JOBS_SV"),
+                        {{QStringLiteral("tradeno"), QStringLiteral("序號")},
+                         {QStringLiteral("sitemno"), QStringLiteral("科別代號")},
+                         {QStringLiteral("kindno"), QStringLiteral("身份別代號")}},
+                        false});
     reg.registerWindow(QStringLiteral("jobsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
         return new JobsQueryWindow(caller ? caller->session() : nullptr);
@@ -502,17 +495,11 @@ void registerJobsWindows()
         const ui::StdForms *caller = r.callerForm();
         return new CopyJobsWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("lookjobs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("lookjobs"), s ? s->current() : nullptr,
-                                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
-                                        {QStringLiteral("sitemno"), QStringLiteral("科目代號")},
-                                        {QStringLiteral("kindno"), QStringLiteral("身份別代號")}});
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("職等科目金額資料查詢視窗"));
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("lookjobs"),
+                        .title = QStringLiteral("職等科目金額資料查詢視窗"),
+                        .columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                                    {QStringLiteral("sitemno"), QStringLiteral("科目代號")},
+                                    {QStringLiteral("kindno"), QStringLiteral("身份別代號")}}});
     // The browse's window set bears the name lookdorgbrs.
     reg.registerWindow(QStringLiteral("lookjobsbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();

@@ -57,7 +57,7 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
     }
     const db::Column &salesno = lines->fields[lines->indexOf(u"salesno")];
     const db::Column &deptno = sales->fields[sales->indexOf(u"deptno")];
-    const QString param = readfields::codeParameter(db);
+    const QString param = db.textParameter();
     const QString ekey = db.orderExpression(salesno, QStringLiteral("l.") + q(QStringLiteral("salesno")));
     const QString dkey = db.orderExpression(deptno, QStringLiteral("s.") + q(QStringLiteral("deptno")));
     QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "

@@ -30,7 +30,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 int say(const QString &zh, const QString &en = {}) { return msgbox(zh, en.isEmpty() ? zh : en); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QVariant money(const Decimal &d) { return QVariant::fromValue(d); }
@@ -886,10 +886,7 @@ void registerLoanWindows()
         });
         return w;
     });
-    reg.registerWindow(seekbitemSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekbitemSpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seekbitemSpec());
     for (ui::SelectionSpec (*spec)() : {&seeksabwSpec, &seeksabkSpec})
         reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
             const ui::StdForms *caller = r.callerForm();

@@ -23,7 +23,7 @@ namespace qevra::payroll {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 ui::MaintenanceSpec ottranSpec()
 {
@@ -326,16 +326,8 @@ void registerOvertimeWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("ottran"), [](const ui::OpenRequest &) { return new OttranWindow; });
-    reg.registerWindow(QStringLiteral("ottsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new OttsfmtWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("seekott"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekottSpec(), caller ? caller->session() : nullptr);
-    });
+    ui::registerInCallerSession(QStringLiteral("ottsfmt"), [] { return new OttsfmtWindow; });
+    ui::registerPicker(seekottSpec());
     ui::registerSortedBrowse(QStringLiteral("lookottranbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序號")},
                               {QStringLiteral("datadate"), QStringLiteral("計薪日期")},

@@ -8,6 +8,8 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
+#include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QRegularExpressionValidator>
@@ -112,13 +114,8 @@ CopyPayDialog::CopyPayDialog(QWidget *parent) : StdForms(QStringLiteral("copypay
     pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
     auto *lay = new QVBoxLayout(this);
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("Fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("上月序號"));
-    fgetkey1->props().pshowform = QStringLiteral("seekpay");
-    fgetkey1->props().pshowselect = QStringLiteral("PAY");
-    fgetkey1->props().pshowkey = QStringLiteral("tradeno");
-    fgetkey1->props().pshoworder = QStringLiteral("payn");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("Fgetkey1"), QStringLiteral("上月序號"), QStringLiteral("seekpay"),
+                             QStringLiteral("PAY"), QStringLiteral("tradeno"), QStringLiteral("payn"));
     lay->addWidget(fgetkey1);
     auto *row = new QHBoxLayout;
     chkbox1 = new ui::ChkBox(this);
@@ -270,18 +267,9 @@ void PayNotesWindow::load()
 
 void registerPayDialogs()
 {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    auto inCaller = [](auto make) {
-        return [make](const ui::OpenRequest &r) -> ui::StdForms * {
-            ui::StdForms *w = make();
-            if (const ui::StdForms *caller = r.callerForm())
-                w->setSession(caller->session());
-            return w;
-        };
-    };
-    reg.registerWindow(QStringLiteral("copypay"), inCaller([] { return new CopyPayDialog; }));
-    reg.registerWindow(QStringLiteral("getdate"), inCaller([] { return new PeriodDialog; }));
-    reg.registerWindow(QStringLiteral("getpnote"), inCaller([] { return new PayNotesWindow; }));
+    ui::registerInCallerSession(QStringLiteral("copypay"), [] { return new CopyPayDialog; });
+    ui::registerInCallerSession(QStringLiteral("getdate"), [] { return new PeriodDialog; });
+    ui::registerInCallerSession(QStringLiteral("getpnote"), [] { return new PayNotesWindow; });
 }
 
 } // namespace qevra::payroll

@@ -1,5 +1,6 @@
 #include "payroll/payengine.h"
 #include "admin/formats.h"
+#include "database/itemkind.h"
 #include "personnel/seniority.h"
 #include "personnel/tableread.h"
 #include "runtime/flags.h"
@@ -24,12 +25,6 @@ bool startsWith3(const QString &code, const QString &setting)
 {
     const QString key = rtrim(setting.left(3));
     return !key.isEmpty() && code.startsWith(key);
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    const QString tb = rtrim(b);
-    return !tb.isEmpty() && rtrim(a) == tb;
 }
 
 // The attendance values: context name, day-line / header field, formula name.
@@ -437,27 +432,9 @@ void PayEngine::partialMonth(const PayEmployee &e)
     }
 }
 
-int PayEngine::slotOf(QStringView name) const
-{
-    if (m_slotsOf != m_store.generation()) { // names added or dropped
-        m_slots.clear();
-        m_slotNames.clear();
-        m_slotsOf = m_store.generation();
-    }
-    const auto it = m_slots.constFind(name);
-    if (it != m_slots.constEnd())
-        return *it;
-    const int slot = m_store.find(name);
-    if (slot >= 0) {
-        m_slotNames.push_back(name.toString());
-        m_slots.insert(QStringView(m_slotNames.back()), slot);
-    }
-    return slot;
-}
-
 void PayEngine::setValue(const QString &name, const Value &v)
 {
-    const int slot = slotOf(name);
+    const int slot = m_store.find(name);
     if (slot >= 0)
         m_store.set(slot, v);
     else
@@ -599,7 +576,7 @@ bool PayEngine::instalmentSkip(PayRecordLine &l, const Condition *c, bool rename
     const int paytype = int(num(u"lnPaytype").toLongLong());
     if (rename && paytype == 1) {
         for (const QString &b : m_set.cBasep)
-            if (sameCode(l.sitemno, b)) {
+            if (db::sameItemCode(l.sitemno, b)) {
                 l.sitemno = rtrim(m_set.cTmpay);
                 *retake = true;
                 return false;
@@ -645,8 +622,8 @@ void PayEngine::deductionPass(PayRecord &rec, bool formulas)
         if (formulas) {
             if (!(c && c->setupmk))
                 continue;
-            if (sameCode(l.sitemno, m_set.cTax) || sameCode(l.sitemno, m_set.cRetlano)
-                || sameCode(l.sitemno, m_set.cRetlbno))
+            if (db::sameItemCode(l.sitemno, m_set.cTax) || db::sameItemCode(l.sitemno, m_set.cRetlano)
+                || db::sameItemCode(l.sitemno, m_set.cRetlbno))
                 continue;
         }
         bool retake = false;
@@ -700,7 +677,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
     };
     for (PayRecordLine &l : rec.deductions) {
         const Condition *c = cond(l.sitemno);
-        if (sameCode(l.sitemno, m_set.cTax)) {
+        if (db::sameItemCode(l.sitemno, m_set.cTax)) {
             if (!c || !c->setupmk)
                 continue;
             setText(u"lcSitemno"_qs, l.sitemno);
@@ -734,7 +711,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
             l.tradeqty = ev.nTotqty();
             l.unit = ev.cUnit();
             setNum(nameOf(l.sitemno), l.price);
-        } else if (sameCode(l.sitemno, m_set.cRetlano)) {
+        } else if (db::sameItemCode(l.sitemno, m_set.cRetlano)) {
             price371 = -l.price;
             unit371 = -l.price;
             qty371 = Decimal(1);
@@ -767,7 +744,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
     if (m_set.pensionOnTop && !rtrim(m_set.cRetlbno).isEmpty()) {
         PayRecordLine *line = nullptr;
         for (PayRecordLine &l : rec.deductions)
-            if (sameCode(l.sitemno, m_set.cRetlbno)) {
+            if (db::sameItemCode(l.sitemno, m_set.cRetlbno)) {
                 line = &l;
                 break;
             }
@@ -837,12 +814,12 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
         for (PayRecordLine &l : rec.deductions) {
             const Condition *c = cond(l.sitemno);
             const Decimal a = l.price;
-            const bool labour = sameCode(l.sitemno, m_set.laborItem) && m_set.laborByInsuredDays;
+            const bool labour = db::sameItemCode(l.sitemno, m_set.laborItem) && m_set.laborByInsuredDays;
             Decimal t = prorated(c, a, labour ? umdayLab : umday);
-            if (sameCode(l.sitemno, m_set.healthItem) && m_set.noHealthForLeaver && e.leftdate.isValid()
+            if (db::sameItemCode(l.sitemno, m_set.healthItem) && m_set.noHealthForLeaver && e.leftdate.isValid()
                 && stored(u"lcEdayno").date() != e.leftdate)
                 t = Decimal(0);
-            if (sameCode(l.sitemno, m_set.cRetlbno))
+            if (db::sameItemCode(l.sitemno, m_set.cRetlbno))
                 t = a.isZero() ? Decimal(0) : perDay(a) * umday;
             setNum(u"lnPrice"_qs, t);
             ev.taxmark_b(c);
@@ -860,7 +837,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
         for (const QString &b : m_set.cBasep)
             if (startsWith3(l.sitemno, b))
                 base = &l;
-        if (!base && m_set.instalments && sameCode(l.sitemno, m_set.cTmpay))
+        if (!base && m_set.instalments && db::sameItemCode(l.sitemno, m_set.cTmpay))
             base = &l;
         if (base)
             break;
@@ -879,8 +856,8 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
     // deducted that no line shows.
     if (e.oldmk == 1)
         std::erase_if(rec.deductions, [&](const PayRecordLine &l) {
-            return sameCode(l.sitemno, m_set.cRetlano) || sameCode(l.sitemno, m_set.cRetlbno)
-                   || sameCode(l.sitemno, m_set.cRetlcno);
+            return db::sameItemCode(l.sitemno, m_set.cRetlano) || db::sameItemCode(l.sitemno, m_set.cRetlbno)
+                   || db::sameItemCode(l.sitemno, m_set.cRetlcno);
         });
     // 8. The deductions' total.
     Decimal bprice(0);

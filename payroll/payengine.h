@@ -25,7 +25,6 @@
 #include "tax/taxlookup.h"
 #include <QDate>
 #include <QHash>
-#include <deque>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -211,19 +210,18 @@ private:
     void settle(const PayEmployee &e, PayRecord &rec, RunReport &report);
     Decimal num(QStringView name) const
     {
-        const int slot = slotOf(name);
+        const int slot = m_store.find(name);
         return slot < 0 ? Value().number() : m_store.at(slot).number();
     }
     Value stored(QStringView name) const
     {
-        const int slot = slotOf(name);
+        const int slot = m_store.find(name);
         return slot < 0 ? Value() : m_store.at(slot);
     }
     QString storedText(QStringView name) const { return stored(name).text(); }
     void setNum(const QString &name, const Decimal &d) { setValue(name, Value(d)); }
     void setText(const QString &name, const QString &t) { setValue(name, Value(t)); }
     void setValue(const QString &name, const Value &v);
-    int slotOf(QStringView name) const; // -1 when the store has no such name
     void setDate(const QString &name, const QDate &d);
     bool sourcesChanged() const;
 
@@ -233,12 +231,6 @@ private:
     PayScripts *m_scripts;
     db::Database *m_db;
     NamedValues m_store;
-    // The store's slots by the names as the engine writes them (the keys view
-    // m_slotNames), of the store's generation m_slotsOf: the store folds a
-    // name's case on every look-up, which costs more than the rest of a set.
-    mutable std::deque<QString> m_slotNames;
-    mutable QHash<QStringView, int> m_slots;
-    mutable quint64 m_slotsOf = 0;
     // Places in m_dayIndexOf's fields of the attendance names' fields.
     const attendance::DayLineSums *m_dayIndexOf = nullptr;
     std::vector<int> m_dayIndex;

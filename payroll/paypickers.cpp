@@ -7,6 +7,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
@@ -62,16 +63,6 @@ namespace {
 
 QDate today() { return run().workDate(); }
 
-ui::WindowRegistry::Factory inCallerSession(std::function<ui::StdForms *()> make)
-{
-    return [make](const ui::OpenRequest &r) -> ui::StdForms * {
-        ui::StdForms *w = make();
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    };
-}
-
 class PayfmtWindow : public ui::QueryWindow {
 public:
     PayfmtWindow() : QueryWindow(QStringLiteral("stdforms"), 10)
@@ -82,26 +73,17 @@ public:
         ppointer.clear();
         presultvar = QStringLiteral("cTradeno");
         auto *lay = new QGridLayout(this);
-        fgetkey1 = new ui::FGetKey(this);
-        fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-        fgetkey1->setCaption(QStringLiteral("序        號"));
-        fgetkey1->props().pshowform = QStringLiteral("seekpay");
-        fgetkey1->props().pshowselect = QStringLiteral("PAY");
-        fgetkey1->props().pshowkey = QStringLiteral("tradeno");
-        fgetkey1->props().pshoworder = QStringLiteral("payn");
+        fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                                 QStringLiteral("seekpay"), QStringLiteral("PAY"), QStringLiteral("tradeno"),
+                                 QStringLiteral("payn"));
         // An unknown number is told and still handed back.
         fgetkey1->props().pexitcond = [] {
             ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
             return true;
         };
         lay->addWidget(fgetkey1, 0, 0, 1, 4);
-        fgetkey2 = new ui::FGetKey(this);
-        fgetkey2->setObjectName(QStringLiteral("fgetkey2"));
-        fgetkey2->setCaption(QStringLiteral("員工代號"));
-        fgetkey2->props().pshowform = QStringLiteral("seeksales");
-        fgetkey2->props().pshowselect = QStringLiteral("SALES");
-        fgetkey2->props().pshowkey = QStringLiteral("salesno");
-        fgetkey2->props().pshoworder = QStringLiteral("salesn");
+        fgetkey2 = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
         lay->addWidget(fgetkey2, 1, 0, 1, 4);
         lay->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this), 2, 0);
         stextbox3 = new ui::STextBox(this);
@@ -230,28 +212,19 @@ ui::SelectionSpec seekpaySpec()
 void registerPayPickers()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    reg.registerWindow(QStringLiteral("payfmt"), inCallerSession([] { return new PayfmtWindow; }));
-    reg.registerWindow(QStringLiteral("seekpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekpaySpec(), caller ? caller->session() : nullptr);
-    });
-    reg.registerWindow(QStringLiteral("lookpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("stdforms"), session ? session->current() : nullptr,
-                                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
-                                        {QStringLiteral("tradedate"), QStringLiteral("發薪日期")},
-                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                        {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
-                                        {QStringLiteral("deptname"), QStringLiteral("部     門")},
-                                        {QStringLiteral("tamount"), QStringLiteral("實發金額")}},
-                                       10);
-        w->setObjectName(QStringLiteral("lookpay"));
-        w->setWindowTitle(QStringLiteral("發薪資料查詢視窗"));
-        w->setSession(session);
-        w->presultvar = QStringLiteral("cTradeno");
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("payfmt"), [] { return new PayfmtWindow; });
+    ui::registerPicker(seekpaySpec());
+    ui::registerLookup({.name = QStringLiteral("lookpay"),
+                        .title = QStringLiteral("發薪資料查詢視窗"),
+                        .columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                                    {QStringLiteral("tradedate"), QStringLiteral("發薪日期")},
+                                    {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                    {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
+                                    {QStringLiteral("deptname"), QStringLiteral("部     門")},
+                                    {QStringLiteral("tamount"), QStringLiteral("實發金額")}},
+                        .resultVariable = QStringLiteral("cTradeno"),
+                        .windowSet = QStringLiteral("stdforms"),
+                        .objectName = QStringLiteral("lookpay")});
     reg.registerWindow(QStringLiteral("lookpaybrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = ui::workCursorBrowse(r, QStringLiteral("lookpaybrs"),
                                        {{QStringLiteral("tradeno"), QStringLiteral("序   號")},

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/itemkind.h"
 #include "database/locks.h"
 #include "database/placeholders.h"
 #include "database/tabledef.h"
@@ -140,8 +141,6 @@ bool deleteRecords(db::Database &db, const QStringList &numbers)
     return true;
 }
 
-bool sameItem(const QString &a, const QString &b) { return !b.isEmpty() && a.trimmed() == b; }
-
 // The premium step of the records to be written: what it reads, once for
 // them all, and its work on one record.
 class PremiumStep {
@@ -192,7 +191,7 @@ public:
         r.benddate = f.benddate;
         using Kind = insurance::PremiumLineChange::Kind;
         if (res.line.kind != Kind::Keep)
-            std::erase_if(r.deductions, [&](const PayRecordLine &l) { return sameItem(l.sitemno, res.line.sitemno); });
+            std::erase_if(r.deductions, [&](const PayRecordLine &l) { return db::sameItemCode(l.sitemno, res.line.sitemno); });
         if (res.line.kind == Kind::Set) {
             PayRecordLine l;
             l.sitemno = res.line.sitemno;
@@ -398,7 +397,7 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         // Zero premium lines of this run's records go, with the module on or off.
         if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
             std::erase_if(r.deductions, [&](const PayRecordLine &l) {
-                return sameItem(l.sitemno, save.premium.premiumItem) && l.price.isZero();
+                return db::sameItemCode(l.sitemno, save.premium.premiumItem) && l.price.isZero();
             });
         r.stamp();
     };

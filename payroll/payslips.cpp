@@ -1,5 +1,6 @@
 #include "payroll/payslips.h"
 
+#include "database/itemkind.h"
 #include "payroll/readfields.h"
 #include "database/cursor.h"
 #include "database/database.h"
@@ -37,12 +38,6 @@ const QStringList &recordFields()
         return l;
     }();
     return f;
-}
-
-bool sameCode(const QString &a, const QString &b)
-{
-    const QString t = b.trimmed();
-    return !t.isEmpty() && a.trimmed() == t;
 }
 
 } // namespace
@@ -302,7 +297,7 @@ std::vector<PayslipBuilder::Line> PayslipBuilder::kept(const std::vector<Line> &
     if (xRT) {
         *xRT = Decimal();
         for (const Line &l : out)
-            if (sameCode(l.sitemno, m_settings.pensionItem)) {
+            if (db::sameItemCode(l.sitemno, m_settings.pensionItem)) {
                 *xRT = l.price;
                 break;
             }
@@ -312,8 +307,8 @@ std::vector<PayslipBuilder::Line> PayslipBuilder::kept(const std::vector<Line> &
     if (deductions && m_settings.pensionAdded && m_settings.hidePension)
         out.erase(std::remove_if(out.begin(), out.end(),
                                  [this](const Line &l) {
-                                     return sameCode(l.sitemno, m_settings.pensionItem)
-                                         || sameCode(l.sitemno, m_settings.compensatingItem);
+                                     return db::sameItemCode(l.sitemno, m_settings.pensionItem)
+                                         || db::sameItemCode(l.sitemno, m_settings.compensatingItem);
                                  }),
                   out.end());
     return out;
@@ -447,7 +442,7 @@ Payslip PayslipBuilder::build(int i) const
                 const QString code = deductions ? s.columnItemsB[j] : s.columnItemsA[j];
                 Decimal sum;
                 for (const Line &l : deductions ? deds : adds)
-                    if (sameCode(l.sitemno, code))
+                    if (db::sameItemCode(l.sitemno, code))
                         sum += l.price;
                 const QString suffix = QString::number(j + 1);
                 v.insert((deductions ? QStringLiteral("cSitemb") : QStringLiteral("cSitema")) + suffix, code);

@@ -244,7 +244,7 @@ StatsSettings StatsSettings::fromFlags()
     s.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
     s.lengths = SeniorityLengths::fromFlags(run()._xsysmark);
     s.dayDecimals = getmark(273, 1);
-    s.today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    s.today = run().workDate();
     static const QList<QPair<const char *, int>> positions{
         {"cOt1", 302},   {"cOt2", 305},   {"cOt3", 308},    {"cOt4", 311},     {"cLater", 314},   {"cEarly", 317},
         {"cSday", 320},  {"cEday", 323},  {"cLabor", 353},  {"cHealth", 356},  {"cTaxno", 359},   {"cBorrow", 368},
@@ -1068,7 +1068,7 @@ QString firstPeriodMonth(Database &db, const QString &where, const QVariantList 
 {
     auto c = read(db,
                   QStringLiteral("SELECT p.%1 FROM %2 p WHERE %3 ORDER BY %4 LIMIT 1")
-                      .arg(q("pmonth"), q("PAY"), where, kit::plainText(db, QStringLiteral("p.") + q("tradeno"))),
+                      .arg(q("pmonth"), q("PAY"), where, db.plainOrder(QStringLiteral("p.") + q("tradeno"))),
                   params, {chr("pmonth", 8)}, error);
     if (!c || c->rowCount() == 0)
         return {};
@@ -1111,7 +1111,7 @@ StatsReport departmentPay(Database &db, const DeptPayInput &in, const StatsSetti
     std::map<QByteArray, Row> byDept;   // in department order
     auto key = [](const QString &d) { return cp950::encode(cp950::padRight(d, 10)); };
     {
-        const QString first = kit::plainText(db, QStringLiteral("p.") + q("tradeno"));
+        const QString first = db.plainOrder(QStringLiteral("p.") + q("tradeno"));
         auto c = read(db,
                       QStringLiteral("SELECT g.*, f.%1 FROM (SELECT p.%2 AS gd, COUNT(*) AS pqty, SUM(p.%3) AS amount, SUM(p.%4) AS amounta, "
                                      "SUM(p.%5) AS amountb, SUM(p.%6) AS tamount, MIN(%7) AS firsttrade FROM %8 p WHERE %9 GROUP BY p.%2) g "

@@ -69,7 +69,7 @@ ReportInput itemBox(const QString &name, const QString &caption, const QString &
     return ReportInput::keyBox(name, caption, QStringLiteral("SITEM"), QStringLiteral("sitemno"), picker, 6);
 }
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 
 int number(const QString &t) { return t.trimmed().toInt(); }
 

@@ -27,7 +27,7 @@ namespace qevra::payroll {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 // The window's messages are Chinese in both modes.
 int say(const QString &text) { return msgbox(text, text); }
 QDate readDate(const QLineEdit *b) { return datetext::parse(b->text().trimmed(), run().dateMode()); }

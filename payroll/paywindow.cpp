@@ -35,7 +35,7 @@ namespace qevra::payroll {
 
 namespace {
 
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 bool taiwanDates() { return getmark(31, 1) == u"0"; }
 bool serialNumbers() { return getmark(363, 1) != u"1"; }
 using payedit::num;

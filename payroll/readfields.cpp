@@ -55,9 +55,4 @@ void JoinedSelect::add(const db::TableDef &def, const char *alias, const char *f
     select << QStringLiteral("%1.%2").arg(QLatin1String(alias), Database::quote(QString::fromLatin1(field)));
 }
 
-QString codeParameter(const Database &db)
-{
-    return db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?");
-}
-
 } // namespace qevra::payroll::readfields

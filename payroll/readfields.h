@@ -35,8 +35,4 @@ struct JoinedSelect {
     void add(const db::TableDef &def, const char *alias, const char *field);
 };
 
-// The bound parameter an ordered code is compared with: code-page-950 order
-// on PostgreSQL.
-QString codeParameter(const db::Database &db);
-
 } // namespace qevra::payroll::readfields

@@ -365,29 +365,40 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     const QString layout = !summary ? QStringLiteral("rpdaytot") : sel.bilingual ? QStringLiteral("rptesal")
                                                                                  : QStringLiteral("rptotsal");
     RegisterReport report;
-    auto runOf = [&](const QString &deptno, bool all) {
+    auto runOf = [&](const QString &deptno, const std::vector<int> &rows) {
         RegisterRun run;
         run.layout = layout;
         run.deptno = deptno;
         run.values = values;
         run.rows = std::make_shared<output::RowList>(registerFields(kind));
-        for (int i : order)
-            if (all || recs[size_t(i)].deptno == deptno)
-                run.rows->append(rowOf(recs[size_t(i)]));
+        for (int i : rows)
+            run.rows->append(rowOf(recs[size_t(i)]));
         return run;
     };
-    if (!sel.byDepartment) {
-        report.runs.push_back(runOf(QString(), true));
-    } else {
-        QStringList depts;
-        for (const Record &r : recs)
-            if (!depts.contains(r.deptno))
-                depts << r.deptno;
-        std::sort(depts.begin(), depts.end(), [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; });
-        for (const QString &d : depts)
-            report.runs.push_back(runOf(d, false));
-    }
+    if (!sel.byDepartment)
+        report.runs.push_back(runOf(QString(), order));
+    else
+        for (const DepartmentRows &d : byDepartment(order, [&](int i) { return recs[size_t(i)].deptno; }))
+            report.runs.push_back(runOf(d.deptno, d.rows));
     return report;
+}
+
+std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno)
+{
+    std::vector<DepartmentRows> out;
+    QHash<QString, size_t> at;
+    for (int i : order) {
+        const QString d = deptno(i);
+        auto it = at.constFind(d);
+        if (it == at.constEnd()) {
+            it = at.insert(d, out.size());
+            out.push_back({d, {}});
+        }
+        out[*it].rows.push_back(i);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DepartmentRows &a, const DepartmentRows &b) { return cp950::compare(a.deptno, b.deptno) < 0; });
+    return out;
 }
 
 QString userFormatLayout(UserReport report, int size, bool subtotals, QStringView paper)

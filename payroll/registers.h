@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <QVariantHash>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -102,5 +103,14 @@ QString userFormatLayout(UserReport report, int size, bool subtotals, QStringVie
 QString departmentStatisticsLayout(int option);
 // The message of a setting or format that names no layout.
 QString noLayoutMessage();
+
+// The positions of `order` split by their department (`deptno(i)`) in one
+// pass: the departments in the order of their codes, each with its positions
+// in the order given.
+struct DepartmentRows {
+    QString deptno;
+    std::vector<int> rows;
+};
+std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno);
 
 } // namespace qevra::payroll

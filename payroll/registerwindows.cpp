@@ -23,7 +23,7 @@ namespace qevra::payroll {
 using output::ReportInput;
 
 namespace {
-QDate today() { return qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate(); }
+QDate today() { return qevra::run().workDate(); }
 } // namespace
 
 RegisterWindow::RegisterWindow(RegisterKind kind, output::ReportDriver *driver, QWidget *parent)

@@ -6,6 +6,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
+#include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/uitext.h"
@@ -102,12 +103,7 @@ void SaitemexWindow::okClick()
 
 void registerSaitemexWindow()
 {
-    ui::WindowRegistry::instance().registerWindow(QStringLiteral("saitemex"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new SaitemexWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("saitemex"), [] { return new SaitemexWindow; });
 }
 
 } // namespace qevra::payroll

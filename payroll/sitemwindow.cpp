@@ -244,10 +244,7 @@ void registerSitemWindows()
         return w;
     });
     for (ui::SelectionSpec (*spec)() : {&seeksitemSpec, &seeksitemaSpec, &seeksitembSpec})
-        reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
-        });
+        ui::registerPicker(spec());
 }
 
 } // namespace qevra::payroll

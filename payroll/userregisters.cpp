@@ -67,7 +67,7 @@ UserReportSettings UserReportSettings::fromFlags()
     UserReportSettings s;
     s.byPayDate = getmark(248, 1) == QLatin1String("0");
     s.paper = get2mark(120, 1);
-    s.today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+    s.today = qevra::run().workDate();
     return s;
 }
 
@@ -487,31 +487,21 @@ UserReportResult buildUserReport(db::Database &db, UserReportKind kind, const Us
     values.insert(QStringLiteral("lnPtype"), qBound(1, sel.order, 3));
     values.insert(QStringLiteral("lTotmk"), sel.subtotals);
     values.insert(QStringLiteral("lnChk"), sel.byDepartment);
-    auto runOf = [&](const QString &deptno, bool all) {
+    auto runOf = [&](const QString &deptno, const std::vector<int> &rows) {
         UserReportRun run;
         run.layout = layout;
         run.key = deptno;
         run.values = values;
         run.rows = std::make_shared<output::RowList>(userReportFields(kind));
-        for (int i : order)
-            if (all || recs[size_t(i)].deptno == deptno)
-                run.rows->append(rowOf(recs[size_t(i)]));
+        for (int i : rows)
+            run.rows->append(rowOf(recs[size_t(i)]));
         return run;
     };
-    if (!sel.byDepartment) {
-        out.runs.push_back(runOf(QString(), true));
-        return out;
-    }
-    QStringList depts;
-    QSet<QString> seenDept;
-    for (const Record &r : recs)
-        if (!seenDept.contains(r.deptno)) {
-            seenDept.insert(r.deptno);
-            depts << r.deptno;
-        }
-    std::sort(depts.begin(), depts.end(), codeLess);
-    for (const QString &d : depts)
-        out.runs.push_back(runOf(d, false));
+    if (!sel.byDepartment)
+        out.runs.push_back(runOf(QString(), order));
+    else
+        for (const DepartmentRows &d : byDepartment(order, [&](int i) { return recs[size_t(i)].deptno; }))
+            out.runs.push_back(runOf(d.deptno, d.rows));
     return out;
 }
 

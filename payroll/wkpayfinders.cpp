@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/modalrows.h"
@@ -16,7 +17,7 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate(); }
+QDate today() { return run().workDate(); }
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
 QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
 

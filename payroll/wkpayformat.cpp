@@ -41,7 +41,7 @@ std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &
         joined.add(*sales, "s", "birthdate");
     joined.add(*dept, "d", "deptname");
     joined.add(*job, "j", "jobgrade");
-    const QString param = readfields::codeParameter(db);
+    const QString param = db.textParameter();
     const QString ekey = db.orderExpression(lines->fields[lines->indexOf(u"salesno")], QStringLiteral("l.salesno"));
     const QString dkey = db.orderExpression(sales->fields[sales->indexOf(u"deptno")], QStringLiteral("s.deptno"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "

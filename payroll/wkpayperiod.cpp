@@ -48,7 +48,7 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
     joined.add(*job, "j", "jobgrade");
     joined.add(*item, "i", "itemname");
     joined.add(*item, "i", "itemtype");
-    const QString param = readfields::codeParameter(db);
+    const QString param = db.textParameter();
     auto key = [&](const db::TableDef &def, const char *alias, const char *field) {
         return db.orderExpression(def.fields[def.indexOf(QString::fromLatin1(field))],
                                   QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field))));

@@ -71,7 +71,7 @@ std::optional<db::Cursor> documentLines(Database &db, const WkpaySelection &s, c
         *names << c.name;
     const db::Column &salesno = lines->fields[lines->indexOf(u"salesno")];
     const QString key = db.orderExpression(salesno, QStringLiteral("l.") + q(QStringLiteral("salesno")));
-    const QString param = readfields::codeParameter(db);
+    const QString param = db.textParameter();
     auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE l.tradeno = ? AND %3 >= %4 AND %3 <= %4 ORDER BY %3, l.%5")
                           .arg(select.join(u", "), from, key, param, q(QStringLiteral("_recno"))),
                       {s.tradeno.trimmed(), nn(s.salesFrom.trimmed()), nn(s.salesTo.trimmed())}, columns);
@@ -315,7 +315,7 @@ WkpayPrintWindow::WkpayPrintWindow(output::ReportDriver *driver, QWidget *parent
             if (auto *d = qobject_cast<ui::STextBox *>(input(QStringLiteral("paydate")))) {
                 d->setVisible(v != 1);
                 if (v != 1)
-                    d->setValue(qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate());
+                    d->setValue(qevra::run().workDate());
             }
         });
     chooseLayout = [](const output::ReportSelection &s) {

@@ -8,6 +8,8 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <QFormLayout>
@@ -76,13 +78,8 @@ AllowanceFillWindow::AllowanceFillWindow(Kind kind, QWidget *parent)
                          QStringLiteral("全部")});
     opkey1->setValue(1);
     form->addRow(QStringLiteral("計薪方式"), opkey1);
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("科目代號"));
-    fgetkey1->props().pshowform = QStringLiteral("seeksitem");
-    fgetkey1->props().pshowselect = QStringLiteral("SITEM");
-    fgetkey1->props().pshowkey = QStringLiteral("sitemno");
-    fgetkey1->props().pshoworder = QStringLiteral("sitemn");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("科目代號"), QStringLiteral("seeksitem"),
+                             QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("sitemn"));
     form->addRow(fgetkey1);
     itemname = line("getkey1");
     itemname->setReadOnly(true);
@@ -234,15 +231,10 @@ void AllowanceFillWindow::calcClick()
 
 void registerFillWindows()
 {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (auto kind : {AllowanceFillWindow::Kind::Seniority, AllowanceFillWindow::Kind::Sums})
-        reg.registerWindow(kind == AllowanceFillWindow::Kind::Seniority ? QStringLiteral("getyear") : QStringLiteral("getsumwkp"),
-                           [kind](const ui::OpenRequest &r) -> ui::StdForms * {
-                               auto *w = new AllowanceFillWindow(kind);
-                               if (const ui::StdForms *caller = r.callerForm())
-                                   w->setSession(caller->session());
-                               return w;
-                           });
+        ui::registerInCallerSession(
+            kind == AllowanceFillWindow::Kind::Seniority ? QStringLiteral("getyear") : QStringLiteral("getsumwkp"),
+            [kind] { return new AllowanceFillWindow(kind); });
 }
 
 } // namespace qevra::payroll

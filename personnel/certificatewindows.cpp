@@ -63,7 +63,7 @@ output::ReportPlan CertificateWindow::plan(const output::ReportSelection &s)
 {
     if (!session())
         return output::ReportPlan::none(QStringLiteral("S無此員工資料"), QStringLiteral("S無此員工資料"));
-    const QDate today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+    const QDate today = qevra::run().workDate();
     const QString boss = get2mark(40, 20);
     db::Database &db = session()->database();
     auto c = std::make_shared<certificates::Certificates>(

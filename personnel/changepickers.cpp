@@ -9,6 +9,7 @@
 #include "ui/keylookup.h"
 #include "personnel/codewindows.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/showgrid.h"
 #include "ui/windowregistry.h"
@@ -30,30 +31,18 @@ const QString kResult = QStringLiteral("cTradeno");
 
 void picker(const QString &name, const char *caption, const char *view, QList<ui::GridColumn> columns)
 {
-    const QString title = QString::fromUtf8(caption), source = QString::fromLatin1(view);
-    ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow({name, title, title, source, columns, false, 70, 20, true},
-                                       caller ? caller->session() : nullptr);
-    });
+    const QString title = QString::fromUtf8(caption);
+    ui::registerPicker({name, title, title, QString::fromLatin1(view), std::move(columns), false, 70, 20, true});
 }
 
 // A list of the caller's cursor (the alias passed, else its current one).
 void list(const QString &name, const char *caption, QList<ui::GridColumn> columns)
 {
-    const QString title = QString::fromUtf8(caption);
-    ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        if (!c && s)
-            c = s->current();
-        auto *w = new ui::BrowseWindow(name, c, columns);
-        w->setSession(s);
-        w->setWindowTitle(title);
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerLookup({.name = name,
+                        .title = QString::fromUtf8(caption),
+                        .columns = std::move(columns),
+                        .resultVariable = kResult,
+                        .cursor = ui::LookupCursor::NamedOrCurrent});
 }
 
 void sortedBrowse(const QString &name, const char *caption, QList<ui::GridColumn> columns, QList<int> sortable)
@@ -63,13 +52,8 @@ void sortedBrowse(const QString &name, const char *caption, QList<ui::GridColumn
 ui::FGetKey *keyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
                     const QString &key, const QString &order, double top)
 {
-    auto *b = new ui::FGetKey(form);
-    b->setCaption(caption);
+    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
     b->Label1->setFixedWidth(form->cellX(9));
-    b->props().pshowform = picker;
-    b->props().pshowselect = table;
-    b->props().pshowkey = key;
-    b->props().pshoworder = order;
     b->Text1->setMaxLength(10);
     form->place(b, top, 2, 30, 1.6);
     return b;

@@ -36,7 +36,7 @@ KeyOrder keyOrder(const Database &db, const char *field)
     c.name = QString::fromLatin1(field);
     c.type = db::FieldType::Character;
     return {db.orderExpression(c, QStringLiteral("m.") + q(field)),
-            db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))") : QStringLiteral("?")};
+            db.textParameter()};
 }
 
 // The order's fields, so that the rows come typed (dates as dates).

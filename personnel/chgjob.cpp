@@ -22,8 +22,7 @@ void addRange(db::Database &db, const db::TableDef &def, const char *field, cons
 {
     const db::Column &c = def.fields[def.indexOf(QString::fromLatin1(field))];
     const QString left = db.orderExpression(c, QStringLiteral("s.") + q(field));
-    const QString mark = db.backend() == db::Backend::Postgres ? QStringLiteral("qevra_big5(CAST(? AS TEXT))")
-                                                                : QStringLiteral("?");
+    const QString mark = db.textParameter();
     if (!from.trimmed().isEmpty()) {
         conds << left + QStringLiteral(" >= ") + mark;
         params << from.trimmed();

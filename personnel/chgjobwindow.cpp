@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
 
 #include <algorithm>
@@ -43,13 +44,9 @@ ChgJobWindow::ChgJobWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chgjo
     pchoice_w3 = range("身份代號 從", "seekkind", "KIND", "kindno", 3.9);
     pchoice_w4 = range("職等代號 從", "seekjobg", "JOBGRADE", "jobno", 5.6);
 
-    itemno = new ui::FGetKey(this);
-    itemno->setObjectName(QStringLiteral("itemno"));
-    itemno->setCaption(QStringLiteral("調整科目代號"));
+    itemno = ui::lookupBox(this, QStringLiteral("itemno"), QStringLiteral("調整科目代號"), QStringLiteral("seeksitem"),
+                           QStringLiteral("SITEM"), QStringLiteral("sitemno"), QString());
     itemno->Label1->setFixedWidth(cellX(12));
-    itemno->props().pshowform = QStringLiteral("seeksitem");
-    itemno->props().pshowselect = QStringLiteral("SITEM");
-    itemno->props().pshowkey = QStringLiteral("sitemno");
     itemno->Text1->setMaxLength(6);
     place(itemno, 7.6, 1, 24, 1.6);
     itemname = new ui::GetKey(this);

@@ -5,6 +5,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/showgrid.h"
 #include "ui/uitext.h"
@@ -231,24 +232,19 @@ void registerCodeWindows()
                            [name](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_") + name); });
     }
     for (ui::SelectionSpec (*spec)() : {&seekdeptSpec, &seekkindSpec, &seekjobgSpec, &seekdorgSpec, &seeklictypeSpec})
-        reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new ui::SelectionWindow(spec(), caller ? caller->session() : nullptr);
-        });
+        ui::registerPicker(spec());
     // The department browse over the caller's current cursor; cancel answers "NOSHOW".
-    reg.registerWindow(QStringLiteral("lookdept"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("stdforms"), session ? session->current() : nullptr,
-                                       {col("deptno", "部門代號"), col("deptname", "部 門 名 稱"),
-                                        col("deptleve", "層級"), col("charger", "主    管")});
-        w->setSession(session);
-        w->setWindowTitle(QStringLiteral("部門資料瀏覽視窗"));
-        w->presultvar = QStringLiteral("cDeptno");
-        QObject::connect(w->Showgrid1->Command2, &QPushButton::clicked, w,
-                         [] { ui::writeResultVariable(QStringLiteral("cDeptno"), QStringLiteral("NOSHOW")); });
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("lookdept"),
+                        .title = QStringLiteral("部門資料瀏覽視窗"),
+                        .columns = {col("deptno", "部門代號"), col("deptname", "部 門 名 稱"), col("deptleve", "層級"),
+                                    col("charger", "主    管")},
+                        .resultVariable = QStringLiteral("cDeptno"),
+                        .windowSet = QStringLiteral("stdforms"),
+                        .tune = [](ui::BrowseWindow *w) {
+                            QObject::connect(w->Showgrid1->Command2, &QPushButton::clicked, w, [] {
+                                ui::writeResultVariable(QStringLiteral("cDeptno"), QStringLiteral("NOSHOW"));
+                            });
+                        }});
 }
 
 } // namespace qevra::personnel

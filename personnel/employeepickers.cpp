@@ -9,8 +9,10 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -121,25 +123,18 @@ SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *pare
     ppointer.clear();
     pxytype = 5;
     resize(cellX(64), cellY(23));
-    number = new ui::FGetKey(this);
-    number->setObjectName(QStringLiteral("fgetkey1"));
-    number->setCaption(QStringLiteral("員工代號"));
+    number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                           QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
     number->Label1->setFixedWidth(cellX(9));
-    number->props().pshowform = QStringLiteral("seeksales");
-    number->props().pshowselect = QStringLiteral("SALES");
-    number->props().pshowkey = QStringLiteral("salesno");
-    number->props().pshoworder = QStringLiteral("salesn");
     number->Text1->setMaxLength(10);
     place(number, 1, 2, 30, 1.6);
     idno = plainBox(this, QStringLiteral("idno"), QStringLiteral("身份證號"), 3, 2, 30);
     salesname = plainBox(this, QStringLiteral("salesname"), QStringLiteral("中文姓名"), 5, 2, 40);
     esalesname = plainBox(this, QStringLiteral("esalesname"), QStringLiteral("英文姓名"), 7, 2, 60);
     tel = plainBox(this, QStringLiteral("tel"), QStringLiteral("通訊電話"), 9, 2, 40);
-    deptno = new ui::FGetKey(this);
-    deptno->setObjectName(QStringLiteral("deptno"));
-    deptno->setCaption(QStringLiteral("部門"));
+    deptno = ui::lookupBox(this, QStringLiteral("deptno"), QStringLiteral("部門"), QStringLiteral("seekdept"), QString(),
+                           QString(), QString());
     deptno->Label1->setFixedWidth(cellX(9));
-    deptno->props().pshowform = QStringLiteral("seekdept");
     deptno->props().pexitcond = [] { return true; };   // any text is accepted
     place(deptno, 11, 2, 30, 1.6);
     connect(deptno->Text1, &QLineEdit::editingFinished, this, &SalesQueryWindow::departmentLeft);
@@ -360,13 +355,8 @@ StructureChooser::StructureChooser(db::DataSession *callerSession, QWidget *pare
     pxytype = 5;
     setPcondflag(3);
     resize(cellX(44), cellY(7));
-    number = new ui::FGetKey(this);
-    number->setObjectName(QStringLiteral("fgetkey1"));
-    number->setCaption(QStringLiteral("序    號"));
-    number->props().pshowform = QStringLiteral("seekpayex");
-    number->props().pshowselect = QStringLiteral("PAYEX");
-    number->props().pshowkey = QStringLiteral("tradeno");
-    number->props().pshoworder = QStringLiteral("payexn");
+    number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序    號"), QStringLiteral("seekpayex"),
+                           QStringLiteral("PAYEX"), QStringLiteral("tradeno"), QStringLiteral("payexn"));
     number->Text1->setMaxLength(10);
     place(number, 1, 2, 30, 1.6);
     std::tie(okbtn, cancelbtn) = buttons(this, 4, 10);
@@ -473,16 +463,12 @@ void registerEmployeePickers()
     reg.registerWindow(QStringLiteral("getidno"), [](const ui::OpenRequest &r) { return new IdnoQueryWindow(callerSession(r)); });
     reg.registerWindow(QStringLiteral("getstur"), [](const ui::OpenRequest &r) { return new StructureChooser(callerSession(r)); });
     reg.registerWindow(QStringLiteral("getphoto"), [](const ui::OpenRequest &r) { return new PhotoWindow(callerSession(r)); });
-    const auto list = [&reg](const QString &name, const QString &caption, QList<ui::GridColumn> columns) {
-        reg.registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-            db::DataSession *s = callerSession(r);
-            db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-            auto *w = new ui::BrowseWindow(name, c, columns, 10);
-            w->setSession(s);
-            w->setWindowTitle(caption);
-            w->presultvar = kResult;
-            return w;
-        });
+    const auto list = [](const QString &name, const QString &caption, QList<ui::GridColumn> columns) {
+        ui::registerLookup({.name = name,
+                            .title = caption,
+                            .columns = std::move(columns),
+                            .resultVariable = kResult,
+                            .cursor = ui::LookupCursor::Named});
     };
     list(QStringLiteral("looksales"), QStringLiteral("員工資料瀏覽"),
          {{QStringLiteral("salesno"), QStringLiteral("員工代號")}, {QStringLiteral("salesname"), QStringLiteral("員工名稱")},

@@ -174,7 +174,7 @@ ReportSettings ReportSettings::fromFlags()
     ReportSettings s;
     s.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
     s.dayDecimals = getmark(273, 1);
-    s.today = run()._xtoday.isValid() ? run()._xtoday : QDate::currentDate();
+    s.today = run().workDate();
     return s;
 }
 

@@ -276,7 +276,7 @@ void PersonnelReportWindow::openDataEnvironment()
     }
     // The change period: this month.
     if (auto *period = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period")))) {
-        const QDate today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+        const QDate today = qevra::run().workDate();
         const datetext::Mode mode = qevra::run().dateMode();
         period->xbeginno->setText(datetext::format(QDate(today.year(), today.month(), 1), mode));
         period->xendno->setText(datetext::format(QDate(today.year(), today.month(), today.daysInMonth()), mode));
@@ -299,7 +299,7 @@ void PersonnelReportWindow::openDataEnvironment()
     }
     if (m_kind == K::Birthdays)
         if (auto *m = qobject_cast<QLineEdit *>(input(QStringLiteral("month")))) {
-            const QDate today = qevra::run()._xtoday.isValid() ? qevra::run()._xtoday : QDate::currentDate();
+            const QDate today = qevra::run().workDate();
             m->setText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
         }
 }

@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -160,13 +161,8 @@ const QString kResult = QStringLiteral("cTradeno");
 ui::FGetKey *keyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
                     const QString &key, const QString &order, double top)
 {
-    auto *b = new ui::FGetKey(form);
-    b->setCaption(caption);
+    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
     b->Label1->setFixedWidth(form->cellX(9));
-    b->props().pshowform = picker;
-    b->props().pshowselect = table;
-    b->props().pshowkey = key;
-    b->props().pshoworder = order;
     b->Text1->setMaxLength(10);
     form->place(b, top, 2, 30, 1.6);
     return b;
@@ -283,38 +279,27 @@ void registerSpayWindows()
     reg.registerWindow(QStringLiteral("spay"), [](const ui::OpenRequest &) { return new SpayWindow; });
     reg.registerWindow(QStringLiteral("scr_spay"),
                        [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_spay")); });
-    reg.registerWindow(QStringLiteral("seekspay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(
-            {QStringLiteral("seekspay"), QStringLiteral("人事獎懲資料選擇視窗"), QStringLiteral("Reward selection"),
-             QStringLiteral("SPAY_SV"),
-             {column("tradeno", "序        號"), column("salesno", "員工代號"), column("tkindno", "類　　別"),
-              column("tradedate", "建檔日期"), column("sdocno", "獎懲文號")},
-             false, 80, 20, true},
-            caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker({QStringLiteral("seekspay"), QStringLiteral("人事獎懲資料選擇視窗"), QStringLiteral("Reward selection"),
+                        QStringLiteral("SPAY_SV"),
+                        {column("tradeno", "序        號"), column("salesno", "員工代號"), column("tkindno", "類　　別"),
+                         column("tradedate", "建檔日期"), column("sdocno", "獎懲文號")},
+                        false, 80, 20, true});
     reg.registerWindow(QStringLiteral("spaysfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
         return new SpayQueryWindow(caller ? caller->session() : nullptr);
     });
     // The query's list over the caller's current cursor; quit: ten blanks.
-    reg.registerWindow(QStringLiteral("lookspay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        if (!c && s)
-            c = s->current();
-        auto *w = new ui::BrowseWindow(QStringLiteral("lookspay"), c,
-                                       {column("tradeno", "序    號"), column("salesno", "員工代號"),
-                                        column("salesname", "員工名稱"), column("tradedate", "建檔日期"),
-                                        column("sdocno", "獎懲文號")});
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("人事獎懲資料瀏覽"));
-        w->presultvar = kResult;
-        QObject::connect(w->Showgrid1->Command2, &QPushButton::clicked, w,
-                         [] { ui::writeResultVariable(kResult, QString(10, u' ')); });
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("lookspay"),
+                        .title = QStringLiteral("人事獎懲資料瀏覽"),
+                        .columns = {column("tradeno", "序    號"), column("salesno", "員工代號"),
+                                    column("salesname", "員工名稱"), column("tradedate", "建檔日期"),
+                                    column("sdocno", "獎懲文號")},
+                        .resultVariable = kResult,
+                        .cursor = ui::LookupCursor::NamedOrCurrent,
+                        .tune = [](ui::BrowseWindow *w) {
+                            QObject::connect(w->Showgrid1->Command2, &QPushButton::clicked, w,
+                                             [] { ui::writeResultVariable(kResult, QString(10, u' ')); });
+                        }});
     // The navigator's browse: its own rows with the names joined; the cursor
     // the base passed stays unused.
     reg.registerWindow(QStringLiteral("lookspaybrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {

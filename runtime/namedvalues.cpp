@@ -13,12 +13,7 @@ bool Scope::assign(int, const Value &) { return false; }
 const Value *Scope::stableRef(int) const { return nullptr; }
 void Scope::renewGeneration() { m_generation = g_generations.fetch_add(1); }
 
-QString NamedValues::fold(QStringView name) { return name.toString().toCaseFolded(); }
-
-int NamedValues::find(QStringView name) const
-{
-    return m_index.value(fold(name), -1);
-}
+int NamedValues::find(QStringView name) const { return m_index.find(name); }
 
 bool NamedValues::assign(int slot, const Value &v)
 {
@@ -28,12 +23,10 @@ bool NamedValues::assign(int slot, const Value &v)
 
 int NamedValues::define(const QString &name, const Value &initial)
 {
-    const QString key = fold(name);
-    auto it = m_index.constFind(key);
-    if (it != m_index.constEnd())
-        return it.value();
+    if (const int found = m_index.find(name); found >= 0)
+        return found;
     const int slot = int(m_values.size());
-    m_index.insert(key, slot);
+    m_index.insert(name, slot);
     m_names.append(name);
     m_values.push_back(initial);
     renewGeneration();

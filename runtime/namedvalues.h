@@ -6,6 +6,7 @@
 // Names are resolved to slots: a slot of a store never moves while the store
 // lives (clear() starts afresh), so a parsed formula resolves its names once
 // and re-resolves only when the generation of a scope in its chain changes.
+#include "runtime/caseindex.h"
 #include "runtime/formula/value.h"
 
 #include <QHash>
@@ -79,10 +80,10 @@ public:
     // Drops every name; slots found before are no longer valid.
     void clear();
 
-    static QString fold(QStringView name);
+    static QString fold(QStringView name) { return CaseIndex::fold(name); }
 
 private:
-    QHash<QString, int> m_index; // folded name -> slot
+    CaseIndex m_index; // name -> slot
     QStringList m_names;
     std::deque<Value> m_values; // deque: references stay put while names are added
 };

@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/pchoice.h"
 #include "ui/selectionwindow.h"
 #include "ui/uitext.h"
@@ -385,20 +386,10 @@ TodoQueryWindow::TodoQueryWindow(db::DataSession *callerSession, QWidget *parent
     pgetkey.clear();
     ppointer.clear();
     resize(cellX(50), cellY(12));
-    number = new ui::FGetKey(this);
-    number->setObjectName(QStringLiteral("fgetkey1"));
-    number->setCaption(QStringLiteral("待辦單號"));
-    number->props().pshowform = QStringLiteral("seekwkmsg");
-    number->props().pshowselect = QStringLiteral("WKMSG");
-    number->props().pshowkey = QStringLiteral("tradeno");
-    number->props().pshoworder = QStringLiteral("wkmsgn");
-    creator = new ui::FGetKey(this);
-    creator->setObjectName(QStringLiteral("fgetkey2"));
-    creator->setCaption(QStringLiteral("建檔人員"));
-    creator->props().pshowform = QStringLiteral("seeksales");
-    creator->props().pshowselect = QStringLiteral("SALES");
-    creator->props().pshowkey = QStringLiteral("salesno");
-    creator->props().pshoworder = QStringLiteral("salesn");
+    number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("待辦單號"), QStringLiteral("seekwkmsg"),
+                           QStringLiteral("WKMSG"), QStringLiteral("tradeno"), QStringLiteral("wkmsgn"));
+    creator = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("建檔人員"), QStringLiteral("seeksales"),
+                            QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
     subject = new ui::GetKey(this);
     subject->setObjectName(QStringLiteral("getkey1"));
     subject->setCaption(QStringLiteral("待辦主旨"));

@@ -410,10 +410,7 @@ void registerCheckerWindows()
                             {QStringLiteral("salesno"), QStringLiteral("員工代號")},
                             {QStringLiteral("salesname"), QStringLiteral("員工名稱")}},
                            false, 50, 18, false};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seek);
 }
 
 } // namespace qevra::talent

@@ -8,6 +8,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -51,23 +52,16 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
 {
     setSession(callerSession);
     startQueryForm(*this, QStringLiteral("考勤資料查詢視窗"), 60, 13);
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("序        號"));
-    fgetkey1->props().pshowform = QStringLiteral("seekchecker");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                             QStringLiteral("seekchecker"), QString(), QString(), QString());
     fgetkey1->Text1->setMaxLength(10);
     fgetkey1->Label1->setFixedWidth(cellX(10));
     place(fgetkey1, 1, 2, 30, 1.6);
     place(new ui::SLabel(QStringLiteral("查詢考核日期範圍"), this), 3, 2, 16, 1.6);
     datefrom = rangeDateBox(*this, "datefrom", "從:", 5, 2);
     dateto = rangeDateBox(*this, "dateto", "至:", 5, 24);
-    salesno = new ui::FGetKey(this);
-    salesno->setObjectName(QStringLiteral("salesno"));
-    salesno->setCaption(QStringLiteral("員工代號"));
-    salesno->props().pshowform = QStringLiteral("seeksales");
-    salesno->props().pshowselect = QStringLiteral("SALES");
-    salesno->props().pshowkey = QStringLiteral("salesno");
-    salesno->props().pshoworder = QStringLiteral("salesn");
+    salesno = ui::lookupBox(this, QStringLiteral("salesno"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                            QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
     salesno->Text1->setMaxLength(10);
     salesno->Label1->setFixedWidth(cellX(10));
     place(salesno, 7, 2, 30, 1.6);
@@ -138,20 +132,13 @@ void registerCheckQueryWindows()
         const ui::StdForms *caller = r.callerForm();
         return new CheckQueryWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("lookchft"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("lookchft"), c,
-                                       {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
-                                        {QStringLiteral("salesno"), QStringLiteral("員工代號")},
-                                        {QStringLiteral("salesname"), QStringLiteral("員工名稱")}},
-                                       10);
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("員工考勤資料瀏覽"));
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("lookchft"),
+                        .title = QStringLiteral("員工考勤資料瀏覽"),
+                        .columns = {{QStringLiteral("tradeno"), QStringLiteral("序    號")},
+                                    {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                                    {QStringLiteral("salesname"), QStringLiteral("員工名稱")}},
+                        .resultVariable = kResult,
+                        .cursor = ui::LookupCursor::Named});
 }
 
 } // namespace qevra::talent

@@ -93,10 +93,7 @@ void registerChkItemWindows()
                            {{QStringLiteral("chkitemno"), QStringLiteral("項目代號")},
                             {QStringLiteral("chkname"), QStringLiteral("項目名稱")}},
                            false, 50, 18, false};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seek);
 }
 
 } // namespace qevra::talent

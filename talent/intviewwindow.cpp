@@ -22,6 +22,7 @@
 #include "ui/families.h"
 #include "ui/getimage.h"
 #include "ui/keylookup.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"
@@ -689,13 +690,8 @@ TalentNumberWindow::TalentNumberWindow(QWidget *parent) : StdForms(QStringLitera
     pxytype = 5;
     setPcondflag(3);
     resize(cellX(44), cellY(7));
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("人才編號"));
-    fgetkey1->props().pshowform = QStringLiteral("seekint");
-    fgetkey1->props().pshowselect = QStringLiteral("INTVIEW");
-    fgetkey1->props().pshowkey = QStringLiteral("tradeno");
-    fgetkey1->props().pshoworder = QStringLiteral("intviewn");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
+                             QStringLiteral("INTVIEW"), QStringLiteral("tradeno"), QStringLiteral("intviewn"));
     fgetkey1->Text1->setMaxLength(10);
     fgetkey1->setValue(QString(10, u' '));
     place(fgetkey1, 1, 2, 30, 1.6);
@@ -728,12 +724,7 @@ void registerTalentWindows()
     reg.registerWindow(QStringLiteral("scr_intview"), [](const ui::OpenRequest &) {
         return personnel::screenAdjustWindow(QStringLiteral("scr_intview"));
     });
-    reg.registerWindow(QStringLiteral("getint"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new TalentNumberWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("getint"), [] { return new TalentNumberWindow; });
     ui::SelectionSpec seek{QStringLiteral("seekint"),
                            QStringLiteral("人才基本資料查詢視窗"),
                            QStringLiteral("Talent selection"),
@@ -746,10 +737,7 @@ void registerTalentWindows()
                             {QStringLiteral("edu"), QStringLiteral("學    歷")},
                             {QStringLiteral("add2"), QStringLiteral("通訊地址")}},
                            false, 100, 20, true};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seek);
 }
 
 } // namespace qevra::talent

@@ -8,6 +8,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/showgrid.h"
@@ -103,10 +104,8 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
 {
     setSession(callerSession);
     startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("課程編號"));
-    fgetkey1->props().pshowform = QStringLiteral("seektrplan");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("課程編號"), QStringLiteral("seektrplan"),
+                             QString(), QString(), QString());
     fgetkey1->Text1->setMaxLength(10);
     fgetkey1->Label1->setFixedWidth(cellX(10));
     fgetkey1->Text1->installEventFilter(this);
@@ -207,31 +206,22 @@ void registerPlanQueryWindows()
         const ui::StdForms *caller = r.callerForm();
         return new PlanQueryWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("looktrplan"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("looktrplan"), c, planColumns("trkdname"), 10);
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("教育訓練課程瀏覽視窗"));
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("looktrplan"),
+                        .title = QStringLiteral("教育訓練課程瀏覽視窗"),
+                        .columns = planColumns("trkdname"),
+                        .resultVariable = kResult,
+                        .cursor = ui::LookupCursor::Named});
     const ui::SelectionSpec seek{QStringLiteral("seektrplan"),
                                  QStringLiteral("教育訓練課程查詢視窗"),
                                  QStringLiteral("Course plan selection"),
                                  QStringLiteral("TRPLAN_SV"),
                                  planColumns("trkdno"),
                                  false, 100, 20, true};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        auto *w = new ui::SelectionWindow(seek, s);
-        if (s)
+    ui::registerPicker(seek, [](ui::SelectionWindow *w) {
+        if (db::DataSession *s = w->session())
             if (auto k = s->database().selectTable(u"TRKD", u"trkdn"))
                 w->Showgrid1->Grid1->setItemDelegateForColumn(3, new CodeNameDelegate(
                     [names = categoryNames(*k)](const QString &code) { return names.value(code.trimmed()); }, w));
-        return w;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -28,10 +29,8 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
 {
     setSession(callerSession);
     startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(QStringLiteral("人才編號"));
-    fgetkey1->props().pshowform = QStringLiteral("seekint");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
+                             QString(), QString(), QString());
     fgetkey1->props().pexitcond = [] { return true; };   // taken as typed
     fgetkey1->Text1->setMaxLength(10);
     fgetkey1->Label1->setFixedWidth(cellX(9));
@@ -178,24 +177,17 @@ void registerTalentQueryWindows()
         const ui::StdForms *caller = r.callerForm();
         return new TalentQueryWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("lookint"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        db::Cursor *c = s ? s->cursor(r.args.value(0).toString()) : nullptr;
-        const auto col = [](const char *f, const char *caption) {
-            return ui::GridColumn{QString::fromLatin1(f), QString::fromUtf8(caption)};
-        };
-        auto *w = new ui::BrowseWindow(QStringLiteral("lookint"), c,
-                                       {col("tradeno", "人才編號"), col("salesname", "姓名"), col("idno", "身份證號"),
-                                        col("spec1", "專長1"), col("edu", "學歷"), col("add2", "通訊地址"),
-                                        col("drvidbic", "機車"), col("drvidcar", "汽車"), col("langtai", "台語"),
-                                        col("langhawa", "客語"), col("langeng", "英語"), col("langjap", "日語")},
-                                       10);
-        w->setSession(s);
-        w->setWindowTitle(QStringLiteral("人才資料瀏覽視窗"));
-        w->presultvar = kResult;
-        return w;
-    });
+    const auto col = [](const char *f, const char *caption) {
+        return ui::GridColumn{QString::fromLatin1(f), QString::fromUtf8(caption)};
+    };
+    ui::registerLookup({.name = QStringLiteral("lookint"),
+                        .title = QStringLiteral("人才資料瀏覽視窗"),
+                        .columns = {col("tradeno", "人才編號"), col("salesname", "姓名"), col("idno", "身份證號"),
+                                    col("spec1", "專長1"), col("edu", "學歷"), col("add2", "通訊地址"),
+                                    col("drvidbic", "機車"), col("drvidcar", "汽車"), col("langtai", "台語"),
+                                    col("langhawa", "客語"), col("langeng", "英語"), col("langjap", "日語")},
+                        .resultVariable = kResult,
+                        .cursor = ui::LookupCursor::Named});
 }
 
 } // namespace qevra::talent

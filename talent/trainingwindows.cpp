@@ -8,6 +8,7 @@
 #include "ui/entryboxes.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -23,17 +24,6 @@ const QString kResult = QStringLiteral("cTradeno");
 ui::GridColumn col(const char *field, const char16_t *heading)
 {
     return {QString::fromLatin1(field), QString::fromUtf16(heading)};
-}
-
-void registerSelection(const ui::SelectionSpec &spec, std::function<void(ui::SelectionWindow *)> tune = {})
-{
-    ui::WindowRegistry::instance().registerWindow(spec.name, [spec, tune](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        auto *w = new ui::SelectionWindow(spec, caller ? caller->session() : nullptr);
-        if (tune)
-            tune(w);
-        return w;
-    });
 }
 
 // A sorted browser whose pick is the key padded to `width`.
@@ -68,13 +58,10 @@ SurveyNumberWindow::SurveyNumberWindow(bool query, QWidget *parent)
     pxytype = 5;
     setPcondflag(3);
     resize(cellX(44), cellY(7));
-    fgetkey1 = new ui::FGetKey(this);
-    fgetkey1->setObjectName(QStringLiteral("fgetkey1"));
-    fgetkey1->setCaption(query ? QStringLiteral("序    號") : QStringLiteral("序        號"));
-    fgetkey1->props().pshowform = QStringLiteral("seektrck");
-    fgetkey1->props().pshowselect = QStringLiteral("TRCK");
-    fgetkey1->props().pshowkey = QStringLiteral("tradeno");
-    fgetkey1->props().pshoworder = QStringLiteral("trckn");
+    fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"),
+                             query ? QStringLiteral("序    號") : QStringLiteral("序        號"),
+                             QStringLiteral("seektrck"), QStringLiteral("TRCK"), QStringLiteral("tradeno"),
+                             QStringLiteral("trckn"));
     fgetkey1->Text1->setMaxLength(14);
     fgetkey1->setValue(QString(14, u' '));
     place(fgetkey1, 1, 2, 34, 1.6);
@@ -144,17 +131,17 @@ MemoViewer::MemoViewer(const QString &name, const QString &caption, const QStrin
 void registerTrainingWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    registerSelection({QStringLiteral("seektrck"), QStringLiteral("課程評估選擇視窗"), QStringLiteral("Survey selection"),
+    ui::registerPicker({QStringLiteral("seektrck"), QStringLiteral("課程評估選擇視窗"), QStringLiteral("Survey selection"),
                        QStringLiteral("TRCK_SV"),
                        {col("tradeno", u"序        號"), col("trplano", u"課程代號"), col("planame", u"課程名稱")},
                        false, 70, 20, true});
-    registerSelection({QStringLiteral("seektrckkind"), QStringLiteral("評估類別選擇視窗"),
+    ui::registerPicker({QStringLiteral("seektrckkind"), QStringLiteral("評估類別選擇視窗"),
                        QStringLiteral("Evaluation category selection"), QStringLiteral("TRCKKIND_SV"),
                        {col("trckname", u"評估項目名稱"), col("line_no", u"項次")}, false, 60, 20, true});
-    registerSelection({QStringLiteral("seektrckcont"), QStringLiteral("評估項目選擇視窗"),
+    ui::registerPicker({QStringLiteral("seektrckcont"), QStringLiteral("評估項目選擇視窗"),
                        QStringLiteral("Evaluation item selection"), QStringLiteral("TRCKCONT_SV"),
                        {col("trciname", u"評估項目內容"), col("trckname", u"評估項目類別")}, false, 90, 20, true});
-    registerSelection({QStringLiteral("seektrckkdct"), QStringLiteral("評估項目選擇視窗"),
+    ui::registerPicker({QStringLiteral("seektrckkdct"), QStringLiteral("評估項目選擇視窗"),
                        QStringLiteral("Evaluation item selection"), QStringLiteral("TRCKCONT_CV"),
                        {col("trckname", u"評估項目類別"), col("trciname", u"評估項目內容")}, false, 90, 20, true},
                       [](ui::SelectionWindow *w) {
@@ -170,33 +157,21 @@ void registerTrainingWindows()
                                   w->pkeyvalue = QString(100, u' ');
                           });
                       });
-    registerSelection({QStringLiteral("seektrkd"), QStringLiteral("訓練類別查詢視窗"),
+    ui::registerPicker({QStringLiteral("seektrkd"), QStringLiteral("訓練類別查詢視窗"),
                        QStringLiteral("Training category selection"), QStringLiteral("TRKD_SV"),
                        {col("trkdno", u"訓練類別"), col("trkdname", u"類別名稱")}, false, 50, 20, true});
 
     for (bool query : {true, false})
-        reg.registerWindow(query ? QStringLiteral("trckfmt") : QStringLiteral("gettradeno"),
-                           [query](const ui::OpenRequest &r) -> ui::StdForms * {
-                               auto *w = new SurveyNumberWindow(query);
-                               if (const ui::StdForms *caller = r.callerForm())
-                                   w->setSession(caller->session());
-                               return w;
-                           });
+        ui::registerInCallerSession(query ? QStringLiteral("trckfmt") : QStringLiteral("gettradeno"),
+                                    [query] { return new SurveyNumberWindow(query); });
 
-    reg.registerWindow(QStringLiteral("looktrck"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("looktrck"), session ? session->current() : nullptr,
-                                       {col("tradeno", u"序    號"), col("trplano", u"課稱代號"),
-                                        col("planame", u"課程名稱"), col("salesno", u"員工代號"),
-                                        col("salesname", u"員工姓名")},
-                                       14);
-        w->setWindowTitle(QStringLiteral("課程評估意見資料瀏覽"));
-        w->setProperty("qevraPadPick", 14);
-        w->setSession(session);
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("looktrck"),
+                        .title = QStringLiteral("課程評估意見資料瀏覽"),
+                        .columns = {col("tradeno", u"序    號"), col("trplano", u"課稱代號"), col("planame", u"課程名稱"),
+                                    col("salesno", u"員工代號"), col("salesname", u"員工姓名")},
+                        .resultVariable = kResult,
+                        .keyWidth = 14,
+                        .tune = [](ui::BrowseWindow *w) { w->setProperty("qevraPadPick", 14); }});
 
     const struct {
         const char *name;

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -298,31 +299,19 @@ void registerFilingUnitWindows()
                                   {QStringLiteral("idno"), QStringLiteral("統一編號")},
                                   {QStringLiteral("twkname"), QStringLiteral("單位名稱")}},
                                  false};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
-    reg.registerWindow(QStringLiteral("looktwkbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("looktwkbrs"), cursor,
-                                             {{QStringLiteral("twkno"), QStringLiteral("代號")},
-                                              {QStringLiteral("twkname"), QStringLiteral("單位名稱")},
-                                              {QStringLiteral("idno"), QStringLiteral("統一編號")},
-                                              {QStringLiteral("twkadd"), QStringLiteral("單位地址")},
-                                              {QStringLiteral("contact"), QStringLiteral("聯絡人姓名")},
-                                              {QStringLiteral("tel"), QStringLiteral("聯絡人電話")},
-                                              {QStringLiteral("email"), QStringLiteral("E-mail")},
-                                              {QStringLiteral("mark1"), QStringLiteral("股市上市(櫃)")},
-                                              {QStringLiteral("mark2"), QStringLiteral("金融機構")},
-                                              {QStringLiteral("mark3"), QStringLiteral("事務所代理")}},
-                                             {0, 1, 2, 3, 4, 5});
-        w->setSession(session);
-        w->setWindowTitle(QStringLiteral("申報單位/會計師事務所(代理人)資料瀏覽"));
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerPicker(seek);
+    ui::registerSortedBrowse(QStringLiteral("looktwkbrs"),
+                             {{QStringLiteral("twkno"), QStringLiteral("代號")},
+                              {QStringLiteral("twkname"), QStringLiteral("單位名稱")},
+                              {QStringLiteral("idno"), QStringLiteral("統一編號")},
+                              {QStringLiteral("twkadd"), QStringLiteral("單位地址")},
+                              {QStringLiteral("contact"), QStringLiteral("聯絡人姓名")},
+                              {QStringLiteral("tel"), QStringLiteral("聯絡人電話")},
+                              {QStringLiteral("email"), QStringLiteral("E-mail")},
+                              {QStringLiteral("mark1"), QStringLiteral("股市上市(櫃)")},
+                              {QStringLiteral("mark2"), QStringLiteral("金融機構")},
+                              {QStringLiteral("mark3"), QStringLiteral("事務所代理")}},
+                             {0, 1, 2, 3, 4, 5}, kResult, QStringLiteral("申報單位/會計師事務所(代理人)資料瀏覽"));
     reg.registerWindow(QStringLiteral("scr_taxwk"), [](const ui::OpenRequest &) -> ui::StdForms * {
         auto *w = new ui::CustomisationWindow(QStringLiteral("scr_taxwk"));
         w->setWindowTitle(QStringLiteral("調整視窗"));

@@ -13,6 +13,7 @@
 #include "tax/statements.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -515,41 +516,23 @@ void registerStatementWindows()
                                   {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
                                   {QStringLiteral("tyear"), QStringLiteral("所得年度")}},
                                  false};
-    reg.registerWindow(seek.name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
-    });
+    ui::registerPicker(seek);
     reg.registerWindow(QStringLiteral("taxltfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         const ui::StdForms *caller = r.callerForm();
         return new StatementQueryWindow(caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("looktaxlt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        auto *w = new ui::BrowseWindow(QStringLiteral("looktaxlt"), session ? session->current() : nullptr,
-                                       {{QStringLiteral("tradeno"), QStringLiteral("單    號")},
-                                        {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
-                                        {QStringLiteral("tyear"), QStringLiteral("所得年度")}});
-        w->setSession(session);
-        w->setWindowTitle(QStringLiteral("薪資扣繳資料選擇瀏覽"));
-        w->presultvar = kResult;
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("looktaxltbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
-        db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
-        auto *w = new ui::SortedBrowseWindow(QStringLiteral("looktaxltbrs"), cursor,
-                                             {{QStringLiteral("tradeno"), QStringLiteral("單號")},
-                                              {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
-                                              {QStringLiteral("fmt"), QStringLiteral("所得格式")},
-                                              {QStringLiteral("tyear"), QStringLiteral("所得年度")}},
-                                             {0, 1, 2, 3});
-        w->setSession(session);
-        w->setWindowTitle(QStringLiteral("申報所得扣繳憑單資料瀏覽"));
-        w->presultvar = kResult;
-        return w;
-    });
+    ui::registerLookup({.name = QStringLiteral("looktaxlt"),
+                        .title = QStringLiteral("薪資扣繳資料選擇瀏覽"),
+                        .columns = {{QStringLiteral("tradeno"), QStringLiteral("單    號")},
+                                    {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
+                                    {QStringLiteral("tyear"), QStringLiteral("所得年度")}},
+                        .resultVariable = kResult});
+    ui::registerSortedBrowse(QStringLiteral("looktaxltbrs"),
+                             {{QStringLiteral("tradeno"), QStringLiteral("單號")},
+                              {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
+                              {QStringLiteral("fmt"), QStringLiteral("所得格式")},
+                              {QStringLiteral("tyear"), QStringLiteral("所得年度")}},
+                             {0, 1, 2, 3}, kResult, QStringLiteral("申報所得扣繳憑單資料瀏覽"));
     auto help = [&reg](const QString &name, const QString &title, const QString &heading, QStringList (*lines)()) {
         reg.registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
             return new CodeHelpWindow(name, title, heading, lines());

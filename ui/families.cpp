@@ -102,6 +102,40 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
     });
 }
 
+void registerLookup(LookupSpec spec)
+{
+    const QString name = spec.name;
+    WindowRegistry::instance().registerWindow(name, [spec = std::move(spec)](const OpenRequest &r) -> StdForms * {
+        const StdForms *caller = r.callerForm();
+        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::Cursor *cursor = nullptr;
+        if (session && spec.cursor != LookupCursor::Current)
+            cursor = session->cursor(r.args.value(0).toString());
+        if (session && !cursor && spec.cursor != LookupCursor::Named)
+            cursor = session->current();
+        auto *w = new BrowseWindow(spec.windowSet.isEmpty() ? spec.name : spec.windowSet, cursor, spec.columns,
+                                   spec.keyWidth);
+        if (!spec.objectName.isEmpty())
+            w->setObjectName(spec.objectName);
+        w->setWindowTitle(spec.title);
+        w->setSession(session);
+        w->presultvar = spec.resultVariable;
+        if (spec.tune)
+            spec.tune(w);
+        return w;
+    });
+}
+
+void registerInCallerSession(const QString &name, std::function<StdForms *()> make)
+{
+    WindowRegistry::instance().registerWindow(name, [make = std::move(make)](const OpenRequest &r) {
+        StdForms *w = make();
+        if (const StdForms *caller = r.callerForm())
+            w->setSession(caller->session());
+        return w;
+    });
+}
+
 SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
                                      QList<int> sortable, const QString &title, const QString &resultVariable)
 {

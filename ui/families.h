@@ -16,6 +16,7 @@
 
 namespace qevra::ui {
 
+class BrowseWindow;
 class RecordSet;
 class SortedBrowseWindow;
 struct OpenRequest;
@@ -44,6 +45,27 @@ std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> 
 // `typedSort`: the sort list takes typed texts (SortedBrowseWindow::setSortTexts).
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable = {}, const QString &title = {}, bool typedSort = false);
+// A plain browse window look<x> over a cursor of the caller's session, as
+// its description says; a pick is also written into `resultVariable`.
+enum class LookupCursor {
+    Current,        // the session's current cursor
+    Named,          // the cursor named by the request's first argument
+    NamedOrCurrent, // that one, else the current one
+};
+struct LookupSpec {
+    QString name;                   // look<x>
+    QString title;
+    QList<GridColumn> columns;      // first column: the key
+    QString resultVariable;         // cTradeno ...
+    int keyWidth = 10;
+    LookupCursor cursor = LookupCursor::Current;
+    QString windowSet;              // the window set it shows as (empty: its name)
+    QString objectName;             // (empty: the base's)
+    std::function<void(BrowseWindow *)> tune = {};   // what the window adds of its own, at each open
+};
+void registerLookup(LookupSpec spec);
+// A window that works in its caller's data session, made by `make`.
+void registerInCallerSession(const QString &name, std::function<StdForms *()> make);
 // A sorted browse window `name` over a work cursor of the caller's session:
 // the one named by the request's first argument, else by the run's
 // cTfilebrs (the name kept in pfuture1); a pick is also written into

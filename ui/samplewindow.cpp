@@ -76,16 +76,6 @@ void SampleOrgWindow::prepareSave()
         OrgChartRules::prepare(*records()->main(), *lines);
 }
 
-namespace {
-void registerPicker(const SelectionSpec &spec)
-{
-    WindowRegistry::instance().registerWindow(spec.name, [spec](const OpenRequest &r) -> StdForms * {
-        const StdForms *caller = r.callerForm();
-        return new SelectionWindow(spec, caller ? caller->session() : nullptr);
-    });
-}
-} // namespace
-
 void registerSampleWindows()
 {
     WindowRegistry &reg = WindowRegistry::instance();

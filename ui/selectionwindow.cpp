@@ -102,4 +102,17 @@ void registerClassLibraryWindows()
     }
 }
 
+void registerPicker(SelectionSpec spec, std::function<void(SelectionWindow *)> tune)
+{
+    const QString name = spec.name;
+    WindowRegistry::instance().registerWindow(
+        name, [spec = std::move(spec), tune = std::move(tune)](const OpenRequest &r) -> StdForms * {
+            const StdForms *caller = r.callerForm();
+            auto *w = new SelectionWindow(spec, caller ? caller->session() : nullptr);
+            if (tune)
+                tune(w);
+            return w;
+        });
+}
+
 } // namespace qevra::ui

@@ -7,6 +7,7 @@
 #include "ui/showgrid.h"
 #include "ui/stdforms.h"
 
+#include <functional>
 #include <optional>
 
 namespace qevra::ui {
@@ -20,6 +21,11 @@ struct SelectionSpec {
     double width = 60, height = 20;     // character cells
     bool padAnswer = false;             // the key as stored, blank-padded to its width
 };
+
+class SelectionWindow;
+// Registers the picker of `spec` (its name): a selection over the caller's
+// session; `tune` adds what the window has of its own, at each open.
+void registerPicker(SelectionSpec spec, std::function<void(SelectionWindow *)> tune = {});
 
 class SelectionWindow : public StdForms {
     Q_OBJECT
