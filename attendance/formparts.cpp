@@ -16,41 +16,6 @@
 
 namespace qevra::attendance {
 
-void codeGridForm(ui::StdForms &w, ui::CmdMenu2 *bar, const CodeGridLayout &l, ui::FHelp *&help, ui::XBrowse *&grid)
-{
-    w.place(bar, 0.3, 0.5, l.barWidth, 2);
-    help = new ui::FHelp(&w);
-    help->setObjectName(QStringLiteral("fhelp1"));
-    help->ptopic = l.topic;
-    w.place(help, 0.3, l.barWidth + 2, l.helpWidth, 2);
-    for (QPushButton *b : {bar->prnbtn, bar->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    grid = new ui::XBrowse(&w);
-    grid->setObjectName(QStringLiteral("xbrowse1"));
-    grid->pbrowmark = l.mark;
-    w.place(grid, 2.8, 1, l.gridWidth, 22.5);
-    QObject::connect(&w, &ui::StdForms::modeChanged, bar, [bar] {
-        for (QPushButton *b : {bar->prnbtn, bar->seabtn})
-            b->setEnabled(false);
-    });
-}
-
-void upperCaseOnLeave(ui::XBrowse *grid, ui::CmdMenu2 *bar, int column, const QString &field)
-{
-    QObject::connect(grid, &ui::XBrowse::cellLeft, bar, [grid, bar, column, field](int, int left) {
-        db::Cursor *v = bar->view();
-        if (left != column || !v || v->eof())
-            return;
-        const QString code = v->text(field);
-        if (code != code.toUpper()) {
-            v->setValue(field, code.toUpper());
-            grid->refresh();
-        }
-    });
-}
-
 void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey *&from, ui::BGetKey *&to)
 {
     from = new ui::BGetKey(parent);
@@ -102,18 +67,6 @@ ui::FGetKey *keyQueryForm(ui::QueryWindow &w, const KeyQuery &q)
     w.typedKey = [box] { return box->value().trimmed(); };
     w.criteria = [] { return QStringLiteral("NOSHOW"); };
     return box;
-}
-
-ui::CustomisationWindow *screenAdjust(const QString &name)
-{
-    auto *w = new ui::CustomisationWindow(name);
-    w->setWindowTitle(QStringLiteral("調整視窗"));
-    w->options->option(1)->setEnabled(false);
-    w->options->option(1)->hide();
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    w->options->setValue(2);
-    return w;
 }
 
 } // namespace qevra::attendance

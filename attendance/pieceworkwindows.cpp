@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keyeditor.h"
@@ -119,8 +120,8 @@ WorktypeWindow::WorktypeWindow(QWidget *parent) : StdForms(QStringLiteral("workt
     pxytype = 5;
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WorktypeBar(this);
-    codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
-    upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("qitemno"));
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
+    ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("qitemno"));
 }
 
 void WorktypeWindow::Load()
@@ -593,7 +594,7 @@ void registerPieceWorkWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("worktype"), [](const ui::OpenRequest &) { return new WorktypeWindow; });
     reg.registerWindow(QStringLiteral("scr_worktype"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return screenAdjust(QStringLiteral("scr_worktype"));
+        return ui::screenAdjust(QStringLiteral("scr_worktype"));
     });
     ui::registerPicker(seekwktypeSpec());
     reg.registerWindow(QStringLiteral("qty"), [](const ui::OpenRequest &r) -> ui::StdForms * {
@@ -602,7 +603,7 @@ void registerPieceWorkWindows()
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_qty"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return screenAdjust(QStringLiteral("scr_qty"));
+        return ui::screenAdjust(QStringLiteral("scr_qty"));
     });
     ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
     ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });

@@ -8,6 +8,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
@@ -75,7 +76,7 @@ TymWindow::TymWindow(QWidget *parent) : StdForms(QStringLiteral("tym"), parent)
     pxytype = 5;
     resize(cellX(90), cellY(26));
     cmdmenu1 = new TymBar(this);
-    codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88}, fhelp1, xbrowse1);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88}, fhelp1, xbrowse1);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         db::Cursor *v = cmdmenu1->view();
         if (column != 1 || !v || v->eof() || whole(v->value(u"line_no")) != 0)
@@ -272,7 +273,7 @@ void registerSpecialLeaveWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
     reg.registerWindow(QStringLiteral("scr_tym"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return screenAdjust(QStringLiteral("scr_tym"));
+        return ui::screenAdjust(QStringLiteral("scr_tym"));
     });
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
     reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {

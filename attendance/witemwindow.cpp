@@ -1,4 +1,5 @@
 #include "attendance/witemwindow.h"
+#include "ui/codegrid.h"
 #include "ui/sessionview.h"
 
 #include "attendance/formparts.h"
@@ -38,9 +39,9 @@ WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), pa
     pxytype = 5;   // centred
     resize(cellX(112), cellY(26));
     cmdmenu1 = new WitemBar(this);
-    codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
     // Shift codes in capitals as they are typed.
-    upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
+    ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
 }
 
 void WitemWindow::Load()
@@ -70,14 +71,8 @@ void registerWitemWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("witem"), [](const ui::OpenRequest &) { return new WitemWindow; });
     reg.registerWindow(QStringLiteral("scr_witem"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_witem"));
+        ui::CustomisationWindow *w = ui::screenAdjust(QStringLiteral("scr_witem"));
         w->setWindowTitle(QStringLiteral("班別資料管理調整劃面"));
-        w->options->option(1)->setText(QStringLiteral("健保費率表格式調整(Report)"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
         return w;
     });
 }

@@ -8,6 +8,7 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
@@ -23,8 +24,6 @@
 namespace qevra::attendance {
 
 namespace {
-
-QDate today() { return run().workDate(); }
 
 // "%text%" for LIKE ... ESCAPE '!': the text's own %, _ and ! match literally.
 QString containsPattern(const QString &text)
@@ -88,123 +87,50 @@ std::optional<db::Cursor> querySlips(db::Database &db, const QDate &from, const 
 
 namespace {
 
-class WkdayfmtWindow : public ui::QueryWindow {
+ui::DatedQuerySpec wkdayfmtSpec()
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = QStringLiteral("stdforms");
+    s.title = QStringLiteral("員工出勤資料查詢視窗");
+    s.form = ui::DatedQuerySpec::Form::Plain;
+    s.parts = {Part::Number, Part::Range, Part::Employee, Part::Name};
+    s.numberCaption = QStringLiteral("序        號");
+    s.numberPicker = QStringLiteral("seekwkday");
+    s.numberTable = QStringLiteral("WKDAY");
+    s.numberTag = QStringLiteral("wkdayn");
+    s.rangeCaption = QStringLiteral("查詢建檔日期範圍");
+    s.rangeCaptionBeside = true;
+    s.tellsUnknownNumber = true;
+    s.reopensOnEntry = true;
+    s.rows = [](db::Database &db, const ui::DatedCriteria &c) { return querySlips(db, c.from, c.to, c.salesno, c.name); };
+    s.rowsAlias = QStringLiteral("wkdaylist");
+    s.lookWindow = QStringLiteral("lookwkday");
+    return s;
+}
+
+class WkdayfmtWindow : public ui::DatedQueryWindow {
 public:
-    WkdayfmtWindow() : QueryWindow(QStringLiteral("stdforms"), 10)
-    {
-        setWindowTitle(QStringLiteral("員工出勤資料查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QGridLayout(this);
-        fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
-                                 QStringLiteral("seekwkday"), QStringLiteral("WKDAY"), QStringLiteral("tradeno"),
-                                 QStringLiteral("wkdayn"));
-        // An unknown number is told and still handed back.
-        fgetkey1->props().pexitcond = [] {
-            ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
-            return true;
-        };
-        lay->addWidget(fgetkey1, 0, 0, 1, 4);
-        lay->addWidget(new ui::SLabel(QStringLiteral("查詢建檔日期範圍"), this), 1, 0);
-        stextbox1 = new ui::STextBox(this);
-        stextbox1->setObjectName(QStringLiteral("stextbox1"));
-        lay->addWidget(stextbox1, 1, 1);
-        lay->addWidget(new ui::SLabel(QStringLiteral("至:"), this), 1, 2);
-        stextbox2 = new ui::STextBox(this);
-        stextbox2->setObjectName(QStringLiteral("stextbox2"));
-        lay->addWidget(stextbox2, 1, 3);
-        fgetkey2 = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-        lay->addWidget(fgetkey2, 2, 0, 1, 4);
-        lay->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this), 3, 0);
-        stextbox3 = new ui::STextBox(this);
-        stextbox3->setObjectName(QStringLiteral("stextbox3"));
-        lay->addWidget(stextbox3, 3, 1, 1, 3);
-        okbtn->setObjectName(QStringLiteral("scmdbtn1"));
-        cancelbtn->setObjectName(QStringLiteral("scmdbtn2"));
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons, 4, 0, 1, 4);
-        stextbox1->setValue(today());
-        stextbox2->setValue(today());
+    WkdayfmtWindow() : DatedQueryWindow(wkdayfmtSpec()) {}
 
-        connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
-        connect(fgetkey2->Text1, &QLineEdit::textEdited, this, [this] { employeeTyped(); });
-        connect(fgetkey2->Text1, &QLineEdit::editingFinished, this, [this] { employeeTyped(); });
-        fgetkey1->Text1->installEventFilter(this);
-        typedKey = [this] { return cp950::left(fgetkey1->value(), 10).trimmed(); };
-        criteria = [this] { return list(); };
-    }
-    ui::FGetKey *fgetkey1, *fgetkey2;
-    ui::STextBox *stextbox1, *stextbox2, *stextbox3;
-
-    void numberLeft()
+    // The slip's employee, name and entry date; an unknown slip clears them.
+    void numberLeft() override
     {
-        const QString no = fgetkey1->value().trimmed();
+        const QString no = number->value().trimmed();
         setCriteriaEnabled(no.isEmpty());
         if (no.isEmpty() || !session())
             return;
-        db::Database &db = session()->database();
-        const auto slip = db.selectTable(u"WKDAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
+        const auto slip = session()->database().selectTable(u"WKDAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
         if (!slip || slip->rowCount() == 0) {
-            fgetkey2->setValue(QString());
-            stextbox3->clear();
-            stextbox1->clear();
-            stextbox2->clear();
+            employee->setValue(QString());
+            for (ui::EntryLine *b : {nameBox, fromBox, toBox})
+                b->clear();
             return;
         }
-        fgetkey2->setValue(slip->text(u"salesno"));
-        stextbox3->setText(salesName(slip->text(u"salesno")));
-        stextbox1->setValue(slip->value(u"datadate"));
-        stextbox2->setValue(slip->value(u"datadate"));
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == fgetkey1->Text1 && event->type() == QEvent::FocusIn)
-            setCriteriaEnabled(true);
-        return QueryWindow::eventFilter(watched, event);
-    }
-
-private:
-    void setCriteriaEnabled(bool on)
-    {
-        fgetkey2->setEnabled(on);
-        stextbox1->setEnabled(on);
-        stextbox2->setEnabled(on);
-    }
-    QString salesName(const QString &salesno) const
-    {
-        const auto e = session()->database().selectTable(u"SALES", {}, {{QStringLiteral("salesno"), QStringLiteral("="), salesno}});
-        return e && e->rowCount() ? e->text(u"salesname") : QString();
-    }
-    void employeeTyped()
-    {
-        const QString no = fgetkey2->value().trimmed();
-        if (!no.isEmpty() && session())
-            if (const QString name = salesName(no); !name.isEmpty())
-                stextbox3->setText(name);
-    }
-    // The list of the criteria in the result list; its pick, or blanks.
-    QString list()
-    {
-        run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-        if (!session())
-            return QString(10, u' ');
-        db::Database &db = session()->database();
-        const QDate from = datetext::parse(stextbox1->text().trimmed(), run().dateMode());
-        const QDate to = datetext::parse(stextbox2->text().trimmed(), run().dateMode());
-        auto rows = querySlips(db, from, to, fgetkey2->value(), stextbox3->text());
-        if (!rows) {
-            ui::reportReadFailure(db.lastError());
-            return QString(10, u' ');
-        }
-        ui::openOverRows(*session(), std::move(*rows), QStringLiteral("wkdaylist"), QStringLiteral("lookwkday"),
-                         {run().value(u"cTradeno")}, okbtn);
-        return run().value(u"cTradeno").toString();
+        employee->setValue(slip->text(u"salesno"));
+        nameBox->setText(employeeName(slip->text(u"salesno")));
+        fromBox->setValue(slip->value(u"datadate"));
+        toBox->setValue(slip->value(u"datadate"));
     }
 };
 

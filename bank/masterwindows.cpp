@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/sessionview.h"
 #include "ui/windowregistry.h"
@@ -37,33 +38,8 @@ BankWindow::BankWindow(QWidget *parent) : StdForms(QStringLiteral("bank"), paren
     pxytype = 5;
     resize(cellX(112), cellY(26));
     cmdmenu1 = new BankBar(this);
-    place(cmdmenu1, 0.3, 0.5, 76, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("BANK");
-    place(fhelp1, 0.3, 78, 33, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("11111");
-    place(xbrowse1, 2.8, 1, 110, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
-    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
-        db::Cursor *v = cmdmenu1->view();
-        if (column != 1 || !v || v->eof())
-            return;
-        const QString c = v->text(u"bankno");
-        if (c != c.toUpper()) {
-            v->setValue(u"bankno", c.toUpper());
-            xbrowse1->refresh();
-        }
-    });
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("BANK"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
+    ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("bankno"));
 }
 
 void BankWindow::Load()
@@ -114,14 +90,7 @@ void registerMasterWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("bank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankWindow; });
     reg.registerWindow(QStringLiteral("scr_bank"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_bank"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->options->option(1)->setEnabled(false);
-        w->options->option(1)->hide();
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
+        return ui::screenAdjust(QStringLiteral("scr_bank"));
     });
     reg.registerWindow(QStringLiteral("lookbklt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         db::Database *db = ui::windowServices().database ? ui::windowServices().database() : nullptr;

@@ -44,10 +44,7 @@ GradePrintWindow::GradePrintWindow(const GradePrint &print, ui::StdForms *caller
     : output::ReportWindow(print.name, print.caption, gradePrintDriver()(), parent), m_print(print), m_caller(caller)
 {
     initInsuranceResources();
-    if (caller) {
-        setSession(caller->session());
-        setOpener(caller);
-    }
+    takeCaller(caller);
     if (QPushButton *adjust = printBar()->button(QStringLiteral("prgsetbtn"))) {
         adjust->setEnabled(false);
         adjust->hide();

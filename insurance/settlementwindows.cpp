@@ -979,10 +979,7 @@ public:
         : ReportWindow(u"pciadd"_s, u"補充保費結算單列印"_s, gradePrintDriver()())
     {
         initSettlementResources();
-        if (caller) {
-            setSession(caller->session());
-            setOpener(caller);
-        }
+        takeCaller(caller);
         addInputs({output::ReportInput::text(u"tradeno"_s, u"結算單號"_s),
                    output::ReportInput::option(u"kind"_s, u"列印資料"_s, {u"雇主發薪明細"_s, u"員工代扣明細"_s})});
         if (QWidget *box = input(u"tradeno"_s))

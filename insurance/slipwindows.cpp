@@ -357,10 +357,7 @@ public:
           m_kind(k)
     {
         initSlipResources();
-        if (caller) {
-            setSession(caller->session());
-            setOpener(caller);   // the slip window's rights
-        }
+        takeCaller(caller);   // the slip window's data and rights
         addInputs({output::ReportInput::keyBox(QStringLiteral("tradeno"), numberCaption(k),
                                                in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT"),
                                                QStringLiteral("tradeno"), QStringLiteral("seek") + slipName(k))});

@@ -396,6 +396,14 @@ void ReportWindow::openDataEnvironment()
     fillDefaults();
 }
 
+void ReportWindow::takeCaller(ui::StdForms *caller)
+{
+    if (!caller)
+        return;
+    setSession(caller->session());
+    setOpener(caller);
+}
+
 void ReportWindow::initWindowSet(const OpenArgs &args)
 {
     if (args.form == OpenArgs::Form::Pair) {

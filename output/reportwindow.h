@@ -131,6 +131,9 @@ public:
     // The window that opened this one without a rights pair; its rights
     // string becomes this window's (the parent's window by default).
     void setOpener(ui::StdForms *opener) { m_opener = opener; }
+    // Opened by `caller` (none: nothing changes): its data environment, and
+    // its rights as the opener.
+    void takeCaller(ui::StdForms *caller);
 
     // The plan of one run over the rows a builder read: a failed read is
     // reported, no rows give "S無資料"; the rows become a work table of the

@@ -244,11 +244,7 @@ void registerAdjustmentReportWindows()
     });
     reg.registerWindow(QStringLiteral("ppaymv2"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new ChangeOrderWindow(payrollReportDriver()());
-        if (ui::StdForms *caller = r.callerForm()) {
-            // The order window's data and rights.
-            w->setOpener(caller);
-            w->setSession(caller->session());
-        }
+        w->takeCaller(r.callerForm());   // the order window's data and rights
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_ppaymv"), [](const ui::OpenRequest &) {

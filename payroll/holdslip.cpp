@@ -224,11 +224,7 @@ void registerHoldSlipWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("ppay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new HoldSlipWindow(payrollReportDriver()());
-        if (ui::StdForms *caller = r.callerForm()) {
-            // The pay record window's data and rights.
-            w->setOpener(caller);
-            w->setSession(caller->session());
-        }
+        w->takeCaller(r.callerForm());   // the pay record window's data and rights
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_pay"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayAdjustWindow; });

@@ -522,10 +522,7 @@ void registerJobsWindows()
     // pjobs takes the sheet number and the rights of the sheet window.
     reg.registerWindow(QStringLiteral("pjobs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new JobsPrintWindow(r.args.value(0).toString(), payrollReportDriver()());
-        if (ui::StdForms *caller = r.callerForm()) {
-            w->setOpener(caller);
-            w->setSession(caller->session());
-        }
+        w->takeCaller(r.callerForm());
         return w;
     });
     reg.registerWindow(QStringLiteral("pnsdd"), [](const ui::OpenRequest &) {

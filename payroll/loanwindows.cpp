@@ -12,6 +12,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keyeditor.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -765,90 +766,50 @@ personnel::CodeGridSpec bitemSpec()
     return s;
 }
 
+// The lines of the slips dated in the range (and of one employee when
+// given), with the employee's and the item's names, by number.
+std::optional<db::Cursor> loanHits(db::Database &db, bool repayments, const ui::DatedCriteria &c)
+{
+    const QString lines = repayments ? QStringLiteral("SABKITEM") : QStringLiteral("SABWITEM");
+    const auto def = db.tableDef(lines);
+    if (!def)
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, s.salesname, b.bitemname, l.bwprice, "
+                                 "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
+                                 "LEFT JOIN \"BITEM\" b ON b.bitemno = l.bitemno WHERE l.tradedate >= ? AND l.tradedate <= ?")
+                      .arg(db::Database::quote(lines));
+    QVariantList p{c.from.isValid() ? c.from.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""),
+                   c.to.isValid() ? c.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("")};
+    if (!c.salesno.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND l.salesno = ?");
+        p << c.salesno.trimmed();
+    }
+    QList<db::Column> columns;
+    for (const char *f : {"tradeno", "tradedate", "salesno", "bwprice", "bkprice", "bitemno"})
+        columns << def->fields[def->indexOf(QString::fromLatin1(f))];
+    return db.query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
+}
+
 // The query windows: a slip number, or a date range with an optional
 // employee; the lines found are listed in the hit list.
-class LoanQueryWindow : public ui::QueryWindow {
-public:
-    LoanQueryWindow(bool repayments, db::DataSession *session)
-        : QueryWindow(repayments ? QStringLiteral("sabkfmt") : QStringLiteral("sabwfmt"), 10), m_repay(repayments)
-    {
-        setSession(session);
-        setWindowTitle(repayments ? QStringLiteral("員工還款資料查詢") : QStringLiteral("員工借支資料查詢"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), repayments ? QStringLiteral("還款單號") : QStringLiteral("預支單號"),
-                               repayments ? QStringLiteral("seeksabk") : QStringLiteral("seeksabw"),
-                               repayments ? QStringLiteral("SABKITEM") : QStringLiteral("SABWITEM"), QStringLiteral("tradeno"),
-                               repayments ? QStringLiteral("sabkitemn") : QStringLiteral("sabwitemn"));
-        lay->addWidget(number);
-        lay->addWidget(new ui::SLabel(repayments ? QStringLiteral("查詢還款日期範圍") : QStringLiteral("查詢預支日期範圍"), this));
-        auto *dates = new QHBoxLayout;
-        from = new ui::GetKey(this);
-        from->setObjectName(QStringLiteral("stextbox1"));
-        from->setCaption(QStringLiteral("從:"));
-        to = new ui::GetKey(this);
-        to->setObjectName(QStringLiteral("stextbox2"));
-        to->setCaption(QStringLiteral("至:"));
-        dates->addWidget(from);
-        dates->addWidget(to);
-        lay->addLayout(dates);
-        employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-        lay->addWidget(employee);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        typedKey = [this] { return number->value().trimmed(); };
-        criteria = [this] { return search(); };
-        resize(cellX(50), cellY(10));
-    }
-    ui::FGetKey *number, *employee;
-    ui::GetKey *from, *to;
-
-protected:
-    void initWindowSet(const OpenArgs &args) override
-    {
-        QueryWindow::initWindowSet(args);
-        setPcondflag(3);
-        from->setValue(today());
-        to->setValue(today());
-    }
-
-private:
-    QString search()
-    {
-        if (!session())
-            return {};
-        const QString lines = m_repay ? QStringLiteral("SABKITEM") : QStringLiteral("SABWITEM");
-        const QDate b = datetext::parse(from->value().trimmed(), run().engine.dateMode),
-                    e = datetext::parse(to->value().trimmed(), run().engine.dateMode);
-        QString sql = QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, s.salesname, b.bitemname, l.bwprice, "
-                                     "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
-                                     "LEFT JOIN \"BITEM\" b ON b.bitemno = l.bitemno WHERE l.tradedate >= ? AND l.tradedate <= ?")
-                          .arg(db::Database::quote(lines));
-        QVariantList p{b.isValid() ? b.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""),
-                       e.isValid() ? e.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("")};
-        if (!employee->value().trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND l.salesno = ?");
-            p << employee->value().trimmed();
-        }
-        const auto def = session()->database().tableDef(lines);
-        QList<db::Column> columns;
-        for (const char *f : {"tradeno", "tradedate", "salesno", "bwprice", "bkprice", "bitemno"})
-            columns << def->fields[def->indexOf(QString::fromLatin1(f))];
-        auto hits = session()->database().query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
-        if (!hits)
-            return {};
-        run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-        ui::openOverRows(*session(), std::move(*hits), QStringLiteral("loanhits"),
-                         m_repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"), {}, this);
-        return run().value(u"cTradeno").toString().trimmed();
-    }
-    bool m_repay;
-};
+ui::DatedQuerySpec loanQuerySpec(bool repayments)
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = repayments ? QStringLiteral("sabkfmt") : QStringLiteral("sabwfmt");
+    s.title = repayments ? QStringLiteral("員工還款資料查詢") : QStringLiteral("員工借支資料查詢");
+    s.parts = {Part::Number, Part::Range, Part::Employee};
+    s.numberCaption = repayments ? QStringLiteral("還款單號") : QStringLiteral("預支單號");
+    s.numberPicker = repayments ? QStringLiteral("seeksabk") : QStringLiteral("seeksabw");
+    s.numberTable = repayments ? QStringLiteral("SABKITEM") : QStringLiteral("SABWITEM");
+    s.numberTag = repayments ? QStringLiteral("sabkitemn") : QStringLiteral("sabwitemn");
+    s.rangeCaption = repayments ? QStringLiteral("查詢還款日期範圍") : QStringLiteral("查詢預支日期範圍");
+    s.cells = QSize(50, 10);
+    s.rows = [repayments](db::Database &db, const ui::DatedCriteria &c) { return loanHits(db, repayments, c); };
+    s.rowsAlias = QStringLiteral("loanhits");
+    s.lookWindow = repayments ? QStringLiteral("looksabk") : QStringLiteral("looksabw");
+    return s;
+}
 
 ui::StdForms *hitList(bool repayments, const ui::OpenRequest &r)
 {
@@ -904,7 +865,7 @@ void registerLoanWindows()
         reg.registerWindow(repay ? QStringLiteral("sabkfmt") : QStringLiteral("sabwfmt"),
                            [repay](const ui::OpenRequest &r) -> ui::StdForms * {
                                const ui::StdForms *caller = r.callerForm();
-                               return new LoanQueryWindow(repay, caller ? caller->session() : nullptr);
+                               return new ui::DatedQueryWindow(loanQuerySpec(repay), caller ? caller->session() : nullptr);
                            });
         reg.registerWindow(repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"),
                            [repay](const ui::OpenRequest &r) { return hitList(repay, r); });

@@ -7,6 +7,7 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -336,7 +337,7 @@ void registerOvertimeWindows()
                               {QStringLiteral("deptno"), QStringLiteral("部門代號")}},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
     reg.registerWindow(QStringLiteral("scr_ottran"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return attendance::screenAdjust(QStringLiteral("scr_ottran"));
+        return ui::screenAdjust(QStringLiteral("scr_ottran"));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
@@ -61,67 +62,37 @@ std::optional<db::Cursor> queryPayRecords(db::Database &db, const QDate &from, c
 
 namespace {
 
-QDate today() { return run().workDate(); }
+ui::DatedQuerySpec payfmtSpec()
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = QStringLiteral("stdforms");
+    s.objectName = QStringLiteral("payfmt");
+    s.title = QStringLiteral("發薪資料查詢視窗");
+    s.form = ui::DatedQuerySpec::Form::Plain;
+    s.parts = {Part::Number, Part::Employee, Part::Name, Part::Range};
+    s.numberCaption = QStringLiteral("序        號");
+    s.numberPicker = QStringLiteral("seekpay");
+    s.numberTable = QStringLiteral("PAY");
+    s.numberTag = QStringLiteral("payn");
+    s.rangeCaption = QStringLiteral("查詢發薪日期範圍");
+    s.nameEnabled = false;
+    s.tellsUnknownNumber = true;
+    s.reopensOnEntry = true;
+    s.rows = [](db::Database &db, const ui::DatedCriteria &c) { return queryPayRecords(db, c.from, c.to, c.salesno); };
+    s.rowsAlias = QStringLiteral("paylist");
+    s.lookWindow = QStringLiteral("lookpay");
+    return s;
+}
 
-class PayfmtWindow : public ui::QueryWindow {
+class PayfmtWindow : public ui::DatedQueryWindow {
 public:
-    PayfmtWindow() : QueryWindow(QStringLiteral("stdforms"), 10)
-    {
-        setObjectName(QStringLiteral("payfmt"));
-        setWindowTitle(QStringLiteral("發薪資料查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QGridLayout(this);
-        fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
-                                 QStringLiteral("seekpay"), QStringLiteral("PAY"), QStringLiteral("tradeno"),
-                                 QStringLiteral("payn"));
-        // An unknown number is told and still handed back.
-        fgetkey1->props().pexitcond = [] {
-            ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
-            return true;
-        };
-        lay->addWidget(fgetkey1, 0, 0, 1, 4);
-        fgetkey2 = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-        lay->addWidget(fgetkey2, 1, 0, 1, 4);
-        lay->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this), 2, 0);
-        stextbox3 = new ui::STextBox(this);
-        stextbox3->setObjectName(QStringLiteral("stextbox3"));
-        stextbox3->setEnabled(false);
-        lay->addWidget(stextbox3, 2, 1, 1, 3);
-        lay->addWidget(new ui::SLabel(QStringLiteral("查詢發薪日期範圍"), this), 3, 0, 1, 4);
-        lay->addWidget(new ui::SLabel(QStringLiteral("從:"), this), 4, 0);
-        stextbox1 = new ui::STextBox(this);
-        stextbox1->setObjectName(QStringLiteral("stextbox1"));
-        lay->addWidget(stextbox1, 4, 1);
-        lay->addWidget(new ui::SLabel(QStringLiteral("至:"), this), 4, 2);
-        stextbox2 = new ui::STextBox(this);
-        stextbox2->setObjectName(QStringLiteral("stextbox2"));
-        lay->addWidget(stextbox2, 4, 3);
-        okbtn->setObjectName(QStringLiteral("scmdbtn1"));
-        cancelbtn->setObjectName(QStringLiteral("scmdbtn2"));
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons, 5, 0, 1, 4);
-        stextbox1->setValue(today());
-        stextbox2->setValue(today());
-
-        connect(fgetkey1->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
-        connect(fgetkey2->Text1, &QLineEdit::textEdited, this, [this] { employeeTyped(); });
-        connect(fgetkey2->Text1, &QLineEdit::editingFinished, this, [this] { employeeTyped(); });
-        fgetkey1->Text1->installEventFilter(this);
-        typedKey = [this] { return cp950::left(fgetkey1->value(), 10).trimmed(); };
-        criteria = [this] { return list(); };
-    }
-    ui::FGetKey *fgetkey1, *fgetkey2;
-    ui::STextBox *stextbox1, *stextbox2, *stextbox3;
+    PayfmtWindow() : DatedQueryWindow(payfmtSpec()) {}
 
     // Leaving the number box: the record's employee, name and pay date.
-    void numberLeft()
+    void numberLeft() override
     {
-        const QString no = cp950::left(fgetkey1->value(), 10).trimmed();
+        const QString no = cp950::left(number->value(), 10).trimmed();
         run().setPublic(QStringLiteral("cTradeno"), cp950::padRight(no, 10));
         run().setPublic(QStringLiteral("cSalesno"), QString());
         run().setPublic(QStringLiteral("dDatadate"), QDate());
@@ -130,63 +101,17 @@ public:
             return;
         const auto rec = session()->database().selectTable(u"PAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
         if (!rec || rec->rowCount() == 0) {
-            fgetkey2->setValue(QString());
+            employee->setValue(QString());
             return;
         }
         const QString salesno = rec->text(u"salesno").trimmed();
         const QVariant paid = rec->value(u"tradedate");
         run().setPublic(QStringLiteral("cSalesno"), salesno);
         run().setPublic(QStringLiteral("dTradedate"), paid);
-        fgetkey2->setValue(salesno);
-        stextbox3->setText(salesName(salesno));
-        stextbox1->setValue(paid);
-        stextbox2->setValue(paid);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == fgetkey1->Text1 && event->type() == QEvent::FocusIn)
-            setCriteriaEnabled(true);
-        return QueryWindow::eventFilter(watched, event);
-    }
-
-private:
-    void setCriteriaEnabled(bool on)
-    {
-        fgetkey2->setEnabled(on);
-        stextbox1->setEnabled(on);
-        stextbox2->setEnabled(on);
-    }
-    QString salesName(const QString &salesno) const
-    {
-        const auto e = session()->database().selectTable(u"SALES", {}, {{QStringLiteral("salesno"), QStringLiteral("="), salesno}});
-        return e && e->rowCount() ? e->text(u"salesname").trimmed() : QString();
-    }
-    void employeeTyped()
-    {
-        const QString no = fgetkey2->value().trimmed();
-        if (!no.isEmpty() && session())
-            if (const QString name = salesName(no); !name.isEmpty())
-                stextbox3->setText(name);
-    }
-    // The records of the criteria in lookpay; its pick, or blanks.
-    QString list()
-    {
-        run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-        if (!session())
-            return QString(10, u' ');
-        db::Database &db = session()->database();
-        const QDate from = datetext::parse(stextbox1->text().trimmed(), run().dateMode());
-        const QDate to = datetext::parse(stextbox2->text().trimmed(), run().dateMode());
-        auto rows = queryPayRecords(db, from, to, fgetkey2->value());
-        if (!rows) {
-            ui::reportReadFailure(db.lastError());
-            return QString(10, u' ');
-        }
-        ui::openOverRows(*session(), std::move(*rows), QStringLiteral("paylist"), QStringLiteral("lookpay"), {run().value(u"cTradeno")},
-                         okbtn);
-        return run().value(u"cTradeno").toString();
+        employee->setValue(salesno);
+        nameBox->setText(employeeName(salesno));
+        fromBox->setValue(paid);
+        toBox->setValue(paid);
     }
 };
 

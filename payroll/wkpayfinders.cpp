@@ -17,7 +17,6 @@
 namespace qevra::payroll {
 
 namespace {
-QDate today() { return run().workDate(); }
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
 QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
 
@@ -85,61 +84,40 @@ std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, con
     return db.query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
 }
 
-WkpayQueryWindow::WkpayQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("wkpayfmt"), 10)
+namespace {
+
+ui::DatedQuerySpec wkpayfmtSpec()
 {
-    setSession(callerSession);
-    setWindowTitle(QStringLiteral("員工津貼扣項資料查詢"));
-    pgetkey.clear();
-    ppointer.clear();
-    presultvar = QStringLiteral("cTradeno");
-    auto *lay = new QVBoxLayout(this);
-    number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("seekwkpay"),
-                           QStringLiteral("WKPITEM"), QStringLiteral("tradeno"), QStringLiteral("wkpitemn"));
-    lay->addWidget(number);
-    employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                             QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-    lay->addWidget(employee);
-    name = new ui::GetKey(this);
-    name->setObjectName(QStringLiteral("getkey1"));
-    name->setCaption(QStringLiteral("員工名稱"));
-    name->setEnabled(false);
-    lay->addWidget(name);
-    lay->addWidget(new ui::SLabel(QStringLiteral("查詢建檔日期範圍"), this));
-    auto *dates = new QHBoxLayout;
-    from = new ui::GetKey(this);
-    from->setObjectName(QStringLiteral("stextbox1"));
-    from->setCaption(QStringLiteral("從:"));
-    to = new ui::GetKey(this);
-    to->setObjectName(QStringLiteral("stextbox2"));
-    to->setCaption(QStringLiteral("至:"));
-    dates->addWidget(from);
-    dates->addWidget(to);
-    lay->addLayout(dates);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
-    connect(number->Text1, &QLineEdit::editingFinished, this, &WkpayQueryWindow::numberLeft);
-    connect(employee->Text1, &QLineEdit::textChanged, this, &WkpayQueryWindow::employeeChanged);
-    connect(employee->Text1, &QLineEdit::editingFinished, this, &WkpayQueryWindow::employeeChanged);
-    typedKey = [this] { return number->value().trimmed(); };
-    criteria = [this] { return search(); };
-    resize(cellX(50), cellY(11));
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = QStringLiteral("wkpayfmt");
+    s.title = QStringLiteral("員工津貼扣項資料查詢");
+    s.parts = {Part::Number, Part::Employee, Part::Name, Part::Range};
+    s.numberCaption = QStringLiteral("序        號");
+    s.numberPicker = QStringLiteral("seekwkpay");
+    s.numberTable = QStringLiteral("WKPITEM");
+    s.numberTag = QStringLiteral("wkpitemn");
+    s.rangeCaption = QStringLiteral("查詢建檔日期範圍");
+    s.nameEnabled = false;
+    s.cells = QSize(50, 11);
+    s.rows = [](db::Database &db, const ui::DatedCriteria &c) { return allowanceHits(db, c.from, c.to, c.salesno.left(10)); };
+    s.rowsAlias = QStringLiteral("wkpayhits");
+    s.lookWindow = QStringLiteral("lookwkpay");
+    return s;
 }
 
-void WkpayQueryWindow::initWindowSet(const OpenArgs &args)
+} // namespace
+
+WkpayQueryWindow::WkpayQueryWindow(db::DataSession *callerSession)
+    : DatedQueryWindow(wkpayfmtSpec(), callerSession), name(findChild<ui::GetKey *>(QStringLiteral("getkey1"))),
+      from(findChild<ui::GetKey *>(QStringLiteral("stextbox1"))), to(findChild<ui::GetKey *>(QStringLiteral("stextbox2")))
 {
-    QueryWindow::initWindowSet(args);
-    setPcondflag(3);
-    from->setValue(today());
-    to->setValue(today());
 }
 
 void WkpayQueryWindow::numberLeft()
 {
     const QString no = number->value().trimmed();
-    for (QWidget *w : {static_cast<QWidget *>(employee), static_cast<QWidget *>(from), static_cast<QWidget *>(to)})
-        w->setEnabled(no.isEmpty());
+    setCriteriaEnabled(no.isEmpty());
     run().setPublic(QStringLiteral("cTradeno"), no.left(10));
     if (no.isEmpty() || !session())
         return;
@@ -155,30 +133,6 @@ void WkpayQueryWindow::numberLeft()
     const QDate d = found ? QDate::fromString(first->value(2).toString().trimmed(), QStringLiteral("yyyyMMdd")) : QDate();
     from->setValue(d.isValid() ? QVariant(d) : QVariant(QString()));
     to->setValue(d.isValid() ? QVariant(d) : QVariant(QString()));
-}
-
-void WkpayQueryWindow::employeeChanged()
-{
-    const QString no = employee->value().left(10).trimmed();
-    if (no.isEmpty() || !session())
-        return;
-    const auto e = session()->database().query(QStringLiteral("SELECT salesname FROM \"SALES\" WHERE salesno = ?"), {no});
-    if (e && e->rowCount() > 0)
-        name->setValue(e->value(0).toString().trimmed());
-}
-
-QString WkpayQueryWindow::search()
-{
-    if (!session())
-        return {};
-    const QDate b = datetext::parse(from->value().trimmed(), run().engine.dateMode),
-                e = datetext::parse(to->value().trimmed(), run().engine.dateMode);
-    auto hits = allowanceHits(session()->database(), b, e, employee->value().left(10));
-    if (!hits)
-        return {};
-    run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-    ui::openOverRows(*session(), std::move(*hits), QStringLiteral("wkpayhits"), QStringLiteral("lookwkpay"), {}, this);
-    return run().value(u"cTradeno").toString().trimmed();
 }
 
 void registerWkpayFinders()

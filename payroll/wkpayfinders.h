@@ -5,7 +5,7 @@
 // and the record browser `lookwkpbrs`; the number comes back as the pick
 // value or in the run's `cTradeno`.
 #include "database/cursor.h"
-#include "ui/families.h"
+#include "ui/datedquery.h"
 #include "ui/lookupbox.h"
 
 #include <QDate>
@@ -25,22 +25,14 @@ std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, con
 // The pick seekwkpay in the caller's data environment.
 ui::StdForms *seekwkpayWindow(db::DataSession *callerSession);
 
-class WkpayQueryWindow : public ui::QueryWindow {
+class WkpayQueryWindow : public ui::DatedQueryWindow {
     Q_OBJECT
 public:
     explicit WkpayQueryWindow(db::DataSession *callerSession);
-    ui::FGetKey *number, *employee;
     ui::GetKey *name, *from, *to;
     // Leaving the number box: the employee and dates of the document's first
     // line, the criteria closed while a number is given.
-    void numberLeft();
-    void employeeChanged();
-
-protected:
-    void initWindowSet(const OpenArgs &args) override;
-
-private:
-    QString search();
+    void numberLeft() override;
 };
 
 void registerWkpayFinders();

@@ -419,11 +419,7 @@ void registerWkpayPrintWindows()
 {
     ui::WindowRegistry::instance().registerWindow(QStringLiteral("pwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new WkpayPrintWindow(payrollReportDriver()());
-        if (ui::StdForms *caller = r.callerForm()) {
-            // The document window's data and rights.
-            w->setOpener(caller);
-            w->setSession(caller->session());
-        }
+        w->takeCaller(r.callerForm());   // the document window's data and rights
         return w;
     });
 }

@@ -218,14 +218,6 @@ ui::StdForms *orderAdjustWindow(const QString &report)
 
 } // namespace
 
-void takeCaller(output::ReportWindow &w, const ui::OpenRequest &r)
-{
-    if (ui::StdForms *caller = r.callerForm()) {
-        w.setSession(caller->session());
-        w.setOpener(caller);
-    }
-}
-
 void registerChangeReports()
 {
     initChangeReportResources();
@@ -235,7 +227,7 @@ void registerChangeReports()
     });
     reg.registerWindow(QStringLiteral("psalmv2"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new ChangeOrderPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-        takeCaller(*w, r);
+        w->takeCaller(r.callerForm());
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_psalmv"), [](const ui::OpenRequest &r) {

@@ -62,10 +62,6 @@ private:
     std::unique_ptr<output::ReportDriver> m_ownDriver;
 };
 
-// A print opened by another window without a rights pair runs in that
-// window's data environment with its rights.
-void takeCaller(output::ReportWindow &w, const ui::OpenRequest &r);
-
 void registerChangeReports();
 
 } // namespace qevra::personnel

@@ -3,6 +3,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/selectionwindow.h"
@@ -113,23 +114,8 @@ CodeGridWindow::CodeGridWindow(CodeGridSpec spec, QWidget *parent)
     const double width = std::max(m_spec.width, 0.5 + 60 + 1 + 35 + 0.5);
     resize(cellX(width), cellY(26));
     cmdmenu1 = new CodeGridBar(m_spec.rules, this);
-    place(cmdmenu1, 0.3, 0.5, 60, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = m_spec.name.toUpper();
-    place(fhelp1, 0.3, width - 36, 35, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = m_spec.mask;
-    place(xbrowse1, 2.8, 1, width - 2, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    ui::codeGridForm(*this, cmdmenu1, {m_spec.name.toUpper(), m_spec.mask, 60, 35, width - 2}, fhelp1, xbrowse1,
+                     width - 36);
     if (m_spec.numberOnEntry)
         xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return cmdmenu1->view(); });
 }

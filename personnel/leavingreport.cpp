@@ -60,7 +60,7 @@ void registerLeavingReport()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("psaleft"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new LeavingReportWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-        takeCaller(*w, r);   // saleft's data and rights
+        w->takeCaller(r.callerForm());   // saleft's data and rights
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_psaleft"), [](const ui::OpenRequest &r) {

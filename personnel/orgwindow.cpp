@@ -289,10 +289,7 @@ void registerOrgWindows()
                              {0, 1, 2, 3}, QStringLiteral("cOrgno"));
     reg.registerWindow(QStringLiteral("pdeptorg"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new DeptOrgPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-        if (ui::StdForms *caller = r.callerForm()) {
-            w->setOpener(caller);
-            w->setSession(caller->session());
-        }
+        w->takeCaller(r.callerForm());
         return w;
     });
     reg.registerWindow(QStringLiteral("scr_deptorg"),

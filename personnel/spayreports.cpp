@@ -138,7 +138,7 @@ void registerSpayReports()
         reg.registerWindow(name, [daily](const ui::OpenRequest &r) -> ui::StdForms * {
             auto *w = new SpayPrintWindow(daily, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
             if (!daily)
-                takeCaller(*w, r);   // spay's data and rights
+                w->takeCaller(r.callerForm());   // spay's data and rights
             return w;
         });
         const QString adjust = QStringLiteral("scr_") + name;

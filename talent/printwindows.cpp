@@ -238,10 +238,7 @@ RecordPrintWindow::RecordPrintWindow(Kind kind, ui::StdForms *caller, const QStr
       m_kind(kind)
 {
     initTalentPrintResources();
-    if (caller) {
-        setSession(caller->session());
-        setOpener(caller);
-    }
+    takeCaller(caller);
     addInputs({output::ReportInput::text(QStringLiteral("key"), kind == Kind::Talent ? QStringLiteral("人才編號:")
                                                                                    : QStringLiteral("序       號"))});
     if (auto *box = qobject_cast<QLineEdit *>(input(QStringLiteral("key")))) {

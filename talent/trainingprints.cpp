@@ -71,11 +71,7 @@ TrainingPrintWindow::TrainingPrintWindow(Kind kind, output::ReportDriver *driver
       m_kind(kind)
 {
     initTrainingResources();
-    if (caller) {
-        // The plan and survey prints read in the caller's data environment.
-        setSession(caller->session());
-        setOpener(caller);
-    }
+    takeCaller(caller);   // the plan and survey prints read in its data environment
     const auto note = [this](const QString &input, const QString &text) {
         QWidget *box = this->input(input);
         int row = 0, column = 0, rows = 0, columns = 0;

@@ -129,7 +129,7 @@ int fitGrid(QTableView *grid)
     if (!grid->model() || header->isHidden())
         return 0;
     bool stretches = header->stretchLastSection();
-    int total = 0, neededTotal = 0;
+    int total = 0;
     QHash<int, int> spare;   // columns that may give room, by how much
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
@@ -138,7 +138,6 @@ int fitGrid(QTableView *grid)
         if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents) {
             stretches = stretches || mode == QHeaderView::Stretch;
             total += header->sectionSize(c);
-            neededTotal += header->sectionSize(c);
             continue;
         }
         // A column the window left at the default width takes what it shows
@@ -148,14 +147,13 @@ int fitGrid(QTableView *grid)
         if (header->sectionSize(c) < needed || (value > 0 && header->sectionSize(c) == header->defaultSectionSize()))
             header->resizeSection(c, needed);
         total += header->sectionSize(c);
-        neededTotal += value > 0 ? needed : header->sectionSize(c);
         if (value > 0 && header->sectionSize(c) > needed)
             spare.insert(c, header->sectionSize(c) - needed);
     }
     const int room = columnRoom(grid);
     if (stretches || total <= room)
         return 0;
-    if (neededTotal > room)
+    if (const int neededTotal = columnsWidth(grid); neededTotal > room)
         return neededTotal - room;
     int excess = total - room, given = 0;
     for (int s : spare)
@@ -243,26 +241,6 @@ void fitTexts(QWidget *window)
         w->layout()->activate();
         grow(w, w->layout()->minimumSize().width());
     }
-}
-
-// Widgets whose children are their own business (scroll bars, viewports).
-bool isLeafControl(const QWidget *w)
-{
-    if (qobject_cast<const QScrollArea *>(w))
-        return false;
-    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
-}
-
-bool isBackdrop(const QWidget *w)
-{
-    if (qobject_cast<const QGroupBox *>(w))
-        return true;
-    // A caption without text, picture or frame draws nothing.
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
-    return w->metaObject() == &QFrame::staticMetaObject;
 }
 
 using Geometries = QHash<const QWidget *, QRect>;
@@ -430,6 +408,40 @@ int valueWidth(const QAbstractItemView *grid, int column)
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     // The cell's margins and the grid line.
     return widestPixels(grid, widest) + 2 * margin + 1;
+}
+
+bool isLeafControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+bool isBackdrop(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w))
+        return true;
+    // A caption without text, picture or frame draws nothing.
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
+    return w->metaObject() == &QFrame::staticMetaObject;
+}
+
+int columnsWidth(const QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    int total = 0;
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        const bool ownWidth = mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents;
+        const int value = ownWidth ? 0 : valueWidth(grid, c);
+        total += value > 0 ? std::max(headingWidth(grid, c), value) : header->sectionSize(c);
+    }
+    return total;
 }
 
 void fitWindow(QWidget *window, int widest)

@@ -13,6 +13,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QLineEdit;
+class QTableView;
 class QWidget;
 
 namespace qevra::db {
@@ -49,6 +50,15 @@ int captionPixels(const QWidget *w, const QString &text);
 // width that shows its widest value (0 when not known).
 int headingWidth(const QAbstractItemView *grid, int column);
 int valueWidth(const QAbstractItemView *grid, int column);
+// The pixels a grid's shown columns need side by side: each as wide as its
+// heading and its widest value; one whose values are not known, or that
+// stretches or fits its contents, as wide as it is.
+int columnsWidth(const QTableView *grid);
+
+// Widgets whose children are their own business (scroll bars, viewports).
+bool isLeafControl(const QWidget *w);
+// A frame or group drawn behind the controls standing on it.
+bool isBackdrop(const QWidget *w);
 
 // Widens what is too narrow (see above); run once before the window shows.
 // A window laid out by its layout widens for its grid's columns up to

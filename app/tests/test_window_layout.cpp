@@ -173,27 +173,11 @@ namespace {
 
 bool isQtPart(const QWidget *w) { return w->objectName().startsWith(QLatin1String("qt_")); }
 
-// Widgets whose children are their own business (scroll bars, viewports,
-// spin buttons, a combo's list).
+// Widgets whose children are their own business (also a calendar's and a
+// menu bar's here).
 bool isLeafControl(const QWidget *w)
 {
-    if (qobject_cast<const QScrollArea *>(w))
-        return false;
-    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QCalendarWidget *>(w)
-        || qobject_cast<const QTabBar *>(w) || qobject_cast<const QMenuBar *>(w);
-}
-
-// A frame or group drawn behind the controls standing on it.
-bool isBackdrop(const QWidget *w)
-{
-    if (qobject_cast<const QGroupBox *>(w))
-        return true;
-    // A caption without text, picture or frame draws nothing.
-    if (const auto *l = qobject_cast<const QLabel *>(w))
-        return l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
-    return w->metaObject() == &QFrame::staticMetaObject;
+    return ui::isLeafControl(w) || qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QMenuBar *>(w);
 }
 
 // What a control draws, in its parent: a caption only its text, where its
@@ -248,8 +232,8 @@ struct WindowCheck {
                 const QWidget *a = shown[i], *b = shown[j];
                 if (isQtPart(a) || isQtPart(b) || !drawn(a).intersects(drawn(b)))
                     continue;
-                if ((isBackdrop(a) && a->geometry().contains(b->geometry()))
-                    || (isBackdrop(b) && b->geometry().contains(a->geometry())))
+                if ((ui::isBackdrop(a) && a->geometry().contains(b->geometry()))
+                    || (ui::isBackdrop(b) && b->geometry().contains(a->geometry())))
                     continue;
                 fault(a, QStringLiteral("overlaps ") + nameOf(b, window) + u' ' + rectText(a->geometry()) + u'/' +
                              rectText(b->geometry()));
@@ -302,13 +286,8 @@ struct WindowCheck {
             return;
         // Columns that all fit beside each other are all in sight (one whose
         // values are not known takes the width it has).
-        int needed = 0;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                needed += ui::valueWidth(grid, c) > 0 ? std::max(ui::headingWidth(grid, c), ui::valueWidth(grid, c))
-                                                      : header->sectionSize(c);
         const bool scrolls = grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-            && needed > header->viewport()->width();
+            && ui::columnsWidth(grid) > header->viewport()->width();
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             if (grid->isColumnHidden(c) || header->sectionSize(c) == 0)
                 continue;

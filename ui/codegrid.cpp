@@ -1,0 +1,59 @@
+#include "ui/codegrid.h"
+
+#include "database/cursor.h"
+#include "ui/cmdmenu2.h"
+#include "ui/controls.h"
+#include "ui/families.h"
+#include "ui/stdforms.h"
+#include "ui/xbrowse.h"
+
+namespace qevra::ui {
+
+void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid, double helpColumn)
+{
+    w.place(bar, 0.3, 0.5, l.barWidth, 2);
+    help = new FHelp(&w);
+    help->setObjectName(QStringLiteral("fhelp1"));
+    help->ptopic = l.topic;
+    w.place(help, 0.3, helpColumn > 0 ? helpColumn : l.barWidth + 2, l.helpWidth, 2);
+    for (QPushButton *b : {bar->prnbtn, bar->seabtn}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    grid = new XBrowse(&w);
+    grid->setObjectName(QStringLiteral("xbrowse1"));
+    grid->pbrowmark = l.mark;
+    w.place(grid, 2.8, 1, l.gridWidth, 22.5);
+    QObject::connect(&w, &StdForms::modeChanged, bar, [bar] {
+        for (QPushButton *b : {bar->prnbtn, bar->seabtn})
+            b->setEnabled(false);
+    });
+}
+
+void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &field)
+{
+    QObject::connect(grid, &XBrowse::cellLeft, bar, [grid, bar, column, field](int, int left) {
+        db::Cursor *v = bar->view();
+        if (left != column || !v || v->eof())
+            return;
+        const QString code = v->text(field);
+        if (code != code.toUpper()) {
+            v->setValue(field, code.toUpper());
+            grid->refresh();
+        }
+    });
+}
+
+CustomisationWindow *screenAdjust(const QString &name)
+{
+    auto *w = new CustomisationWindow(name);
+    w->setWindowTitle(QStringLiteral("調整視窗"));
+    w->options->option(1)->setEnabled(false);
+    w->options->option(1)->hide();
+    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
+    w->options->option(2)->show();
+    w->options->setValue(2);
+    return w;
+}
+
+} // namespace qevra::ui

@@ -1,0 +1,38 @@
+#pragma once
+// A code table edited whole in one grid (shifts, banks, departments ...):
+//
+//   cmdmenu1 = new WitemBar(this);
+//   ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
+//   ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
+//
+// and its screen-only customisation window scr_<window>.
+#include <QString>
+
+namespace qevra::ui {
+
+class CmdMenu2;
+class CustomisationWindow;
+class FHelp;
+class StdForms;
+class XBrowse;
+
+// The bar on top without print and search, the help button beside it, the
+// grid below.
+struct CodeGridLayout {
+    QString topic;       // help topic
+    QString mark;        // the grid's column marks
+    double barWidth;
+    double helpWidth;
+    double gridWidth;
+};
+// `helpColumn`: where the help button starts; 0 right of the bar.
+void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid,
+                  double helpColumn = 0);
+
+// Leaving the code column writes the code in capitals.
+void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &field);
+
+// The customisation window scr_<window> of the window's screen only ("調整視窗").
+CustomisationWindow *screenAdjust(const QString &name);
+
+} // namespace qevra::ui
