@@ -128,6 +128,18 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
             deptName.insert(rtrim(d->text(u"deptno")), rtrim(d->text(u"deptname")));
     }
 
+    // A record names two documents at most (other1, other2): a third merged
+    // into it would go unnamed, and the month's run would pay it again.
+    QStringList full;
+    for (const PayRecord &r : records)
+        if (wanted.contains(r.salesno) && !r.other1.isEmpty() && !r.other2.isEmpty() && r.other1 != number
+            && r.other2 != number)
+            full << r.salesno;
+    if (!full.isEmpty())
+        return failed(QStringLiteral("W員工%1已合併兩張津貼單,不能再代入津貼單%2").arg(full.join(u'、'), number),
+                      QStringLiteral("W Employee %1 already holds two allowance documents: document %2 not brought in")
+                          .arg(full.join(QStringLiteral(", ")), number));
+
     // Records in the order their employees are first met: the run's own
     // records first, then the additions, then the deductions.
     std::vector<PayRecord> out;
@@ -171,10 +183,18 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
                 r.deductions.push_back(std::move(l));
         }
     }
+    // A record of an earlier document names this one beside it.
+    auto named = [&](PayRecord &r) -> PayRecord & {
+        if (r.other1.isEmpty())
+            r.other1 = number;
+        else if (r.other1 != number && r.other2.isEmpty())
+            r.other2 = number;
+        return r;
+    };
     for (Line &l : additions)
-        recordOf(l.salesno).additions.push_back(std::move(l.line));
+        named(recordOf(l.salesno)).additions.push_back(std::move(l.line));
     for (Line &l : deductions)
-        recordOf(l.salesno).deductions.push_back(std::move(l.line));
+        named(recordOf(l.salesno)).deductions.push_back(std::move(l.line));
     for (PayRecord &r : out) {
         r.tax = Decimal();
         r.taxamt = Decimal();

@@ -12,8 +12,11 @@
 // 0; each line of a deduction item a deduction line. Lines merge into the
 // employee's record already in the run (a second batch), records come in
 // the order their employees are first met, and every record's totals are
-// rebuilt: amount = additions - deductions, tamount = amount, tax 0.
-// Refused: an empty number, and a run whose records were calculated.
+// rebuilt: amount = additions - deductions, tamount = amount, tax 0. A
+// record names its documents, the first in other1, a second merged into it
+// in other2, so that the month's run leaves their lines out.
+// Refused: an empty number, a run whose records were calculated, and a
+// third document for an employee whose record names two.
 #include "payroll/paytotcommands.h"
 
 namespace qevra::payroll {

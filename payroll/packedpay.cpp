@@ -159,7 +159,7 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
         w.varint(nameIndex(field));
         w.number(value);
     }
-    for (const QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.lmonth[0],
+    for (const QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.other2, &r.lmonth[0],
                              &r.lmonth[1], &r.lmonth[2], &r.addfmt})
         w.text(*s);
     w.integer(r.paytype);
@@ -215,7 +215,7 @@ PayRecord PackedPayRecords::at(size_t i) const
         field = in.name();
         value = in.number();
     }
-    for (QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.lmonth[0],
+    for (QString *s : {&r.tradeno, &r.deptno, &r.deptname, &r.pmonth, &r.taxyear, &r.other1, &r.other2, &r.lmonth[0],
                        &r.lmonth[1], &r.lmonth[2], &r.addfmt})
         *s = in.text();
     r.paytype = int(in.integer());

@@ -187,15 +187,18 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
     if (!wkpay)
         return false;
     // An employee's lines of a document that a batch has paid to that
-    // employee (the batch's records name the document in other1).
-    const auto batchedQuery = fieldsQuery(db, "PAY", {QStringLiteral("other1"), QStringLiteral("salesno")}, error,
-                                          QStringLiteral("other1 <> ''"));
+    // employee (the batch's records name their documents in other1 and other2).
+    const auto batchedQuery =
+        fieldsQuery(db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,
+                    QStringLiteral("other1 <> ''"));
     if (!batchedQuery)
         return false;
     QSet<QString> paidByBatch;
     db::RowReader batched(db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
     while (batched.next())
-        paidByBatch.insert(rtrim(batched.text(0)) + u'|' + rtrim(batched.text(1)));
+        for (int f : {0, 1})
+            if (const QString doc = rtrim(batched.text(f)); !doc.isEmpty())
+                paidByBatch.insert(doc + u'|' + rtrim(batched.text(2)));
     if (!batched.ok())
         return readFailed("PAY", batched, error);
     auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));

@@ -39,7 +39,8 @@ const QStringList &headerFields()
         QStringLiteral("taxyear"),  QStringLiteral("bpdate"),    QStringLiteral("epdate"),  QStringLiteral("bwdate"),
         QStringLiteral("ewdate"),   QStringLiteral("addfmt"),    QStringLiteral("bbonus"),  QStringLiteral("nbonus"),
         QStringLiteral("tnbonus"),  QStringLiteral("totbonus"),  QStringLiteral("insuamo"), QStringLiteral("baddhifee"),
-        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate"), QStringLiteral("other1")};
+        QStringLiteral("addhifee"), QStringLiteral("bassamo"),   QStringLiteral("benddate"), QStringLiteral("other1"),
+        QStringLiteral("other2")};
     return f;
 }
 
@@ -102,6 +103,7 @@ void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attend
         w.number(*d);
     w.date(r.benddate);
     w.text(r.other1);
+    w.text(r.other2);
     for (const QString &field : attendance)
         w.number(r.attendanceValue(field));
 }

@@ -47,6 +47,7 @@ struct PayRecordLine {
 struct PayRecord {
     QString tradeno, salesno, deptno, deptname, pmonth, taxyear;
     QString other1;     // the allowance document a batch record came from; blank for a calculated one
+    QString other2;     // a second document a batch merged into it; blank otherwise
     QString lmonth[3];
     int paytype = 0;
     QDate tradedate, bpdate, epdate, bwdate, ewdate;

@@ -387,8 +387,10 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
     const QString taxyear = save.taxyear.left(4);
     auto prepare = [&](PayRecord &r, size_t k) {
         r.taxyear = taxyear;
-        if (save.kind == RunKind::Calculated)
+        if (save.kind == RunKind::Calculated) {
             r.other1.clear();
+            r.other2.clear();
+        }
         else if (r.other1.trimmed().isEmpty())
             r.other1 = save.batchNo.trimmed();
         r.setNumber(numbers->at(qsizetype(k)));

@@ -489,7 +489,7 @@ void PaytotWindow::allowanceBatch()
     m_records = PackedPayRecords(records);
     records = {};
     if (!r.ok) {
-        say(r.message);
+        msgbox(r.message, r.messageEn.isEmpty() ? r.message : r.messageEn);
         return;
     }
     m_kind = RunKind::AllowanceBatch;
@@ -616,8 +616,7 @@ void PaytotWindow::deleteMonth()
         say(QStringLiteral("S 此月份無薪資資料,無法刪除"));
         return;
     }
-    if (askKeepFirst(QStringLiteral("Y確定刪除[%1](發薪日期 %2)的所有薪資資料,共 %3 筆").arg(month, run().dateText(payday)).arg(n))
-        != button::Yes)
+    if (askKeepFirst(QStringLiteral("Y確定刪除[%1]的所有薪資資料").arg(month)) != button::Yes)
         return;
     const int deleted = deletePayMonth(db, month, payday, &err);
     if (deleted < 0) {

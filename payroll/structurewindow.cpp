@@ -4,18 +4,22 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/session.h"
+#include "database/tabledef.h"
 #include "personnel/codewindows.h"
 #include "personnel/tableread.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -78,6 +82,11 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
     struname->Text1->setMaxLength(40);
     cmdmenu1->prnbtn->hide();
     cmdmenu1->prnbtn->setEnabled(false);
+    static const QStringList nameWidest = [] {
+        const db::TableSpec *t = db::findTable(u"SITEM");
+        const db::FieldSpec *f = t ? db::findField(*t, u"itemname") : nullptr;
+        return f ? ui::widestTexts(db::Column::fromField(*f)) : QStringList();
+    }();
     // Four columns of ten: noa1..10, noa11..20, nob1..10, nob11..20.
     const double left[4] = {1, 28.5, 56, 83.5};
     const char16_t *headings[4][2] = {{u"加 項", u"名    稱"}, {u"加 項", u"名    稱"}, {u"扣項", u"名    稱"}, {u"扣項", u"名    稱"}};
@@ -86,6 +95,7 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
         place(h1, 7.3, left[col], 9, 1.4);
         auto *h2 = new QLabel(QString::fromUtf16(headings[col][1]), this);
         place(h2, 7.3, left[col] + 10, 16, 1.4);
+        m_headings << h1 << h2;
     }
     for (int i = 0; i < 40; ++i) {
         const int col = i / 10, row = i % 10;
@@ -106,12 +116,26 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
         n->Label1->setFixedWidth(0);
         n->Text1->setReadOnly(true);
         n->Text1->setFocusPolicy(Qt::NoFocus);
+        ui::setWidestTexts(n->Text1, nameWidest);   // bound to no field: the fit learns the name's
         place(n, kTop + row * kRow, left[col] + 10, 16, 1.6);
         names.append(n);
         connect(c->Text1, &QLineEdit::editingFinished, this, [this, i] {
             if (!codes[i]->value().trimmed().isEmpty())
                 showName(i);
         });
+    }
+}
+
+void PayexWindow::fitControls()
+{
+    ui::MaintenanceWindow::fitControls();
+    // The fit moves the boxes aside for the names: the headings follow them.
+    for (int col = 0; col < 4; ++col) {
+        const QWidget *boxes[2] = {codes[col * 10], names[col * 10]};
+        for (int k = 0; k < 2; ++k) {
+            QLabel *h = m_headings[col * 2 + k];
+            h->move(boxes[k]->x(), h->y());
+        }
     }
 }
 
@@ -248,28 +272,48 @@ ui::SelectionSpec seekpayexSpec()
 
 namespace {
 
-// The picker with each item code's name beside it; the columns fit what
-// they show once the structures are read.
+// The picker with each item code's name beside it.
 class StructurePicker : public ui::SelectionWindow {
 public:
     explicit StructurePicker(db::DataSession *session) : ui::SelectionWindow(seekpayexSpec(), session)
     {
         const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
+        m_names = names.values();
         QTableView *grid = Showgrid1->Grid1;
         const QList<ui::GridColumn> &columns = spec().columns;
         for (int i = 0; i < columns.size(); ++i)
-            if (columns[i].heading == kItemNameHeading)
+            if (columns[i].heading == kItemNameHeading) {
                 grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
                     return names.value(code.trimmed());
                 }));
+                m_nameColumns << i;
+            }
     }
 
 protected:
-    void initWindowSet(const OpenArgs &args) override
+    // The fit measures a name column by its field, the code: each is widened
+    // to the longest item name, and the window with them.
+    void fitControls() override
     {
-        ui::SelectionWindow::initWindowSet(args);
-        Showgrid1->Grid1->resizeColumnsToContents();
+        ui::SelectionWindow::fitControls();
+        QTableView *grid = Showgrid1->Grid1;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+        const int wanted = ui::widestPixels(grid, m_names) + margin;
+        int grown = 0;
+        for (const int c : std::as_const(m_nameColumns))
+            if (const int w = grid->columnWidth(c); w < wanted) {
+                grid->setColumnWidth(c, wanted);
+                grown += wanted - w;
+            }
+        const QScreen *s = screen();
+        const int most = s ? s->availableGeometry().width() : width() + grown;
+        if (grown > 0 && width() < most)
+            resize(std::min(width() + grown, most), height());
     }
+
+private:
+    QStringList m_names;
+    QList<int> m_nameColumns;
 };
 
 } // namespace

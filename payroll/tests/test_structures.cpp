@@ -10,9 +10,17 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
+#include "testsupport/windowdriver.h"
+#include "ui/fit.h"
+#include "ui/selectionwindow.h"
+#include "ui/showgrid.h"
+#include "ui/textdelegate.h"
 #include "ui/windowservices.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 namespace qevra {
 inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
@@ -156,6 +164,50 @@ TEST_P(Structures, NumbersAboveTheStructuresOnFile)
     EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(structures(), (QStringList{QStringLiteral("P00013:舊結構"), QStringLiteral("P00014:新結構")}));
     EXPECT_EQ(counter(), QStringLiteral("P00014"));
+    w->release();
+}
+
+TEST_P(Structures, ItemNamesShowWholeInTheWindowAndItsPicker)
+{
+    UiEnv ui;
+    ui.flag(395, "1");   // typed numbers: the number box takes F2 while adding
+    const QString longName = QStringLiteral("平日加班費(1.34)");
+    insert("SITEM", {{"sitemno", "002"}, {"itemtype", "+"}, {"itemname", longName}});
+    insert("SITEM", {{"sitemno", "013"}, {"itemtype", "-"}, {"itemname", "補充保費"}});
+    insert("PAYEX", {{"tradeno", "000001"}, {"struname", "月薪人員"}, {"noa1", "002"}, {"noa2", "002"},
+                     {"noa3", "002"}, {"nob1", "013"}, {"nob2", "013"}});
+    PayexWindow *w = openStructures();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ui::GetKey *name = w->nameOf(QStringLiteral("noa1"));
+    ASSERT_EQ(name->value().trimmed(), longName);
+    EXPECT_GE(ui::textRoom(name->Text1), ui::widestPixels(name->Text1, {longName})) << "the structure window";
+    QList<int> headings;   // each column of names keeps its heading above it
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == u"名    稱")
+            headings << l->x();
+    for (int col = 0; col < 4; ++col)
+        EXPECT_TRUE(headings.contains(w->names[col * 10]->x())) << "column " << col;
+
+    w->cmdmenu1->newbtn->click();
+    int checked = 0;
+    qevra::test::whenModal<ui::SelectionWindow>([&](ui::SelectionWindow *p) {
+        QTableView *g = p->Showgrid1->Grid1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == u"科目名稱") {
+                auto *names = static_cast<ui::TextDelegate *>(g->itemDelegateForColumn(c));
+                QStringList shown;
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    shown << names->text(g->model()->index(r, c));
+                EXPECT_EQ(shown, QStringList{c < 8 ? longName : QStringLiteral("補充保費")});
+                EXPECT_GT(g->columnWidth(c), ui::widestPixels(g, shown)) << "picker column " << c;
+                ++checked;
+            }
+        p->Showgrid1->cancel();
+    });
+    w->fgetkey1->Text1->setFocus();
+    QTest::keyClick(w->fgetkey1->Text1, Qt::Key_F2);
+    EXPECT_EQ(checked, 5);
+    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 
