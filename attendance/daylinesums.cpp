@@ -70,6 +70,8 @@ struct DayLineSumsReader {
         const QString sql = QStringLiteral("SELECT %1 %2 GROUP BY %3").arg(select.join(QStringLiteral(", ")), p.from, salesno);
         db::RowReader rows(db, sql, p.params, columns);
         const int fieldCount = int(p.summed.size());
+        if (p.only)
+            s.m_employees.reserve(size_t(p.only->size()));
         while (rows.next()) {
             DayLineSums::Employee e;
             e.salesno = rows.text(0);
@@ -116,6 +118,12 @@ struct DayLineSumsReader {
         const int stride = readCount + kShiftClasses;
         std::vector<__int128> units; // per employee: the read's sums, then the shift classes
         QHash<QString, int> group;   // salesno -> employee, -1 when not wanted
+        // Room for the listed employees at once: growing by doubling would
+        // hold the old block and the new one together.
+        if (p.only) {
+            units.reserve(size_t(p.only->size()) * size_t(stride));
+            s.m_employees.reserve(size_t(p.only->size()));
+        }
         QString lastNo;
         int last = -1;
         bool first = true;

@@ -143,6 +143,28 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
 {
     const QSet<QString> wanted(employees.begin(), employees.end());
     const QDate B = run.bdayno, E = run.edayno;
+    // Day lines of the attendance period, first: their sums are made while
+    // the source lines are not in yet.
+    const QDate from = settings.separateAttendance ? run.bwkday : B;
+    const QDate to = settings.separateAttendance ? run.ewkday : E;
+    QString err;
+    static const QStringList dayFields = [] {
+        QStringList f{QStringLiteral("workday")};
+        for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
+                              "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
+            f << QString::fromLatin1(n);
+        for (int i = 1; i <= 15; ++i)
+            f << QStringLiteral("pnote%1").arg(i);
+        for (int i = 1; i <= 6; ++i)
+            f << QStringLiteral("ud%1day").arg(i);
+        return f;
+    }();
+    days = attendance::DayLineSums::read(db, employees, from, to, &err, dayFields);
+    if (!days) {
+        if (error)
+            *error = QStringLiteral("WKDITEM: ") + err;
+        return false;
+    }
     for (const QString &no : employees)
         sources[no] = {};
     auto kind = [&](const QString &code) { return items->kind(code); };
@@ -284,27 +306,6 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
             order(*lines);
             lines->shrink_to_fit();
         }
-    }
-    // Day lines of the attendance period.
-    const QDate from = settings.separateAttendance ? run.bwkday : B;
-    const QDate to = settings.separateAttendance ? run.ewkday : E;
-    QString err;
-    static const QStringList dayFields = [] {
-        QStringList f{QStringLiteral("workday")};
-        for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
-                              "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
-            f << QString::fromLatin1(n);
-        for (int i = 1; i <= 15; ++i)
-            f << QStringLiteral("pnote%1").arg(i);
-        for (int i = 1; i <= 6; ++i)
-            f << QStringLiteral("ud%1day").arg(i);
-        return f;
-    }();
-    days = attendance::DayLineSums::read(db, employees, from, to, &err, dayFields);
-    if (!days) {
-        if (error)
-            *error = QStringLiteral("WKDITEM: ") + err;
-        return false;
     }
     for (const QString &no : employees)
         sources[no].days = days->find(no);

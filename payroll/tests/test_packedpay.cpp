@@ -53,7 +53,7 @@ void expectRecord(const PayRecord &a, const PayRecord &b)
     const std::vector<std::tuple<const QString *, const QString *, const char *>> texts{
         {&a.tradeno, &b.tradeno, "tradeno"},    {&a.salesno, &b.salesno, "salesno"},    {&a.deptno, &b.deptno, "deptno"},
         {&a.deptname, &b.deptname, "deptname"}, {&a.pmonth, &b.pmonth, "pmonth"},       {&a.taxyear, &b.taxyear, "taxyear"},
-        {&a.other1, &b.other1, "other1"},       {&a.lmonth[0], &b.lmonth[0], "lmonth1"}, {&a.lmonth[1], &b.lmonth[1], "lmonth2"},
+        {&a.other1, &b.other1, "other1"},       {&a.other2, &b.other2, "other2"},       {&a.lmonth[0], &b.lmonth[0], "lmonth1"}, {&a.lmonth[1], &b.lmonth[1], "lmonth2"},
         {&a.lmonth[2], &b.lmonth[2], "lmonth3"}, {&a.addfmt, &b.addfmt, "addfmt"}};
     for (const auto &[x, y, what] : texts)
         expectText(*x, *y, what);
@@ -110,6 +110,7 @@ PayRecord full()
     r.pmonth = u"202601  "_s;
     r.taxyear = u"2026"_s;
     r.other1 = u""_s;   // empty, not null
+    r.other2 = u"W0002"_s;
     r.lmonth[0] = u"202512  "_s;
     r.addfmt = u"62"_s;
     r.paytype = 2;
