@@ -54,26 +54,10 @@ std::optional<db::Cursor> querySlips(db::Database &db, const QDate &from, const 
     db::Column salesname = sales->fields[sales->indexOf(u"salesname")];
     salesname.width = 20;
     columns << salesname << wkday->fields[wkday->indexOf(u"deptname")];
-    const db::Column &date = columns[1];
     QStringList where;
     QVariantList params;
-    auto bound = [&](const db::Column &c, const QVariant &v) {
-        QVariant b;
-        db.bindValue(c, db::normalizeValue(c, v), &b);
-        params << b;
-    };
-    if (from.isValid()) {
-        where << QStringLiteral("a.datadate >= ?");
-        bound(date, from);
-    }
-    if (to.isValid()) {
-        where << QStringLiteral("a.datadate <= ?");
-        bound(date, to);
-    }
-    if (!salesno.trimmed().isEmpty()) {
-        where << QStringLiteral("a.salesno = ?");
-        bound(columns[2], salesno);
-    } else if (!name.trimmed().isEmpty()) {
+    ui::datedConditions(db, columns[1], columns[2], from, to, salesno, &where, &params);
+    if (salesno.trimmed().isEmpty() && !name.trimmed().isEmpty()) {
         where << QStringLiteral("b.salesname LIKE ? ESCAPE '!'");
         params << containsPattern(name.trimmed());
     }

@@ -35,23 +35,7 @@ std::optional<db::Cursor> queryPayRecords(db::Database &db, const QDate &from, c
             << pay->fields[size_t(pay->indexOf(u"tamount"))];
     QStringList where;
     QVariantList params;
-    auto bound = [&](const db::Column &c, const QVariant &v) {
-        QVariant b;
-        db.bindValue(c, db::normalizeValue(c, v), &b);
-        params << b;
-    };
-    if (from.isValid()) {
-        where << QStringLiteral("a.tradedate >= ?");
-        bound(columns[1], from);
-    }
-    if (to.isValid()) {
-        where << QStringLiteral("a.tradedate <= ?");
-        bound(columns[1], to);
-    }
-    if (!salesno.trimmed().isEmpty()) {
-        where << QStringLiteral("a.salesno = ?");
-        bound(columns[2], salesno.trimmed());
-    }
+    ui::datedConditions(db, columns[1], columns[2], from, to, salesno.trimmed(), &where, &params);
     const QString sql = QStringLiteral("SELECT a.tradeno, a.tradedate, a.salesno, b.salesname, a.deptname, a.tamount "
                                        "FROM %1 a LEFT JOIN %2 b ON b.salesno = a.salesno%3 ORDER BY a.tradedate, %4")
                             .arg(db::Database::quote(pay->name), db::Database::quote(sales->name),

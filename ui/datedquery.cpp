@@ -41,6 +41,23 @@ GetKey *captionedBox(QWidget *parent, const QString &name, const QString &captio
 
 } // namespace
 
+void datedConditions(db::Database &db, const db::Column &date, const db::Column &salesno, const QDate &from,
+                     const QDate &to, const QString &number, QStringList *where, QVariantList *params)
+{
+    auto bound = [&](const QString &cond, const db::Column &c, const QVariant &v) {
+        QVariant b;
+        db.bindValue(c, db::normalizeValue(c, v), &b);
+        *where << cond;
+        *params << b;
+    };
+    if (from.isValid())
+        bound(QStringLiteral("a.%1 >= ?").arg(date.name), date, from);
+    if (to.isValid())
+        bound(QStringLiteral("a.%1 <= ?").arg(date.name), date, to);
+    if (!number.trimmed().isEmpty())
+        bound(QStringLiteral("a.%1 = ?").arg(salesno.name), salesno, number);
+}
+
 DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerSession)
     : QueryWindow(spec.windowSet, 10), m_spec(std::move(spec))
 {

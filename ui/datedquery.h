@@ -27,6 +27,12 @@ struct DatedCriteria {
     QString name;        // a part of the employee's name, as typed
 };
 
+// The conditions of the criteria on the table aliased "a": its `date` within
+// [from, to] (an empty end is open) and its `salesno` equal to `number` when
+// that is not blank, each value bound as its column stores it.
+void datedConditions(db::Database &db, const db::Column &date, const db::Column &salesno, const QDate &from,
+                     const QDate &to, const QString &number, QStringList *where, QVariantList *params);
+
 struct DatedQuerySpec {
     // Plain: captions beside plain boxes in a grid (stextbox1 ...). Captioned:
     // captioned boxes one under the other.
