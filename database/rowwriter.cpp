@@ -53,24 +53,11 @@ public:
 
     void text(QStringView t) override
     {
-        const auto *p = reinterpret_cast<const char16_t *>(t.utf16());
-        const qsizetype n = t.size();
         const qsizetype at = m_utf8.size();
-        qsizetype i = 0;
-        m_utf8.resize(at + n);
-        char *out = m_utf8.data() + at;
-        for (; i < n && p[i] < 0x80; ++i)
-            out[i] = char(p[i]);
-        if (i < n) {
-            m_utf8.resize(at);
-            for (qsizetype j = i; j < n; ++j)
-                if (QChar::isSurrogate(p[j])) {
-                    // SQLite's own conversion from UTF-16 keeps these as it always did.
-                    m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), n});
-                    m_texts16.push_back(t.toString());
-                    return;
-                }
-            m_utf8 += t.toUtf8();
+        if (!appendUtf8(m_utf8, t)) {
+            m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), t.size()});
+            m_texts16.push_back(t.toString());
+            return;
         }
         m_cells.push_back({Cell::Text, at, m_utf8.size() - at});
     }

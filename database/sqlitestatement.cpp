@@ -112,23 +112,29 @@ std::pair<int, int> SqliteStatement::encode(const QString &t)
     if (t.isNull())
         return {-1, 0};
     const qsizetype at = m_utf8.size();
+    if (!appendUtf8(m_utf8, t))
+        return {-1, 0};
+    return {int(at), int(m_utf8.size() - at)};
+}
+
+bool appendUtf8(QByteArray &out, QStringView t)
+{
     const auto *p = reinterpret_cast<const char16_t *>(t.utf16());
     const qsizetype n = t.size();
+    const qsizetype at = out.size();
     qsizetype i = 0;
-    m_utf8.resize(at + n);
-    char *out = m_utf8.data() + at;
+    out.resize(at + n);
+    char *o = out.data() + at;
     for (; i < n && p[i] < 0x80; ++i)
-        out[i] = char(p[i]);
+        o[i] = char(p[i]);
     if (i == n)
-        return {int(at), int(n)};
+        return true;
+    out.resize(at);
     for (qsizetype j = i; j < n; ++j)
-        if (QChar::isSurrogate(p[j])) {
-            m_utf8.resize(at);
-            return {-1, 0};
-        }
-    m_utf8.resize(at);
-    m_utf8 += QStringView(t).toUtf8();
-    return {int(at), int(m_utf8.size() - at)};
+        if (QChar::isSurrogate(p[j]))
+            return false;
+    out += t.toUtf8();
+    return true;
 }
 
 } // namespace qevra::db

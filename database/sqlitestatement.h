@@ -24,6 +24,10 @@ class Database;
 // The station's SQLite handle; null on PostgreSQL.
 sqlite3 *sqliteHandle(Database &db);
 
+// Appends the UTF-8 of `t` to `out`; a text with a surrogate is left out
+// (false), for SQLite's own conversion from UTF-16 to keep as it always did.
+bool appendUtf8(QByteArray &out, QStringView t);
+
 class SqliteStatement {
 public:
     explicit SqliteStatement(sqlite3 *handle) : m_handle(handle) {}
