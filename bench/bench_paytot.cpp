@@ -4,7 +4,8 @@
 // that line's quantity typed, and "計算存檔". On SQLite and, when
 // QEVRA_TEST_PG names a server, on PostgreSQL. Counters: the milliseconds of
 // each step, the work's peak memory (work_MB), the memory the window holds
-// between the calculation and the save (held_MB), the grid's lines.
+// between the calculation and the save (held_MB, freed heap handed back
+// first), the grid's lines.
 // QEVRA_BENCH_DUMP: the stored pay rows of the last round.
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
@@ -114,6 +115,9 @@ void BM_PaytotWindow(benchmark::State &state)
         QCoreApplication::processEvents();
         w->gridA->Grid1->grab();
         showMs += ms(clock);
+#if defined(__GLIBC__)
+        malloc_trim(0);   // what the window holds, not the load's freed heap
+#endif
         held += bench::statusMegabytes("VmRSS") - base;
         // The last line, as the scroll bar and the arrow keys reach it.
         QTableView *g = w->gridA->Grid1;
@@ -123,7 +127,12 @@ void BM_PaytotWindow(benchmark::State &state)
         g->setCurrentIndex(g->model()->index(lines - 1, 7));
         g->grab();
         scrollMs += ms(clock);
-        g->model()->setData(g->currentIndex(), u"2"_s, Qt::EditRole);
+        w->gridA->enterGrid(false);
+        if (!g->model()->setData(g->currentIndex(), u"2"_s, Qt::EditRole)) {
+            state.SkipWithError("the quantity was not taken");
+            w->release();
+            break;
+        }
         clock.restart();
         w->savebtn->click();
         saveMs += ms(clock);
