@@ -125,14 +125,8 @@ public:
         }
         m_db.countStatement(sql);
         std::vector<qint64> got;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            got.push_back(sqlite3_column_int64(s, 0));
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
-            *error = st.message(QStringLiteral("Unable to fetch row"));
+        if (!st.run(&got, error))
             return false;
-        }
         if (got.size() != size_t(m_rowsHeld)) {
             *error = QStringLiteral("row ids not returned");
             return false;
