@@ -423,33 +423,8 @@ Decimal RowReader::number(int i) const
 
 __int128 RowReader::units(int i) const
 {
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr qint64 kPow10i[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    const Column &c = m_columns[i];
-    if (m_lite && c.type == FieldType::Numeric && c.decimals >= 0 && c.decimals < 10) {
-        // As readNumeric reads them: an integer, or a double at the field's scale.
-        switch (sqlite3_column_type(m_lite, i)) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(m_lite, i);
-            if (v > -1000000000000000LL && v < 1000000000000000LL)
-                return __int128(v) * kPow10i[c.decimals];
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double scaled = sqlite3_column_double(m_lite, i) * kPow10[c.decimals];
-            if (std::abs(scaled) < 1e15)
-                return std::llround(scaled);
-            break;
-        }
-        case SQLITE_NULL:
-            if (!c.nullable)
-                return 0;
-            break;
-        default:
-            break;
-        }
-    }
-    return number(i).withScale(c.decimals).units();
+    // readNumeric gives the value at the field's scale already.
+    return number(i).withScale(m_columns[i].decimals).units();
 }
 
 QDate RowReader::date(int i) const
