@@ -23,8 +23,6 @@
 
 #include <memory>
 
-struct sqlite3_stmt;
-
 namespace qevra::db {
 
 class Database;
@@ -65,7 +63,6 @@ private:
     Database &m_db;
     QList<Column> m_columns;
     std::unique_ptr<Source> m_source;
-    sqlite3_stmt *m_lite = nullptr;   // the statement when the back end is SQLite
 };
 
 } // namespace qevra::db
