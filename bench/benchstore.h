@@ -5,7 +5,8 @@
 //   auto db = openBenchStore(Backend::Sqlite, dir, schema); // null: not opened
 //   ... dropBenchStore(db.get(), schema);                    // the schema goes
 // or derive a benchmark's store from BenchStore, which does both, and fill it
-// with INSERT ... SELECT over seriesSql() rows numbered i.
+// with INSERT ... SELECT over seriesSql() rows numbered i; keptStoreFor<S>()
+// fills one a back end and size for all the program's benchmarks.
 #include "database/database.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qevra::bench {
@@ -89,6 +91,47 @@ std::unique_ptr<S> openStoreFor(benchmark::State &state)
         return nullptr;
     }
     return store;
+}
+
+// The store of a back end and size, filled once for all the program's
+// benchmarks and dropped at their end (while the connections stand).
+template <class S>
+S &keptStore(db::Backend backend, int n)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<S>> stores;
+    static const bool dropped = (atEnd([] { stores.clear(); }), true);
+    (void)dropped;
+    auto &s = stores[{int(backend), n}];
+    if (!s)
+        s = std::make_unique<S>(backend, n);
+    return *s;
+}
+
+// That store for a benchmark's arguments (as openStoreFor); null, with the
+// benchmark skipped, when there is none.
+template <class S>
+S *keptStoreFor(benchmark::State &state)
+{
+    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+    if (!backendAvailable(state, backend))
+        return nullptr;
+    S &s = keptStore<S>(backend, int(state.range(1)));
+    if (!s.db) {
+        state.SkipWithError("no store");
+        return nullptr;
+    }
+    return &s;
+}
+
+// The rows name = 0 .. last as a FROM item.
+inline QString seriesOf(db::Backend backend, const char *name, int last)
+{
+    if (backend == db::Backend::Postgres)
+        return QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name));
+    return QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
+                          "SELECT v AS %2 FROM s)")
+        .arg(last)
+        .arg(QLatin1String(name));
 }
 
 // The rows i = 0 .. top (top an SQL expression or a placeholder) as a FROM item.
