@@ -77,20 +77,27 @@ struct BenchStore {
     BenchStore &operator=(const BenchStore &) = delete;
 };
 
-// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
-// range 1: employees); null, with the benchmark skipped, when there is none.
-template <class S>
-std::unique_ptr<S> openStoreFor(benchmark::State &state)
+// The store S(backend, args...) of a benchmark; null, with the benchmark
+// skipped, when there is none.
+template <class S, class... A>
+std::unique_ptr<S> openStoreOf(benchmark::State &state, db::Backend backend, A &&...args)
 {
-    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
     if (!backendAvailable(state, backend))
         return nullptr;
-    auto store = std::make_unique<S>(backend, int(state.range(1)));
+    auto store = std::make_unique<S>(backend, std::forward<A>(args)...);
     if (!store->db) {
         state.SkipWithError("no store");
         return nullptr;
     }
     return store;
+}
+
+// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
+// range 1: employees).
+template <class S>
+std::unique_ptr<S> openStoreFor(benchmark::State &state)
+{
+    return openStoreOf<S>(state, state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite, int(state.range(1)));
 }
 
 // The store of a back end and size, filled once for all the program's
@@ -121,6 +128,34 @@ S *keptStoreFor(benchmark::State &state)
         return nullptr;
     }
     return &s;
+}
+
+// 28 labour and health grades from 26,400 by 1,200 and 200 tax bands of 500,
+// with the health cost of `healthCosts` household sizes (the own one, then
+// one more each) and the tax of `taxCosts` dependant counts; with `pension`
+// also 60 pension bands of 1,000.
+inline void gradeTables(db::Database &db, int healthCosts = 1, int taxCosts = 1, bool pension = false)
+{
+    for (int g = 0; g < 28; ++g) {
+        const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
+        const int amount = 26400 + g * 1200;
+        db.insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
+                                {QStringLiteral("laboprice"), amount / 40}});
+        QVariantMap h{{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount}};
+        for (int d = 0; d < healthCosts; ++d)
+            h.insert(d ? QStringLiteral("hcost%1").arg(d) : QStringLiteral("hcost"), amount / 65 * (d + 1));
+        db.insertRow(u"HEALTH", h);
+    }
+    for (int b = 0; pension && b < 60; ++b)
+        db.insertRow(u"RETLAB", {{QStringLiteral("line_no"), b + 1}, {QStringLiteral("paydown"), b * 1000 + 1},
+                                 {QStringLiteral("payup"), (b + 1) * 1000}, {QStringLiteral("retlabor"), (b + 1) * 1000}});
+    for (int b = 0; b < 200; ++b) {
+        QVariantMap t{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
+                      {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499}};
+        for (int d = 0; d < taxCosts; ++d)
+            t.insert(d ? QStringLiteral("tcost%1").arg(d) : QStringLiteral("tcost"), b * 10);
+        db.insertRow(u"TAX", t);
+    }
 }
 
 // The rows name = 0 .. last as a FROM item.
