@@ -81,8 +81,11 @@ SumFill request()
     return f;
 }
 
-// Args: back end (0 SQLite, 1 PostgreSQL), employees.
-void BM_SumFill(benchmark::State &state)
+// A fill batch over the allowance lines' view, each round on a view opened
+// afresh: its statements and the lines it filled. Args: back end (0 SQLite,
+// 1 PostgreSQL), employees.
+template <class Fill>
+void fillBatch(benchmark::State &state, Fill &&fill)
 {
     ScopedScriptedMessages boxes;
     Store *const s = bench::keptStoreFor<Store>(state);
@@ -94,7 +97,7 @@ void BM_SumFill(benchmark::State &state)
         std::optional<Cursor> view = s->db->openView(*findView(u"WKPITEM_V"), QString());
         s->db->resetStatements();
         QString msg;
-        const auto n = SumFill::run(*s->db, request(), *view, &msg);
+        const auto n = fill(*s->db, *view, &msg);
         statements = s->db->statements().total();
         if (!n) {
             state.SkipWithError(msg.toStdString().c_str());
@@ -105,6 +108,11 @@ void BM_SumFill(benchmark::State &state)
     state.counters["statements"] = double(statements);
     state.counters["lines"] = lines;
     state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_SumFill(benchmark::State &state)
+{
+    fillBatch(state, [](Database &db, Cursor &view, QString *msg) { return SumFill::run(db, request(), view, msg); });
 }
 
 // A new document of one line an employee, numbered and written in one
@@ -139,10 +147,6 @@ void BM_SaveDocument(benchmark::State &state)
 
 void BM_SeniorityFill(benchmark::State &state)
 {
-    ScopedScriptedMessages boxes;
-    Store *const s = bench::keptStoreFor<Store>(state);
-    if (!s)
-        return;
     SeniorityFill f;
     f.sitemno = QStringLiteral("A80");
     f.amountFormula = QStringLiteral("IIF(_Sy >= 5, nA00 * 0.1 + _Sy * 100, 0) + nSday * 10");
@@ -151,23 +155,7 @@ void BM_SeniorityFill(benchmark::State &state)
     f.today = f.end;
     f.toEmployee = f.toGrade = f.toDept = QStringLiteral("ZZZZZZZZZZ");
     f.rate = Decimal(5);
-    qint64 statements = 0;
-    int lines = 0;
-    for (auto _ : state) {
-        std::optional<Cursor> view = s->db->openView(*findView(u"WKPITEM_V"), QString());
-        s->db->resetStatements();
-        QString msg;
-        const auto n = SeniorityFill::run(*s->db, f, *view, &msg);
-        statements = s->db->statements().total();
-        if (!n) {
-            state.SkipWithError(msg.toStdString().c_str());
-            return;
-        }
-        lines = *n;
-    }
-    state.counters["statements"] = double(statements);
-    state.counters["lines"] = lines;
-    state.SetItemsProcessed(state.iterations() * lines);
+    fillBatch(state, [&f](Database &db, Cursor &view, QString *msg) { return SeniorityFill::run(db, f, view, msg); });
 }
 
 } // namespace
