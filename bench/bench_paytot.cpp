@@ -6,7 +6,9 @@
 // each step, the work's peak memory (work_MB), the memory the window holds
 // between the calculation and the save (held_MB, freed heap handed back
 // first), the grid's lines.
-// QEVRA_BENCH_DUMP: the stored pay rows of the last round.
+// QEVRA_BENCH_DUMP: the stored pay rows of the last round; QEVRA_PAYTOT_SHOT:
+// a folder for pictures of the window after the run, the scroll and typing,
+// and the save.
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
@@ -65,6 +67,13 @@ void runFlags(RunEnv &env)
     env.Init(2);
 }
 
+void shot(QWidget *w, const char *step, int n)
+{
+    const QString dir = qEnvironmentVariable("QEVRA_PAYTOT_SHOT");
+    if (!dir.isEmpty())
+        w->grab().save(QStringLiteral("%1/paytot-%2-%3.png").arg(dir).arg(n).arg(QLatin1String(step)));
+}
+
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -115,6 +124,7 @@ void BM_PaytotWindow(benchmark::State &state)
         QCoreApplication::processEvents();
         w->gridA->Grid1->grab();
         showMs += ms(clock);
+        shot(w, "run", n);
 #if defined(__GLIBC__)
         malloc_trim(0);   // what the window holds, not the load's freed heap
 #endif
@@ -133,6 +143,7 @@ void BM_PaytotWindow(benchmark::State &state)
             w->release();
             break;
         }
+        shot(w, "typed", n);
         clock.restart();
         w->savebtn->click();
         saveMs += ms(clock);
@@ -141,6 +152,7 @@ void BM_PaytotWindow(benchmark::State &state)
             w->release();
             break;
         }
+        shot(w, "saved", n);
         w->release();
         flushDeletes();
         work += mem.peakMegabytes();

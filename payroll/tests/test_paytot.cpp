@@ -478,8 +478,9 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
 }
 
 // A run longer than the grid's page: the lines far down are drawn as the grid
-// scrolls to them, with their employee, item and pictures; a quantity and a
-// unit typed there after scrolling, and an added blank line, reach the save.
+// seeks or scrolls to them, with their employee, item and pictures; a
+// quantity and a unit typed there after scrolling reach the save, a blank
+// line added below the last does not.
 TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
 {
     for (int i = 1; i <= 60; ++i) {
@@ -500,8 +501,12 @@ TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
     ASSERT_EQ(m->rowCount(), 120);
     ASSERT_LT(g->rowAt(g->viewport()->height() - 1), 100) << "the last lines start out of view";
     auto shown = [m](int row, int column) { return m->index(row, column).data().toString(); };
-    // E060's lines are the last two; the bonus line B01 comes second.
     ASSERT_TRUE(g->hasFocus());
+    // Typing in a column that takes no entry seeks the line that starts so.
+    g->setCurrentIndex(m->index(0, 2));
+    QTest::keyClicks(g, u"E050"_s);
+    EXPECT_EQ(g->currentIndex().row(), 98);
+    // E060's lines are the last two; the bonus line B01 comes second.
     g->scrollToBottom();
     g->setCurrentIndex(m->index(119, 7));
     QCoreApplication::processEvents();
