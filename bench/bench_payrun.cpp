@@ -21,31 +21,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <map>
 
 using namespace qevra;
 using namespace qevra::db;
 using namespace qevra::payroll;
 
 namespace {
-
-struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
-    {
-        if (db)
-            bench::payrun::fillMonth(*db, backend, n);
-    }
-};
-
-std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
-{
-    static auto *all = [] {
-        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<Store>>;
-        bench::atEnd([] { stores().clear(); });
-        return m;
-    }();
-    return *all;
-}
 
 PayRunSave saveOf(const RunValues &r)
 {
@@ -79,10 +60,8 @@ void BM_PayrunCalculateAndSave(benchmark::State &state)
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;
     const int n = int(state.range(1));
-    auto &slot = stores()[{int(backend), n}];
-    if (!slot)
-        slot = std::make_unique<Store>(backend, n);
-    Database &db = *slot->db;
+    bench::payrun::MonthStore &store = bench::payrun::monthStore(backend, n);
+    Database &db = *store.db;
     double calcMs = 0, saveMs = 0;
     StatementCounts statements;
     for (auto _ : state) {

@@ -25,32 +25,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <map>
 
 using namespace qevra;
 using namespace qevra::db;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
-    {
-        if (db)
-            bench::payrun::fillMonth(*db, backend, n);
-    }
-};
-
-std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
-{
-    static auto *all = [] {
-        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<Store>>;
-        bench::atEnd([] { stores().clear(); });
-        return m;
-    }();
-    return *all;
-}
 
 // The run's settings as the window reads them from the flags.
 void runFlags(RunEnv &env)
@@ -86,12 +66,11 @@ void BM_PaytotWindow(benchmark::State &state)
         return;
     ScopedRunEnv env;
     ScopedScriptedMessages boxes;
+    env._xformrgb = RunEnv::kDefaultFormRgb;
     runFlags(env);
     const int n = int(state.range(1));
-    auto &slot = stores()[{int(backend), n}];
-    if (!slot)
-        slot = std::make_unique<Store>(backend, n);
-    Database &db = *slot->db;
+    bench::payrun::MonthStore &store = bench::payrun::monthStore(backend, n);
+    Database &db = *store.db;
     ui::windowServices().database = [&db] { return &db; };
     double calcMs = 0, showMs = 0, scrollMs = 0, saveMs = 0, work = 0, held = 0;
     int lines = 0;
@@ -119,7 +98,6 @@ void BM_PaytotWindow(benchmark::State &state)
             break;
         }
         clock.restart();
-        w->resize(1600, 1000);
         w->show();
         QCoreApplication::processEvents();
         w->gridA->Grid1->grab();
@@ -162,7 +140,7 @@ void BM_PaytotWindow(benchmark::State &state)
     }
     if (const QString p = bench::dumpPath(QStringLiteral("paytot-%1-%2.txt").arg(state.range(0) ? u"pg"_s : u"sqlite"_s).arg(n));
         !p.isEmpty()) {
-        bench::RawStore raw(db, slot->schema);
+        bench::RawStore raw(db, store.schema);
         raw.dump({u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s, u"SEQNO"_s}, p);
     }
     bench::payrun::clearPay(db);

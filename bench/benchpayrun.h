@@ -7,6 +7,9 @@
 #include "database/database.h"
 #include "payroll/payengine.h"
 
+#include <map>
+#include <memory>
+
 namespace qevra::bench::payrun {
 
 // The rows name = 0 .. last as a FROM item.
@@ -120,6 +123,29 @@ inline void fillMonth(db::Database &db, db::Backend backend, int n)
                 .arg(no, series("i", n - 1)));
     db.commit();
     bench::payrun::settle(db, backend);
+}
+
+// The month's store of n employees on a back end: filled on first use,
+// dropped when every benchmark has run.
+struct MonthStore : BenchStore {
+    MonthStore(db::Backend backend, int n) : BenchStore(backend)
+    {
+        if (db)
+            fillMonth(*db, backend, n);
+    }
+};
+
+inline MonthStore &monthStore(db::Backend backend, int n)
+{
+    static auto *all = [] {
+        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<MonthStore>>;
+        atEnd([m] { m->clear(); });
+        return m;
+    }();
+    auto &s = (*all)[{int(backend), n}];
+    if (!s)
+        s = std::make_unique<MonthStore>(backend, n);
+    return *s;
 }
 
 inline void clearPay(db::Database &db)

@@ -680,7 +680,8 @@ void PaytotWindow::takeGridEdits()
         for (const db::Cursor::Row &row : lines->cursor.rows()) {
             if (row.recno <= 0)
                 continue;   // a line the grid added: no record of the run
-            const size_t r = size_t((row.recno - 1) / 100000), l = size_t((row.recno - 1) % 100000);
+            const size_t r = size_t((row.recno - 1) / PayLineRows::kLinesPerRecord);
+            const size_t l = size_t((row.recno - 1) % PayLineRows::kLinesPerRecord);
             if (r < m_records.size())
                 edits[r].push_back({additions, l, Decimal::fromVariant(row.values[PayLineRows::Tradeqty]),
                                     row.values[PayLineRows::Unit].toString()});

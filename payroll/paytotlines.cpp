@@ -1,36 +1,28 @@
 #include "payroll/paytotlines.h"
 
+#include "database/catalogue.h"
+
 #include <algorithm>
 
 namespace qevra::payroll {
 
 namespace {
 
-db::Column col(const char *name, db::FieldType type, int width, int decimals = 0)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
-
 // A page of the grid spans a few records; scrolling back and forth stays within these.
 constexpr size_t kCachedRecords = 8;
-constexpr qint64 kLinesPerRecord = 100000;
 
 } // namespace
 
 PayLineRows::PayLineRows(const PackedPayRecords &records, bool additions) : m_records(records), m_additions(additions)
 {
     using T = db::FieldType;
-    m_columns = {col("tradeno", T::Character, 10),   col("tradedate", T::Date, 8),       col("salesno", T::Character, 10),
-                 col("salesname", T::Character, 20), col("sitemno", T::Character, 6),    col("itemname", T::Character, 20),
-                 col("saleprice", T::Numeric, 14, 4), col("tradeqty", T::Numeric, 14, 4), col("unit", T::Character, 2),
-                 col("price", T::Numeric, 9, 0)};
+    const db::FieldSpec fields[] = {{"tradeno", T::Character, 10, 0},   {"tradedate", T::Date, 8, 0},
+                                    {"salesno", T::Character, 10, 0},   {"salesname", T::Character, 20, 0},
+                                    {"sitemno", T::Character, 6, 0},    {"itemname", T::Character, 20, 0},
+                                    {"saleprice", T::Numeric, 14, 4},   {"tradeqty", T::Numeric, 14, 4},
+                                    {"unit", T::Character, 2, 0},       {"price", T::Numeric, 9, 0}};
+    for (const db::FieldSpec &f : fields)
+        m_columns << db::Column::fromField(f);
 }
 
 void PayLineRows::reset(const QHash<QString, QString> *names, const QHash<QString, QString> *items)

@@ -38,8 +38,10 @@ public:
     QVariant value(int row, int field) const override;
     bool setValue(int row, int field, const QVariant &value) override;
     void appendBlank() override;
-    // A run line's record and line (record * 100000 + line + 1); 0 for an added row.
+    // A run line's record and line (record * kLinesPerRecord + line + 1); 0
+    // for an added row.
     qint64 recno(int row) const override;
+    static constexpr qint64 kLinesPerRecord = 100000;
 
     struct Edit {
         size_t record, line;
