@@ -262,10 +262,8 @@ void registerChangePickers()
                  {column("tradeno", "序     號"), column("tradedate", "離職日期"), column("salesno", "員工代號"),
                   column("salesname", "中文姓名")},
                  {0, 1, 2, 3});
-    for (const char *name : {"scr_salesmv", "scr_saleft"}) {
-        const QString n = QString::fromLatin1(name);
-        ui::WindowRegistry::instance().registerWindow(n, [n](const ui::OpenRequest &) { return screenAdjustWindow(n); });
-    }
+    for (const char *name : {"scr_salesmv", "scr_saleft"})
+        ui::registerAdjust(siteScreenAdjust(QString::fromLatin1(name)));
 }
 
 } // namespace qevra::personnel

@@ -188,22 +188,23 @@ ui::SelectionSpec seeklictypeSpec()
 
 // ------------------------------------------------------------------ adjust windows
 
-ui::StdForms *screenAdjustWindow(const QString &name)
+ui::AdjustSpec siteScreenAdjust(const QString &name)
 {
-    // Both options edit the window's site script.
-    auto *w = new ui::CustomisationWindow(name);
-    w->pscrprg = QStringLiteral("Scr_") + name.mid(4);
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    return w;
+    return {.name = name, .script = QStringLiteral("Scr_") + name.mid(4), .screens = 2};
 }
 
-ui::StdForms *reportAdjustWindow(const QString &name, const QString &reportWindow, const QString &layout)
+ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow, const QString &layout)
 {
-    auto *w = new ui::CustomisationWindow(name, reportWindow);
-    w->pscrprg = QStringLiteral("Scr_") + name.mid(4);
-    w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-    return w;
+    return {.name = name,
+            .script = QStringLiteral("Scr_") + name.mid(4),
+            .report = reportWindow,
+            .layout = layout,
+            .reportFromOpener = true};
+}
+
+ui::StdForms *screenAdjustWindow(const QString &name)
+{
+    return ui::adjustWindow(siteScreenAdjust(name), {});
 }
 
 // ------------------------------------------------------------------ registry
@@ -214,8 +215,7 @@ void registerCodeWindows()
     for (CodeGridSpec (*spec)() : {&deptSpec, &lictypeSpec, &kindSpec, &jobgradeSpec}) {
         const QString name = spec().name;
         reg.registerWindow(name, [spec](const ui::OpenRequest &) { return new CodeGridWindow(spec()); });
-        reg.registerWindow(QStringLiteral("scr_") + name,
-                           [name](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_") + name); });
+        ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_") + name));
     }
     for (ui::SelectionSpec (*spec)() : {&seekdeptSpec, &seekkindSpec, &seekjobgSpec, &seekdorgSpec, &seeklictypeSpec})
         ui::registerPicker(spec());

@@ -8,6 +8,7 @@
 // (`seekdept`, `seekkind`, `seekjobg`, `seekdorg`, `seeklictype`) and the
 // department browse `lookdept`.
 #include "personnel/coderules.h"
+#include "ui/adjust.h"
 #include "ui/cmdmenu2.h"
 #include "ui/controls.h"
 #include "ui/gridmodel.h"
@@ -70,11 +71,12 @@ ui::SelectionSpec seekjobgSpec();
 ui::SelectionSpec seekdorgSpec();
 ui::SelectionSpec seeklictypeSpec();
 
-// The customisation window of a window's site script (screen variant).
+// The customisation windows scr_<window> that edit the site script
+// Scr_<window>: the screen variant with both options, and a report's, whose
+// opener may name the report window.
+ui::AdjustSpec siteScreenAdjust(const QString &name);
+ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow, const QString &layout);
 ui::StdForms *screenAdjustWindow(const QString &name);
-// The customisation window of a report (report variant): layout, site
-// script and export script of `reportWindow`.
-ui::StdForms *reportAdjustWindow(const QString &name, const QString &reportWindow, const QString &layout);
 
 // Column widths of a grid in character cells, in the order of its columns.
 void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);

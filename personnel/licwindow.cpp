@@ -419,13 +419,8 @@ void registerLicenceWindows()
     reg.registerWindow(QStringLiteral("psallic"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new SalLicPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });
-    reg.registerWindow(QStringLiteral("scr_saleslic"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_saleslic")); });
-    reg.registerWindow(QStringLiteral("scr_psallic"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_psallic"), report.isEmpty() ? QStringLiteral("psallic") : report,
-                                  QStringLiteral("rpsallic"));
-    });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_saleslic")));
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_psallic"), QStringLiteral("psallic"), QStringLiteral("rpsallic")));
 }
 
 } // namespace qevra::personnel

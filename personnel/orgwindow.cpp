@@ -292,13 +292,8 @@ void registerOrgWindows()
         w->takeCaller(r.callerForm());
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_deptorg"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_deptorg")); });
-    reg.registerWindow(QStringLiteral("scr_pdeptorg"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_pdeptorg"), report.isEmpty() ? QStringLiteral("pdeptorg") : report,
-                                  QStringLiteral("rpdeptorg"));
-    });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_deptorg")));
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_pdeptorg"), QStringLiteral("pdeptorg"), QStringLiteral("rpdeptorg")));
 }
 
 } // namespace qevra::personnel

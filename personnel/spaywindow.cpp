@@ -277,8 +277,7 @@ void registerSpayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("spay"), [](const ui::OpenRequest &) { return new SpayWindow; });
-    reg.registerWindow(QStringLiteral("scr_spay"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_spay")); });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_spay")));
     ui::registerPicker({QStringLiteral("seekspay"), QStringLiteral("人事獎懲資料選擇視窗"), QStringLiteral("Reward selection"),
                         QStringLiteral("SPAY_SV"),
                         {column("tradeno", "序        號"), column("salesno", "員工代號"), column("tkindno", "類　　別"),

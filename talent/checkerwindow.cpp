@@ -399,9 +399,7 @@ void registerCheckerWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("checker"), [](const ui::OpenRequest &) { return new CheckerWindow; });
-    reg.registerWindow(QStringLiteral("scr_checker"), [](const ui::OpenRequest &) {
-        return personnel::screenAdjustWindow(QStringLiteral("scr_checker"));
-    });
+    ui::registerAdjust(personnel::siteScreenAdjust(QStringLiteral("scr_checker")));
     ui::SelectionSpec seek{QStringLiteral("seekchecker"),
                            QStringLiteral("考勤資料查詢視窗"),
                            QStringLiteral("Appraisal selection"),

@@ -721,9 +721,7 @@ void registerTalentWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("intview"), [](const ui::OpenRequest &) { return new TalentWindow; });
-    reg.registerWindow(QStringLiteral("scr_intview"), [](const ui::OpenRequest &) {
-        return personnel::screenAdjustWindow(QStringLiteral("scr_intview"));
-    });
+    ui::registerAdjust(personnel::siteScreenAdjust(QStringLiteral("scr_intview")));
     ui::registerInCallerSession(QStringLiteral("getint"), [] { return new TalentNumberWindow; });
     ui::SelectionSpec seek{QStringLiteral("seekint"),
                            QStringLiteral("人才基本資料查詢視窗"),
