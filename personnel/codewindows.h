@@ -16,6 +16,10 @@
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
+namespace qevra::ui {
+class FGetKey;
+}
+
 namespace qevra::personnel {
 
 struct CodeGridSpec {
@@ -80,6 +84,11 @@ ui::StdForms *screenAdjustWindow(const QString &name);
 
 // Column widths of a grid in character cells, in the order of its columns.
 void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);
+
+// A query window's key box with its picker, `top` rows down: caption nine
+// cells wide, ten characters.
+ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
+                         const QString &key, const QString &order, double top);
 
 void registerCodeWindows();
 
