@@ -18,13 +18,6 @@ static void initPersonnelResources() { Q_INIT_RESOURCE(personnel); }
 
 namespace qevra::personnel {
 
-namespace {
-QDate todayDate()
-{
-    return qevra::run().workDate();
-}
-} // namespace
-
 DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
     : ReportWindow(QStringLiteral("psalfmt"), QStringLiteral("員工資料列印視窗"), driver.get(), parent),
       m_ownDriver(std::move(driver))
@@ -54,7 +47,7 @@ DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, Q
                 names.insert(depts->text(u"deptno").trimmed(), depts->text(u"deptname").trimmed());
         auto employees = std::make_shared<db::Cursor>(std::move(*rows));
         const DataSheetAmounts amounts = DataSheetAmounts::fromRun();
-        const QDate today = todayDate();
+        const QDate today = run().workDate();
         return output::ReportPlan::lazy(employees->rowCount(), [employees, names, amounts, today](int i) {
             employees->goTo(i);
             output::ReportRun r;
