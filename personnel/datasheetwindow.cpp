@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/codewindows.h"
 #include "personnel/datasheet.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -47,7 +48,7 @@ DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, Q
                 names.insert(depts->text(u"deptno").trimmed(), depts->text(u"deptname").trimmed());
         auto employees = std::make_shared<db::Cursor>(std::move(*rows));
         const DataSheetAmounts amounts = DataSheetAmounts::fromRun();
-        const QDate today = run().workDate();
+        const QDate today = qevra::run().workDate();
         return output::ReportPlan::lazy(employees->rowCount(), [employees, names, amounts, today](int i) {
             employees->goTo(i);
             output::ReportRun r;
