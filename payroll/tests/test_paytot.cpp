@@ -477,6 +477,59 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     w->release();
 }
 
+// A box that takes the focus from the window while it is up, as the real one
+// does: the window is not active while the box is shown.
+class WindowTakingBoxes : public ScriptedMessages {
+public:
+    WindowTakingBoxes() : m_previous(messageBoxes()) { setMessageBoxes(this); }
+    ~WindowTakingBoxes() override { setMessageBoxes(m_previous); }
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
+    {
+        const int answer = ScriptedMessages::show(kind, title, message, defaultButton);
+        if (kind != u'D' && kind != u'C') {
+            QWidget box;
+            box.show();
+            QApplication::setActiveWindow(&box);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+        return answer;
+    }
+
+private:
+    MessageBoxes *m_previous;
+};
+
+// After "計算完成" is closed, the clerk types a quantity into the additions
+// at once: the grid takes entry though the box had the focus.
+TEST_P(Paytot, TheLinesTakeEntryAfterTheCompletionBoxCloses)
+{
+    employee("E001", {{"salesname", u"員工1"_s}});
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    {
+        WindowTakingBoxes boxes;
+        w->calcbtn->click();
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().message, u"計算完成");
+    }
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView *g = w->gridA->Grid1;
+    ASSERT_TRUE(g->hasFocus());
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    g->setCurrentIndex(g->model()->index(0, 7));
+    QTest::keyClick(g, '2');
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && g->isAncestorOf(editor)) << "the first key opens the cell";
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g->model()->index(0, 7).data().toString(), u"2");
+    w->release();
+}
+
 // A run longer than the grid's page: the lines far down are drawn as the grid
 // seeks or scrolls to them, with their employee, item and pictures; a
 // quantity and a unit typed there after scrolling reach the save, a blank
