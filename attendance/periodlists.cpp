@@ -117,18 +117,6 @@ void stableSortBy(db::Cursor &rows, const QList<int> &cols)
     putRows(rows, std::move(sorted));
 }
 
-// a = b for two code columns of a join. SQLite compares in the join's
-// (binary) order, in which no tag's index (Big5) can find the other side's
-// rows: the comparison in Big5 order as well lets it, the plain one keeps the
-// match exact. PostgreSQL joins by hashing the plain texts.
-QString sameCode(const Database &db, const QString &a, const QString &b)
-{
-    if (db.backend() == db::Backend::Postgres)
-        return QStringLiteral("%1 = %2").arg(a, b);
-    const db::Column code = character("code", 10);
-    return QStringLiteral("%1 = %2 AND %3 = %4").arg(db.orderExpression(code, a), db.orderExpression(code, b), a, b);
-}
-
 QString selectList(const QList<db::Column> &columns, const QString &qualifier)
 {
     QStringList names;
@@ -242,8 +230,8 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
                            "LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
                 .arg(selectList(items->fields, QStringLiteral("i")),
                      conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")), extra,
-                     sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")),
-                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
+                     db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")),
+                     db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     return q;
 }
 
@@ -429,7 +417,7 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
     db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
     const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1 WHERE ")
-                               .arg(sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
+                               .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
                            + where;
     const bool server = db.backend() == db::Backend::Postgres;
     QStringList select{QStringLiteral("i.salesno AS salesno")};
@@ -611,7 +599,7 @@ std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection
                                            "LEFT JOIN \"SALES\" e ON %3 WHERE %2 ORDER BY p.\"_recno\"")
                                 .arg(selectList(pay->fields, QStringLiteral("p")),
                                      conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")),
-                                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
+                                     db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
         for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
             sums << QString::fromLatin1(c);
         sums << leave;
@@ -657,9 +645,11 @@ std::optional<db::Cursor> overtimePayRows(db::Database &db, const PeriodSelectio
     conds << QStringLiteral("SUBSTR(i.sitemno, 1, 3) IN (%1)").arg(marks.join(QStringLiteral(", ")));
     const QString sql =
         QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname, p.deptno AS deptno, p.deptname AS deptname "
-                       "FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
-                       "LEFT JOIN \"SALES\" e ON e.salesno = i.salesno WHERE %2 ORDER BY i.\"_recno\"")
-            .arg(selectList(items->fields, QStringLiteral("i")), conds.join(QStringLiteral(" AND ")));
+                       "FROM \"PAYITEMA\" i JOIN \"PAY\" p ON %3 "
+                       "LEFT JOIN \"SALES\" e ON %4 WHERE %2 ORDER BY i.\"_recno\"")
+            .arg(selectList(items->fields, QStringLiteral("i")), conds.join(QStringLiteral(" AND ")),
+                 db.sameCode(QStringLiteral("p.tradeno"), QStringLiteral("i.tradeno")),
+                 db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     std::optional<db::Cursor> rows = db.query(sql, params, columns);
     if (!rows)
         return std::nullopt;
