@@ -260,7 +260,11 @@ public:
         m_sumCols = indexes(m_rows, sums);
     }
     const db::Cursor &shape() const { return m_rows; }
-    bool contains(const QString &salesno) const { return m_index.contains(keyOf(salesno, db::FieldType::Character)); }
+    // Whether the row's employee has a group.
+    bool holds(const db::Cursor::Row &row) const
+    {
+        return m_index.contains(keyOf(row.values[m_salesAt], db::FieldType::Character));
+    }
 
     void add(db::Cursor::Row row)
     {
@@ -340,13 +344,17 @@ std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, c
     if (!q)
         return std::nullopt;
     EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
+    bool more = false;
     auto add = [&](db::Cursor::Row &&row) {
+        if (more && grouping.moreForOthersOnly && groups.holds(row))
+            return;
         if (grouping.line)
             grouping.line(groups.shape(), row);
         groups.add(std::move(row));
     };
     if (!eachRow(db, q->sql, q->params, q->columns, add))
         return std::nullopt;
+    more = true;
     if (grouping.more && !grouping.more(groups.shape(), add))
         return std::nullopt;
     return groups.take();
@@ -519,23 +527,16 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
             grouping.sums << f + u'y';
         const QVariant zero = QVariant::fromValue(Decimal());
         const qsizetype mirrors = grouping.added.size();
-        int salesAt = -1;
-        QSet<QString> seen;
-        grouping.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
-            if (salesAt < 0)
-                salesAt = shape.columnIndex(u"salesno");
-            seen.insert(row.values[salesAt].toString());
+        grouping.line = [&](const db::Cursor &, db::Cursor::Row &row) {
             for (qsizetype i = 0; i < mirrors; ++i)
                 row.values << zero;
         };
+        grouping.moreForOthersOnly = true;
         grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
             QList<int> figureAt;
             for (const QString &f : figures)
                 figureAt << shape.columnIndex(f);
-            const int at = shape.columnIndex(u"salesno");
             for (db::Cursor::Row &row : takeRows(accumulated->first)) {
-                if (seen.contains(row.values[at].toString()))
-                    continue;
                 for (int f : figureAt)
                     row.values[f] = zero;
                 add(std::move(row));
