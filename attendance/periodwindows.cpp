@@ -216,12 +216,9 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
         values.insert(QStringLiteral("lcEhmonth"), to);
         rows = restDayRows(db, from, to);
     } else {
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.salesFrom = s.text(QStringLiteral("sales_from"));
-        sel.salesTo = s.text(QStringLiteral("sales_to"));
-        sel.deptFrom = s.text(QStringLiteral("dept_from"));
-        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
+        s.range(QStringLiteral("dept"), sel.deptFrom, sel.deptTo);
         sel.order = PeriodOrder(std::clamp(s.option(QStringLiteral("order")), 1, 3));
         values.insert(QStringLiteral("lcBdayno"), sel.from);
         values.insert(QStringLiteral("lcEdayno"), sel.to);

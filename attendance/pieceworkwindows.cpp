@@ -516,10 +516,8 @@ PieceReportWindow::PieceReportWindow(bool perEmployee, std::unique_ptr<output::R
             return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
         db::Database &db = session()->database();
         PieceSelection sel;
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.salesFrom = s.text(QStringLiteral("sales_from"));
-        sel.salesTo = s.text(QStringLiteral("sales_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
         sel.dept = s.text(QStringLiteral("dept"));
         sel.order = std::clamp(s.option(QStringLiteral("order")), 1, 4);
         const PieceDecimals d = PieceDecimals::fromFlags();

@@ -151,10 +151,8 @@ AdjustmentPeriodWindow::AdjustmentPeriodWindow(output::ReportDriver *driver, QWi
 AdjustmentPeriod AdjustmentPeriodWindow::period(const output::ReportSelection &s) const
 {
     AdjustmentPeriod p;
-    p.from = s.date(QStringLiteral("period_from"));
-    p.to = s.date(QStringLiteral("period_to"));
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
+    s.period(p.from, p.to);
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
     p.tkindno = s.text(QStringLiteral("tkindno"));
     p.docno = s.text(QStringLiteral("docno"));
     p.byEmployee = s.option(QStringLiteral("order")) == 2;

@@ -87,12 +87,9 @@ ItemDetailSelection ItemDetailWindow::detailSelection(const output::ReportSelect
     ItemDetailSelection d;
     d.side = m_side;
     d.sitemno = s.text(QStringLiteral("sitemno")).trimmed();
-    d.from = s.date(QStringLiteral("period_from"));
-    d.to = s.date(QStringLiteral("period_to"));
-    d.salesFrom = s.text(QStringLiteral("sales_from"));
-    d.salesTo = s.text(QStringLiteral("sales_to"));
-    d.deptFrom = s.text(QStringLiteral("dept_from"));
-    d.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(d.from, d.to);
+    s.range(QStringLiteral("sales"), d.salesFrom, d.salesTo);
+    s.range(QStringLiteral("dept"), d.deptFrom, d.deptTo);
     const int o = s.option(QStringLiteral("order"));
     d.order = o == 2 ? DetailOrder::ByEmployee : o == 3 ? DetailOrder::ByDepartment : DetailOrder::ByDate;
     return d;

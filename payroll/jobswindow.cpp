@@ -417,10 +417,8 @@ NoRaiseWindow::NoRaiseWindow(output::ReportDriver *driver, QWidget *parent)
         if (!data)
             return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo data"));
         NoRaiseSelection sel;
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.deptFrom = s.text(QStringLiteral("dept_from"));
-        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("dept"), sel.deptFrom, sel.deptTo);
         sel.autoSeniority = getmark(289, 1) == u"1";
         sel.lengths = SeniorityLengths::fromFlags(qevra::run()._xsysmark);
         sel.today = qevra::run().workDate();

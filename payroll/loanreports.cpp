@@ -147,12 +147,9 @@ LoanPeriod LoanPeriodWindow::period(const output::ReportSelection &s) const
 {
     LoanPeriod p;
     p.repayments = m_repay;
-    p.from = s.date(QStringLiteral("period_from"));
-    p.to = s.date(QStringLiteral("period_to"));
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
-    p.deptFrom = s.text(QStringLiteral("dept_from"));
-    p.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(p.from, p.to);
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
+    s.range(QStringLiteral("dept"), p.deptFrom, p.deptTo);
     p.byEmployee = s.option(QStringLiteral("order")) == 2;
     return p;
 }
