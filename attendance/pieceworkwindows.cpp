@@ -20,6 +20,7 @@
 #include "ui/lookupbox.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
+#include "ui/plaindialog.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/textdelegate.h"
@@ -395,12 +396,8 @@ public:
     GetallqtyWindow() : StdForms(QStringLiteral("getallqty"))
     {
         setWindowTitle(QStringLiteral("帶入計件資料輸入視窗"));
-        pxytype = 5;
-        pgetkey.clear();
-        ppointer.clear();
-        pcmdmenu.clear();
         pkeyvalue = QStringLiteral(" ");
-        auto *lay = new QVBoxLayout(this);
+        auto *lay = ui::plainDialog(this);
         auto *grid = new QGridLayout;
         lay->addLayout(grid);
         employeeRangeBoxes(this, grid, 0, from, to);

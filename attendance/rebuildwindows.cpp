@@ -8,6 +8,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/plaindialog.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -59,11 +60,7 @@ ui::OpKey *kindOptions(QWidget *parent)
 SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計計算處理"), QStringLiteral("Attendance counters")));
-    pxytype = 5;   // centred
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
@@ -129,12 +126,8 @@ void SaltwkdWindow::okClick()
 GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計重新計算視窗"), QStringLiteral("Recalculate attendance counters")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     xbegindate = dateBox(this, "xbegindate");

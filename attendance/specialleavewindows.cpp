@@ -12,6 +12,7 @@
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
+#include "ui/plaindialog.h"
 #include "ui/recordset.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -122,11 +123,7 @@ void TymWindow::openDataEnvironment()
 SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("saltyear"), parent)
 {
     setWindowTitle(QStringLiteral("年資特休計算處理"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     employeeRangeBoxes(this, grid, 0, xbeginno, xendno);

@@ -20,6 +20,7 @@
 #include "ui/textdelegate.h"
 #include "ui/modalrows.h"
 #include "ui/windowregistry.h"
+#include "ui/plaindialog.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -668,12 +669,8 @@ public:
     {
         setSession(session);
         setWindowTitle(QStringLiteral("預支單號查詢視窗"));
-        pxytype = 5;
-        pgetkey.clear();
-        ppointer.clear();
-        pcmdmenu.clear();
         pkeyvalue = QStringLiteral(" ");
-        auto *lay = new QVBoxLayout(this);
+        auto *lay = ui::plainDialog(this);
         fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("預支單號"), QStringLiteral("seeksabw"),
                                  QStringLiteral("SALBW"), QStringLiteral("tradeno"), QStringLiteral("salbwn"));
         lay->addWidget(fgetkey1);

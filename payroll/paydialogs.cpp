@@ -10,6 +10,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QRegularExpressionValidator>
@@ -108,12 +109,8 @@ QRegularExpression maskPattern(const QString &mask)
 CopyPayDialog::CopyPayDialog(QWidget *parent) : StdForms(QStringLiteral("copypay"), parent)
 {
     setWindowTitle(QStringLiteral("複製[發薪資料]視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("Fgetkey1"), QStringLiteral("上月序號"), QStringLiteral("seekpay"),
                              QStringLiteral("PAY"), QStringLiteral("tradeno"), QStringLiteral("payn"));
     lay->addWidget(fgetkey1);
@@ -151,12 +148,8 @@ void CopyPayDialog::initWindowSet(const OpenArgs &args)
 PeriodDialog::PeriodDialog(QWidget *parent) : StdForms(QStringLiteral("getdate"), parent)
 {
     setWindowTitle(QStringLiteral("發薪期間輸入視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     pchoice_x1 = new ui::PChoiceX(this);
     pchoice_x1->setObjectName(QStringLiteral("Pchoice_x1"));
     pchoice_x1->Slabel1->setText(QStringLiteral("計薪期間 從"));
@@ -203,11 +196,7 @@ QString PayNotesWindow::field(int box)
 PayNotesWindow::PayNotesWindow(QWidget *parent) : StdForms(QStringLiteral("getpnote"), parent)
 {
     setWindowTitle(QStringLiteral("發薪註記/自訂假視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     const int noteDecimals = getNmark(u"3", 3, 1).toInt();
