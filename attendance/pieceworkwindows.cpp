@@ -6,6 +6,7 @@
 #include "attendance/specialleavewindows.h"
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/lookups.h"
 #include "database/session.h"
 #include "database/cursorcodes.h"
 #include "runtime/cp950.h"
@@ -235,18 +236,8 @@ void QtyWindow::initWindowSet(const OpenArgs &args)
 void QtyWindow::loadNames()
 {
     db::Database &db = records()->database();
-    m_names.clear();
-    m_kinds.clear();
-    if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            m_names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
-    if (const auto c = db.query(QStringLiteral("SELECT qitemno, qitemname FROM \"WORKTYPE\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            m_kinds.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
+    m_names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+    m_kinds = db::codeNames(db, QStringLiteral("WORKTYPE"), QStringLiteral("qitemno"), QStringLiteral("qitemname"));
 }
 
 void QtyWindow::dataOpened()

@@ -1,6 +1,7 @@
 #include "payroll/loanwindows.h"
 
 #include "database/database.h"
+#include "database/lookups.h"
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "database/viewdef.h"
@@ -41,18 +42,8 @@ ui::GridColumn col(const char *field, const char *heading) { return {QString::fr
 
 void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, QString> &subjects)
 {
-    names.clear();
-    subjects.clear();
-    if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
-    if (const auto c = db.query(QStringLiteral("SELECT bitemno, bitemname FROM \"BITEM\" ORDER BY \"_recno\" DESC")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            subjects.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
+    names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+    subjects = db::codeNames(db, QStringLiteral("BITEM"), QStringLiteral("bitemno"), QStringLiteral("bitemname"), true);
 }
 
 // The employee and subject name columns of a slip's lines, each drawn from
