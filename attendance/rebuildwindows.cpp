@@ -57,7 +57,7 @@ ui::OpKey *kindOptions(QWidget *parent)
 
 // ------------------------------------------------------------------ saltwkd
 
-SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd"), parent)
+SaltwkdWindow::SaltwkdWindow(QWidget *parent) : EmployeeRangeRun(QStringLiteral("saltwkd"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計計算處理"), QStringLiteral("Attendance counters")));
     auto *lay = ui::plainDialog(this);
@@ -82,22 +82,10 @@ SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
 
-void SaltwkdWindow::Load()
-{
-    run().Init(2);
-    openPrivateSession();
-    setPcondflag(3);
-}
-
 void SaltwkdWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!openRange())
         return;
-    }
-    xbeginno->applyStartValue();
-    xendno->applyStartValue();
     const auto [first, last] = dayLinePeriod(session()->database());
     xbegindate->setValue(first);
     xenddate->setValue(last);

@@ -120,7 +120,7 @@ void TymWindow::openDataEnvironment()
 
 // ------------------------------------------------------------------ saltyear
 
-SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("saltyear"), parent)
+SaltyearWindow::SaltyearWindow(QWidget *parent) : EmployeeRangeRun(QStringLiteral("saltyear"), parent)
 {
     setWindowTitle(QStringLiteral("年資特休計算處理"));
     auto *lay = ui::plainDialog(this);
@@ -148,22 +148,10 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
 
-void SaltyearWindow::Load()
-{
-    run().Init(2);
-    openPrivateSession();
-    setPcondflag(3);
-}
-
 void SaltyearWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!openRange())
         return;
-    }
-    xbeginno->applyStartValue();
-    xendno->applyStartValue();
     xenddate->setValue(today());
     if (getmark(289, 1) == u"1") {
         // Seniority counts itself up to today: only the days are computed.
