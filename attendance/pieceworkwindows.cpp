@@ -20,8 +20,8 @@
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/pchoice.h"
-#include "ui/recordset.h"
 #include "ui/plaindialog.h"
+#include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/textdelegate.h"
@@ -134,17 +134,13 @@ void WorktypeWindow::Load()
 
 void WorktypeWindow::openDataEnvironment()
 {
-    if (!ui::openViewOrRelease(*this, u"WORKTYPE_V", QStringLiteral("worktype_v")))
+    if (!ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"WORKTYPE_V", QStringLiteral("worktype_v"), QStringLiteral("qitemno"),
+                          {{QStringLiteral("qitemno"), QStringLiteral("加工項目")},
+                           {QStringLiteral("qitemname"), QStringLiteral("名          稱")},
+                           {QStringLiteral("unit"), QStringLiteral("單位")},
+                           {QStringLiteral("unitprice"), QStringLiteral("單       價")},
+                           {QStringLiteral("pri_rule"), QStringLiteral("說            明")}}))
         return;
-    db::DataSession *s = session();
-    cmdmenu1->setView(s, QStringLiteral("worktype_v"));
-    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("qitemno"));
-    xbrowse1->setSource(s, QStringLiteral("worktype_v"),
-                        {{QStringLiteral("qitemno"), QStringLiteral("加工項目")},
-                         {QStringLiteral("qitemname"), QStringLiteral("名          稱")},
-                         {QStringLiteral("unit"), QStringLiteral("單位")},
-                         {QStringLiteral("unitprice"), QStringLiteral("單       價")},
-                         {QStringLiteral("pri_rule"), QStringLiteral("說            明")}});
     xbrowse1->model()->setDecimals(3, PieceDecimals::fromFlags().price);
 }
 

@@ -8,6 +8,7 @@
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -116,16 +117,12 @@ void SitemWindow::Load()
 
 void SitemWindow::openDataEnvironment()
 {
-    if (!ui::openViewOrRelease(*this, u"SITEM_V", QStringLiteral("sitem_v")))
+    if (!ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"SITEM_V", QStringLiteral("sitem_v"), QStringLiteral("sitemno"),
+                          {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
+                           {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
+                           {QStringLiteral("itemname"), QStringLiteral("名          稱")},
+                           {QStringLiteral("payprice"), QStringLiteral("預設金額")}}))
         return;
-    db::DataSession *s = session();
-    cmdmenu1->setView(s, QStringLiteral("sitem_v"));
-    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("sitemno"));
-    xbrowse1->setSource(s, QStringLiteral("sitem_v"),
-                        {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
-                         {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
-                         {QStringLiteral("itemname"), QStringLiteral("名          稱")},
-                         {QStringLiteral("payprice"), QStringLiteral("預設金額")}});
 }
 
 db::Cursor *SitemWindow::rows() const { return session() ? session()->cursor(u"sitem_v") : nullptr; }
