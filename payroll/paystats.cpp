@@ -231,6 +231,23 @@ QVariantHash withPages(QVariantHash v)
     return v;
 }
 
+// The item lines' columns of the item statistics: PAYITEMA's own, the
+// amounts wider, then the department and the item.
+std::optional<QList<Column>> itemLineColumns(Database &db, QString *error)
+{
+    const auto def = db.tableDef(u"PAYITEMA");
+    if (!def) {
+        *error = QStringLiteral("PAYITEMA: not in the catalogue");
+        return std::nullopt;
+    }
+    QList<Column> columns = def->fields;
+    for (Column &c : columns)
+        if (c.name == u"price" || c.name == u"tamount")
+            c.width = 12;
+    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    return columns;
+}
+
 } // namespace
 
 StatsSettings StatsSettings::fromFlags()
@@ -654,16 +671,10 @@ StatsReport itemTotals(Database &db, const ItemTotalsInput &in, const StatsSetti
                           {QStringLiteral("lcEsitemno"), paddedKey(in.itemTo, 6)},
                           {QStringLiteral("lcDeptno"), paddedKey(in.deptno, 10)},
                           {QStringLiteral("lcMonth"), month}});
-    const auto def = db.tableDef(u"PAYITEMA");
-    if (!def) {
-        r.error = QStringLiteral("PAYITEMA: not in the catalogue");
+    const std::optional<QList<Column>> lineColumns = itemLineColumns(db, &r.error);
+    if (!lineColumns)
         return r;
-    }
-    QList<Column> columns = def->fields;
-    for (Column &c : columns)
-        if (c.name == u"price" || c.name == u"tamount")
-            c.width = 12;
-    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    const QList<Column> &columns = *lineColumns;
     r.table = table(columns);
     const QHash<QString, ItemRef> items = loadItems(db, &r.error);
     if (!r.error.isEmpty())
@@ -1216,16 +1227,10 @@ StatsReport departmentItems(Database &db, const DeptItemsInput &in, const StatsS
                    {QStringLiteral("lcBsitemno"), paddedKey(cp950::left(in.itemFrom, 6), 6)},
                    {QStringLiteral("lcEsitemno"), paddedKey(cp950::left(in.itemTo, 6), 6)},
                    {QStringLiteral("lnDeptleve"), in.level}};
-    const auto def = db.tableDef(u"PAYITEMA");
-    if (!def) {
-        r.error = QStringLiteral("PAYITEMA: not in the catalogue");
+    const std::optional<QList<Column>> lineColumns = itemLineColumns(db, &r.error);
+    if (!lineColumns)
         return r;
-    }
-    QList<Column> columns = def->fields;
-    for (Column &c : columns)
-        if (c.name == u"price" || c.name == u"tamount")
-            c.width = 12;
-    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    const QList<Column> &columns = *lineColumns;
     r.table = table(columns);
     const kit::Condition dept = kit::codeRange(db, fieldOf(db, u"PAY", u"deptno"), QStringLiteral("p.") + q("deptno"), in.deptFrom, in.deptTo);
     QString month;
