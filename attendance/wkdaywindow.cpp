@@ -617,12 +617,7 @@ bool WkdayWindow::checkSave()
 
 void WkdayWindow::viewingState()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void WkdayWindow::save()

@@ -20,8 +20,8 @@
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/modalrows.h"
-#include "ui/windowregistry.h"
 #include "ui/plaindialog.h"
+#include "ui/windowregistry.h"
 
 #include <QEvent>
 #include <QKeyEvent>

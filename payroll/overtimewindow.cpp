@@ -262,12 +262,7 @@ void OttranWindow::calculateItems()
 
 void OttranWindow::toViewing()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void OttranWindow::save()

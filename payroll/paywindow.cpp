@@ -713,14 +713,21 @@ void PayWindow::calendarClick()
     refresh();
 }
 
-void PayWindow::recalculate()
+bool PayWindow::storeForWork()
 {
     db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
-        return;
+    if (!entryAllowed() || !m || m->eof() || !additions() || !deductions())
+        return false;
     binder()->store();
     storeExtras();
+    return true;
+}
+
+void PayWindow::recalculate()
+{
+    if (!storeForWork())
+        return;
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     const auto periods = parsePeriods(periodDialog ? periodDialog() : QString(), run().dateMode());
     if (!periods)
         return;
@@ -736,12 +743,9 @@ void PayWindow::recalculate()
 
 void PayWindow::copyRecord()
 {
-    db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
+    if (!storeForWork())
         return;
-    binder()->store();
-    storeExtras();
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     const auto choice = payedit::parseCopyAnswer(copyDialog ? copyDialog() : QString());
     if (!choice)
         return;
@@ -756,12 +760,9 @@ void PayWindow::copyRecord()
 
 void PayWindow::computePremium()
 {
-    db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
+    if (!storeForWork())
         return;
-    binder()->store();
-    storeExtras();
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     // A record of type 63 takes the part-timers' floor, any other the type-62 rule.
     const bool partTime = m->text(u"addfmt").trimmed() == u"63";
     if (const insurance::PremiumRefusal r = insurance::PremiumSettings::read().refusal({!partTime, partTime, true});
@@ -837,12 +838,7 @@ void PayWindow::save()
 
 void PayWindow::viewingState()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({u"ALL"_s});
+    cmdmenu1->backToViewing();
 }
 
 void PayWindow::remove()
