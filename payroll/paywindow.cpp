@@ -4,7 +4,6 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "insurance/bonuswindows.h"
 #include "insurance/premiumrules.h"
 #include "insurance/premiumsettings.h"
@@ -16,6 +15,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"
@@ -888,24 +888,16 @@ void PayWindow::print()
 
 void PayWindow::browseRecords()
 {
-    db::Database &database = records()->database();
-    run().setPublic(u"cTradeno"_s, QString(10, u' '));
-    auto rows = database.query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON b.salesno = a.salesno "
-                               "ORDER BY a.tradeno, a.salesno"_s);
-    if (!rows) {
-        ui::reportReadFailure(database.lastError());
+    const std::optional<QString> chosen = ui::browsePick(
+        *records(),
+        records()->database().query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON b.salesno = a.salesno "
+                                    "ORDER BY a.tradeno, a.salesno"_s),
+        u"lookpaybrs"_s, u"cTradeno"_s, fpointer1);
+    if (!chosen)
         return;
-    }
-    const QString name = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), name);
-    run().setPublic(u"cTfileBrs"_s, name);
-    ui::WindowRegistry::instance().openModal(u"lookpaybrs"_s, {name}, fpointer1);
-    session()->close(name);
     session()->select(records()->mainAlias());
-    const QString chosen = run().value(u"cTradeno").toString();
-    if (!chosen.trimmed().isEmpty() && !chosen.startsWith(u"NOSHOW"))
-        goToRecord(chosen.trimmed());
+    if (!chosen->trimmed().isEmpty() && !chosen->startsWith(u"NOSHOW"))
+        goToRecord(chosen->trimmed());
     refresh();
 }
 
