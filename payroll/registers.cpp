@@ -353,17 +353,9 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     const QString layout = !summary ? QStringLiteral("rpdaytot") : sel.bilingual ? QStringLiteral("rptesal")
                                                                                  : QStringLiteral("rptotsal");
     RegisterReport report;
-    eachRegisterRun(order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; },
-                    [&](const QString &deptno, const std::vector<int> &rows) {
-                        RegisterRun run;
-                        run.layout = layout;
-                        run.deptno = deptno;
-                        run.values = values;
-                        run.rows = std::make_shared<output::RowList>(registerFields(kind));
-                        for (int i : rows)
-                            run.rows->append(rowOf(recs[size_t(i)]));
-                        report.runs.push_back(std::move(run));
-                    });
+    report.runs = registerRuns<RegisterRun>(
+        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &RegisterRun::deptno, layout, values,
+        registerFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
     return report;
 }
 

@@ -475,17 +475,9 @@ UserReportResult buildUserReport(db::Database &db, UserReportKind kind, const Us
     values.insert(QStringLiteral("lnPtype"), qBound(1, sel.order, 3));
     values.insert(QStringLiteral("lTotmk"), sel.subtotals);
     values.insert(QStringLiteral("lnChk"), sel.byDepartment);
-    eachRegisterRun(order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; },
-                    [&](const QString &deptno, const std::vector<int> &rows) {
-                        UserReportRun run;
-                        run.layout = layout;
-                        run.key = deptno;
-                        run.values = values;
-                        run.rows = std::make_shared<output::RowList>(userReportFields(kind));
-                        for (int i : rows)
-                            run.rows->append(rowOf(recs[size_t(i)]));
-                        out.runs.push_back(std::move(run));
-                    });
+    out.runs = registerRuns<UserReportRun>(
+        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &UserReportRun::key, layout, values,
+        userReportFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
     return out;
 }
 
