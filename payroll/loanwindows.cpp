@@ -665,26 +665,9 @@ public:
         fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("預支單號"), QStringLiteral("seeksabw"),
                                  QStringLiteral("SALBW"), QStringLiteral("tradeno"), QStringLiteral("salbwn"));
         lay->addWidget(fgetkey1);
-        auto *buttons = new QHBoxLayout;
-        okbtn = new QPushButton(QStringLiteral("確定"), this);
-        okbtn->setObjectName(QStringLiteral("okbtn"));
-        cancelbtn = new QPushButton(QStringLiteral("取消"), this);
-        cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-        cancelbtn->setProperty("qevraSkipsCheck", true);
-        buttons->addStretch();
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        connect(okbtn, &QPushButton::clicked, this, [this] {
-            if (!ui::KeyLine::runPendingChecks(this))
-                return;
-            pkeyvalue = u'Y' + cp950::padRight(cp950::left(fgetkey1->value().trimmed(), 10), 10);
-            release();
-        });
-        connect(cancelbtn, &QPushButton::clicked, this, [this] {
-            pkeyvalue = QStringLiteral(" ");
-            release();
-        });
+        ui::answerButtons(
+            this, lay, okbtn, cancelbtn,
+            [this]() -> QString { return u'Y' + cp950::padRight(cp950::left(fgetkey1->value().trimmed(), 10), 10); }, true);
         resize(cellX(40), cellY(6));
     }
     ui::FGetKey *fgetkey1;

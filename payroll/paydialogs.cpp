@@ -57,27 +57,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-// The 確定/取消 row of a dialog answering through pkeyvalue: OK gives
-// `answer`, Cancel the blank answer; either closes the dialog.
+// The dialogs' 確定/取消 row (no pending checks before OK).
 void addAnswerButtons(ui::StdForms *w, QVBoxLayout *lay, QPushButton *&ok, QPushButton *&cancel,
                       std::function<QString()> answer)
 {
-    auto *buttons = new QHBoxLayout;
-    ok = button(w, "Scmdbtn1", QStringLiteral("確定"));
-    cancel = button(w, "Scmdbtn2", QStringLiteral("取消"));
-    cancel->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    lay->addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, w, [w, answer = std::move(answer)] {
-        w->pkeyvalue = answer();
-        w->release();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
-        w->pkeyvalue = QStringLiteral(" ");
-        w->release();
-    });
+    ui::answerButtons(w, lay, ok, cancel, std::move(answer), false, QStringLiteral("Scmdbtn1"), QStringLiteral("Scmdbtn2"));
 }
 
 // A date box's text as the run writes dates, when it reads as one.

@@ -113,26 +113,7 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
             form->addRow(QStringLiteral("備        註"), remark);
         }
     }
-    auto *buttons = new QHBoxLayout;
-    okbtn = new QPushButton(QStringLiteral("確定"), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new QPushButton(QStringLiteral("取消"), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
-    connect(okbtn, &QPushButton::clicked, this, [this] {
-        if (!ui::KeyLine::runPendingChecks(this))
-            return;
-        pkeyvalue = answer();
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
-        release();
-    });
+    ui::answerButtons(this, lay, okbtn, cancelbtn, [this] { return answer(); }, true);
 }
 
 void AllowanceDialog::initWindowSet(const OpenArgs &args)

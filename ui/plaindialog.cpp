@@ -1,10 +1,12 @@
 #include "ui/plaindialog.h"
 
 #include "ui/controls.h"
+#include "ui/keyboxes.h"
 #include "ui/stdforms.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qevra::ui {
@@ -34,6 +36,31 @@ QWidget *rangePair(QWidget *parent, QWidget *from, QWidget *to)
     h->addWidget(new SLabel(QStringLiteral("至"), w));
     h->addWidget(to);
     return w;
+}
+
+void answerButtons(StdForms *w, QVBoxLayout *column, QPushButton *&ok, QPushButton *&cancel,
+                   std::function<QString()> answer, bool checked, const QString &okName, const QString &cancelName)
+{
+    auto *buttons = new QHBoxLayout;
+    ok = new QPushButton(QStringLiteral("確定"), w);
+    ok->setObjectName(okName);
+    cancel = new QPushButton(QStringLiteral("取消"), w);
+    cancel->setObjectName(cancelName);
+    cancel->setProperty("qevraSkipsCheck", true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, w, [w, checked, answer = std::move(answer)] {
+        if (checked && !KeyLine::runPendingChecks(w))
+            return;
+        w->pkeyvalue = answer();
+        w->release();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
+        w->pkeyvalue = QStringLiteral(" ");
+        w->release();
+    });
 }
 
 } // namespace qevra::ui

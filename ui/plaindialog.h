@@ -8,7 +8,10 @@
 //   form->addRow(QStringLiteral("員工代號 從"), ui::rangePair(this, from, to));
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -23,5 +26,12 @@ QVBoxLayout *plainDialog(StdForms *w);
 QLineEdit *namedLine(QWidget *parent, const QString &name);
 // Two boxes side by side with "至" between them.
 QWidget *rangePair(QWidget *parent, QWidget *from, QWidget *to);
+// The 確定/取消 row, right-aligned at the foot of `column`, of a dialog that
+// answers through pkeyvalue: OK gives `answer` (with `checked`, once the
+// boxes' pending checks pass), Cancel skips the checks and gives the blank
+// answer; either closes the dialog.
+void answerButtons(StdForms *w, QVBoxLayout *column, QPushButton *&ok, QPushButton *&cancel,
+                   std::function<QString()> answer, bool checked, const QString &okName = QStringLiteral("okbtn"),
+                   const QString &cancelName = QStringLiteral("cancelbtn"));
 
 } // namespace qevra::ui
