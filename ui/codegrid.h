@@ -9,6 +9,7 @@
 //                    {{QStringLiteral("worktype"), QStringLiteral("班別")}, ...});
 //
 // and its screen-only customisation window scr_<window>.
+#include "ui/adjust.h"
 #include "ui/gridmodel.h"
 
 #include <QList>
@@ -18,7 +19,6 @@
 namespace qevra::ui {
 
 class CmdMenu2;
-class CustomisationWindow;
 class FHelp;
 class StdForms;
 class XBrowse;
@@ -44,8 +44,5 @@ bool openCodeGrid(StdForms &w, CmdMenu2 *bar, XBrowse *grid, QStringView view, c
 
 // Leaving the code column writes the code in capitals.
 void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &field);
-
-// The customisation window scr_<window> of the window's screen only ("調整視窗").
-CustomisationWindow *screenAdjust(const QString &name);
 
 } // namespace qevra::ui
