@@ -248,6 +248,36 @@ std::optional<QList<Column>> itemLineColumns(Database &db, QString *error)
     return columns;
 }
 
+// A grouped item line's row in those columns: its total on its side, the
+// pay record's department, the item's name and kind, the line's own values;
+// a column it lacks blank (`typedBlank`: its type's empty value).
+QVariantList itemLineRow(db::Cursor &c, const QList<Column> &columns, bool deductions,
+                         const QHash<QString, ItemRef> &items, bool typedBlank)
+{
+    const ItemRef item = items.value(c.text(u"sitemno"));
+    const Decimal total = dec(c.value(u"total"));
+    QVariantList v;
+    for (const Column &f : columns) {
+        if (f.name == u"price")
+            v << num(deductions ? Decimal() : total);
+        else if (f.name == u"tamount")
+            v << num(deductions ? total : Decimal());
+        else if (f.name == u"deptno")
+            v << c.value(u"pdeptno").toString();
+        else if (f.name == u"deptname")
+            v << c.value(u"pdeptname").toString();
+        else if (f.name == u"itemname")
+            v << item.itemname;
+        else if (f.name == u"itemtype")
+            v << item.itemtype;
+        else if (c.columnIndex(f.name) >= 0)
+            v << c.value(f.name);
+        else
+            v << (typedBlank ? typed(f, QVariant()) : QVariant());
+    }
+    return v;
+}
+
 } // namespace
 
 StatsSettings StatsSettings::fromFlags()
@@ -699,25 +729,7 @@ StatsReport itemTotals(Database &db, const ItemTotalsInput &in, const StatsSetti
         if (!c)
             return r;
         for (c->first(); !c->eof(); c->skip()) {
-            QVariantList v;
-            for (const Column &f : columns) {
-                if (f.name == u"price")
-                    v << num(deductions ? Decimal() : dec(c->value(u"total")));
-                else if (f.name == u"tamount")
-                    v << num(deductions ? dec(c->value(u"total")) : Decimal());
-                else if (f.name == u"deptno")
-                    v << c->value(u"pdeptno").toString();
-                else if (f.name == u"deptname")
-                    v << c->value(u"pdeptname").toString();
-                else if (f.name == u"itemname")
-                    v << items.value(c->text(u"sitemno")).itemname;
-                else if (f.name == u"itemtype")
-                    v << items.value(c->text(u"sitemno")).itemtype;
-                else if (c->columnIndex(f.name) >= 0)
-                    v << c->value(f.name);
-                else
-                    v << QVariant();
-            }
+            QVariantList v = itemLineRow(*c, columns, deductions, items, false);
             v << int(deductions);
             // An item whose lines add up to 0 is left out.
             if (!dec(c->value(u"total")).isZero())
@@ -1264,29 +1276,8 @@ StatsReport departmentItems(Database &db, const DeptItemsInput &in, const StatsS
             return r;
         // One row per department and item of each side, in key order.
         output::RowList side(fields);
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString code = c->text(u"sitemno");
-            QVariantList values;
-            for (const Column &f : columns) {
-                if (f.name == u"price")
-                    values << num(deductions ? Decimal() : dec(c->value(u"total")));
-                else if (f.name == u"tamount")
-                    values << num(deductions ? dec(c->value(u"total")) : Decimal());
-                else if (f.name == u"deptno")
-                    values << c->value(u"pdeptno").toString();
-                else if (f.name == u"deptname")
-                    values << c->value(u"pdeptname").toString();
-                else if (f.name == u"itemname")
-                    values << items.value(code).itemname;
-                else if (f.name == u"itemtype")
-                    values << items.value(code).itemtype;
-                else if (c->columnIndex(f.name) >= 0)
-                    values << c->value(f.name);
-                else
-                    values << typed(f, QVariant());
-            }
-            side.append(values);
-        }
+        for (c->first(); !c->eof(); c->skip())
+            side.append(itemLineRow(*c, columns, deductions, items, true));
         const output::RowList sorted = kit::totalInKeyOrder(side, {QStringLiteral("deptno"), QStringLiteral("sitemno")}, {});
         const int deptAt = sorted.fieldIndex(QStringLiteral("deptno")), nameAt = sorted.fieldIndex(QStringLiteral("deptname"));
         for (int i = 0; i < sorted.rowCount(); ++i) {
