@@ -10,6 +10,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
@@ -333,14 +334,14 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
 
 void registerListCustomisation(const QString &name, const QString &layout, const QString &caption)
 {
-    ui::WindowRegistry::instance().registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
-        w->pscrprg = QStringLiteral("Scr_") + name;
-        w->setWindowTitle(caption);
-        w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-        return static_cast<ui::StdForms *>(w);
-    });
+    ui::AdjustSpec s;
+    s.name = QStringLiteral("scr_") + name;
+    s.title = caption;
+    s.script = QStringLiteral("Scr_") + name;
+    s.report = name;
+    s.layout = layout;
+    s.reportFromOpener = true;
+    ui::registerAdjust(std::move(s));
 }
 
 void registerPeriodWindows()

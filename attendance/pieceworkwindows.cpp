@@ -575,18 +575,14 @@ void registerPieceWorkWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("worktype"), [](const ui::OpenRequest &) { return new WorktypeWindow; });
-    reg.registerWindow(QStringLiteral("scr_worktype"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_worktype"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_worktype")));
     ui::registerPicker(seekwktypeSpec());
     reg.registerWindow(QStringLiteral("qty"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new QtyWindow;
         Q_UNUSED(r);
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_qty"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_qty"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_qty")));
     ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
     ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });
     ui::registerPicker(seekqtySpec());

@@ -257,9 +257,7 @@ void registerSpecialLeaveWindows()
     initPieceResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
-    reg.registerWindow(QStringLiteral("scr_tym"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_tym"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_tym")));
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
     reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new PunrestWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));

@@ -171,18 +171,7 @@ void registerLoanReportWindows()
         const QString name = repay ? QStringLiteral("psalbk") : QStringLiteral("psalbw");
         const QString layout = repay ? QStringLiteral("rpsalbk") : QStringLiteral("rpsalbw");
         reg.registerWindow(name, [repay](const ui::OpenRequest &) { return new LoanPeriodWindow(repay, payrollReportDriver()()); });
-        reg.registerWindow(QStringLiteral("scr_") + name, [name, layout](const ui::OpenRequest &) {
-            ensureLoanResources();
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, name);
-            w->setWindowTitle(QStringLiteral("調整處理視窗"));
-            w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-            if (w->options->count() >= 2)
-                w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-            if (w->options->count() >= 3)
-                w->options->option(3)->setText(QStringLiteral("匯出程式調整(Export)"));
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return w;
-        });
+        registerReportAdjust(QStringLiteral("scr_") + name, name, layout, &ensureLoanResources);
     }
 }
 
