@@ -5,13 +5,13 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "database/viewdef.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/modalrows.h"
 #include "ui/gridfooter.h"
 #include "ui/keyboxes.h"
 #include "ui/uitext.h"
@@ -617,12 +617,7 @@ bool WkdayWindow::checkSave()
 
 void WkdayWindow::viewingState()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void WkdayWindow::save()
@@ -710,35 +705,23 @@ void WkdayWindow::query()
 {
     if (!records())
         return;
-    // A query window that closes without an answer counts as cancelled.
-    run().setPublic(QStringLiteral("cTradeno"), QStringLiteral("NOSHOW    "));
-    ui::WindowRegistry::instance().openModal(QStringLiteral("wkdayfmt"), {}, cmdmenu1);
-    const QString key = run().value(u"cTradeno").toString();
+    const std::optional<QString> key = ui::askKey(QStringLiteral("wkdayfmt"), QStringLiteral("cTradeno"), cmdmenu1);
     session()->select(records()->mainAlias());
-    if (!key.startsWith(u"NOSHOW"))
-        goToSlip(key.trimmed());
+    if (key)
+        goToSlip(key->trimmed());
     refresh();
 }
 
 void WkdayWindow::browseSlips()
 {
-    db::Database &database = records()->database();
-    run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-    auto rows = database.openView(*db::findView(u"WKDAY_V"));
-    if (!rows) {
-        ui::reportReadFailure(database.lastError());
+    const std::optional<QString> chosen =
+        ui::browsePick(*records(), records()->database().openView(*db::findView(u"WKDAY_V")), QStringLiteral("lookwkdbrs"),
+                       QStringLiteral("cTradeno"), fpointer1);
+    if (!chosen)
         return;
-    }
-    const QString name = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), name);
-    run().setPublic(QStringLiteral("cTfilebrs"), name);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkdbrs"), {name}, fpointer1);
-    session()->close(name);
     session()->select(records()->mainAlias());
-    const QString chosen = run().value(u"cTradeno").toString();
-    if (!chosen.trimmed().isEmpty() && !chosen.startsWith(u"NOSHOW"))
-        goToSlip(chosen.trimmed());
+    if (!chosen->trimmed().isEmpty() && !chosen->startsWith(u"NOSHOW"))
+        goToSlip(chosen->trimmed());
     refresh();
 }
 
