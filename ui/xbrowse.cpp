@@ -156,6 +156,11 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Enter in a cell editor: the delegate takes the value; the key ends here.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() == EditingState) {
+        event->accept();
+        return;
+    }
     // Moving below the last line adds a blank one while editing.
     if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
         && currentIndex().row() == model()->rowCount() - 1) {
