@@ -11,14 +11,14 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::num;
 using fields::txt;
 
 namespace {
 
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 QString whole(const Decimal &d) { return d.round(0).toString(0); }
 
 bool hasKey(const QList<MemoEntry> &entries, const QString &key)

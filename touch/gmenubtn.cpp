@@ -18,7 +18,6 @@ using db::Cursor;
 namespace {
 
 using namespace fields;
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 
 // A 30-character key: group number in 20, item key right-aligned in 10.
 

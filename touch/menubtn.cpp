@@ -5,6 +5,8 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::num;
 using fields::txt;
@@ -20,10 +22,6 @@ const QString &panelName(int mode)
     static const QString none;
     return mode == 1 ? kMenus : mode == 2 ? kKinds : mode == 3 ? kGoods : none;
 }
-
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 
 Look clearLook(const DefaultLooks &d, qint64 panelDefault)
 {

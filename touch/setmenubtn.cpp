@@ -12,15 +12,14 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::kPercent;
 using fields::num;
 using fields::txt;
 
 namespace {
-
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 
 totals::LineNames lineNames(const TouchSettings &s)
 {
