@@ -567,21 +567,7 @@ void ChoiceButton::clearButton()
     refresh();
 }
 
-void ChoiceButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    gname->setPalette(lp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
 
 bool ChoiceButton::touch()
 {
@@ -601,18 +587,7 @@ void ChoiceButton::mouseReleaseEvent(QMouseEvent *e)
 template<class Base>
 void ChooserGroupButton<Base>::setLook(const Look &look)
 {
-    QPalette p = Base::palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    Base::setPalette(p);
-    QPalette lp = Base::gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    Base::gname->setPalette(lp);
-    QFont f = Base::gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    Base::gname->setFont(f);
+    applyLook(this, Base::gname, {}, look, QColor(236, 233, 216));
 }
 
 template class ChooserGroupButton<ui::GMenuBtnO>;

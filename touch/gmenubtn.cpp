@@ -790,27 +790,9 @@ void GoodsMenuButton::clearButton()
 
 void GoodsMenuButton::setLook(const Look &look)
 {
-    QPalette p = palette();
-    if (look.background.isValid())
-        p.setColor(QPalette::Window, look.background);
-    else
-        p.setColor(QPalette::Window, QWidget().palette().color(QPalette::Window));
-    setPalette(p);
-    QPalette lp = m_name->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    m_name->setPalette(lp);
-    // The caption's colour is the boxes' too.
-    for (QLineEdit *box : {m_note, m_price}) {
-        QPalette bp = box->palette();
-        bp.setColor(QPalette::Disabled, QPalette::Text, look.caption.isValid() ? look.caption : QColor(Qt::black));
-        box->setPalette(bp);
-    }
-    QFont f = m_name->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    m_name->setFont(f);
+    // Without a background of its own: the default window colour.
+    const QColor fallback = look.background.isValid() ? QColor() : QWidget().palette().color(QPalette::Window);
+    applyLook(this, m_name, {m_note, m_price}, look, fallback);
 }
 
 void GoodsMenuButton::mousePressEvent(QMouseEvent *e)

@@ -257,21 +257,7 @@ void MenuButton::clearButton()
     gname->clear();
 }
 
-void MenuButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    gname->setPalette(lp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
 
 void MenuButton::clickShape()
 {

@@ -29,29 +29,6 @@ totals::LineNames lineNames(const TouchSettings &s)
     return n;
 }
 
-void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look,
-               const QColor &fallback)
-{
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : fallback);
-    frame->setPalette(p);
-    const QColor text = look.caption.isValid() ? look.caption : QColor(Qt::black);
-    QPalette lp = caption->palette();
-    lp.setColor(QPalette::WindowText, text);
-    caption->setPalette(lp);
-    for (QLineEdit *box : boxes) {
-        QPalette bp = box->palette();
-        bp.setColor(QPalette::Disabled, QPalette::Text, text);
-        box->setPalette(bp);
-    }
-    QFont f = caption->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    caption->setFont(f);
-}
-
 } // namespace
 
 SetMenuTouch::SetMenuTouch(SalesHost &host) : m_host(host), m_s(host.settings()), m_dec(host.settings().decimals()) {}

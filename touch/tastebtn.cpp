@@ -304,25 +304,7 @@ void TasteButton::clearButton()
     refresh();
 }
 
-void TasteButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    const QColor text = look.caption.isValid() ? look.caption : QColor(Qt::black);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, text);
-    gname->setPalette(lp);
-    QPalette bp = gprice->palette();
-    bp.setColor(QPalette::Disabled, QPalette::Text, text);
-    gprice->setPalette(bp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void TasteButton::setLook(const Look &look) { applyLook(this, gname, {gprice}, look, QColor(236, 233, 216)); }
 
 bool TasteButton::touch()
 {
