@@ -26,6 +26,24 @@ bool hasKey(const QList<MemoEntry> &entries, const QString &key)
     return std::any_of(entries.begin(), entries.end(), [&](const MemoEntry &e) { return e.key == key; });
 }
 
+// Room for `key` in its group: a group of one choice drops the others, one
+// of at most `maxflag` refuses (told) when full. The group's whole choice
+// counts, on every page.
+bool roomInGroup(QList<MemoEntry> &entries, const QString &group, const QString &key, const Decimal &oneflag,
+                 const Decimal &maxflag)
+{
+    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
+    if (oneflag > Decimal(0)) {
+        entries.removeIf(ofGroup);
+    } else if (maxflag > Decimal(0)) {
+        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
+            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString choiceItemKey(const Decimal &pkno) { return whole(pkno).rightJustified(10, u' ', true); }
@@ -352,16 +370,8 @@ bool Chooser::touchTaste(ChoiceItem &item)
     }
     const QString key = choiceEntryKey(group, item.ppkno);
     QList<MemoEntry> entries = memoEntries(memo.omemo, false);
-    // The group's whole choice counts, on every page.
-    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
-    if (oneflag > Decimal(0)) {
-        entries.removeIf(ofGroup);
-    } else if (maxflag > Decimal(0)) {
-        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
-            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
-            return false;
-        }
-    }
+    if (!roomInGroup(entries, group, key, oneflag, maxflag))
+        return false;
     if (hasKey(entries, key))
         entries.removeIf([&](const MemoEntry &e) { return e.key == key; });
     else
@@ -385,15 +395,8 @@ bool Chooser::touchSetMeal(ChoiceItem &item)
     }
     const QString key = choiceEntryKey(group, item.ppkno);
     QList<MemoEntry> entries = memoEntries(memo.pmemo, true);
-    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
-    if (oneflag > Decimal(0)) {
-        entries.removeIf(ofGroup);
-    } else if (maxflag > Decimal(0)) {
-        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
-            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
-            return false;
-        }
-    }
+    if (!roomInGroup(entries, group, key, oneflag, maxflag))
+        return false;
     if (hasKey(entries, key)) {
         entries.removeIf([&](const MemoEntry &e) { return e.key == key; });
         item.pselect = false;
