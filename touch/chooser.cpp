@@ -505,10 +505,7 @@ ChoiceButton::ChoiceButton(Chooser &chooser, SalesHost &host, QWidget *parent)
     auto *bottom = new QHBoxLayout;
     Chkbox1 = new QCheckBox(this);
     Chkbox1->setObjectName(u"Chkbox1"_qs);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gnote = new QLineEdit(this);
     gnote->setObjectName(u"gnote"_qs);
     gprice = new QLineEdit(this);

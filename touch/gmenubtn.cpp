@@ -732,10 +732,7 @@ GoodsMenuButton::GoodsMenuButton(SalesHost &host, QWidget *parent) : QFrame(pare
     setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
-    m_name = new QLabel(this);
-    m_name->setObjectName(u"gname"_qs);
-    m_name->setWordWrap(true);
-    m_name->setAlignment(Qt::AlignCenter);
+    m_name = buttonCaption(this);
     m_note = new QLineEdit(this);
     m_note->setObjectName(u"gnote"_qs);
     m_note->setEnabled(false);

@@ -126,6 +126,15 @@ void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes,
     caption->setFont(f);
 }
 
+QLabel *buttonCaption(QWidget *button)
+{
+    auto *l = new QLabel(button);
+    l->setObjectName(u"gname"_qs);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
 void applyFont(Look &look, const QString &fontString)
 {
     const FontSpec f = parseFontString(fontString);

@@ -89,6 +89,8 @@ void applyFont(Look &look, const QString &fontString);
 // A button drawn in its look: the frame's background (else `fallback`), the
 // caption's colour and font; the read-only boxes' text in the caption's colour.
 void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look, const QColor &fallback);
+// A button's caption "gname": wrapped, centred.
+QLabel *buttonCaption(QWidget *button);
 
 // Rule A (items of the choosers), B (menus, categories, goods), C (set menus,
 // their items, the taste table).

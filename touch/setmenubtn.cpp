@@ -373,10 +373,7 @@ SetMenuItemButton::SetMenuItemButton(SalesHost &host, QWidget *parent) : QFrame(
     setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gnote = new QLineEdit(this);
     gnote->setObjectName(u"gnote"_qs);
     gprice = new QLineEdit(u"NT$10000"_qs, this);

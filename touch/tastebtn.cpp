@@ -263,10 +263,7 @@ TasteButton::TasteButton(SalesHost &host, Kind kind, FlavorSheet *sheet, QWidget
     selimg = new QLabel(u"✔"_qs, this);
     selimg->setObjectName(u"selimg"_qs);
     selimg->setAlignment(Qt::AlignLeft);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gprice = new QLineEdit(this);
     gprice->setObjectName(u"gprice"_qs);
     gprice->setEnabled(false);
