@@ -60,7 +60,7 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
     grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"), QStringLiteral("ot4h")};
     grouping.sums << kDayFigures;
     QList<int> figures;
-    int workday = -1, dayoff = -1, salesno = -1, tradedate = -1, worktype = -1;
+    int workday = -1, dayoff = -1, salesno = -1, worktype = -1;
     auto columnsOf = [&](const db::Cursor &shape) {
         if (workday >= 0)
             return;
@@ -69,7 +69,6 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
         workday = shape.columnIndex(u"workday");
         dayoff = shape.columnIndex(u"dayoff");
         salesno = shape.columnIndex(u"salesno");
-        tradedate = shape.columnIndex(u"tradedate");
         worktype = shape.columnIndex(u"worktype");
     };
     auto scale = [&](db::Cursor::Row &row, const Decimal &h) {
@@ -95,21 +94,15 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
             scale(row, h);
         };
     } else {
-        // The period: the typed bounds, else the lines' own first and last day
-        // (read first, alone, when a bound is not typed).
+        // The period: the typed bounds, else the lines' own first and last day.
         if (!s.from.isValid() || !s.to.isValid()) {
-            LineGrouping bounds;
-            bounds.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
-                columnsOf(shape);
-                const QDate d = row.values[tradedate].toDate();
-                if (!s.from.isValid() && d.isValid() && (!from.isValid() || d < from))
-                    from = d;
-                if (!s.to.isValid() && d.isValid() && (!to.isValid() || d > to))
-                    to = d;
-                row.values[salesno] = QString(); // nothing kept
-            };
-            if (!linesByEmployee(db, s.from, s.to, s, {posin}, bounds))
+            QDate first, last;
+            if (!lineDateBounds(db, s, &first, &last))
                 return std::nullopt;
+            if (!s.from.isValid())
+                from = first;
+            if (!s.to.isValid())
+                to = last;
         }
         const qint64 days = from.isValid() && to.isValid() ? from.daysTo(to) + 1 : 0;
         const auto rest = db.query(QStringLiteral("SELECT COUNT(*) AS n FROM \"HOLITEM\" WHERE holdate >= ? AND holdate <= ?"),

@@ -212,6 +212,7 @@ struct LinesQuery {
     QString sql;
     QVariantList params;
     QList<db::Column> columns;
+    QString lines, where;   // the lines with their slip, and the condition
 };
 
 static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from, const QDate &to,
@@ -237,12 +238,12 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
         conds << also;
         q.params << alsoParams;
     }
+    q.lines = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1")
+                  .arg(sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")));
+    q.where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
     q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
-                           "FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %4 "
-                           "LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
-                .arg(selectList(items->fields, QStringLiteral("i")),
-                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")), extra,
-                     sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")),
+                           "%4 LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
+                .arg(selectList(items->fields, QStringLiteral("i")), q.where, extra, q.lines,
                      sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     return q;
 }
@@ -362,6 +363,27 @@ std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, c
     if (grouping.more && !grouping.more(groups.shape(), add))
         return std::nullopt;
     return groups.take();
+}
+
+bool lineDateBounds(db::Database &db, const PeriodSelection &s, QDate *first, QDate *last)
+{
+    const std::optional<LinesQuery> q = linesQuery(db, s.from, s.to, s, {});
+    if (!q)
+        return false;
+    db::Column low, high;
+    low.name = QStringLiteral("first");
+    high.name = QStringLiteral("last");
+    low.type = high.type = db::FieldType::Date;
+    // The empty date is stored as ''; a stored date's text orders as the date.
+    const auto bounds = db.query(QStringLiteral("SELECT MIN(i.tradedate) AS first, MAX(i.tradedate) AS last %1 "
+                                                "WHERE %2 AND i.tradedate <> ''")
+                                     .arg(q->lines, q->where),
+                                 q->params, {low, high});
+    if (!bounds)
+        return false;
+    *first = bounds->rowCount() ? bounds->value(0).toDate() : QDate();
+    *last = bounds->rowCount() ? bounds->value(1).toDate() : QDate();
+    return true;
 }
 
 std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s)

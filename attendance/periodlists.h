@@ -71,6 +71,10 @@ struct LineGrouping {
 std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields, const LineGrouping &grouping);
 
+// The first and last day of the selection's lines (invalid when there are
+// none); false with the station's error.
+bool lineDateBounds(db::Database &db, const PeriodSelection &s, QDate *first, QDate *last);
+
 // pdayoffi: the attendance detail.
 struct DetailOptions {
     bool notes = false;          // the layout "註記" (else "出勤")

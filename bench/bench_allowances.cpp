@@ -26,14 +26,9 @@ using namespace qevra::payroll;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
-
-    Store(Backend backend, int n)
+struct Store : bench::BenchStore {
+    Store(Backend backend, int n) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "SEQNO", "SAITEM",
@@ -42,12 +37,7 @@ struct Store {
         for (const char *v : {"WKPAY_V", "WKPITEM_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const bool pg = backend == Backend::Postgres;
-        auto series = [pg](const char *name, int last) {
-            return pg ? QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name))
-                      : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) SELECT v AS %2 FROM s)")
-                            .arg(last)
-                            .arg(QLatin1String(name));
-        };
+        auto series = [backend](const char *name, int last) { return bench::seriesOf(backend, name, last); };
         const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
         const QString rec = pg ? QStringLiteral("'R' || lpad(i::text, 5, '0') || r::text") : QStringLiteral("printf('R%05d%d', i, r)");
         const QString day = pg ? QStringLiteral("'2024' || lpad((r + 1)::text, 2, '0') || '25'")
@@ -75,19 +65,7 @@ struct Store {
         if (pg)
             db->exec(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
-
-Store &store(Backend b, int n)
-{
-    static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
-    static const bool dropped = (bench::atEnd([] { stores.clear(); }), true); // while the connections stand
-    (void)dropped;
-    auto &s = stores[{int(b), n}];
-    if (!s)
-        s = std::make_unique<Store>(b, n);
-    return *s;
-}
 
 SumFill request()
 {
@@ -103,26 +81,24 @@ SumFill request()
     return f;
 }
 
-// Args: back end (0 SQLite, 1 PostgreSQL), employees.
-void BM_SumFill(benchmark::State &state)
+// A fill batch over the allowance lines' view, each round on a view opened
+// afresh: its statements and the lines it filled. Args: back end (0 SQLite,
+// 1 PostgreSQL), employees.
+template <class Fill>
+void fillBatch(benchmark::State &state, Fill &&fill)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store &s = store(backend, int(state.range(1)));
-    if (!s.db) {
-        state.SkipWithError("no store");
+    Store *const s = bench::keptStoreFor<Store>(state);
+    if (!s)
         return;
-    }
     qint64 statements = 0;
     int lines = 0;
     for (auto _ : state) {
-        std::optional<Cursor> view = s.db->openView(*findView(u"WKPITEM_V"), QString());
-        s.db->resetStatements();
+        std::optional<Cursor> view = s->db->openView(*findView(u"WKPITEM_V"), QString());
+        s->db->resetStatements();
         QString msg;
-        const auto n = SumFill::run(*s.db, request(), *view, &msg);
-        statements = s.db->statements().total();
+        const auto n = fill(*s->db, *view, &msg);
+        statements = s->db->statements().total();
         if (!n) {
             state.SkipWithError(msg.toStdString().c_str());
             return;
@@ -134,32 +110,32 @@ void BM_SumFill(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
+void BM_SumFill(benchmark::State &state)
+{
+    fillBatch(state, [](Database &db, Cursor &view, QString *msg) { return SumFill::run(db, request(), view, msg); });
+}
+
 // A new document of one line an employee, numbered and written in one
 // transaction.
 void BM_SaveDocument(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store &s = store(backend, int(state.range(1)));
-    if (!s.db) {
-        state.SkipWithError("no store");
+    Store *const s = bench::keptStoreFor<Store>(state);
+    if (!s)
         return;
-    }
     qint64 statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<Cursor> header = s.db->openView(*findView(u"WKPAY_V"));
-        std::optional<Cursor> view = s.db->openView(*findView(u"WKPITEM_V"), QString());
+        std::optional<Cursor> header = s->db->openView(*findView(u"WKPAY_V"));
+        std::optional<Cursor> view = s->db->openView(*findView(u"WKPITEM_V"), QString());
         header->appendBlank();
-        AllowanceRules::newHeader(*s.db, *header, QDate(2024, 4, 10));
+        AllowanceRules::newHeader(*s->db, *header, QDate(2024, 4, 10));
         QString msg;
-        SumFill::run(*s.db, request(), *view, &msg);
-        s.db->resetStatements();
+        SumFill::run(*s->db, request(), *view, &msg);
+        s->db->resetStatements();
         state.ResumeTiming();
-        const AllowanceSave r = AllowanceRules::save(*s.db, *header, *view, true);
-        statements = s.db->statements().total();
+        const AllowanceSave r = AllowanceRules::save(*s->db, *header, *view, true);
+        statements = s->db->statements().total();
         if (!r.ok) {
             state.SkipWithError(r.message.toStdString().c_str());
             return;
@@ -171,15 +147,6 @@ void BM_SaveDocument(benchmark::State &state)
 
 void BM_SeniorityFill(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
-    ScopedScriptedMessages boxes;
-    Store &s = store(backend, int(state.range(1)));
-    if (!s.db) {
-        state.SkipWithError("no store");
-        return;
-    }
     SeniorityFill f;
     f.sitemno = QStringLiteral("A80");
     f.amountFormula = QStringLiteral("IIF(_Sy >= 5, nA00 * 0.1 + _Sy * 100, 0) + nSday * 10");
@@ -188,23 +155,7 @@ void BM_SeniorityFill(benchmark::State &state)
     f.today = f.end;
     f.toEmployee = f.toGrade = f.toDept = QStringLiteral("ZZZZZZZZZZ");
     f.rate = Decimal(5);
-    qint64 statements = 0;
-    int lines = 0;
-    for (auto _ : state) {
-        std::optional<Cursor> view = s.db->openView(*findView(u"WKPITEM_V"), QString());
-        s.db->resetStatements();
-        QString msg;
-        const auto n = SeniorityFill::run(*s.db, f, *view, &msg);
-        statements = s.db->statements().total();
-        if (!n) {
-            state.SkipWithError(msg.toStdString().c_str());
-            return;
-        }
-        lines = *n;
-    }
-    state.counters["statements"] = double(statements);
-    state.counters["lines"] = lines;
-    state.SetItemsProcessed(state.iterations() * lines);
+    fillBatch(state, [&f](Database &db, Cursor &view, QString *msg) { return SeniorityFill::run(db, f, view, msg); });
 }
 
 } // namespace

@@ -137,12 +137,6 @@ void BM_AttendanceReport(benchmark::State &state)
     state.counters["peakMB"] = bench::processPeakMegabytes();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The reads of the year-to-date detail as plain statements: the period's
 // lines with their slip and employee, the accumulation's sums by employee,
 // its first line of each employee.
@@ -219,10 +213,10 @@ void BM_DetailYtdVsRaw(benchmark::State &state)
             bound.push_back(r / 1e3);
         }
     }
-    state.counters["ours_s"] = median(ours);
-    state.counters["raw_read_s"] = median(bound);
-    state.counters["ratio"] = median(ours) / median(bound);
-    state.counters["work_MB"] = median(memory);
+    state.counters["ours_s"] = bench::median(ours);
+    state.counters["raw_read_s"] = bench::median(bound);
+    state.counters["ratio"] = bench::median(ours) / bench::median(bound);
+    state.counters["work_MB"] = bench::median(memory);
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["statements"] = double(statements.total());
     state.counters["lines"] = double(store.lines);

@@ -51,18 +51,7 @@ struct Store {
                                         {QStringLiteral("kindno"), QStringLiteral("K1")}, {QStringLiteral("jobno"), code},
                                         {QStringLiteral("amount"), 26000 + g * 1000}});
         }
-        for (int g = 0; g < 28; ++g) {
-            const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
-            const int amount = 26400 + g * 1200;
-            db->insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
-                                     {QStringLiteral("laboprice"), amount / 40}});
-            db->insertRow(u"HEALTH", {{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount},
-                                      {QStringLiteral("hcost"), amount / 65}});
-        }
-        for (int b = 0; b < 200; ++b)
-            db->insertRow(u"TAX", {{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
-                                   {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499},
-                                   {QStringLiteral("tcost"), b * 10}});
+        bench::gradeTables(*db);
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
@@ -84,22 +73,17 @@ ChgJobSettings settings()
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_ChgJobFillAndStep(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
-    ChgJob job(*store.db, settings());
+    ChgJob job(*store->db, settings());
     qint64 selects = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         job.fill({}, QStringLiteral("SAL"));
         job.gradeStep(QStringLiteral("SAL"));
-        selects = store.db->statements().select;
+        selects = store->db->statements().select;
     }
     state.counters["employees"] = double(job.rows().size());
     state.counters["selects"] = double(selects);
@@ -108,16 +92,11 @@ void BM_ChgJobFillAndStep(benchmark::State &state)
 
 void BM_ChgJobSave(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    const auto store = bench::openStoreFor<Store>(state);
+    if (!store)
         return;
-    }
-    ChgJob job(*store.db, settings());
+    ChgJob job(*store->db, settings());
     qint64 selects = 0, total = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -125,10 +104,10 @@ void BM_ChgJobSave(benchmark::State &state)
         job.fill({}, QStringLiteral("SAL"));
         job.gradeStep(QStringLiteral("SAL"));
         state.ResumeTiming();
-        store.db->resetStatements();
+        store->db->resetStatements();
         ok = ok && job.save(QStringLiteral("SAL"), true, true, QDate(2026, 12, 27)) == ChgJob::Save::Saved;
-        selects = store.db->statements().select;
-        total = store.db->statements().total();
+        selects = store->db->statements().select;
+        total = store->db->statements().total();
     }
     if (!ok)
         state.SkipWithError("save failed");

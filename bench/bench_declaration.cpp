@@ -5,6 +5,7 @@
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchraw.h"
+#include "bench/benchpremiumpay.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -27,29 +28,23 @@ struct Store : bench::BenchStore {
             return;
         for (const char *t : {"SALES", "CIADD", "CIADDSI", "VATSEQNO", "SEQNO"})
             db->createTable(*findTable(QString::fromLatin1(t)));
-        const QString rows = bench::seriesSql(backend, QString::number(n - 1));
-        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
-        const QString id = bench::codeSql(backend, QStringLiteral("A"), QStringLiteral("i"), 9);
-        db->transaction();
-        db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, idno) SELECT %1, '王小明', %2 FROM %3")
-                     .arg(no, id, rows));
         db->exec(QStringLiteral("INSERT INTO \"SEQNO\" (vatseqno) VALUES ('A00000')"));
-        for (int m = 1; m <= 12; ++m) {
-            const QString month = QStringLiteral("113%1").arg(m, 2, 10, QLatin1Char('0'));
-            const QString trade = QStringLiteral("T%1").arg(m, 2, 10, QLatin1Char('0'));
-            db->exec(QStringLiteral("INSERT INTO \"CIADD\" (tradeno, paymonth, idno) VALUES (?, ?, '12345678')"),
-                     {trade, month});
-            db->exec(QStringLiteral("INSERT INTO \"CIADDSI\" (tradeno, salesno, addfmt, pkno, paydate, amount, addhifee,"
-                                    " insuamo, totbonus, divnote) SELECT ?, %1, CASE WHEN i % 10 = 0 THEN '62' WHEN i % 10 = 1"
-                                    " THEN '66' ELSE '63' END, i + 1, ?, 30000 + i % 97, 633, 30000, 150000, '現金股利' FROM %2")
-                         .arg(no, rows),
-                     {trade, QDate(2024, m, 5).toString(QStringLiteral("yyyyMMdd"))});
-        }
-        db->commit();
-        if (backend == Backend::Postgres)
-            db->exec(QStringLiteral("ANALYZE"));
+        bench::premiumpay::fill(*db, backend, n, {},
+                                {QStringLiteral(", insuamo, totbonus, divnote"), QStringLiteral(", 30000, 150000, '現金股利'")});
     }
 };
+
+// The year 113's declaration of unit 12345678, into DPR.TXT in `dir`.
+DeclarationRequest request(const QTemporaryDir &dir)
+{
+    DeclarationRequest r;
+    r.beginMonth = QStringLiteral("11301");
+    r.endMonth = QStringLiteral("11312");
+    r.idno = QStringLiteral("12345678");
+    r.date = QDate(2025, 1, 10);
+    r.path = dir.filePath(QStringLiteral("DPR.TXT"));
+    return r;
+}
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_DeclarationFile(benchmark::State &state)
@@ -63,12 +58,7 @@ void BM_DeclarationFile(benchmark::State &state)
     settings.mode = QStringLiteral("3");   // eight digits: 120,000 lines outrun the five of mode 0
     settings.startChar = QStringLiteral("A");
     settings.unitCode = QStringLiteral("012345678");
-    DeclarationRequest r;
-    r.beginMonth = QStringLiteral("11301");
-    r.endMonth = QStringLiteral("11312");
-    r.idno = QStringLiteral("12345678");
-    r.date = QDate(2025, 1, 10);
-    r.path = dir.filePath(QStringLiteral("DPR.TXT"));
+    const DeclarationRequest r = request(dir);
     int details = 0;
     double work = 0;
     for (auto _ : state) {
@@ -111,12 +101,7 @@ void BM_DeclarationRebuild(benchmark::State &state)
     DeclarationSettings settings;
     settings.mode = QStringLiteral("0");
     settings.startChar = QStringLiteral("A");
-    DeclarationRequest r;
-    r.beginMonth = QStringLiteral("11301");
-    r.endMonth = QStringLiteral("11312");
-    r.idno = QStringLiteral("12345678");
-    r.date = QDate(2025, 1, 10);
-    r.path = dir.filePath(QStringLiteral("DPR.TXT"));
+    const DeclarationRequest r = request(dir);
     s->db->exec(QStringLiteral("UPDATE \"CIADDSI\" SET pubno = 'X' || pkno, datatype = 'I'"));
     for (auto _ : state) {
         const DeclarationResult res = buildDeclaration(*s->db, settings, r);

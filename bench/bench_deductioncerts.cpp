@@ -4,6 +4,7 @@
 // them one after another (nothing rendered). Formats 1 (totals), 2 (months)
 // and 3 (one per payment). SQLite and, when QEVRA_TEST_PG names a server,
 // PostgreSQL.
+#include "bench/benchpremiumpay.h"
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -25,27 +26,7 @@ struct Store : bench::BenchStore {
             return;
         for (const char *t : {"SALES", "CIADD", "CIADDSI"})
             db->createTable(*findTable(QString::fromLatin1(t)));
-        const QString rows = bench::seriesSql(backend, QString::number(n - 1));
-        const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
-        const QString id = bench::codeSql(backend, QStringLiteral("A"), QStringLiteral("i"), 9);
-        db->transaction();
-        db->exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, idno, add2) SELECT %1, '王小明', %2,"
-                                " '台北市中山路1號' FROM %3")
-                     .arg(no, id, rows));
-        for (int m = 1; m <= 12; ++m) {
-            const QString month = QStringLiteral("113%1").arg(m, 2, 10, QLatin1Char('0'));
-            const QString trade = QStringLiteral("T%1").arg(m, 2, 10, QLatin1Char('0'));
-            db->exec(QStringLiteral("INSERT INTO \"CIADD\" (tradeno, paymonth, idno) VALUES (?, ?, '12345678')"),
-                     {trade, month});
-            db->exec(QStringLiteral("INSERT INTO \"CIADDSI\" (tradeno, salesno, addfmt, pkno, paydate, amount, addhifee)"
-                                    " SELECT ?, %1, CASE WHEN i % 10 = 0 THEN '62' WHEN i % 10 = 1 THEN '66' ELSE '63' END,"
-                                    " i + 1, ?, 30000 + i % 97, 633 FROM %2")
-                         .arg(no, rows),
-                     {trade, QDate(2024, m, 5).toString(QStringLiteral("yyyyMMdd"))});
-        }
-        db->commit();
-        if (backend == Backend::Postgres)
-            db->exec(QStringLiteral("ANALYZE"));
+        bench::premiumpay::fill(*db, backend, n, {QStringLiteral(", add2"), QStringLiteral(", '台北市中山路1號'")});
     }
 };
 

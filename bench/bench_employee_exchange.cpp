@@ -53,18 +53,28 @@ exchange::EmployeeExport everything(const QString &folder)
     return {QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("E"), QStringLiteral("E999999"), 0, folder};
 }
 
-void BM_ExportEmployees(benchmark::State &state)
+// A store of its own with the tables filled with `employees`; null, with the
+// benchmark skipped, when it could not be filled.
+std::unique_ptr<bench::BenchStore> filledStore(benchmark::State &state, int employees)
 {
     const auto backend = db::Backend(state.range(0));
     if (!bench::backendAvailable(state, backend))
-        return;
-    QTemporaryDir dir, out;
-    QString schema;
-    auto db = bench::openBenchStore(backend, dir, schema);
-    if (!db || !makeTables(*db) || !fill(*db)) {
+        return nullptr;
+    auto s = std::make_unique<bench::BenchStore>(backend);
+    if (!s->db || !makeTables(*s->db) || !fill(*s->db, employees)) {
         state.SkipWithError("the store could not be filled");
-        return;
+        return nullptr;
     }
+    return s;
+}
+
+void BM_ExportEmployees(benchmark::State &state)
+{
+    QTemporaryDir out;
+    const auto store = filledStore(state, kEmployees);
+    if (!store)
+        return;
+    auto &db = store->db;
     qint64 rows = 0;
     for (auto _ : state) {
         db->resetStatements();
@@ -75,7 +85,6 @@ void BM_ExportEmployees(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
     state.counters["statements"] = double(db->statements().total());
-    bench::dropBenchStore(db.get(), schema);
 }
 BENCHMARK(BM_ExportEmployees)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backend::Postgres))->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -83,16 +92,11 @@ BENCHMARK(BM_ExportEmployees)->Arg(int(db::Backend::Sqlite))->Arg(int(db::Backen
 // every employee's rows deleted and appended again, in one transaction a file.
 void BM_ImportEmployees(benchmark::State &state)
 {
-    const auto backend = db::Backend(state.range(0));
-    if (!bench::backendAvailable(state, backend))
+    QTemporaryDir out;
+    const auto store = filledStore(state, int(state.range(1)));
+    if (!store)
         return;
-    QTemporaryDir dir, out;
-    QString schema;
-    auto db = bench::openBenchStore(backend, dir, schema);
-    if (!db || !makeTables(*db) || !fill(*db, int(state.range(1)))) {
-        state.SkipWithError("the store could not be filled");
-        return;
-    }
+    auto &db = store->db;
     const exchange::ExchangeResult files = exchange::exportEmployees(*db, everything(out.path()), datetext::Mode::YearMonthDay);
     if (!files.ok) {
         state.SkipWithError("no export");
@@ -113,7 +117,6 @@ void BM_ImportEmployees(benchmark::State &state)
     state.counters["statements"] = double(db->statements().total());
     state.counters["selects"] = double(db->statements().select);
     state.counters["updates"] = double(db->statements().update);
-    bench::dropBenchStore(db.get(), schema);
 }
 BENCHMARK(BM_ImportEmployees)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(3);
 

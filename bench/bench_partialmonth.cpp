@@ -28,11 +28,7 @@ struct Store : bench::BenchStore {
             return;
         for (const char *t : {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
             db->createTable(*findTable(QString::fromLatin1(t)));
-        const bool pg = backend == Backend::Postgres;
-        const QString series = pg ? QStringLiteral("generate_series(0, %1) i").arg(n - 1)
-                                  : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
-                                                   "SELECT v AS i FROM s)")
-                                        .arg(n - 1);
+        const QString series = bench::seriesOf(backend, "i", n - 1);
         const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         db->transaction();
         db->insertRow(u"SEQNO", {{QStringLiteral("payseqno"), QStringLiteral("A00000")}});

@@ -19,6 +19,7 @@
 // (work_MB) and its statements. The records are held packed between the
 // calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
+#include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
 #include "bench/benchraw.h"
@@ -38,9 +39,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
-#if defined(Q_OS_UNIX)
-#include <sys/resource.h>
-#endif
 
 using namespace qevra;
 using namespace qevra::db;
@@ -48,17 +46,6 @@ using namespace qevra::payroll;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double peakMegabytes()
-{
-#if defined(Q_OS_UNIX)
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
-#else
-    return 0;
-#endif
-}
 
 struct Store {
     QTemporaryDir dir;
@@ -219,7 +206,7 @@ void finish(benchmark::State &state, int n, qint64 statements)
     state.counters["employees_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
     if (statements)
         state.counters["load_selects"] = double(statements);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
 }
 
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
@@ -399,14 +386,6 @@ QStringList storedColumns(Database &db, const QString &table)
     return out;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // Args: back end, employees, rounds. Each round: ours, then the raw bound.
 void BM_PayrunVsRaw(benchmark::State &state)
 {
@@ -490,11 +469,11 @@ void BM_PayrunVsRaw(benchmark::State &state)
                 engine.run(again);
                 calcOnly.push_back(double(clock.nsecsElapsed()) / 1e9);
             }
-            if (round == rounds - 1 && !qEnvironmentVariableIsEmpty("QEVRA_BENCH_DUMP"))
-                raw.dump(tables + QStringList{u"SEQNO"_s},
-                         QStringLiteral("%1/payrun-%2-%3.txt")
-                             .arg(qEnvironmentVariable("QEVRA_BENCH_DUMP"), backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
-                             .arg(n));
+            if (const QString p = bench::dumpPath(QStringLiteral("payrun-%1-%2.txt")
+                                                      .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                                                      .arg(n));
+                round == rounds - 1 && !p.isEmpty())
+                raw.dump(tables + QStringList{u"SEQNO"_s}, p);
             // The raw bound over the very rows just written.
             std::vector<bench::RawRows> rows;
             for (const QString &t : tables)
@@ -517,20 +496,20 @@ void BM_PayrunVsRaw(benchmark::State &state)
         }
     }
     clearPay(*s.db);
-    state.counters["ours_s"] = median(ours);
-    state.counters["load_s"] = median(load);
-    state.counters["calc_s"] = median(calc);           // with the sources read as it goes
-    state.counters["calc_only_s"] = median(calcOnly); // over sources read beforehand
-    state.counters["save_s"] = median(save);
-    state.counters["raw_read_s"] = median(rawRead);
-    state.counters["raw_write_s"] = median(rawWrite);
-    state.counters["bound_s"] = median(bound);
-    state.counters["ratio"] = median(ours) / median(bound);
-    state.counters["round_ratio"] = median(ratios);   // each round against its own bound
-    state.counters["employees_per_s"] = double(n) / median(ours);
-    state.counters["work_MB"] = median(memory);
-    state.counters["load_MB"] = median(loadMemory);   // the peak up to the end of the load
-    state.counters["calc_MB"] = median(calcMemory);   // and of the calculation
+    state.counters["ours_s"] = bench::median(ours);
+    state.counters["load_s"] = bench::median(load);
+    state.counters["calc_s"] = bench::median(calc);           // with the sources read as it goes
+    state.counters["calc_only_s"] = bench::median(calcOnly); // over sources read beforehand
+    state.counters["save_s"] = bench::median(save);
+    state.counters["raw_read_s"] = bench::median(rawRead);
+    state.counters["raw_write_s"] = bench::median(rawWrite);
+    state.counters["bound_s"] = bench::median(bound);
+    state.counters["ratio"] = bench::median(ours) / bench::median(bound);
+    state.counters["round_ratio"] = bench::median(ratios);   // each round against its own bound
+    state.counters["employees_per_s"] = double(n) / bench::median(ours);
+    state.counters["work_MB"] = bench::median(memory);
+    state.counters["load_MB"] = bench::median(loadMemory);   // the peak up to the end of the load
+    state.counters["calc_MB"] = bench::median(calcMemory);   // and of the calculation
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["selects"] = double(statements.select);
     state.counters["inserts"] = double(statements.insert);

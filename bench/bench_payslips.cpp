@@ -76,19 +76,31 @@ void settings(RunEnv &env)
     setNmark(env, u"", 290, u"A01");
 }
 
+// What both benchmarks print with: the run's settings, the pages gathered
+// by a report driver, a folder for the PDF.
+struct Printing {
+    ScopedScriptedMessages boxes;
+    ScopedRunEnv env;
+    QTemporaryDir dir;
+    output::DisplayList all;
+    output::ReportDriver driver{bench::gatheringServices(all)};
+    Printing()
+    {
+        settings(env);
+        payroll::ensurePayslipResources();
+    }
+};
+
 // Args: back end (0 SQLite, 1 PostgreSQL), pay records.
 void BM_Payslips(benchmark::State &state)
 {
-    ScopedScriptedMessages boxes;
-    ScopedRunEnv env;
-    settings(env);
-    payroll::ensurePayslipResources();
+    Printing p;
     const auto store = bench::openStoreFor<Store>(state);
     if (!store)
         return;
-    QTemporaryDir dir;
-    output::DisplayList all;
-    output::ReportDriver driver(bench::gatheringServices(all));
+    QTemporaryDir &dir = p.dir;
+    output::DisplayList &all = p.all;
+    output::ReportDriver &driver = p.driver;
     payroll::PayslipSelection sel;
     sel.period.from = QDate(2025, 5, 1);
     sel.period.to = QDate(2025, 5, 31);
@@ -138,16 +150,13 @@ BENCHMARK(BM_Payslips)->Args({0, 100})->Args({0, 1000})->Args({0, 10000})->Args(
 // Args: back end, pay records.
 void BM_Register(benchmark::State &state)
 {
-    ScopedScriptedMessages boxes;
-    ScopedRunEnv env;
-    settings(env);
-    payroll::ensurePayslipResources();
+    Printing p;
     const auto store = bench::openStoreFor<Store>(state);
     if (!store)
         return;
-    QTemporaryDir dir;
-    output::DisplayList all;
-    output::ReportDriver driver(bench::gatheringServices(all));
+    QTemporaryDir &dir = p.dir;
+    output::DisplayList &all = p.all;
+    output::ReportDriver &driver = p.driver;
     payroll::RegisterSelection sel;
     sel.period.to = QDate(2025, 12, 31);
     sel.period.salesTo = QStringLiteral("Z");

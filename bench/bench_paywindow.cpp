@@ -81,14 +81,10 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 
 void PayWindowOpen(benchmark::State &state, Backend backend)
 {
-    if (!bench::backendAvailable(state, backend))
+    const auto s = bench::openStoreOf<Store>(state, backend);
+    if (!s)
         return;
-    Store s(backend);
-    if (!s.db) {
-        state.SkipWithError("no store");
-        return;
-    }
-    Session session(s.db.get());
+    Session session(s->db.get());
     for (auto _ : state) {
         auto *w = new payroll::PayWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(6, 10));
@@ -106,14 +102,10 @@ void PayWindowOpen(benchmark::State &state, Backend backend)
 
 void PayWindowNext(benchmark::State &state, Backend backend)
 {
-    if (!bench::backendAvailable(state, backend))
+    const auto s = bench::openStoreOf<Store>(state, backend);
+    if (!s)
         return;
-    Store s(backend);
-    if (!s.db) {
-        state.SkipWithError("no store");
-        return;
-    }
-    Session session(s.db.get());
+    Session session(s->db.get());
     auto *w = new payroll::PayWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 10));
     int moves = 0;
@@ -131,15 +123,11 @@ void PayWindowNext(benchmark::State &state, Backend backend)
 // What the keyed main view saves: the whole header view read at opening.
 void PayHeaderViewRead(benchmark::State &state, Backend backend)
 {
-    if (!bench::backendAvailable(state, backend))
+    const auto s = bench::openStoreOf<Store>(state, backend);
+    if (!s)
         return;
-    Store s(backend);
-    if (!s.db) {
-        state.SkipWithError("no store");
-        return;
-    }
     for (auto _ : state) {
-        auto rows = s.db->openView(*findView(u"PAY_V"));
+        auto rows = s->db->openView(*findView(u"PAY_V"));
         benchmark::DoNotOptimize(rows ? rows->rowCount() : 0);
     }
     state.counters["records"] = kRecords;

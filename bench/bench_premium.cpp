@@ -24,26 +24,17 @@ using namespace qevra::insurance;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
     QStringList employees;
 
-    Store(Backend backend, int n)
+    Store(Backend backend, int n) : BenchStore(backend)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
         for (const char *t : {"SALES", "STERM", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM"})
             db->createTable(*findTable(QString::fromLatin1(t)));
         const bool pg = backend == Backend::Postgres;
-        auto series = [pg](const char *name, int last) {
-            return pg ? QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name))
-                      : QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) SELECT v AS %2 FROM s)")
-                            .arg(last)
-                            .arg(QLatin1String(name));
-        };
+        auto series = [backend](const char *name, int last) { return bench::seriesOf(backend, name, last); };
         const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");
         const QString rec = pg ? QStringLiteral("'R' || lpad(i::text, 5, '0') || lpad(r::text, 2, '0')")
                                : QStringLiteral("printf('R%05d%02d', i, r)");
@@ -76,20 +67,7 @@ struct Store {
         for (int i = 0; i < n; ++i)
             employees << QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
-
-// One store per back end and size for both benchmarks.
-Store &store(Backend backend, int n)
-{
-    static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
-    static const bool dropped = (bench::atEnd([] { stores.clear(); }), true); // while the connections stand
-    (void)dropped;
-    auto &s = stores[{int(backend), n}];
-    if (!s)
-        s = std::make_unique<Store>(backend, n);
-    return *s;
-}
 
 PremiumSettings settings()
 {
@@ -130,54 +108,44 @@ std::vector<PremiumRecord> runRecords(const QStringList &employees, const ItemFl
 // Args: back end (0 SQLite, 1 PostgreSQL), records of the run.
 void BM_BonusSums(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store &s = store(backend, int(state.range(1)));
-    if (!s.db) {
-        state.SkipWithError("no store");
+    Store *const s = bench::keptStoreFor<Store>(state);
+    if (!s)
         return;
-    }
     qint64 statements = 0;
     Decimal check;
     for (auto _ : state) {
-        s.db->resetStatements();
-        const auto sums = BonusSums::load(*s.db, s.employees, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {});
-        const auto emps = loadPremiumEmployees(*s.db, s.employees);
-        const auto flags = ItemFlags::load(*s.db);
-        statements = s.db->statements().total();
+        s->db->resetStatements();
+        const auto sums = BonusSums::load(*s->db, s->employees, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {});
+        const auto emps = loadPremiumEmployees(*s->db, s->employees);
+        const auto flags = ItemFlags::load(*s->db);
+        statements = s->db->statements().total();
         if (!sums || !emps || !flags) {
             state.SkipWithError("load failed");
             return;
         }
-        check = sums->of(s.employees.last());
+        check = sums->of(s->employees.last());
         benchmark::DoNotOptimize(check);
     }
     state.counters["statements"] = double(statements);
     state.counters["N_last"] = check.toDouble();
-    state.SetItemsProcessed(state.iterations() * s.employees.size());
+    state.SetItemsProcessed(state.iterations() * s->employees.size());
 }
 
 void BM_RecordPremium(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store &s = store(backend, int(state.range(1)));
-    if (!s.db) {
-        state.SkipWithError("no store");
+    Store *const s = bench::keptStoreFor<Store>(state);
+    if (!s)
         return;
-    }
-    const auto sums = BonusSums::load(*s.db, s.employees, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {});
-    const auto emps = loadPremiumEmployees(*s.db, s.employees);
-    const auto flags = ItemFlags::load(*s.db);
+    const auto sums = BonusSums::load(*s->db, s->employees, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {});
+    const auto emps = loadPremiumEmployees(*s->db, s->employees);
+    const auto flags = ItemFlags::load(*s->db);
     if (!sums || !emps || !flags) {
         state.SkipWithError("load failed");
         return;
     }
-    const std::vector<PremiumRecord> records = runRecords(s.employees, *flags);
+    const std::vector<PremiumRecord> records = runRecords(s->employees, *flags);
     const PremiumSettings set = settings();
     Decimal total;
     for (auto _ : state) {

@@ -38,22 +38,7 @@ struct Store : bench::BenchStore {
             run(QStringLiteral("INSERT INTO \"SAITEM\" (salesno, sitemno, payprice) SELECT %1, '%3', 1000 + i % 7 FROM %2")
                     .arg(no, series, QString::fromLatin1(code)));
         }
-        // 28 labour and health grades, 60 pension bands, 200 tax bands.
-        for (int g = 0; g < 28; ++g) {
-            const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
-            const int amount = 26400 + g * 1200;
-            db->insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
-                                     {QStringLiteral("laboprice"), amount / 40}});
-            db->insertRow(u"HEALTH", {{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount},
-                                      {QStringLiteral("hcost"), amount / 65}});
-        }
-        for (int b = 0; b < 60; ++b)
-            db->insertRow(u"RETLAB", {{QStringLiteral("line_no"), b + 1}, {QStringLiteral("paydown"), b * 1000 + 1},
-                                      {QStringLiteral("payup"), (b + 1) * 1000}, {QStringLiteral("retlabor"), (b + 1) * 1000}});
-        for (int b = 0; b < 200; ++b)
-            db->insertRow(u"TAX", {{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
-                                   {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499},
-                                   {QStringLiteral("tcost"), b * 10}});
+        bench::gradeTables(*db, 1, 1, true);
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }

@@ -50,23 +50,7 @@ struct Store : bench::BenchStore {
         }
         db->insertRow(u"PAYEX", structure);
         db->insertRow(u"STERM", {{QStringLiteral("sitemno"), QStringLiteral("B03")}, {QStringLiteral("setupmk"), false}});
-        for (int g = 0; g < 28; ++g) {
-            const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
-            const int amount = 26400 + g * 1200;
-            db->insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
-                                     {QStringLiteral("laboprice"), amount / 40}});
-            QVariantMap h{{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount}};
-            for (int d = 0; d < 6; ++d)
-                h.insert(d ? QStringLiteral("hcost%1").arg(d) : QStringLiteral("hcost"), amount / 65 * (d + 1));
-            db->insertRow(u"HEALTH", h);
-        }
-        for (int b = 0; b < 200; ++b) {
-            QVariantMap t{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
-                          {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499}};
-            for (int d = 0; d < 12; ++d)
-                t.insert(d ? QStringLiteral("tcost%1").arg(d) : QStringLiteral("tcost"), b * 10);
-            db->insertRow(u"TAX", t);
-        }
+        bench::gradeTables(*db, 6, 12);
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }

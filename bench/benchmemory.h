@@ -9,8 +9,11 @@
 //   state.counters["peak_MB"] = bench::processPeakMegabytes();
 //
 // Linux: the peak is reset through /proc/self/clear_refs; elsewhere the
-// work's figure is the process's peak.
+// work's figure is the process's peak. Also the median of a benchmark's rounds.
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -54,5 +57,14 @@ private:
     bool m_reset = false;
     double m_base = 0;
 };
+
+// The median of the rounds' figures; 0 of none.
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 } // namespace qevra::bench

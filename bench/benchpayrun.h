@@ -9,15 +9,7 @@
 namespace qevra::bench::payrun {
 
 // The rows name = 0 .. last as a FROM item.
-inline QString series(db::Backend backend, const char *name, int last)
-{
-    if (backend == db::Backend::Postgres)
-        return QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name));
-    return QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
-                          "SELECT v AS %2 FROM s)")
-        .arg(last)
-        .arg(QLatin1String(name));
-}
+inline QString series(db::Backend backend, const char *name, int last) { return seriesOf(backend, name, last); }
 
 inline QString code(db::Backend backend, const char *prefix, const char *expr, int width)
 {

@@ -14,10 +14,11 @@
 // Writes: multi-row inserts of `valuesPerStatement` values (RETURNING the
 // row ids, as the table layer asks for them) on SQLite; COPY on PostgreSQL.
 #include "database/database.h"
+#include "database/pgconn.h"
+#include "database/sqlitestatement.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDriver>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -29,7 +30,7 @@
 namespace qevra::bench {
 
 struct RawQuery {
-    QString sql;             // ? marks on SQLite, $1.. on PostgreSQL (see marks())
+    QString sql;             // with ? marks
     QStringList params;      // as text
 };
 
@@ -41,9 +42,7 @@ public:
     RawStore(db::Database &db, const QString &schema) : m_backend(db.backend())
     {
         if (m_backend == db::Backend::Sqlite) {
-            const QVariant h = db.sql().driver()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-                m_lite = *static_cast<sqlite3 *const *>(h.constData());
+            m_lite = db::sqliteHandle(db);
             return;
         }
         m_pg = PQconnectdb(qEnvironmentVariable("QEVRA_TEST_PG").toUtf8().constData());
@@ -62,25 +61,6 @@ public:
 
     bool ok() const { return m_lite || (m_pg && PQstatus(m_pg) == CONNECTION_OK); }
     const std::string &error() const { return m_error; }
-
-    // ? marks as the back end writes them.
-    QString marks(QString sql) const
-    {
-        if (m_backend != db::Backend::Postgres)
-            return sql;
-        QString out;
-        int n = 0;
-        bool quoted = false;
-        for (QChar c : sql) {
-            if (c == u'\'')
-                quoted = !quoted;
-            if (c == u'?' && !quoted)
-                out += u'$' + QString::number(++n);
-            else
-                out += c;
-        }
-        return out;
-    }
 
     // Runs the queries, fetching every value of every row; the milliseconds.
     double read(const std::vector<RawQuery> &queries)
@@ -215,7 +195,7 @@ private:
         std::vector<std::string> params;
         for (const QString &p : q.params)
             params.push_back(p.toStdString());
-        const QByteArray sql = marks(q.sql).toUtf8();
+        const QByteArray sql = m_backend == db::Backend::Postgres ? db::pgStatement(q.sql) : q.sql.toUtf8();
         if (m_lite) {
             sqlite3_stmt *s = nullptr;
             if (sqlite3_prepare_v2(m_lite, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {

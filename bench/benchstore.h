@@ -5,7 +5,8 @@
 //   auto db = openBenchStore(Backend::Sqlite, dir, schema); // null: not opened
 //   ... dropBenchStore(db.get(), schema);                    // the schema goes
 // or derive a benchmark's store from BenchStore, which does both, and fill it
-// with INSERT ... SELECT over seriesSql() rows numbered i.
+// with INSERT ... SELECT over seriesSql() rows numbered i; keptStoreFor<S>()
+// fills one a back end and size for all the program's benchmarks.
 #include "database/database.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qevra::bench {
@@ -75,20 +77,96 @@ struct BenchStore {
     BenchStore &operator=(const BenchStore &) = delete;
 };
 
-// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
-// range 1: employees); null, with the benchmark skipped, when there is none.
-template <class S>
-std::unique_ptr<S> openStoreFor(benchmark::State &state)
+// The store S(backend, args...) of a benchmark; null, with the benchmark
+// skipped, when there is none.
+template <class S, class... A>
+std::unique_ptr<S> openStoreOf(benchmark::State &state, db::Backend backend, A &&...args)
 {
-    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
     if (!backendAvailable(state, backend))
         return nullptr;
-    auto store = std::make_unique<S>(backend, int(state.range(1)));
+    auto store = std::make_unique<S>(backend, std::forward<A>(args)...);
     if (!store->db) {
         state.SkipWithError("no store");
         return nullptr;
     }
     return store;
+}
+
+// The store a benchmark's arguments ask for (range 0: 0 SQLite, 1 PostgreSQL;
+// range 1: employees).
+template <class S>
+std::unique_ptr<S> openStoreFor(benchmark::State &state)
+{
+    return openStoreOf<S>(state, state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite, int(state.range(1)));
+}
+
+// The store of a back end and size, filled once for all the program's
+// benchmarks and dropped at their end (while the connections stand).
+template <class S>
+S &keptStore(db::Backend backend, int n)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<S>> stores;
+    static const bool dropped = (atEnd([] { stores.clear(); }), true);
+    (void)dropped;
+    auto &s = stores[{int(backend), n}];
+    if (!s)
+        s = std::make_unique<S>(backend, n);
+    return *s;
+}
+
+// That store for a benchmark's arguments (as openStoreFor); null, with the
+// benchmark skipped, when there is none.
+template <class S>
+S *keptStoreFor(benchmark::State &state)
+{
+    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+    if (!backendAvailable(state, backend))
+        return nullptr;
+    S &s = keptStore<S>(backend, int(state.range(1)));
+    if (!s.db) {
+        state.SkipWithError("no store");
+        return nullptr;
+    }
+    return &s;
+}
+
+// 28 labour and health grades from 26,400 by 1,200 and 200 tax bands of 500,
+// with the health cost of `healthCosts` household sizes (the own one, then
+// one more each) and the tax of `taxCosts` dependant counts; with `pension`
+// also 60 pension bands of 1,000.
+inline void gradeTables(db::Database &db, int healthCosts = 1, int taxCosts = 1, bool pension = false)
+{
+    for (int g = 0; g < 28; ++g) {
+        const QString line = QStringLiteral("%1").arg(g + 1, 4, 10, QLatin1Char('0'));
+        const int amount = 26400 + g * 1200;
+        db.insertRow(u"LABOR", {{QStringLiteral("line_no"), line}, {QStringLiteral("laboinsu"), amount},
+                                {QStringLiteral("laboprice"), amount / 40}});
+        QVariantMap h{{QStringLiteral("line_no"), line}, {QStringLiteral("healinsu"), amount}};
+        for (int d = 0; d < healthCosts; ++d)
+            h.insert(d ? QStringLiteral("hcost%1").arg(d) : QStringLiteral("hcost"), amount / 65 * (d + 1));
+        db.insertRow(u"HEALTH", h);
+    }
+    for (int b = 0; pension && b < 60; ++b)
+        db.insertRow(u"RETLAB", {{QStringLiteral("line_no"), b + 1}, {QStringLiteral("paydown"), b * 1000 + 1},
+                                 {QStringLiteral("payup"), (b + 1) * 1000}, {QStringLiteral("retlabor"), (b + 1) * 1000}});
+    for (int b = 0; b < 200; ++b) {
+        QVariantMap t{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QLatin1Char('0'))},
+                      {QStringLiteral("taxdown"), b * 500}, {QStringLiteral("taxup"), b * 500 + 499}};
+        for (int d = 0; d < taxCosts; ++d)
+            t.insert(d ? QStringLiteral("tcost%1").arg(d) : QStringLiteral("tcost"), b * 10);
+        db.insertRow(u"TAX", t);
+    }
+}
+
+// The rows name = 0 .. last as a FROM item.
+inline QString seriesOf(db::Backend backend, const char *name, int last)
+{
+    if (backend == db::Backend::Postgres)
+        return QStringLiteral("generate_series(0, %1) %2").arg(last).arg(QLatin1String(name));
+    return QStringLiteral("(WITH RECURSIVE s(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM s WHERE v < %1) "
+                          "SELECT v AS %2 FROM s)")
+        .arg(last)
+        .arg(QLatin1String(name));
 }
 
 // The rows i = 0 .. top (top an SQL expression or a placeholder) as a FROM item.

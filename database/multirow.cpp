@@ -118,17 +118,9 @@ bool runChunks(Database &db, const QString &table, size_t rowCount, size_t perSt
             SqliteStatement &st = full ? *fullLite : *lastLite;
             if (!st.bind(bound, error))
                 return failed(*error);
-            int rc;
-            while ((rc = sqlite3_step(st.handle())) == SQLITE_ROW)
-                if (wantIds)
-                    result.ids.push_back(sqlite3_column_int64(st.handle(), 0));
-            if (rc != SQLITE_DONE) {
-                *error = st.message(QStringLiteral("Unable to fetch row"));
-                sqlite3_reset(st.handle());
+            if (!st.run(wantIds ? &result.ids : nullptr, error))
                 return failed(*error);
-            }
             result.changed = sqlite3_changes64(handle);
-            sqlite3_reset(st.handle());
         } else {
             QSqlQuery &q = full ? *fullQt : *lastQt;
             for (int at = 0; at < int(bound.size()); ++at)

@@ -1,7 +1,8 @@
 #pragma once
 // The station's libpq connection, for the table layer's batch reads and
-// writes (single-row reads, COPY), which Qt's driver does not offer: it is
-// the very connection of the station, inside its open transaction.
+// writes (a server cursor fetched 2,000 rows at a time, COPY), which Qt's
+// driver does not offer: it is the very connection of the station, inside its
+// open transaction.
 //
 //   PGconn *c = postgresHandle(db);             // null on SQLite
 //   PgParams p(params);                          // QVariants as text parameters

@@ -1,11 +1,10 @@
 // Database::readOnlyQuery: a statement typed by a user, run so that it reads only.
 #include "database/database.h"
+#include "database/pgconn.h"
+#include "database/sqlitestatement.h"
 
 #include <QAtomicInteger>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 namespace qevra::db {
 
@@ -49,24 +48,17 @@ int readOnlyAuthorizer(void *denied, int action, const char *arg1, const char *a
     return SQLITE_DENY;
 }
 
-QString pgMessage(PGconn *conn, PGresult *r)
-{
-    const char *m = r ? PQresultErrorMessage(r) : PQerrorMessage(conn);
-    return QString::fromUtf8(m).trimmed();
-}
-
 } // namespace
 
 std::optional<Cursor> Database::readOnlyQuery(const QString &statement, bool *refusedKind)
 {
     bool kind = false;
     std::optional<Cursor> rows;
-    const QVariant h = sql().driver()->handle();
     if (backend() == Backend::Sqlite) {
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        sqlite3 *handle = sqliteHandle(*this);
+        if (!handle) {
             m_error = QStringLiteral("the SQLite driver gives no handle");
         } else if (exec(QStringLiteral("PRAGMA query_only = 1"))) {
-            sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
             sqlite3_set_authorizer(handle, readOnlyAuthorizer, &kind);
             rows = query(statement);
             sqlite3_set_authorizer(handle, nullptr, nullptr);
@@ -74,10 +66,9 @@ std::optional<Cursor> Database::readOnlyQuery(const QString &statement, bool *re
             if (kind)
                 m_error = QStringLiteral("not a statement that only reads: ") + statement;
         }
-    } else if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0 || !*static_cast<PGconn *const *>(h.constData())) {
+    } else if (PGconn *conn = postgresHandle(*this); !conn) {
         m_error = QStringLiteral("the PostgreSQL driver gives no handle");
     } else if (transaction()) {
-        PGconn *conn = *static_cast<PGconn *const *>(h.constData());
         const QByteArray name = "qevra_query_" + QByteArray::number(++g_querySerial);
         bool prepared = false;
         // A superuser's read-only query still writes server files (lo_export),
@@ -92,7 +83,7 @@ std::optional<Cursor> Database::readOnlyQuery(const QString &statement, bool *re
             PGresult *r = PQprepare(conn, name.constData(), statement.toUtf8().constData(), 0, nullptr);
             prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
             if (!prepared)
-                m_error = pgMessage(conn, r);
+                m_error = pgError(conn, r);
             PQclear(r);
         }
         if (prepared) {
@@ -101,7 +92,7 @@ std::optional<Cursor> Database::readOnlyQuery(const QString &statement, bool *re
             const bool described = PQresultStatus(d) == PGRES_COMMAND_OK;
             kind = described && PQnfields(d) == 0;
             if (!described)
-                m_error = pgMessage(conn, d);
+                m_error = pgError(conn, d);
             else if (kind)
                 m_error = QStringLiteral("not a statement that returns rows: ") + statement;
             PQclear(d);

@@ -7,7 +7,6 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 
-#include <cmath>
 #include <cstring>
 
 namespace qevra::db {
@@ -132,8 +131,6 @@ public:
     }
 
     bool numericText(int, const char **, int *) const override { return false; }
-
-    sqlite3_stmt *statement() const { return m_st.handle(); }
 
     QString text16(int i) const
     {
@@ -341,11 +338,9 @@ public:
 RowReader::RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns)
     : m_db(db), m_columns(std::move(columns))
 {
-    if (sqlite3 *h = sqliteHandle(db)) {
-        auto lite = std::make_unique<SqliteSource>(db, h, sql, params);
-        m_lite = lite->statement();
-        m_source = std::move(lite);
-    } else if (PGconn *c = postgresHandle(db))
+    if (sqlite3 *h = sqliteHandle(db))
+        m_source = std::make_unique<SqliteSource>(db, h, sql, params);
+    else if (PGconn *c = postgresHandle(db))
         m_source = std::make_unique<PostgresSource>(db, c, sql, params);
     else
         m_source = std::make_unique<FailedSource>(QStringLiteral("the connection is busy or gives no handle"));
@@ -376,16 +371,6 @@ QString RowReader::text(int i) const
     const Column &c = m_columns[i];
     const char *p = nullptr;
     int n = 0;
-    if (m_lite && (c.type == FieldType::Character || c.type == FieldType::Memo)
-        && sqlite3_column_type(m_lite, i) == SQLITE_TEXT) {
-        p = reinterpret_cast<const char *>(sqlite3_column_text(m_lite, i));
-        n = sqlite3_column_bytes(m_lite, i);
-        if (p && ascii(p, n)) {
-            QString t = QString::fromLatin1(p, n);
-            return c.type == FieldType::Character ? readCharacter(c, t) : t;
-        }
-        return value(i).toString();
-    }
     if ((c.type == FieldType::Character || c.type == FieldType::Memo) && m_source->utf8(i, &p, &n)) {
         QString t = ascii(p, n) ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
         return c.type == FieldType::Character ? readCharacter(c, t) : t;
@@ -396,16 +381,6 @@ QString RowReader::text(int i) const
 Decimal RowReader::number(int i) const
 {
     const Column &c = m_columns[i];
-    if (m_lite && c.type == FieldType::Numeric) {
-        switch (sqlite3_column_type(m_lite, i)) {
-        case SQLITE_INTEGER:
-            return readNumeric(c, qint64(sqlite3_column_int64(m_lite, i)));
-        case SQLITE_FLOAT:
-            return readNumeric(c, sqlite3_column_double(m_lite, i));
-        default:
-            return Decimal::fromVariant(value(i));
-        }
-    }
     if (c.type == FieldType::Numeric) {
         qint64 v = 0;
         double d = 0;
@@ -423,33 +398,8 @@ Decimal RowReader::number(int i) const
 
 __int128 RowReader::units(int i) const
 {
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr qint64 kPow10i[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    const Column &c = m_columns[i];
-    if (m_lite && c.type == FieldType::Numeric && c.decimals >= 0 && c.decimals < 10) {
-        // As readNumeric reads them: an integer, or a double at the field's scale.
-        switch (sqlite3_column_type(m_lite, i)) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(m_lite, i);
-            if (v > -1000000000000000LL && v < 1000000000000000LL)
-                return __int128(v) * kPow10i[c.decimals];
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double scaled = sqlite3_column_double(m_lite, i) * kPow10[c.decimals];
-            if (std::abs(scaled) < 1e15)
-                return std::llround(scaled);
-            break;
-        }
-        case SQLITE_NULL:
-            if (!c.nullable)
-                return 0;
-            break;
-        default:
-            break;
-        }
-    }
-    return number(i).withScale(c.decimals).units();
+    // readNumeric gives the value at the field's scale already.
+    return number(i).withScale(m_columns[i].decimals).units();
 }
 
 QDate RowReader::date(int i) const

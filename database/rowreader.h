@@ -1,8 +1,9 @@
 #pragma once
 // Rows of a query one at a time, read through the back end's own interface
-// (sqlite3; libpq in single-row mode) and typed by the columns given, with
-// the values Database::query would hold, but no cursor: for batches that read
-// many rows once and keep only what they make of them.
+// (sqlite3; on PostgreSQL a server cursor fetched 2,000 rows at a time) and
+// typed by the columns given, with the values Database::query would hold, but
+// no Cursor: for batches that read many rows once and keep only what they
+// make of them.
 //
 //   db::RowReader r(db, u"SELECT salesno, payprice FROM \"SAITEM\" WHERE sitemno = ?"_s, {code},
 //                   {salesnoColumn, paypriceColumn});
@@ -22,8 +23,6 @@
 #include <QVariant>
 
 #include <memory>
-
-struct sqlite3_stmt;
 
 namespace qevra::db {
 
@@ -65,7 +64,6 @@ private:
     Database &m_db;
     QList<Column> m_columns;
     std::unique_ptr<Source> m_source;
-    sqlite3_stmt *m_lite = nullptr;   // the statement when the back end is SQLite
 };
 
 } // namespace qevra::db

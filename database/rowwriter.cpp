@@ -86,8 +86,9 @@ public:
         const bool full = m_rowsHeld == m_perStatement;
         SqliteStatement &st = full ? m_full : m_last;
         int &prepared = full ? m_fullRows : m_lastRows;
-        const QString sql = m_head + QStringList(m_rowsHeld, m_one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");
+        QString &sql = full ? m_fullSql : m_lastSql;
         if (prepared != m_rowsHeld) {
+            sql = m_head + QStringList(m_rowsHeld, m_one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");
             if (!st.prepare(sql, error))
                 return false;
             prepared = m_rowsHeld;
@@ -125,14 +126,8 @@ public:
         }
         m_db.countStatement(sql);
         std::vector<qint64> got;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            got.push_back(sqlite3_column_int64(s, 0));
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
-            *error = st.message(QStringLiteral("Unable to fetch row"));
+        if (!st.run(&got, error))
             return false;
-        }
         if (got.size() != size_t(m_rowsHeld)) {
             *error = QStringLiteral("row ids not returned");
             return false;
@@ -160,7 +155,7 @@ private:
     bool m_wantIds;
     int m_perRow, m_perStatement = 1;
     int m_fullRows = 0, m_lastRows = 0;
-    QString m_head, m_one;
+    QString m_head, m_one, m_fullSql, m_lastSql;
     std::vector<Cell> m_cells;
     QByteArray m_utf8;
     std::vector<QString> m_texts16;
@@ -177,6 +172,8 @@ public:
         : m_db(db), m_c(c), m_table(table), m_wantIds(wantIds)
     {
         m_copy = QStringLiteral("COPY %1 (\"_recno\",%2) FROM STDIN").arg(Database::quote(table), quotedNames(columns));
+        m_copyText = m_copy.toUtf8();
+        m_idsText = pgStatement(kIds.toString());
     }
 
     void text(QStringView t) override
@@ -244,14 +241,9 @@ public:
         if (m_rowStarts.empty())
             return true;
         const int rows = int(m_rowStarts.size());
-        // The ids first: no other statement may run while COPY is open. The
-        // sequence is looked up once, not for every id (OFFSET 0 keeps the
-        // planner from folding the look-up into each row).
-        QString sql = QStringLiteral("SELECT nextval(q.s) FROM (SELECT pg_get_serial_sequence(?, '_recno')::regclass AS s "
-                                     "OFFSET 0) q CROSS JOIN generate_series(1, ?)");
         const PgParams params({Database::quote(m_table), rows});
-        m_db.countStatement(sql);
-        PGresult *r = PQexecParams(m_c, pgStatement(sql).constData(), params.count(), nullptr, params.values(),
+        m_db.countStatement(kIds);
+        PGresult *r = PQexecParams(m_c, m_idsText.constData(), params.count(), nullptr, params.values(),
                                    params.lengths(), params.formats(), 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != rows) {
             *error = pgError(m_c, r);
@@ -271,7 +263,7 @@ public:
                 place[k] = char('0' + v % 10);
         }
         m_db.countStatement(m_copy);
-        r = PQexec(m_c, m_copy.toUtf8().constData());
+        r = PQexec(m_c, m_copyText.constData());
         const bool started = PQresultStatus(r) == PGRES_COPY_IN;
         if (!started) {
             *error = pgError(m_c, r);
@@ -307,6 +299,11 @@ public:
     }
 
 private:
+    // The ids first: no other statement may run while COPY is open. The
+    // sequence is looked up once, not for every id (OFFSET 0 keeps the
+    // planner from folding the look-up into each row).
+    static constexpr QStringView kIds = u"SELECT nextval(q.s) FROM (SELECT pg_get_serial_sequence(?, '_recno')::regclass "
+                                        u"AS s OFFSET 0) q CROSS JOIN generate_series(1, ?)";
     // A row begins with the place of its id, filled in when the chunk goes.
     static constexpr int kIdWidth = 19;
     void separator()
@@ -341,6 +338,7 @@ private:
     Database &m_db;
     PGconn *m_c;
     QString m_table, m_copy;
+    QByteArray m_copyText, m_idsText;
     bool m_wantIds;
     QByteArray m_buffer;
     std::vector<qsizetype> m_rowStarts;

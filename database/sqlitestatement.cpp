@@ -57,6 +57,18 @@ bool SqliteStatement::bind(const QVariantList &values, QString *error)
     return true;
 }
 
+bool SqliteStatement::run(std::vector<qint64> *ids, QString *error)
+{
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
+        if (ids)
+            ids->push_back(sqlite3_column_int64(m_stmt, 0));
+    if (rc != SQLITE_DONE)
+        *error = message(QStringLiteral("Unable to fetch row"));
+    sqlite3_reset(m_stmt);
+    return rc == SQLITE_DONE;
+}
+
 QString SqliteStatement::message(const QString &what) const
 {
     return QString::fromUtf8(sqlite3_errmsg(m_handle)) + u' ' + what;

@@ -41,6 +41,9 @@ public:
     // text and blobs are bound without a copy. A null text binds as NULL.
     bool bind(const QVariantList &values, QString *error);
     sqlite3_stmt *handle() const { return m_stmt; }
+    // Steps the bound statement to its end, keeping the first column's
+    // integers in *ids (when given), and resets it; false with message().
+    bool run(std::vector<qint64> *ids, QString *error);
     // The handle's last error followed by `what`.
     QString message(const QString &what) const;
 

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <optional>
 
 namespace qevra::db {
 
@@ -413,6 +414,43 @@ TransferResult appendFromCursor(Database &db, QStringView table, const Cursor &s
     return result;
 }
 
+namespace {
+
+// A new table file of the rows `next` fills in (false past the last);
+// `readError` says why they stopped, empty when they ended.
+TransferResult writeTableFile(const QString &path, const QList<TableFileField> &fileFields,
+                              const std::function<bool(QVariantList &values)> &next,
+                              const std::function<TableFileError()> &readError)
+{
+    TransferResult result;
+    TableFileWriter writer;
+    if (!writer.create(path, fileFields)) {
+        result.error = writer.error();
+        return result;
+    }
+    QVariantList values(fileFields.size());
+    while (next(values)) {
+        if (!writer.append(values)) {
+            result.error = writer.error();
+            writer.cancel();
+            return result;
+        }
+    }
+    result.error = readError();
+    if (!result.ok()) {
+        writer.cancel();
+        return result;
+    }
+    if (!writer.finish()) {
+        result.error = writer.error();
+        return result;
+    }
+    result.rows = writer.rowCount();
+    return result;
+}
+
+} // namespace
+
 TransferResult copyToTableFile(const Cursor &source, const QString &path, const QStringList &fields)
 {
     TransferResult result;
@@ -435,65 +473,44 @@ TransferResult copyToTableFile(const Cursor &source, const QString &path, const 
         const Column &c = source.columns()[i];
         fileFields.append({c.name, c.type, c.width, c.decimals});
     }
-    TableFileWriter writer;
-    if (!writer.create(path, fileFields)) {
-        result.error = writer.error();
-        return result;
-    }
-    QVariantList values(columns.size());
-    for (int pos = 0; pos < source.rowCount(); ++pos) {
-        const Cursor::Row &row = source.rows()[size_t(source.rowIndex(pos))];
-        for (qsizetype k = 0; k < columns.size(); ++k)
-            values[k] = columns[k] < row.values.size() ? row.values[columns[k]] : QVariant();
-        if (!writer.append(values)) {
-            result.error = writer.error();
-            writer.cancel();
-            return result;
-        }
-    }
-    if (!writer.finish()) {
-        result.error = writer.error();
-        return result;
-    }
-    result.rows = writer.rowCount();
-    return result;
+    int pos = 0;
+    return writeTableFile(
+        path, fileFields,
+        [&](QVariantList &values) {
+            if (pos >= source.rowCount())
+                return false;
+            const Cursor::Row &row = source.rows()[size_t(source.rowIndex(pos++))];
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                values[k] = columns[k] < row.values.size() ? row.values[columns[k]] : QVariant();
+            return true;
+        },
+        [] { return TableFileError(); });
 }
 
 TransferResult copyToTableFile(Database &db, const QString &sql, const QVariantList &params,
                                const QList<Column> &columns, const QString &path)
 {
-    TransferResult result;
     QList<TableFileField> fileFields;
     for (const Column &c : columns)
         fileFields.append({c.name, c.type, c.width, c.decimals});
-    TableFileWriter writer;
-    if (!writer.create(path, fileFields)) {
-        result.error = writer.error();
-        return result;
-    }
-    RowReader rows(db, sql, params, columns);
-    QVariantList values(columns.size());
-    while (rows.next()) {
-        for (qsizetype k = 0; k < columns.size(); ++k)
-            values[k] = rows.value(int(k));
-        if (!writer.append(values)) {
-            result.error = writer.error();
-            writer.cancel();
-            return result;
-        }
-    }
-    if (!rows.ok()) {
-        result.error = {QStringLiteral("資料無法讀取: %1").arg(rows.error()),
-                        QStringLiteral("Cannot read the rows: %1").arg(rows.error())};
-        writer.cancel();
-        return result;
-    }
-    if (!writer.finish()) {
-        result.error = writer.error();
-        return result;
-    }
-    result.rows = writer.rowCount();
-    return result;
+    std::optional<RowReader> rows;
+    return writeTableFile(
+        path, fileFields,
+        [&](QVariantList &values) {
+            if (!rows)
+                rows.emplace(db, sql, params, columns);   // once the file is made
+            if (!rows->next())
+                return false;
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                values[k] = rows->value(int(k));
+            return true;
+        },
+        [&]() -> TableFileError {
+            if (rows->ok())
+                return {};
+            return {QStringLiteral("資料無法讀取: %1").arg(rows->error()),
+                    QStringLiteral("Cannot read the rows: %1").arg(rows->error())};
+        });
 }
 
 TransferResult copyToTableFile(Database &db, QStringView table, const QString &path, const QStringList &fields,

@@ -156,7 +156,7 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         return result;
     }
     // The file is read as it is used, never held whole: once for its keys,
-    // then for the rows written.
+    // then the rows written by their place in it.
     db::TableFileReader file;
     if (!file.open(QDir::fromNativeSeparators(path.trimmed()))) {
         result.message = QStringLiteral("W") + file.error().text();
@@ -220,10 +220,18 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         }
     }
 
-    // The file's keys: a key here asks the question; of the rows of one key
-    // the last one's values count (of a key here, the last of the same employee).
+    // One pass over the file, for either answer. A key here asks the
+    // question; of the rows of one key the last one's values count (of a key
+    // here, the last of the same employee). Rows added go in the order their
+    // keys first come, rows replaced by row id.
     QHash<QString, qint64> lastOf;
     bool any = false, duplicate = false;
+    std::vector<QString> addKeys;                          // keys not here, as they first come
+    QSet<QString> addedKeys;
+    std::vector<std::pair<qint64, QString>> updateKeys;    // row id and key of a key here
+    QSet<qint64> updated;
+    QStringList refused;                                   // numbers here of another employee
+    QStringList loadedNew, loadedHere;                     // the record numbers of rows added, replaced
     {
         db::TableFileRow r;
         for (qint64 i = 0; file.next(&r); ++i) {
@@ -234,8 +242,24 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
             const auto here = local.constFind(key);
             if (here != local.cend()) {
                 duplicate = true;
-                if (here->salesno != cp950::trimRight(cell(r, cSalesno)))
+                if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
+                    if (!refused.contains(key.section(u'\x1f', 0, 0)))
+                        refused << key.section(u'\x1f', 0, 0);
                     continue;
+                }
+                if (!updated.contains(here->recno)) {
+                    updated.insert(here->recno);
+                    updateKeys.push_back({here->recno, key});
+                }
+                if (!isLines(table))
+                    loadedHere << cell(r, cTradeno).trimmed();
+            } else {
+                if (!addedKeys.contains(key)) {
+                    addedKeys.insert(key);
+                    addKeys.push_back(key);
+                }
+                if (!isLines(table))
+                    loadedNew << cell(r, cTradeno).trimmed();
             }
             lastOf.insert(key, i);
         }
@@ -280,43 +304,17 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         return v;
     };
 
-    // What each row of the file does: rows added in the order their keys
-    // first come, rows replaced by row id (a key's last row gives the values).
+    // What the answer does: "2" leaves the keys here as they are.
     std::vector<qint64> adds;                        // the file row of each added key
-    QSet<QString> addedKeys;
+    for (const QString &key : addKeys)
+        adds.push_back(lastOf.value(key));
     std::vector<std::pair<qint64, qint64>> updates;  // row id, file row
-    QSet<qint64> updated;
-    QStringList loaded;                               // the record numbers loaded
-    {
-        db::TableFileRow r;
-        for (qint64 i = 0; i < file.rowCount() && file.read(i, &r); ++i) {
-            if (r.deleted)
-                continue;
-            const QString key = fileKey(r);
-            const auto here = local.constFind(key);
-            if (here != local.constEnd()) {
-                if (answer == u"2")
-                    continue;
-                if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
-                    if (!result.refused.contains(key.section(u'\x1f', 0, 0)))
-                        result.refused << key.section(u'\x1f', 0, 0);
-                    continue;
-                }
-                if (!updated.contains(here->recno)) {
-                    updated.insert(here->recno);
-                    updates.push_back({here->recno, lastOf.value(key)});
-                }
-            } else if (!addedKeys.contains(key)) {
-                addedKeys.insert(key);
-                adds.push_back(lastOf.value(key));
-            }
-            if (!isLines(table))
-                loaded << cell(r, cTradeno).trimmed();
-        }
-        if (!file.error().isEmpty()) {
-            result.message = QStringLiteral("W") + file.error().text();
-            return result;
-        }
+    QStringList loaded = loadedNew;
+    if (answer == u"1") {
+        for (const auto &[recno, key] : updateKeys)
+            updates.push_back({recno, lastOf.value(key)});
+        result.refused = refused;
+        loaded << loadedHere;
     }
     auto writeAdds = [&] {
         QList<db::Column> cols;

@@ -688,6 +688,41 @@ TEST_P(PeriodLists, RatesExpectedHoursWithTheRoster)
     EXPECT_EQ(at(*rows, 0, "dother1"), dec("8"));
 }
 
+TEST_P(PeriodLists, RatesBlankBoundTakesTheSelectedLinesFirstOrLastDay)
+{
+    insert(u"SALES", {{"salesno", "E001"}, {"deptno", "D1"}});
+    insert(u"HOLITEM", {{"hmonth", "202406"}, {"holdate", QDate(2024, 6, 8)}});
+    slip("W01", "E001", "D1");
+    slip("W09", "E001", "D9"); // another department's slip: not its days
+    dayLine("W01", "E001", QDate(2024, 6, 3), "A", {{"workday", "1"}});
+    dayLine("W01", "E001", QDate(2024, 6, 12), "A", {{"workday", "1"}});
+    dayLine("W01", "E001", QDate(), "A", {{"workday", "1"}}); // no date: no bound
+    dayLine("W09", "E001", QDate(2024, 5, 20), "A", {{"workday", "1"}});
+    dayLine("W09", "E001", QDate(2024, 6, 30), "A", {{"workday", "1"}});
+    RateSettings r;
+    r.expected = true;
+    r.hoursPerDay = dec("8");
+    const struct {
+        QDate from, to;
+        const char *workday;   // (days - the rest day) x 8
+    } cases[] = {
+        {QDate(), QDate(), "72"},                    // 6/3 .. 6/12
+        {QDate(), QDate(2024, 6, 10), "56"},         // 6/3 .. 6/10
+        {QDate(2024, 6, 5), QDate(), "56"},          // 6/5 .. 6/12
+        {QDate(2024, 6, 13), QDate(), "0"},          // no line: no days
+    };
+    for (const auto &c : cases) {
+        auto rows = absenceRateRows(*db, {c.from, c.to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+        ASSERT_TRUE(rows) << db->lastError().toStdString();
+        if (QByteArray(c.workday) == "0") {
+            EXPECT_EQ(rows->rowCount(), 0) << c.from.toString().toStdString();
+            continue;
+        }
+        ASSERT_EQ(rows->rowCount(), 1) << c.from.toString().toStdString();
+        EXPECT_EQ(at(*rows, 0, "workday"), dec(c.workday)) << c.from.toString().toStdString() << c.to.toString().toStdString();
+    }
+}
+
 TEST(PeriodHeadings, OtherClassHeading)
 {
     EXPECT_EQ(otherHeading(QStringLiteral("  補休 "), QStringLiteral("其他1(天)")), QStringLiteral("補休(天)"));
