@@ -540,7 +540,7 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
         order(*lines);
         lines->shrink_to_fit();
     }
-    s.earlierPay = m_earlier.take(no);
+    s.earlierPay = last ? m_earlier.take(no) : m_earlier.value(no);
     s.hwkday = m_hwkday;
     *out = std::move(s);
     if (m_left.isEmpty())
