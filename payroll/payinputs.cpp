@@ -278,14 +278,18 @@ bool SourceMerge::feed(const char *table, const QStringList &fields, const QStri
 
 bool SourceMerge::advance(Feed &f, QString *error)
 {
-    f.has = f.rows->next();
-    if (!f.has) {
-        if (!f.rows->ok())
-            return readFailed(f.table, *f.rows, error);
-        f.rows.reset(); // its statement ends with its rows
-        return true;
-    }
-    f.no = rtrim(f.rows->text(0));
+    // A row without an employee number is no one's (the back ends sort it
+    // first or last).
+    do {
+        f.has = f.rows->next();
+        if (!f.has) {
+            if (!f.rows->ok())
+                return readFailed(f.table, *f.rows, error);
+            f.rows.reset(); // its statement ends with its rows
+            return true;
+        }
+        f.no = rtrim(f.rows->text(0));
+    } while (f.no.isEmpty());
     if (f.no != f.groupNo || f.key.isNull()) {
         QByteArray key = db::big5Bytes(f.no);
         if (key < f.key) {
@@ -402,7 +406,9 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
                 *error = m_days->error();
             return false;
         }
-        m_dayHas = !employees.isEmpty() && m_days->next(m_day);
+        do
+            m_dayHas = !employees.isEmpty() && m_days->next(m_day);
+        while (m_dayHas && rtrim(m_day.salesno).isEmpty());
         if (!m_days->ok()) {
             if (error)
                 *error = m_days->error();
@@ -511,7 +517,9 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
                 for (size_t i = 0; i < s->days->sums.size(); ++i)
                     s->days->sums[i] += m_day.sums[i];
         }
-        m_dayHas = m_days->next(m_day);
+        do
+            m_dayHas = m_days->next(m_day);
+        while (m_dayHas && rtrim(m_day.salesno).isEmpty());
         if (!m_days->ok())
             return fail(m_days->error());
         if (m_dayHas) {
