@@ -12,11 +12,9 @@
 //   if (!r.ok()) ... r.error()                  // also the station's lastError()
 //
 // One column a result column, in order. Parameters as Database::query binds
-// them (a null text as ''). The statement counts as the station's. On
-// PostgreSQL outside a transaction of the station a reader has its own,
-// ended with its rows: while it has rows to give, the station runs no other
-// statement. Inside one, and on SQLite, several readers may be open at once
-// and other statements run between their rows (sources merged as they are read).
+// them (a null text as ''). The statement counts as the station's. While a
+// reader has rows to give, the station runs no other statement: read to the
+// end, or let the reader go first.
 #include "database/tabledef.h"
 #include "runtime/decimal.h"
 
