@@ -14,8 +14,6 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -113,69 +111,26 @@ void WktotpnoteWindow::initWindowSet(const OpenArgs &)
 
 // ------------------------------------------------------------------ scr_wkday
 
-ScrWkdayWindow::ScrWkdayWindow(QWidget *parent) : StdForms(QStringLiteral("scr_wkday"), parent)
+ui::AdjustSpec wkdayAdjustSpec()
 {
-    setWindowTitle(QStringLiteral("調整視窗"));
-    setPcondflag(3);
-    auto *lay = ui::plainDialog(this);
-    lay->addWidget(new ui::SLabel(QStringLiteral("調  整  項  目"), this));
-    opkey1 = new ui::OpKey(this, Qt::Vertical);
-    opkey1->setObjectName(QStringLiteral("opkey1"));
-    opkey1->option(1)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    opkey1->option(2)->setText(QStringLiteral("註記計算調整(Program)"));
-    opkey1->option(2)->show();
-    opkey1->addOption(QStringLiteral("註記合計欄位名稱調整(Screen)"));
-    opkey1->setValue(1);
-    lay->addWidget(opkey1);
-    auto *buttons = new QHBoxLayout;
-    scmdbtn1 = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    scmdbtn1->setObjectName(QStringLiteral("scmdbtn1"));
-    scmdbtn2 = new ui::SCmdBtn(ui::tx(QStringLiteral("離 開"), QStringLiteral("Quit")), this);
-    scmdbtn2->setObjectName(QStringLiteral("scmdbtn2"));
-    buttons->addWidget(scmdbtn1);
-    buttons->addWidget(scmdbtn2);
-    lay->addLayout(buttons);
-    connect(scmdbtn1, &QPushButton::clicked, this, &ScrWkdayWindow::okClick);
-    connect(scmdbtn2, &QPushButton::clicked, this, &StdForms::release);
-}
-
-void ScrWkdayWindow::okClick()
-{
-    const QString prg = run().installation().path(QStringLiteral("prg"));
-    script::ScriptHost host(prg);
-    const int choice = opkey1->value();
-    QString name = choice == 2 ? QStringLiteral("adj_pnote")
-                   : choice == 3 ? QStringLiteral("scr_wktotpnote")
-                                 : (pscrprg.trimmed().isEmpty() ? windowSetName() : pscrprg.trimmed());
-    QString path = host.locate(name);
-    const QString shown = host.displayPath(name);
-    if (path.isEmpty()) {
-        if (choice != 2) {
-            msgbox(QStringLiteral("S欄位名稱調整檔(") + shown + QStringLiteral("),不存在"),
-                   QStringLiteral("SScreen adjustment file (") + shown + QStringLiteral(") does not exist"));
-            return;
-        }
-        msgbox(QStringLiteral("S程式調整檔(") + shown + QStringLiteral("),不存在,按確定建立"),
-               QStringLiteral("SProgram file (") + shown + QStringLiteral(") does not exist, press OK to create it"));
-        QDir().mkpath(prg);
-        path = QDir(prg).filePath(name + QStringLiteral(".js"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            msgbox(QStringLiteral("W程式調整檔(") + shown + QStringLiteral(")無法建立"),
-                   QStringLiteral("WProgram file (") + shown + QStringLiteral(") cannot be created"));
-            return;
-        }
-    }
-    if (ui::CustomisationWindow::editFile())
-        ui::CustomisationWindow::editFile()(path, this);
-    msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"), QStringLiteral("SPress OK to compile the program!"));
-    host.compileAndReport(name);
+    return {.name = QStringLiteral("scr_wkday"),
+            .screens = 2,
+            .captions = {{}, QStringLiteral("註記計算調整(Program)"), QStringLiteral("註記合計欄位名稱調整(Screen)")},
+            .programs = {{.option = 2, .name = QStringLiteral("adj_pnote"), .fileZh = QStringLiteral("程式調整檔"),
+                          .fileEn = QStringLiteral("Program file"), .create = true},
+                         {.option = 3, .name = QStringLiteral("scr_wktotpnote")}},
+            .tune = [](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                // Centred in the form colour, as the slip's other dialogs.
+                w.pxytype = 5;
+                w.psetbackcolor = 1;
+                w.pcmdmenu.clear();
+            }};
 }
 
 void registerNoteWindows()
 {
     ui::registerInCallerSession(QStringLiteral("wktotpnote"), [] { return new WktotpnoteWindow; });
-    ui::registerInCallerSession(QStringLiteral("scr_wkday"), [] { return new ScrWkdayWindow; });
+    ui::registerInCallerSession(QStringLiteral("scr_wkday"), [] { return ui::adjustWindow(wkdayAdjustSpec(), {}); });
 }
 
 } // namespace qevra::attendance

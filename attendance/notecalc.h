@@ -9,6 +9,7 @@
 // is saved. A script that fails is reported by the host and the buffer
 // stays as the script left it, for the slip's save or undo.
 #include "runtime/namedvalues.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/stdforms.h"
@@ -51,14 +52,7 @@ protected:
 
 // scr_wkday: the slip window's three site scripts. Option 2 (adj_pnote)
 // creates its file when missing; options 1 and 3 only say it is missing.
-class ScrWkdayWindow : public ui::StdForms {
-    Q_OBJECT
-public:
-    explicit ScrWkdayWindow(QWidget *parent = nullptr);
-    ui::OpKey *opkey1;
-    ui::SCmdBtn *scmdbtn1, *scmdbtn2;
-    void okClick();
-};
+ui::AdjustSpec wkdayAdjustSpec();
 
 void registerNoteWindows();
 

@@ -8,14 +8,12 @@
 #include "payroll/sitemwindow.h"
 #include "personnel/tableread.h"
 #include "runtime/flags.h"
-#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
-#include "runtime/script/scripthost.h"
+#include "ui/adjust.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/windowregistry.h"
 
-#include <QBoxLayout>
 #include <QHash>
 #include <mutex>
 
@@ -156,65 +154,28 @@ protected:
 
 // The adjust window of the pay record window: its own opening script, the
 // notes window's, and the run's entry and exit scripts.
-class PayAdjustWindow : public ui::CustomisationWindow {
-public:
-    PayAdjustWindow() : CustomisationWindow(QStringLiteral("scr_pay"))
-    {
-        setWindowTitle(QStringLiteral("發薪資料管理調整劃面"));
-        options->option(1)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        options->option(2)->setText(QStringLiteral("註記視窗欄位名稱調整(Screen)"));
-        options->option(2)->show();
-        options->addOption(QStringLiteral("入口程式調整"));
-        options->addOption(QStringLiteral("出口程式調整"));
-        disconnect(okbtn, nullptr, this, nullptr);
-        connect(okbtn, &QPushButton::clicked, this, [this] { adjust(scriptOf(options->value())); });
-    }
-    static QString scriptOf(int option)
-    {
-        switch (option) {
-        case 2: return QStringLiteral("scr_getpnote");
-        case 3: return QStringLiteral("payin");
-        case 4: return QStringLiteral("payexit");
-        default: return QStringLiteral("scr_pay");
-        }
-    }
-
-private:
-    void adjust(const QString &name)
-    {
-        script::ScriptHost host(run().installation().path(QStringLiteral("prg")));
-        const QString path = host.locate(name);
-        if (path.isEmpty()) {
-            const QString shown = host.displayPath(name);
-            msgbox(QStringLiteral("S欄位名稱調整檔(") + shown + QStringLiteral("),不存在"),
-                   QStringLiteral("S欄位名稱調整檔(") + shown + QStringLiteral("),不存在"));
-            return;
-        }
-        if (editFile())
-            editFile()(path, this);
-        msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"), QStringLiteral("S請按確定鈕開始編譯程式!"));
-        host.compileAndReport(name);
-    }
-};
+ui::AdjustSpec payAdjust()
+{
+    return {.name = QStringLiteral("scr_pay"),
+            .title = QStringLiteral("發薪資料管理調整劃面"),
+            .screens = 2,
+            .captions = {{}, QStringLiteral("註記視窗欄位名稱調整(Screen)"), QStringLiteral("入口程式調整"), QStringLiteral("出口程式調整")},
+            .programs = {{.option = 2, .name = QStringLiteral("scr_getpnote")},
+                         {.option = 3, .name = QStringLiteral("payin")},
+                         {.option = 4, .name = QStringLiteral("payexit")}}};
+}
 
 // The slip's adjust window: the layout option opens rppay1, or rppay2 with "暫不付".
-ui::StdForms *slipAdjust(const QString &reportWindow)
+ui::AdjustSpec slipAdjust()
 {
-    ensureSlipResources();
-    auto *w = new ui::CustomisationWindow(QStringLiteral("scr_ppay"), reportWindow.isEmpty() ? QStringLiteral("ppay") : reportWindow);
-    w->setWindowTitle(QStringLiteral("調整處理視窗"));
-    auto *slip = new ui::OpKey(w);
-    slip->setObjectName(QStringLiteral("opkey2"));
-    slip->option(1)->setText(QStringLiteral("付款"));
-    slip->option(2)->setText(QStringLiteral("暫不付"));
-    slip->setValue(1);
-    if (auto *lay = w->layout())
-        if (auto *box = qobject_cast<QBoxLayout *>(lay))
-            box->insertWidget(2, slip);
-    w->chooseLayout = [slip](const ui::CustomisationWindow &) {
-        return slip->value() == 2 ? QStringLiteral("rppay2") : QStringLiteral("rppay1");
-    };
-    return w;
+    return {.name = QStringLiteral("scr_ppay"),
+            .report = QStringLiteral("ppay"),
+            .reportFromOpener = true,
+            .tune = [](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                ensureSlipResources();
+                ui::addLayoutChoice(w, QStringLiteral("opkey2"), {QStringLiteral("付款"), QStringLiteral("暫不付")},
+                                    [](int choice) { return choice == 2 ? QStringLiteral("rppay2") : QStringLiteral("rppay1"); });
+            }};
 }
 
 } // namespace
@@ -227,10 +188,8 @@ void registerHoldSlipWindows()
         w->takeCaller(r.callerForm());   // the pay record window's data and rights
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_pay"), [](const ui::OpenRequest &) -> ui::StdForms * { return new PayAdjustWindow; });
-    reg.registerWindow(QStringLiteral("scr_ppay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        return slipAdjust(r.args.value(0).toString());
-    });
+    ui::registerAdjust(payAdjust());
+    ui::registerAdjust(slipAdjust());
 }
 
 } // namespace qevra::payroll

@@ -562,38 +562,41 @@ std::function<output::ReportDriver *()> &taxReportDriver()
     return f;
 }
 
-TaxAdjustWindow::TaxAdjustWindow(QWidget *parent)
-    : ui::CustomisationWindow(QStringLiteral("scr_tax"), QStringLiteral("ptax1"), parent)
+ui::AdjustSpec taxAdjustSpec()
 {
-    ensureTaxResources();
-    setWindowTitle(QStringLiteral("所得稅表調整劃面"));
-    options->option(1)->setText(QStringLiteral("所得稅表表格式調整(Report)"));
-    if (options->count() >= 3)
-        options->option(3)->hide();
-    chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rptaxfmt"); };
-    // The layout choice edits the file the print reads: a site's own, else a
-    // copy of the built-in one written into rpt first.
-    disconnect(okbtn, &QPushButton::clicked, nullptr, nullptr);
-    connect(okbtn, &QPushButton::clicked, this, [this] {
-        if (options->value() != 1) {
-            okClick();
-            return;
-        }
-        output::ReportDriver *driver = taxReportDriver()();
-        const QStringList searchPath = driver ? driver->services().searchPath : QStringList();
-        QString error;
-        const QString file = output::layoutFileForEdit(QStringLiteral("rptaxfmt"), run().installation().path(QStringLiteral("rpt")),
-                                                       searchPath, &error);
-        if (file.isEmpty()) {
-            const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/rptaxfmt.json"));
-            msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在") + (error.isEmpty() ? QString() : u'\n' + error),
-                   QStringLiteral("SReport layout file (") + shown + QStringLiteral(") does not exist"));
-            return;
-        }
-        if (editFile())
-            editFile()(file, this);
-        output::checkEditedLayout(file);
-    });
+    return {.name = QStringLiteral("scr_tax"),
+            .title = QStringLiteral("所得稅表調整劃面"),
+            .report = QStringLiteral("ptax1"),
+            .layout = QStringLiteral("rptaxfmt"),
+            .captions = {QStringLiteral("所得稅表表格式調整(Report)")},
+            .hidden = {3},
+            .tune = [](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                ensureTaxResources();
+                // The layout choice edits the file the print reads: a site's
+                // own, else a copy of the built-in one written into rpt first.
+                QObject::disconnect(w.okbtn, &QPushButton::clicked, nullptr, nullptr);
+                QObject::connect(w.okbtn, &QPushButton::clicked, &w, [w = &w] {
+                    if (w->options->value() != 1) {
+                        w->okClick();
+                        return;
+                    }
+                    output::ReportDriver *driver = taxReportDriver()();
+                    const QStringList searchPath = driver ? driver->services().searchPath : QStringList();
+                    QString error;
+                    const QString file = output::layoutFileForEdit(
+                        QStringLiteral("rptaxfmt"), run().installation().path(QStringLiteral("rpt")), searchPath, &error);
+                    if (file.isEmpty()) {
+                        const QString shown = QDir::toNativeSeparators(QStringLiteral("rpt/rptaxfmt.json"));
+                        msgbox(QStringLiteral("S報表格式檔(") + shown + QStringLiteral("),不存在") +
+                                   (error.isEmpty() ? QString() : u'\n' + error),
+                               QStringLiteral("SReport layout file (") + shown + QStringLiteral(") does not exist"));
+                        return;
+                    }
+                    if (ui::CustomisationWindow::editFile())
+                        ui::CustomisationWindow::editFile()(file, w);
+                    output::checkEditedLayout(file);
+                });
+            }};
 }
 
 } // namespace qevra::tax

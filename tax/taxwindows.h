@@ -9,6 +9,7 @@
 //   if (tax) line.setValue(u"tax", *tax);          // empty: cancelled
 #include "runtime/decimal.h"
 #include "tax/taxrules.h"
+#include "ui/adjust.h"
 #include "ui/cmdmenu2.h"
 #include "ui/families.h"
 #include "ui/stdforms.h"
@@ -155,10 +156,6 @@ ui::StdForms *makeTaxRate(bool rateOnly, const ui::OpenRequest &request);
 void ensureTaxResources();
 
 // scr_tax: the report layout rptaxfmt or the tax window's site script.
-class TaxAdjustWindow : public ui::CustomisationWindow {
-    Q_OBJECT
-public:
-    explicit TaxAdjustWindow(QWidget *parent = nullptr);
-};
+ui::AdjustSpec taxAdjustSpec();
 
 } // namespace qevra::tax

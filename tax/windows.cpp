@@ -16,7 +16,7 @@ void registerWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tax"), [](const ui::OpenRequest &) { return new TaxWindow; });
     reg.registerWindow(QStringLiteral("ptax1"), makeTaxPrint);
-    reg.registerWindow(QStringLiteral("scr_tax"), [](const ui::OpenRequest &) { return new TaxAdjustWindow; });
+    ui::registerAdjust(taxAdjustSpec());
     reg.registerWindow(QStringLiteral("trantax"), [](const ui::OpenRequest &) { return new TaxReloadWindow; });
     reg.registerWindow(QStringLiteral("gettax"), [](const ui::OpenRequest &r) { return makeTaxRate(false, r); });
     reg.registerWindow(QStringLiteral("gettaxh"), [](const ui::OpenRequest &r) { return makeTaxRate(true, r); });

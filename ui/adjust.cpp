@@ -4,6 +4,7 @@
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
+#include <QBoxLayout>
 #include <QRadioButton>
 
 namespace qevra::ui {
@@ -44,9 +45,35 @@ CustomisationWindow *adjustWindow(const AdjustSpec &s, const OpenRequest &reques
             options->option(n)->setEnabled(false);
     if (s.chosen > 0)
         options->setValue(s.chosen);
+    if (!s.programs.isEmpty()) {
+        QObject::disconnect(w->okbtn, &QPushButton::clicked, w, nullptr);
+        QObject::connect(w->okbtn, &QPushButton::clicked, w, [w, programs = s.programs] {
+            for (const AdjustProgram &p : programs)
+                if (p.option == w->options->value())
+                    return w->editProgram(p.name, p.fileZh, p.fileEn, p.create);
+            w->okClick();
+        });
+    }
     if (s.tune)
         s.tune(*w, request);
     return w;
+}
+
+OpKey *addLayoutChoice(CustomisationWindow &w, const QString &objectName, const QStringList &captions,
+                       std::function<QString(int choice)> layout, const QString &caption, Qt::Orientation orientation)
+{
+    auto *group = new OpKey(&w, orientation);
+    group->setObjectName(objectName);
+    group->setCaptions(captions);
+    group->setValue(1);
+    if (auto *lay = qobject_cast<QBoxLayout *>(w.layout())) {
+        int at = lay->indexOf(w.options) + 1;
+        if (!caption.isEmpty())
+            lay->insertWidget(at++, new SLabel(caption, &w));
+        lay->insertWidget(at, group);
+    }
+    w.chooseLayout = [group, layout = std::move(layout)](const CustomisationWindow &) { return layout(group->value()); };
+    return group;
 }
 
 void registerAdjust(AdjustSpec spec)

@@ -5,18 +5,30 @@
 //   ui::registerAdjust({.name = u"scr_pdeptorg"_s, .report = u"pdeptorg"_s, .layout = u"rpdeptorg"_s,
 //                       .reportFromOpener = true});
 //
-// What a window adds of its own (a second option group, its own OK step)
-// goes in `tune`.
+// Options that edit a site program instead go in `programs`; what a window
+// adds of its own (a second option group, its own OK step) goes in `tune`.
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <functional>
 
 namespace qevra::ui {
 
 class CustomisationWindow;
+class OpKey;
 struct OpenRequest;
+
+// An option that edits the site program `name` of prg in place of its usual
+// step (CustomisationWindow::editProgram).
+struct AdjustProgram {
+    int option = 0;    // 1-based
+    QString name;
+    QString fileZh = QStringLiteral("欄位名稱調整檔");   // how a missing one is named
+    QString fileEn = QStringLiteral("Screen adjustment file");
+    bool create = false;   // a missing one is written empty first
+};
 
 struct AdjustSpec {
     QString name;                // scr_<window>, the window set
@@ -36,6 +48,7 @@ struct AdjustSpec {
     QList<int> hidden;           // options hidden (1-based)
     QList<int> disabled;
     int chosen = 0;              // the option chosen on opening; 0 the first
+    QList<AdjustProgram> programs;
     std::function<void(CustomisationWindow &w, const OpenRequest &request)> tune;
 };
 
@@ -43,6 +56,12 @@ struct AdjustSpec {
 CustomisationWindow *adjustWindow(const AdjustSpec &spec, const OpenRequest &request);
 // Registers the window under the description's name.
 void registerAdjust(AdjustSpec spec);
+
+// A second option group below the options, under `caption` when given,
+// the first chosen: the report option edits `layout(its choice)`.
+OpKey *addLayoutChoice(CustomisationWindow &w, const QString &objectName, const QStringList &captions,
+                       std::function<QString(int choice)> layout, const QString &caption = {},
+                       Qt::Orientation orientation = Qt::Horizontal);
 
 // The customisation window of a window's screen only ("調整視窗"): two
 // screen options, the first hidden, the second chosen.

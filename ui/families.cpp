@@ -446,24 +446,36 @@ void CustomisationWindow::okClick()
 {
     const int choice = options->value();
     const QString screenName = pscrprg.trimmed().isEmpty() ? windowSetName() : pscrprg.trimmed();
-    if (!reportVariant() || choice == 2) {
-        adjustScript(screenName, QStringLiteral("S欄位名稱調整檔("), QStringLiteral("SScreen adjustment file ("));
-    } else if (choice == 1) {
+    if (!reportVariant() || choice == 2)
+        editProgram(screenName, QStringLiteral("欄位名稱調整檔"), QStringLiteral("Screen adjustment file"));
+    else if (choice == 1)
         adjustLayout();
-    } else {
-        adjustScript(QStringLiteral("ex_") + pfuture2.toString(), QStringLiteral("S匯出檔("),
-                     QStringLiteral("SExport file ("));
-    }
+    else
+        editProgram(QStringLiteral("ex_") + pfuture2.toString(), QStringLiteral("匯出檔"), QStringLiteral("Export file"));
 }
 
-void CustomisationWindow::adjustScript(const QString &name, const QString &missingZh, const QString &missingEn)
+void CustomisationWindow::editProgram(const QString &name, const QString &fileZh, const QString &fileEn, bool create)
 {
-    script::ScriptHost host(run().installation().path(QStringLiteral("prg")));
-    const QString path = host.locate(name);
+    const QString prg = run().installation().path(QStringLiteral("prg"));
+    script::ScriptHost host(prg);
+    QString path = host.locate(name);
     if (path.isEmpty()) {
         const QString shown = host.displayPath(name);
-        msgbox(missingZh + shown + QStringLiteral("),不存在"), missingEn + shown + QStringLiteral(") does not exist"));
-        return;
+        if (!create) {
+            msgbox(u'S' + fileZh + u'(' + shown + QStringLiteral("),不存在"),
+                   u'S' + fileEn + QStringLiteral(" (") + shown + QStringLiteral(") does not exist"));
+            return;
+        }
+        msgbox(u'S' + fileZh + u'(' + shown + QStringLiteral("),不存在,按確定建立"),
+               u'S' + fileEn + QStringLiteral(" (") + shown + QStringLiteral(") does not exist, press OK to create it"));
+        QDir().mkpath(prg);
+        path = QDir(prg).filePath(name + QStringLiteral(".js"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            msgbox(u'W' + fileZh + u'(' + shown + QStringLiteral(")無法建立"),
+                   u'W' + fileEn + QStringLiteral(" (") + shown + QStringLiteral(") cannot be created"));
+            return;
+        }
     }
     if (editFile())
         editFile()(path, this);

@@ -192,6 +192,10 @@ public:
     // is the editor dialog of the class library.
     static std::function<void(const QString &path, QWidget *parent)> &editFile();
     void okClick();
+    // Edits the site program `name` of prg and compiles it. A missing one is
+    // named ("S<fileZh>(<file>),不存在"), or with `create` written empty
+    // first.
+    void editProgram(const QString &name, const QString &fileZh, const QString &fileEn, bool create = false);
 
     // The report variant's layout, for a report window with several: it
     // returns the layout name from the window's options and the settings
@@ -219,7 +223,6 @@ public:
     std::function<bool(const QString &file)> checkLayout;
 
 private:
-    void adjustScript(const QString &name, const QString &missingZh, const QString &missingEn);
     void adjustLayout();
 };
 

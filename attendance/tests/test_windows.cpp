@@ -395,16 +395,16 @@ TEST_P(AttendanceWindows, NoteTotalsViewOnlyAndAdjustWindowCreatesOnlyTheProgram
     QStringList edited;
     auto keep = ui::CustomisationWindow::editFile();
     ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << QFileInfo(path).fileName(); };
-    ScrWkdayWindow adjust;
-    adjust.okClick();                                  // option 1, missing: only said
+    std::unique_ptr<ui::CustomisationWindow> adjust(ui::adjustWindow(wkdayAdjustSpec(), {}));
+    adjust->okbtn->click();                            // option 1, missing: only said
     EXPECT_EQ(ui.messages().last(), QStringLiteral("欄位名稱調整檔(") + QDir::toNativeSeparators(u"prg/scr_wkday.js"_s) + QStringLiteral("),不存在"));
-    adjust.opkey1->setValue(3);
-    adjust.okClick();
+    adjust->options->setValue(3);
+    adjust->okbtn->click();
     EXPECT_TRUE(ui.messages().last().contains(QStringLiteral("scr_wktotpnote")));
     EXPECT_TRUE(edited.isEmpty());
     EXPECT_EQ(QDir(home + QStringLiteral("/prg")).entryList(QDir::Files), QStringList());
-    adjust.opkey1->setValue(2);
-    adjust.okClick();
+    adjust->options->setValue(2);
+    adjust->okbtn->click();
     EXPECT_EQ(edited, QStringList{QStringLiteral("adj_pnote.js")});
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("程式調整檔(") + QDir::toNativeSeparators(u"prg/adj_pnote.js"_s) + QStringLiteral("),不存在,按確定建立")));
     EXPECT_EQ(ui.messages().last(), QStringLiteral("請按確定鈕開始編譯程式!"));
