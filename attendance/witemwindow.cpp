@@ -66,11 +66,9 @@ void registerWitemWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("witem"), [](const ui::OpenRequest &) { return new WitemWindow; });
-    reg.registerWindow(QStringLiteral("scr_witem"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        ui::CustomisationWindow *w = ui::screenAdjust(QStringLiteral("scr_witem"));
-        w->setWindowTitle(QStringLiteral("班別資料管理調整劃面"));
-        return w;
-    });
+    ui::AdjustSpec adjust = ui::screenAdjustSpec(QStringLiteral("scr_witem"));
+    adjust.title = QStringLiteral("班別資料管理調整劃面");
+    ui::registerAdjust(std::move(adjust));
 }
 
 } // namespace qevra::attendance

@@ -7,6 +7,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "output/datespan.h"
+#include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"

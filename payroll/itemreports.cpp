@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "output/datespan.h"
+#include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermrules.h"
 #include "runtime/datetext.h"

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "payroll/jobamount.h"
+#include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
@@ -497,8 +498,7 @@ void registerJobsWindows()
         w->presultvar = QStringLiteral("cTradeno");
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_jobs"),
-                       [](const ui::OpenRequest &) { return personnel::screenAdjustWindow(QStringLiteral("scr_jobs")); });
+    registerScreenAdjust(QStringLiteral("scr_jobs"));
     reg.registerWindow(QStringLiteral("changjobs"), [](const ui::OpenRequest &) { return new ChangJobsWindow; });
     // pjobs takes the sheet number and the rights of the sheet window.
     reg.registerWindow(QStringLiteral("pjobs"), [](const ui::OpenRequest &r) -> ui::StdForms * {

@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "database/viewdef.h"
+#include "payroll/reportadjust.h"
 #include "personnel/codewindows.h"
 #include "personnel/employeepickers.h"
 #include "runtime/cp950.h"
@@ -849,15 +850,9 @@ void registerLoanWindows()
                              {col("tradeno", "還款單號"), col("tradedate", "日期"), col("bwno", "預支單號"),
                               col("salesno", "員工代號"), col("salesname", "員工姓名"), col("saleprice", "本次還款")},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
-    const std::pair<const char *, const char *> adjust[] = {
-        {"scr_bitem", "調整視窗"}, {"scr_salbw", "調整視窗"}, {"scr_salbk", "還款資料管理調整劃面"}};
-    for (const auto &[name, title] : adjust)
-        reg.registerWindow(QString::fromLatin1(name), [name = QString::fromLatin1(name), title = QString::fromUtf8(title)](
-                                                          const ui::OpenRequest &) {
-            ui::StdForms *w = personnel::screenAdjustWindow(name);
-            w->setWindowTitle(title);
-            return w;
-        });
+    registerScreenAdjust(QStringLiteral("scr_bitem"));
+    registerScreenAdjust(QStringLiteral("scr_salbw"));
+    registerScreenAdjust(QStringLiteral("scr_salbk"), QStringLiteral("還款資料管理調整劃面"));
 }
 
 } // namespace qevra::payroll

@@ -4,6 +4,7 @@
 #include "database/oplog.h"
 #include "database/session.h"
 #include "payroll/partialmonth.h"
+#include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -218,14 +219,8 @@ void registerPartialMonthWindows()
     reg.registerWindow(QStringLiteral("psalunm"), [](const ui::OpenRequest &) {
         return new PartialMonthWindow(payrollReportDriver()());
     });
-    reg.registerWindow(QStringLiteral("scr_psalunm"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        ensureResources();
-        const QString report = r.args.value(0).toString();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_psalunm"), report.isEmpty() ? QStringLiteral("psalunm") : report);
-        w->setWindowTitle(QStringLiteral("調整處理視窗"));
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsalunm"); };
-        return w;
-    });
+    registerReportAdjust(QStringLiteral("scr_psalunm"), QStringLiteral("psalunm"), QStringLiteral("rpsalunm"), &ensureResources,
+                         true);
 }
 
 } // namespace qevra::payroll

@@ -1,5 +1,6 @@
 #include "payroll/paymvwindow.h"
 
+#include "payroll/reportadjust.h"
 #include "personnel/payrules.h"
 
 #include "database/cursor.h"
@@ -702,11 +703,7 @@ void registerPaymvWindows()
                               {QStringLiteral("nkindno"), QStringLiteral("調整後身份別")},
                               {QStringLiteral("njobno"), QStringLiteral("調整後職等")}},
                              {0, 1, 2, 3}, QStringLiteral("cTradeno"));
-    reg.registerWindow(QStringLiteral("scr_paymv"), [](const ui::OpenRequest &) {
-        ui::StdForms *w = personnel::screenAdjustWindow(QStringLiteral("scr_paymv"));
-        w->setWindowTitle(QStringLiteral("員工薪資調整管理調整劃面"));
-        return w;
-    });
+    registerScreenAdjust(QStringLiteral("scr_paymv"), QStringLiteral("員工薪資調整管理調整劃面"));
 }
 
 } // namespace qevra::payroll

@@ -1,5 +1,6 @@
 #include "payroll/reportadjust.h"
 #include "payroll/userregisterwindows.h"
+#include "personnel/codewindows.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -14,6 +15,7 @@
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "ui/adjust.h"
 #include "ui/keyboxes.h"
 #include "ui/windowregistry.h"
 
@@ -151,6 +153,23 @@ void registerReportAdjustWindows()
                 w->setSession(caller->session());
             return w;
         });
+}
+
+void registerScreenAdjust(const QString &name, const QString &title)
+{
+    ui::AdjustSpec s = personnel::siteScreenAdjust(name);
+    s.title = title;
+    ui::registerAdjust(std::move(s));
+}
+
+void registerReportAdjust(const QString &name, const QString &report, const QString &layout, void (*resources)(),
+                          bool fromOpener)
+{
+    ui::registerAdjust({.name = name,
+                        .report = report,
+                        .layout = layout,
+                        .reportFromOpener = fromOpener,
+                        .tune = [resources](ui::CustomisationWindow &, const ui::OpenRequest &) { resources(); }});
 }
 
 } // namespace qevra::payroll

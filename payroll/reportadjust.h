@@ -40,4 +40,15 @@ private:
 QString adjustWindowName(AdjustedReport report);
 void registerReportAdjustWindows();
 
+// The customisation window `name` of a window's screen, its site script
+// Scr_<window>, under `title` (empty: "調整視窗").
+void registerScreenAdjust(const QString &name, const QString &title = {});
+
+void ensurePayrollResources();
+// The customisation window `name` of the report window `report`: its report
+// option edits `layout`, `resources` (the report's layouts) loaded first;
+// `fromOpener`: the opener's first argument, when given, names the report.
+void registerReportAdjust(const QString &name, const QString &report, const QString &layout,
+                          void (*resources)() = &ensurePayrollResources, bool fromOpener = false);
+
 } // namespace qevra::payroll

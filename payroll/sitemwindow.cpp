@@ -85,18 +85,7 @@ SitemWindow::SitemWindow(QWidget *parent) : StdForms(QStringLiteral("sitem"), pa
     pxytype = 5;
     resize(cellX(104), cellY(26));
     cmdmenu1 = new SitemBar(this);
-    place(cmdmenu1, 0.3, 0.5, 62, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("SITEM");
-    place(fhelp1, 0.3, 63, 40, 2);
-    cmdmenu1->seabtn->hide();
-    cmdmenu1->seabtn->setEnabled(false);
-    connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->seabtn->setEnabled(false); });
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("1111");
-    place(xbrowse1, 2.8, 1, 80, 22.5);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("SITEM"), QStringLiteral("1111"), 62, 40, 80, true}, fhelp1, xbrowse1, 63);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, &SitemWindow::proposeCode);
     ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("sitemno"));
 }
@@ -218,18 +207,6 @@ void registerSitemWindows()
     ui::registerAdjust(print);
     for (ui::SelectionSpec (*spec)() : {&seeksitemSpec, &seeksitemaSpec, &seeksitembSpec})
         ui::registerPicker(spec());
-}
-
-void registerReportAdjust(const QString &name, const QString &report, const QString &layout, void (*resources)(),
-                          bool fromOpener)
-{
-    ui::AdjustSpec s;
-    s.name = name;
-    s.report = report;
-    s.layout = layout;
-    s.reportFromOpener = fromOpener;
-    s.tune = [resources](ui::CustomisationWindow &, const ui::OpenRequest &) { resources(); };
-    ui::registerAdjust(std::move(s));
 }
 
 } // namespace qevra::payroll

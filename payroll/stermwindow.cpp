@@ -8,6 +8,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/buttonpictures.h"
 #include "ui/keyboxes.h"
 #include "ui/modalrows.h"
@@ -592,15 +593,7 @@ void registerStermWindows()
         const ui::StdForms *caller = r.callerForm();
         return new ui::SelectionWindow(seekstermSpec(), caller ? caller->session() : nullptr);
     });
-    reg.registerWindow(QStringLiteral("scr_sterm"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_sterm"));
-        w->setWindowTitle(QStringLiteral("調整劃面"));
-        w->options->option(1)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        w->options->setValue(2);
-        return w;
-    });
+    ui::registerAdjust({.name = QStringLiteral("scr_sterm"), .title = QStringLiteral("調整劃面"), .screens = 2, .chosen = 2});
 }
 
 } // namespace qevra::payroll

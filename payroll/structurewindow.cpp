@@ -5,6 +5,7 @@
 #include "database/docno.h"
 #include "database/session.h"
 #include "database/tabledef.h"
+#include "payroll/reportadjust.h"
 #include "personnel/codewindows.h"
 #include "personnel/tableread.h"
 #include "runtime/flags.h"
@@ -334,11 +335,7 @@ void registerStructureWindows()
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("struname"), QStringLiteral("結構名稱")}},
                              {0, 1}, QStringLiteral("cTradeno"));
-    reg.registerWindow(QStringLiteral("scr_payex"), [](const ui::OpenRequest &) {
-        ui::StdForms *w = personnel::screenAdjustWindow(QStringLiteral("scr_payex"));
-        w->setWindowTitle(QStringLiteral("薪資結構資料管理調整劃面"));
-        return w;
-    });
+    registerScreenAdjust(QStringLiteral("scr_payex"), QStringLiteral("薪資結構資料管理調整劃面"));
 }
 
 } // namespace qevra::payroll

@@ -223,11 +223,6 @@ ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow
             .reportFromOpener = true};
 }
 
-ui::StdForms *screenAdjustWindow(const QString &name)
-{
-    return ui::adjustWindow(siteScreenAdjust(name), {});
-}
-
 // ------------------------------------------------------------------ registry
 
 void registerCodeWindows()

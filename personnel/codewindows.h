@@ -81,7 +81,6 @@ ui::SelectionSpec seeklictypeSpec();
 // opener may name the report window.
 ui::AdjustSpec siteScreenAdjust(const QString &name);
 ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow, const QString &layout);
-ui::StdForms *screenAdjustWindow(const QString &name);
 
 // Column widths of a grid in character cells, in the order of its columns.
 void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);

@@ -28,7 +28,10 @@ void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&h
     help->setObjectName(QStringLiteral("fhelp1"));
     help->ptopic = l.topic;
     w.place(help, 0.3, helpColumn > 0 ? helpColumn : l.barWidth + 2, l.helpWidth, 2);
-    for (QPushButton *b : {bar->prnbtn, bar->seabtn}) {
+    QList<QPushButton *> off{bar->seabtn};
+    if (!l.print)
+        off.prepend(bar->prnbtn);
+    for (QPushButton *b : off) {
         b->hide();
         b->setEnabled(false);
     }
@@ -36,8 +39,8 @@ void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&h
     grid->setObjectName(QStringLiteral("xbrowse1"));
     grid->pbrowmark = l.mark;
     w.place(grid, 2.8, 1, l.gridWidth, 22.5);
-    QObject::connect(&w, &StdForms::modeChanged, bar, [bar] {
-        for (QPushButton *b : {bar->prnbtn, bar->seabtn})
+    QObject::connect(&w, &StdForms::modeChanged, bar, [off] {
+        for (QPushButton *b : off)
             b->setEnabled(false);
     });
 }

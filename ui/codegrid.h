@@ -23,14 +23,15 @@ class FHelp;
 class StdForms;
 class XBrowse;
 
-// The bar on top without print and search, the help button beside it, the
-// grid below.
+// The bar on top without print (unless `print`) and search, the help button
+// beside it, the grid below.
 struct CodeGridLayout {
     QString topic;       // help topic
     QString mark;        // the grid's column marks
     double barWidth;
     double helpWidth;
     double gridWidth;
+    bool print = false;  // the bar keeps its print button
 };
 // `helpColumn`: where the help button starts; 0 right of the bar.
 void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid,
