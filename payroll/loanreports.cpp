@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "output/datespan.h"
+#include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/readfields.h"
 #include "runtime/datetext.h"
@@ -74,12 +75,9 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
                               p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
                               notNull(p.salesFrom.trimmed()), notNull(p.salesTo.trimmed()),
                               notNull(p.deptFrom.trimmed()), notNull(p.deptTo.trimmed())};
-    std::optional<db::Cursor> c = db.query(sql, params, joined.columns);
-    if (!c) {
-        if (error)
-            *error = table + QStringLiteral(": ") + db.lastError();
+    std::optional<db::Cursor> c = joined.read(db, sql, params, table, error);
+    if (!c)
         return std::nullopt;
-    }
     // BITEM may hold a code twice: the first row's name, each line once.
     std::vector<int> rows(size_t(c->rowCount()));
     std::iota(rows.begin(), rows.end(), 0);
@@ -90,10 +88,7 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
             return x[empCol].toString() < y[empCol].toString();
         return x[dateCol].toDate() < y[dateCol].toDate();
     });
-    QStringList fields;
-    for (const db::Column &col : joined.columns)
-        fields << col.name;
-    output::RowList out(fields);
+    output::RowList out(joined.names());
     qint64 last = -1;
     for (int r : rows) {
         const db::Cursor::Row &row = c->rows()[size_t(r)];

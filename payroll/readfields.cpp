@@ -55,4 +55,21 @@ void JoinedSelect::add(const db::TableDef &def, const char *alias, const char *f
     select << QStringLiteral("%1.%2").arg(QLatin1String(alias), Database::quote(QString::fromLatin1(field)));
 }
 
+QStringList JoinedSelect::names() const
+{
+    QStringList out;
+    for (const db::Column &c : columns)
+        out << c.name;
+    return out;
+}
+
+std::optional<db::Cursor> JoinedSelect::read(db::Database &db, const QString &sql, const QVariantList &params,
+                                             const QString &table, QString *error) const
+{
+    std::optional<db::Cursor> c = db.query(sql, params, columns);
+    if (!c && error)
+        *error = table + QStringLiteral(": ") + db.lastError();
+    return c;
+}
+
 } // namespace qevra::payroll::readfields

@@ -33,6 +33,12 @@ struct JoinedSelect {
     void all(const db::TableDef &def, const char *alias);
     // One field of `def` (the catalogue has it) as alias.field.
     void add(const db::TableDef &def, const char *alias, const char *field);
+    // The columns' names in order.
+    QStringList names() const;
+    // `sql` read into the columns; a failure gives none and "<table>: <the
+    // database's message>" in `*error`.
+    std::optional<db::Cursor> read(db::Database &db, const QString &sql, const QVariantList &params, const QString &table,
+                                   QString *error) const;
 };
 
 } // namespace qevra::payroll::readfields

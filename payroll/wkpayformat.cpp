@@ -51,16 +51,11 @@ std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &
                             .arg(joined.select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("SALES")),
                                  q(QStringLiteral("DEPT")), q(QStringLiteral("JOBGRADE")), ekey, dkey, param,
                                  q(QStringLiteral("_recno")));
-    std::optional<db::Cursor> c = db.query(sql, {p.tradeno.trimmed(), nn(p.salesFrom), nn(p.salesTo), nn(p.deptFrom), nn(p.deptTo)},
-                                           joined.columns);
-    if (!c) {
-        if (error)
-            *error = QStringLiteral("WKPITEM: ") + db.lastError();
+    std::optional<db::Cursor> c = joined.read(
+        db, sql, {p.tradeno.trimmed(), nn(p.salesFrom), nn(p.salesTo), nn(p.deptFrom), nn(p.deptTo)}, QStringLiteral("WKPITEM"), error);
+    if (!c)
         return std::nullopt;
-    }
-    QStringList names;
-    for (const db::Column &col : joined.columns)
-        names << col.name;
+    const QStringList names = joined.names();
     const int pay = names.indexOf(u"payprice"), tax = names.indexOf(u"tax"), price2 = names.indexOf(u"price2");
     output::RowList out(names);
     for (int i = 0; i < c->rowCount(); ++i) {

@@ -73,16 +73,11 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
         sql += QStringLiteral(" AND h.givetype = ?");
         params << p.givetype;
     }
-    std::optional<db::Cursor> c =
-        db.query(sql + QStringLiteral(" ORDER BY %1, l.%2").arg(ekey, q(QStringLiteral("_recno"))), params, joined.columns);
-    if (!c) {
-        if (error)
-            *error = QStringLiteral("WKPITEM: ") + db.lastError();
+    std::optional<db::Cursor> c = joined.read(db, sql + QStringLiteral(" ORDER BY %1, l.%2").arg(ekey, q(QStringLiteral("_recno"))),
+                                                    params, QStringLiteral("WKPITEM"), error);
+    if (!c)
         return std::nullopt;
-    }
-    QStringList names;
-    for (const db::Column &col : joined.columns)
-        names << col.name;
+    const QStringList names = joined.names();
     const int emp = names.indexOf(u"salesno"), dept = names.indexOf(u"deptno"), pay = names.indexOf(u"payprice"),
               tax = names.indexOf(u"tax"), price2 = names.indexOf(u"price2"), type = names.indexOf(u"itemtype");
     std::vector<int> rows(size_t(c->rowCount()));
