@@ -358,17 +358,22 @@ QVariant getbfldname(Database &db, QStringView key, QStringView table, QStringVi
 }
 
 QHash<QString, QString> codeNames(Database &db, const QString &table, const QString &code, const QString &name,
-                                  bool firstRow)
+                                  bool firstRow, QString *error)
 {
     QHash<QString, QString> names;
     const QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4")
                             .arg(Database::quote(code), Database::quote(name), Database::quote(table),
                                  firstRow ? QStringLiteral(" ORDER BY \"_recno\" DESC") : QString());
-    if (const auto c = db.query(sql))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
+    const auto c = db.query(sql);
+    if (!c) {
+        if (error && error->isEmpty())
+            *error = db.lastError();
+        return names;
+    }
+    for (int i = 0; i < c->rowCount(); ++i) {
+        const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+        names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
+    }
     return names;
 }
 

@@ -54,9 +54,10 @@ QVariant getbfldname(Database &db, QStringView key, QStringView table, QStringVi
 
 // Code -> name over a table's rows, both trimmed (`code` and `name` are
 // catalogue names). A code on several rows keeps the name of the last row
-// read, or with `firstRow` that of its first row; nothing when unreadable.
+// read, or with `firstRow` that of its first row. Nothing when unreadable,
+// the database's message then in `*error` unless that holds one already.
 QHash<QString, QString> codeNames(Database &db, const QString &table, const QString &code, const QString &name,
-                                  bool firstRow = false);
+                                  bool firstRow = false, QString *error = nullptr);
 
 // The text trimmed, its lines joined with nothing between.
 QString getmemotrim(QStringView text);

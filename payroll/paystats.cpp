@@ -110,16 +110,6 @@ QHash<QString, DeptRef> loadDepts(Database &db, QString *error)
     return out;
 }
 
-QHash<QString, QString> loadNames(Database &db, const char *table, const char *key, const char *name, QString *error)
-{
-    QHash<QString, QString> out;
-    if (auto c = read(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(q(key), q(name), q(table), q("_recno")), {}, {}, error))
-        for (c->first(); !c->eof(); c->skip())
-            if (const QString k = trim(c->value(0).toString()); !out.contains(k))
-                out.insert(k, trim(c->value(1).toString()));
-    return out;
-}
-
 // "from <= text <= to", blank-padded, in CP950 order.
 bool within(const QString &text, const QString &from, const QString &to)
 {
@@ -581,86 +571,79 @@ StatsReport periodPayouts(Database &db, const PayoutInput &in, const StatsSettin
         lines.append({tradedate, datadate, salesno, e.deptno, num(payprice), sitemno, num(price1), num(price2), givetype, itemtype, itemname,
                       e.salesname});
     };
-    // The pay lines of one side, summed by employee and item in the statement.
-    auto payLines = [&](bool deductions) {
+    // The lines `sql(range)` reads over the period and the employee range
+    // (its condition on i.salesno), each of an employee taken to `each`.
+    auto eachLine = [&](const std::function<QString(const QString &range)> &sql, const QList<Column> &columns,
+                        const std::function<void(db::Cursor &c, const QString &salesno)> &each) {
         const kit::Condition range = kit::codeRange(db, salesCol, QStringLiteral("i.") + q("salesno"), in.salesFrom, in.salesTo);
         QVariantList params{dateText(in.from), dateText(in.to)};
         params << range.params;
-        const QString t = deductions ? q("PAYITEMB") : q("PAYITEMA");
-        auto c = read(db,
-                      QStringLiteral("SELECT g.gs AS %1, g.gi AS %2, g.total, a.%3 FROM (SELECT i.%1 AS gs, i.%2 AS gi, SUM(i.%4) AS total, "
-                                     "MIN(i.%5) AS firstrec FROM %6 i WHERE i.%3 >= ? AND i.%3 <= ? AND %7 GROUP BY i.%1, i.%2) g "
-                                     "JOIN %6 a ON a.%5 = g.firstrec ORDER BY g.firstrec")
-                          .arg(q("salesno"), q("sitemno"), q("tradedate"), q("price"), q("_recno"), t, range.sql),
-                      params, {chr("salesno", 10), chr("sitemno", 6), numeric("total", 20, 4), date("tradedate")}, &r.error);
-        if (!c)
-            return false;
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString salesno = c->text(u"salesno");
-            if (!takes(salesno))
-                continue;
-            const QString code = c->text(u"sitemno");
-            const ItemRef item = items.value(code);
-            const Decimal total = dec(c->value(u"total"));
-            line(c->value(u"tradedate").toDate(), {}, salesno, {}, code, deductions ? Decimal() : total, deductions ? total : Decimal(),
-                 0, item.itemtype, item.itemname);
-        }
-        return true;
-    };
-    auto separateLines = [&] {
-        const kit::Condition range = kit::codeRange(db, salesCol, QStringLiteral("i.") + q("salesno"), in.salesFrom, in.salesTo);
-        QVariantList params{dateText(in.from), dateText(in.to)};
-        params << range.params;
-        auto c = read(db,
-                      QStringLiteral("SELECT g.gs AS %1, g.gi AS %2, g.total, a.%3, a.%4 FROM (SELECT i.%1 AS gs, i.%2 AS gi, SUM(i.%4) AS total, "
-                                     "MIN(i.%5) AS firstrec FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
-                                     "AND i.%3 >= ? AND i.%3 <= ? AND %10 GROUP BY i.%1, i.%2) g JOIN %6 a ON a.%5 = g.firstrec ORDER BY g.firstrec")
-                          .arg(q("salesno"), q("sitemno"), q("datadate"), q("payprice"), q("_recno"), q("WKPITEM"), q("WKPAY"), q("tradeno"),
-                               q("givetype"), range.sql),
-                      params, {chr("salesno", 10), chr("sitemno", 6), numeric("total", 20, 4), date("datadate"), numeric("payprice", 9)},
-                      &r.error);
-        if (!c)
-            return false;
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString salesno = c->text(u"salesno");
-            if (!takes(salesno))
-                continue;
-            const QString code = c->text(u"sitemno");
-            const auto item = items.constFind(code);
-            const db::ItemKind k = item == items.constEnd() ? db::ItemKind::Neither : db::itemtype(item->itemtype);
-            const Decimal total = dec(c->value(u"total"));
-            // Merged into the pay structure the line keeps no date.
-            line({}, c->value(u"datadate").toDate(), salesno, dec(c->value(u"payprice")), code,
-                 k == db::ItemKind::Addition ? total : Decimal(), k == db::ItemKind::Deduction ? total : Decimal(), 2, item == items.constEnd() ? QString() : item->itemtype,
-                 item == items.constEnd() ? QString() : item->itemname);
-        }
-        return true;
-    };
-    auto pieceLines = [&] {
-        const QHash<QString, QString> kinds = loadNames(db, "WORKTYPE", "qitemno", "qitemname", &r.error);
-        const kit::Condition range = kit::codeRange(db, salesCol, QStringLiteral("i.") + q("salesno"), in.salesFrom, in.salesTo);
-        QVariantList params{dateText(in.from), dateText(in.to)};
-        params << range.params;
-        auto c = read(db,
-                      QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, i.%5 FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
-                                     "AND i.%3 >= ? AND i.%3 <= ? AND %10 ORDER BY i.%11")
-                          .arg(q("salesno"), q("qitemno"), q("tradedate"), q("tradeqty"), q("saleprice"), q("QTITEM"), q("QTY"), q("tradeno"),
-                               q("givetype"), range.sql, q("_recno")),
-                      params, {chr("salesno", 10), chr("qitemno", 10), date("tradedate"), numeric("tradeqty", 14, 4), numeric("saleprice", 14, 4)},
-                      &r.error);
+        auto c = read(db, sql(range.sql), params, columns, &r.error);
         if (!c || !r.error.isEmpty())
             return false;
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString salesno = c->text(u"salesno");
-            if (!takes(salesno))
-                continue;
-            const QString kindNo = c->text(u"qitemno");
-            Decimal amount = dec(c->value(u"tradeqty")) * dec(c->value(u"saleprice"));
-            if (merged)
-                amount = amount.round(0);
-            line(c->value(u"tradedate").toDate(), {}, salesno, {}, kindNo, amount, {}, 2, QString(), kinds.value(kindNo));
-        }
+        for (c->first(); !c->eof(); c->skip())
+            if (const QString salesno = c->text(u"salesno"); takes(salesno))
+                each(*c, salesno);
         return true;
+    };
+    // The pay lines of one side, summed by employee and item in the statement.
+    auto payLines = [&](bool deductions) {
+        const QString t = deductions ? q("PAYITEMB") : q("PAYITEMA");
+        return eachLine(
+            [&](const QString &range) {
+                return QStringLiteral("SELECT g.gs AS %1, g.gi AS %2, g.total, a.%3 FROM (SELECT i.%1 AS gs, i.%2 AS gi, SUM(i.%4) AS total, "
+                                      "MIN(i.%5) AS firstrec FROM %6 i WHERE i.%3 >= ? AND i.%3 <= ? AND %7 GROUP BY i.%1, i.%2) g "
+                                      "JOIN %6 a ON a.%5 = g.firstrec ORDER BY g.firstrec")
+                    .arg(q("salesno"), q("sitemno"), q("tradedate"), q("price"), q("_recno"), t, range);
+            },
+            {chr("salesno", 10), chr("sitemno", 6), numeric("total", 20, 4), date("tradedate")},
+            [&](db::Cursor &c, const QString &salesno) {
+                const QString code = c.text(u"sitemno");
+                const ItemRef item = items.value(code);
+                const Decimal total = dec(c.value(u"total"));
+                line(c.value(u"tradedate").toDate(), {}, salesno, {}, code, deductions ? Decimal() : total, deductions ? total : Decimal(),
+                     0, item.itemtype, item.itemname);
+            });
+    };
+    auto separateLines = [&] {
+        return eachLine(
+            [&](const QString &range) {
+                return QStringLiteral("SELECT g.gs AS %1, g.gi AS %2, g.total, a.%3, a.%4 FROM (SELECT i.%1 AS gs, i.%2 AS gi, SUM(i.%4) AS total, "
+                                      "MIN(i.%5) AS firstrec FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
+                                      "AND i.%3 >= ? AND i.%3 <= ? AND %10 GROUP BY i.%1, i.%2) g JOIN %6 a ON a.%5 = g.firstrec ORDER BY g.firstrec")
+                    .arg(q("salesno"), q("sitemno"), q("datadate"), q("payprice"), q("_recno"), q("WKPITEM"), q("WKPAY"), q("tradeno"),
+                         q("givetype"), range);
+            },
+            {chr("salesno", 10), chr("sitemno", 6), numeric("total", 20, 4), date("datadate"), numeric("payprice", 9)},
+            [&](db::Cursor &c, const QString &salesno) {
+                const QString code = c.text(u"sitemno");
+                const auto item = items.constFind(code);
+                const db::ItemKind k = item == items.constEnd() ? db::ItemKind::Neither : db::itemtype(item->itemtype);
+                const Decimal total = dec(c.value(u"total"));
+                // Merged into the pay structure the line keeps no date.
+                line({}, c.value(u"datadate").toDate(), salesno, dec(c.value(u"payprice")), code,
+                     k == db::ItemKind::Addition ? total : Decimal(), k == db::ItemKind::Deduction ? total : Decimal(), 2,
+                     item == items.constEnd() ? QString() : item->itemtype, item == items.constEnd() ? QString() : item->itemname);
+            });
+    };
+    auto pieceLines = [&] {
+        const QHash<QString, QString> kinds =
+            db::codeNames(db, QStringLiteral("WORKTYPE"), QStringLiteral("qitemno"), QStringLiteral("qitemname"), true, &r.error);
+        return eachLine(
+            [&](const QString &range) {
+                return QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4, i.%5 FROM %6 i WHERE i.%8 IN (SELECT h.%8 FROM %7 h WHERE h.%9 = 2) "
+                                      "AND i.%3 >= ? AND i.%3 <= ? AND %10 ORDER BY i.%11")
+                    .arg(q("salesno"), q("qitemno"), q("tradedate"), q("tradeqty"), q("saleprice"), q("QTITEM"), q("QTY"), q("tradeno"),
+                         q("givetype"), range, q("_recno"));
+            },
+            {chr("salesno", 10), chr("qitemno", 10), date("tradedate"), numeric("tradeqty", 14, 4), numeric("saleprice", 14, 4)},
+            [&](db::Cursor &c, const QString &salesno) {
+                const QString kindNo = c.text(u"qitemno");
+                Decimal amount = dec(c.value(u"tradeqty")) * dec(c.value(u"saleprice"));
+                if (merged)
+                    amount = amount.round(0);
+                line(c.value(u"tradedate").toDate(), {}, salesno, {}, kindNo, amount, {}, 2, QString(), kinds.value(kindNo.trimmed()));
+            });
     };
     bool ok = true;
     switch (source) {
@@ -839,7 +822,7 @@ StatsReport standingItems(Database &db, const StandingInput &in, const StatsSett
         columns << chr(n, 14);
     r.table = table(columns);
     const QHash<QString, DeptRef> depts = loadDepts(db, &r.error);
-    const QHash<QString, QString> grades = loadNames(db, "JOBGRADE", "jobno", "jobgrade", &r.error);
+    const QHash<QString, QString> grades = db::codeNames(db, QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), QStringLiteral("jobgrade"), true, &r.error);
     if (!r.error.isEmpty())
         return r;
 
@@ -894,7 +877,7 @@ StatsReport standingItems(Database &db, const StandingInput &in, const StatsSett
             flush();
             current = salesno;
             row = {salesno, c->text(u"salesname"), depts.value(trim(c->text(u"deptno"))).deptname,
-                   grades.value(trim(c->text(u"jobno")))};
+                   grades.value(c->text(u"jobno").trimmed())};
             for (int k = 0; k < 10; ++k)
                 row << QString();
         }
