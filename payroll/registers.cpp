@@ -353,21 +353,27 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     const QString layout = !summary ? QStringLiteral("rpdaytot") : sel.bilingual ? QStringLiteral("rptesal")
                                                                                  : QStringLiteral("rptotsal");
     RegisterReport report;
-    report.runs = registerRuns<RegisterRun>(
-        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &RegisterRun::deptno, layout, values,
-        registerFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
+    for (RegisterPart &p : registerParts(order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; },
+                                         registerFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); }))
+        report.runs.push_back({layout, p.deptno, std::move(p.rows), values});
     return report;
 }
 
-void eachRegisterRun(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
-                     const std::function<void(const QString &deptno, const std::vector<int> &rows)> &run)
+std::vector<RegisterPart> registerParts(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
+                                        const QStringList &fields, const std::function<QVariantList(int)> &row)
 {
-    if (!split) {
-        run(QString(), order);
-        return;
-    }
+    auto part = [&](const QString &dept, const std::vector<int> &rows) {
+        RegisterPart p{dept, std::make_shared<output::RowList>(fields)};
+        for (int i : rows)
+            p.rows->append(row(i));
+        return p;
+    };
+    if (!split)
+        return {part(QString(), order)};
+    std::vector<RegisterPart> parts;
     for (const DepartmentRows &d : byDepartment(order, deptno))
-        run(d.deptno, d.rows);
+        parts.push_back(part(d.deptno, d.rows));
+    return parts;
 }
 
 std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno)

@@ -114,30 +114,15 @@ struct DepartmentRows {
     std::vector<int> rows;
 };
 std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno);
-// The runs of a register: `run(deptno, rows)` once with every position of
-// `order` and no department, or, `split`, once a department (byDepartment).
-void eachRegisterRun(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
-                     const std::function<void(const QString &deptno, const std::vector<int> &rows)> &run);
-// Those runs made: each with the layout, the values, its department in
-// `key` and its rows of `fields` (`row(i)` the row of a position).
-template <class Run>
-std::vector<Run> registerRuns(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
-                              QString Run::*key, const QString &layout, const QVariantHash &values,
-                              const QStringList &fields, const std::function<QVariantList(int)> &row)
-{
-    std::vector<Run> runs;
-    eachRegisterRun(order, split, deptno, [&](const QString &dept, const std::vector<int> &rows) {
-        Run run;
-        run.layout = layout;
-        run.*key = dept;
-        run.values = values;
-        run.rows = std::make_shared<output::RowList>(fields);
-        for (int i : rows)
-            run.rows->append(row(i));
-        runs.push_back(std::move(run));
-    });
-    return runs;
-}
+// The rows of a register's runs: one run with every position of `order` and
+// no department, or, `split`, one a department (byDepartment); each its rows
+// of `fields`, `row(i)` the row of a position.
+struct RegisterPart {
+    QString deptno;
+    std::shared_ptr<output::RowList> rows;
+};
+std::vector<RegisterPart> registerParts(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
+                                        const QStringList &fields, const std::function<QVariantList(int)> &row);
 
 // A register's chosen order of the records' positions, stable on `order`:
 // 2 by employee; 3 by department, employee and pay date; any other by pay date.

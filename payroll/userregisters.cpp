@@ -475,9 +475,9 @@ UserReportResult buildUserReport(db::Database &db, UserReportKind kind, const Us
     values.insert(QStringLiteral("lnPtype"), qBound(1, sel.order, 3));
     values.insert(QStringLiteral("lTotmk"), sel.subtotals);
     values.insert(QStringLiteral("lnChk"), sel.byDepartment);
-    out.runs = registerRuns<UserReportRun>(
-        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &UserReportRun::key, layout, values,
-        userReportFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
+    for (RegisterPart &p : registerParts(order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; },
+                                         userReportFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); }))
+        out.runs.push_back({layout, p.deptno, std::move(p.rows), values});
     return out;
 }
 
