@@ -641,10 +641,10 @@ TEST(TaxAdjust, TheTaxWindowsAdjustButtonEditsTheLayoutOrTheScript)
     const auto savedEdit = ui::CustomisationWindow::editFile();
     QStringList edited;
     ui::CustomisationWindow::editFile() = [&](const QString &path, QWidget *) { edited << path; };
-    ui.registerWindow(QStringLiteral("scr_tax"), [](const ui::OpenRequest &) { return new TaxAdjustWindow; });
+    ui.registerWindow(QStringLiteral("scr_tax"), [](const ui::OpenRequest &r) { return ui::adjustWindow(taxAdjustSpec(), r); });
 
     auto *w = new TaxWindow;   // no data: only its adjust button is used
-    qevra::test::whenModal<TaxAdjustWindow>([&](TaxAdjustWindow *a) {
+    qevra::test::whenModal<ui::CustomisationWindow>([&](ui::CustomisationWindow *a) {
         EXPECT_EQ(a->windowTitle(), QStringLiteral("所得稅表調整劃面"));
         EXPECT_EQ(a->options->option(1)->text(), QStringLiteral("所得稅表表格式調整(Report)"));
         EXPECT_EQ(a->options->option(2)->text(), QStringLiteral("欄位名稱調整(Screen)"));
