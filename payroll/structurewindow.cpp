@@ -19,8 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -90,13 +88,14 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
     }();
     // Four columns of ten: noa1..10, noa11..20, nob1..10, nob11..20.
     const double left[4] = {1, 28.5, 56, 83.5};
+    QList<QLabel *> headingRow;   // above each column of codes and of names
     const char16_t *headings[4][2] = {{u"加 項", u"名    稱"}, {u"加 項", u"名    稱"}, {u"扣項", u"名    稱"}, {u"扣項", u"名    稱"}};
     for (int col = 0; col < 4; ++col) {
         auto *h1 = new QLabel(QString::fromUtf16(headings[col][0]), this);
         place(h1, 7.3, left[col], 9, 1.4);
         auto *h2 = new QLabel(QString::fromUtf16(headings[col][1]), this);
         place(h2, 7.3, left[col] + 10, 16, 1.4);
-        m_headings << h1 << h2;
+        headingRow << h1 << h2;
     }
     for (int i = 0; i < 40; ++i) {
         const int col = i / 10, row = i % 10;
@@ -125,18 +124,10 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
                 showName(i);
         });
     }
-}
-
-void PayexWindow::fitControls()
-{
-    ui::MaintenanceWindow::fitControls();
     // The fit moves the boxes aside for the names: the headings follow them.
     for (int col = 0; col < 4; ++col) {
-        const QWidget *boxes[2] = {codes[col * 10], names[col * 10]};
-        for (int k = 0; k < 2; ++k) {
-            QLabel *h = m_headings[col * 2 + k];
-            h->move(boxes[k]->x(), h->y());
-        }
+        ui::setHeading(headingRow[col * 2], codes[col * 10]);
+        ui::setHeading(headingRow[col * 2 + 1], names[col * 10]);
     }
 }
 
@@ -279,7 +270,6 @@ public:
     explicit StructurePicker(db::DataSession *session) : ui::SelectionWindow(seekpayexSpec(), session)
     {
         const QHash<QString, QString> names = session ? itemNames(session->database()) : QHash<QString, QString>();
-        m_names = names.values();
         QTableView *grid = Showgrid1->Grid1;
         const QList<ui::GridColumn> &columns = spec().columns;
         for (int i = 0; i < columns.size(); ++i)
@@ -287,34 +277,10 @@ public:
                 grid->setItemDelegateForColumn(i, ui::lookupDelegate(grid, i - 1, [names](const QString &code) {
                     return names.value(code.trimmed());
                 }));
-                m_nameColumns << i;
+                // The column holds the code: the fit makes room for the names.
+                ui::setColumnWidestTexts(grid, i, names.values());
             }
     }
-
-protected:
-    // The fit measures a name column by its field, the code: each is widened
-    // to the longest item name, and the window with them.
-    void fitControls() override
-    {
-        ui::SelectionWindow::fitControls();
-        QTableView *grid = Showgrid1->Grid1;
-        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
-        const int wanted = ui::widestPixels(grid, m_names) + margin;
-        int grown = 0;
-        for (const int c : std::as_const(m_nameColumns))
-            if (const int w = grid->columnWidth(c); w < wanted) {
-                grid->setColumnWidth(c, wanted);
-                grown += wanted - w;
-            }
-        const QScreen *s = screen();
-        const int most = s ? s->availableGeometry().width() : width() + grown;
-        if (grown > 0 && width() < most)
-            resize(std::min(width() + grown, most), height());
-    }
-
-private:
-    QStringList m_names;
-    QList<int> m_nameColumns;
 };
 
 } // namespace

@@ -35,13 +35,11 @@ protected:
     bool checkSave() override;
     void dataOpened() override;
     void query() override;
-    void fitControls() override;
 
 private:
     void loadNames();
     void showNames();
     void showName(int i);
-    QList<QLabel *> m_headings;        // above each column of codes and of names
     QHash<QString, QString> m_names;   // SITEM code -> name, first row of a code
     QString m_taken;                   // the number drawn by a save that failed
 };

@@ -31,6 +31,8 @@ namespace qevra::ui {
 
 namespace {
 const char *const kWidestProperty = "qevraWidestTexts";
+const char *const kColumnWidestProperty = "qevraColumnWidestTexts";
+const char *const kHeadsProperty = "qevraHeads";
 
 // What the line edit keeps beside its contents rectangle: a margin on each
 // side and the cursor.
@@ -359,6 +361,15 @@ void setWidestTexts(QLineEdit *box, const QStringList &texts) { box->setProperty
 
 QStringList widestTexts(const QLineEdit *box) { return box->property(kWidestProperty).toStringList(); }
 
+void setColumnWidestTexts(QAbstractItemView *grid, int column, const QStringList &texts)
+{
+    QVariantHash declared = grid->property(kColumnWidestProperty).toHash();
+    declared.insert(QString::number(column), texts);
+    grid->setProperty(kColumnWidestProperty, declared);
+}
+
+void setHeading(QWidget *caption, QWidget *control) { caption->setProperty(kHeadsProperty, QVariant::fromValue<QObject *>(control)); }
+
 int widestPixels(const QWidget *w, const QStringList &texts)
 {
     const QFontMetrics fm = w->fontMetrics();
@@ -413,7 +424,15 @@ int headingWidth(const QAbstractItemView *grid, int column)
     return captionPixels(header, text) + 2 * margin + sort + 2;
 }
 
-int valueWidth(const QAbstractItemView *grid, int column)
+namespace {
+
+// The cell's margins and the grid line.
+int cellMargins(const QAbstractItemView *grid)
+{
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+}
+
+int fieldValueWidth(const QAbstractItemView *grid, int column)
 {
     int source = column;
     const db::CursorModel *cm = cursorModel(grid, &source);
@@ -430,9 +449,16 @@ int valueWidth(const QAbstractItemView *grid, int column)
         return grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid) + 8;
     if (widest.isEmpty())
         return 0;
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    // The cell's margins and the grid line.
-    return widestPixels(grid, widest) + 2 * margin + 1;
+    return widestPixels(grid, widest) + cellMargins(grid);
+}
+
+} // namespace
+
+int valueWidth(const QAbstractItemView *grid, int column)
+{
+    const int field = fieldValueWidth(grid, column);
+    const QStringList shown = grid->property(kColumnWidestProperty).toHash().value(QString::number(column)).toStringList();
+    return shown.isEmpty() ? field : std::max(field, widestPixels(grid, shown) + cellMargins(grid));
 }
 
 bool isLeafControl(const QWidget *w)
@@ -498,6 +524,9 @@ void fitWindow(QWidget *window, int widest)
         if (c != window)
             holdChildren(c);
     }
+    for (QWidget *w : all)
+        if (const auto *control = qobject_cast<const QWidget *>(w->property(kHeadsProperty).value<QObject *>()))
+            w->move(control->x(), w->y());
     // The window holds its controls.
     QRect used;
     for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

@@ -36,6 +36,12 @@ QStringList widestTexts(const db::Column &column, int decimals = -1);
 // The widest value a box must show whole, when it is known.
 void setWidestTexts(QLineEdit *box, const QStringList &texts);
 QStringList widestTexts(const QLineEdit *box);
+// Texts a grid column shows besides its field's values (a name drawn from
+// the code it holds): the fit makes room for the widest of them too.
+void setColumnWidestTexts(QAbstractItemView *grid, int column, const QStringList &texts);
+// A caption standing above `control`, in the same parent: when the fit moves
+// the control aside, the caption's left edge follows it.
+void setHeading(QWidget *caption, QWidget *control);
 // Pixels the widest of `texts` takes in the widget's font.
 int widestPixels(const QWidget *w, const QStringList &texts);
 
