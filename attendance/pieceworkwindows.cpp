@@ -117,12 +117,8 @@ void WorktypeBar::saveClick()
 WorktypeWindow::WorktypeWindow(QWidget *parent) : StdForms(QStringLiteral("worktype"), parent)
 {
     setWindowTitle(QStringLiteral("加工項目資料建立系統"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    resize(cellX(112), cellY(26));
     cmdmenu1 = new WorktypeBar(this);
-    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110}, fhelp1, xbrowse1);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WORKTYPE"), QStringLiteral("11111"), 76, 33, 110, false, 112}, fhelp1, xbrowse1);
     ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("qitemno"));
 }
 

@@ -72,12 +72,8 @@ void TymBar::saveClick()
 TymWindow::TymWindow(QWidget *parent) : StdForms(QStringLiteral("tym"), parent)
 {
     setWindowTitle(QStringLiteral("特休天數建立"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    resize(cellX(90), cellY(26));
     cmdmenu1 = new TymBar(this);
-    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88}, fhelp1, xbrowse1);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("TYM"), QStringLiteral("111011"), 60, 27, 88, false, 90}, fhelp1, xbrowse1);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, [this](int, int column) {
         db::Cursor *v = cmdmenu1->view();
         if (column != 1 || !v || v->eof() || whole(v->value(u"line_no")) != 0)

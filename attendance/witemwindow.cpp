@@ -34,12 +34,8 @@ void WitemBar::saveClick()
 WitemWindow::WitemWindow(QWidget *parent) : StdForms(QStringLiteral("witem"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("公司班別建立管理系統"), QStringLiteral("Shifts")));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;   // centred
-    resize(cellX(112), cellY(26));
     cmdmenu1 = new WitemBar(this);
-    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110, false, 112}, fhelp1, xbrowse1);
     // Shift codes in capitals as they are typed.
     ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
 }

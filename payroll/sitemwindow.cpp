@@ -80,12 +80,8 @@ void SitemBar::prnClick()
 SitemWindow::SitemWindow(QWidget *parent) : StdForms(QStringLiteral("sitem"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("薪資項目建立"), QStringLiteral("Salary items")));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    resize(cellX(104), cellY(26));
     cmdmenu1 = new SitemBar(this);
-    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("SITEM"), QStringLiteral("1111"), 62, 40, 80, true}, fhelp1, xbrowse1, 63);
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("SITEM"), QStringLiteral("1111"), 62, 40, 80, true, 104}, fhelp1, xbrowse1, 63);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, &SitemWindow::proposeCode);
     ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("sitemno"));
 }

@@ -23,6 +23,11 @@ bool openCodeGrid(StdForms &w, CmdMenu2 *bar, XBrowse *grid, QStringView view, c
 
 void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid, double helpColumn)
 {
+    w.pgetkey.clear();
+    w.ppointer.clear();
+    w.pxytype = 5;
+    if (l.windowWidth > 0)
+        w.resize(w.cellX(l.windowWidth), w.cellY(26));
     w.place(bar, 0.3, 0.5, l.barWidth, 2);
     help = new FHelp(&w);
     help->setObjectName(QStringLiteral("fhelp1"));

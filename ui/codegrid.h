@@ -2,7 +2,7 @@
 // A code table edited whole in one grid (shifts, banks, departments ...):
 //
 //   cmdmenu1 = new WitemBar(this);
-//   ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110}, fhelp1, xbrowse1);
+//   ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("WITEM"), QStringLiteral("1111"), 76, 33, 110, false, 112}, fhelp1, xbrowse1);
 //   ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
 //   // on opening its data:
 //   ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"WITEM_V", QStringLiteral("witem_v"), QStringLiteral("worktype"),
@@ -23,8 +23,9 @@ class FHelp;
 class StdForms;
 class XBrowse;
 
-// The bar on top without print (unless `print`) and search, the help button
-// beside it, the grid below.
+// The window centred without key box or pointer; the bar on top without
+// print (unless `print`) and search, the help button beside it, the grid
+// below.
 struct CodeGridLayout {
     QString topic;       // help topic
     QString mark;        // the grid's column marks
@@ -32,6 +33,7 @@ struct CodeGridLayout {
     double helpWidth;
     double gridWidth;
     bool print = false;  // the bar keeps its print button
+    double windowWidth = 0;   // the window's cells, 26 high; 0 keeps its size
 };
 // `helpColumn`: where the help button starts; 0 right of the bar.
 void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid,
