@@ -1,5 +1,6 @@
 #include "payroll/loanreports.h"
 
+#include "attendance/employeerange.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -24,7 +25,7 @@ namespace qevra::payroll {
 namespace {
 using db::Database;
 QString q(const QString &name) { return Database::quote(name); }
-QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+using attendance::notNull;
 } // namespace
 
 void ensureLoanResources()

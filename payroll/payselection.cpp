@@ -1,5 +1,6 @@
 #include "payroll/payselection.h"
 
+#include "attendance/employeerange.h"
 #include "database/database.h"
 #include "payroll/readfields.h"
 #include "runtime/cp950.h"
@@ -7,7 +8,7 @@
 namespace qevra::payroll {
 
 namespace {
-QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+using attendance::notNull;
 } // namespace
 
 QString keyRange(const db::Database &db, const db::Column &c, const QString &qualifier, const QString &from,

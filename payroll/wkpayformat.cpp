@@ -1,6 +1,7 @@
 #include "payroll/wkpayformat.h"
 
 #include "admin/footers.h"
+#include "attendance/employeerange.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -21,7 +22,7 @@ namespace {
 using db::Database;
 QString q(const QString &name) { return Database::quote(name); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
-QString nn(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using attendance::notNull;
 } // namespace
 
 std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &p, QString *error)
@@ -52,7 +53,10 @@ std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &
                                  q(QStringLiteral("DEPT")), q(QStringLiteral("JOBGRADE")), ekey, dkey, param,
                                  q(QStringLiteral("_recno")));
     std::optional<db::Cursor> c = joined.read(
-        db, sql, {p.tradeno.trimmed(), nn(p.salesFrom), nn(p.salesTo), nn(p.deptFrom), nn(p.deptTo)}, QStringLiteral("WKPITEM"), error);
+        db, sql,
+        {p.tradeno.trimmed(), notNull(p.salesFrom.trimmed()), notNull(p.salesTo.trimmed()), notNull(p.deptFrom.trimmed()),
+         notNull(p.deptTo.trimmed())},
+        QStringLiteral("WKPITEM"), error);
     if (!c)
         return std::nullopt;
     const QStringList names = joined.names();

@@ -1,6 +1,7 @@
 #include "payroll/wkpayperiod.h"
 
 #include "admin/footers.h"
+#include "attendance/employeerange.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/itemkind.h"
@@ -26,7 +27,7 @@ namespace {
 using db::Database;
 QString q(const QString &name) { return Database::quote(name); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
-QString nn(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using attendance::notNull;
 } // namespace
 
 std::optional<output::RowList> allowancePeriodRows(Database &db, const AllowancePeriod &p, QString *error)
@@ -64,7 +65,8 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
                       .arg(param);
     QVariantList params{p.from.isValid() ? datetext::dtos(p.from) : QStringLiteral("99999999"),
                         p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
-                        nn(p.salesFrom), nn(p.salesTo), nn(p.itemFrom), nn(p.itemTo), nn(p.deptFrom), nn(p.deptTo)};
+                        notNull(p.salesFrom.trimmed()), notNull(p.salesTo.trimmed()), notNull(p.itemFrom.trimmed()),
+                        notNull(p.itemTo.trimmed()), notNull(p.deptFrom.trimmed()), notNull(p.deptTo.trimmed())};
     if (!p.caseno.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND l.caseno = ?");
         params << p.caseno.trimmed();
