@@ -89,9 +89,7 @@ void registerMasterWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("bank"), [](const ui::OpenRequest &) -> ui::StdForms * { return new BankWindow; });
-    reg.registerWindow(QStringLiteral("scr_bank"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_bank"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_bank")));
     reg.registerWindow(QStringLiteral("lookbklt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         db::Database *db = ui::windowServices().database ? ui::windowServices().database() : nullptr;
         const QString code = r.args.isEmpty() ? QString() : r.args.value(0).toString();

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "runtime/flags.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/pchoice.h"
@@ -143,9 +144,7 @@ void registerRosterWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("ptotbk"), [](const ui::OpenRequest &) -> ui::StdForms * { return new RosterWindow(rosterDriver()); });
-    reg.registerWindow(QStringLiteral("scr_ptotbk"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return new ui::CustomisationWindow(QStringLiteral("scr_ptotbk"), QStringLiteral("ptotbk"));
-    });
+    ui::registerAdjust({.name = QStringLiteral("scr_ptotbk"), .report = QStringLiteral("ptotbk")});
 }
 
 } // namespace qevra::bank

@@ -94,19 +94,26 @@ struct Select {
             n << c.name;
         return n;
     }
-    std::optional<db::Cursor> run(const QString &from, const QStringList &conds, const QVariantList &params,
-                                  const QString &order, QString *err)
+    // The statement; empty (with the error told) when a field was not found.
+    QString sql(const QString &from, const QStringList &conds, const QString &order, QString *err) const
     {
         if (!error.isEmpty()) {
             if (err)
                 *err = error;
-            return std::nullopt;
+            return {};
         }
         QString sql = QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u", "), from);
         if (!conds.isEmpty())
             sql += QStringLiteral(" WHERE ") + conds.join(u" AND ");
-        sql += QStringLiteral(" ORDER BY ") + order;
-        auto c = db.query(sql, params, columns);
+        return sql + QStringLiteral(" ORDER BY ") + order;
+    }
+    std::optional<db::Cursor> run(const QString &from, const QStringList &conds, const QVariantList &params,
+                                  const QString &order, QString *err)
+    {
+        const QString text = sql(from, conds, order, err);
+        if (text.isEmpty())
+            return std::nullopt;
+        auto c = db.query(text, params, columns);
         if (!c && err)
             *err = db.lastError();
         return c;
@@ -115,16 +122,10 @@ struct Select {
     bool each(const QString &from, const QStringList &conds, const QVariantList &params, const QString &order,
               QString *err, const std::function<void(QVariantList &&)> &row)
     {
-        if (!error.isEmpty()) {
-            if (err)
-                *err = error;
+        const QString text = sql(from, conds, order, err);
+        if (text.isEmpty())
             return false;
-        }
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(exprs.join(u", "), from);
-        if (!conds.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conds.join(u" AND ");
-        sql += QStringLiteral(" ORDER BY ") + order;
-        db::RowReader r(db, sql, params, columns);
+        db::RowReader r(db, text, params, columns);
         while (r.next()) {
             QVariantList v;
             v.reserve(columns.size());

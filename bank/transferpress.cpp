@@ -61,6 +61,20 @@ QString outcomeMessage(const TransferOutcome &r)
     return r.message().chinese;
 }
 
+// The file of the rows by the bank's writer; no writer: the bank is told unknown.
+PressResult pressed(const std::optional<Writer> &w, const TransferContext &context, const output::RowSource &rows)
+{
+    PressResult r;
+    if (!w) {
+        r.message = kNoBank;
+        return r;
+    }
+    r.outcome = writeTransferFile(*w, context, transferRows(rows));
+    r.written = r.outcome.ok();
+    r.message = outcomeMessage(r.outcome);
+    return r;
+}
+
 // The named values every roster layout may read.
 QVariantHash rosterValues(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
@@ -204,15 +218,7 @@ PressResult salaryTransfer(db::Database &db, const TransferForm &f, const Transf
         return r;
     const BankEntry &e = *findBank(bankCode(f.bank));
     const bool option = e.code == u"CCB" ? f.ccbOld : e.code == u"007" ? f.remittance : f.option;
-    const std::optional<Writer> w = writerFor(e, TransferWindow::Salary, option);
-    if (!w) {
-        r.message = kNoBank;
-        return r;
-    }
-    r.outcome = writeTransferFile(*w, contextOf(f, s, true), transferRows(*rows));
-    r.written = r.outcome.ok();
-    r.message = outcomeMessage(r.outcome);
-    return r;
+    return pressed(writerFor(e, TransferWindow::Salary, option), contextOf(f, s, true), *rows);
 }
 
 PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const TransferSettings &s)
@@ -223,16 +229,9 @@ PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const Tra
         return r;
     const BankEntry &e = *findBank(bankCode(f.bank));
     // 007 with "匯款格式": the remittance form, from the employees' remittance bank.
-    const std::optional<Writer> w =
-        e.code == u"007" && f.remittance ? std::optional<Writer>(Writer::bank71) : writerFor(e, TransferWindow::Allowance, false);
-    if (!w) {
-        r.message = kNoBank;
-        return r;
-    }
-    r.outcome = writeTransferFile(*w, contextOf(f, s, false), transferRows(*rows));
-    r.written = r.outcome.ok();
-    r.message = outcomeMessage(r.outcome);
-    return r;
+    return pressed(e.code == u"007" && f.remittance ? std::optional<Writer>(Writer::bank71)
+                                                    : writerFor(e, TransferWindow::Allowance, false),
+                   contextOf(f, s, false), *rows);
 }
 
 QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice, bool remittance, bool hyphen,

@@ -10,6 +10,7 @@
 #include "output/files/fixedwidth.h"
 #include "output/files/values.h"
 #include "output/files/xls.h"
+#include "payroll/readfields.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
@@ -339,12 +340,7 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
 
     // Each employee's slip and lines written as they are made.
     auto columnsOf = [&](QStringView table, const QStringList &fields) {
-        QList<db::Column> cols;
-        const auto def = db.tableDef(table);
-        for (const QString &f : fields)
-            if (def && def->indexOf(f) >= 0)
-                cols << def->fields.at(def->indexOf(f));
-        return cols.size() == fields.size() ? cols : QList<db::Column>{};
+        return payroll::readfields::columnsOf(db, table, fields).value_or(QList<db::Column>{});
     };
     db::RowWriter dayWriter(db, QStringLiteral("WKDAY"), columnsOf(u"WKDAY", dayFields), false);
     db::RowWriter itemWriter(db, QStringLiteral("WKDITEM"), columnsOf(u"WKDITEM", itemFields), false);

@@ -16,7 +16,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,12 +47,7 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     setWindowTitle(QStringLiteral("出勤資料匯入處理"));
     resize(cellX(120), cellY(30));
     setPcondflag(3);
-    auto *kindLabel = new QLabel(QStringLiteral("標準型態"), this);
-    place(kindLabel, 1, 2, 10, 1.6);
-    kind = new ui::OpKey(this);
-    kind->setCaptions({QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS")});
-    kind->setValue(1);
-    place(kind, 0.8, 12, 36, 2);
+    kind = addFileKinds(this);
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("匯入檔案名稱"));
     file->Label1->setFixedWidth(cellX(13));
@@ -78,12 +72,7 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     place(scriptbtn, 26.5, 86, 5, 2.2);
     scriptbtn->hide();
     connect(scriptbtn, &QPushButton::clicked, this, [] { shell::adjustScript(QStringLiteral("scr_wkdayin")); });
-    chooseFile = [this] {
-        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), QDir::tempPath());
-        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
+    chooseFile = [this] { return chooseImportFile(this, QDir::tempPath()); };
     connect(browsebtn, &QPushButton::clicked, this, [this] { file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString())); });
     connect(loadbtn, &QPushButton::clicked, this, &AttendanceImportWindow::loadClick);
     connect(samplebtn, &QPushButton::clicked, this, &AttendanceImportWindow::sampleClick);

@@ -11,9 +11,7 @@
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 
 namespace qevra::exchange {
@@ -93,32 +91,15 @@ EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLi
     setWindowTitle(QStringLiteral("員工資料匯入處理系統"));
     resize(cellX(80), cellY(12));
     setPcondflag(3);
-    file = new ui::GetKey(this);
-    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
-    file->Label1->setFixedWidth(cellX(18));
-    file->Text1->setMaxLength(kPathLength);
-    place(file, 1.5, 2, 64, 1.6);
-    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
-    place(browsebtn, 1.4, 67, 10, 1.8);
+    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
+    file = boxes.file;
+    browsebtn = boxes.browsebtn;
+    okbtn = boxes.okbtn;
+    closebtn = boxes.closebtn;
     auto *note = new QLabel(QStringLiteral("(請分批匯入各明細檔)"), this);
     note->setStyleSheet(QStringLiteral("color: #a00000"));
     place(note, 4, 2, 40, 1.6);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 7, 26, 10, 2.5);
-    place(closebtn, 7, 42, 10, 2.5);
-    chooseFile = [this] {
-        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)"));
-        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
-    connect(browsebtn, &QPushButton::clicked, this, [this] {
-        const QString chosen = chooseFile ? chooseFile() : QString();
-        file->setValue(QDir::toNativeSeparators(chosen));
-    });
     connect(okbtn, &QPushButton::clicked, this, &EmployeeImportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void EmployeeImportWindow::initWindowSet(const OpenArgs &args)

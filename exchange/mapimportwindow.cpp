@@ -7,7 +7,6 @@
 #include "ui/windowservices.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -18,12 +17,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
     setWindowTitle(QStringLiteral("員工基本資料匯入"));
     resize(cellX(100), cellY(29));
     setPcondflag(3);
-    auto *kindLabel = new QLabel(QStringLiteral("標準型態"), this);
-    place(kindLabel, 1, 2, 10, 1.6);
-    kind = new ui::OpKey(this);
-    kind->setCaptions({QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS")});
-    kind->setValue(1);
-    place(kind, 0.8, 12, 36, 2);
+    kind = addFileKinds(this);
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("匯入檔案名稱"));
     file->Label1->setFixedWidth(cellX(12));
@@ -74,12 +68,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
     place(closebtn, 25.5, 52, 10, 2.5);
 
     file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
-    chooseFile = [this] {
-        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), QDir::tempPath(), QStringLiteral("* (*)"));
-        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
+    chooseFile = [this] { return chooseImportFile(this, QDir::tempPath(), QStringLiteral("* (*)")); };
     connect(browsebtn, &QPushButton::clicked, this, [this] {
         file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString()));
     });

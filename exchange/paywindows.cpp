@@ -11,9 +11,7 @@
 #include "ui/windowservices.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -135,34 +133,17 @@ PayImportWindow::PayImportWindow(QWidget *parent) : StdForms(QStringLiteral("pay
     setWindowTitle(QStringLiteral("薪資資料匯入處理系統"));
     resize(cellX(80), cellY(12));
     setPcondflag(3);
-    file = new ui::GetKey(this);
-    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
-    file->Label1->setFixedWidth(cellX(18));
-    file->Text1->setMaxLength(kPathLength);
-    place(file, 1.5, 2, 64, 1.6);
-    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
-    place(browsebtn, 1.4, 67, 10, 1.8);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 7, 26, 10, 2.5);
-    place(closebtn, 7, 42, 10, 2.5);
-    chooseFile = [this] {
-        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)"));
-        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
+    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
+    file = boxes.file;
+    browsebtn = boxes.browsebtn;
+    okbtn = boxes.okbtn;
+    closebtn = boxes.closebtn;
     askDuplicate = [this] {
         DuplicateChoiceDialog d(this);
         d.exec();
         return d.answer();
     };
-    connect(browsebtn, &QPushButton::clicked, this, [this] {
-        const QString chosen = chooseFile ? chooseFile() : QString();
-        file->setValue(QDir::toNativeSeparators(chosen));
-    });
     connect(okbtn, &QPushButton::clicked, this, &PayImportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
 void PayImportWindow::initWindowSet(const OpenArgs &args)

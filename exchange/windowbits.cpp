@@ -3,11 +3,13 @@
 #include "database/database.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -70,6 +72,47 @@ ExportTargets addExportTargets(ui::StdForms *form, int count)
         t.names << n;
     }
     return t;
+}
+
+QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter)
+{
+    QFileDialog d(parent, QStringLiteral("請選擇欲匯入之資料檔"), folder, filter);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+}
+
+ui::OpKey *addFileKinds(ui::StdForms *form)
+{
+    form->place(new QLabel(QStringLiteral("標準型態"), form), 1, 2, 10, 1.6);
+    auto *kind = new ui::OpKey(form);
+    kind->setCaptions({QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("XLS")});
+    kind->setValue(1);
+    form->place(kind, 0.8, 12, 36, 2);
+    return kind;
+}
+
+ImportFileBoxes addImportFile(ui::StdForms *form, std::function<QString()> *chooseFile)
+{
+    ImportFileBoxes b;
+    b.file = new ui::GetKey(form);
+    b.file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
+    b.file->Label1->setFixedWidth(form->cellX(18));
+    b.file->Text1->setMaxLength(kPathLength);
+    form->place(b.file, 1.5, 2, 64, 1.6);
+    b.browsebtn = new QPushButton(QStringLiteral("瀏覽"), form);
+    form->place(b.browsebtn, 1.4, 67, 10, 1.8);
+    b.okbtn = pictureButton(form, QStyle::SP_DialogOkButton, "okbtn");
+    b.closebtn = pictureButton(form, QStyle::SP_DialogCloseButton, "closebtn");
+    form->place(b.okbtn, 7, 26, 10, 2.5);
+    form->place(b.closebtn, 7, 42, 10, 2.5);
+    *chooseFile = [form] { return chooseImportFile(form, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
+    QObject::connect(b.browsebtn, &QPushButton::clicked, form, [chooseFile, file = b.file] {
+        const QString chosen = *chooseFile ? (*chooseFile)() : QString();
+        file->setValue(QDir::toNativeSeparators(chosen));
+    });
+    QObject::connect(b.closebtn, &QPushButton::clicked, form, &ui::StdForms::release);
+    return b;
 }
 
 } // namespace qevra::exchange

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QVariant>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace qevra::db {
@@ -12,6 +14,7 @@ class Database;
 }
 namespace qevra::ui {
 class GetKey;
+class OpKey;
 class StdForms;
 }
 
@@ -35,5 +38,21 @@ struct ExportTargets {
     QList<QLineEdit *> names;
 };
 ExportTargets addExportTargets(ui::StdForms *form, int count);
+
+// The file-open dialog of an import window; empty when cancelled.
+QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter = {});
+
+// "標準型態" and its options TXT, CSV and XLS (TXT chosen) on the first row.
+ui::OpKey *addFileKinds(ui::StdForms *form);
+
+// The file line of an import window ("匯入檔案路徑及名稱" with its browse
+// button) and OK and close below. `chooseFile` (the window's own, which tests
+// replace) is set to the file-open dialog for DBF files; the browse button
+// writes what it answers into the box, close releases the window.
+struct ImportFileBoxes {
+    ui::GetKey *file;
+    QPushButton *browsebtn, *okbtn, *closebtn;
+};
+ImportFileBoxes addImportFile(ui::StdForms *form, std::function<QString()> *chooseFile);
 
 } // namespace qevra::exchange

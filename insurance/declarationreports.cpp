@@ -14,6 +14,14 @@ namespace qevra::insurance {
 namespace {
 
 files::Reason reason(const QString &zh, const QString &en) { return {zh, en}; }
+// A refusal or an empty selection: nothing to print, the input to focus.
+DeclarationReport refused(const QString &zh, const QString &en, const QString &focus = {})
+{
+    DeclarationReport out;
+    out.message = reason(zh, en);
+    out.focus = focus;
+    return out;
+}
 
 // The selected lines' condition and its values; the settlement is "c", the line "i".
 QString rangeWhere(const db::Database &db)
@@ -61,25 +69,18 @@ DeclarationReport declarationFormRows(db::Database &db, const DeclarationReportR
 {
     DeclarationReport out;
     const QString idno = QString(r.idno).remove(u' ');
-    if (idno.isEmpty()) {
-        out.message = reason(u"S 統一編號未輸入！"_s, u"SThe business id is not entered!"_s);
-        out.focus = u"idno"_s;
-        return out;
-    }
+    if (idno.isEmpty())
+        return refused(u"S 統一編號未輸入！"_s, u"SThe business id is not entered!"_s, u"idno"_s);
     const QList<db::Column> cols{{u"addfmt"_s, db::FieldType::Character, 10, 0},
                                  {u"amount"_s, db::FieldType::Numeric, 14, 4},
                                  {u"addhifee"_s, db::FieldType::Numeric, 14, 4}};
     const auto lines = db.query(u"SELECT i.addfmt, i.amount, i.addhifee FROM \"CIADDSI\" i JOIN \"CIADD\" c"
                                 " ON c.tradeno = i.tradeno"_s + rangeWhere(db),
                                 {idno, r.beginMonth.trimmed(), r.endMonth.trimmed()}, cols);
-    if (!lines) {
-        out.message = reason(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
-        return out;
-    }
-    if (lines->rowCount() == 0) {
-        out.message = reason(u"S 查無資料"_s, u"SNo data"_s);
-        return out;
-    }
+    if (!lines)
+        return refused(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
+    if (lines->rowCount() == 0)
+        return refused(u"S 查無資料"_s, u"SNo data"_s);
     struct Sum {
         int qty = 0;
         Decimal price, fee;
@@ -114,21 +115,13 @@ DeclarationReport declaredListRows(db::Database &db, const DeclarationReportRequ
 {
     DeclarationReport out;
     const QString idno = QString(r.idno).remove(u' ');
-    if (idno.isEmpty()) {
-        out.message = reason(u"S 統一編號未輸入"_s, u"SThe business id is not entered"_s);
-        out.focus = u"idno"_s;
-        return out;
-    }
-    if (r.beginMonth.trimmed().isEmpty()) {
-        out.message = reason(u"S 起始給付年月未輸入"_s, u"SThe first payment month is not entered"_s);
-        out.focus = u"begin"_s;
-        return out;
-    }
+    if (idno.isEmpty())
+        return refused(u"S 統一編號未輸入"_s, u"SThe business id is not entered"_s, u"idno"_s);
+    if (r.beginMonth.trimmed().isEmpty())
+        return refused(u"S 起始給付年月未輸入"_s, u"SThe first payment month is not entered"_s, u"begin"_s);
     auto def = db.tableDef(u"CIADDSI"_s);
-    if (!def) {
-        out.message = reason(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
-        return out;
-    }
+    if (!def)
+        return refused(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
     QList<db::Column> cols = def->fields;
     QStringList fields;
     for (const db::Column &c : cols)
@@ -141,14 +134,10 @@ DeclarationReport declaredListRows(db::Database &db, const DeclarationReportRequ
                                         db.plainOrder(u"COALESCE(TRIM(i.pubno), '')"_s),
                                         db.plainOrder(u"i.addfmt"_s)),
                                 {idno, r.beginMonth.trimmed(), r.endMonth.trimmed()}, cols);
-    if (!lines) {
-        out.message = reason(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
-        return out;
-    }
-    if (lines->rowCount() == 0) {
-        out.message = reason(u"S 員工代扣明細無資料"_s, u"SNo withholding lines"_s);
-        return out;
-    }
+    if (!lines)
+        return refused(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
+    if (lines->rowCount() == 0)
+        return refused(u"S 員工代扣明細無資料"_s, u"SNo withholding lines"_s);
     QStringList names;
     QVariantList blank;
     for (const db::Column &c : cols) {

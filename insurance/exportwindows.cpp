@@ -7,6 +7,7 @@
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
@@ -135,11 +136,7 @@ void registerPremiumExportWindows()
         const QString name = kind == PremiumExport::Earners ? u"inmanout"_s : u"saleslist"_s;
         reg.registerWindow(name, [kind](const ui::OpenRequest &) { return new PremiumExportWindow(kind); });
         // The window's own site script, Scr_<name>.
-        reg.registerWindow(u"scr_"_s + name, [name](const ui::OpenRequest &) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(u"scr_"_s + name);
-            w->pscrprg = u"Scr_"_s + name;
-            return w;
-        });
+        ui::registerAdjust({.name = u"scr_"_s + name, .script = u"Scr_"_s + name});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "insurance/gradeprints.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/pchoice.h"
@@ -432,9 +433,9 @@ void registerMonthlyPrints()
     // The adjust windows: the layout, screen and export options of the report form.
     auto adjust = [&](const QString &name, const QString &caption, const QString &print,
                       std::function<QString(const ui::CustomisationWindow &)> layout) {
-        reg.registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(name, print);
-            w->setWindowTitle(caption);
+        ui::registerAdjust({.name = name, .title = caption, .report = print,
+                            .tune = [=](ui::CustomisationWindow &window, const ui::OpenRequest &) {
+            ui::CustomisationWindow *w = &window;
             w->chooseLayout = layout;
             // The window's own choice stands below the adjust options.
             auto addChoice = [w](QWidget *choice) {
@@ -456,8 +457,7 @@ void registerMonthlyPrints()
                 box->setText(name == QLatin1String("scr_pinsubas") ? QStringLiteral("依部門小計") : QStringLiteral("加入勞保"));
                 addChoice(box);
             }
-            return w;
-        });
+        }});
     };
     adjust(QStringLiteral("scr_plaborm"), QStringLiteral("調整處理視窗"), QStringLiteral("plaborm"),
            [](const ui::CustomisationWindow &) { return QStringLiteral("rplaborm"); });

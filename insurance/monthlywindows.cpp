@@ -8,6 +8,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "insurance/selectwindow.h"
+#include "ui/adjust.h"
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
@@ -543,13 +544,7 @@ void registerMonthlyWindows()
                               {QStringLiteral("deptno"), QStringLiteral("部門")},
                               {QStringLiteral("deptname"), QStringLiteral("部門名稱")}},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"), QStringLiteral("勞健保費及勞退資料瀏覽"));
-    reg.registerWindow(QStringLiteral("scr_hlt"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_hlt"));
-        w->setWindowTitle(QStringLiteral("調整劃面"));
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        return w;
-    });
+    ui::registerAdjust({.name = QStringLiteral("scr_hlt"), .title = QStringLiteral("調整劃面"), .screens = 2});
 }
 
 } // namespace qevra::insurance

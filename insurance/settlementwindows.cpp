@@ -13,6 +13,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -1045,13 +1046,7 @@ void registerSettlementWindows()
     reg.registerWindow(u"pciadd"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
         return new PciaddWindow(r.callerForm());
     });
-    reg.registerWindow(u"scr_ciadd"_s, [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(u"scr_ciadd"_s);
-        w->setWindowTitle(u"調整視窗"_s);
-        w->options->option(2)->setText(u"欄位名稱調整(Screen)"_s);
-        w->options->option(2)->show();
-        return w;
-    });
+    ui::registerAdjust({.name = u"scr_ciadd"_s, .screens = 2});
 }
 
 } // namespace qevra::insurance

@@ -9,6 +9,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/keyeditor.h"
 #include "ui/checkdelegate.h"
 #include "ui/families.h"
@@ -451,19 +452,8 @@ void registerSlipWindows()
         reg.registerWindow(u'p' + n, [k](const ui::OpenRequest &r) -> ui::StdForms * {
             return new SlipPrintWindow(k, r.callerForm());
         });
-        reg.registerWindow(QStringLiteral("scr_") + n, [n](const ui::OpenRequest &) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + n);
-            w->setWindowTitle(QStringLiteral("調整視窗"));
-            w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-            w->options->option(2)->show();
-            return w;
-        });
-        reg.registerWindow(QStringLiteral("scr_p") + n, [n](const ui::OpenRequest &) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_p") + n, u'p' + n);
-            w->setWindowTitle(QStringLiteral("調整處理視窗"));
-            w->chooseLayout = [n](const ui::CustomisationWindow &) { return QStringLiteral("rp") + n; };
-            return w;
-        });
+        ui::registerAdjust({.name = QStringLiteral("scr_") + n, .screens = 2});
+        ui::registerAdjust({.name = QStringLiteral("scr_p") + n, .report = u'p' + n, .layout = QStringLiteral("rp") + n});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "insurance/regradewindow.h"
 #include "insurance/settlementwindows.h"
 #include "insurance/slipwindows.h"
+#include "ui/adjust.h"
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
@@ -25,15 +26,8 @@ namespace {
 void registerAdjust(const QString &name, const QString &caption, const QString &reportCaption,
                     const QString &printWindow, const QString &layout)
 {
-    ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(name, printWindow);
-        w->setWindowTitle(caption);
-        w->options->option(1)->setText(reportCaption);
-        if (w->options->count() > 2)
-            w->options->option(3)->hide();
-        w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-        return w;
-    });
+    ui::registerAdjust({.name = name, .title = caption, .report = printWindow, .layout = layout,
+                        .captions = {reportCaption}, .hidden = {3}});
 }
 } // namespace
 

@@ -49,16 +49,6 @@ void sortedBrowse(const QString &name, const char *caption, QList<ui::GridColumn
 {
     ui::registerSortedBrowse(name, std::move(columns), std::move(sortable), kResult, QString::fromUtf8(caption));
 }
-ui::FGetKey *keyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
-                    const QString &key, const QString &order, double top)
-{
-    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
-    b->Label1->setFixedWidth(form->cellX(9));
-    b->Text1->setMaxLength(10);
-    form->place(b, top, 2, 30, 1.6);
-    return b;
-}
-
 QString firstText(db::Database &db, const QString &sql, const QString &key, int column = 0)
 {
     auto c = db.query(sql, {key});
@@ -77,10 +67,10 @@ ChangeQueryWindow::ChangeQueryWindow(const QString &table, db::DataSession *call
     pgetkey.clear();
     ppointer.clear();
     resize(cellX(50), cellY(orders ? 13 : 11));
-    number = keyBox(this, QStringLiteral("序        號"), orders ? QStringLiteral("seeksalmv") : QStringLiteral("seekleft"),
+    number = queryKeyBox(this, QStringLiteral("序        號"), orders ? QStringLiteral("seeksalmv") : QStringLiteral("seekleft"),
                     table, QStringLiteral("tradeno"), orders ? QStringLiteral("salesmvn") : QStringLiteral("saleftn"), 1);
     number->setObjectName(QStringLiteral("fgetkey1"));
-    salesno = keyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), {}, QStringLiteral("salesno"), {}, 3);
+    salesno = queryKeyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), {}, QStringLiteral("salesno"), {}, 3);
     salesno->setObjectName(QStringLiteral("fgetkey2"));
     salesno->props().pexitcond = [] { return true; }; // no existence check
     auto plain = [this](const QString &caption, double top, int length) {
@@ -262,10 +252,8 @@ void registerChangePickers()
                  {column("tradeno", "序     號"), column("tradedate", "離職日期"), column("salesno", "員工代號"),
                   column("salesname", "中文姓名")},
                  {0, 1, 2, 3});
-    for (const char *name : {"scr_salesmv", "scr_saleft"}) {
-        const QString n = QString::fromLatin1(name);
-        ui::WindowRegistry::instance().registerWindow(n, [n](const ui::OpenRequest &) { return screenAdjustWindow(n); });
-    }
+    for (const char *name : {"scr_salesmv", "scr_saleft"})
+        ui::registerAdjust(siteScreenAdjust(QString::fromLatin1(name)));
 }
 
 } // namespace qevra::personnel

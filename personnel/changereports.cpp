@@ -199,21 +199,21 @@ namespace {
 
 // scr_psalmv2: a second option group chooses which of the two layouts the
 // report option edits.
-ui::StdForms *orderAdjustWindow(const QString &report)
+ui::AdjustSpec orderAdjustSpec()
 {
-    auto *w = qobject_cast<ui::CustomisationWindow *>(
-        reportAdjustWindow(QStringLiteral("scr_psalmv2"), report.isEmpty() ? QStringLiteral("psalmv2") : report,
-                           QStringLiteral("rpsalmv21")));
-    auto *formats = new ui::OpKey(w);
-    formats->setObjectName(QStringLiteral("formats"));
-    formats->setCaptions({QStringLiteral("格式一"), QStringLiteral("格式二")});
-    formats->setValue(1);
-    if (auto *lay = qobject_cast<QBoxLayout *>(w->layout()))
-        lay->insertWidget(lay->indexOf(w->options) + 1, formats);
-    w->chooseLayout = [formats](const ui::CustomisationWindow &) {
-        return formats->value() == 2 ? QStringLiteral("rpsalmv22") : QStringLiteral("rpsalmv21");
+    ui::AdjustSpec s = siteReportAdjust(QStringLiteral("scr_psalmv2"), QStringLiteral("psalmv2"), QStringLiteral("rpsalmv21"));
+    s.tune = [](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+        auto *formats = new ui::OpKey(&w);
+        formats->setObjectName(QStringLiteral("formats"));
+        formats->setCaptions({QStringLiteral("格式一"), QStringLiteral("格式二")});
+        formats->setValue(1);
+        if (auto *lay = qobject_cast<QBoxLayout *>(w.layout()))
+            lay->insertWidget(lay->indexOf(w.options) + 1, formats);
+        w.chooseLayout = [formats](const ui::CustomisationWindow &) {
+            return formats->value() == 2 ? QStringLiteral("rpsalmv22") : QStringLiteral("rpsalmv21");
+        };
     };
-    return w;
+    return s;
 }
 
 } // namespace
@@ -230,13 +230,8 @@ void registerChangeReports()
         w->takeCaller(r.callerForm());
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_psalmv"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_psalmv"), report.isEmpty() ? QStringLiteral("psalmv") : report,
-                                  QStringLiteral("rpsalmv"));
-    });
-    reg.registerWindow(QStringLiteral("scr_psalmv2"),
-                       [](const ui::OpenRequest &r) { return orderAdjustWindow(r.args.value(0).toString().trimmed()); });
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_psalmv"), QStringLiteral("psalmv"), QStringLiteral("rpsalmv")));
+    ui::registerAdjust(orderAdjustSpec());
 }
 
 } // namespace qevra::personnel

@@ -6,6 +6,7 @@
 #include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
+#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/showgrid.h"
@@ -186,24 +187,35 @@ ui::SelectionSpec seeklictypeSpec()
             false, 90, 20, true};
 }
 
+ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
+                         const QString &key, const QString &order, double top)
+{
+    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
+    b->Label1->setFixedWidth(form->cellX(9));
+    b->Text1->setMaxLength(10);
+    form->place(b, top, 2, 30, 1.6);
+    return b;
+}
+
 // ------------------------------------------------------------------ adjust windows
+
+ui::AdjustSpec siteScreenAdjust(const QString &name)
+{
+    return {.name = name, .script = QStringLiteral("Scr_") + name.mid(4), .screens = 2};
+}
+
+ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow, const QString &layout)
+{
+    return {.name = name,
+            .script = QStringLiteral("Scr_") + name.mid(4),
+            .report = reportWindow,
+            .layout = layout,
+            .reportFromOpener = true};
+}
 
 ui::StdForms *screenAdjustWindow(const QString &name)
 {
-    // Both options edit the window's site script.
-    auto *w = new ui::CustomisationWindow(name);
-    w->pscrprg = QStringLiteral("Scr_") + name.mid(4);
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    return w;
-}
-
-ui::StdForms *reportAdjustWindow(const QString &name, const QString &reportWindow, const QString &layout)
-{
-    auto *w = new ui::CustomisationWindow(name, reportWindow);
-    w->pscrprg = QStringLiteral("Scr_") + name.mid(4);
-    w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-    return w;
+    return ui::adjustWindow(siteScreenAdjust(name), {});
 }
 
 // ------------------------------------------------------------------ registry
@@ -214,8 +226,7 @@ void registerCodeWindows()
     for (CodeGridSpec (*spec)() : {&deptSpec, &lictypeSpec, &kindSpec, &jobgradeSpec}) {
         const QString name = spec().name;
         reg.registerWindow(name, [spec](const ui::OpenRequest &) { return new CodeGridWindow(spec()); });
-        reg.registerWindow(QStringLiteral("scr_") + name,
-                           [name](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_") + name); });
+        ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_") + name));
     }
     for (ui::SelectionSpec (*spec)() : {&seekdeptSpec, &seekkindSpec, &seekjobgSpec, &seekdorgSpec, &seeklictypeSpec})
         ui::registerPicker(spec());

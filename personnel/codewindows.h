@@ -8,12 +8,17 @@
 // (`seekdept`, `seekkind`, `seekjobg`, `seekdorg`, `seeklictype`) and the
 // department browse `lookdept`.
 #include "personnel/coderules.h"
+#include "ui/adjust.h"
 #include "ui/cmdmenu2.h"
 #include "ui/controls.h"
 #include "ui/gridmodel.h"
 #include "ui/selectionwindow.h"
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
+
+namespace qevra::ui {
+class FGetKey;
+}
 
 namespace qevra::personnel {
 
@@ -70,14 +75,20 @@ ui::SelectionSpec seekjobgSpec();
 ui::SelectionSpec seekdorgSpec();
 ui::SelectionSpec seeklictypeSpec();
 
-// The customisation window of a window's site script (screen variant).
+// The customisation windows scr_<window> that edit the site script
+// Scr_<window>: the screen variant with both options, and a report's, whose
+// opener may name the report window.
+ui::AdjustSpec siteScreenAdjust(const QString &name);
+ui::AdjustSpec siteReportAdjust(const QString &name, const QString &reportWindow, const QString &layout);
 ui::StdForms *screenAdjustWindow(const QString &name);
-// The customisation window of a report (report variant): layout, site
-// script and export script of `reportWindow`.
-ui::StdForms *reportAdjustWindow(const QString &name, const QString &reportWindow, const QString &layout);
 
 // Column widths of a grid in character cells, in the order of its columns.
 void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);
+
+// A query window's key box with its picker, `top` rows down: caption nine
+// cells wide, ten characters.
+ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
+                         const QString &key, const QString &order, double top);
 
 void registerCodeWindows();
 

@@ -2,9 +2,11 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/codewindows.h"
 #include "personnel/datasheet.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/recordset.h"
@@ -16,13 +18,6 @@
 static void initPersonnelResources() { Q_INIT_RESOURCE(personnel); }
 
 namespace qevra::personnel {
-
-namespace {
-QDate todayDate()
-{
-    return qevra::run().workDate();
-}
-} // namespace
 
 DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
     : ReportWindow(QStringLiteral("psalfmt"), QStringLiteral("員工資料列印視窗"), driver.get(), parent),
@@ -53,7 +48,7 @@ DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, Q
                 names.insert(depts->text(u"deptno").trimmed(), depts->text(u"deptname").trimmed());
         auto employees = std::make_shared<db::Cursor>(std::move(*rows));
         const DataSheetAmounts amounts = DataSheetAmounts::fromRun();
-        const QDate today = todayDate();
+        const QDate today = qevra::run().workDate();
         return output::ReportPlan::lazy(employees->rowCount(), [employees, names, amounts, today](int i) {
             employees->goTo(i);
             output::ReportRun r;
@@ -89,25 +84,13 @@ void registerDataSheetWindows()
     reg.registerWindow(QStringLiteral("psalfmt"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new DataSheetWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });
-    reg.registerWindow(QStringLiteral("scr_psalfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const QString report = r.args.value(0).toString().trimmed();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_psalfmt"), report.isEmpty() ? QStringLiteral("psalfmt") : report);
-        w->setWindowTitle(QStringLiteral("調整處理視窗"));
-        w->pscrprg = QStringLiteral("Scr_psalfmt");
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsalfmt"); };
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("scr_sales"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_sales"), QStringLiteral("psalfmt"));
-        w->setWindowTitle(QStringLiteral("員工資料管理調整劃面"));
-        w->pscrprg = QStringLiteral("Scr_sales");
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsalfmt"); };
-        w->options->option(1)->setText(QStringLiteral("員工基本資料表格式調整(Report)"));
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        if (w->options->count() > 2)
-            w->options->option(3)->hide();
-        return w;
-    });
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_psalfmt"), QStringLiteral("psalfmt"), QStringLiteral("rpsalfmt")));
+    ui::AdjustSpec sales = siteReportAdjust(QStringLiteral("scr_sales"), QStringLiteral("psalfmt"), QStringLiteral("rpsalfmt"));
+    sales.title = QStringLiteral("員工資料管理調整劃面");
+    sales.reportFromOpener = false;
+    sales.captions = {QStringLiteral("員工基本資料表格式調整(Report)")};
+    sales.hidden = {3};
+    ui::registerAdjust(sales);
 }
 
 } // namespace qevra::personnel

@@ -45,11 +45,6 @@ namespace {
 
 const QString kResult = QStringLiteral("cSalesno");
 
-QDate todayDate()
-{
-    return run().workDate();
-}
-
 ui::MaintenanceSpec employeeSpec()
 {
     ui::MaintenanceSpec s;
@@ -132,7 +127,7 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
         if (!entryAllowed())
             return;
         if (ui::isEmptyValue(datadate->value()))
-            datadate->setValue(todayDate());
+            datadate->setValue(run().workDate());
         datadate->Text1->pickDate();
         binder()->store();
         refresh();
@@ -905,7 +900,7 @@ void EmployeeWindow::showComputed()
         start = typed;
     if (const QDate typed = datetext::parse(leftdate->value().trimmed(), run().dateMode(), &ok); ok)
         left = typed;
-    const Seniority s = seniority(start, left, todayDate());
+    const Seniority s = seniority(start, left, run().workDate());
     tduring->setValue(QString::number(s.days));
     seniorityYears->setValue(QString::number(s.years));
     seniorityMonths->setValue(QString::number(s.months));
@@ -1150,7 +1145,7 @@ void EmployeeWindow::prepareSave()
     const QDate shown = datetext::parse(datadate->value().trimmed(), run().dateMode(), &ok);
     m_shownDate = ok ? shown : m->value(u"datadate").toDate();
     // The values shown while viewing are written with the save.
-    const Seniority s = seniority(m->value(u"startdate").toDate(), m->value(u"leftdate").toDate(), todayDate());
+    const Seniority s = seniority(m->value(u"startdate").toDate(), m->value(u"leftdate").toDate(), run().workDate());
     if (Decimal::fromVariant(m->value(u"tduring")) != Decimal(s.days))
         m->setValue(u"tduring", QVariant::fromValue(Decimal(s.days)));
     for (const auto &[field, box] : {std::pair{u"other1", other1}, std::pair{u"other2", other2}})
@@ -1177,7 +1172,7 @@ bool EmployeeWindow::prepareInTransaction()
     in.people1 = int(Decimal::fromVariant(m->value(u"people1")).toLongLong());
     in.people2 = int(Decimal::fromVariant(m->value(u"people2")).toLongLong());
     in.dataDateToday = get2mark(1, 1);
-    in.today = todayDate();
+    in.today = run().workDate();
     const std::optional<SavePlan> plan = prepareEmployeeSave(records()->database(), in);
     if (!plan)
         return false;

@@ -63,11 +63,7 @@ void registerLeavingReport()
         w->takeCaller(r.callerForm());   // saleft's data and rights
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_psaleft"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_psaleft"), report.isEmpty() ? QStringLiteral("psaleft") : report,
-                                  QStringLiteral("rpsaleft"));
-    });
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_psaleft"), QStringLiteral("psaleft"), QStringLiteral("rpsaleft")));
 }
 
 } // namespace qevra::personnel

@@ -35,11 +35,6 @@ namespace qevra::personnel {
 namespace {
 const QString kTypes = QStringLiteral("lictype");
 
-QDate todayDate()
-{
-    return run().workDate();
-}
-
 ui::MaintenanceSpec saleslicSpec()
 {
     ui::MaintenanceSpec s;
@@ -181,8 +176,8 @@ bool SalesLicWindow::eventFilter(QObject *watched, QEvent *event)
     // An empty record date becomes today's on entering it.
     if (watched == getkey2->Text1 && event->type() == QEvent::FocusIn && entryAllowed()
         && getkey2->value().trimmed().isEmpty() && records() && records()->main() && !records()->main()->eof()) {
-        records()->main()->setValue(u"datadate", todayDate());
-        getkey2->setValue(todayDate());
+        records()->main()->setValue(u"datadate", run().workDate());
+        getkey2->setValue(run().workDate());
     }
     return MaintenanceWindow::eventFilter(watched, event);
 }
@@ -222,8 +217,8 @@ void SalesLicWindow::prepareSave()
 {
     db::Cursor *m = records()->main();
     if (get2mark(1, 1) == u"1") {
-        m->setValue(u"datadate", todayDate());
-        getkey2->setValue(todayDate());
+        m->setValue(u"datadate", run().workDate());
+        getkey2->setValue(run().workDate());
     }
     if (db::Cursor *lines = records()->item(0))
         prepareLicenceLines(*m, *lines);
@@ -419,13 +414,8 @@ void registerLicenceWindows()
     reg.registerWindow(QStringLiteral("psallic"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new SalLicPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });
-    reg.registerWindow(QStringLiteral("scr_saleslic"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_saleslic")); });
-    reg.registerWindow(QStringLiteral("scr_psallic"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_psallic"), report.isEmpty() ? QStringLiteral("psallic") : report,
-                                  QStringLiteral("rpsallic"));
-    });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_saleslic")));
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_psallic"), QStringLiteral("psallic"), QStringLiteral("rpsallic")));
 }
 
 } // namespace qevra::personnel

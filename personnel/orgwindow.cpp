@@ -28,11 +28,6 @@ namespace qevra::personnel {
 namespace {
 const QString kDeptAlias = QStringLiteral("dept");
 
-QDate todayDate()
-{
-    return run().workDate();
-}
-
 ui::MaintenanceSpec deptorgSpec()
 {
     ui::MaintenanceSpec s;
@@ -87,8 +82,8 @@ bool DeptOrgWindow::eventFilter(QObject *watched, QEvent *event)
     db::Cursor *m = records() ? records()->main() : nullptr;
     if (watched == getkey2->Text1 && event->type() == QEvent::FocusIn && entryAllowed() && m && !m->eof()
         && getkey2->value().trimmed().isEmpty()) {
-        m->setValue(u"datadate", todayDate());
-        getkey2->setValue(todayDate());
+        m->setValue(u"datadate", run().workDate());
+        getkey2->setValue(run().workDate());
     }
     return MaintenanceWindow::eventFilter(watched, event);
 }
@@ -193,14 +188,14 @@ void DeptOrgWindow::chooseMember()
 
 void DeptOrgWindow::afterAdd()
 {
-    records()->main()->setValue(u"datadate", todayDate());
+    records()->main()->setValue(u"datadate", run().workDate());
 }
 
 bool DeptOrgWindow::checkSave()
 {
     if (ui::OrgChartRules::check(*records()->main())) {
         if (!records()->main()->value(u"datadate").toDate().isValid())
-            records()->main()->setValue(u"datadate", todayDate());
+            records()->main()->setValue(u"datadate", run().workDate());
         return true;
     }
     fgetkey1->setFocus();
@@ -292,13 +287,8 @@ void registerOrgWindows()
         w->takeCaller(r.callerForm());
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_deptorg"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_deptorg")); });
-    reg.registerWindow(QStringLiteral("scr_pdeptorg"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjustWindow(QStringLiteral("scr_pdeptorg"), report.isEmpty() ? QStringLiteral("pdeptorg") : report,
-                                  QStringLiteral("rpdeptorg"));
-    });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_deptorg")));
+    ui::registerAdjust(siteReportAdjust(QStringLiteral("scr_pdeptorg"), QStringLiteral("pdeptorg"), QStringLiteral("rpdeptorg")));
 }
 
 } // namespace qevra::personnel

@@ -503,6 +503,18 @@ std::vector<QList<QVariant>> totalByDept(const Rows &rows, const QList<int> &sum
 
 QString pad10(const QString &t) { return cp950::padRight(t, 10); }
 
+// The department totals as the report's table; no department: "S無此資料".
+PersonnelReport deptTotals(PersonnelReport r, Rows &&rows, const QList<int> &sums)
+{
+    rows.rows = totalByDept(rows, sums);
+    if (rows.rows.empty()) {
+        r.message = QStringLiteral("S無此資料");
+        return r;
+    }
+    r.table = toCursor(std::move(rows));
+    return r;
+}
+
 } // namespace
 
 PersonnelReport departmentEducation(Database &db, const DeptRangeInput &in, const ReportSettings &)
@@ -539,13 +551,7 @@ PersonnelReport departmentEducation(Database &db, const DeptRangeInput &in, cons
                 {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)}, {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
                 {QStringLiteral("lcBjobno"), pad10(in.jobFrom)},   {QStringLiteral("lcEjobno"), pad10(in.jobTo)},
                 {QStringLiteral("nTotpage"), -1}};
-    rows->rows = totalByDept(*rows, at);
-    if (rows->rows.empty()) {
-        r.message = QStringLiteral("S無此資料");
-        return r;
-    }
-    r.table = toCursor(std::move(*rows));
-    return r;
+    return deptTotals(std::move(r), std::move(*rows), at);
 }
 
 PersonnelReport departmentSeniority(Database &db, const DeptRangeInput &in, const ReportSettings &set)
@@ -590,13 +596,7 @@ PersonnelReport departmentSeniority(Database &db, const DeptRangeInput &in, cons
     for (int i = 2; i < work.columns.size(); ++i)
         if (work.columns.at(i).name != u"salesno" && work.columns.at(i).name != u"tyear")
             bands << i;
-    work.rows = totalByDept(work, bands);
-    if (work.rows.empty()) {
-        r.message = QStringLiteral("S無此資料");
-        return r;
-    }
-    r.table = toCursor(std::move(work));
-    return r;
+    return deptTotals(std::move(r), std::move(work), bands);
 }
 
 PersonnelReport departmentHeadCount(Database &db, const HeadCountInput &in, const ReportSettings &set)
@@ -638,13 +638,7 @@ PersonnelReport departmentHeadCount(Database &db, const HeadCountInput &in, cons
             row[years] = number(0);
         }
     }
-    rows->rows = totalByDept(*rows, sums);
-    if (rows->rows.empty()) {
-        r.message = QStringLiteral("S無此資料");
-        return r;
-    }
-    r.table = toCursor(std::move(*rows));
-    return r;
+    return deptTotals(std::move(r), std::move(*rows), sums);
 }
 
 namespace {
@@ -730,13 +724,7 @@ PersonnelReport departmentAges(Database &db, const AgeBandsInput &in, const Repo
     v.insert(QStringLiteral("nTage"), QVariant::fromValue(sum));
     v.insert(QStringLiteral("nTpeo"), counted);
     r.values = v;
-    rows->rows = totalByDept(*rows, at);
-    if (rows->rows.empty()) {
-        r.message = QStringLiteral("S無此資料");
-        return r;
-    }
-    r.table = toCursor(std::move(*rows));
-    return r;
+    return deptTotals(std::move(r), std::move(*rows), at);
 }
 
 PersonnelReport jobGradeAges(Database &db, const JobAgeInput &in, const ReportSettings &set)

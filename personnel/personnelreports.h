@@ -43,11 +43,17 @@ struct ReportSettings {
 QPair<int, int> seniorityOf(const QDate &start, const QDate &left, int storedYears, int storedMonths, const ReportSettings &set);
 
 // --- employee list (psales) ------------------------------------------------------
-struct EmployeeListInput {
+// The employees a list or count takes: number, department and job grade
+// ranges, who (1 在職, 2 離職 (by ages: or on unpaid leave), 3 全部) and the
+// seniority (upper 0: no condition; by job grade both 0).
+struct EmployeeRanges {
     QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
-    int kind = 1;     // 1 在職, 2 離職, 3 全部
+    int kind = 1;
+    int yearsFrom = 0, yearsTo = 0;
+};
+
+struct EmployeeListInput : EmployeeRanges {
     int order = 1;    // 1 部門, 2 員工, 3 到職日, 4 通訊地, 5 年資, 6 職等
-    int yearsFrom = 0, yearsTo = 0;   // upper 0: no condition
     QDate birthFrom, birthTo;         // upper empty: no condition
     int pension = 3;  // 1 新制, 2 舊制, 3 全部
 };
@@ -131,10 +137,7 @@ PersonnelReport departmentHeadCount(db::Database &db, const HeadCountInput &in, 
 // --- department ages (ptagedp) -----------------------------------------------------
 // Nine half-open bands of `width` years from `start`, counted per department
 // in people1, people2, tax, allbon, healinsu, laboinsu, salaryb, fam, tyear.
-struct AgeBandsInput {
-    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
-    int kind = 1;                     // 1 在職員工, 2 離職員工 (or on unpaid leave), 3 全部
-    int yearsFrom = 0, yearsTo = 0;   // upper 0: no condition
+struct AgeBandsInput : EmployeeRanges {
     int start = 0, width = 0;
 };
 PersonnelReport departmentAges(db::Database &db, const AgeBandsInput &in, const ReportSettings &set);
@@ -143,10 +146,7 @@ PersonnelReport departmentAges(db::Database &db, const AgeBandsInput &in, const 
 // qty1..qty6 (..29, 30-39, 40-49, 50-59, 60-64, 65..), per job grade with the
 // sum of the ages (明細表, rpagerange1) or one line (總計表, rpagerange2, the
 // sum in lnYearday). Seniority is always recomputed.
-struct JobAgeInput {
-    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
-    int kind = 1;
-    int yearsFrom = 0, yearsTo = 0;   // both 0: no condition
+struct JobAgeInput : EmployeeRanges {
     int format = 2;                   // 1 總計表, 2 明細表
 };
 PersonnelReport jobGradeAges(db::Database &db, const JobAgeInput &in, const ReportSettings &set);

@@ -344,9 +344,7 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
     db::Database &db = session()->database();
     const reports::ReportSettings set = reports::ReportSettings::fromFlags();
     auto text = [&](const char *n) { return s.text(QString::fromLatin1(n)); };
-    switch (m_kind) {
-    case K::EmployeeList: {
-        reports::EmployeeListInput in;
+    auto ranges = [&](reports::EmployeeRanges &in) {
         in.salesFrom = text("sales_from");
         in.salesTo = text("sales_to");
         in.deptFrom = text("dept_from");
@@ -354,9 +352,14 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
         in.jobFrom = text("job_from");
         in.jobTo = text("job_to");
         in.kind = s.option(QStringLiteral("kind"));
-        in.order = s.option(QStringLiteral("order"));
         in.yearsFrom = number(text("years_from"));
         in.yearsTo = number(text("years_to"));
+    };
+    switch (m_kind) {
+    case K::EmployeeList: {
+        reports::EmployeeListInput in;
+        ranges(in);
+        in.order = s.option(QStringLiteral("order"));
         in.birthFrom = s.date(QStringLiteral("birth_from"));
         in.birthTo = s.date(QStringLiteral("birth_to"));
         in.pension = s.option(QStringLiteral("pension"));
@@ -388,30 +391,14 @@ reports::PersonnelReport PersonnelReportWindow::report(const output::ReportSelec
                                             set);
     case K::DeptAges: {
         reports::AgeBandsInput in;
-        in.salesFrom = text("sales_from");
-        in.salesTo = text("sales_to");
-        in.deptFrom = text("dept_from");
-        in.deptTo = text("dept_to");
-        in.jobFrom = text("job_from");
-        in.jobTo = text("job_to");
-        in.kind = s.option(QStringLiteral("kind"));
-        in.yearsFrom = number(text("years_from"));
-        in.yearsTo = number(text("years_to"));
+        ranges(in);
         in.start = number(text("start"));
         in.width = number(text("width"));
         return reports::departmentAges(db, in, set);
     }
     case K::JobAges: {
         reports::JobAgeInput in;
-        in.salesFrom = text("sales_from");
-        in.salesTo = text("sales_to");
-        in.deptFrom = text("dept_from");
-        in.deptTo = text("dept_to");
-        in.jobFrom = text("job_from");
-        in.jobTo = text("job_to");
-        in.kind = s.option(QStringLiteral("kind"));
-        in.yearsFrom = number(text("years_from"));
-        in.yearsTo = number(text("years_to"));
+        ranges(in);
         in.format = s.option(QStringLiteral("format"));
         return reports::jobGradeAges(db, in, set);
     }

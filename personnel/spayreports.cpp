@@ -143,10 +143,7 @@ void registerSpayReports()
         });
         const QString adjust = QStringLiteral("scr_") + name;
         const QString layout = daily ? QStringLiteral("rpdayspay") : QStringLiteral("rpspay");
-        reg.registerWindow(adjust, [adjust, name, layout](const ui::OpenRequest &r) {
-            const QString report = r.args.value(0).toString().trimmed();
-            return reportAdjustWindow(adjust, report.isEmpty() ? name : report, layout);
-        });
+        ui::registerAdjust(siteReportAdjust(adjust, name, layout));
     }
 }
 

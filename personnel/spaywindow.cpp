@@ -157,16 +157,6 @@ const char *kBrowseSql =
 
 namespace {
 const QString kResult = QStringLiteral("cTradeno");
-
-ui::FGetKey *keyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
-                    const QString &key, const QString &order, double top)
-{
-    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
-    b->Label1->setFixedWidth(form->cellX(9));
-    b->Text1->setMaxLength(10);
-    form->place(b, top, 2, 30, 1.6);
-    return b;
-}
 } // namespace
 
 SpayQueryWindow::SpayQueryWindow(db::DataSession *callerSession, QWidget *parent)
@@ -178,10 +168,10 @@ SpayQueryWindow::SpayQueryWindow(db::DataSession *callerSession, QWidget *parent
     pgetkey.clear();
     ppointer.clear();
     resize(cellX(50), cellY(13));
-    number = keyBox(this, QStringLiteral("序        號"), QStringLiteral("seekspay"), QStringLiteral("SPAY"),
+    number = queryKeyBox(this, QStringLiteral("序        號"), QStringLiteral("seekspay"), QStringLiteral("SPAY"),
                     QStringLiteral("tradeno"), QStringLiteral("spayn"), 1);
     number->setObjectName(QStringLiteral("fgetkey1"));
-    salesno = keyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), QStringLiteral("SALES"),
+    salesno = queryKeyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), QStringLiteral("SALES"),
                      QStringLiteral("salesno"), QStringLiteral("salesn"), 3);
     salesno->setObjectName(QStringLiteral("fgetkey2"));
     auto plain = [this](const QString &caption, double top, int length) {
@@ -277,8 +267,7 @@ void registerSpayWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("spay"), [](const ui::OpenRequest &) { return new SpayWindow; });
-    reg.registerWindow(QStringLiteral("scr_spay"),
-                       [](const ui::OpenRequest &) { return screenAdjustWindow(QStringLiteral("scr_spay")); });
+    ui::registerAdjust(siteScreenAdjust(QStringLiteral("scr_spay")));
     ui::registerPicker({QStringLiteral("seekspay"), QStringLiteral("人事獎懲資料選擇視窗"), QStringLiteral("Reward selection"),
                         QStringLiteral("SPAY_SV"),
                         {column("tradeno", "序        號"), column("salesno", "員工代號"), column("tkindno", "類　　別"),

@@ -13,6 +13,7 @@
 #include "runtime/runenv.h"
 #include "talent/appraisalscores.h"
 #include "talent/talentrules.h"
+#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -352,17 +353,6 @@ void CheckerWindow::prepareSave()
     AppraisalScores::recompute(*m, {lines(1), lines(2), lines(3), lines(4)});
 }
 
-void CheckerWindow::goTo(const QString &number)
-{
-    if (ui::isNoShow(number))
-        return;
-    if (records()->requeryMain())
-        records()->findKey(number.trimmed());
-    records()->requeryItems();
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void CheckerWindow::query()
 {
     session()->select(records()->mainAlias());
@@ -370,7 +360,7 @@ void CheckerWindow::query()
     // its buttons (or cannot open) leaves the window where it is.
     run().setPublic(kResult, QStringLiteral("NOSHOW"));
     ui::WindowRegistry::instance().openModal(QStringLiteral("checkfmt"), {}, cmdmenu1);
-    goTo(run().value(kResult).toString());
+    goToAnswer(*this, run().value(kResult).toString());
 }
 
 void CheckerWindow::print()
@@ -382,26 +372,18 @@ void CheckerWindow::print()
 
 void CheckerWindow::browse()
 {
-    const auto picked = ui::browsePick(
-        *records(),
-        records()->database().query(
-            QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
-                           "ORDER BY a.tradeno")),
-        QStringLiteral("lookckerbrs"), kResult, fpointer1);
-    if (!picked)
-        return;
-    if (!picked->trimmed().isEmpty())
-        goTo(*picked);
-    refresh();
+    browseRows(*this,
+               records()->database().query(
+                   QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
+                                  "ORDER BY a.tradeno")),
+               QStringLiteral("lookckerbrs"), kResult);
 }
 
 void registerCheckerWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("checker"), [](const ui::OpenRequest &) { return new CheckerWindow; });
-    reg.registerWindow(QStringLiteral("scr_checker"), [](const ui::OpenRequest &) {
-        return personnel::screenAdjustWindow(QStringLiteral("scr_checker"));
-    });
+    ui::registerAdjust(personnel::siteScreenAdjust(QStringLiteral("scr_checker")));
     ui::SelectionSpec seek{QStringLiteral("seekchecker"),
                            QStringLiteral("考勤資料查詢視窗"),
                            QStringLiteral("Appraisal selection"),

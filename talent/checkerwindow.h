@@ -51,7 +51,6 @@ private:
                       double height);
     void scoreBoxes(QWidget *page, int number);
     void browse();
-    void goTo(const QString &number);
     db::Cursor *lines(int page) const;
     QString prefix(int page) const;
 

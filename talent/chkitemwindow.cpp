@@ -82,9 +82,7 @@ void registerChkItemWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("chkitem"), [](const ui::OpenRequest &) { return new ChkItemWindow; });
-    reg.registerWindow(QStringLiteral("scr_chkitem"), [](const ui::OpenRequest &) {
-        return personnel::screenAdjustWindow(QStringLiteral("scr_chkitem"));
-    });
+    ui::registerAdjust(personnel::siteScreenAdjust(QStringLiteral("scr_chkitem")));
     // A window set of its own: the catalogue's site script never runs in the picker.
     ui::SelectionSpec seek{QStringLiteral("seekchkitem"),
                            QStringLiteral("考核項目資料查詢視窗"),

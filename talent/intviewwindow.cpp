@@ -17,6 +17,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/talentrules.h"
+#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -635,23 +636,12 @@ void TalentWindow::prepareSave()
             prepareTalentLines(*lines, number, date);
 }
 
-void TalentWindow::goTo(const QString &number)
-{
-    if (ui::isNoShow(number))
-        return;
-    if (records()->requeryMain())
-        records()->findKey(number.trimmed());
-    records()->requeryItems();
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void TalentWindow::query()
 {
     session()->select(records()->mainAlias());
     run().setPublic(kResult, QStringLiteral("NOSHOW"));
     ui::WindowRegistry::instance().openModal(QStringLiteral("intvfmt"), {}, cmdmenu1);
-    goTo(run().value(kResult).toString());
+    goToAnswer(*this, run().value(kResult).toString());
 }
 
 void TalentWindow::print()
@@ -664,13 +654,7 @@ void TalentWindow::print()
 
 void TalentWindow::browse()
 {
-    const auto picked = ui::browsePick(*records(), records()->database().query(talentBrowseQuery()),
-                                       QStringLiteral("lookintvbrs"), kResult, fpointer1);
-    if (!picked)
-        return;
-    if (!picked->trimmed().isEmpty())
-        goTo(*picked);
-    refresh();
+    browseRows(*this, records()->database().query(talentBrowseQuery()), QStringLiteral("lookintvbrs"), kResult);
 }
 
 bool TalentWindow::eventFilter(QObject *watched, QEvent *event)
@@ -721,9 +705,7 @@ void registerTalentWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("intview"), [](const ui::OpenRequest &) { return new TalentWindow; });
-    reg.registerWindow(QStringLiteral("scr_intview"), [](const ui::OpenRequest &) {
-        return personnel::screenAdjustWindow(QStringLiteral("scr_intview"));
-    });
+    ui::registerAdjust(personnel::siteScreenAdjust(QStringLiteral("scr_intview")));
     ui::registerInCallerSession(QStringLiteral("getint"), [] { return new TalentNumberWindow; });
     ui::SelectionSpec seek{QStringLiteral("seekint"),
                            QStringLiteral("人才基本資料查詢視窗"),

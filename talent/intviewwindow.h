@@ -72,7 +72,6 @@ private:
     void showPhoto();
     void setButtons(bool entry);
     void browse();
-    void goTo(const QString &number);
 
     struct LineGrid {
         ui::XBrowse *grid;

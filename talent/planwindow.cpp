@@ -12,6 +12,7 @@
 #include "talent/planquery.h"
 #include "talent/talentrules.h"
 #include "talent/trainingrules.h"
+#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -389,7 +390,7 @@ void PlanWindow::save()
         cmdmenu1->onoffcmd(ui::CmdMenu::editState());
         return;
     }
-    goTo(number);
+    goToAnswer(*this, number);
     if (adding && msgbox(QStringLiteral("Y存檔完成,是否繼續"), QStringLiteral("YSaved, continue?")) == button::Yes) {
         cmdmenu1->newClick();
         return;
@@ -430,15 +431,6 @@ void PlanWindow::remove()
     cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
 }
 
-void PlanWindow::goTo(const QString &number)
-{
-    if (ui::isNoShow(number))
-        return;
-    ui::applyQueryResult(*records(), number);
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void PlanWindow::print()
 {
     ui::WindowRegistry::instance().openModal(QStringLiteral("ptrplan"), {padKey(records()->currentKey(), 10)}, cmdmenu1);
@@ -453,13 +445,7 @@ void PlanWindow::browse()
                        "CASE a.plantype WHEN 1 THEN ? WHEN 2 THEN ? ELSE '' END AS plantypename "
                        "FROM \"TRPLAN\" a LEFT JOIN \"TRKD\" k ON k.trkdno = a.trkdno ORDER BY a.trplano"),
         {QStringLiteral("內部"), QStringLiteral("外聘")});
-    const std::optional<QString> picked =
-        ui::browsePick(*records(), std::move(rows), QStringLiteral("looktrplanbrs"), kResult, fpointer1);
-    if (!picked)
-        return;
-    if (!picked->trimmed().isEmpty())
-        goTo(*picked);
-    refresh();
+    browseRows(*this, std::move(rows), QStringLiteral("looktrplanbrs"), kResult);
 }
 
 void registerPlanWindows()

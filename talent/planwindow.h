@@ -59,7 +59,6 @@ private:
     void loadExtras();
     void showCategoryName();
     QString categoryNameOf(const QString &code) const;
-    void goTo(const QString &number);
     void browse();
     void toViewing();
 

@@ -6,6 +6,7 @@
 #include "personnel/codewindows.h"
 #include "runtime/runenv.h"
 #include "talent/ranking.h"
+#include "ui/adjust.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -72,12 +73,7 @@ void registerRankingWindows()
     reg.registerWindow(QStringLiteral("checkde"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new RankingWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });
-    reg.registerWindow(QStringLiteral("scr_checkde"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return personnel::reportAdjustWindow(QStringLiteral("scr_checkde"),
-                                             report.isEmpty() ? QStringLiteral("checkde") : report,
-                                             QStringLiteral("rpchecker"));
-    });
+    ui::registerAdjust(personnel::siteReportAdjust(QStringLiteral("scr_checkde"), QStringLiteral("checkde"), QStringLiteral("rpchecker")));
 }
 
 } // namespace qevra::talent

@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/surveyrules.h"
+#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -296,15 +297,6 @@ void SurveyWindow::dataOpened()
     session()->select(records()->mainAlias());
 }
 
-void SurveyWindow::goTo(const QString &number)
-{
-    if (ui::isNoShow(number))
-        return;
-    ui::applyQueryResult(*records(), number);
-    session()->select(records()->mainAlias());
-    refresh();
-}
-
 void SurveyWindow::print()
 {
     const QString number = cp950::padRight(records()->currentKey(), 14);
@@ -316,13 +308,7 @@ void SurveyWindow::print()
 
 void SurveyWindow::browse()
 {
-    const std::optional<QString> picked = ui::browsePick(*records(), records()->database().selectTable(u"TRCK", u"trckn"),
-                                                         QStringLiteral("looktrckbrs"), kResult, fpointer1);
-    if (!picked)
-        return;
-    if (!picked->trimmed().isEmpty())
-        goTo(*picked);
-    refresh();
+    browseRows(*this, records()->database().selectTable(u"TRCK", u"trckn"), QStringLiteral("looktrckbrs"), kResult);
 }
 
 bool SurveyWindow::eventFilter(QObject *watched, QEvent *event)

@@ -51,7 +51,6 @@ private:
     void courseLeft();
     void employeeLeft();
     void browse();
-    void goTo(const QString &number);
     db::Cursor *lines() const;
 
     QList<std::pair<ui::TextGet *, QString>> m_memos;

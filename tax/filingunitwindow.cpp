@@ -8,6 +8,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -312,14 +313,7 @@ void registerFilingUnitWindows()
                               {QStringLiteral("mark2"), QStringLiteral("金融機構")},
                               {QStringLiteral("mark3"), QStringLiteral("事務所代理")}},
                              {0, 1, 2, 3, 4, 5}, kResult, QStringLiteral("申報單位/會計師事務所(代理人)資料瀏覽"));
-    reg.registerWindow(QStringLiteral("scr_taxwk"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_taxwk"));
-        w->setWindowTitle(QStringLiteral("調整視窗"));
-        w->pscrprg = QStringLiteral("Scr_taxwk");
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        return w;
-    });
+    ui::registerAdjust({.name = QStringLiteral("scr_taxwk"), .script = QStringLiteral("Scr_taxwk"), .screens = 2});
 }
 
 } // namespace qevra::tax

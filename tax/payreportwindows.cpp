@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "tax/payreports.h"
 #include "tax/taxwindows.h"
+#include "ui/adjust.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
@@ -221,13 +222,11 @@ void registerPayReportWindows()
                             Adjust{"pytax", "調整處理視窗", "rpytax"}}) {
         const QString report = QString::fromLatin1(a.window), caption = QString::fromUtf8(a.caption),
                       layout = QString::fromLatin1(a.layout);
-        reg.registerWindow(QStringLiteral("scr_") + report, [=](const ui::OpenRequest &) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + report, report);
-            w->setWindowTitle(caption);
-            w->pscrprg = QStringLiteral("scr_") + report;
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return w;
-        });
+        ui::registerAdjust({.name = QStringLiteral("scr_") + report,
+                            .title = caption,
+                            .script = QStringLiteral("scr_") + report,
+                            .report = report,
+                            .layout = layout});
     }
 }
 

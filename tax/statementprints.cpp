@@ -11,6 +11,7 @@
 #include "runtime/runenv.h"
 #include "tax/statements.h"
 #include "tax/taxwindows.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
@@ -246,17 +247,16 @@ void registerStatementPrints()
     reg.registerWindow(QStringLiteral("pytaxltd"), makeStatementList);
     for (const char *n : {"ptaxlt", "ptaxltyf", "pytaxltd"}) {
         const QString report = QString::fromLatin1(n);
-        reg.registerWindow(QStringLiteral("scr_") + report, [report](const ui::OpenRequest &r) -> ui::StdForms * {
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + report, report);
-            w->setWindowTitle(QStringLiteral("調整處理視窗"));
-            w->pscrprg = QStringLiteral("scr_") + report;
-            // The layout the print window chose, else the first form.
-            QString layout = r.args.value(0).toString().trimmed();
-            if (!layout.startsWith(u"rp"))
-                layout = report == u"pytaxltd" ? QStringLiteral("rpytaxld") : QStringLiteral("rptaxlt11");
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return w;
-        });
+        ui::registerAdjust({.name = QStringLiteral("scr_") + report,
+                            .script = QStringLiteral("scr_") + report,
+                            .report = report,
+                            .tune = [report](ui::CustomisationWindow &w, const ui::OpenRequest &r) {
+                                // The layout the print window chose, else the first form.
+                                QString layout = r.args.value(0).toString().trimmed();
+                                if (!layout.startsWith(u"rp"))
+                                    layout = report == u"pytaxltd" ? QStringLiteral("rpytaxld") : QStringLiteral("rptaxlt11");
+                                w.chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
+                            }});
     }
 }
 

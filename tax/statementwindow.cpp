@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "tax/statements.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -545,13 +546,11 @@ void registerStatementWindows()
          QStringLiteral("所得人證號別:為一位文數字;所得人即謂員工;說明如下:"), idKindLines);
     help(QStringLiteral("salidno"), QStringLiteral("身份證統一編號輸入說明 "), QStringLiteral("身份證號:為十位文數字,說明如下:"),
          idNumberLines);
-    reg.registerWindow(QStringLiteral("scr_taxlt"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_taxlt"), QStringLiteral("taxlt"));
-        w->setWindowTitle(QStringLiteral("申報所得扣繳憑單資料管理調整劃面"));
-        w->pscrprg = QStringLiteral("Scr_taxlt");
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rptaxlt"); };
-        return w;
-    });
+    ui::registerAdjust({.name = QStringLiteral("scr_taxlt"),
+                        .title = QStringLiteral("申報所得扣繳憑單資料管理調整劃面"),
+                        .script = QStringLiteral("Scr_taxlt"),
+                        .report = QStringLiteral("taxlt"),
+                        .layout = QStringLiteral("rptaxlt")});
 }
 
 } // namespace qevra::tax

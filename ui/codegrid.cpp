@@ -44,16 +44,4 @@ void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &f
     });
 }
 
-CustomisationWindow *screenAdjust(const QString &name)
-{
-    auto *w = new CustomisationWindow(name);
-    w->setWindowTitle(QStringLiteral("調整視窗"));
-    w->options->option(1)->setEnabled(false);
-    w->options->option(1)->hide();
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    w->options->setValue(2);
-    return w;
-}
-
 } // namespace qevra::ui

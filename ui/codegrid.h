@@ -6,12 +6,13 @@
 //   ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("worktype"));
 //
 // and its screen-only customisation window scr_<window>.
+#include "ui/adjust.h"
+
 #include <QString>
 
 namespace qevra::ui {
 
 class CmdMenu2;
-class CustomisationWindow;
 class FHelp;
 class StdForms;
 class XBrowse;
@@ -31,8 +32,5 @@ void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&h
 
 // Leaving the code column writes the code in capitals.
 void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &field);
-
-// The customisation window scr_<window> of the window's screen only ("調整視窗").
-CustomisationWindow *screenAdjust(const QString &name);
 
 } // namespace qevra::ui

@@ -1,15 +1,20 @@
+#include "ui/adjust.h"
 #include "ui/cmdmenu.h"
 #include "ui/families.h"
 #include "ui/fpointer.h"
 #include "ui/keylookup.h"
 #include "ui/stdforms.h"
+#include "ui/windowregistry.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTest>
+
+#include <memory>
 
 using namespace qevra;
 using namespace qevra::ui;
@@ -265,6 +270,69 @@ TEST(Families, CustomisationWindowEditsAndChecksTheScript)
     EXPECT_EQ(ui.messages().last(),
               QStringLiteral("匯出檔(") + QDir::toNativeSeparators(QStringLiteral("prg/ex_plabel.js")) + QStringLiteral("),不存在"));
     CustomisationWindow::editFile() = keep;
+}
+
+// A description turned into the window: the opener may name the report
+// window, the options take their texts, visibility and choice from it.
+TEST(Families, AdjustDescriptionMakesTheWindow)
+{
+    UiEnv ui;
+    const AdjustSpec report{.name = QStringLiteral("scr_pdeptorg"),
+                            .script = QStringLiteral("Scr_pdeptorg"),
+                            .report = QStringLiteral("pdeptorg"),
+                            .layout = QStringLiteral("rpdeptorg"),
+                            .reportFromOpener = true,
+                            .captions = {QStringLiteral("組織圖格式調整(Report)"), QString(), QString(), QStringLiteral("第四項")},
+                            .hidden = {3}};
+    struct {
+        QVariantList args;
+        const char *window;
+    } const openers[] = {{{}, "pdeptorg"}, {{QStringLiteral("  ")}, "pdeptorg"}, {{QStringLiteral(" pdeptorg2 ")}, "pdeptorg2"}};
+    for (const auto &o : openers) {
+        OpenRequest r;
+        r.args = o.args;
+        std::unique_ptr<CustomisationWindow> w(adjustWindow(report, r));
+        EXPECT_EQ(w->pfuture2.toString(), QLatin1String(o.window));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("調整處理視窗"));
+        EXPECT_EQ(w->pscrprg, QStringLiteral("Scr_pdeptorg"));
+        EXPECT_EQ(w->layoutName(), QStringLiteral("rpdeptorg"));
+        ASSERT_EQ(w->options->count(), 4);
+        EXPECT_EQ(w->options->option(1)->text(), QStringLiteral("組織圖格式調整(Report)"));
+        EXPECT_EQ(w->options->option(2)->text(), QStringLiteral("欄位名稱調整(Screen)"));   // an empty caption keeps it
+        EXPECT_TRUE(w->options->option(3)->isHidden());
+        EXPECT_EQ(w->options->option(4)->text(), QStringLiteral("第四項"));
+        EXPECT_EQ(w->options->value(), 1);
+    }
+
+    // Screen only: one option, or two; the code grids' form hides and disables the first.
+    std::unique_ptr<CustomisationWindow> one(adjustWindow({.name = QStringLiteral("scr_inmanout")}, {}));
+    EXPECT_TRUE(one->options->option(2)->isHidden());
+    std::unique_ptr<CustomisationWindow> two(
+        adjustWindow({.name = QStringLiteral("scr_hlt"), .title = QStringLiteral("調整劃面"), .screens = 2}, {}));
+    EXPECT_EQ(two->windowTitle(), QStringLiteral("調整劃面"));
+    EXPECT_FALSE(two->options->option(2)->isHidden());
+    EXPECT_EQ(two->options->option(2)->text(), QStringLiteral("欄位名稱調整(Screen)"));
+    EXPECT_EQ(two->options->value(), 1);
+    std::unique_ptr<CustomisationWindow> grid(screenAdjust(QStringLiteral("scr_bank")));
+    EXPECT_EQ(grid->windowTitle(), QStringLiteral("調整視窗"));
+    EXPECT_TRUE(grid->options->option(1)->isHidden());
+    EXPECT_FALSE(grid->options->option(1)->isEnabled());
+    EXPECT_FALSE(grid->options->option(2)->isHidden());
+    EXPECT_EQ(grid->options->value(), 2);
+    EXPECT_FALSE(grid->reportVariant());
+
+    // What a window adds of its own runs last, with the request.
+    QString seen;
+    std::unique_ptr<CustomisationWindow> tuned(adjustWindow(
+        {.name = QStringLiteral("scr_ptaxlt"),
+         .report = QStringLiteral("ptaxlt"),
+         .tune = [&](CustomisationWindow &w, const OpenRequest &r) { seen = w.pfuture2.toString() + r.args.value(0).toString(); }},
+        [] {
+            OpenRequest r;
+            r.args = {QStringLiteral("rptaxlt12")};
+            return r;
+        }()));
+    EXPECT_EQ(seen, QStringLiteral("ptaxltrptaxlt12"));
 }
 
 // The layout edited is the one the report driver prints: <name>.json or
