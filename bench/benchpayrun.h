@@ -3,8 +3,12 @@
 // every employee's lines use, the day lines and a loan repayment, and the
 // run's settings.
 #include "bench/benchstore.h"
+#include "database/catalogue.h"
 #include "database/database.h"
 #include "payroll/payengine.h"
+
+#include <map>
+#include <memory>
 
 namespace qevra::bench::payrun {
 
@@ -55,6 +59,93 @@ inline void daysAndRepayments(db::Database &db, db::Backend backend, const QStri
 inline void settle(db::Database &db, db::Backend backend)
 {
     db.exec(backend == db::Backend::Postgres ? QStringLiteral("ANALYZE") : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// The store of a month's run: the tables it reads and writes, n employees
+// with 30 standing lines each (A01 base pay, A02..A19 with the bonuses A02
+// and A05, A30 a formula, D01..D08, D30 a formula, T01 the tax) and 22 day
+// lines; one in ten has a bonus allowance, one in ten a loan repayment, one
+// in ten piece work.
+inline void fillMonth(db::Database &db, db::Backend backend, int n)
+{
+    for (const char *t : {"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM",
+                          "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
+                          "RETLAB", "TAX", "SEQNO"})
+        db.createTable(*db::findTable(QString::fromLatin1(t)));
+    auto series = [backend](const char *name, int last) { return bench::payrun::series(backend, name, last); };
+    auto code = [backend](const char *prefix, const char *expr, int width) {
+        return bench::payrun::code(backend, prefix, expr, width);
+    };
+    const QString no = code("E", "i", 5);
+    db.transaction();
+    const QVariant yes = true;
+    auto item = [&](const QString &c, const char *type, const QVariantMap &cond) { bench::payrun::item(db, c, type, cond); };
+    // A01 base pay, A02..A19 (A02 and A05 bonuses), A30 a formula,
+    // D01..D08, D30 a formula, T01 the tax, P01 the premium line.
+    item(QStringLiteral("A01"), "+", {{QStringLiteral("fremark"), yes}});
+    for (int a = 2; a <= 19; ++a) {
+        QVariantMap c{{QStringLiteral("fremark"), yes}};
+        if (a == 2 || a == 5)
+            c.insert(QStringLiteral("bonusmark"), 1);
+        if (a == 19)
+            c.insert(QStringLiteral("bossadd"), 1);
+        item(QStringLiteral("A%1").arg(a, 2, 10, QChar(u'0')), "+", c);
+    }
+    bench::payrun::formulaItems(db);
+    item(QStringLiteral("P01"), "-", {});
+    for (int b = 0; b < 10; ++b) {
+        QVariantMap row{{QStringLiteral("line_no"), QStringLiteral("%1").arg(b + 1, 4, 10, QChar(u'0'))},
+                        {QStringLiteral("taxdown"), QVariant::fromValue(Decimal(b * 10000))},
+                        {QStringLiteral("taxup"), QVariant::fromValue(Decimal(b * 10000 + 9999))},
+                        {QStringLiteral("tcost"), QVariant::fromValue(Decimal(b * 300))}};
+        db.insertRow(u"TAX", row);
+    }
+    db.insertRow(u"SEQNO", {{QStringLiteral("payseqno"), QStringLiteral("A00000")}});
+    db.exec(QStringLiteral("INSERT INTO \"SALES\" (salesno, salesname, salarytype, salaryb, sex, people1, startdate, "
+                           "deptno, bonuspay, healinsu, pttmark) "
+                           "SELECT %1, 'N', 1, 30000 + (i % 40) * 1000, i % 2, i % 4, '20200101', 'D1', "
+                           "(i % 7) * 30000, 30000 + (i % 40) * 1000, CASE WHEN i % 20 = 0 THEN 1 ELSE 0 END FROM %2")
+                .arg(no, series("i", n - 1)));
+    db.exec(QStringLiteral("INSERT INTO \"SAITEM\" (salesno, sitemno, payprice) "
+                           "SELECT %1, CASE WHEN l < 19 THEN %2 WHEN l = 19 THEN 'A30' WHEN l < 28 THEN %3 "
+                           "WHEN l = 28 THEN 'D30' ELSE 'T01' END, "
+                           "CASE WHEN l = 0 THEN 30000 + (i % 40) * 1000 WHEN l = 1 THEN 20000 ELSE 100 + l END "
+                           "FROM %4 CROSS JOIN %5")
+                .arg(no, code("A", "l + 1", 2), code("D", "l - 19", 2), series("i", n - 1), series("l", 29)));
+    bench::payrun::daysAndRepayments(db, backend, no, n);
+    db.insertRow(u"WKPAY", {{QStringLiteral("tradeno"), QStringLiteral("W1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
+    db.exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, datadate, salesno, sitemno, payprice) "
+                           "SELECT 'W1', '20260115', %1, 'A05', 60000 FROM %2 WHERE i % 10 = 0")
+                .arg(no, series("i", n - 1)));
+    db.insertRow(u"QTY", {{QStringLiteral("tradeno"), QStringLiteral("Q1")}, {QStringLiteral("givetype"), QVariant::fromValue(Decimal(1))}});
+    db.exec(QStringLiteral("INSERT INTO \"QTITEM\" (tradeno, tradedate, salesno, tradeqty, saleprice) "
+                           "SELECT 'Q1', '20260112', %1, 12.5, 80 FROM %2 WHERE i % 10 = 2")
+                .arg(no, series("i", n - 1)));
+    db.commit();
+    bench::payrun::settle(db, backend);
+}
+
+// The month's store of n employees on a back end: filled on first use,
+// dropped when every benchmark has run.
+struct MonthStore : BenchStore {
+    MonthStore(db::Backend backend, int n) : BenchStore(backend)
+    {
+        if (db)
+            fillMonth(*db, backend, n);
+    }
+};
+
+inline MonthStore &monthStore(db::Backend backend, int n)
+{
+    static auto *all = [] {
+        auto *m = new std::map<std::pair<int, int>, std::unique_ptr<MonthStore>>;
+        atEnd([m] { m->clear(); });
+        return m;
+    }();
+    auto &s = (*all)[{int(backend), n}];
+    if (!s)
+        s = std::make_unique<MonthStore>(backend, n);
+    return *s;
 }
 
 inline void clearPay(db::Database &db)

@@ -38,12 +38,16 @@ QVariant CursorModel::data(const QModelIndex &index, int role) const
     const QVariant v = m_cursor->rows()[row].values[index.column()];
     if (role == Qt::EditRole)
         return v;
-    const Column &c = m_cursor->columns()[index.column()];
+    return displayValue(m_cursor->columns()[index.column()], v, m_mode);
+}
+
+QVariant CursorModel::displayValue(const Column &c, const QVariant &v, datetext::Mode mode)
+{
     switch (c.type) {
     case FieldType::Numeric:
         return Decimal::fromVariant(v).toString(c.decimals);
     case FieldType::Date:
-        return datetext::format(v.toDate(), m_mode);
+        return datetext::format(v.toDate(), mode);
     case FieldType::Logical:
         return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     case FieldType::General:

@@ -18,6 +18,9 @@ public:
     void setCursor(Cursor *cursor);
     Cursor *cursor() const { return m_cursor; }
     void setDateMode(datetext::Mode mode) { m_mode = mode; }
+    datetext::Mode dateMode() const { return m_mode; }
+    // A value of column c as a cell shows it.
+    static QVariant displayValue(const Column &c, const QVariant &v, datetext::Mode mode);
     void refresh();
 
     int rowCount(const QModelIndex &parent = {}) const override;

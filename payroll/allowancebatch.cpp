@@ -41,7 +41,7 @@ void byEmployeeAndItem(std::vector<Line> &lines)
 } // namespace
 
 BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QString &batchNo,
-                                const BatchOptions &options, std::vector<PayRecord> &records)
+                                const BatchOptions &options, PayRecordsRef records)
 {
     const QString number = batchNo.trimmed();
     if (number.isEmpty())
@@ -130,24 +130,80 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
 
     // A record names two documents at most (other1, other2): a third merged
     // into it would go unnamed, and the month's run would pay it again.
+    // The run's records with lines, by employee in the order first met (a
+    // second record of one employee merges into the first).
     QStringList full;
-    for (const PayRecord &r : records)
+    std::vector<std::vector<size_t>> earlier;
+    QHash<QString, size_t> at;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const PayRecord r = records.at(i);
         if (wanted.contains(r.salesno) && !r.other1.isEmpty() && !r.other2.isEmpty() && r.other1 != number
             && r.other2 != number)
             full << r.salesno;
+        if (r.additions.empty() && r.deductions.empty())
+            continue;
+        auto it = at.constFind(r.salesno);
+        if (it == at.constEnd()) {
+            at.insert(r.salesno, earlier.size());
+            earlier.push_back({i});
+        } else {
+            earlier[*it].push_back(i);
+        }
+    }
     if (!full.isEmpty())
         return failed(QStringLiteral("W員工%1已合併兩張津貼單,不能再代入津貼單%2").arg(full.join(u'、'), number),
                       QStringLiteral("W Employee %1 already holds two allowance documents: document %2 not brought in")
                           .arg(full.join(QStringLiteral(", ")), number));
 
+    // The document's lines by employee; employees new to the run in the
+    // order first met, the additions before the deductions.
+    struct Lines {
+        std::vector<PayRecordLine> additions, deductions;
+    };
+    QHash<QString, Lines> brought;
+    QStringList newcomers;
+    for (auto [side, addition] : {std::pair{&additions, true}, std::pair{&deductions, false}})
+        for (Line &l : *side) {
+            if (!at.contains(l.salesno) && !brought.contains(l.salesno))
+                newcomers << l.salesno;
+            Lines &to = brought[l.salesno];
+            (addition ? to.additions : to.deductions).push_back(std::move(l.line));
+        }
+    auto bring = [&](PayRecord &r) {
+        const auto it = brought.find(r.salesno);
+        if (it != brought.end()) {
+            // A record of an earlier document names this one beside it.
+            if (r.other1.isEmpty())
+                r.other1 = number;
+            else if (r.other1 != number && r.other2.isEmpty())
+                r.other2 = number;
+            for (PayRecordLine &l : it->additions)
+                r.additions.push_back(std::move(l));
+            for (PayRecordLine &l : it->deductions)
+                r.deductions.push_back(std::move(l));
+        }
+        r.tax = Decimal();
+        r.taxamt = Decimal();
+        r.settle();
+    };
+
     // Records in the order their employees are first met: the run's own
     // records first, then the additions, then the deductions.
-    std::vector<PayRecord> out;
-    QHash<QString, size_t> at;
-    auto recordOf = [&](const QString &salesno) -> PayRecord & {
-        auto it = at.constFind(salesno);
-        if (it != at.constEnd())
-            return out[*it];
+    PackedPayRecords out;
+    out.reserve(earlier.size() + size_t(newcomers.size()));
+    for (const std::vector<size_t> &from : earlier) {
+        PayRecord r = records.at(from[0]);
+        for (size_t k = 1; k < from.size(); ++k) {
+            PayRecord more = records.at(from[k]);
+            for (auto &l : more.additions)
+                r.additions.push_back(std::move(l));
+            for (auto &l : more.deductions)
+                r.deductions.push_back(std::move(l));
+        }
+        bring(r);
+        out.push_back(r);
+    }
+    for (const QString &salesno : newcomers) {
         PayRecord r;
         r.salesno = salesno;
         r.other1 = number;   // marks a batch record beside the month's calculated ones
@@ -164,43 +220,10 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
                 r.lmonth[i] = run.lmonth[i];
             r.paytype = run.paytype;
         }
-        at.insert(salesno, out.size());
-        out.push_back(std::move(r));
-        return out.back();
-    };
-    for (PayRecord &earlier : records) {
-        if (earlier.additions.empty() && earlier.deductions.empty())
-            continue;
-        auto it = at.constFind(earlier.salesno);
-        if (it == at.constEnd()) {
-            at.insert(earlier.salesno, out.size());
-            out.push_back(std::move(earlier));
-        } else {
-            PayRecord &r = out[*it];
-            for (auto &l : earlier.additions)
-                r.additions.push_back(std::move(l));
-            for (auto &l : earlier.deductions)
-                r.deductions.push_back(std::move(l));
-        }
+        bring(r);
+        out.push_back(r);
     }
-    // A record of an earlier document names this one beside it.
-    auto named = [&](PayRecord &r) -> PayRecord & {
-        if (r.other1.isEmpty())
-            r.other1 = number;
-        else if (r.other1 != number && r.other2.isEmpty())
-            r.other2 = number;
-        return r;
-    };
-    for (Line &l : additions)
-        named(recordOf(l.salesno)).additions.push_back(std::move(l.line));
-    for (Line &l : deductions)
-        named(recordOf(l.salesno)).deductions.push_back(std::move(l.line));
-    for (PayRecord &r : out) {
-        r.tax = Decimal();
-        r.taxamt = Decimal();
-        r.settle();
-    }
-    records = std::move(out);
+    records.assign(std::move(out));
     return {};
 }
 

@@ -2,7 +2,7 @@
 // "代入津貼扣項": one allowance document (WKPITEM lines of one number) turned
 // into pay records of the run, without the monthly calculation. UI-free.
 //
-//   std::vector<PayRecord> records;              // the run's records so far
+//   std::vector<PayRecord> records;              // the run's records so far (or packed)
 //   BatchOptions o{getmark(359, 3), getmark(240, 1) == u"1"};
 //   BatchResult r = buildAllowanceBatch(db, run, u"W0001"_s, o, records);
 //   if (!r.ok) msgbox(r.message, r.messageEn);   // records untouched
@@ -16,7 +16,8 @@
 // record names its documents, the first in other1, a second merged into it
 // in other2, so that the month's run leaves their lines out.
 // Refused: an empty number, a run whose records were calculated, and a
-// third document for an employee whose record names two.
+// third document for an employee whose record names two. The run's records
+// are read one at a time (a packed run stays packed).
 #include "payroll/paytotcommands.h"
 
 namespace qevra::payroll {
@@ -30,7 +31,7 @@ struct BatchOptions {
 };
 
 BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QString &batchNo,
-                                const BatchOptions &options, std::vector<PayRecord> &records);
+                                const BatchOptions &options, PayRecordsRef records);
 
 // Registers the builder as the run window's command kAllowanceBatch.
 void registerAllowanceBatch();

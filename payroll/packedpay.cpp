@@ -147,13 +147,16 @@ int PackedPayRecords::nameIndex(const QString &s)
     return int(m_names.size() - 1);
 }
 
-// The employee and the attendance first, so that they read without the rest.
+// The employee, the line counts and the attendance first, so that they read
+// without the rest.
 QByteArray PackedPayRecords::pack(const PayRecord &r)
 {
     QByteArray out;
     out.reserve(qsizetype(256 + 24 * (r.additions.size() + r.deductions.size())));
     Writer w(out);
     w.text(r.salesno);
+    w.varint(r.additions.size());
+    w.varint(r.deductions.size());
     w.varint(r.attendance.size());
     for (const auto &[field, value] : r.attendance) {
         w.varint(nameIndex(field));
@@ -170,7 +173,6 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
         w.number(*d);
     w.integer(r.recno);
     for (const auto *lines : {&r.additions, &r.deductions}) {
-        w.varint(lines->size());
         for (const PayRecordLine &l : *lines) {
             w.varint(nameIndex(l.sitemno));
             w.number(l.price);
@@ -210,6 +212,8 @@ PayRecord PackedPayRecords::at(size_t i) const
     Reader in(m_records[i], m_names);
     PayRecord r;
     r.salesno = in.text();
+    r.additions.resize(size_t(in.varint()));
+    r.deductions.resize(size_t(in.varint()));
     r.attendance.resize(size_t(in.varint()));
     for (auto &[field, value] : r.attendance) {
         field = in.name();
@@ -226,7 +230,6 @@ PayRecord PackedPayRecords::at(size_t i) const
         *d = in.number();
     r.recno = qint64(in.integer());
     for (auto *lines : {&r.additions, &r.deductions}) {
-        lines->resize(size_t(in.varint()));
         for (PayRecordLine &l : *lines) {
             l.sitemno = in.name();
             l.price = in.number();
@@ -250,10 +253,20 @@ PayRecord PackedPayRecords::at(size_t i) const
 
 QString PackedPayRecords::salesno(size_t i) const { return Reader(m_records[i], m_names).text(); }
 
+std::pair<size_t, size_t> PackedPayRecords::lineCounts(size_t i) const
+{
+    Reader in(m_records[i], m_names);
+    in.text();
+    const size_t additions = size_t(in.varint());
+    return {additions, size_t(in.varint())};
+}
+
 void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
 {
     Reader in(m_records[i], m_names);
     in.text();
+    in.varint();
+    in.varint();
     for (size_t n = size_t(in.varint()); n > 0; --n) {
         const QString &field = in.name();
         in.skipNumber();
@@ -284,6 +297,22 @@ std::vector<PayRecord> PackedPayRecords::unpacked() const
     for (size_t i = 0; i < m_records.size(); ++i)
         out.push_back(at(i));
     return out;
+}
+
+void PayRecordsRef::push_back(const PayRecord &r)
+{
+    if (m_plain)
+        m_plain->push_back(r);
+    else
+        m_packed->push_back(r);
+}
+
+void PayRecordsRef::assign(PackedPayRecords &&records)
+{
+    if (m_plain)
+        *m_plain = records.unpacked();
+    else
+        *m_packed = std::move(records);
 }
 
 } // namespace qevra::payroll

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace qevra::payroll {
@@ -42,6 +43,8 @@ public:
     // Without reading the rest of the record: its employee, and its
     // attendance fields appended to `fields` where not there yet.
     QString salesno(size_t i) const;
+    // Its addition and deduction lines.
+    std::pair<size_t, size_t> lineCounts(size_t i) const;
     void addAttendanceFields(size_t i, QStringList &fields) const;
 
 private:
@@ -52,6 +55,25 @@ private:
     // Texts that repeat from record to record, by index (0 is the null text).
     QStringList m_names{QString()};
     QHash<QString, int> m_nameIndex;
+};
+
+// The run's records, held plainly or packed, as a command over the whole
+// run reads them one at a time and replaces them.
+class PayRecordsRef {
+public:
+    PayRecordsRef(std::vector<PayRecord> &records) : m_plain(&records) {}
+    PayRecordsRef(PackedPayRecords &records) : m_packed(&records) {}
+
+    size_t size() const { return m_plain ? m_plain->size() : m_packed->size(); }
+    bool empty() const { return size() == 0; }
+    PayRecord at(size_t i) const { return m_plain ? (*m_plain)[i] : m_packed->at(i); }
+    void push_back(const PayRecord &r);
+    // All the records replaced by `records`.
+    void assign(PackedPayRecords &&records);
+
+private:
+    std::vector<PayRecord> *m_plain = nullptr;
+    PackedPayRecords *m_packed = nullptr;
 };
 
 } // namespace qevra::payroll

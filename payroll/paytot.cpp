@@ -47,27 +47,6 @@ ui::SCmdBtn *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-db::Column col(const char *name, db::FieldType type, int width, int decimals = 0)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
-
-QList<db::Column> lineColumns()
-{
-    using T = db::FieldType;
-    return {col("tradeno", T::Character, 10), col("tradedate", T::Date, 8),       col("salesno", T::Character, 10),
-            col("salesname", T::Character, 20), col("sitemno", T::Character, 6), col("itemname", T::Character, 20),
-            col("saleprice", T::Numeric, 14, 4), col("tradeqty", T::Numeric, 14, 4), col("unit", T::Character, 2),
-            col("price", T::Numeric, 9, 0)};
-}
-
 QList<ui::GridColumn> gridColumns()
 {
     return {{QStringLiteral("tradeno"), QStringLiteral("序  號")},    {QStringLiteral("tradedate"), QStringLiteral("發薪日期")},
@@ -77,18 +56,12 @@ QList<ui::GridColumn> gridColumns()
             {QStringLiteral("unit"), QStringLiteral("單位")},         {QStringLiteral("price"), QStringLiteral("金    額")}};
 }
 
-QVariant dec(const Decimal &d) { return QVariant::fromValue(d); }
-
-// Row ids of the grid cursors: record index and line index, so that a typed
-// quantity or unit goes back to its line.
-qint64 lineId(size_t record, size_t line) { return qint64(record) * 100000 + qint64(line) + 1; }
-
 constexpr int kShownNotes = 20;
 
 } // namespace
 
 PaytotWindow::PaytotWindow(QWidget *parent)
-    : ui::StdForms(QStringLiteral("paytot"), parent), m_linesA(lineColumns()), m_linesB(lineColumns())
+    : ui::StdForms(QStringLiteral("paytot"), parent), m_linesA(m_records, true), m_linesB(m_records, false)
 {
     setWindowTitle(QStringLiteral("薪資計算處理"));
     pgetkey.clear();
@@ -203,8 +176,8 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     stdpage1 = new ui::StdPage(this);
     stdpage1->setObjectName(QStringLiteral("Stdpage1"));
     place(stdpage1, 11.9, 0.5, 117, 23.8);
-    auto grid = [this](const QString &caption, db::Cursor *lines) {
-        const int n = lines == &m_linesA ? 1 : 2;
+    auto grid = [this](const QString &caption, Lines &lines) {
+        const int n = &lines == &m_linesA ? 1 : 2;
         QWidget *page = stdpage1->page(n);
         stdpage1->setTabText(n - 1, caption);
         auto *lay = new QVBoxLayout(page);
@@ -212,7 +185,8 @@ PaytotWindow::PaytotWindow(QWidget *parent)
         auto *g = new ui::XBrowse(page);
         g->setObjectName(QStringLiteral("xbrowse1"));
         lay->addWidget(g);
-        g->setCursor(lines);
+        lines.grid = g;
+        g->setRows(&lines.rows);
         g->pbrowmark = QStringLiteral("0000000110");
         g->model()->setMask(g->pbrowmark);
         g->model()->setColumns(gridColumns());
@@ -228,8 +202,8 @@ PaytotWindow::PaytotWindow(QWidget *parent)
         g->model()->setDecimals(9, 0);
         return g;
     };
-    gridA = grid(QStringLiteral("加項明細"), &m_linesA);
-    gridB = grid(QStringLiteral("減項明細"), &m_linesB);
+    gridA = grid(QStringLiteral("加項明細"), m_linesA);
+    gridB = grid(QStringLiteral("減項明細"), m_linesB);
 
     connect(calcbtn, &QPushButton::clicked, this, &PaytotWindow::calculate);
     connect(savebtn, &QPushButton::clicked, this, &PaytotWindow::save);
@@ -251,6 +225,11 @@ PaytotWindow::PaytotWindow(QWidget *parent)
             getkey8->setValue(incomeYear());
     });
     setButtons(1, 0, 0, 1, 1);
+}
+
+PaytotWindow::Lines::Lines(const PackedPayRecords &records, bool additions)
+    : rows(records, additions), cursor(rows.columns())
+{
 }
 
 PaytotWindow::~PaytotWindow() = default;
@@ -481,13 +460,9 @@ void PaytotWindow::allowanceBatch()
     lockInputs(true);
     say(QStringLiteral("C處理中,請稍待 "));
     takeGridEdits();
-    // The command works on the records read back, packed again after it.
-    std::vector<PayRecord> records = m_records.unpacked();
-    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), records,
+    PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), m_records,
                       m_kind == RunKind::Calculated && !m_records.empty()};
     const PayRunCommandResult r = command(ctx);
-    m_records = PackedPayRecords(records);
-    records = {};
     if (!r.ok) {
         msgbox(r.message, r.messageEn.isEmpty() ? r.message : r.messageEn);
         return;
@@ -645,38 +620,46 @@ void PaytotWindow::shortcut(const QString &window, int pad, int row)
 
 void PaytotWindow::fillGrids()
 {
-    QHash<QString, QString> names, items;
+    m_names.clear();
+    m_items.clear();
     if (!m_records.empty() && session()) {
         db::Database &db = session()->database();
         if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
             for (int i = 0; i < c->rowCount(); ++i) {
                 const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-                names.insert(v[0].toString().trimmed(), v[1].toString());
+                m_names.insert(v[0].toString().trimmed(), v[1].toString());
             }
         if (const auto c = db.query(QStringLiteral("SELECT sitemno, itemname FROM \"SITEM\"")))
             for (int i = 0; i < c->rowCount(); ++i) {
                 const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-                if (!items.contains(v[0].toString().trimmed()))
-                    items.insert(v[0].toString().trimmed(), v[1].toString());
+                if (!m_items.contains(v[0].toString().trimmed()))
+                    m_items.insert(v[0].toString().trimmed(), v[1].toString());
             }
     }
-    m_linesA.clearRows();
-    m_linesB.clearRows();
-    for (size_t r = 0; r < m_records.size(); ++r) {
-        const PayRecord rec = m_records.at(r);
-        const QString name = names.value(rec.salesno.trimmed());
-        for (auto [cursor, lines] : {std::pair{&m_linesA, &rec.additions}, std::pair{&m_linesB, &rec.deductions}})
-            for (size_t l = 0; l < lines->size(); ++l) {
-                const PayRecordLine &x = (*lines)[l];
-                cursor->addLoadedRow(lineId(r, l), {rec.tradeno, rec.tradedate, rec.salesno, name, x.sitemno,
-                                                    items.value(x.sitemno.trimmed()), dec(x.saleprice),
-                                                    dec(x.tradeqty), x.unit, dec(x.price)});
-            }
+    for (Lines *lines : {&m_linesA, &m_linesB}) {
+        lines->asCursor = false;
+        lines->cursor.clearRows();
+        lines->rows.reset(&m_names, &m_items);
+        lines->grid->setRows(&lines->rows);
     }
-    m_linesA.first();
-    m_linesB.first();
-    gridA->setCursor(&m_linesA);
-    gridB->setCursor(&m_linesB);
+}
+
+db::Cursor *PaytotWindow::linesCursor(Lines &lines)
+{
+    if (!lines.asCursor) {
+        const PayLineRows &rows = lines.rows;
+        lines.cursor.clearRows();
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            QList<QVariant> values;
+            for (int f = 0; f < rows.columns().size(); ++f)
+                values << rows.value(i, f);
+            lines.cursor.addLoadedRow(rows.recno(i), std::move(values));
+        }
+        lines.cursor.goTo(rows.position());
+        lines.asCursor = true;
+        lines.grid->setCursor(&lines.cursor);
+    }
+    return &lines.cursor;
 }
 
 void PaytotWindow::takeGridEdits()
@@ -688,17 +671,26 @@ void PaytotWindow::takeGridEdits()
         QString unit;
     };
     std::map<size_t, std::vector<Edit>> edits;   // by record
-    for (auto [cursor, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}})
-        for (const db::Cursor::Row &row : cursor->rows()) {
+    for (auto [lines, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}}) {
+        if (!lines->asCursor) {
+            for (const PayLineRows::Edit &e : lines->rows.edits())
+                edits[e.record].push_back({additions, e.line, Decimal::fromVariant(e.tradeqty), e.unit.toString()});
+            continue;
+        }
+        for (const db::Cursor::Row &row : lines->cursor.rows()) {
             if (row.recno <= 0)
                 continue;   // a line the grid added: no record of the run
-            const size_t r = size_t((row.recno - 1) / 100000), l = size_t((row.recno - 1) % 100000);
+            const size_t r = size_t((row.recno - 1) / PayLineRows::kLinesPerRecord);
+            const size_t l = size_t((row.recno - 1) % PayLineRows::kLinesPerRecord);
             if (r < m_records.size())
-                edits[r].push_back({additions, l, Decimal::fromVariant(row.values[7]), row.values[8].toString()});
+                edits[r].push_back({additions, l, Decimal::fromVariant(row.values[PayLineRows::Tradeqty]),
+                                    row.values[PayLineRows::Unit].toString()});
         }
+    }
+    bool changed = false;
     for (const auto &[r, list] : edits) {
         PayRecord rec = m_records.at(r);
-        bool changed = false;
+        bool recordChanged = false;
         for (const Edit &e : list) {
             auto &lines = e.addition ? rec.additions : rec.deductions;
             if (e.line >= lines.size())
@@ -708,12 +700,17 @@ void PaytotWindow::takeGridEdits()
                 || x.tradeqty.isValid() != e.tradeqty.isValid() || x.unit.isNull() != e.unit.isNull() || x.unit != e.unit) {
                 x.tradeqty = e.tradeqty;
                 x.unit = e.unit;
-                changed = true;
+                recordChanged = true;
             }
         }
-        if (changed)
+        if (recordChanged) {
             m_records.set(r, rec);
+            changed = true;
+        }
     }
+    if (changed)
+        for (Lines *lines : {&m_linesA, &m_linesB})
+            lines->rows.recordsChanged();
 }
 
 void registerPaytotWindow()

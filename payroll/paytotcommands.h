@@ -28,7 +28,7 @@ struct PayRunContext {
     db::Database &db;
     RunValues run;                     // the window's inputs
     QString batchNo;                   // "津貼/扣項序號", trimmed
-    std::vector<PayRecord> &records;   // the run's records, unnumbered
+    PayRecordsRef records;             // the run's records, unnumbered
     bool calculated = false;           // the records came from a calculation
 };
 

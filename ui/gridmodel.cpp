@@ -5,31 +5,57 @@
 
 namespace qevra::ui {
 
+int GridRows::columnIndex(QStringView name) const
+{
+    const QList<db::Column> &c = columns();
+    for (int i = 0; i < c.size(); ++i)
+        if (c[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 GridModel::GridModel(db::Cursor *cursor, QList<GridColumn> columns, QObject *parent)
     : db::CursorModel(cursor, parent), m_columns(std::move(columns))
 {
     setDateMode(run().dateMode());
-    mapFields(cursor);
+    mapFields(cursor, nullptr);
 }
 
-void GridModel::mapFields(const db::Cursor *c)
+void GridModel::mapFields(const db::Cursor *c, const GridRows *rows)
 {
     m_fields.clear();
     for (const GridColumn &col : m_columns)
-        m_fields << (c ? c->columnIndex(col.field.toLower()) : -1);
+        m_fields << (rows ? rows->columnIndex(col.field) : c ? c->columnIndex(col.field.toLower()) : -1);
 }
 
 void GridModel::setCursor(db::Cursor *c)
 {
-    mapFields(c);
+    m_rows = nullptr;
+    mapFields(c, nullptr);
     db::CursorModel::setCursor(c);
+}
+
+void GridModel::setRows(GridRows *rows)
+{
+    m_rows = rows;
+    mapFields(nullptr, rows);
+    db::CursorModel::setCursor(nullptr);
+}
+
+const db::Column *GridModel::fieldColumn(int column) const
+{
+    const int f = fieldIndex(column);
+    if (f < 0)
+        return nullptr;
+    const QList<db::Column> *c = m_rows ? &m_rows->columns() : cursor() ? &cursor()->columns() : nullptr;
+    return c && f < c->size() ? &(*c)[f] : nullptr;
 }
 
 void GridModel::setColumns(QList<GridColumn> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
-    mapFields(cursor());
+    mapFields(cursor(), m_rows);
     endResetModel();
 }
 
@@ -62,14 +88,38 @@ bool GridModel::columnEditable(int column) const
 
 bool GridModel::tickColumn(int column) const
 {
-    const int f = fieldIndex(column);
-    return m_ticks && f >= 0 && cursor() && cursor()->columns()[f].type == db::FieldType::Logical;
+    const db::Column *c = fieldColumn(column);
+    return m_ticks && c && c->type == db::FieldType::Logical;
 }
 
 QModelIndex GridModel::source(const QModelIndex &index) const
 {
     const int f = fieldIndex(index.column());
     return f < 0 ? QModelIndex() : createIndex(index.row(), f);
+}
+
+QVariant GridModel::field(const QModelIndex &s, int role) const
+{
+    if (!m_rows)
+        return db::CursorModel::data(s, role);
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || s.row() < 0 || s.row() >= m_rows->rowCount())
+        return {};
+    const QVariant v = m_rows->value(s.row(), s.column());
+    return role == Qt::EditRole ? v : displayValue(m_rows->columns()[s.column()], v, dateMode());
+}
+
+bool GridModel::setField(const QModelIndex &s, const QVariant &value)
+{
+    if (!m_rows)
+        return db::CursorModel::setData(s, value, Qt::EditRole);
+    return s.isValid() && s.row() < m_rows->rowCount() && m_rows->setValue(s.row(), s.column(), value);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    if (!m_rows)
+        return db::CursorModel::rowCount(parent);
+    return parent.isValid() ? 0 : m_rows->rowCount();
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
@@ -79,12 +129,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const QModelIndex s = source(index);
     if (s.isValid() && tickColumn(index.column())) {
         if (role == Qt::CheckStateRole)
-            return db::CursorModel::data(s, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
+            return field(s, Qt::EditRole).toBool() ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DisplayRole)
             return QVariant();
     }
     if (s.isValid() && role == Qt::DisplayRole && m_decimals.contains(index.column())) {
-        const QVariant v = db::CursorModel::data(s, Qt::EditRole);
+        const QVariant v = field(s, Qt::EditRole);
         if (v.metaType() == QMetaType::fromType<Decimal>()) {
             const Decimal d = v.value<Decimal>();
             const int places = m_decimals.value(index.column());
@@ -93,7 +143,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return d.normalized().toString();
         }
     }
-    return s.isValid() ? db::CursorModel::data(s, role) : QVariant();
+    return s.isValid() ? field(s, role) : QVariant();
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -102,14 +152,14 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     if (role == Qt::CheckStateRole && tickColumn(index.column())) {
         const bool on = value.toInt() == Qt::Checked;
-        if (!db::CursorModel::setData(source(index), on, Qt::EditRole))
+        if (!setField(source(index), on))
             return false;
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
         emit ticked(index.row(), index.column(), on);
         return true;
     }
     const QModelIndex s = source(index);
-    if (!s.isValid() || !db::CursorModel::setData(s, value, role))
+    if (!s.isValid() || role != Qt::EditRole || !setField(s, value))
         return false;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;

@@ -1,13 +1,40 @@
 #pragma once
-#include <QHash>
 // The grid model of the pick grids and the detail-lines grids: the table
 // layer's cursor model narrowed to the columns a window shows, in its order,
-// with its headings and its edit mask.
+// with its headings and its edit mask. Instead of a cursor it can draw from
+// GridRows, rows made on demand.
 #include "database/cursormodel.h"
 
+#include <QHash>
 #include <QString>
 
 namespace qevra::ui {
+
+// Rows a grid draws instead of a cursor's, for a long list held elsewhere
+// (compactly): the grid asks only for the rows in view, and a typed value
+// goes to setValue, which keeps it beside the rows.
+class GridRows {
+public:
+    virtual ~GridRows() = default;
+    virtual const QList<db::Column> &columns() const = 0;
+    virtual int rowCount() const = 0;
+    virtual QVariant value(int row, int field) const = 0;
+    // A typed value, cut to its column as a cursor cuts it; false when it
+    // does not fit.
+    virtual bool setValue(int row, int field, const QVariant &value) = 0;
+    // A blank row at the end (the grid moved below its last line while editing).
+    virtual void appendBlank() = 0;
+    // The row's id (the grid's pnowrecno).
+    virtual qint64 recno(int row) const { return row + 1; }
+
+    int columnIndex(QStringView name) const;
+    // The current row, as a cursor's position: the grid's current line.
+    int position() const { return m_position; }
+    void setPosition(int row) { m_position = row; }
+
+private:
+    int m_position = 0;
+};
 
 struct GridColumn {
     QString field;
@@ -20,6 +47,11 @@ public:
     GridModel(db::Cursor *cursor, QList<GridColumn> columns, QObject *parent = nullptr);
 
     void setCursor(db::Cursor *cursor);
+    // Rows drawn instead of a cursor's (not owned); setCursor drops them.
+    void setRows(GridRows *rows);
+    GridRows *rows() const { return m_rows; }
+    // The field a grid column shows (its cursor's or its rows'), nullptr when none.
+    const db::Column *fieldColumn(int column) const;
     const QList<GridColumn> &gridColumns() const { return m_columns; }
     void setColumns(QList<GridColumn> columns);
     void setHeading(int column, const QString &heading);
@@ -42,6 +74,7 @@ public:
     // The places of column n's picture, -1 when it has none.
     int decimals(int column) const { return m_decimals.value(column, -1); }
 
+    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -55,7 +88,11 @@ signals:
 private:
     bool tickColumn(int column) const;
     QModelIndex source(const QModelIndex &index) const;
-    void mapFields(const db::Cursor *c);
+    // A field of the cursor or the rows (index made by source()).
+    QVariant field(const QModelIndex &s, int role) const;
+    bool setField(const QModelIndex &s, const QVariant &value);
+    void mapFields(const db::Cursor *c, const GridRows *rows);
+    GridRows *m_rows = nullptr;
     QList<GridColumn> m_columns;
     QList<int> m_fields;
     QString m_mask;

@@ -115,9 +115,7 @@ private:
     const db::Column *column(const QModelIndex &index) const
     {
         const GridModel *m = m_owner->model();
-        const db::Cursor *c = m ? m->cursor() : nullptr;
-        const int f = m ? m->fieldIndex(index.column()) : -1;
-        return c && f >= 0 && f < c->fieldCount() ? &c->columns()[f] : nullptr;
+        return m ? m->fieldColumn(index.column()) : nullptr;
     }
     static QString editorText(QWidget *editor)
     {
@@ -226,6 +224,7 @@ void XBrowse::setSource(db::DataSession *session, const QString &alias, QList<Gr
 {
     m_session = session;
     m_direct = nullptr;
+    m_rows = nullptr;
     pbrowselect = alias;
     m_model->setColumns(std::move(columns));
     refresh();
@@ -244,11 +243,21 @@ void XBrowse::setSource(db::DataSession *session, const QString &alias, QList<Gr
 void XBrowse::setCursor(db::Cursor *cursor)
 {
     m_direct = cursor;
+    m_rows = nullptr;
+    refresh();
+}
+
+void XBrowse::setRows(GridRows *rows)
+{
+    m_direct = nullptr;
+    m_rows = rows;
     refresh();
 }
 
 db::Cursor *XBrowse::cursor() const
 {
+    if (m_rows)
+        return nullptr;
     if (m_direct)
         return m_direct;
     return m_session ? m_session->cursor(pbrowselect.trimmed().toLower()) : nullptr;
@@ -279,6 +288,13 @@ void XBrowse::numberLinesOnEntry(std::function<bool()> allowed, int column, std:
 
 void XBrowse::refresh()
 {
+    if (m_rows) {
+        const int row = m_rows->position();
+        m_model->setRows(m_rows);
+        if (row >= 0 && row < m_model->rowCount())
+            Grid1->setCurrentIndex(m_model->index(row, std::max(0, pactivecol - 1)));
+        return;
+    }
     db::Cursor *c = cursor();
     const int row = c && !c->eof() ? c->position() : -1;
     m_model->setCursor(c);
@@ -298,11 +314,9 @@ void XBrowse::enterGrid(bool restoreCell)
     const StdForms *f = StdForms::of(this);
     const bool editing = !f || f->entryAllowed();
     m_model->setMask(pbrowmark);
-    m_model->setEditable(editing && c);
-    if (editing && c && c->rowCount() == 0) {
-        c->appendBlank();
-        refresh();
-    }
+    m_model->setEditable(editing && (c || m_rows));
+    if (editing && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
+        appendLine();
     if (!restoreCell || m_model->rowCount() == 0)
         return;
     // Back to the cell last visited: pactiverow and pactivecol count from the
@@ -334,6 +348,12 @@ int XBrowse::visibleRowCount() const
 
 void XBrowse::appendLine()
 {
+    if (m_rows) {
+        m_rows->appendBlank();
+        m_rows->setPosition(m_rows->rowCount() - 1);
+        refresh();
+        return;
+    }
     db::Cursor *c = cursor();
     if (!c)
         return;
@@ -356,8 +376,13 @@ void XBrowse::currentMoved(const QModelIndex &now, const QModelIndex &before)
 
 void XBrowse::syncCursor()
 {
-    db::Cursor *c = cursor();
     const QModelIndex now = Grid1->currentIndex();
+    if (m_rows && now.isValid()) {
+        m_rows->setPosition(now.row());
+        pnowrecno = m_rows->recno(now.row());
+        return;
+    }
+    db::Cursor *c = cursor();
     if (!c || !now.isValid())
         return;
     c->goTo(now.row());

@@ -7,6 +7,10 @@
 //
 // Several grids may show one cursor (the pages of one slip): each has its
 // own columns; all redraw when the window refreshes.
+//
+// A grid may draw GridRows instead (setRows): a long list the window holds
+// compactly, made a page at a time as it scrolls; typed values go to the
+// rows, and the line buttons do nothing.
 #include "ui/controls.h"
 #include "ui/gridmodel.h"
 
@@ -65,6 +69,10 @@ public:
     void setSource(db::DataSession *session, const QString &alias, QList<GridColumn> columns);
     // A cursor handed over directly (a batch window's work cursor).
     void setCursor(db::Cursor *cursor);
+    // Rows made on demand instead of a cursor (not owned); setCursor and
+    // setSource drop them.
+    void setRows(GridRows *rows);
+    GridRows *rows() const { return m_rows; }
     db::Cursor *cursor() const;
     GridModel *model() const { return m_model; }
 
@@ -118,6 +126,7 @@ private:
     db::DataSession *m_session = nullptr;
     const StdForms *m_watched = nullptr;
     db::Cursor *m_direct = nullptr;
+    GridRows *m_rows = nullptr;
     GridModel *m_model;
     std::map<int, CellEditor> m_editors;
 };

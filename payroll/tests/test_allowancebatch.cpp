@@ -141,6 +141,56 @@ TEST_P(AllowanceBatch, TwoBatchesMergePerEmployee)
     EXPECT_EQ(records[2].amount, Decimal(45));
 }
 
+// The run window holds its records packed: the batch over them gives the
+// records it gives over plain ones, and a refusal leaves them as they were.
+TEST_P(AllowanceBatch, PackedRecordsComeOutAsPlainOnes)
+{
+    line("W0002", "E001", "A01", 300);
+    line("W0002", "E002", "D01", 40);
+    line("W0002", "E004", "A02", 50, 5);
+    line("W0003", "E005", "A01", 70);
+    std::vector<PayRecord> earlier(4);
+    earlier[0].salesno = u"E002"_s;   // one employee's two records of earlier documents merge
+    earlier[0].other1 = u"W0001"_s;
+    earlier[0].additions.resize(1);
+    earlier[0].additions[0].sitemno = u"A01"_s;
+    earlier[0].additions[0].price = Decimal(100);
+    earlier[1].salesno = u"E003"_s;   // no lines: left out
+    earlier[2] = earlier[0];
+    earlier[2].additions[0].price = Decimal(200);
+    earlier[3].salesno = u"E005"_s;   // names two documents: a third is refused
+    earlier[3].other1 = u"W0001"_s;
+    earlier[3].other2 = u"W0009"_s;
+    earlier[3].deductions.resize(1);
+    earlier[3].deductions[0].sitemno = u"D01"_s;
+    auto summary = [](const PayRecord &r) {
+        return QStringList{r.salesno, r.other1, r.other2, r.deptno, r.amount.toString(), r.tamount.toString(),
+                           show(r.additions).join(u','), show(r.deductions).join(u',')}
+            .join(u'|');
+    };
+    for (const char *batch : {"W0002", "W0003"}) {
+        SCOPED_TRACE(batch);
+        std::vector<PayRecord> plain = earlier;
+        PackedPayRecords packed(earlier);
+        const BatchResult a = bring(batch, plain);
+        const BatchResult b = buildAllowanceBatch(*db, febRun(), QString::fromLatin1(batch), BatchOptions{u"T01"_s, false, false},
+                                                  packed);
+        EXPECT_EQ(a.ok, b.ok);
+        EXPECT_EQ(a.message, b.message);
+        const std::vector<PayRecord> back = packed.unpacked();
+        ASSERT_EQ(back.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(summary(back[i]), summary(plain[i])) << i;
+    }
+    std::vector<PayRecord> plain = earlier;
+    ASSERT_TRUE(bring("W0002", plain).ok);
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_EQ(summary(plain[0]), u"E002|W0001|W0002||260|260|A01:100:0::,A01:200:0::|D01:40:1:式:");
+    EXPECT_EQ(plain[1].salesno, u"E005");
+    EXPECT_EQ(summary(plain[2]), u"E001|W0002||D1|300|300|A01:300:1:式:|");
+    EXPECT_EQ(plain[3].salesno, u"E004");
+}
+
 TEST_P(AllowanceBatch, RefusalsLeaveTheRunAsItWas)
 {
     line("W0001", "E001", "A01", 100);

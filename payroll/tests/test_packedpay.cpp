@@ -1,7 +1,7 @@
 // Packed pay records read back as they went in: every field, null and empty
 // texts apart, invalid dates and numbers, scales, wide numbers, texts beyond
-// Latin-1, lines whose header fields differ from their record's; records
-// changed in place and removed.
+// Latin-1, lines whose header fields differ from their record's, the line
+// counts alone; records changed in place and removed.
 #include "payroll/packedpay.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,7 @@ TEST(PackedPayRecords, EveryFieldReadsBackAsItWent)
         SCOPED_TRACE(i);
         expectRecord(packed.at(i), records[i]);
         expectText(packed.salesno(i), records[i].salesno, "salesno alone");
+        EXPECT_EQ(packed.lineCounts(i), std::make_pair(records[i].additions.size(), records[i].deductions.size()));
     }
     QStringList fields{u"aot1h"_s};
     packed.addAttendanceFields(0, fields);
@@ -184,6 +185,7 @@ TEST(PackedPayRecords, RecordsChangedAndRemovedInPlace)
     packed.set(3, changed);
     packed.erase({0, 2});
     ASSERT_EQ(packed.size(), 3u);
+    EXPECT_EQ(packed.lineCounts(1), std::make_pair(changed.additions.size(), size_t(0)));
     EXPECT_EQ(packed.salesno(0), u"E1");
     EXPECT_EQ(packed.salesno(2), u"E4");
     expectRecord(packed.at(1), changed);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace qevra {
@@ -473,6 +474,87 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     EXPECT_TRUE(w->savebtn->isEnabled());
     EXPECT_EQ(count("PAY"), 2);
     EXPECT_EQ(db->query(u"SELECT tradeno FROM \"PAY\" ORDER BY tradeno"_s)->value(0).toString().trimmed(), u"A00042");
+    w->release();
+}
+
+// A run longer than the grid's page: the lines far down are drawn as the grid
+// seeks or scrolls to them, with their employee, item and pictures; a
+// quantity and a unit typed there after scrolling reach the save, a blank
+// line added below the last does not.
+TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
+{
+    for (int i = 1; i <= 60; ++i) {
+        const QByteArray no = QStringLiteral("E%1").arg(i, 3, 10, QChar(u'0')).toLatin1();
+        employee(no.constData(), {{"salesname", QStringLiteral("員工%1").arg(i)}});
+        standing(no.constData(), "A01", n(30000 + i));
+        standing(no.constData(), "B01", n("1234.5"));
+    }
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->calcbtn->click();   // the focus goes to the additions
+    ASSERT_EQ(last(), u"計算完成");
+    QTableView *g = w->gridA->Grid1;
+    QAbstractItemModel *m = g->model();
+    ASSERT_EQ(m->rowCount(), 120);
+    ASSERT_LT(g->rowAt(g->viewport()->height() - 1), 100) << "the last lines start out of view";
+    auto shown = [m](int row, int column) { return m->index(row, column).data().toString(); };
+    ASSERT_TRUE(g->hasFocus());
+    // Typing in a column that takes no entry seeks the line that starts so.
+    g->setCurrentIndex(m->index(0, 2));
+    QTest::keyClicks(g, u"E050"_s);
+    EXPECT_EQ(g->currentIndex().row(), 98);
+    // E060's lines are the last two; the bonus line B01 comes second.
+    g->scrollToBottom();
+    g->setCurrentIndex(m->index(119, 7));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->rowAt(g->viewport()->height() - 1), 119);
+    EXPECT_EQ(shown(119, 2), u"E060");
+    EXPECT_EQ(shown(119, 3), u"員工60");
+    EXPECT_EQ(shown(119, 4).trimmed(), u"B01");
+    EXPECT_EQ(shown(119, 5), u"B01") << "the item's name";
+    EXPECT_EQ(shown(119, 9), u"1235");
+    EXPECT_EQ(shown(118, 9), u"30060");
+    QTest::keyClick(g, '2');   // the first key opens the cell
+    QTest::keyClicks(QApplication::focusWidget(), u".5"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shown(119, 7), u"2.5") << "more places than the picture: shown whole";
+    g->setCurrentIndex(m->index(119, 8));
+    QTest::keyClick(g, Qt::Key_F2);
+    auto *unit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(unit);
+    unit->setText(u"月"_s);
+    QTest::keyClick(unit, Qt::Key_Return);
+    // Up to the top and down again: the typed values stay on their line.
+    g->scrollToTop();
+    g->setCurrentIndex(m->index(0, 7));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(0, 2), u"E001");
+    g->scrollToBottom();
+    EXPECT_EQ(shown(119, 7), u"2.5");
+    EXPECT_EQ(shown(119, 8), u"月");
+    // Below the last line a blank one is added: no line of the run.
+    g->setCurrentIndex(m->index(119, 7));
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(m->rowCount(), 121);
+    EXPECT_EQ(g->currentIndex().row(), 120);
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    auto typed = db->query(QStringLiteral("SELECT i.tradeqty, i.unit, i.sitemno FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
+                                          "WHERE p.salesno = 'E060' ORDER BY i.sitemno"));
+    ASSERT_TRUE(typed && typed->rowCount() == 2);
+    typed->goTo(1);
+    EXPECT_EQ(typed->text(u"sitemno").trimmed(), u"B01");
+    EXPECT_EQ(Decimal::fromVariant(typed->value(0)), Decimal::fromString(u"2.5"));
+    EXPECT_EQ(typed->value(1).toString().trimmed(), u"月");
+    auto others = db->query(QStringLiteral("SELECT COUNT(*) FROM \"PAYITEMA\" WHERE unit = ?"), {u"月"_s});
+    EXPECT_EQ(others->value(0).toInt(), 1) << "no other line took the unit";
+    EXPECT_EQ(count("PAYITEMA"), 120);
+    // After the save the grid shows the numbers given.
+    EXPECT_EQ(shown(0, 0).trimmed(), u"A00042");
+    EXPECT_EQ(shown(119, 0).trimmed(), u"A00101");
     w->release();
 }
 
