@@ -429,10 +429,24 @@ TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
         // Let go after the first row: the station goes on at once.
     }
     ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("T9")}}), 0) << db->lastError().toStdString();
+    {
+        // Let go past a first batch of rows, the next one asked for already.
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 2500; ++i) {
+            w.text(QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(w.endRow());
+        }
+        ASSERT_TRUE(w.finish()) << w.error().toStdString();
+        RowReader r(*db, QStringLiteral("SELECT \"salesno\" FROM \"EMP\" WHERE salesno LIKE 'U%' ORDER BY \"salesno\""), {},
+                    columnsOf({"salesno"}));
+        for (int i = 0; i < 1500; ++i)
+            ASSERT_TRUE(r.next()) << i;
+        EXPECT_EQ(r.text(0), QStringLiteral("U1499"));
+    }
     ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
     auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->value(0).toInt(), 6);
+    EXPECT_EQ(c->value(0).toInt(), 2506);
 }
 
 QEVRA_BOTH_BACKENDS(RowStream);
