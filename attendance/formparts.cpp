@@ -1,6 +1,8 @@
 #include "attendance/formparts.h"
 
 #include "database/cursor.h"
+#include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 #include "ui/cmdmenu2.h"
 #include "ui/controls.h"
 #include "ui/families.h"
@@ -34,6 +36,25 @@ void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey
     grid->addWidget(from, row, 1);
     grid->addWidget(new ui::SLabel(QStringLiteral("至"), parent), row, 2);
     grid->addWidget(to, row, 3);
+}
+
+void EmployeeRangeRun::Load()
+{
+    run().Init(2);
+    openPrivateSession();
+    setPcondflag(3);
+}
+
+bool EmployeeRangeRun::openRange()
+{
+    if (!session()) {
+        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
+        release();
+        return false;
+    }
+    xbeginno->applyStartValue();
+    xendno->applyStartValue();
+    return true;
 }
 
 QHBoxLayout *okButtons(QWidget *parent, ui::SCmdBtn *&ok, ui::SCmdBtn *&second, SecondButton kind)

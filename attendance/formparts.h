@@ -7,6 +7,8 @@
 //   box = keyQueryForm(*this, {QStringLiteral("計件單號"), QStringLiteral("seekqty"), QStringLiteral("QTITEM"),
 //                              QStringLiteral("tradeno"), QStringLiteral("qtitemn")});
 
+#include "ui/stdforms.h"
+
 #include <QString>
 
 class QGridLayout;
@@ -24,6 +26,20 @@ namespace qevra::attendance {
 
 // "員工代號 從 .. 至 .." on a grid row: xbeginno and xendno over SALES.
 void employeeRangeBoxes(QWidget *parent, QGridLayout *grid, int row, ui::BGetKey *&from, ui::BGetKey *&to);
+
+// A run over a range of employees (xbeginno, xendno) in a private session
+// of its own, in mode 3. Without its data it says so and closes.
+class EmployeeRangeRun : public ui::StdForms {
+    Q_OBJECT
+public:
+    using ui::StdForms::StdForms;
+    ui::BGetKey *xbeginno = nullptr, *xendno = nullptr;
+
+protected:
+    void Load() override;
+    // The data opened (false: told and closed), the range at its start values.
+    bool openRange();
+};
 
 // The OK button and its partner (quit or cancel, which skips the pending checks), right-aligned.
 enum SecondButton { ButtonQuit, ButtonCancel };

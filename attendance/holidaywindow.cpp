@@ -6,6 +6,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
@@ -203,12 +204,10 @@ void registerHolidayWindows()
                               {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
                               {QStringLiteral("hwkday"), QStringLiteral("本月應出勤天數")}},
                              {0}, QStringLiteral("cHmonth"), QStringLiteral("公休日期資料瀏覽"));
-    reg.registerWindow(QStringLiteral("scr_holiday"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_holiday"));
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        return w;
-    });
+    ui::AdjustSpec screens;
+    screens.name = QStringLiteral("scr_holiday");
+    screens.screens = 2;
+    ui::registerAdjust(screens);
 }
 
 } // namespace qevra::attendance

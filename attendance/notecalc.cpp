@@ -10,6 +10,7 @@
 #include "runtime/script/scripthost.h"
 #include "ui/binding.h"
 #include "ui/families.h"
+#include "ui/plaindialog.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -75,11 +76,7 @@ NoteCalc runNoteCalculation(ui::StdForms &slip, db::Cursor &lines, Scopes *calle
 WktotpnoteWindow::WktotpnoteWindow(QWidget *parent) : StdForms(QStringLiteral("wktotpnote"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("發薪註記合計視窗"), QStringLiteral("Note totals")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     for (int i = 1; i <= 15; ++i) {
@@ -119,12 +116,8 @@ void WktotpnoteWindow::initWindowSet(const OpenArgs &)
 ScrWkdayWindow::ScrWkdayWindow(QWidget *parent) : StdForms(QStringLiteral("scr_wkday"), parent)
 {
     setWindowTitle(QStringLiteral("調整視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     setPcondflag(3);
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     lay->addWidget(new ui::SLabel(QStringLiteral("調  整  項  目"), this));
     opkey1 = new ui::OpKey(this, Qt::Vertical);
     opkey1->setObjectName(QStringLiteral("opkey1"));

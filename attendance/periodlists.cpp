@@ -117,18 +117,6 @@ void stableSortBy(db::Cursor &rows, const QList<int> &cols)
     putRows(rows, std::move(sorted));
 }
 
-// a = b for two code columns of a join. SQLite compares in the join's
-// (binary) order, in which no tag's index (Big5) can find the other side's
-// rows: the comparison in Big5 order as well lets it, the plain one keeps the
-// match exact. PostgreSQL joins by hashing the plain texts.
-QString sameCode(const Database &db, const QString &a, const QString &b)
-{
-    if (db.backend() == db::Backend::Postgres)
-        return QStringLiteral("%1 = %2").arg(a, b);
-    const db::Column code = character("code", 10);
-    return QStringLiteral("%1 = %2 AND %3 = %4").arg(db.orderExpression(code, a), db.orderExpression(code, b), a, b);
-}
-
 QString selectList(const QList<db::Column> &columns, const QString &qualifier)
 {
     QStringList names;
@@ -239,12 +227,12 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
         q.params << alsoParams;
     }
     q.lines = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1")
-                  .arg(sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")));
+                  .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")));
     q.where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
     q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
                            "%4 LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
                 .arg(selectList(items->fields, QStringLiteral("i")), q.where, extra, q.lines,
-                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
+                     db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     return q;
 }
 
@@ -273,7 +261,11 @@ public:
         m_sumCols = indexes(m_rows, sums);
     }
     const db::Cursor &shape() const { return m_rows; }
-    bool contains(const QString &salesno) const { return m_index.contains(keyOf(salesno, db::FieldType::Character)); }
+    // Whether the row's employee has a group.
+    bool holds(const db::Cursor::Row &row) const
+    {
+        return m_index.contains(keyOf(row.values[m_salesAt], db::FieldType::Character));
+    }
 
     void add(db::Cursor::Row row)
     {
@@ -353,13 +345,17 @@ std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, c
     if (!q)
         return std::nullopt;
     EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
+    bool more = false;
     auto add = [&](db::Cursor::Row &&row) {
+        if (more && grouping.moreForOthersOnly && groups.holds(row))
+            return;
         if (grouping.line)
             grouping.line(groups.shape(), row);
         groups.add(std::move(row));
     };
     if (!eachRow(db, q->sql, q->params, q->columns, add))
         return std::nullopt;
+    more = true;
     if (grouping.more && !grouping.more(groups.shape(), add))
         return std::nullopt;
     return groups.take();
@@ -451,7 +447,7 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
     db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
     const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
     const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1 WHERE ")
-                               .arg(sameCode(db, QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
+                               .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
                            + where;
     const bool server = db.backend() == db::Backend::Postgres;
     QStringList select{QStringLiteral("i.salesno AS salesno")};
@@ -553,23 +549,16 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
             grouping.sums << f + u'y';
         const QVariant zero = QVariant::fromValue(Decimal());
         const qsizetype mirrors = grouping.added.size();
-        int salesAt = -1;
-        QSet<QString> seen;
-        grouping.line = [&](const db::Cursor &shape, db::Cursor::Row &row) {
-            if (salesAt < 0)
-                salesAt = shape.columnIndex(u"salesno");
-            seen.insert(row.values[salesAt].toString());
+        grouping.line = [&](const db::Cursor &, db::Cursor::Row &row) {
             for (qsizetype i = 0; i < mirrors; ++i)
                 row.values << zero;
         };
+        grouping.moreForOthersOnly = true;
         grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
             QList<int> figureAt;
             for (const QString &f : figures)
                 figureAt << shape.columnIndex(f);
-            const int at = shape.columnIndex(u"salesno");
             for (db::Cursor::Row &row : takeRows(accumulated->first)) {
-                if (seen.contains(row.values[at].toString()))
-                    continue;
                 for (int f : figureAt)
                     row.values[f] = zero;
                 add(std::move(row));
@@ -633,7 +622,7 @@ std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection
                                            "LEFT JOIN \"SALES\" e ON %3 WHERE %2 ORDER BY p.\"_recno\"")
                                 .arg(selectList(pay->fields, QStringLiteral("p")),
                                      conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")),
-                                     sameCode(db, QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
+                                     db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
         for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
             sums << QString::fromLatin1(c);
         sums << leave;
@@ -679,9 +668,11 @@ std::optional<db::Cursor> overtimePayRows(db::Database &db, const PeriodSelectio
     conds << QStringLiteral("SUBSTR(i.sitemno, 1, 3) IN (%1)").arg(marks.join(QStringLiteral(", ")));
     const QString sql =
         QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname, p.deptno AS deptno, p.deptname AS deptname "
-                       "FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
-                       "LEFT JOIN \"SALES\" e ON e.salesno = i.salesno WHERE %2 ORDER BY i.\"_recno\"")
-            .arg(selectList(items->fields, QStringLiteral("i")), conds.join(QStringLiteral(" AND ")));
+                       "FROM \"PAYITEMA\" i JOIN \"PAY\" p ON %3 "
+                       "LEFT JOIN \"SALES\" e ON %4 WHERE %2 ORDER BY i.\"_recno\"")
+            .arg(selectList(items->fields, QStringLiteral("i")), conds.join(QStringLiteral(" AND ")),
+                 db.sameCode(QStringLiteral("p.tradeno"), QStringLiteral("i.tradeno")),
+                 db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     std::optional<db::Cursor> rows = db.query(sql, params, columns);
     if (!rows)
         return std::nullopt;

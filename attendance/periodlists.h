@@ -59,7 +59,8 @@ std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, c
 // groupRows(lines, {"salesno"}, sums) groups them, holding one row an
 // employee. `line` readies each line first (the row's columns are those of
 // `shape`: the lines' own, then `added`, whose values it appends); `more`
-// may add rows after the lines through `add` (readied by `line` too).
+// may add rows after the lines through `add` (readied by `line` too; with
+// `moreForOthersOnly`, a row of an employee the lines had is passed over).
 using LineStep = std::function<void(const db::Cursor &shape, db::Cursor::Row &row)>;
 using MoreRows = std::function<bool(const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add)>;
 struct LineGrouping {
@@ -67,6 +68,7 @@ struct LineGrouping {
     QList<db::Column> added;
     LineStep line;
     MoreRows more;
+    bool moreForOthersOnly = false;
 };
 std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields, const LineGrouping &grouping);

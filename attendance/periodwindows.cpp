@@ -10,6 +10,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
@@ -216,12 +217,9 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
         values.insert(QStringLiteral("lcEhmonth"), to);
         rows = restDayRows(db, from, to);
     } else {
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.salesFrom = s.text(QStringLiteral("sales_from"));
-        sel.salesTo = s.text(QStringLiteral("sales_to"));
-        sel.deptFrom = s.text(QStringLiteral("dept_from"));
-        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
+        s.range(QStringLiteral("dept"), sel.deptFrom, sel.deptTo);
         sel.order = PeriodOrder(std::clamp(s.option(QStringLiteral("order")), 1, 3));
         values.insert(QStringLiteral("lcBdayno"), sel.from);
         values.insert(QStringLiteral("lcEdayno"), sel.to);
@@ -336,14 +334,14 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
 
 void registerListCustomisation(const QString &name, const QString &layout, const QString &caption)
 {
-    ui::WindowRegistry::instance().registerWindow(QStringLiteral("scr_") + name, [name, layout, caption](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, report.isEmpty() ? name : report);
-        w->pscrprg = QStringLiteral("Scr_") + name;
-        w->setWindowTitle(caption);
-        w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-        return static_cast<ui::StdForms *>(w);
-    });
+    ui::AdjustSpec s;
+    s.name = QStringLiteral("scr_") + name;
+    s.title = caption;
+    s.script = QStringLiteral("Scr_") + name;
+    s.report = name;
+    s.layout = layout;
+    s.reportFromOpener = true;
+    ui::registerAdjust(std::move(s));
 }
 
 void registerPeriodWindows()

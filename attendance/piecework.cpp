@@ -301,10 +301,11 @@ std::optional<Cursor> readLines(Database &db, const PieceSelection &s, const QSt
     range.replace(Database::quote(QStringLiteral("salesno")), QStringLiteral("i.salesno"));
     QVariantList params{stored(s.from), stored(s.to), notNull(code(s.salesFrom)), notNull(code(s.salesTo))};
     QString sql = QStringLiteral("SELECT \"_recno\", %1%2 FROM \"QTITEM\" i "
-                                 "LEFT JOIN \"SALES\" e ON e.salesno = i.salesno "
-                                 "LEFT JOIN \"WORKTYPE\" w ON w.qitemno = i.qitemno "
-                                 "WHERE i.tradedate >= ? AND i.tradedate <= ? AND %3")
-                      .arg(kLineSelect(*def), extra, range);
+                                 "LEFT JOIN \"SALES\" e ON %3 "
+                                 "LEFT JOIN \"WORKTYPE\" w ON %4 "
+                                 "WHERE i.tradedate >= ? AND i.tradedate <= ? AND %5")
+                      .arg(kLineSelect(*def), extra, db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")),
+                           db.sameCode(QStringLiteral("w.qitemno"), QStringLiteral("i.qitemno")), range);
     sql.replace(QStringLiteral("SELECT \"_recno\""), QStringLiteral("SELECT i.\"_recno\""));
     if (!only.isNull()) {
         sql += QStringLiteral(" AND i.salesno = ?");

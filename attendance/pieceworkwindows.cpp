@@ -6,6 +6,7 @@
 #include "attendance/specialleavewindows.h"
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/lookups.h"
 #include "database/session.h"
 #include "database/cursorcodes.h"
 #include "runtime/cp950.h"
@@ -19,6 +20,7 @@
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/pchoice.h"
+#include "ui/plaindialog.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
@@ -132,17 +134,13 @@ void WorktypeWindow::Load()
 
 void WorktypeWindow::openDataEnvironment()
 {
-    if (!ui::openViewOrRelease(*this, u"WORKTYPE_V", QStringLiteral("worktype_v")))
+    if (!ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"WORKTYPE_V", QStringLiteral("worktype_v"), QStringLiteral("qitemno"),
+                          {{QStringLiteral("qitemno"), QStringLiteral("加工項目")},
+                           {QStringLiteral("qitemname"), QStringLiteral("名          稱")},
+                           {QStringLiteral("unit"), QStringLiteral("單位")},
+                           {QStringLiteral("unitprice"), QStringLiteral("單       價")},
+                           {QStringLiteral("pri_rule"), QStringLiteral("說            明")}}))
         return;
-    db::DataSession *s = session();
-    cmdmenu1->setView(s, QStringLiteral("worktype_v"));
-    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("qitemno"));
-    xbrowse1->setSource(s, QStringLiteral("worktype_v"),
-                        {{QStringLiteral("qitemno"), QStringLiteral("加工項目")},
-                         {QStringLiteral("qitemname"), QStringLiteral("名          稱")},
-                         {QStringLiteral("unit"), QStringLiteral("單位")},
-                         {QStringLiteral("unitprice"), QStringLiteral("單       價")},
-                         {QStringLiteral("pri_rule"), QStringLiteral("說            明")}});
     xbrowse1->model()->setDecimals(3, PieceDecimals::fromFlags().price);
 }
 
@@ -234,18 +232,8 @@ void QtyWindow::initWindowSet(const OpenArgs &args)
 void QtyWindow::loadNames()
 {
     db::Database &db = records()->database();
-    m_names.clear();
-    m_kinds.clear();
-    if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            m_names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
-    if (const auto c = db.query(QStringLiteral("SELECT qitemno, qitemname FROM \"WORKTYPE\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            m_kinds.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
+    m_names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+    m_kinds = db::codeNames(db, QStringLiteral("WORKTYPE"), QStringLiteral("qitemno"), QStringLiteral("qitemname"));
 }
 
 void QtyWindow::dataOpened()
@@ -395,12 +383,8 @@ public:
     GetallqtyWindow() : StdForms(QStringLiteral("getallqty"))
     {
         setWindowTitle(QStringLiteral("帶入計件資料輸入視窗"));
-        pxytype = 5;
-        pgetkey.clear();
-        ppointer.clear();
-        pcmdmenu.clear();
         pkeyvalue = QStringLiteral(" ");
-        auto *lay = new QVBoxLayout(this);
+        auto *lay = ui::plainDialog(this);
         auto *grid = new QGridLayout;
         lay->addLayout(grid);
         employeeRangeBoxes(this, grid, 0, from, to);
@@ -516,10 +500,8 @@ PieceReportWindow::PieceReportWindow(bool perEmployee, std::unique_ptr<output::R
             return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
         db::Database &db = session()->database();
         PieceSelection sel;
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.salesFrom = s.text(QStringLiteral("sales_from"));
-        sel.salesTo = s.text(QStringLiteral("sales_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
         sel.dept = s.text(QStringLiteral("dept"));
         sel.order = std::clamp(s.option(QStringLiteral("order")), 1, 4);
         const PieceDecimals d = PieceDecimals::fromFlags();
@@ -593,18 +575,14 @@ void registerPieceWorkWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("worktype"), [](const ui::OpenRequest &) { return new WorktypeWindow; });
-    reg.registerWindow(QStringLiteral("scr_worktype"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_worktype"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_worktype")));
     ui::registerPicker(seekwktypeSpec());
     reg.registerWindow(QStringLiteral("qty"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new QtyWindow;
         Q_UNUSED(r);
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_qty"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_qty"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_qty")));
     ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
     ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });
     ui::registerPicker(seekqtySpec());

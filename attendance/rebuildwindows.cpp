@@ -8,6 +8,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/plaindialog.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -56,14 +57,10 @@ ui::OpKey *kindOptions(QWidget *parent)
 
 // ------------------------------------------------------------------ saltwkd
 
-SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd"), parent)
+SaltwkdWindow::SaltwkdWindow(QWidget *parent) : EmployeeRangeRun(QStringLiteral("saltwkd"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計計算處理"), QStringLiteral("Attendance counters")));
-    pxytype = 5;   // centred
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
@@ -85,22 +82,10 @@ SaltwkdWindow::SaltwkdWindow(QWidget *parent) : StdForms(QStringLiteral("saltwkd
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
 
-void SaltwkdWindow::Load()
-{
-    run().Init(2);
-    openPrivateSession();
-    setPcondflag(3);
-}
-
 void SaltwkdWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!openRange())
         return;
-    }
-    xbeginno->applyStartValue();
-    xendno->applyStartValue();
     const auto [first, last] = dayLinePeriod(session()->database());
     xbegindate->setValue(first);
     xenddate->setValue(last);
@@ -129,12 +114,8 @@ void SaltwkdWindow::okClick()
 GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("出勤累計重新計算視窗"), QStringLiteral("Recalculate attendance counters")));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     xbegindate = dateBox(this, "xbegindate");

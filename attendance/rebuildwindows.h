@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
+#include "attendance/formparts.h"
 #include "ui/stdforms.h"
 
 #include <QDate>
@@ -19,11 +20,10 @@ namespace qevra::attendance {
 // The earliest and latest tradedate of WKDITEM; null dates when none.
 std::pair<QDate, QDate> dayLinePeriod(db::Database &db);
 
-class SaltwkdWindow : public ui::StdForms {
+class SaltwkdWindow : public EmployeeRangeRun {
     Q_OBJECT
 public:
     explicit SaltwkdWindow(QWidget *parent = nullptr);
-    ui::BGetKey *xbeginno, *xendno;   // employees
     ui::STextBox *xbegindate, *xenddate;
     ui::OpKey *opkey1;
     ui::ChkBox *chkbox1;
@@ -31,7 +31,6 @@ public:
     void okClick();
 
 protected:
-    void Load() override;
     void openDataEnvironment() override;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
+#include "ui/plaindialog.h"
 #include "ui/recordset.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -119,14 +120,10 @@ void TymWindow::openDataEnvironment()
 
 // ------------------------------------------------------------------ saltyear
 
-SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("saltyear"), parent)
+SaltyearWindow::SaltyearWindow(QWidget *parent) : EmployeeRangeRun(QStringLiteral("saltyear"), parent)
 {
     setWindowTitle(QStringLiteral("年資特休計算處理"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
@@ -151,22 +148,10 @@ SaltyearWindow::SaltyearWindow(QWidget *parent) : StdForms(QStringLiteral("salty
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);
 }
 
-void SaltyearWindow::Load()
-{
-    run().Init(2);
-    openPrivateSession();
-    setPcondflag(3);
-}
-
 void SaltyearWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!openRange())
         return;
-    }
-    xbeginno->applyStartValue();
-    xendno->applyStartValue();
     xenddate->setValue(today());
     if (getmark(289, 1) == u"1") {
         // Seniority counts itself up to today: only the days are computed.
@@ -272,9 +257,7 @@ void registerSpecialLeaveWindows()
     initPieceResources();
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
-    reg.registerWindow(QStringLiteral("scr_tym"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_tym"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_tym")));
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
     reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new PunrestWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
+#include "attendance/formparts.h"
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
@@ -36,11 +37,10 @@ protected:
     void openDataEnvironment() override;
 };
 
-class SaltyearWindow : public ui::StdForms {
+class SaltyearWindow : public EmployeeRangeRun {
     Q_OBJECT
 public:
     explicit SaltyearWindow(QWidget *parent = nullptr);
-    ui::BGetKey *xbeginno, *xendno;
     ui::OpKey *opkey1;
     ui::STextBox *xenddate;
     ui::ChkBox *chkbox1;
@@ -48,7 +48,6 @@ public:
     void okClick();
 
 protected:
-    void Load() override;
     void openDataEnvironment() override;
 };
 

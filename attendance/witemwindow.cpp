@@ -52,18 +52,14 @@ void WitemWindow::Load()
 
 void WitemWindow::openDataEnvironment()
 {
-    if (!ui::openViewOrRelease(*this, u"WITEM_V", QStringLiteral("witem_v")))
+    if (!ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"WITEM_V", QStringLiteral("witem_v"), QStringLiteral("worktype"),
+                          {{QStringLiteral("worktype"), QStringLiteral("班別")},
+                           {QStringLiteral("workname"), QStringLiteral("班別名稱")},
+                           {QStringLiteral("payrate"), QStringLiteral("底薪倍數")},
+                           {QStringLiteral("sttime"), QStringLiteral("起始時間")},
+                           {QStringLiteral("endtime"), QStringLiteral("終止時間")},
+                           {QStringLiteral("worktime"), QStringLiteral("工作時數")}}))
         return;
-    db::DataSession *s = session();
-    cmdmenu1->setView(s, QStringLiteral("witem_v"));
-    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("worktype"));
-    xbrowse1->setSource(s, QStringLiteral("witem_v"),
-                        {{QStringLiteral("worktype"), QStringLiteral("班別")},
-                         {QStringLiteral("workname"), QStringLiteral("班別名稱")},
-                         {QStringLiteral("payrate"), QStringLiteral("底薪倍數")},
-                         {QStringLiteral("sttime"), QStringLiteral("起始時間")},
-                         {QStringLiteral("endtime"), QStringLiteral("終止時間")},
-                         {QStringLiteral("worktime"), QStringLiteral("工作時數")}});
 }
 
 void registerWitemWindows()

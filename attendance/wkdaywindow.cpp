@@ -5,7 +5,6 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "database/viewdef.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
@@ -617,12 +616,7 @@ bool WkdayWindow::checkSave()
 
 void WkdayWindow::viewingState()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void WkdayWindow::save()
@@ -722,23 +716,14 @@ void WkdayWindow::query()
 
 void WkdayWindow::browseSlips()
 {
-    db::Database &database = records()->database();
-    run().setPublic(QStringLiteral("cTradeno"), QString(10, u' '));
-    auto rows = database.openView(*db::findView(u"WKDAY_V"));
-    if (!rows) {
-        ui::reportReadFailure(database.lastError());
+    const std::optional<QString> chosen =
+        ui::browsePick(*records(), records()->database().openView(*db::findView(u"WKDAY_V")), QStringLiteral("lookwkdbrs"),
+                       QStringLiteral("cTradeno"), fpointer1);
+    if (!chosen)
         return;
-    }
-    const QString name = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), name);
-    run().setPublic(QStringLiteral("cTfilebrs"), name);
-    ui::WindowRegistry::instance().openModal(QStringLiteral("lookwkdbrs"), {name}, fpointer1);
-    session()->close(name);
     session()->select(records()->mainAlias());
-    const QString chosen = run().value(u"cTradeno").toString();
-    if (!chosen.trimmed().isEmpty() && !chosen.startsWith(u"NOSHOW"))
-        goToSlip(chosen.trimmed());
+    if (!chosen->trimmed().isEmpty() && !chosen->startsWith(u"NOSHOW"))
+        goToSlip(chosen->trimmed());
     refresh();
 }
 

@@ -141,16 +141,18 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
             params << c;
         }
         conds << QStringLiteral("SUBSTR(i.sitemno, 1, 3) IN (%1)").arg(marks.join(QStringLiteral(", ")));
-        from = QStringLiteral("\"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno");
+        from = QStringLiteral("\"PAYITEMA\" i JOIN \"PAY\" p ON %1").arg(db.sameCode(QStringLiteral("p.tradeno"), QStringLiteral("i.tradeno")));
     }
     // Summed by the server per employee and pay date (or pay month); the
     // month is taken from the key here.
     const QString when = byPayMonth ? QStringLiteral("SUBSTR(%1.pmonth, 1, 6)").arg(src) : src + QStringLiteral(".tradedate");
     const QString sql = QStringLiteral("SELECT %1.salesno AS salesno, %2 AS k, SUM(%3) AS v, "
                                        "MAX(COALESCE(e.salesname, '')) AS salesname FROM %4 "
-                                       "LEFT JOIN \"SALES\" e ON e.salesno = %1.salesno WHERE %5 "
+                                       "LEFT JOIN \"SALES\" e ON %5 WHERE %6 "
                                        "GROUP BY %1.salesno, %2")
-                            .arg(src, when, recordValue(stat, s.option), from, conds.join(QStringLiteral(" AND ")));
+                            .arg(src, when, recordValue(stat, s.option), from,
+                                 db.sameCode(QStringLiteral("e.salesno"), src + QStringLiteral(".salesno")),
+                                 conds.join(QStringLiteral(" AND ")));
     db::Column no, key, value;
     no.name = QStringLiteral("salesno");
     no.type = db::FieldType::Character;

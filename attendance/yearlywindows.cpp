@@ -178,8 +178,7 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
     sel.year = s.text(QStringLiteral("year")).trimmed().toInt(&ok);
     if (!ok || sel.year <= 0)
         return output::ReportPlan::none(QStringLiteral("S年度錯誤"), QStringLiteral("SInvalid year"));
-    sel.salesFrom = s.text(QStringLiteral("sales_from"));
-    sel.salesTo = s.text(QStringLiteral("sales_to"));
+    s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
     sel.deptno = s.text(QStringLiteral("dept"));
     sel.option = std::max(1, s.option(QStringLiteral("type")));
     const YearBounds b = yearBounds(sel.year, qevra::run().dateMode());

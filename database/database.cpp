@@ -783,6 +783,13 @@ QString Database::plainOrder(const QString &expression) const
     return expression + (backend() == Backend::Postgres ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY"));
 }
 
+QString Database::sameCode(const QString &a, const QString &b) const
+{
+    if (backend() == Backend::Postgres)
+        return QStringLiteral("%1 = %2").arg(a, b);
+    return QStringLiteral("%1 COLLATE BIG5 = %2 COLLATE BIG5 AND %1 = %2").arg(a, b);
+}
+
 namespace {
 
 // The left side and the placeholder of a comparison in the order of the codes.

@@ -202,6 +202,11 @@ public:
     QString textParameter() const;
     // The expression compared as plain bytes, ignoring any collation.
     QString plainOrder(const QString &expression) const;
+    // "a = b" for two code columns of a join. SQLite compares in the join's
+    // (binary) order, in which no index in the order of the codes can find the
+    // other side's rows: the comparison in that order as well lets it, the
+    // plain one keeps the match exact. PostgreSQL joins by hashing the texts.
+    QString sameCode(const QString &a, const QString &b) const;
     // Conditions "field >= from AND field <= to" in the order of the codes
     // (CP950 bytes) for the bounds that are not blank (trimmed), their values
     // appended to params. ASCII bounds compare as plain bytes: against an

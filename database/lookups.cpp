@@ -357,6 +357,21 @@ QVariant getbfldname(Database &db, QStringView key, QStringView table, QStringVi
     return text;
 }
 
+QHash<QString, QString> codeNames(Database &db, const QString &table, const QString &code, const QString &name,
+                                  bool firstRow)
+{
+    QHash<QString, QString> names;
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4")
+                            .arg(Database::quote(code), Database::quote(name), Database::quote(table),
+                                 firstRow ? QStringLiteral(" ORDER BY \"_recno\" DESC") : QString());
+    if (const auto c = db.query(sql))
+        for (int i = 0; i < c->rowCount(); ++i) {
+            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+            names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
+        }
+    return names;
+}
+
 QString getmemotrim(QStringView text)
 {
     QString s = text.toString();

@@ -11,6 +11,7 @@
 #include "database/cursor.h"
 #include "runtime/datetext.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -50,6 +51,12 @@ QString getmat(Cursor &sitem, QStringView itemNo);
 QVariant getbfldname(Database &db, QStringView key, QStringView table, QStringView keyField,
                      QStringView resultFields, QStringView kind, int count,
                      datetext::Mode dateMode = datetext::Mode::TaiwanEra);
+
+// Code -> name over a table's rows, both trimmed (`code` and `name` are
+// catalogue names). A code on several rows keeps the name of the last row
+// read, or with `firstRow` that of its first row; nothing when unreadable.
+QHash<QString, QString> codeNames(Database &db, const QString &table, const QString &code, const QString &name,
+                                  bool firstRow = false);
 
 // The text trimmed, its lines joined with nothing between.
 QString getmemotrim(QStringView text);

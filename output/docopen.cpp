@@ -23,9 +23,8 @@ bool openInDesktop(const QString &path)
 
 } // namespace
 
-bool excelopen(const QString &path, int gridLines)
+bool excelopen(const QString &path)
 {
-    Q_UNUSED(gridLines);
     return openInDesktop(path);
 }
 

@@ -70,6 +70,18 @@ struct ReportSelection {
     QDate date(const QString &name) const { return values.value(name).toDate(); }
     int option(const QString &name) const { return values.value(name).toInt(); }
     bool checked(const QString &name) const { return values.value(name).toBool(); }
+    // The usual inputs: the period (period_from, period_to) and a range of
+    // codes `name` (name_from, name_to).
+    void period(QDate &from, QDate &to) const
+    {
+        from = date(QStringLiteral("period_from"));
+        to = date(QStringLiteral("period_to"));
+    }
+    void range(const QString &name, QString &from, QString &to) const
+    {
+        from = text(name + QStringLiteral("_from"));
+        to = text(name + QStringLiteral("_to"));
+    }
 };
 
 struct ReportRun {

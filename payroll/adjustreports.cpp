@@ -151,10 +151,8 @@ AdjustmentPeriodWindow::AdjustmentPeriodWindow(output::ReportDriver *driver, QWi
 AdjustmentPeriod AdjustmentPeriodWindow::period(const output::ReportSelection &s) const
 {
     AdjustmentPeriod p;
-    p.from = s.date(QStringLiteral("period_from"));
-    p.to = s.date(QStringLiteral("period_to"));
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
+    s.period(p.from, p.to);
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
     p.tkindno = s.text(QStringLiteral("tkindno"));
     p.docno = s.text(QStringLiteral("docno"));
     p.byEmployee = s.option(QStringLiteral("order")) == 2;
@@ -218,24 +216,6 @@ ChangeOrderWindow::ChangeOrderWindow(output::ReportDriver *driver, QWidget *pare
 
 // ------------------------------------------------------------------ registration
 
-namespace {
-
-ui::StdForms *reportAdjust(const QString &name, const QString &report, const QString &layout)
-{
-    ensurePayrollResources();
-    auto *w = new ui::CustomisationWindow(name, report);
-    w->setWindowTitle(QStringLiteral("調整處理視窗"));
-    w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-    if (w->options->count() >= 2)
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    if (w->options->count() >= 3)
-        w->options->option(3)->setText(QStringLiteral("匯出程式調整(Export)"));
-    w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-    return w;
-}
-
-} // namespace
-
 void registerAdjustmentReportWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
@@ -247,12 +227,8 @@ void registerAdjustmentReportWindows()
         w->takeCaller(r.callerForm());   // the order window's data and rights
         return w;
     });
-    reg.registerWindow(QStringLiteral("scr_ppaymv"), [](const ui::OpenRequest &) {
-        return reportAdjust(QStringLiteral("scr_ppaymv"), QStringLiteral("ppaymv"), QStringLiteral("rppaymv"));
-    });
-    reg.registerWindow(QStringLiteral("scr_ppaymv2"), [](const ui::OpenRequest &) {
-        return reportAdjust(QStringLiteral("scr_ppaymv2"), QStringLiteral("ppaymv2"), QStringLiteral("rppaymv2"));
-    });
+    registerReportAdjust(QStringLiteral("scr_ppaymv"), QStringLiteral("ppaymv"), QStringLiteral("rppaymv"));
+    registerReportAdjust(QStringLiteral("scr_ppaymv2"), QStringLiteral("ppaymv2"), QStringLiteral("rppaymv2"));
 }
 
 } // namespace qevra::payroll

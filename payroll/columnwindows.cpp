@@ -4,6 +4,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QFormLayout>
@@ -35,11 +36,7 @@ const QStringList &columnHelpLines()
 GetaccWindow::GetaccWindow(QWidget *parent) : StdForms(QStringLiteral("getacc"), parent)
 {
     setWindowTitle(QStringLiteral("計算視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *form = new QFormLayout;
     lay->addLayout(form);
     getkey2 = new QLineEdit(this);
@@ -102,11 +99,7 @@ public:
     ColumnHelpWindow() : StdForms(QStringLiteral("wkpaytex"))
     {
         setWindowTitle(QStringLiteral("計算說明"));
-        pxytype = 5;
-        pgetkey.clear();
-        ppointer.clear();
-        pcmdmenu.clear();
-        auto *lay = new QVBoxLayout(this);
+        auto *lay = ui::plainDialog(this);
         for (const QString &l : columnHelpLines())
             lay->addWidget(new ui::SLabel(l, this));
         auto *close = new QPushButton(QStringLiteral("關閉"), this);

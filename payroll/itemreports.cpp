@@ -87,12 +87,9 @@ ItemDetailSelection ItemDetailWindow::detailSelection(const output::ReportSelect
     ItemDetailSelection d;
     d.side = m_side;
     d.sitemno = s.text(QStringLiteral("sitemno")).trimmed();
-    d.from = s.date(QStringLiteral("period_from"));
-    d.to = s.date(QStringLiteral("period_to"));
-    d.salesFrom = s.text(QStringLiteral("sales_from"));
-    d.salesTo = s.text(QStringLiteral("sales_to"));
-    d.deptFrom = s.text(QStringLiteral("dept_from"));
-    d.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(d.from, d.to);
+    s.range(QStringLiteral("sales"), d.salesFrom, d.salesTo);
+    s.range(QStringLiteral("dept"), d.deptFrom, d.deptTo);
     const int o = s.option(QStringLiteral("order"));
     d.order = o == 2 ? DetailOrder::ByEmployee : o == 3 ? DetailOrder::ByDepartment : DetailOrder::ByDate;
     return d;
@@ -112,22 +109,6 @@ void ItemDetailWindow::showItemName()
     itemname->setText(box && session() ? itemName(session()->database(), box->text()) : QString());
 }
 
-namespace {
-ui::StdForms *reportAdjust(const QString &name, const QString &report)
-{
-    ensurePayrollResources();
-    auto *w = new ui::CustomisationWindow(name, report);
-    w->setWindowTitle(QStringLiteral("調整處理視窗"));
-    w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-    if (w->options->count() >= 2)
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    if (w->options->count() >= 3)
-        w->options->option(3)->setText(QStringLiteral("匯出程式調整(Export)"));
-    w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsitem"); };
-    return w;
-}
-} // namespace
-
 void registerItemReportWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
@@ -137,10 +118,8 @@ void registerItemReportWindows()
     reg.registerWindow(QStringLiteral("psitemb"), [](const ui::OpenRequest &) {
         return new ItemDetailWindow(Side::Deduction, payrollReportDriver()());
     });
-    reg.registerWindow(QStringLiteral("scr_psitema"),
-                       [](const ui::OpenRequest &) { return reportAdjust(QStringLiteral("scr_psitema"), QStringLiteral("psitema")); });
-    reg.registerWindow(QStringLiteral("scr_psitemb"),
-                       [](const ui::OpenRequest &) { return reportAdjust(QStringLiteral("scr_psitemb"), QStringLiteral("psitemb")); });
+    registerReportAdjust(QStringLiteral("scr_psitema"), QStringLiteral("psitema"), QStringLiteral("rpsitem"));
+    registerReportAdjust(QStringLiteral("scr_psitemb"), QStringLiteral("psitemb"), QStringLiteral("rpsitem"));
 }
 
 } // namespace qevra::payroll

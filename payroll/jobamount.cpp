@@ -233,36 +233,28 @@ std::optional<db::Cursor> jobReportRows(db::Database &db, const QString &tradeno
     const std::optional<db::TableDef> jobs = db.tableDef(u"JOBS"), lines = db.tableDef(u"JOBSITEM");
     if (!jobs || !lines)
         return std::nullopt;
+    // The document's rows of a table, in `order`; none is told as `none`.
+    auto read = [&](const QList<db::Column> &cols, const char16_t *table, const char *order,
+                    const QString &none) -> std::optional<db::Cursor> {
+        std::optional<db::Cursor> c =
+            db.query(QStringLiteral("SELECT %1 FROM %2 j WHERE j.tradeno = ? ORDER BY %3")
+                         .arg(select(QStringLiteral("j"), cols), q(table), QLatin1String(order)),
+                     {tradeno.trimmed()}, cols);
+        if (!c || c->rowCount() == 0) {
+            if (message)
+                *message = c ? none : db.lastError();
+            return std::nullopt;
+        }
+        return c;
+    };
     const QList<db::Column> headCols = columns(*jobs, {"tradeno", "kindno", "sitemno"});
-    const std::optional<db::Cursor> head =
-        db.query(QStringLiteral("SELECT %1 FROM %2 j WHERE j.tradeno = ? ORDER BY j.\"_recno\"")
-                     .arg(select(QStringLiteral("j"), headCols), q(u"JOBS")),
-                 {tradeno.trimmed()}, headCols);
-    if (!head) {
-        if (message)
-            *message = db.lastError();
+    const std::optional<db::Cursor> head = read(headCols, u"JOBS", "j.\"_recno\"", QStringLiteral("W無此資料 M"));
+    if (!head)
         return std::nullopt;
-    }
-    if (head->rowCount() == 0) {
-        if (message)
-            *message = QStringLiteral("W無此資料 M");
-        return std::nullopt;
-    }
     const QList<db::Column> lineCols = columns(*lines, {"line_no", "jobno", "amount"});
-    const std::optional<db::Cursor> ls =
-        db.query(QStringLiteral("SELECT %1 FROM %2 j WHERE j.tradeno = ? ORDER BY j.line_no, j.\"_recno\"")
-                     .arg(select(QStringLiteral("j"), lineCols), q(u"JOBSITEM")),
-                 {tradeno.trimmed()}, lineCols);
-    if (!ls) {
-        if (message)
-            *message = db.lastError();
+    const std::optional<db::Cursor> ls = read(lineCols, u"JOBSITEM", "j.line_no, j.\"_recno\"", QStringLiteral("W無此資料"));
+    if (!ls)
         return std::nullopt;
-    }
-    if (ls->rowCount() == 0) {
-        if (message)
-            *message = QStringLiteral("W無此資料");
-        return std::nullopt;
-    }
     auto named = [](db::Column c, const char *name) {
         c.name = QString::fromLatin1(name);
         c.updatable = false;

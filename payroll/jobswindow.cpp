@@ -417,10 +417,8 @@ NoRaiseWindow::NoRaiseWindow(output::ReportDriver *driver, QWidget *parent)
         if (!data)
             return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo data"));
         NoRaiseSelection sel;
-        sel.from = s.date(QStringLiteral("period_from"));
-        sel.to = s.date(QStringLiteral("period_to"));
-        sel.deptFrom = s.text(QStringLiteral("dept_from"));
-        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        s.period(sel.from, sel.to);
+        s.range(QStringLiteral("dept"), sel.deptFrom, sel.deptTo);
         sel.autoSeniority = getmark(289, 1) == u"1";
         sel.lengths = SeniorityLengths::fromFlags(qevra::run()._xsysmark);
         sel.today = qevra::run().workDate();
@@ -458,23 +456,6 @@ void NoRaiseWindow::openDataEnvironment()
 }
 
 // ------------------------------------------------------------------ registry
-
-namespace {
-
-ui::StdForms *reportAdjust(const QString &name, const QString &report, const QString &layout)
-{
-    ensureJobResources();
-    auto *w = new ui::CustomisationWindow(name, report);
-    w->setWindowTitle(QStringLiteral("調整處理視窗"));
-    w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-    if (w->options->count() >= 2)
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    if (w->options->count() >= 3)
-        w->options->option(3)->setText(QStringLiteral("匯出程式調整(Export)"));
-    w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-    return w;
-}
-} // namespace
 
 void registerJobsWindows()
 {
@@ -528,16 +509,9 @@ void registerJobsWindows()
     reg.registerWindow(QStringLiteral("pnsdd"), [](const ui::OpenRequest &) {
         return new NoRaiseWindow(payrollReportDriver()());
     });
-    reg.registerWindow(QStringLiteral("scr_pjobs"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjust(QStringLiteral("scr_pjobs"), report.isEmpty() ? QStringLiteral("pjobs") : report,
-                            QStringLiteral("rpjobs"));
-    });
-    reg.registerWindow(QStringLiteral("scr_pnsdd"), [](const ui::OpenRequest &r) {
-        const QString report = r.args.value(0).toString().trimmed();
-        return reportAdjust(QStringLiteral("scr_pnsdd"), report.isEmpty() ? QStringLiteral("pnsdd") : report,
-                            QStringLiteral("rpnsdd"));
-    });
+    // The opener may name its own report window.
+    registerReportAdjust(QStringLiteral("scr_pjobs"), QStringLiteral("pjobs"), QStringLiteral("rpjobs"), &ensureJobResources, true);
+    registerReportAdjust(QStringLiteral("scr_pnsdd"), QStringLiteral("pnsdd"), QStringLiteral("rpnsdd"), &ensureJobResources, true);
 }
 
 } // namespace qevra::payroll

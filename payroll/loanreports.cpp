@@ -60,12 +60,15 @@ std::optional<output::RowList> loanPeriodRows(db::Database &db, const LoanPeriod
     const QString param = db.textParameter();
     const QString ekey = db.orderExpression(salesno, QStringLiteral("l.") + q(QStringLiteral("salesno")));
     const QString dkey = db.orderExpression(deptno, QStringLiteral("s.") + q(QStringLiteral("deptno")));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "
-                                 "LEFT JOIN %4 b ON b.bitemno = l.bitemno LEFT JOIN %5 d ON d.deptno = s.deptno "
-                                 "WHERE l.tradedate >= ? AND l.tradedate <= ? AND %6 >= %7 AND %6 <= %7 AND %8 >= %7 AND %8 <= %7 "
-                                 "ORDER BY l.tradeno, l.%9")
-                      .arg(joined.select.join(u", "), q(table), q(QStringLiteral("SALES")), q(QStringLiteral("BITEM")),
-                           q(QStringLiteral("DEPT")), ekey, param, dkey, q(QStringLiteral("_recno")));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON %4 "
+                                 "LEFT JOIN %5 b ON %6 LEFT JOIN %7 d ON %8 "
+                                 "WHERE l.tradedate >= ? AND l.tradedate <= ? AND %9 >= %10 AND %9 <= %10 AND %11 >= %10 AND %11 <= %10 "
+                                 "ORDER BY l.tradeno, l.%12")
+                      .arg(joined.select.join(u", "), q(table), q(QStringLiteral("SALES")),
+                           db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")), q(QStringLiteral("BITEM")),
+                           db.sameCode(QStringLiteral("b.bitemno"), QStringLiteral("l.bitemno")), q(QStringLiteral("DEPT")),
+                           db.sameCode(QStringLiteral("d.deptno"), QStringLiteral("s.deptno")))
+                      .arg(ekey, param, dkey, q(QStringLiteral("_recno")));
     // Empty period boxes select nothing.
     const QVariantList params{p.from.isValid() ? datetext::dtos(p.from) : QStringLiteral("99999999"),
                               p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
@@ -144,12 +147,9 @@ LoanPeriod LoanPeriodWindow::period(const output::ReportSelection &s) const
 {
     LoanPeriod p;
     p.repayments = m_repay;
-    p.from = s.date(QStringLiteral("period_from"));
-    p.to = s.date(QStringLiteral("period_to"));
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
-    p.deptFrom = s.text(QStringLiteral("dept_from"));
-    p.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(p.from, p.to);
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
+    s.range(QStringLiteral("dept"), p.deptFrom, p.deptTo);
     p.byEmployee = s.option(QStringLiteral("order")) == 2;
     return p;
 }
@@ -171,18 +171,7 @@ void registerLoanReportWindows()
         const QString name = repay ? QStringLiteral("psalbk") : QStringLiteral("psalbw");
         const QString layout = repay ? QStringLiteral("rpsalbk") : QStringLiteral("rpsalbw");
         reg.registerWindow(name, [repay](const ui::OpenRequest &) { return new LoanPeriodWindow(repay, payrollReportDriver()()); });
-        reg.registerWindow(QStringLiteral("scr_") + name, [name, layout](const ui::OpenRequest &) {
-            ensureLoanResources();
-            auto *w = new ui::CustomisationWindow(QStringLiteral("scr_") + name, name);
-            w->setWindowTitle(QStringLiteral("調整處理視窗"));
-            w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-            if (w->options->count() >= 2)
-                w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-            if (w->options->count() >= 3)
-                w->options->option(3)->setText(QStringLiteral("匯出程式調整(Export)"));
-            w->chooseLayout = [layout](const ui::CustomisationWindow &) { return layout; };
-            return w;
-        });
+        registerReportAdjust(QStringLiteral("scr_") + name, name, layout, &ensureLoanResources);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "payroll/loanwindows.h"
 
 #include "database/database.h"
+#include "database/lookups.h"
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "database/viewdef.h"
@@ -19,6 +20,7 @@
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/modalrows.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QEvent>
@@ -40,18 +42,8 @@ ui::GridColumn col(const char *field, const char *heading) { return {QString::fr
 
 void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, QString> &subjects)
 {
-    names.clear();
-    subjects.clear();
-    if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
-    if (const auto c = db.query(QStringLiteral("SELECT bitemno, bitemname FROM \"BITEM\" ORDER BY \"_recno\" DESC")))
-        for (int i = 0; i < c->rowCount(); ++i) {
-            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-            subjects.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-        }
+    names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+    subjects = db::codeNames(db, QStringLiteral("BITEM"), QStringLiteral("bitemno"), QStringLiteral("bitemname"), true);
 }
 
 // The employee and subject name columns of a slip's lines, each drawn from
@@ -668,35 +660,14 @@ public:
     {
         setSession(session);
         setWindowTitle(QStringLiteral("預支單號查詢視窗"));
-        pxytype = 5;
-        pgetkey.clear();
-        ppointer.clear();
-        pcmdmenu.clear();
         pkeyvalue = QStringLiteral(" ");
-        auto *lay = new QVBoxLayout(this);
+        auto *lay = ui::plainDialog(this);
         fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("預支單號"), QStringLiteral("seeksabw"),
                                  QStringLiteral("SALBW"), QStringLiteral("tradeno"), QStringLiteral("salbwn"));
         lay->addWidget(fgetkey1);
-        auto *buttons = new QHBoxLayout;
-        okbtn = new QPushButton(QStringLiteral("確定"), this);
-        okbtn->setObjectName(QStringLiteral("okbtn"));
-        cancelbtn = new QPushButton(QStringLiteral("取消"), this);
-        cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-        cancelbtn->setProperty("qevraSkipsCheck", true);
-        buttons->addStretch();
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
-        connect(okbtn, &QPushButton::clicked, this, [this] {
-            if (!ui::KeyLine::runPendingChecks(this))
-                return;
-            pkeyvalue = u'Y' + cp950::padRight(cp950::left(fgetkey1->value().trimmed(), 10), 10);
-            release();
-        });
-        connect(cancelbtn, &QPushButton::clicked, this, [this] {
-            pkeyvalue = QStringLiteral(" ");
-            release();
-        });
+        ui::answerButtons(
+            this, lay, okbtn, cancelbtn,
+            [this]() -> QString { return u'Y' + cp950::padRight(cp950::left(fgetkey1->value().trimmed(), 10), 10); }, true);
         resize(cellX(40), cellY(6));
     }
     ui::FGetKey *fgetkey1;

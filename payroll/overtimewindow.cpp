@@ -262,12 +262,7 @@ void OttranWindow::calculateItems()
 
 void OttranWindow::toViewing()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void OttranWindow::save()
@@ -336,9 +331,7 @@ void registerOvertimeWindows()
                               {QStringLiteral("wkedate"), QStringLiteral("出勤迄日")},
                               {QStringLiteral("deptno"), QStringLiteral("部門代號")}},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));
-    reg.registerWindow(QStringLiteral("scr_ottran"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return ui::screenAdjust(QStringLiteral("scr_ottran"));
-    });
+    ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_ottran")));
 }
 
 } // namespace qevra::payroll

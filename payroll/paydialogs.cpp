@@ -10,6 +10,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QRegularExpressionValidator>
@@ -56,27 +57,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-// The 確定/取消 row of a dialog answering through pkeyvalue: OK gives
-// `answer`, Cancel the blank answer; either closes the dialog.
+// The dialogs' 確定/取消 row (no pending checks before OK).
 void addAnswerButtons(ui::StdForms *w, QVBoxLayout *lay, QPushButton *&ok, QPushButton *&cancel,
                       std::function<QString()> answer)
 {
-    auto *buttons = new QHBoxLayout;
-    ok = button(w, "Scmdbtn1", QStringLiteral("確定"));
-    cancel = button(w, "Scmdbtn2", QStringLiteral("取消"));
-    cancel->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    lay->addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, w, [w, answer = std::move(answer)] {
-        w->pkeyvalue = answer();
-        w->release();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
-        w->pkeyvalue = QStringLiteral(" ");
-        w->release();
-    });
+    ui::answerButtons(w, lay, ok, cancel, std::move(answer), false, QStringLiteral("Scmdbtn1"), QStringLiteral("Scmdbtn2"));
 }
 
 // A date box's text as the run writes dates, when it reads as one.
@@ -108,12 +93,8 @@ QRegularExpression maskPattern(const QString &mask)
 CopyPayDialog::CopyPayDialog(QWidget *parent) : StdForms(QStringLiteral("copypay"), parent)
 {
     setWindowTitle(QStringLiteral("複製[發薪資料]視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("Fgetkey1"), QStringLiteral("上月序號"), QStringLiteral("seekpay"),
                              QStringLiteral("PAY"), QStringLiteral("tradeno"), QStringLiteral("payn"));
     lay->addWidget(fgetkey1);
@@ -151,12 +132,8 @@ void CopyPayDialog::initWindowSet(const OpenArgs &args)
 PeriodDialog::PeriodDialog(QWidget *parent) : StdForms(QStringLiteral("getdate"), parent)
 {
     setWindowTitle(QStringLiteral("發薪期間輸入視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     pchoice_x1 = new ui::PChoiceX(this);
     pchoice_x1->setObjectName(QStringLiteral("Pchoice_x1"));
     pchoice_x1->Slabel1->setText(QStringLiteral("計薪期間 從"));
@@ -203,11 +180,7 @@ QString PayNotesWindow::field(int box)
 PayNotesWindow::PayNotesWindow(QWidget *parent) : StdForms(QStringLiteral("getpnote"), parent)
 {
     setWindowTitle(QStringLiteral("發薪註記/自訂假視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     const int noteDecimals = getNmark(u"3", 3, 1).toInt();

@@ -466,12 +466,7 @@ bool PaymvWindow::saveOrder()
         cmdmenu1->newClick();
         return true;
     }
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
     return true;
 }
 

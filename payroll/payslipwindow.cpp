@@ -64,12 +64,9 @@ PayslipSelection PayslipWindow::payslipSelection(const output::ReportSelection &
     PayslipSelection p;
     p.period.byMonth = m_byMonth;
     p.period.month = s.text(QStringLiteral("month"));
-    p.period.from = s.date(QStringLiteral("period_from"));
-    p.period.to = s.date(QStringLiteral("period_to"));
-    p.period.salesFrom = s.text(QStringLiteral("emp_from"));
-    p.period.salesTo = s.text(QStringLiteral("emp_to"));
-    p.period.deptFrom = s.text(QStringLiteral("dept_from"));
-    p.period.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(p.period.from, p.period.to);
+    s.range(QStringLiteral("emp"), p.period.salesFrom, p.period.salesTo);
+    s.range(QStringLiteral("dept"), p.period.deptFrom, p.period.deptTo);
     p.byDepartment = s.option(QStringLiteral("order")) == 2;
     p.dropZero = s.checked(QStringLiteral("nozero"));
     return p;

@@ -231,6 +231,53 @@ QVariantHash withPages(QVariantHash v)
     return v;
 }
 
+// The item lines' columns of the item statistics: PAYITEMA's own, the
+// amounts wider, then the department and the item.
+std::optional<QList<Column>> itemLineColumns(Database &db, QString *error)
+{
+    const auto def = db.tableDef(u"PAYITEMA");
+    if (!def) {
+        *error = QStringLiteral("PAYITEMA: not in the catalogue");
+        return std::nullopt;
+    }
+    QList<Column> columns = def->fields;
+    for (Column &c : columns)
+        if (c.name == u"price" || c.name == u"tamount")
+            c.width = 12;
+    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    return columns;
+}
+
+// A grouped item line's row in those columns: its total on its side, the
+// pay record's department, the item's name and kind, the line's own values;
+// a column it lacks blank (`typedBlank`: its type's empty value).
+QVariantList itemLineRow(db::Cursor &c, const QList<Column> &columns, bool deductions,
+                         const QHash<QString, ItemRef> &items, bool typedBlank)
+{
+    const ItemRef item = items.value(c.text(u"sitemno"));
+    const Decimal total = dec(c.value(u"total"));
+    QVariantList v;
+    for (const Column &f : columns) {
+        if (f.name == u"price")
+            v << num(deductions ? Decimal() : total);
+        else if (f.name == u"tamount")
+            v << num(deductions ? total : Decimal());
+        else if (f.name == u"deptno")
+            v << c.value(u"pdeptno").toString();
+        else if (f.name == u"deptname")
+            v << c.value(u"pdeptname").toString();
+        else if (f.name == u"itemname")
+            v << item.itemname;
+        else if (f.name == u"itemtype")
+            v << item.itemtype;
+        else if (c.columnIndex(f.name) >= 0)
+            v << c.value(f.name);
+        else
+            v << (typedBlank ? typed(f, QVariant()) : QVariant());
+    }
+    return v;
+}
+
 } // namespace
 
 StatsSettings StatsSettings::fromFlags()
@@ -654,16 +701,10 @@ StatsReport itemTotals(Database &db, const ItemTotalsInput &in, const StatsSetti
                           {QStringLiteral("lcEsitemno"), paddedKey(in.itemTo, 6)},
                           {QStringLiteral("lcDeptno"), paddedKey(in.deptno, 10)},
                           {QStringLiteral("lcMonth"), month}});
-    const auto def = db.tableDef(u"PAYITEMA");
-    if (!def) {
-        r.error = QStringLiteral("PAYITEMA: not in the catalogue");
+    const std::optional<QList<Column>> lineColumns = itemLineColumns(db, &r.error);
+    if (!lineColumns)
         return r;
-    }
-    QList<Column> columns = def->fields;
-    for (Column &c : columns)
-        if (c.name == u"price" || c.name == u"tamount")
-            c.width = 12;
-    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    const QList<Column> &columns = *lineColumns;
     r.table = table(columns);
     const QHash<QString, ItemRef> items = loadItems(db, &r.error);
     if (!r.error.isEmpty())
@@ -688,25 +729,7 @@ StatsReport itemTotals(Database &db, const ItemTotalsInput &in, const StatsSetti
         if (!c)
             return r;
         for (c->first(); !c->eof(); c->skip()) {
-            QVariantList v;
-            for (const Column &f : columns) {
-                if (f.name == u"price")
-                    v << num(deductions ? Decimal() : dec(c->value(u"total")));
-                else if (f.name == u"tamount")
-                    v << num(deductions ? dec(c->value(u"total")) : Decimal());
-                else if (f.name == u"deptno")
-                    v << c->value(u"pdeptno").toString();
-                else if (f.name == u"deptname")
-                    v << c->value(u"pdeptname").toString();
-                else if (f.name == u"itemname")
-                    v << items.value(c->text(u"sitemno")).itemname;
-                else if (f.name == u"itemtype")
-                    v << items.value(c->text(u"sitemno")).itemtype;
-                else if (c->columnIndex(f.name) >= 0)
-                    v << c->value(f.name);
-                else
-                    v << QVariant();
-            }
+            QVariantList v = itemLineRow(*c, columns, deductions, items, false);
             v << int(deductions);
             // An item whose lines add up to 0 is left out.
             if (!dec(c->value(u"total")).isZero())
@@ -1216,16 +1239,10 @@ StatsReport departmentItems(Database &db, const DeptItemsInput &in, const StatsS
                    {QStringLiteral("lcBsitemno"), paddedKey(cp950::left(in.itemFrom, 6), 6)},
                    {QStringLiteral("lcEsitemno"), paddedKey(cp950::left(in.itemTo, 6), 6)},
                    {QStringLiteral("lnDeptleve"), in.level}};
-    const auto def = db.tableDef(u"PAYITEMA");
-    if (!def) {
-        r.error = QStringLiteral("PAYITEMA: not in the catalogue");
+    const std::optional<QList<Column>> lineColumns = itemLineColumns(db, &r.error);
+    if (!lineColumns)
         return r;
-    }
-    QList<Column> columns = def->fields;
-    for (Column &c : columns)
-        if (c.name == u"price" || c.name == u"tamount")
-            c.width = 12;
-    columns << chr("deptno", 10) << chr("deptname", 20) << chr("itemname", 20) << chr("itemtype", 2);
+    const QList<Column> &columns = *lineColumns;
     r.table = table(columns);
     const kit::Condition dept = kit::codeRange(db, fieldOf(db, u"PAY", u"deptno"), QStringLiteral("p.") + q("deptno"), in.deptFrom, in.deptTo);
     QString month;
@@ -1259,29 +1276,8 @@ StatsReport departmentItems(Database &db, const DeptItemsInput &in, const StatsS
             return r;
         // One row per department and item of each side, in key order.
         output::RowList side(fields);
-        for (c->first(); !c->eof(); c->skip()) {
-            const QString code = c->text(u"sitemno");
-            QVariantList values;
-            for (const Column &f : columns) {
-                if (f.name == u"price")
-                    values << num(deductions ? Decimal() : dec(c->value(u"total")));
-                else if (f.name == u"tamount")
-                    values << num(deductions ? dec(c->value(u"total")) : Decimal());
-                else if (f.name == u"deptno")
-                    values << c->value(u"pdeptno").toString();
-                else if (f.name == u"deptname")
-                    values << c->value(u"pdeptname").toString();
-                else if (f.name == u"itemname")
-                    values << items.value(code).itemname;
-                else if (f.name == u"itemtype")
-                    values << items.value(code).itemtype;
-                else if (c->columnIndex(f.name) >= 0)
-                    values << c->value(f.name);
-                else
-                    values << typed(f, QVariant());
-            }
-            side.append(values);
-        }
+        for (c->first(); !c->eof(); c->skip())
+            side.append(itemLineRow(*c, columns, deductions, items, true));
         const output::RowList sorted = kit::totalInKeyOrder(side, {QStringLiteral("deptno"), QStringLiteral("sitemno")}, {});
         const int deptAt = sorted.fieldIndex(QStringLiteral("deptno")), nameAt = sorted.fieldIndex(QStringLiteral("deptname"));
         for (int i = 0; i < sorted.rowCount(); ++i) {

@@ -360,8 +360,7 @@ stats::StatsReport PayStatsWindow::report(const output::ReportSelection &s) cons
     }
     case PayStat::Paid: {
         stats::PaidInput in;
-        in.from = s.date(QStringLiteral("period_from"));
-        in.to = s.date(QStringLiteral("period_to"));
+        s.period(in.from, in.to);
         in.salesFrom = text("sales_from");
         in.salesTo = text("sales_to");
         in.deptFrom = text("dept_from");

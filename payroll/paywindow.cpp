@@ -4,7 +4,6 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "insurance/bonuswindows.h"
 #include "insurance/premiumrules.h"
 #include "insurance/premiumsettings.h"
@@ -16,6 +15,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
+#include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"
@@ -713,14 +713,21 @@ void PayWindow::calendarClick()
     refresh();
 }
 
-void PayWindow::recalculate()
+bool PayWindow::storeForWork()
 {
     db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
-        return;
+    if (!entryAllowed() || !m || m->eof() || !additions() || !deductions())
+        return false;
     binder()->store();
     storeExtras();
+    return true;
+}
+
+void PayWindow::recalculate()
+{
+    if (!storeForWork())
+        return;
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     const auto periods = parsePeriods(periodDialog ? periodDialog() : QString(), run().dateMode());
     if (!periods)
         return;
@@ -736,12 +743,9 @@ void PayWindow::recalculate()
 
 void PayWindow::copyRecord()
 {
-    db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
+    if (!storeForWork())
         return;
-    binder()->store();
-    storeExtras();
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     const auto choice = payedit::parseCopyAnswer(copyDialog ? copyDialog() : QString());
     if (!choice)
         return;
@@ -756,12 +760,9 @@ void PayWindow::copyRecord()
 
 void PayWindow::computePremium()
 {
-    db::Cursor *m = header();
-    db::Cursor *a = additions(), *b = deductions();
-    if (!entryAllowed() || !m || m->eof() || !a || !b)
+    if (!storeForWork())
         return;
-    binder()->store();
-    storeExtras();
+    db::Cursor *m = header(), *a = additions(), *b = deductions();
     // A record of type 63 takes the part-timers' floor, any other the type-62 rule.
     const bool partTime = m->text(u"addfmt").trimmed() == u"63";
     if (const insurance::PremiumRefusal r = insurance::PremiumSettings::read().refusal({!partTime, partTime, true});
@@ -837,12 +838,7 @@ void PayWindow::save()
 
 void PayWindow::viewingState()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({u"ALL"_s});
+    cmdmenu1->backToViewing();
 }
 
 void PayWindow::remove()
@@ -892,24 +888,16 @@ void PayWindow::print()
 
 void PayWindow::browseRecords()
 {
-    db::Database &database = records()->database();
-    run().setPublic(u"cTradeno"_s, QString(10, u' '));
-    auto rows = database.query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON b.salesno = a.salesno "
-                               "ORDER BY a.tradeno, a.salesno"_s);
-    if (!rows) {
-        ui::reportReadFailure(database.lastError());
+    const std::optional<QString> chosen = ui::browsePick(
+        *records(),
+        records()->database().query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON b.salesno = a.salesno "
+                                    "ORDER BY a.tradeno, a.salesno"_s),
+        u"lookpaybrs"_s, u"cTradeno"_s, fpointer1);
+    if (!chosen)
         return;
-    }
-    const QString name = db::uniqueTempName().toLower();
-    rows->first();
-    session()->add(std::move(*rows), name);
-    run().setPublic(u"cTfileBrs"_s, name);
-    ui::WindowRegistry::instance().openModal(u"lookpaybrs"_s, {name}, fpointer1);
-    session()->close(name);
     session()->select(records()->mainAlias());
-    const QString chosen = run().value(u"cTradeno").toString();
-    if (!chosen.trimmed().isEmpty() && !chosen.startsWith(u"NOSHOW"))
-        goToRecord(chosen.trimmed());
+    if (!chosen->trimmed().isEmpty() && !chosen->startsWith(u"NOSHOW"))
+        goToRecord(chosen->trimmed());
     refresh();
 }
 

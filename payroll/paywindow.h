@@ -93,6 +93,8 @@ private:
     void buildHoldPage(QWidget *page);
     void showExtras();
     void storeExtras();
+    // In entry with a record and both line sets: the boxes stored into them.
+    bool storeForWork();
     QDate typedPayDate() const;
     void viewingState();
     QString firstKey(bool last = false);

@@ -264,19 +264,7 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
         return cp950::compare(a.tradeno, b.tradeno) < 0;
     });
     const std::vector<int> created = order;
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const Record &a = recs[size_t(x)], &b = recs[size_t(y)];
-        switch (sel.order) {
-        case 2: return cp950::compare(a.salesno, b.salesno) < 0;
-        case 3:
-            if (const int k = cp950::compare(a.deptno, b.deptno))
-                return k < 0;
-            if (const int k = cp950::compare(a.salesno, b.salesno))
-                return k < 0;
-            return a.tradedate < b.tradedate;
-        default: return a.tradedate < b.tradedate;
-        }
-    });
+    sortRegister(order, recs, sel.order);
 
     // The named values.
     QVariantHash values;
@@ -365,22 +353,21 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     const QString layout = !summary ? QStringLiteral("rpdaytot") : sel.bilingual ? QStringLiteral("rptesal")
                                                                                  : QStringLiteral("rptotsal");
     RegisterReport report;
-    auto runOf = [&](const QString &deptno, const std::vector<int> &rows) {
-        RegisterRun run;
-        run.layout = layout;
-        run.deptno = deptno;
-        run.values = values;
-        run.rows = std::make_shared<output::RowList>(registerFields(kind));
-        for (int i : rows)
-            run.rows->append(rowOf(recs[size_t(i)]));
-        return run;
-    };
-    if (!sel.byDepartment)
-        report.runs.push_back(runOf(QString(), order));
-    else
-        for (const DepartmentRows &d : byDepartment(order, [&](int i) { return recs[size_t(i)].deptno; }))
-            report.runs.push_back(runOf(d.deptno, d.rows));
+    report.runs = registerRuns<RegisterRun>(
+        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &RegisterRun::deptno, layout, values,
+        registerFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
     return report;
+}
+
+void eachRegisterRun(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
+                     const std::function<void(const QString &deptno, const std::vector<int> &rows)> &run)
+{
+    if (!split) {
+        run(QString(), order);
+        return;
+    }
+    for (const DepartmentRows &d : byDepartment(order, deptno))
+        run(d.deptno, d.rows);
 }
 
 std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno)

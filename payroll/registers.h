@@ -18,9 +18,11 @@
 // the lines (one statement), SITEM for the headings and the footer.
 #include "output/rows.h"
 #include "payroll/payselection.h"
+#include "runtime/cp950.h"
 
 #include <QString>
 #include <QVariantHash>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,5 +114,49 @@ struct DepartmentRows {
     std::vector<int> rows;
 };
 std::vector<DepartmentRows> byDepartment(const std::vector<int> &order, const std::function<QString(int)> &deptno);
+// The runs of a register: `run(deptno, rows)` once with every position of
+// `order` and no department, or, `split`, once a department (byDepartment).
+void eachRegisterRun(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
+                     const std::function<void(const QString &deptno, const std::vector<int> &rows)> &run);
+// Those runs made: each with the layout, the values, its department in
+// `key` and its rows of `fields` (`row(i)` the row of a position).
+template <class Run>
+std::vector<Run> registerRuns(const std::vector<int> &order, bool split, const std::function<QString(int)> &deptno,
+                              QString Run::*key, const QString &layout, const QVariantHash &values,
+                              const QStringList &fields, const std::function<QVariantList(int)> &row)
+{
+    std::vector<Run> runs;
+    eachRegisterRun(order, split, deptno, [&](const QString &dept, const std::vector<int> &rows) {
+        Run run;
+        run.layout = layout;
+        run.*key = dept;
+        run.values = values;
+        run.rows = std::make_shared<output::RowList>(fields);
+        for (int i : rows)
+            run.rows->append(row(i));
+        runs.push_back(std::move(run));
+    });
+    return runs;
+}
+
+// A register's chosen order of the records' positions, stable on `order`:
+// 2 by employee; 3 by department, employee and pay date; any other by pay date.
+template <class Record>
+void sortRegister(std::vector<int> &order, const std::vector<Record> &recs, int by)
+{
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const Record &a = recs[size_t(x)], &b = recs[size_t(y)];
+        switch (by) {
+        case 2: return cp950::compare(a.salesno, b.salesno) < 0;
+        case 3:
+            if (const int k = cp950::compare(a.deptno, b.deptno))
+                return k < 0;
+            if (const int k = cp950::compare(a.salesno, b.salesno))
+                return k < 0;
+            return a.tradedate < b.tradedate;
+        default: return a.tradedate < b.tradedate;
+        }
+    });
+}
 
 } // namespace qevra::payroll

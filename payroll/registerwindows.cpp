@@ -104,12 +104,9 @@ void RegisterWindow::openDataEnvironment()
 RegisterSelection RegisterWindow::registerSelection(const output::ReportSelection &s) const
 {
     RegisterSelection r;
-    r.period.from = s.date(QStringLiteral("period_from"));
-    r.period.to = s.date(QStringLiteral("period_to"));
-    r.period.salesFrom = s.text(QStringLiteral("emp_from"));
-    r.period.salesTo = s.text(QStringLiteral("emp_to"));
-    r.period.deptFrom = s.text(QStringLiteral("dept_from"));
-    r.period.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(r.period.from, r.period.to);
+    s.range(QStringLiteral("emp"), r.period.salesFrom, r.period.salesTo);
+    s.range(QStringLiteral("dept"), r.period.deptFrom, r.period.deptTo);
     r.order = qBound(1, s.option(QStringLiteral("order")), 3);
     r.byDepartment = s.checked(QStringLiteral("bydept"));
     r.bilingual = s.option(QStringLiteral("names")) == 2;

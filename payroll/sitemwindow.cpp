@@ -8,6 +8,8 @@
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
+#include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -116,16 +118,12 @@ void SitemWindow::Load()
 
 void SitemWindow::openDataEnvironment()
 {
-    if (!ui::openViewOrRelease(*this, u"SITEM_V", QStringLiteral("sitem_v")))
+    if (!ui::openCodeGrid(*this, cmdmenu1, xbrowse1, u"SITEM_V", QStringLiteral("sitem_v"), QStringLiteral("sitemno"),
+                          {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
+                           {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
+                           {QStringLiteral("itemname"), QStringLiteral("名          稱")},
+                           {QStringLiteral("payprice"), QStringLiteral("預設金額")}}))
         return;
-    db::DataSession *s = session();
-    cmdmenu1->setView(s, QStringLiteral("sitem_v"));
-    cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("sitemno"));
-    xbrowse1->setSource(s, QStringLiteral("sitem_v"),
-                        {{QStringLiteral("sitemno"), QStringLiteral("項目代號")},
-                         {QStringLiteral("itemtype"), QStringLiteral("＋／－")},
-                         {QStringLiteral("itemname"), QStringLiteral("名          稱")},
-                         {QStringLiteral("payprice"), QStringLiteral("預設金額")}});
 }
 
 db::Cursor *SitemWindow::rows() const { return session() ? session()->cursor(u"sitem_v") : nullptr; }
@@ -210,41 +208,37 @@ ui::StdForms *makeItemPrint(const ui::OpenRequest &request)
     return w;
 }
 
-namespace {
-
-ui::StdForms *screenAdjust(const QString &name, const QString &caption)
-{
-    auto *w = new ui::CustomisationWindow(name);
-    w->setWindowTitle(caption);
-    w->options->option(1)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-    w->options->option(2)->show();
-    w->options->setValue(2);
-    return w;
-}
-
-} // namespace
-
 void registerSitemWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("sitem"), [](const ui::OpenRequest &) { return new SitemWindow; });
     reg.registerWindow(QStringLiteral("psitem"), makeItemPrint);
-    reg.registerWindow(QStringLiteral("scr_sitem"), [](const ui::OpenRequest &) {
-        return screenAdjust(QStringLiteral("scr_sitem"), QStringLiteral("調整視窗"));
-    });
-    reg.registerWindow(QStringLiteral("scr_psitem"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        ensurePayrollResources();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_psitem"), QStringLiteral("psitem"));
-        w->setWindowTitle(QStringLiteral("調整處理視窗"));
-        w->options->option(1)->setText(QStringLiteral("報表格式調整(Report)"));
-        if (w->options->count() >= 2)
-            w->options->option(2)->hide();
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpsitemt"); };
-        return w;
-    });
+    ui::AdjustSpec screen;
+    screen.name = QStringLiteral("scr_sitem");
+    screen.screens = 2;
+    screen.chosen = 2;
+    ui::registerAdjust(screen);
+    ui::AdjustSpec print;
+    print.name = QStringLiteral("scr_psitem");
+    print.report = QStringLiteral("psitem");
+    print.layout = QStringLiteral("rpsitemt");
+    print.hidden = {2};
+    print.tune = [](ui::CustomisationWindow &, const ui::OpenRequest &) { ensurePayrollResources(); };
+    ui::registerAdjust(print);
     for (ui::SelectionSpec (*spec)() : {&seeksitemSpec, &seeksitemaSpec, &seeksitembSpec})
         ui::registerPicker(spec());
+}
+
+void registerReportAdjust(const QString &name, const QString &report, const QString &layout, void (*resources)(),
+                          bool fromOpener)
+{
+    ui::AdjustSpec s;
+    s.name = name;
+    s.report = report;
+    s.layout = layout;
+    s.reportFromOpener = fromOpener;
+    s.tune = [resources](ui::CustomisationWindow &, const ui::OpenRequest &) { resources(); };
+    ui::registerAdjust(std::move(s));
 }
 
 } // namespace qevra::payroll

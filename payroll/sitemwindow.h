@@ -64,6 +64,11 @@ ui::SelectionSpec seeksitembSpec();
 std::function<output::ReportDriver *()> &payrollReportDriver();
 // The built-in layouts rpsitemt and rpsitem (once).
 void ensurePayrollResources();
+// The customisation window `name` of the report window `report`: its report
+// option edits `layout`, `resources` (the report's layouts) loaded first;
+// `fromOpener`: the opener's first argument, when given, names the report.
+void registerReportAdjust(const QString &name, const QString &report, const QString &layout,
+                          void (*resources)() = &ensurePayrollResources, bool fromOpener = false);
 
 // psitem over the rows of the sitem window that is the request's caller.
 ui::StdForms *makeItemPrint(const ui::OpenRequest &request);

@@ -471,37 +471,13 @@ UserReportResult buildUserReport(db::Database &db, UserReportKind kind, const Us
         out.noLayout = true;
         return out;
     }
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const Record &a = recs[size_t(x)], &b = recs[size_t(y)];
-        switch (sel.order) {
-        case 2: return codeLess(a.salesno, b.salesno);
-        case 3:
-            if (const int k = cp950::compare(a.deptno, b.deptno))
-                return k < 0;
-            if (const int k = cp950::compare(a.salesno, b.salesno))
-                return k < 0;
-            return a.tradedate < b.tradedate;
-        default: return a.tradedate < b.tradedate;
-        }
-    });
+    sortRegister(order, recs, sel.order);
     values.insert(QStringLiteral("lnPtype"), qBound(1, sel.order, 3));
     values.insert(QStringLiteral("lTotmk"), sel.subtotals);
     values.insert(QStringLiteral("lnChk"), sel.byDepartment);
-    auto runOf = [&](const QString &deptno, const std::vector<int> &rows) {
-        UserReportRun run;
-        run.layout = layout;
-        run.key = deptno;
-        run.values = values;
-        run.rows = std::make_shared<output::RowList>(userReportFields(kind));
-        for (int i : rows)
-            run.rows->append(rowOf(recs[size_t(i)]));
-        return run;
-    };
-    if (!sel.byDepartment)
-        out.runs.push_back(runOf(QString(), order));
-    else
-        for (const DepartmentRows &d : byDepartment(order, [&](int i) { return recs[size_t(i)].deptno; }))
-            out.runs.push_back(runOf(d.deptno, d.rows));
+    out.runs = registerRuns<UserReportRun>(
+        order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; }, &UserReportRun::key, layout, values,
+        userReportFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); });
     return out;
 }
 

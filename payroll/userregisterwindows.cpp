@@ -160,12 +160,9 @@ int UserReportWindow::formatSize(const QString &repno) const
 UserReportSelection UserReportWindow::userSelection(const output::ReportSelection &s) const
 {
     UserReportSelection r;
-    r.period.from = s.date(QStringLiteral("period_from"));
-    r.period.to = s.date(QStringLiteral("period_to"));
-    r.period.salesFrom = s.text(QStringLiteral("emp_from"));
-    r.period.salesTo = s.text(QStringLiteral("emp_to"));
-    r.period.deptFrom = s.text(QStringLiteral("dept_from"));
-    r.period.deptTo = s.text(QStringLiteral("dept_to"));
+    s.period(r.period.from, r.period.to);
+    s.range(QStringLiteral("emp"), r.period.salesFrom, r.period.salesTo);
+    s.range(QStringLiteral("dept"), r.period.deptFrom, r.period.deptTo);
     r.repno = s.text(QStringLiteral("repno"));
     r.order = qBound(1, s.option(QStringLiteral("order")), 3);
     r.subtotals = s.checked(QStringLiteral("subtotal"));

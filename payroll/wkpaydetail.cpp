@@ -9,6 +9,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QFormLayout>
@@ -33,11 +34,7 @@ PremiumDetailWindow::PremiumDetailWindow(const QString &name, db::Cursor *row, i
     : StdForms(name, parent), m_row(row), m_mode(mode)
 {
     setWindowTitle(QStringLiteral("補充保費明細視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *form = new QFormLayout;
     lay->addLayout(form);
     for (int i = 0; i < 8; ++i) {
@@ -126,11 +123,7 @@ DividendDetailWindow::DividendDetailWindow(const QString &name, db::Cursor *row,
     : StdForms(name, parent), m_row(row), m_mode(mode)
 {
     setWindowTitle(QStringLiteral("補充保費明細視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *form = new QFormLayout;
     lay->addLayout(form);
     combo1 = new QComboBox(this);

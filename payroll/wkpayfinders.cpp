@@ -1,6 +1,7 @@
 #include "payroll/wkpayfinders.h"
 
 #include "database/database.h"
+#include "database/lookups.h"
 #include "database/session.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
@@ -44,14 +45,10 @@ protected:
     void initWindowSet(const OpenArgs &args) override
     {
         SelectionWindow::initWindowSet(args);
-        QHash<QString, QString> items;
-        if (session())
-            if (const auto c = session()->database().query(
-                    QStringLiteral("SELECT sitemno, itemname FROM \"SITEM\" ORDER BY \"_recno\" DESC")))
-                for (int i = 0; i < c->rowCount(); ++i) {
-                    const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-                    items.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
-                }
+        const QHash<QString, QString> items =
+            session() ? db::codeNames(session()->database(), QStringLiteral("SITEM"), QStringLiteral("sitemno"),
+                                      QStringLiteral("itemname"), true)
+                      : QHash<QString, QString>();
         QTableView *g = Showgrid1->Grid1;
         g->setItemDelegateForColumn(4, new ui::TextDelegate(g, [items](const QModelIndex &i) {
             return items.value(i.siblingAtColumn(5).data().toString().trimmed());

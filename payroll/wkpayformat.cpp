@@ -192,10 +192,8 @@ FormatPrint FormatPrintWindow::printOf(const output::ReportSelection &s) const
 {
     FormatPrint p;
     p.tradeno = s.text(QStringLiteral("tradeno")).trimmed();
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
-    p.deptFrom = s.text(QStringLiteral("dept_from"));
-    p.deptTo = s.text(QStringLiteral("dept_to"));
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
+    s.range(QStringLiteral("dept"), p.deptFrom, p.deptTo);
     p.signature = m_signature;
     p.amountDecimals = std::clamp(getmark(266, 1).toInt(), 0, 4);
     return p;

@@ -209,14 +209,10 @@ AllowancePeriodWindow::AllowancePeriodWindow(output::ReportDriver *driver, QWidg
 AllowancePeriod AllowancePeriodWindow::periodOf(const output::ReportSelection &s) const
 {
     AllowancePeriod p;
-    p.from = s.date(QStringLiteral("period_from"));
-    p.to = s.date(QStringLiteral("period_to"));
-    p.salesFrom = s.text(QStringLiteral("sales_from"));
-    p.salesTo = s.text(QStringLiteral("sales_to"));
-    p.deptFrom = s.text(QStringLiteral("dept_from"));
-    p.deptTo = s.text(QStringLiteral("dept_to"));
-    p.itemFrom = s.text(QStringLiteral("item_from"));
-    p.itemTo = s.text(QStringLiteral("item_to"));
+    s.period(p.from, p.to);
+    s.range(QStringLiteral("sales"), p.salesFrom, p.salesTo);
+    s.range(QStringLiteral("dept"), p.deptFrom, p.deptTo);
+    s.range(QStringLiteral("item"), p.itemFrom, p.itemTo);
     p.caseno = s.text(QStringLiteral("caseno")).trimmed();
     p.givetype = s.option(QStringLiteral("givetype")) - 1;
     p.order = std::max(1, s.option(QStringLiteral("order")));

@@ -404,8 +404,7 @@ WkpaySelection WkpayPrintWindow::selectionOf(const output::ReportSelection &in) 
 {
     WkpaySelection s;
     s.tradeno = tradeno.trimmed();
-    s.salesFrom = in.text(QStringLiteral("sales_from"));
-    s.salesTo = in.text(QStringLiteral("sales_to"));
+    in.range(QStringLiteral("sales"), s.salesFrom, s.salesTo);
     s.deptno = in.text(QStringLiteral("dept")).trimmed();
     s.remark = in.text(QStringLiteral("remark")).trimmed();
     s.byDept = in.option(QStringLiteral("order")) == 2;

@@ -370,12 +370,7 @@ void WkpayWindow::afterAdd()
 
 void WkpayWindow::toViewing()
 {
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    refresh();
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    cmdmenu1->backToViewing();
 }
 
 void WkpayWindow::saveDocument()

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "payroll/allowances.h"
 #include "runtime/runenv.h"
+#include "ui/plaindialog.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -30,6 +31,25 @@ ui::FGetKey *codeBox(QWidget *parent, const char *name, const QString &caption, 
 }
 } // namespace
 
+ui::OpKey *salaryRanges(QWidget *parent, QFormLayout *form, QLineEdit *(&range)[6], bool departments)
+{
+    const char *const names[] = {"pchoice_w1_from", "pchoice_w1_to", "pchoice_w2_from",
+                                 "pchoice_w2_to",   "pchoice_w3_from", "pchoice_w3_to"};
+    for (int i = 0; i < (departments ? 6 : 4); ++i)
+        range[i] = ui::namedLine(parent, QLatin1String(names[i]));
+    form->addRow(QStringLiteral("員工代號 從"), ui::rangePair(parent, range[0], range[1]));
+    form->addRow(QStringLiteral("職等代號 從"), ui::rangePair(parent, range[2], range[3]));
+    if (departments)
+        form->addRow(QStringLiteral("部門代號 從"), ui::rangePair(parent, range[4], range[5]));
+    auto *key = new ui::OpKey(parent);
+    key->setObjectName(QStringLiteral("opkey1"));
+    key->setCaptions({QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件"),
+                      QStringLiteral("全部")});
+    key->setValue(1);
+    form->addRow(QStringLiteral("計薪方式"), key);
+    return key;
+}
+
 AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
     : StdForms(kind == Kind::Employees   ? QStringLiteral("getallwkp")
                : kind == Kind::Birthdays ? QStringLiteral("getallbir")
@@ -42,48 +62,17 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
                    : kind == Kind::Birthdays ? QStringLiteral("生日代入資料輸入視窗")
                    : kind == Kind::Format    ? QStringLiteral("津貼/扣項自定計算範圍輸入視窗")
                                              : QStringLiteral("複製[津貼/扣項]資料視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
     pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *form = new QFormLayout;
     lay->addLayout(form);
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    auto pair = [this](QWidget *a, QWidget *b) {
-        auto *w = new QWidget(this);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(new ui::SLabel(QStringLiteral("至"), w));
-        h->addWidget(b);
-        return w;
-    };
+    auto line = [this](const char *name) { return ui::namedLine(this, QLatin1String(name)); };
     if (kind == Kind::Copy) {
         fgetkey1 = codeBox(this, "fgetkey1", QStringLiteral("序        號:"), "seekwkpy", "WKPAY", "tradeno", "wkpayn");
         form->addRow(fgetkey1);
     } else {
-        if (kind == Kind::Employees || kind == Kind::Format) {
-            const char *names[] = {"pchoice_w1_from", "pchoice_w1_to", "pchoice_w2_from",
-                                   "pchoice_w2_to",   "pchoice_w3_from", "pchoice_w3_to"};
-            for (int i = 0; i < (kind == Kind::Format ? 6 : 4); ++i)
-                range[i] = line(names[i]);
-            form->addRow(QStringLiteral("員工代號 從"), pair(range[0], range[1]));
-            form->addRow(QStringLiteral("職等代號 從"), pair(range[2], range[3]));
-            if (kind == Kind::Format)
-                form->addRow(QStringLiteral("部門代號 從"), pair(range[4], range[5]));
-            opkey1 = new ui::OpKey(this);
-            opkey1->setObjectName(QStringLiteral("opkey1"));
-            opkey1->setCaptions({QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件"),
-                                 QStringLiteral("全部")});
-            opkey1->setValue(1);
-            form->addRow(QStringLiteral("計薪方式"), opkey1);
-        }
+        if (kind == Kind::Employees || kind == Kind::Format)
+            opkey1 = salaryRanges(this, form, range, kind == Kind::Format);
         if (kind == Kind::Employees) {
             fgetkey2 = codeBox(this, "fgetkey2", QStringLiteral("部        門"), "seekdept", "DEPT", "deptno", "deptn");
             form->addRow(fgetkey2);
@@ -124,26 +113,7 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
             form->addRow(QStringLiteral("備        註"), remark);
         }
     }
-    auto *buttons = new QHBoxLayout;
-    okbtn = new QPushButton(QStringLiteral("確定"), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new QPushButton(QStringLiteral("取消"), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
-    connect(okbtn, &QPushButton::clicked, this, [this] {
-        if (!ui::KeyLine::runPendingChecks(this))
-            return;
-        pkeyvalue = answer();
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
-        release();
-    });
+    ui::answerButtons(this, lay, okbtn, cancelbtn, [this] { return answer(); }, true);
 }
 
 void AllowanceDialog::initWindowSet(const OpenArgs &args)

@@ -8,6 +8,7 @@
 #include "ui/stdforms.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,6 +34,11 @@ protected:
 private:
     Kind m_kind;
 };
+
+// The employee, job-grade and (with `departments`) department ranges of the
+// fill windows as rows of `form` (pchoice_w1..3 _from/_to), then the choice
+// of salary type (opkey1, "全部" last), which it returns.
+ui::OpKey *salaryRanges(QWidget *parent, QFormLayout *form, QLineEdit *(&range)[6], bool departments);
 
 void registerAllowanceDialogs();
 

@@ -58,9 +58,11 @@ std::optional<int> SumFill::run(db::Database &db, const SumFill &f, db::Cursor &
         "SELECT l.salesno, l.sitemno, SUM(l.price) AS total FROM ("
         "SELECT tradeno, salesno, sitemno, price, tradedate FROM \"PAYITEMA\" "
         "UNION ALL SELECT tradeno, salesno, sitemno, price, tradedate FROM \"PAYITEMB\") l "
-        "JOIN \"PAY\" p ON p.tradeno = l.tradeno JOIN \"SALES\" s ON s.salesno = l.salesno "
+        "JOIN \"PAY\" p ON %1 JOIN \"SALES\" s ON %2 "
         "WHERE l.tradedate >= ? AND l.tradedate <= ? AND l.salesno >= ? AND l.salesno <= ? "
-        "AND p.deptno >= ? AND p.deptno <= ? AND s.jobno >= ? AND s.jobno <= ?");
+        "AND p.deptno >= ? AND p.deptno <= ? AND s.jobno >= ? AND s.jobno <= ?")
+                      .arg(db.sameCode(QStringLiteral("p.tradeno"), QStringLiteral("l.tradeno")),
+                           db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")));
     QVariantList p{stored(f.from), stored(f.to), bound(f.fromEmployee), bound(f.toEmployee),
                    bound(f.fromDept), bound(f.toDept), bound(f.fromGrade), bound(f.toGrade)};
     if (f.salaryType >= 1 && f.salaryType <= 4) {

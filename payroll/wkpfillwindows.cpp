@@ -4,12 +4,14 @@
 #include "database/session.h"
 #include "payroll/allowances.h"
 #include "payroll/getyear.h"
+#include "payroll/wkpdialogs.h"
 #include "payroll/wkpfill.h"
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
+#include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
 #include <QFormLayout>
@@ -36,48 +38,19 @@ AllowanceFillWindow::AllowanceFillWindow(Kind kind, QWidget *parent)
 {
     const bool seniority = kind == Kind::Seniority;
     setWindowTitle(seniority ? QStringLiteral("年資計算資料輸入視窗") : QStringLiteral("加總計算資料輸入視窗"));
-    pxytype = 5;
-    pgetkey.clear();
-    ppointer.clear();
-    pcmdmenu.clear();
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = ui::plainDialog(this);
     auto *form = new QFormLayout;
     lay->addLayout(form);
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    auto pair = [this](QWidget *a, QWidget *b) {
-        auto *w = new QWidget(this);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(new ui::SLabel(QStringLiteral("至"), w));
-        h->addWidget(b);
-        return w;
-    };
+    auto line = [this](const char *name) { return ui::namedLine(this, QLatin1String(name)); };
     fromdate = dateBox(this, "pchoice_x1_from");
     todate = dateBox(this, "pchoice_x1_to");
     if (!seniority)
-        form->addRow(QStringLiteral("發薪期間 從"), pair(fromdate, todate));
+        form->addRow(QStringLiteral("發薪期間 從"), ui::rangePair(this, fromdate, todate));
     else {
         fromdate->hide();
         todate->hide();
     }
-    const char *const rangeNames[] = {"pchoice_w1_from", "pchoice_w1_to", "pchoice_w2_from",
-                                      "pchoice_w2_to",   "pchoice_w3_from", "pchoice_w3_to"};
-    for (int i = 0; i < 6; ++i)
-        range[i] = line(rangeNames[i]);
-    form->addRow(QStringLiteral("員工代號 從"), pair(range[0], range[1]));
-    form->addRow(QStringLiteral("職等代號 從"), pair(range[2], range[3]));
-    form->addRow(QStringLiteral("部門代號 從"), pair(range[4], range[5]));
-    opkey1 = new ui::OpKey(this);
-    opkey1->setObjectName(QStringLiteral("opkey1"));
-    opkey1->setCaptions({QStringLiteral("月薪"), QStringLiteral("日薪"), QStringLiteral("時薪"), QStringLiteral("計件"),
-                         QStringLiteral("全部")});
-    opkey1->setValue(1);
-    form->addRow(QStringLiteral("計薪方式"), opkey1);
+    opkey1 = salaryRanges(this, form, range, true);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("科目代號"), QStringLiteral("seeksitem"),
                              QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("sitemn"));
     form->addRow(fgetkey1);
@@ -177,7 +150,18 @@ void AllowanceFillWindow::calcClick()
     db::Cursor *lines = s ? s->cursor(QStringLiteral("wkpitem_v")) : nullptr;
     if (!lines)
         return;
-    auto pad = [](const QLineEdit *e) { return e->text().trimmed(); };
+    // What both fills take from the ranges and the salary type.
+    auto selection = [this](auto &f) {
+        auto pad = [](const QLineEdit *e) { return e->text().trimmed(); };
+        f.salaryType = opkey1->value();
+        f.fromEmployee = pad(range[0]);
+        f.toEmployee = pad(range[1]);
+        f.fromGrade = pad(range[2]);
+        f.toGrade = pad(range[3]);
+        f.fromDept = pad(range[4]);
+        f.toDept = pad(range[5]);
+        f.amountDecimals = AllowanceRules::amountDecimals();
+    };
     const Decimal r = Decimal::fromString(rate->text().trimmed());
     QString message;
     std::optional<int> n;
@@ -195,14 +179,7 @@ void AllowanceFillWindow::calcClick()
         f.end = readDate(enddate);
         f.today = today();
         f.recompute = chkbox1->isChecked();
-        f.salaryType = opkey1->value();
-        f.fromEmployee = pad(range[0]);
-        f.toEmployee = pad(range[1]);
-        f.fromGrade = pad(range[2]);
-        f.toGrade = pad(range[3]);
-        f.fromDept = pad(range[4]);
-        f.toDept = pad(range[5]);
-        f.amountDecimals = AllowanceRules::amountDecimals();
+        selection(f);
         n = SeniorityFill::run(s->database(), f, *lines, &message);
     } else {
         SumFill f;
@@ -212,14 +189,7 @@ void AllowanceFillWindow::calcClick()
         f.formula = amountFormula->text();
         f.fmt = combo1->currentData().toString();
         f.rate = r;
-        f.salaryType = opkey1->value();
-        f.fromEmployee = pad(range[0]);
-        f.toEmployee = pad(range[1]);
-        f.fromGrade = pad(range[2]);
-        f.toGrade = pad(range[3]);
-        f.fromDept = pad(range[4]);
-        f.toDept = pad(range[5]);
-        f.amountDecimals = AllowanceRules::amountDecimals();
+        selection(f);
         n = SumFill::run(s->database(), f, *lines, &message);
     }
     if (!n) {

@@ -12,6 +12,19 @@
 #endif
 
 namespace qevra::process {
+namespace {
+
+// One limit, soft and hard; false when the system refused it.
+bool setLimit(int resource, rlim_t soft, rlim_t hard)
+{
+    const rlimit limit{soft, hard};
+    return setrlimit(resource, &limit) == 0;
+}
+
+// No core file when the process dies.
+bool noCoreFile() { return setLimit(RLIMIT_CORE, 0, 0); }
+
+} // namespace
 
 qint64 residentBytes()
 {
@@ -39,8 +52,7 @@ qint64 residentBytes()
 
 bool forbidDumps()
 {
-    rlimit none{0, 0};
-    bool ok = setrlimit(RLIMIT_CORE, &none) == 0;
+    bool ok = noCoreFile();
 #ifdef __linux__
     ok = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && ok;
 #endif
@@ -76,16 +88,11 @@ bool memoryLimitApplies()
 
 bool limitThisProcess(qint64 memoryBytes, int cpuSeconds)
 {
-    bool ok = true;
-    const rlimit core{0, 0};
-    ok = setrlimit(RLIMIT_CORE, &core) == 0 && ok;
+    bool ok = noCoreFile();
     // The soft limit ends the process with SIGXCPU, the hard one a second later with SIGKILL.
-    const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds + 1)};
-    ok = setrlimit(RLIMIT_CPU, &cpu) == 0 && ok;
-    if (memoryLimitApplies()) {
-        const rlimit memory{rlim_t(memoryBytes), rlim_t(memoryBytes)};
-        ok = setrlimit(RLIMIT_AS, &memory) == 0 && ok;
-    }
+    ok = setLimit(RLIMIT_CPU, rlim_t(cpuSeconds), rlim_t(cpuSeconds + 1)) && ok;
+    if (memoryLimitApplies())
+        ok = setLimit(RLIMIT_AS, rlim_t(memoryBytes), rlim_t(memoryBytes)) && ok;
     return ok;
 }
 

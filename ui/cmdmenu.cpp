@@ -236,11 +236,13 @@ QString keyText(StdForms *f)
 
 // ------------------------------------------------------------------ clicks
 
-void CmdMenu::newClick()
+void CmdMenu::newClick() { startNew(); }
+
+bool CmdMenu::startNew()
 {
     StdForms *f = form();
-    if (!f || !mayRun(2))
-        return;
+    if (!f || !mayRun(2) || !mayAdd())
+        return false;
     f->setPcondflag(1);
     f->pnewflag = true;
     f->pupdmode = true;
@@ -251,6 +253,7 @@ void CmdMenu::newClick()
     onoffcmd(editState());
     navigatorEnabled(f, false);
     focusKeyBox();
+    return true;
 }
 
 void CmdMenu::seaClick()

@@ -73,6 +73,11 @@ protected:
     void focusKeyBox();
     // pnowpos: the main view's row number when the mode began.
     void notePosition();
+    // What a window asks before a new record, after the right (it shows its
+    // own message when it refuses).
+    virtual bool mayAdd() { return true; }
+    // New: the right and mayAdd, then a blank record; whether it began.
+    bool startNew();
 
 private:
     QPushButton *button(QChar code) const;

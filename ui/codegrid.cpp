@@ -4,10 +4,22 @@
 #include "ui/cmdmenu2.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/sessionview.h"
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
 namespace qevra::ui {
+
+bool openCodeGrid(StdForms &w, CmdMenu2 *bar, XBrowse *grid, QStringView view, const QString &alias,
+                  const QString &key, QList<GridColumn> columns)
+{
+    if (!openViewOrRelease(w, view, alias))
+        return false;
+    bar->setView(w.session(), alias);
+    bar->pdelkey = CmdMenu2::blankField(key);
+    grid->setSource(w.session(), alias, std::move(columns));
+    return true;
+}
 
 void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&help, XBrowse *&grid, double helpColumn)
 {

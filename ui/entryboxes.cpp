@@ -26,7 +26,7 @@ DesktopServices &desktopServices()
         [](QWidget *parent, const QString &caption, const QString &filter) {
             return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
         },
-        [](const QString &file, int) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); },
+        [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); },
     };
     return s;
 }
@@ -182,7 +182,7 @@ void EntryLine::pickSpreadsheet()
         path = desktopServices().chooseFile(this, tx(QStringLiteral("請選擇試算表檔案"), QStringLiteral("Choose a spreadsheet")),
                                             QStringLiteral("Excel (*.xls *.xlsx);;* (*)"));
     if (!path.isEmpty() && desktopServices().excelopen)
-        desktopServices().excelopen(path, 1);
+        desktopServices().excelopen(path);
     setText(path);
     setFocus(Qt::OtherFocusReason);
 }

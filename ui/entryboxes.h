@@ -39,8 +39,8 @@ struct EntryProps {
 struct DesktopServices {
     // The open-file dialog: a path, or empty when cancelled.
     std::function<QString(QWidget *parent, const QString &caption, const QString &filter)> chooseFile;
-    // excelopen(file, gridlines): the file in the spreadsheet application.
-    std::function<void(const QString &file, int gridlines)> excelopen;
+    // The file in the spreadsheet application.
+    std::function<void(const QString &file)> excelopen;
 };
 DesktopServices &desktopServices();
 

@@ -85,6 +85,7 @@ class QueryWindow : public StdForms {
     Q_OBJECT
 public:
     QueryWindow(const QString &windowSetName, int keyWidth = 10, QWidget *parent = nullptr);
+    bool answersCaller() const override { return true; }
     SCmdBtn *okbtn, *cancelbtn;
     int keyWidth;
     // The run's variable the answer is also written into (cTradeno ...).
@@ -105,6 +106,7 @@ class BrowseWindow : public StdForms {
 public:
     BrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns, int keyWidth = 10,
                  QWidget *parent = nullptr);
+    bool answersCaller() const override { return true; }
     ShowGrid *Showgrid1;
     // The run's variable a pick is also written into; cancel leaves it.
     QString presultvar;
@@ -147,6 +149,7 @@ class SortedBrowseWindow : public StdForms {
 public:
     SortedBrowseWindow(const QString &windowSetName, db::Cursor *cursor, QList<GridColumn> columns,
                        QList<int> sortable, QWidget *parent = nullptr);
+    bool answersCaller() const override { return true; }
     ShowGrid *Showgrid1;
     Combo *sortlist;
     GetKey *quick;
@@ -180,6 +183,7 @@ class CustomisationWindow : public StdForms {
 public:
     // `reportWindow` empty: the screen variant.
     CustomisationWindow(const QString &windowSetName, const QString &reportWindow = {}, QWidget *parent = nullptr);
+    bool answersCaller() const override { return true; }
     OpKey *options;
     SCmdBtn *okbtn, *closebtn;
     bool reportVariant() const { return !pfuture2.toString().isEmpty(); }

@@ -129,7 +129,7 @@ int fitGrid(QTableView *grid)
     if (!grid->model() || header->isHidden())
         return 0;
     bool stretches = header->stretchLastSection();
-    int total = 0;
+    int total = 0, least = 0;   // as they are; as columnsWidth counts them
     QHash<int, int> spare;   // columns that may give room, by how much
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
@@ -138,6 +138,7 @@ int fitGrid(QTableView *grid)
         if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents) {
             stretches = stretches || mode == QHeaderView::Stretch;
             total += header->sectionSize(c);
+            least += header->sectionSize(c);
             continue;
         }
         // A column the window left at the default width takes what it shows
@@ -147,14 +148,15 @@ int fitGrid(QTableView *grid)
         if (header->sectionSize(c) < needed || (value > 0 && header->sectionSize(c) == header->defaultSectionSize()))
             header->resizeSection(c, needed);
         total += header->sectionSize(c);
+        least += value > 0 ? needed : header->sectionSize(c);
         if (value > 0 && header->sectionSize(c) > needed)
             spare.insert(c, header->sectionSize(c) - needed);
     }
     const int room = columnRoom(grid);
     if (stretches || total <= room)
         return 0;
-    if (const int neededTotal = columnsWidth(grid); neededTotal > room)
-        return neededTotal - room;
+    if (least > room)
+        return least - room;
     int excess = total - room, given = 0;
     for (int s : spare)
         given += s;

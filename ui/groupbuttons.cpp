@@ -62,24 +62,18 @@ bool GroupButtonBase::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-GMenuBtnO::GMenuBtnO(QWidget *parent) : GroupButtonBase(parent) { setObjectName(QStringLiteral("gmenubtno")); }
-
-void GMenuBtnO::clickShape()
+void TasteFillButton::clickShape()
 {
     clickLabel();
     m_lastFill = m_fill && m_fill->fillTasteSheet(tasteSheetKey(data.ptsgsno), data);
 }
 
-GMenuBtnP::GMenuBtnP(QWidget *parent) : GroupButtonBase(parent)
+GMenuBtnO::GMenuBtnO(QWidget *parent) : TasteFillButton(parent) { setObjectName(QStringLiteral("gmenubtno")); }
+
+GMenuBtnP::GMenuBtnP(QWidget *parent) : TasteFillButton(parent)
 {
     setObjectName(QStringLiteral("gmenubtnp"));
     data.ptsgsno = QString(20, u' ');
-}
-
-void GMenuBtnP::clickShape()
-{
-    clickLabel();
-    m_lastFill = m_fill && m_fill->fillTasteSheet(tasteSheetKey(data.ptsgsno), data);
 }
 
 } // namespace qevra::ui

@@ -71,10 +71,11 @@ private:
     bool m_pressed = false;
 };
 
-class GMenuBtnO : public GroupButtonBase {
+// A group button that fills the window's sheet of its group when touched.
+class TasteFillButton : public GroupButtonBase {
     Q_OBJECT
 public:
-    explicit GMenuBtnO(QWidget *parent = nullptr);
+    using GroupButtonBase::GroupButtonBase;
     void setTasteFill(TasteSheetFill *fill) { m_fill = fill; }
     // The shape's click: pressed, then the fill; false without a fill or when it failed.
     void clickShape() override;
@@ -85,18 +86,17 @@ private:
     bool m_lastFill = false;
 };
 
-class GMenuBtnP : public GroupButtonBase {
+class GMenuBtnO : public TasteFillButton {
+    Q_OBJECT
+public:
+    explicit GMenuBtnO(QWidget *parent = nullptr);
+};
+
+// The fill of the set-meal items: `sheet` is the group padded to 20.
+class GMenuBtnP : public TasteFillButton {
     Q_OBJECT
 public:
     explicit GMenuBtnP(QWidget *parent = nullptr);
-    // The fill of the set-meal items: `sheet` is the group padded to 20.
-    void setTasteFill(TasteSheetFill *fill) { m_fill = fill; }
-    void clickShape() override;
-    bool lastFill() const { return m_lastFill; }
-
-private:
-    TasteSheetFill *m_fill = nullptr;
-    bool m_lastFill = false;
 };
 
 } // namespace qevra::ui

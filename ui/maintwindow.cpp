@@ -42,12 +42,13 @@ std::optional<QString> DocumentCounter::take(db::Database &db) const { return dr
 
 MaintenanceBar::MaintenanceBar(MaintenanceWindow *window) : CmdMenu(window), m_window(window) {}
 
+bool MaintenanceBar::mayAdd() { return m_window->mayAdd(); }
+
 void MaintenanceBar::newClick()
 {
     // A window that cannot add (its message shown) stays where it is.
-    if (!mayRun(2) || !m_window->mayAdd())
+    if (!startNew())
         return;
-    CmdMenu::newClick();
     if (m_window->pcondflag() == 1) {
         m_window->added();
         // The number may have shut the key box and so dropped the focus;

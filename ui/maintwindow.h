@@ -93,6 +93,9 @@ public:
     void seekprg() override;
     void printprg() override;
 
+protected:
+    bool mayAdd() override;
+
 private:
     MaintenanceWindow *m_window;
 };

@@ -31,6 +31,7 @@ class SelectionWindow : public StdForms {
     Q_OBJECT
 public:
     explicit SelectionWindow(SelectionSpec spec, db::DataSession *callerSession, QWidget *parent = nullptr);
+    bool answersCaller() const override { return true; }
     ShowGrid *Showgrid1;
     const SelectionSpec &spec() const { return m_spec; }
     db::Cursor *cursor() { return m_cursor ? &*m_cursor : nullptr; }

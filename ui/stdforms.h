@@ -116,6 +116,9 @@ public:
     QString windowSetName() const { return m_windowSetName; }
     // The window set's caption (the form's title).
     QString caption() const { return windowTitle(); }
+    // Whether the window answers its caller (a picker, a query, a browse, a
+    // customisation): opened by name, it runs modal above the caller.
+    virtual bool answersCaller() const { return false; }
 
     // --- mode and working state ---------------------------------------------
     int pcondflag() const { return m_pcondflag; }

@@ -1,8 +1,6 @@
 #include "ui/windowregistry.h"
 
 #include "runtime/msgbox.h"
-#include "ui/families.h"
-#include "ui/selectionwindow.h"
 #include "ui/stdforms.h"
 
 #include <QEventLoop>
@@ -151,14 +149,6 @@ QString runModal(StdForms *w, const QVariantList &args, QWidget *above)
         loop.exec();
     return answer;
 }
-
-// Windows that are modal by their kind: they answer their caller.
-bool modalByKind(const StdForms *w)
-{
-    return w->windowModality() != Qt::NonModal || qobject_cast<const SelectionWindow *>(w)
-        || qobject_cast<const QueryWindow *>(w) || qobject_cast<const BrowseWindow *>(w)
-        || qobject_cast<const SortedBrowseWindow *>(w) || qobject_cast<const CustomisationWindow *>(w);
-}
 } // namespace
 
 // A modal window stands above the window that asks (the owner's when it is
@@ -208,7 +198,7 @@ QString WindowRegistry::openByName(const QString &name, const QVariantList &args
     StdForms *w = create(name, args, caller);
     if (!w)
         return QStringLiteral("NOSHOW");
-    if (modalByKind(w))
+    if (w->windowModality() != Qt::NonModal || w->answersCaller())
         return runModal(w, args, modalOwner(caller));
     adopt(w, m_owner);
     remember(name, show(w, StdForms::OpenArgs::other(args)));

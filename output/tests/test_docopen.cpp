@@ -129,11 +129,9 @@ TEST(DocOpen, OpeningNeverChangesTheFile)
     ScopedScriptedMessages boxes;
     const QString file = hiddenGridWorkbook(test::freshDir());
     const QByteArray saved = fx::fx_readFile(file);
-    for (int grid : {0, 3, gridlines::Show, gridlines::Hide}) {
-        EXPECT_TRUE(excelopen(file, grid));
-        EXPECT_EQ(fx::fx_readFile(file), saved) << grid;
-    }
-    ASSERT_EQ(launcher.fake.urls.size(), 4);
+    EXPECT_TRUE(excelopen(file));
+    EXPECT_EQ(fx::fx_readFile(file), saved);
+    ASSERT_EQ(launcher.fake.urls.size(), 1);
     EXPECT_EQ(launcher.fake.urls.at(0), QUrl::fromLocalFile(file));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -145,7 +143,7 @@ TEST(DocOpen, OtherKindsOpenAsTheyAre)
     const QString dir = test::freshDir();
     ASSERT_TRUE(fx::writeFile(dir + QStringLiteral("/raw.csv"), "a,b\n1,2\n"));
     ASSERT_TRUE(fx::writeFile(dir + QStringLiteral("/letter.odt"), "doc"));
-    EXPECT_TRUE(excelopen(dir + QStringLiteral("/raw.csv"), gridlines::Hide));
+    EXPECT_TRUE(excelopen(dir + QStringLiteral("/raw.csv")));
     EXPECT_EQ(fx::fx_readFile(dir + QStringLiteral("/raw.csv")), QByteArray("a,b\n1,2\n"));
     EXPECT_TRUE(wordopen(dir + QStringLiteral("/letter.odt")));
     EXPECT_EQ(launcher.fake.urls.size(), 2);
@@ -167,7 +165,7 @@ TEST(DocOpen, MissingFilesAndMissingProgramsAreReported)
         launcher.fake.accept = false;
         ASSERT_TRUE(fx::writeFile(dir + QStringLiteral("/a.xlsx"), "not a zip"));
         ScopedScriptedMessages boxes;
-        EXPECT_FALSE(excelopen(dir + QStringLiteral("/a.xlsx"), gridlines::Show));
+        EXPECT_FALSE(excelopen(dir + QStringLiteral("/a.xlsx")));
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(fx::fx_readFile(dir + QStringLiteral("/a.xlsx")), QByteArray("not a zip"))
             << "an unreadable workbook is left alone";

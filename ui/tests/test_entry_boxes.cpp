@@ -97,13 +97,13 @@ TEST(EntryBoxes, CalendarSpreadsheetAndPhotoActions)
 
     QStringList opened;
     QString offered;
-    desktopServices().excelopen = [&](const QString &f, int grid) { opened << f + u'#' + QString::number(grid); };
+    desktopServices().excelopen = [&](const QString &f) { opened << f; };
     desktopServices().chooseFile = [&](QWidget *, const QString &, const QString &) { return offered; };
     GetKey sheet(&w);
     sheet.props().penableexcel = true;
     sheet.setValue(QStringLiteral("/tmp/a.xlsx"));
     sheet.Text1->doubleClickAction();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("/tmp/a.xlsx#1")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/tmp/a.xlsx")});
     // An empty box asks for a file; a cancelled dialog empties it.
     sheet.setValue(QString());
     sheet.Text1->doubleClickAction();
