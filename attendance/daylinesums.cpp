@@ -27,29 +27,69 @@ bool fail(QString *error, const QString &why)
 
 struct DayLineSumsReader {
     struct Plan {
+        std::optional<db::TableDef> def;        // the pointers below are into its fields
         const db::Column *salesCol = nullptr;
         const db::Column *workdayCol = nullptr;
         std::vector<const db::Column *> summed; // the fields of DayLineSums::fields()
+        QStringList fields;
         QString from;                            // FROM ... WHERE ... of the lines
         QVariantList params;
         const QSet<QString> *only = nullptr;
         bool byShiftClass = true;
     };
 
-    // PostgreSQL sums its numerics exactly and cheaply: one grouped query.
-    static bool grouped(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    // The statement of the lines and what it sums. Built in place: `p` is not moved after.
+    static bool plan(Database &db, const QString &fromEmployee, const QString &toEmployee, const QDate &from,
+                     const QDate &to, const QStringList &wanted, bool byShiftClass, const QString &slipDept, Plan &p,
+                     QString *error)
+    {
+        p.def = db.tableDef(u"WKDITEM");
+        const db::TableDef *def = p.def ? &*p.def : nullptr;
+        const int salesAt = def ? def->indexOf(u"salesno") : -1;
+        const int workdayAt = def ? def->indexOf(u"workday") : -1;
+        if (salesAt < 0 || workdayAt < 0 || def->indexOf(u"tradedate") < 0 || def->indexOf(u"worktype") < 0)
+            return fail(error, QStringLiteral("not in the catalogue"));
+        const QList<db::Column> &fields = def->fields;
+        p.salesCol = &fields[salesAt];
+        p.workdayCol = &fields[workdayAt];
+        p.byShiftClass = byShiftClass;
+        for (const db::Column &c : fields) {
+            if (c.type != db::FieldType::Numeric || (!wanted.isEmpty() && !wanted.contains(c.name)))
+                continue;
+            p.fields << c.name;
+            p.summed.push_back(&c);
+        }
+        const QString tradedate = Database::quote(QStringLiteral("tradedate"));
+        QString deptFilter;
+        p.params = {dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)};
+        if (!slipDept.trimmed().isEmpty()) {
+            // Only lines whose slip is of the department; a line without a slip drops out.
+            deptFilter = QStringLiteral(" AND %1 IN (SELECT %1 FROM %2 WHERE %3 = ?)")
+                             .arg(Database::quote(QStringLiteral("tradeno")), Database::quote(QStringLiteral("WKDAY")),
+                                  Database::quote(QStringLiteral("deptno")));
+            p.params << slipDept.trimmed();
+        }
+        p.from = QStringLiteral("FROM %1 WHERE %2 >= ? AND %2 <= ? AND %3%4")
+                     .arg(Database::quote(def->name), tradedate,
+                          employeeRange(db, *p.salesCol, fromEmployee, toEmployee), deptFilter);
+        return true;
+    }
+
+    // PostgreSQL sums its numerics exactly and cheaply: one grouped query,
+    // a row an employee.
+    static QString groupedSql(const Plan &p, QList<db::Column> *columns)
     {
         const QString salesno = Database::quote(p.salesCol->name);
         const QString worktype = Database::quote(QStringLiteral("worktype"));
         QStringList select{salesno};
-        QList<db::Column> columns{*p.salesCol};
+        *columns = {*p.salesCol};
         auto sumColumn = [&](const QString &name, int scale) {
             db::Column c;
             c.name = name;
             c.type = db::FieldType::Numeric;
             c.width = 20;
             c.decimals = scale;
-            columns << c;
+            *columns << c;
         };
         for (int i = 0; i < int(p.summed.size()); ++i) {
             const QString name = QStringLiteral("s%1").arg(i);
@@ -67,55 +107,101 @@ struct DayLineSumsReader {
             select << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3").arg(classes[k], workday, name);
             sumColumn(name, p.workdayCol->decimals);
         }
-        const QString sql = QStringLiteral("SELECT %1 %2 GROUP BY %3").arg(select.join(QStringLiteral(", ")), p.from, salesno);
-        db::RowReader rows(db, sql, p.params, columns);
+        return QStringLiteral("SELECT %1 %2 GROUP BY %3").arg(select.join(QStringLiteral(", ")), p.from, salesno);
+    }
+
+    static DayLineSums::Employee groupedRow(const db::RowReader &rows, const Plan &p)
+    {
+        DayLineSums::Employee e;
+        e.salesno = rows.text(0);
         const int fieldCount = int(p.summed.size());
+        e.sums.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            e.sums.push_back(rows.number(1 + i));
+        for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
+            e.workdayByClass[k] = rows.number(1 + fieldCount + k);
+        return e;
+    }
+
+    static bool grouped(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    {
+        QList<db::Column> columns;
+        const QString sql = groupedSql(p, &columns);
+        db::RowReader rows(db, sql, p.params, columns);
         if (p.only)
             s.m_employees.reserve(size_t(p.only->size()));
         while (rows.next()) {
-            DayLineSums::Employee e;
-            e.salesno = rows.text(0);
-            if (p.only && !p.only->contains(e.salesno))
+            if (p.only && !p.only->contains(rows.text(0)))
                 continue;
-            e.sums.reserve(fieldCount);
-            for (int i = 0; i < fieldCount; ++i)
-                e.sums.push_back(rows.number(1 + i));
-            for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
-                e.workdayByClass[k] = rows.number(1 + fieldCount + k);
-            s.m_employees.push_back(std::move(e));
+            s.m_employees.push_back(groupedRow(rows, p));
         }
         return rows.ok() || fail(error, rows.error());
     }
 
-    // SQLite holds binary numbers: one plain read of the lines, summed here
+    // SQLite holds binary numbers: a plain read of the lines, summed here
     // exactly in whole units of each field's scale. Cheaper than grouped sums
     // of scaled and rounded values, which SQLite sorts by employee first.
-    static bool plain(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    struct PlainRead {
+        QString sql;
+        QList<db::Column> columns;
+        std::vector<const db::Column *> read; // the summed fields, and the workday when it is not one
+        int workdayRead = -1;                 // the workday column of the read
+        int stride() const { return int(read.size()) + kShiftClasses; }
+    };
+
+    static PlainRead plainRead(const Plan &p)
     {
+        PlainRead r;
         QStringList select{Database::quote(p.salesCol->name), Database::quote(QStringLiteral("worktype"))};
-        std::vector<const db::Column *> read = p.summed;
-        int workdayRead = -1; // the workday column of the read
-        for (int i = 0; i < int(read.size()); ++i)
-            if (read[i] == p.workdayCol)
-                workdayRead = i;
-        if (p.byShiftClass && workdayRead < 0) {
-            read.push_back(p.workdayCol);
-            workdayRead = int(read.size()) - 1;
+        r.read = p.summed;
+        for (int i = 0; i < int(r.read.size()); ++i)
+            if (r.read[i] == p.workdayCol)
+                r.workdayRead = i;
+        if (p.byShiftClass && r.workdayRead < 0) {
+            r.read.push_back(p.workdayCol);
+            r.workdayRead = int(r.read.size()) - 1;
         }
-        for (const db::Column *c : read)
+        for (const db::Column *c : r.read)
             select << Database::quote(c->name);
-        const QString sql = QStringLiteral("SELECT %1 %2").arg(select.join(QStringLiteral(", ")), p.from);
+        r.sql = QStringLiteral("SELECT %1 %2").arg(select.join(QStringLiteral(", ")), p.from);
         // The shift code as stored (its class ignores trailing blanks).
         db::Column worktype;
         worktype.name = QStringLiteral("worktype");
         worktype.type = db::FieldType::Memo;
-        QList<db::Column> columns{*p.salesCol, worktype};
-        for (const db::Column *c : read)
-            columns << *c;
-        db::RowReader q(db, sql, p.params, columns);
+        r.columns = {*p.salesCol, worktype};
+        for (const db::Column *c : r.read)
+            r.columns << *c;
+        return r;
+    }
 
-        const int readCount = int(read.size());
-        const int stride = readCount + kShiftClasses;
+    // A line added to its employee's sums: each value in whole units of its
+    // field's scale, as the table layer reads it.
+    static void addLine(const db::RowReader &q, const Plan &p, const PlainRead &r, __int128 *sum)
+    {
+        const int readCount = int(r.read.size());
+        for (int i = 0; i < readCount; ++i)
+            sum[i] += q.units(2 + i);
+        if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
+            sum[readCount + shiftClass(q.text(1))] += q.units(2 + r.workdayRead);
+    }
+
+    static void fromUnits(const __int128 *sum, const Plan &p, const PlainRead &r, DayLineSums::Employee &emp)
+    {
+        const int fieldCount = int(p.summed.size());
+        emp.sums.clear();
+        emp.sums.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            emp.sums.push_back(Decimal::fromUnits(sum[i], r.read[i]->decimals));
+        for (int k = 0; k < kShiftClasses; ++k)
+            emp.workdayByClass[k] = p.byShiftClass ? Decimal::fromUnits(sum[r.read.size() + k], p.workdayCol->decimals)
+                                                   : Decimal();
+    }
+
+    static bool plain(Database &db, const Plan &p, DayLineSums &s, QString *error)
+    {
+        const PlainRead r = plainRead(p);
+        db::RowReader q(db, r.sql, p.params, r.columns);
+        const int stride = r.stride();
         std::vector<__int128> units; // per employee: the read's sums, then the shift classes
         QHash<QString, int> group;   // salesno -> employee, -1 when not wanted
         // Room for the listed employees at once: growing by doubling would
@@ -145,27 +231,13 @@ struct DayLineSumsReader {
                 lastNo = no;
                 last = *it;
             }
-            if (last < 0)
-                continue;
-            // Each value in whole units of its field's scale, as the table layer reads it.
-            __int128 *sum = units.data() + size_t(last) * size_t(stride);
-            for (int i = 0; i < readCount; ++i)
-                sum[i] += q.units(2 + i);
-            if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
-                sum[readCount + shiftClass(q.text(1))] += q.units(2 + workdayRead);
+            if (last >= 0)
+                addLine(q, p, r, units.data() + size_t(last) * size_t(stride));
         }
         if (!q.ok())
             return fail(error, q.error());
-        const int fieldCount = int(p.summed.size());
-        for (int e = 0; e < int(s.m_employees.size()); ++e) {
-            DayLineSums::Employee &emp = s.m_employees[e];
-            const __int128 *sum = units.data() + size_t(e) * size_t(stride);
-            emp.sums.reserve(fieldCount);
-            for (int i = 0; i < fieldCount; ++i)
-                emp.sums.push_back(Decimal::fromUnits(sum[i], read[i]->decimals));
-            for (int k = 0; p.byShiftClass && k < kShiftClasses; ++k)
-                emp.workdayByClass[k] = Decimal::fromUnits(sum[readCount + k], p.workdayCol->decimals);
-        }
+        for (int e = 0; e < int(s.m_employees.size()); ++e)
+            fromUnits(units.data() + size_t(e) * size_t(stride), p, r, s.m_employees[e]);
         return true;
     }
 
@@ -174,38 +246,12 @@ struct DayLineSumsReader {
                                            QString *error, const QStringList &wanted, bool byShiftClass,
                                            const QString &slipDept = {})
     {
-        const std::optional<db::TableDef> def = db.tableDef(u"WKDITEM");
-        const int salesAt = def ? def->indexOf(u"salesno") : -1;
-        const int workdayAt = def ? def->indexOf(u"workday") : -1;
-        if (salesAt < 0 || workdayAt < 0 || def->indexOf(u"tradedate") < 0 || def->indexOf(u"worktype") < 0) {
-            fail(error, QStringLiteral("not in the catalogue"));
-            return std::nullopt;
-        }
         DayLineSums s;
         Plan p;
-        p.salesCol = &def->fields[salesAt];
-        p.workdayCol = &def->fields[workdayAt];
+        if (!plan(db, fromEmployee, toEmployee, from, to, wanted, byShiftClass, slipDept, p, error))
+            return std::nullopt;
         p.only = only;
-        p.byShiftClass = byShiftClass;
-        for (const db::Column &c : def->fields) {
-            if (c.type != db::FieldType::Numeric || (!wanted.isEmpty() && !wanted.contains(c.name)))
-                continue;
-            s.m_fields << c.name;
-            p.summed.push_back(&c);
-        }
-        const QString tradedate = Database::quote(QStringLiteral("tradedate"));
-        QString deptFilter;
-        p.params = {dateText(from), dateText(to), notNull(fromEmployee), notNull(toEmployee)};
-        if (!slipDept.trimmed().isEmpty()) {
-            // Only lines whose slip is of the department; a line without a slip drops out.
-            deptFilter = QStringLiteral(" AND %1 IN (SELECT %1 FROM %2 WHERE %3 = ?)")
-                             .arg(Database::quote(QStringLiteral("tradeno")), Database::quote(QStringLiteral("WKDAY")),
-                                  Database::quote(QStringLiteral("deptno")));
-            p.params << slipDept.trimmed();
-        }
-        p.from = QStringLiteral("FROM %1 WHERE %2 >= ? AND %2 <= ? AND %3%4")
-                     .arg(Database::quote(def->name), tradedate,
-                          employeeRange(db, *p.salesCol, fromEmployee, toEmployee), deptFilter);
+        s.m_fields = p.fields;
         const bool ok = db.backend() == db::Backend::Postgres ? grouped(db, p, s, error) : plain(db, p, s, error);
         if (!ok)
             return std::nullopt;
@@ -225,6 +271,89 @@ struct DayLineSumsReader {
         return s;
     }
 };
+
+// The statement ordered by employee: on PostgreSQL its groups, on SQLite its
+// lines, summed while they are of one employee.
+struct DayLineStream::State {
+    DayLineSumsReader::Plan plan;
+    DayLineSumsReader::PlainRead plain;
+    std::unique_ptr<db::RowReader> rows;
+    bool grouped = false;
+    bool pending = false; // SQLite: the row at hand is the next employee's first
+    bool failed = false;
+    QString error;
+    std::vector<__int128> units;
+};
+
+DayLineStream::DayLineStream(Database &db, const QString &fromEmployee, const QString &toEmployee, const QDate &from,
+                             const QDate &to, const QStringList &fields, bool byShiftClass)
+    : m(std::make_unique<State>())
+{
+    if (!DayLineSumsReader::plan(db, fromEmployee, toEmployee, from, to, fields, byShiftClass, {}, m->plan, &m->error)) {
+        m->failed = true;
+        return;
+    }
+    const QString order = QStringLiteral(" ORDER BY ") + db.orderExpression(*m->plan.salesCol, Database::quote(m->plan.salesCol->name));
+    m->grouped = db.backend() == db::Backend::Postgres;
+    if (m->grouped) {
+        QList<db::Column> columns;
+        const QString sql = DayLineSumsReader::groupedSql(m->plan, &columns);
+        m->rows = std::make_unique<db::RowReader>(db, sql + order, m->plan.params, columns);
+    } else {
+        m->plain = DayLineSumsReader::plainRead(m->plan);
+        m->units.assign(size_t(m->plain.stride()), 0);
+        m->rows = std::make_unique<db::RowReader>(db, m->plain.sql + order, m->plan.params, m->plain.columns);
+    }
+    if (!m->rows->ok()) {
+        m->failed = true;
+        m->error = QStringLiteral("WKDITEM: ") + m->rows->error();
+    }
+}
+
+DayLineStream::~DayLineStream() = default;
+
+const QStringList &DayLineStream::fields() const { return m->plan.fields; }
+bool DayLineStream::ok() const { return !m->failed; }
+const QString &DayLineStream::error() const { return m->error; }
+
+bool DayLineStream::next(DayLineSums::Employee &out)
+{
+    if (m->failed || !m->rows)
+        return false;
+    db::RowReader &q = *m->rows;
+    auto done = [&] {
+        if (!q.ok()) {
+            m->failed = true;
+            m->error = QStringLiteral("WKDITEM: ") + q.error();
+        }
+        m->rows.reset();
+        return false;
+    };
+    if (m->grouped) {
+        if (!q.next())
+            return done();
+        out = DayLineSumsReader::groupedRow(q, m->plan);
+        return true;
+    }
+    if (!m->pending && !q.next())
+        return done();
+    m->pending = false;
+    std::fill(m->units.begin(), m->units.end(), 0);
+    out.salesno = q.text(0);
+    bool more = true;
+    do {
+        DayLineSumsReader::addLine(q, m->plan, m->plain, m->units.data());
+        more = q.next();
+    } while (more && q.text(0) == out.salesno);
+    DayLineSumsReader::fromUnits(m->units.data(), m->plan, m->plain, out);
+    if (more)
+        m->pending = true;
+    else if (!q.ok()) {
+        done();
+        return false;
+    }
+    return true;
+}
 
 std::optional<DayLineSums> DayLineSums::read(Database &db, const QString &fromEmployee, const QString &toEmployee,
                                              const QDate &from, const QDate &to, QString *error,

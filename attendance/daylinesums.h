@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,9 +67,41 @@ public:
 
 private:
     friend struct DayLineSumsReader;
+    friend class DayLineStream;
     QStringList m_fields;
     std::vector<Employee> m_employees;
     QHash<QString, int> m_index;
+};
+
+// The same sums an employee at a time, in the order of employee numbers
+// (their CP950 bytes, as the tags order them), for a run that merges them
+// with its other sources as it reads them: one query, nothing held but the
+// employee at hand.
+//
+//   DayLineStream days(db, u"E001"_s, u"E999"_s, first, last, fields);
+//   DayLineSums::Employee e;
+//   while (days.next(e)) ...
+//   if (!days.ok()) ... days.error()
+class DayLineStream {
+public:
+    DayLineStream(db::Database &db, const QString &fromEmployee, const QString &toEmployee, const QDate &from,
+                  const QDate &to, const QStringList &fields = {}, bool byShiftClass = true);
+    ~DayLineStream();
+    DayLineStream(const DayLineStream &) = delete;
+    DayLineStream &operator=(const DayLineStream &) = delete;
+
+    // The day-line fields summed, in table order.
+    const QStringList &fields() const;
+    // The next employee with lines in the period; false past the last or on
+    // failure (see ok()).
+    bool next(DayLineSums::Employee &out);
+    bool ok() const;
+    const QString &error() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m;
 };
 
 // Working days hwkday of the calendar month of a pay month key (its first six

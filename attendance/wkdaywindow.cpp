@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/modalrows.h"
 #include "ui/gridfooter.h"
 #include "ui/keyboxes.h"
 #include "ui/uitext.h"
@@ -704,13 +705,10 @@ void WkdayWindow::query()
 {
     if (!records())
         return;
-    // A query window that closes without an answer counts as cancelled.
-    run().setPublic(QStringLiteral("cTradeno"), QStringLiteral("NOSHOW    "));
-    ui::WindowRegistry::instance().openModal(QStringLiteral("wkdayfmt"), {}, cmdmenu1);
-    const QString key = run().value(u"cTradeno").toString();
+    const std::optional<QString> key = ui::askKey(QStringLiteral("wkdayfmt"), QStringLiteral("cTradeno"), cmdmenu1);
     session()->select(records()->mainAlias());
-    if (!key.startsWith(u"NOSHOW"))
-        goToSlip(key.trimmed());
+    if (key)
+        goToSlip(key->trimmed());
     refresh();
 }
 

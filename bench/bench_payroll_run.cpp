@@ -9,10 +9,12 @@
 // per second, the statements of one load, the peak memory of the process.
 //
 // BM_PayrunVsRaw: the run as the clerk's calculation and save do it (the
-// load, the calculation, savePayRun) at 1,000, 10,000 and 50,000 employees,
-// and in turn the raw-I/O bound (bench/benchraw.h): the same selects read and
-// the same rows written by a plain C program, plus our calculation. Counters
-// in seconds and megabytes: ours, its load, calculation and save, the raw
+// load, the calculation with the sources read as it goes, savePayRun) at
+// 1,000, 10,000 and 50,000 employees, and in turn the raw-I/O bound
+// (bench/benchraw.h): the same selects read and the same rows written by a
+// plain C program, plus our calculation alone (timed again over sources read
+// beforehand, calc_only_s). Counters in seconds and megabytes: ours, its
+// load, calculation and save, the raw
 // read and write, the bound and our ratio to it, the memory of our run itself
 // (work_MB) and its statements. The records are held packed between the
 // calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
@@ -402,7 +404,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
+    std::vector<double> ours, load, calc, calcOnly, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -416,10 +418,11 @@ void BM_PayrunVsRaw(benchmark::State &state)
             const PaySettings ps = settings();
             const RunValues rv = runValues();
             QString err;
-            // The records held packed, as the run window holds them.
+            // The records held packed, as the run window holds them; the
+            // sources read as the run goes.
             PackedPayRecords records;
             {
-                auto in = PayInputs::load(*s.db, rv, ps, &err);
+                auto in = PayInputs::open(*s.db, rv, ps, &err);
                 if (!in) {
                     state.SkipWithError(err.toStdString().c_str());
                     return;
@@ -452,6 +455,20 @@ void BM_PayrunVsRaw(benchmark::State &state)
             memory.push_back(mem.peakMegabytes());
             ours.push_back(load.back() + calc.back() + save.back());
             statements = s.db->statements();
+            // The calculation alone, over sources read whole beforehand: the
+            // bound's share of our work.
+            {
+                auto whole = PayInputs::load(*s.db, rv, ps, &err);
+                if (!whole) {
+                    state.SkipWithError(err.toStdString().c_str());
+                    return;
+                }
+                PackedPayRecords again;
+                clock.restart();
+                PayEngine engine(*whole, ps, rv, nullptr, s.db.get());
+                engine.run(again);
+                calcOnly.push_back(double(clock.nsecsElapsed()) / 1e9);
+            }
             if (const QString p = bench::dumpPath(QStringLiteral("payrun-%1-%2.txt")
                                                       .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
                                                       .arg(n));
@@ -474,14 +491,15 @@ void BM_PayrunVsRaw(benchmark::State &state)
             }
             rawRead.push_back(read / 1e3);
             rawWrite.push_back(double(clock.nsecsElapsed()) / 1e9);
-            bound.push_back(rawRead.back() + calc.back() + rawWrite.back());
+            bound.push_back(rawRead.back() + calcOnly.back() + rawWrite.back());
             ratios.push_back(ours.back() / bound.back());
         }
     }
     clearPay(*s.db);
     state.counters["ours_s"] = bench::median(ours);
     state.counters["load_s"] = bench::median(load);
-    state.counters["calc_s"] = bench::median(calc);
+    state.counters["calc_s"] = bench::median(calc);           // with the sources read as it goes
+    state.counters["calc_only_s"] = bench::median(calcOnly); // over sources read beforehand
     state.counters["save_s"] = bench::median(save);
     state.counters["raw_read_s"] = bench::median(rawRead);
     state.counters["raw_write_s"] = bench::median(rawWrite);

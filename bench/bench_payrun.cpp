@@ -78,7 +78,7 @@ void BM_PayrunCalculateAndSave(benchmark::State &state)
         r.pmonth = QStringLiteral("202601");
         const PaySettings s = settings();
         QString err;
-        auto in = PayInputs::load(db, r, s, &err);
+        auto in = PayInputs::open(db, r, s, &err);
         if (!in) {
             state.SkipWithError(err.toStdString().c_str());
             return;

@@ -45,10 +45,8 @@ void EmployeeExportWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     folder->setValue(dataFolderText());
     if (db::Database *db = database()) {
-        dates->xbeginno->setValue(extreme(*db, "SALES", "datadate", false));
-        dates->xendno->setValue(extreme(*db, "SALES", "datadate", true));
-        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
-        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
+        fillExtremes(dates, *db, "SALES", "datadate");
+        fillExtremes(numbers, *db, "SALES", "salesno");
     }
     showNames();
 }

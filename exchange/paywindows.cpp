@@ -53,12 +53,9 @@ void PayExportWindow::initWindowSet(const OpenArgs &args)
     StdForms::initWindowSet(args);
     folder->setValue(dataFolderText());
     if (db::Database *db = database()) {
-        dates->xbeginno->setValue(extreme(*db, "PAY", "tradedate", false));
-        dates->xendno->setValue(extreme(*db, "PAY", "tradedate", true));
-        months->xbeginno->setValue(extreme(*db, "PAY", "pmonth", false));
-        months->xendno->setValue(extreme(*db, "PAY", "pmonth", true));
-        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
-        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
+        fillExtremes(dates, *db, "PAY", "tradedate");
+        fillExtremes(months, *db, "PAY", "pmonth");
+        fillExtremes(numbers, *db, "SALES", "salesno");
     }
     showNames();
 }

@@ -84,8 +84,7 @@ void TransferWindow::initWindowSet(const OpenArgs &args)
     dates->xbeginno->setValue(today);
     dates->xendno->setValue(today);
     if (db::Database *db = database()) {
-        numbers->xbeginno->setValue(extreme(*db, "SALES", "salesno", false));
-        numbers->xendno->setValue(extreme(*db, "SALES", "salesno", true));
+        fillExtremes(numbers, *db, "SALES", "salesno");
         if (structure->value().trimmed().isEmpty())
             structure->setValue(extreme(*db, "PAYEX", "tradeno", false).toString().trimmed());
     }

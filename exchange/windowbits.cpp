@@ -5,6 +5,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
 
@@ -49,6 +50,12 @@ QVariant extreme(db::Database &db, const char *table, const char *field, bool ma
         return {};
     c->first();
     return c->value(0);
+}
+
+void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, const char *field)
+{
+    range->xbeginno->setValue(extreme(db, table, field, false));
+    range->xendno->setValue(extreme(db, table, field, true));
 }
 
 ExportTargets addExportTargets(ui::StdForms *form, int count)

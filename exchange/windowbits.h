@@ -15,6 +15,7 @@ class Database;
 namespace qevra::ui {
 class GetKey;
 class OpKey;
+class PChoiceX;
 class StdForms;
 }
 
@@ -31,6 +32,8 @@ QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const c
 
 // The smallest or largest non-blank value of a catalogued field.
 QVariant extreme(db::Database &db, const char *table, const char *field, bool max);
+// A range's boxes set to the field's smallest and largest value.
+void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, const char *field);
 
 // The export folder box and `count` read-only file-name boxes below it; the form watches their focus.
 struct ExportTargets {

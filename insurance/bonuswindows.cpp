@@ -33,6 +33,33 @@ void plainForm(ui::StdForms *w)
     w->pcmdmenu.clear();
 }
 
+// A form that answers in pkeyvalue, " " unless OK says otherwise: the grid on top.
+QGridLayout *answerForm(ui::StdForms *w, const QString &title)
+{
+    w->setWindowTitle(title);
+    plainForm(w);
+    w->pkeyvalue = QStringLiteral(" ");
+    auto *lay = new QVBoxLayout(w);
+    auto *grid = new QGridLayout;
+    lay->addLayout(grid);
+    return grid;
+}
+
+// OK and cancel at the foot, to the right; cancel answers " " without the checks.
+void answerButtons(ui::StdForms *w, QPushButton *ok, QPushButton *cancel)
+{
+    cancel->setProperty("qevraSkipsCheck", true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    static_cast<QBoxLayout *>(w->layout())->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
+        w->pkeyvalue = QStringLiteral(" ");
+        w->release();
+    });
+}
+
 ui::STextBox *dateBox(QWidget *parent, const char *name)
 {
     auto *b = new ui::STextBox(parent);
@@ -149,12 +176,7 @@ BonusPeriodAnswer askBonusPeriod(QWidget *caller, const QDate &proposedEnd)
 
 AddhidateWindow::AddhidateWindow(QWidget *parent) : StdForms(QStringLiteral("addhidate"), parent)
 {
-    setWindowTitle(ui::tx(QStringLiteral("獎金計算期間輸入視窗"), QStringLiteral("Bonus period")));
-    plainForm(this);
-    pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    lay->addLayout(grid);
+    QGridLayout *grid = answerForm(this, ui::tx(QStringLiteral("獎金計算期間輸入視窗"), QStringLiteral("Bonus period")));
     xbegindate = dateBox(this, "xbegindate");
     xenddate = dateBox(this, "xenddate");
     grid->addWidget(new ui::SLabel(ui::tx(QStringLiteral("本期獎金計算期間"), QStringLiteral("Bonus period")), this), 0, 0, 1, 4);
@@ -162,19 +184,10 @@ AddhidateWindow::AddhidateWindow(QWidget *parent) : StdForms(QStringLiteral("add
     grid->addWidget(xbegindate, 1, 1);
     grid->addWidget(new ui::SLabel(ui::tx(QStringLiteral("至"), QStringLiteral("to")), this), 1, 2);
     grid->addWidget(xenddate, 1, 3);
-    auto *buttons = new QHBoxLayout;
     calcbtn = button(this, "calcbtn", ui::tx(QStringLiteral("計算"), QStringLiteral("Compute")));
     cancelbtn = button(this, "cancelbtn", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(calcbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
+    answerButtons(this, calcbtn, cancelbtn);
     connect(calcbtn, &QPushButton::clicked, this, &AddhidateWindow::calcClick);
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
-        release();
-    });
 }
 
 void AddhidateWindow::initWindowSet(const OpenArgs &args)
@@ -474,12 +487,7 @@ void SalesBonusWindow::bringClick()
 
 GetAllSalesWindow::GetAllSalesWindow(QWidget *parent) : StdForms(QStringLiteral("getallsales"), parent)
 {
-    setWindowTitle(ui::tx(QStringLiteral("帶入員工資料輸入視窗"), QStringLiteral("Bring in employees")));
-    plainForm(this);
-    pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    lay->addLayout(grid);
+    QGridLayout *grid = answerForm(this, ui::tx(QStringLiteral("帶入員工資料輸入視窗"), QStringLiteral("Bring in employees")));
     xbeginno = salesBox(this, "xbeginno");
     xendno = salesBox(this, "xendno");
     xbeginjob = keyBox(this, "xbeginjob", "seekjobg", "JOBGRADE", "jobno", "jobgdn");
@@ -510,21 +518,12 @@ GetAllSalesWindow::GetAllSalesWindow(QWidget *parent) : StdForms(QStringLiteral(
     grid->addWidget(label(u"部        門", "Department"), 3, 0, Qt::AlignRight);
     grid->addWidget(xdept, 3, 1);
     grid->addWidget(label(u"(空白表示全部)", "(blank: all)"), 3, 2, 1, 2);
-    auto *buttons = new QHBoxLayout;
     okbtn = pictureButton(this, "okbtn", "kvsure.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
     cancelbtn = pictureButton(this, "cancelbtn", "kvquit.bmp", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
+    answerButtons(this, okbtn, cancelbtn);
     connect(okbtn, &QPushButton::clicked, this, [this] {
         pkeyvalue = u'Y' + pad10(xbeginno->text()) + pad10(xendno->text()) + pad10(xbeginjob->text()) +
                     pad10(xendjob->text()) + QString::number(std::max(1, opkey1->value())) + pad10(xdept->text());
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
         release();
     });
 }
@@ -556,12 +555,7 @@ std::optional<BringInRange> parseBringIn(const QString &answer, const QDate &tod
 
 BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonrecal"), parent)
 {
-    setWindowTitle(ui::tx(QStringLiteral("獎金重新計算處理"), QStringLiteral("Recalculate bonuses")));
-    plainForm(this);
-    pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    lay->addLayout(grid);
+    QGridLayout *grid = answerForm(this, ui::tx(QStringLiteral("獎金重新計算處理"), QStringLiteral("Recalculate bonuses")));
     xbegindate = dateBox(this, "xbegindate");
     xenddate = dateBox(this, "xenddate");
     xbeginno = salesBox(this, "xbeginno");
@@ -580,14 +574,9 @@ BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonre
         grid->addWidget(to, line, 3);
         ++line;
     }
-    auto *buttons = new QHBoxLayout;
     okbtn = button(this, "okbtn", ui::tx(QStringLiteral("重新計算"), QStringLiteral("Recalculate")));
     cancelbtn = button(this, "cancelbtn", ui::tx(QStringLiteral("放棄計算"), QStringLiteral("Cancel")));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    buttons->addStretch();
-    buttons->addWidget(okbtn);
-    buttons->addWidget(cancelbtn);
-    lay->addLayout(buttons);
+    answerButtons(this, okbtn, cancelbtn);
     connect(okbtn, &QPushButton::clicked, this, [this] {
         const QDate start = readDate(xbegindate), end = readDate(xenddate);
         QString en;
@@ -602,10 +591,6 @@ BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonre
         }
         pkeyvalue = u'Y' + datetext::dtos(start) + datetext::dtos(end) + pad10(xbeginno->text()) + pad10(xendno->text()) +
                     pad10(xbegindept->text()) + pad10(xenddept->text());
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral(" ");
         release();
     });
 }

@@ -422,6 +422,48 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     return output::ReportPlan::none({}, {});
 }
 
+namespace {
+
+// An adjust window's own choice, below its options.
+void addAdjustChoice(ui::CustomisationWindow &w, QWidget *choice)
+{
+    if (auto *lay = qobject_cast<QBoxLayout *>(w.layout()))
+        lay->insertWidget(lay->indexOf(w.options) + 1, choice);
+}
+
+// The check box "labourbox" chooses the layout the report option edits.
+ui::AdjustSpec checkedAdjust(const QString &name, const QString &title, const QString &print, const QString &caption,
+                             const QString &layout, const QString &checkedLayout)
+{
+    return {.name = name, .title = title, .report = print, .tune = [=](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                auto *box = new ui::ChkBox(&w);
+                box->setObjectName(QStringLiteral("labourbox"));
+                box->setText(caption);
+                addAdjustChoice(w, box);
+                w.chooseLayout = [box, layout, checkedLayout](const ui::CustomisationWindow &) {
+                    return box->isChecked() ? checkedLayout : layout;
+                };
+            }};
+}
+
+// The option group "layoutchoice": the layout of the option chosen (the first by default).
+ui::AdjustSpec choiceAdjust(const QString &name, const QString &print, const QStringList &captions, const QStringList &layouts)
+{
+    return {.name = name, .report = print, .tune = [=](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                auto *choice = new ui::OpKey(&w);
+                choice->setObjectName(QStringLiteral("layoutchoice"));
+                choice->setCaptions(captions);
+                choice->setValue(1);
+                addAdjustChoice(w, choice);
+                w.chooseLayout = [choice, layouts](const ui::CustomisationWindow &) {
+                    const int o = choice->value();
+                    return layouts.value(o >= 1 && o <= layouts.size() ? o - 1 : 0);
+                };
+            }};
+}
+
+} // namespace
+
 void registerMonthlyPrints()
 {
     initMonthlyResources();
@@ -431,63 +473,25 @@ void registerMonthlyPrints()
                            MonthlyPrint::BasicData})
         reg.registerWindow(nameOf(k), [k](const ui::OpenRequest &) { return new MonthlyPrintWindow(k); });
     // The adjust windows: the layout, screen and export options of the report form.
-    auto adjust = [&](const QString &name, const QString &caption, const QString &print,
-                      std::function<QString(const ui::CustomisationWindow &)> layout) {
-        ui::registerAdjust({.name = name, .title = caption, .report = print,
-                            .tune = [=](ui::CustomisationWindow &window, const ui::OpenRequest &) {
-            ui::CustomisationWindow *w = &window;
-            w->chooseLayout = layout;
-            // The window's own choice stands below the adjust options.
-            auto addChoice = [w](QWidget *choice) {
-                if (auto *lay = qobject_cast<QBoxLayout *>(w->layout()))
-                    lay->insertWidget(lay->indexOf(w->options) + 1, choice);
-            };
-            if (name == QLatin1String("scr_pinsudoc") || name == QLatin1String("scr_psalretdi")) {
-                auto *choice = new ui::OpKey(w);
-                choice->setObjectName(QStringLiteral("layoutchoice"));
-                choice->setCaptions(name == QLatin1String("scr_pinsudoc")
-                                        ? QStringList{QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")}
-                                        : QStringList{QStringLiteral("無小計"), QStringLiteral("有小計")});
-                choice->setValue(1);
-                addChoice(choice);
-            }
-            if (name == QLatin1String("scr_phealthm") || name == QLatin1String("scr_pinsubas")) {
-                auto *box = new ui::ChkBox(w);
-                box->setObjectName(QStringLiteral("labourbox"));
-                box->setText(name == QLatin1String("scr_pinsubas") ? QStringLiteral("依部門小計") : QStringLiteral("加入勞保"));
-                addChoice(box);
-            }
-        }});
+    struct Plain {
+        const char *name, *print, *layout;
     };
-    adjust(QStringLiteral("scr_plaborm"), QStringLiteral("調整處理視窗"), QStringLiteral("plaborm"),
-           [](const ui::CustomisationWindow &) { return QStringLiteral("rplaborm"); });
-    adjust(QStringLiteral("scr_phealthm"), QStringLiteral("調整處理視窗"), QStringLiteral("phealthm"),
-           [](const ui::CustomisationWindow &w) {
-               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
-               return c && c->isChecked() ? QStringLiteral("rphealthm2") : QStringLiteral("rphealthm");
-           });
-    adjust(QStringLiteral("scr_pinsu"), QStringLiteral("期間勞健保費表調整劃面"), QStringLiteral("pinsu"),
-           [](const ui::CustomisationWindow &) { return QStringLiteral("rpinsu"); });
-    adjust(QStringLiteral("scr_pinsudoc"), QStringLiteral("調整處理視窗"), QStringLiteral("pinsudoc"),
-           [](const ui::CustomisationWindow &w) {
-               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
-               const int o = c ? c->value() : 1;
-               return o == 2 ? QStringLiteral("rpinsudoc2") : o == 3 ? QStringLiteral("rpinsudoc") : QStringLiteral("rpinsudoc1");
-           });
-    adjust(QStringLiteral("scr_psalretdi"), QStringLiteral("調整處理視窗"), QStringLiteral("psalretdi"),
-           [](const ui::CustomisationWindow &w) {
-               const auto *c = w.findChild<ui::OpKey *>(QStringLiteral("layoutchoice"));
-               return c && c->value() == 2 ? QStringLiteral("rpsalretdi2") : QStringLiteral("rpsalretdi");
-           });
-    adjust(QStringLiteral("scr_pretlabm"), QStringLiteral("調整處理視窗"), QStringLiteral("pretlabm"),
-           [](const ui::CustomisationWindow &) { return QStringLiteral("rpretlabm"); });
-    adjust(QStringLiteral("scr_pinsubas"), QStringLiteral("勞健保基本資料表調整劃面"), QStringLiteral("pinsubas"),
-           [](const ui::CustomisationWindow &w) {
-               const auto *c = w.findChild<QCheckBox *>(QStringLiteral("labourbox"));
-               return c && c->isChecked() ? QStringLiteral("rpinsubas2") : QStringLiteral("rpinsubas");
-           });
-    adjust(QStringLiteral("scr_pyinsu"), QStringLiteral("調整處理視窗"), QStringLiteral("pyinsu"),
-           [](const ui::CustomisationWindow &) { return QStringLiteral("rpyinsu"); });
+    for (const Plain &a : {Plain{"scr_plaborm", "plaborm", "rplaborm"}, Plain{"scr_pretlabm", "pretlabm", "rpretlabm"},
+                           Plain{"scr_pyinsu", "pyinsu", "rpyinsu"}})
+        ui::registerAdjust({.name = QString::fromLatin1(a.name), .report = QString::fromLatin1(a.print),
+                            .layout = QString::fromLatin1(a.layout)});
+    ui::registerAdjust({.name = QStringLiteral("scr_pinsu"), .title = QStringLiteral("期間勞健保費表調整劃面"),
+                        .report = QStringLiteral("pinsu"), .layout = QStringLiteral("rpinsu")});
+    ui::registerAdjust(checkedAdjust(QStringLiteral("scr_phealthm"), QString(), QStringLiteral("phealthm"),
+                                     QStringLiteral("加入勞保"), QStringLiteral("rphealthm"), QStringLiteral("rphealthm2")));
+    ui::registerAdjust(checkedAdjust(QStringLiteral("scr_pinsubas"), QStringLiteral("勞健保基本資料表調整劃面"),
+                                     QStringLiteral("pinsubas"), QStringLiteral("依部門小計"), QStringLiteral("rpinsubas"),
+                                     QStringLiteral("rpinsubas2")));
+    ui::registerAdjust(choiceAdjust(QStringLiteral("scr_pinsudoc"), QStringLiteral("pinsudoc"),
+                                    {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")},
+                                    {QStringLiteral("rpinsudoc1"), QStringLiteral("rpinsudoc2"), QStringLiteral("rpinsudoc")}));
+    ui::registerAdjust(choiceAdjust(QStringLiteral("scr_psalretdi"), QStringLiteral("psalretdi"),
+                                    {QStringLiteral("無小計"), QStringLiteral("有小計")},
+                                    {QStringLiteral("rpsalretdi"), QStringLiteral("rpsalretdi2")}));
 }
-
 } // namespace qevra::insurance

@@ -8,6 +8,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "insurance/selectwindow.h"
+#include "insurance/querybits.h"
 #include "ui/adjust.h"
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
@@ -390,28 +391,12 @@ class HltsfmtWindow : public ui::QueryWindow {
 public:
     HltsfmtWindow() : QueryWindow(QStringLiteral("hltsfmt"), 10)
     {
-        setWindowTitle(kQueryCaption);
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
-                               QStringLiteral("seekhlt"), QStringLiteral("HLT"), QStringLiteral("tradeno"),
-                               QStringLiteral("hltn"));
-        lay->addWidget(number);
-        auto *range = new QHBoxLayout;
-        range->addWidget(new ui::SLabel(QStringLiteral("查詢處理日期範圍"), this));
-        from = new ui::GetKey(this);
-        from->setObjectName(QStringLiteral("getkey1"));
-        from->setCaption(QStringLiteral("從:"));
-        to = new ui::GetKey(this);
-        to->setObjectName(QStringLiteral("getkey2"));
-        to->setCaption(QStringLiteral("至:"));
-        from->setValue(today());
-        to->setValue(today());
-        range->addWidget(from);
-        range->addWidget(to);
-        lay->addLayout(range);
+        const QueryTop top = addQueryTop(this, kQueryCaption, QStringLiteral("序        號"), QStringLiteral("seekhlt"),
+                                         QStringLiteral("HLT"), QStringLiteral("hltn"), QStringLiteral("查詢處理日期範圍"));
+        number = top.number;
+        from = top.from;
+        to = top.to;
+        QVBoxLayout *lay = top.column;
         auto *emp = new QHBoxLayout;
         employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
                                  QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
@@ -420,10 +405,7 @@ public:
         emp->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this));
         emp->addWidget(name);
         lay->addLayout(emp);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        addQueryButtons(this, lay);
         typedKey = [this] { return number->value().trimmed(); };
         criteria = [this] { return listed(); };
         connect(number->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });

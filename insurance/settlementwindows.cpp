@@ -8,6 +8,7 @@
 #include "insurance/premiumrules.h"
 #include "output/reportwindow.h"
 #include "insurance/selectwindow.h"
+#include "insurance/querybits.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -839,34 +840,16 @@ class CiaddsfmtWindow : public ui::QueryWindow {
 public:
     CiaddsfmtWindow() : QueryWindow(u"ciaddsfmt"_s, 15)
     {
-        setWindowTitle(u"補充保費結算資料查詢"_s);
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = u"cTradeno"_s;
-        auto *lay = new QVBoxLayout(this);
-        number = ui::lookupBox(this, u"fgetkey1"_s, u"結算單號"_s, u"seekciadd"_s, u"CIADD"_s, u"tradeno"_s, u"ciaddn"_s);
-        lay->addWidget(number);
-        auto *range = new QHBoxLayout;
-        range->addWidget(new ui::SLabel(u"查詢建檔日期範圍"_s, this));
-        from = new ui::GetKey(this);
-        from->setObjectName(u"getkey1"_s);
-        from->setCaption(u"從:"_s);
-        to = new ui::GetKey(this);
-        to->setObjectName(u"getkey2"_s);
-        to->setCaption(u"至:"_s);
-        from->setValue(today());
-        to->setValue(today());
-        range->addWidget(from);
-        range->addWidget(to);
-        lay->addLayout(range);
+        const QueryTop top =
+            addQueryTop(this, u"補充保費結算資料查詢"_s, u"結算單號"_s, u"seekciadd"_s, u"CIADD"_s, u"ciaddn"_s, u"查詢建檔日期範圍"_s);
+        number = top.number;
+        from = top.from;
+        to = top.to;
         paymonth = new ui::GetKey(this);
         paymonth->setObjectName(u"getkey3"_s);
         paymonth->setCaption(u"給付年月"_s);
-        lay->addWidget(paymonth);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        top.column->addWidget(paymonth);
+        addQueryButtons(this, top.column);
         typedKey = [this] { return number->value().trimmed(); };
         criteria = [this] { return listed(); };
         // Cancel: "NOSHOW" and four blanks.

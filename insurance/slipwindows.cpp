@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "insurance/gradeprints.h"
+#include "insurance/querybits.h"
 #include "output/reportwindow.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -276,32 +277,14 @@ class SlipQueryWindow : public ui::QueryWindow {
 public:
     explicit SlipQueryWindow(SlipKind k) : QueryWindow(slipName(k) + QStringLiteral("sfmt"), 10), m_kind(k)
     {
-        setWindowTitle(in(k) ? QStringLiteral("勞健保轉入資料查詢處理") : QStringLiteral("勞健保轉出資料查詢處理"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
-        number = ui::lookupBox(this, QStringLiteral("fgetkey1"), numberCaption(k), QStringLiteral("seek") + slipName(k),
-                               in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT"), QStringLiteral("tradeno"),
-                               slipName(k) + u'n');
-        lay->addWidget(number);
-        auto *range = new QHBoxLayout;
-        range->addWidget(new ui::SLabel(QStringLiteral("查詢申報日期範圍"), this));
-        from = new ui::GetKey(this);
-        from->setObjectName(QStringLiteral("getkey1"));
-        from->setCaption(QStringLiteral("從:"));
-        to = new ui::GetKey(this);
-        to->setObjectName(QStringLiteral("getkey2"));
-        to->setCaption(QStringLiteral("至:"));
-        from->setValue(today());
-        to->setValue(today());
-        range->addWidget(from);
-        range->addWidget(to);
-        lay->addLayout(range);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        const QueryTop top = addQueryTop(this, in(k) ? QStringLiteral("勞健保轉入資料查詢處理") : QStringLiteral("勞健保轉出資料查詢處理"),
+                                         numberCaption(k), QStringLiteral("seek") + slipName(k),
+                                         in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT"), slipName(k) + u'n',
+                                         QStringLiteral("查詢申報日期範圍"));
+        number = top.number;
+        from = top.from;
+        to = top.to;
+        addQueryButtons(this, top.column);
         typedKey = [this] { return number->value().trimmed(); };
         criteria = [this] { return listed(); };
         connect(number->Text1, &QLineEdit::editingFinished, this, [this] {

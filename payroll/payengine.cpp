@@ -6,6 +6,7 @@
 #include "runtime/flags.h"
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 namespace qevra::payroll {
 namespace {
@@ -152,37 +153,39 @@ PaySettings PaySettings::fromFlags()
     return s;
 }
 
-std::vector<PayEmployee> selectEmployees(const std::vector<PayEmployee> &all, const RunValues &run)
+int selectionPlace(const PayEmployee &e, const RunValues &run)
 {
     const QDate B = run.bdayno, E = run.edayno;
-    auto startsLate = [&](const PayEmployee &e) { return e.startdate.isValid() && e.startdate > E; };
-    auto inDepts = [&](const PayEmployee &e) {
-        if (run.bdeptno.trimmed().isEmpty() && run.edeptno.trimmed().isEmpty())
-            return true;
+    if (e.paytype == 4 || (e.startdate.isValid() && e.startdate > E))
+        return -1;
+    if (!run.bdeptno.trimmed().isEmpty() || !run.edeptno.trimmed().isEmpty()) {
         if (e.deptno < rtrim(run.bdeptno))
-            return false;
-        return run.edeptno.trimmed().isEmpty() || e.deptno <= rtrim(run.edeptno);
-    };
-    std::vector<const PayEmployee *> sorted;
-    for (const PayEmployee &e : all)
-        sorted.push_back(&e);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const PayEmployee *a, const PayEmployee *b) { return a->salesno < b->salesno; });
-    std::vector<PayEmployee> current, leavers;
-    for (const PayEmployee *e : sorted) {
-        if (e->paytype == 4 || startsLate(*e) || !inDepts(*e))
-            continue;
-        if (!e->leftdate.isValid()) {
-            const bool wholeLeave = e->npaytype && e->npbdate.isValid() && e->npedate.isValid() && e->npbdate <= B
-                                    && e->npedate >= E;
-            if (!wholeLeave)
-                current.push_back(*e);
-        } else if (e->leftdate > B && !e->npaytype) {
-            leavers.push_back(*e);
-        }
+            return -1;
+        if (!run.edeptno.trimmed().isEmpty() && e.deptno > rtrim(run.edeptno))
+            return -1;
     }
-    current.insert(current.end(), leavers.begin(), leavers.end());
-    return current;
+    if (!e.leftdate.isValid()) {
+        const bool wholeLeave = e.npaytype && e.npbdate.isValid() && e.npedate.isValid() && e.npbdate <= B
+                                && e.npedate >= E;
+        return wholeLeave ? -1 : 0;
+    }
+    return e.leftdate > B && !e.npaytype ? 1 : -1;
+}
+
+std::vector<PayEmployee> selectEmployees(const std::vector<PayEmployee> &all, const RunValues &run)
+{
+    std::vector<std::pair<int, const PayEmployee *>> sorted;
+    for (const PayEmployee &e : all)
+        if (const int place = selectionPlace(e, run); place >= 0)
+            sorted.emplace_back(place, &e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second->salesno < b.second->salesno;
+    });
+    std::vector<PayEmployee> out;
+    out.reserve(sorted.size());
+    for (const auto &[place, e] : sorted)
+        out.push_back(*e);
+    return out;
 }
 
 void splitOvertime(std::vector<PayRecordLine> &lines, const QStringList &overtimeCodes, const Decimal &freeHours)
@@ -444,15 +447,15 @@ void PayEngine::setValue(const QString &name, const Value &v)
 void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec)
 {
     Q_UNUSED(e);
-    const attendance::DayLineSums *sums = m_in.days ? &*m_in.days : nullptr;
-    const attendance::DayLineSums::Employee *d = src.days;
+    const QStringList *fields = &m_in.dayFields;
+    const attendance::DayLineSums::Employee *d = src.days ? &*src.days : nullptr;
     const std::vector<AttendanceText> &texts = attendanceTexts();
     const size_t named = attendanceNames().size();
-    if (m_dayIndexOf != sums || m_dayIndex.size() != named) { // the sums' places of the names' fields
-        m_dayIndexOf = sums;
+    if (m_dayIndexOf != fields || m_dayIndex.size() != named) { // the sums' places of the names' fields
+        m_dayIndexOf = fields;
         m_dayIndex.assign(named, -1);
-        for (size_t i = 0; sums && i < named; ++i)
-            m_dayIndex[i] = sums->fieldIndex(texts[i].field);
+        for (size_t i = 0; i < named; ++i)
+            m_dayIndex[i] = int(fields->indexOf(texts[i].field));
     }
     rec.attendance.reserve(rec.attendance.size() + named);
     for (size_t i = 0; i < named; ++i) {
@@ -759,8 +762,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
         line->unit = word371;
     }
     // 5. Earlier instalments.
-    const EmployeeSources *src = m_ownSources.contains(e.salesno) ? &m_ownSources[e.salesno]
-                                                                 : &m_in.sources[e.salesno];
+    const EmployeeSources *src = m_src;
     if (m_set.instalments && int(num(u"lnPaytype").toLongLong()) == 2) {
         setNum(u"nTp"_qs, src->earlierPay);
         PayRecordLine l;
@@ -922,6 +924,9 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     if (m_scripts && !m_scripts->payin(m_scopes, m_run.runType, &err))
         return stop(u'W' + who(e) + QStringLiteral("payin 調整程式有誤:") + err,
                     u'W' + who(e) + QStringLiteral(" payin failed: ") + err);
+    // The merge gives each employee's sources in turn, used or not.
+    if (!m_in.take(e.salesno, &m_taken, &err))
+        return stop(u'W' + who(e) + err, u'W' + who(e) + u' ' + err);
     // What payin changed of the run values stays for this and later employees;
     // a change a batched source depends on reads this employee's sources anew.
     m_ownSources.remove(e.salesno);
@@ -941,14 +946,11 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         one.items = m_in.items;
         if (!one.loadSources(*m_db, own, m_set, {e.salesno}, &err))
             return stop(u'W' + who(e) + err, u'W' + who(e) + u' ' + err);
-        if (one.days) {
-            m_ownDays = std::make_unique<attendance::DayLineSums>(std::move(*one.days));
-        }
-        EmployeeSources s = one.sources.value(e.salesno);
-        s.days = m_ownDays ? m_ownDays->find(e.salesno) : nullptr;
-        m_ownSources.insert(e.salesno, s);
+        m_ownSources.insert(e.salesno, one.sources.value(e.salesno));
     }
-    const EmployeeSources &src = m_ownSources.contains(e.salesno) ? m_ownSources[e.salesno] : m_in.sources[e.salesno];
+    const auto own = m_ownSources.constFind(e.salesno);
+    const EmployeeSources &src = own != m_ownSources.cend() ? *own : m_taken;
+    m_src = &src;
     try {
         resetEmployee(e);
         partialMonth(e);
@@ -1081,6 +1083,79 @@ bool hasZeroRows(const PayRecord &r)
            || std::any_of(r.deductions.begin(), r.deductions.end(), zeroLine);
 }
 
+// What the zero-row filter took from the packed run's records as they were
+// computed, so that a run that stops shows them as computed.
+struct ZeroRowsTaken {
+    struct Entry {
+        size_t record;                                // its place among the computed records
+        bool whole;                                   // the record went (no amount)
+        std::vector<quint32> additions, deductions;   // else the places of the lines that went
+    };
+    std::vector<Entry> entries;
+    PackedPayRecords taken;                           // the record, or the lines that went, by entry
+
+    // Filters `r` (computed as the record `record`); false when it goes whole.
+    bool filter(PayRecord &r, size_t record)
+    {
+        if (!hasZeroRows(r))
+            return true;
+        Entry e{record, r.tamount.isZero(), {}, {}};
+        if (e.whole) {
+            taken.push_back(r);
+            entries.push_back(std::move(e));
+            return false;
+        }
+        PayRecord lines;
+        for (auto [from, places, to] : {std::tuple{&r.additions, &e.additions, &lines.additions},
+                                        std::tuple{&r.deductions, &e.deductions, &lines.deductions}}) {
+            std::vector<PayRecordLine> kept;
+            kept.reserve(from->size());
+            for (size_t i = 0; i < from->size(); ++i) {
+                if (zeroLine((*from)[i])) {
+                    places->push_back(quint32(i));
+                    to->push_back(std::move((*from)[i]));
+                } else {
+                    kept.push_back(std::move((*from)[i]));
+                }
+            }
+            *from = std::move(kept);
+        }
+        taken.push_back(lines);
+        entries.push_back(std::move(e));
+        return true;
+    }
+
+    // The computed records again, from the filtered ones.
+    void restore(PackedPayRecords &out) const
+    {
+        if (entries.empty())
+            return;
+        PackedPayRecords all;
+        all.reserve(out.size() + entries.size());
+        size_t kept = 0, next = 0;
+        const size_t computed = out.size() + std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return e.whole; });
+        for (size_t record = 0; record < computed; ++record) {
+            if (next < entries.size() && entries[next].record == record) {
+                const Entry &e = entries[next];
+                PayRecord t = taken.at(next++);
+                if (e.whole) {
+                    all.push_back(t);
+                    continue;
+                }
+                PayRecord r = out.at(kept++);
+                for (auto [to, places, from] : {std::tuple{&r.additions, &e.additions, &t.additions},
+                                                std::tuple{&r.deductions, &e.deductions, &t.deductions}})
+                    for (size_t i = 0; i < places->size(); ++i)
+                        to->insert(to->begin() + (*places)[i], std::move((*from)[i]));
+                all.push_back(r);
+            } else {
+                all.push_back(out.at(kept++));
+            }
+        }
+        out = std::move(all);
+    }
+};
+
 } // namespace
 
 RunReport PayEngine::runInto(PackedPayRecords *out)
@@ -1096,6 +1171,7 @@ RunReport PayEngine::runInto(PackedPayRecords *out)
         report.stopped = true;
         report.message = refused;
         report.messageEn = en;
+        m_in.close();
         return report;
     }
     if (out)
@@ -1107,15 +1183,17 @@ RunReport PayEngine::runInto(PackedPayRecords *out)
     QHash<QString, int> left;
     for (const PayEmployee &e : m_in.employees)
         ++left[e.salesno];
-    std::vector<size_t> withZeros;   // packed records the zero-row filter may change
+    // Packed records leave out their rows without amounts (unless the
+    // setting keeps them) before they are packed; a run that stops gets
+    // them back.
+    ZeroRowsTaken zeros;
     for (const PayEmployee &e : m_in.employees) {
         PayRecord rec;
         if (!computeEmployee(e, rec, report))
             break;
         if (out) {
-            if (hasZeroRows(rec))
-                withZeros.push_back(out->size());
-            out->push_back(rec);
+            if (m_set.keepZeroRows || zeros.filter(rec, size_t(report.computed)))
+                out->push_back(rec);
         } else {
             for (auto *lines : {&rec.additions, &rec.deductions})
                 lines->shrink_to_fit();
@@ -1126,24 +1204,15 @@ RunReport PayEngine::runInto(PackedPayRecords *out)
         if (--left[e.salesno] == 0)
             m_in.sources.remove(e.salesno);
     }
-    if (report.stopped)
+    m_in.close();
+    if (report.stopped) {
+        if (out)
+            zeros.restore(*out);
         return report;
-    // Rows without amounts, unless the setting keeps them.
-    if (!m_set.keepZeroRows) {
-        if (out) {
-            std::vector<size_t> dropped;
-            for (size_t i : withZeros) {
-                PayRecord r = out->at(i);
-                if (dropZeroRows(r))
-                    dropped.push_back(i);
-                else
-                    out->set(i, r);
-            }
-            out->erase(dropped);
-        } else {
-            std::erase_if(report.records, dropZeroRows);
-        }
     }
+    // Rows without amounts, unless the setting keeps them.
+    if (!out && !m_set.keepZeroRows)
+        std::erase_if(report.records, dropZeroRows);
     // Lines without a header cannot arise: each record holds its own lines.
     return report;
 }

@@ -7,7 +7,7 @@
 //   PaySettings settings = PaySettings::fromFlags();   // once per run
 //   RunValues run{...};                                // the run window's inputs
 //   QString err;
-//   auto inputs = PayInputs::load(db, run, settings, selectEmployees(db, run, &err), &err);   // flat
+//   auto inputs = PayInputs::open(db, run, settings, &err);   // the sources read as the run goes
 //   PayEngine engine(*inputs, settings, run);
 //   RunReport report = engine.run();                   // records, notes, where it stopped
 //
@@ -105,12 +105,16 @@ struct EmployeeSources {
     Decimal qtyprice, qtytax, wkpaytax, tbwprice;
     Decimal earlierPay;                            // nTp: earlier instalments
     Decimal hwkday;                                // working days of the month the sources are of
-    const attendance::DayLineSums::Employee *days = nullptr;
+    std::optional<attendance::DayLineSums::Employee> days; // by PayInputs::dayFields
 };
+
+class SourceMerge;
 
 // The selection of a run: current employees, then the leavers still on the
 // payroll, within the department range.
 std::vector<PayEmployee> selectEmployees(const std::vector<PayEmployee> &all, const RunValues &run);
+// An employee's place in it: 0 the current ones, 1 the leavers, -1 not in it.
+int selectionPlace(const PayEmployee &e, const RunValues &run);
 
 // Everything a run reads, each source once for the whole selection.
 struct PayInputs {
@@ -119,22 +123,33 @@ struct PayInputs {
     std::optional<ItemConditions> items;
     std::optional<insurance::GradeTables> grades;
     std::optional<tax::TaxTable> taxTable;
-    std::optional<attendance::DayLineSums> days;
+    QStringList dayFields;                          // the day-line fields EmployeeSources::days sums
     Decimal hwkday;                                 // working days of the month (setting 8)
-    QHash<QString, EmployeeSources> sources;        // by employee number
+    QHash<QString, EmployeeSources> sources;        // by employee number, when read whole
+    std::shared_ptr<SourceMerge> merge;             // else the sources as the run goes
 
-    // Reads SALES (the selection), DEPT, SITEM, STERM, SAITEM, the allowance
-    // and deduction lines, piece work, repayments, earlier instalments, the
-    // day-line sums, the month's working days, the grade tables and TAX.
-    // `only`: just these employees (run type 2, or one employee's sources
-    // read again); empty for the run's selection.
+    // Reads SALES (the selection), DEPT, SITEM, STERM, the grade tables and
+    // TAX, and opens the employees' sources: SAITEM, the allowance and
+    // deduction lines, piece work, repayments and the day-line sums, each
+    // one query in the order of employee numbers, read as take() asks; the
+    // documents, the batches' records, earlier instalments and the month's
+    // working days are read at once. `only`: just these employees (run type 2).
+    static std::optional<PayInputs> open(db::Database &db, const RunValues &run, const PaySettings &settings,
+                                         QString *error = nullptr, const QStringList &only = {});
+    // The same with every employee's sources read into `sources` at once.
     static std::optional<PayInputs> load(db::Database &db, const RunValues &run, const PaySettings &settings,
                                          QString *error = nullptr, const QStringList &only = {});
-    // The sources of the employees from already-loaded tables (items, days),
-    // with the working days of run.pmonth's month (setting 8):
-    // used by load and when a script changed what a batched source depends on.
+    // The sources of the employees into `sources` (items loaded), with the
+    // working days of run.pmonth's month (setting 8): used by load and when a
+    // script changed what a batched source depends on.
     bool loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
                      const QStringList &employees, QString *error);
+    // An employee's sources: from `sources`, else the merge's rows up to the
+    // employee's number (the employees taken in run order, each as often as
+    // the selection names it). False with the reason when a source cannot be read.
+    bool take(const QString &salesno, EmployeeSources *out, QString *error);
+    // The merge's statements ended (and the transaction it opened).
+    void close();
 };
 
 // Something the end report says about one employee.
@@ -232,11 +247,12 @@ private:
     db::Database *m_db;
     NamedValues m_store;
     // Places in m_dayIndexOf's fields of the attendance names' fields.
-    const attendance::DayLineSums *m_dayIndexOf = nullptr;
+    const QStringList *m_dayIndexOf = nullptr;
     std::vector<int> m_dayIndex;
     Scopes m_scopes;
     std::unique_ptr<ItemEvaluator> m_ev;
-    std::unique_ptr<attendance::DayLineSums> m_ownDays;
+    EmployeeSources m_taken;                      // the employee's sources as the merge gave them
+    const EmployeeSources *m_src = nullptr;       // the computed employee's sources
     QHash<QString, EmployeeSources> m_ownSources; // read again for one employee
     struct Fold {
         bool addition;

@@ -5,8 +5,14 @@
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
 #include "personnel/tableread.h"
+#include "attendance/daylinesums.h"
+#include "database/big5key.h"
 #include <QSet>
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <tuple>
+#include <unordered_map>
 
 namespace qevra::payroll {
 namespace {
@@ -80,11 +86,6 @@ std::optional<QSet<QString>> documents(db::Database &db, const char *table, int 
     return out;
 }
 
-QList<db::Condition> period(const char *field, const QDate &from, const QDate &to)
-{
-    return {{QString::fromLatin1(field), QStringLiteral(">="), from}, {QString::fromLatin1(field), QStringLiteral("<="), to}};
-}
-
 // The SALES fields the run reads, in the order employeeOf takes them.
 const QStringList &salesFields()
 {
@@ -136,19 +137,9 @@ void order(std::vector<SourceLine> &lines)
     });
 }
 
-} // namespace
-
-bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
-                            const QStringList &employees, QString *error)
+const QStringList &dayFields()
 {
-    const QSet<QString> wanted(employees.begin(), employees.end());
-    const QDate B = run.bdayno, E = run.edayno;
-    // Day lines of the attendance period, first: their sums are made while
-    // the source lines are not in yet.
-    const QDate from = settings.separateAttendance ? run.bwkday : B;
-    const QDate to = settings.separateAttendance ? run.ewkday : E;
-    QString err;
-    static const QStringList dayFields = [] {
+    static const QStringList f = [] {
         QStringList f{QStringLiteral("workday")};
         for (const char *n : {"dayoff", "ot1h", "ot2h", "ot3h", "ot4h", "latert", "earlyt", "sday", "eday", "dday",
                               "hday", "fday", "spday", "maday", "pday", "dother1", "dother2"})
@@ -159,172 +150,462 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
             f << QStringLiteral("ud%1day").arg(i);
         return f;
     }();
-    days = attendance::DayLineSums::read(db, employees, from, to, &err, dayFields);
-    if (!days) {
+    return f;
+}
+
+} // namespace
+
+// The employees' sources, each one query in the order of employee numbers
+// (the CP950 bytes of the number, as the tags order them), all open at once
+// and read together up to the employee taken: an employee's rows are held
+// from the time they are read until the employee is taken. Employees taken
+// out of that order (the leavers after the others) wait in `m_gathered`.
+class SourceMerge {
+public:
+    SourceMerge(db::Database &db, const ItemConditions &items, const RunValues &run, const PaySettings &settings)
+        : m_db(db), m_items(items), m_run(run), m_settings(settings)
+    {
+    }
+    ~SourceMerge() { close(); }
+
+    bool open(const QStringList &employees, bool ranged, QString *error);
+    bool take(const QString &no, EmployeeSources *out, QString *error);
+    void close();
+    const QStringList &fields() const { return m_dayFields; }
+    const Decimal &hwkday() const { return m_hwkday; }
+
+private:
+    // One source: its rows, the row at hand and whose it is.
+    struct Feed {
+        const char *table;
+        std::unique_ptr<db::RowReader> rows;
+        std::function<void(const db::RowReader &, EmployeeSources &)> add;
+        bool has = false;
+        QString no, groupNo;      // the row's employee; the employee `key` is of
+        QByteArray key;
+        EmployeeSources *target = nullptr; // the employee's gathered sources (null: not wanted)
+        bool targetSet = false;
+    };
+
+    bool feed(const char *table, const QStringList &fields, const QString &where,
+              const QList<std::pair<QString, QVariant>> &params,
+              std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error);
+    bool advance(Feed &f, QString *error);
+    EmployeeSources *gathered(const QString &no);
+    QString code(const QString &text);
+    QString rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const;
+
+    db::Database &m_db;
+    ItemConditions m_items; // its own: the inputs that made it move
+    RunValues m_run;
+    PaySettings m_settings;
+    std::vector<Feed> m_feeds;
+    std::unique_ptr<attendance::DayLineStream> m_days;
+    bool m_dayHas = false;
+    attendance::DayLineSums::Employee m_day;
+    QByteArray m_dayKey;
+    QStringList m_dayFields;
+    std::unordered_map<QString, EmployeeSources> m_gathered;
+    QHash<QString, int> m_left;                // takes still to come, by employee
+    QString m_lo, m_hi;                         // the listed employees' span, when ranged
+    QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
+    QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
+    QHash<QString, QString> m_codes;            // a code's text once for all its lines
+    Decimal m_hwkday;
+    bool m_ownTransaction = false;
+    bool m_failed = false;
+    QString m_error;
+};
+
+QString SourceMerge::code(const QString &text)
+{
+    if (const auto it = m_codes.constFind(text); it != m_codes.cend())
+        return *it;
+    m_codes.insert(text, text);
+    return text;
+}
+
+EmployeeSources *SourceMerge::gathered(const QString &no)
+{
+    const auto left = m_left.constFind(no);
+    if (left == m_left.cend() || *left == 0)
+        return nullptr;
+    return &m_gathered[no];
+}
+
+QString SourceMerge::rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const
+{
+    // In the order of the codes, as the statements are ordered (the tag's index serves both).
+    const QString lhs = m_db.orderExpression(salesno, db::Database::quote(salesno.name));
+    const QString param = m_db.orderParameter(salesno);
+    *params << std::pair{salesno.name, QVariant(m_lo)} << std::pair{salesno.name, QVariant(m_hi)};
+    return QStringLiteral("%1 >= %2 AND %1 <= %2").arg(lhs, param);
+}
+
+bool SourceMerge::feed(const char *table, const QStringList &fields, const QString &where,
+                       const QList<std::pair<QString, QVariant>> &params,
+                       std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error)
+{
+    const auto def = m_db.tableDef(QString::fromLatin1(table));
+    if (!def) {
         if (error)
-            *error = QStringLiteral("WKDITEM: ") + err;
+            *error = QString::fromLatin1(table) + QStringLiteral(": unknown table");
         return false;
     }
-    for (const QString &no : employees)
-        sources[no] = {};
-    auto kind = [&](const QString &code) { return items->kind(code); };
-    // Standing items. A code's text is kept once for all its lines.
-    QHash<QString, QString> codes;
-    auto saitemQuery = fieldsQuery(db, "SAITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno"), QStringLiteral("payprice")}, error);
-    if (!saitemQuery)
+    const db::Column &salesno = def->fields[def->indexOf(u"salesno")];
+    QString condition = where;
+    QList<std::pair<QString, QVariant>> bound = params;
+    if (!m_lo.isNull()) {
+        const QString range = rangeCondition(salesno, &bound);
+        condition = condition.isEmpty() ? range : condition + QStringLiteral(" AND ") + range;
+    }
+    auto q = fieldsQuery(m_db, table, QStringList{QStringLiteral("salesno")} + fields, error, condition, bound);
+    if (!q)
         return false;
-    db::RowReader saitem(db, saitemQuery->sql, saitemQuery->bound, saitemQuery->columns);
-    // An employee's lines mostly come together: the last one's sources are kept at hand.
-    QString lastNo;
-    EmployeeSources *lastSources = nullptr;
-    while (saitem.next()) {
-        const QString no = rtrim(saitem.text(0));
-        if (!lastSources || no != lastNo) {
-            // The last one's lines are likely all in: their room to grow goes.
-            if (lastSources) {
-                lastSources->additions.shrink_to_fit();
-                lastSources->deductions.shrink_to_fit();
-            }
-            lastNo = no;
-            const auto it = wanted.contains(no) ? sources.find(no) : sources.end();
-            lastSources = it == sources.end() ? nullptr : &*it;
+    // Within an employee in the order the rows were written.
+    q->sql += QStringLiteral(" ORDER BY %1, %2")
+                  .arg(m_db.orderExpression(salesno, db::Database::quote(salesno.name)),
+                       db::Database::quote(QStringLiteral("_recno")));
+    Feed f;
+    f.table = table;
+    f.rows = std::make_unique<db::RowReader>(m_db, q->sql, q->bound, q->columns);
+    f.add = std::move(add);
+    if (!f.rows->ok())
+        return readFailed(table, *f.rows, error);
+    m_feeds.push_back(std::move(f));
+    return advance(m_feeds.back(), error);
+}
+
+bool SourceMerge::advance(Feed &f, QString *error)
+{
+    // A row without an employee number is no one's (the back ends sort it
+    // first or last).
+    do {
+        f.has = f.rows->next();
+        if (!f.has) {
+            if (!f.rows->ok())
+                return readFailed(f.table, *f.rows, error);
+            f.rows.reset(); // its statement ends with its rows
+            return true;
         }
-        if (!lastSources)
-            continue;
-        QString code = rtrim(saitem.text(1));
-        if (const auto it = codes.constFind(code); it != codes.cend())
-            code = *it;
-        else
-            codes.insert(code, code);
-        const db::ItemKind k = kind(code);
-        if (k == db::ItemKind::Neither)
-            continue;
-        SourceLine l{code, saitem.number(2), {}, false};
-        (k == db::ItemKind::Addition ? lastSources->additions : lastSources->deductions).push_back(l);
+        f.no = rtrim(f.rows->text(0));
+    } while (f.no.isEmpty());
+    if (f.no != f.groupNo || f.key.isNull()) {
+        QByteArray key = db::big5Bytes(f.no);
+        if (key < f.key) {
+            if (error)
+                *error = QString::fromLatin1(f.table) + QStringLiteral(": not in the order of employee numbers");
+            return false;
+        }
+        f.key = std::move(key);
+        f.groupNo = f.no;
+        f.targetSet = false;
     }
-    if (!saitem.ok())
-        return readFailed("SAITEM", saitem, error);
-    // Allowance and deduction documents paid with the salary.
-    auto wkpay = documents(db, "WKPAY", 1, error);
-    if (!wkpay)
-        return false;
-    // An employee's lines of a document that a batch has paid to that
-    // employee (the batch's records name their documents in other1 and other2).
+    return true;
+}
+
+bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error)
+{
+    for (const QString &no : employees)
+        ++m_left[no];
+    if (ranged && !employees.isEmpty()) {
+        auto big5Less = [](const QString &a, const QString &b) { return db::big5Bytes(a) < db::big5Bytes(b); };
+        const auto [lo, hi] = std::minmax_element(employees.begin(), employees.end(), big5Less);
+        m_lo = *lo;
+        m_hi = *hi;
+    }
+    // The statements stay open together: on PostgreSQL their cursors live in one transaction.
+    if (m_db.backend() == db::Backend::Postgres && !m_db.inTransaction()) {
+        if (!m_db.transaction()) {
+            if (error)
+                *error = m_db.lastError();
+            return false;
+        }
+        m_ownTransaction = true;
+    }
+    const QDate B = m_run.bdayno, E = m_run.edayno;
+    // Documents paid with the salary, and the documents batches have paid
+    // to an employee (the batch's records name them in other1 and other2).
+    for (auto [set, table, givetype] : {std::tuple{&m_wkpay, "WKPAY", 1}, std::tuple{&m_qty, "QTY", 1},
+                                        std::tuple{&m_salbk, "SALBK", 2}}) {
+        auto docs = documents(m_db, table, givetype, error);
+        if (!docs)
+            return false;
+        *set = std::move(*docs);
+    }
     const auto batchedQuery =
-        fieldsQuery(db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,
+        fieldsQuery(m_db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,
                     QStringLiteral("other1 <> ''"));
     if (!batchedQuery)
         return false;
-    QSet<QString> paidByBatch;
-    db::RowReader batched(db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
-    while (batched.next())
-        for (int f : {0, 1})
-            if (const QString doc = rtrim(batched.text(f)); !doc.isEmpty())
-                paidByBatch.insert(doc + u'|' + rtrim(batched.text(2)));
-    if (!batched.ok())
-        return readFailed("PAY", batched, error);
-    auto wkpitem = read(db, "WKPITEM", error, period("datadate", B, E));
-    if (!wkpitem)
-        return false;
-    for (wkpitem->first(); !wkpitem->eof(); wkpitem->skip()) {
-        const QString no = rtrim(wkpitem->text(u"salesno"));
-        const QString doc = rtrim(wkpitem->text(u"tradeno"));
-        if (!wanted.contains(no) || !wkpay->contains(doc) || paidByBatch.contains(doc + u'|' + no))
-            continue;
-        const QString code = rtrim(wkpitem->text(u"sitemno"));
-        const db::ItemKind k = kind(code);
-        if (k == db::ItemKind::Neither)
-            continue;
-        EmployeeSources &s = sources[no];
-        SourceLine l{code, dec(*wkpitem, u"payprice"), rtrim(wkpitem->text(u"remark")).left(40), true};
-        if (k == db::ItemKind::Addition) {
-            s.additions.push_back(l);
-            s.wkpaytax += dec(*wkpitem, u"tax");
-        } else {
-            s.deductions.push_back(l);
-        }
-    }
-    // Piece work paid with the salary.
-    auto qty = documents(db, "QTY", 1, error);
-    if (!qty)
-        return false;
-    auto qtitem = read(db, "QTITEM", error, period("tradedate", B, E));
-    if (!qtitem)
-        return false;
-    for (qtitem->first(); !qtitem->eof(); qtitem->skip()) {
-        const QString no = rtrim(qtitem->text(u"salesno"));
-        if (!wanted.contains(no) || !qty->contains(rtrim(qtitem->text(u"tradeno"))))
-            continue;
-        EmployeeSources &s = sources[no];
-        s.qtyprice += dec(*qtitem, u"tradeqty") * dec(*qtitem, u"saleprice");
-        s.qtytax += dec(*qtitem, u"tax");
-    }
-    // Loan repayments deducted from the salary.
-    auto salbk = documents(db, "SALBK", 2, error);
-    if (!salbk)
-        return false;
-    auto sabk = read(db, "SABKITEM", error, period("tradedate", B, E));
-    if (!sabk)
-        return false;
-    for (sabk->first(); !sabk->eof(); sabk->skip()) {
-        const QString no = rtrim(sabk->text(u"salesno"));
-        if (wanted.contains(no) && salbk->contains(rtrim(sabk->text(u"tradeno"))))
-            sources[no].tbwprice += dec(*sabk, u"saleprice");
+    {
+        db::RowReader batched(m_db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
+        while (batched.next())
+            for (int f : {0, 1})
+                if (const QString doc = rtrim(batched.text(f)); !doc.isEmpty())
+                    m_paidByBatch.insert(doc + u'|' + rtrim(batched.text(2)));
+        if (!batched.ok())
+            return readFailed("PAY", batched, error);
     }
     // Earlier instalments: this-period pay lines of the earlier months' records.
-    if (settings.instalments && run.paytype == 2) {
+    if (m_settings.instalments && m_run.paytype == 2) {
         QHash<QString, std::pair<QString, Decimal>> records; // tradeno -> employee, net pay
         QSet<QString> months;
-        for (const QString &m : run.lmonth)
+        for (const QString &m : m_run.lmonth)
             if (!rtrim(m).isEmpty())
                 months.insert(rtrim(m));
         for (const QString &m : months) {
-            auto pay = read(db, "PAY", error, {{QStringLiteral("pmonth"), QStringLiteral("="), m}});
+            auto pay = read(m_db, "PAY", error, {{QStringLiteral("pmonth"), QStringLiteral("="), m}});
             if (!pay)
                 return false;
             for (pay->first(); !pay->eof(); pay->skip()) {
                 const QString no = rtrim(pay->text(u"salesno"));
-                if (wanted.contains(no))
+                if (m_left.contains(no))
                     records.insert(rtrim(pay->text(u"tradeno")), {no, dec(*pay, u"tamount")});
             }
         }
         if (!records.isEmpty()) {
-            auto lines = read(db, "PAYITEMA", error,
-                              {{QStringLiteral("sitemno"), QStringLiteral("="), rtrim(settings.cTmpay)}});
+            auto lines = read(m_db, "PAYITEMA", error,
+                              {{QStringLiteral("sitemno"), QStringLiteral("="), rtrim(m_settings.cTmpay)}});
             if (!lines)
                 return false;
             for (lines->first(); !lines->eof(); lines->skip()) {
                 const auto it = records.constFind(rtrim(lines->text(u"tradeno")));
                 if (it == records.cend())
                     continue;
-                sources[it->first].earlierPay += settings.earlierByNetPay ? it->second : dec(*lines, u"price");
+                m_earlier[it->first] += m_settings.earlierByNetPay ? it->second : dec(*lines, u"price");
             }
         }
     }
-    for (const QString &no : employees) {
-        for (auto *lines : {&sources[no].additions, &sources[no].deductions}) {
-            order(*lines);
-            lines->shrink_to_fit();
-        }
-    }
-    for (const QString &no : employees)
-        sources[no].days = days->find(no);
     // The month's working days: of the month key the sources are read for.
-    if (settings.workingDaysLessLeave) {
-        auto hw = attendance::monthWorkingDays(db, run.pmonth.leftJustified(8, u' '), &err);
+    if (m_settings.workingDaysLessLeave) {
+        QString err;
+        auto hw = attendance::monthWorkingDays(m_db, m_run.pmonth.leftJustified(8, u' '), &err);
         if (!hw) {
             if (error)
                 *error = QStringLiteral("HOLIDAY: ") + err;
             return false;
         }
-        hwkday = *hw;
+        m_hwkday = *hw;
     }
-    for (const QString &no : employees)
-        sources[no].hwkday = hwkday;
+    // Day lines of the attendance period, over the span of the employees.
+    const QDate from = m_settings.separateAttendance ? m_run.bwkday : B;
+    const QDate to = m_settings.separateAttendance ? m_run.ewkday : E;
+    {
+        auto big5Less = [](const QString &a, const QString &b) { return db::big5Bytes(a) < db::big5Bytes(b); };
+        QString lo, hi;
+        if (!employees.isEmpty()) {
+            const auto [l, h] = std::minmax_element(employees.begin(), employees.end(), big5Less);
+            lo = *l;
+            hi = *h;
+        }
+        m_days = std::make_unique<attendance::DayLineStream>(m_db, lo, hi, from, to, dayFields());
+        m_dayFields = m_days->fields();
+        if (!m_days->ok()) {
+            if (error)
+                *error = m_days->error();
+            return false;
+        }
+        do
+            m_dayHas = !employees.isEmpty() && m_days->next(m_day);
+        while (m_dayHas && rtrim(m_day.salesno).isEmpty());
+        if (!m_days->ok()) {
+            if (error)
+                *error = m_days->error();
+            return false;
+        }
+        if (m_dayHas)
+            m_dayKey = db::big5Bytes(m_day.salesno);
+    }
+    auto period = [](const char *field) {
+        return QStringLiteral("%1 >= ? AND %1 <= ?").arg(db::Database::quote(QString::fromLatin1(field)));
+    };
+    // Standing items.
+    if (!feed("SAITEM", {QStringLiteral("sitemno"), QStringLiteral("payprice")}, {}, {},
+              [this](const db::RowReader &r, EmployeeSources &s) {
+                  const QString item = code(rtrim(r.text(1)));
+                  const db::ItemKind k = m_items.kind(item);
+                  if (k == db::ItemKind::Neither)
+                      return;
+                  (k == db::ItemKind::Addition ? s.additions : s.deductions).push_back({item, r.number(2), {}, false});
+              },
+              error))
+        return false;
+    // Allowance and deduction lines of documents paid with the salary, but
+    // not of one a batch has paid to that employee.
+    if (!feed("WKPITEM",
+              {QStringLiteral("tradeno"), QStringLiteral("sitemno"), QStringLiteral("payprice"), QStringLiteral("remark"),
+               QStringLiteral("tax")},
+              period("datadate"), {{QStringLiteral("datadate"), B}, {QStringLiteral("datadate"), E}},
+              [this](const db::RowReader &r, EmployeeSources &s) {
+                  const QString doc = rtrim(r.text(1));
+                  if (!m_wkpay.contains(doc) || m_paidByBatch.contains(doc + u'|' + rtrim(r.text(0))))
+                      return;
+                  const QString item = rtrim(r.text(2));
+                  const db::ItemKind k = m_items.kind(item);
+                  if (k == db::ItemKind::Neither)
+                      return;
+                  SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true};
+                  if (k == db::ItemKind::Addition) {
+                      s.additions.push_back(l);
+                      s.wkpaytax += r.number(5);
+                  } else {
+                      s.deductions.push_back(l);
+                  }
+              },
+              error))
+        return false;
+    // Piece work paid with the salary.
+    if (!feed("QTITEM", {QStringLiteral("tradeno"), QStringLiteral("tradeqty"), QStringLiteral("saleprice"), QStringLiteral("tax")},
+              period("tradedate"), {{QStringLiteral("tradedate"), B}, {QStringLiteral("tradedate"), E}},
+              [this](const db::RowReader &r, EmployeeSources &s) {
+                  if (!m_qty.contains(rtrim(r.text(1))))
+                      return;
+                  s.qtyprice += r.number(2) * r.number(3);
+                  s.qtytax += r.number(4);
+              },
+              error))
+        return false;
+    // Loan repayments deducted from the salary.
+    if (!feed("SABKITEM", {QStringLiteral("tradeno"), QStringLiteral("saleprice")}, period("tradedate"),
+              {{QStringLiteral("tradedate"), B}, {QStringLiteral("tradedate"), E}},
+              [this](const db::RowReader &r, EmployeeSources &s) {
+                  if (m_salbk.contains(rtrim(r.text(1))))
+                      s.tbwprice += r.number(2);
+              },
+              error))
+        return false;
     return true;
 }
 
-std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run, const PaySettings &settings,
+bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
+{
+    if (m_failed) {
+        if (error)
+            *error = m_error;
+        return false;
+    }
+    auto fail = [&](const QString &why) {
+        m_failed = true;
+        m_error = why;
+        if (error)
+            *error = why;
+        close();
+        return false;
+    };
+    const QByteArray key = db::big5Bytes(no);
+    QString err;
+    // Every source's rows up to the employee's number.
+    for (Feed &f : m_feeds) {
+        f.targetSet = false; // the last one taken may have gone
+        while (f.has && f.key <= key) {
+            if (!f.targetSet) {
+                f.target = gathered(f.groupNo);
+                f.targetSet = true;
+            }
+            if (f.target)
+                f.add(*f.rows, *f.target);
+            if (!advance(f, &err))
+                return fail(err);
+        }
+    }
+    while (m_dayHas && m_dayKey <= key) {
+        if (EmployeeSources *s = gathered(m_day.salesno)) {
+            if (!s->days)
+                s->days = std::move(m_day);
+            else // lines under two spellings of one number
+                for (size_t i = 0; i < s->days->sums.size(); ++i)
+                    s->days->sums[i] += m_day.sums[i];
+        }
+        do
+            m_dayHas = m_days->next(m_day);
+        while (m_dayHas && rtrim(m_day.salesno).isEmpty());
+        if (!m_days->ok())
+            return fail(m_days->error());
+        if (m_dayHas) {
+            QByteArray next = db::big5Bytes(m_day.salesno);
+            if (next < m_dayKey)
+                return fail(QStringLiteral("WKDITEM: not in the order of employee numbers"));
+            m_dayKey = std::move(next);
+        }
+    }
+    EmployeeSources s;
+    const auto left = m_left.find(no);
+    const bool last = left == m_left.end() || --*left <= 0;
+    if (const auto it = m_gathered.find(no); it != m_gathered.end()) {
+        if (last) {
+            s = std::move(it->second);
+            m_gathered.erase(it);
+        } else {
+            s = it->second;
+        }
+    }
+    if (left != m_left.end() && *left <= 0)
+        m_left.erase(left);
+    // The allowance lines came after the standing ones (an employee's rows
+    // of every source are read in one take); ordered by code.
+    for (auto *lines : {&s.additions, &s.deductions}) {
+        order(*lines);
+        lines->shrink_to_fit();
+    }
+    s.earlierPay = last ? m_earlier.take(no) : m_earlier.value(no);
+    s.hwkday = m_hwkday;
+    *out = std::move(s);
+    if (m_left.isEmpty())
+        close();
+    return true;
+}
+
+void SourceMerge::close()
+{
+    m_feeds.clear();
+    m_days.reset();
+    m_dayHas = false;
+    if (m_ownTransaction) {
+        m_ownTransaction = false;
+        m_db.commit();
+    }
+}
+
+bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
+                            const QStringList &employees, QString *error)
+{
+    SourceMerge m(db, *items, run, settings);
+    if (!m.open(employees, true, error))
+        return false;
+    dayFields = m.fields();
+    hwkday = m.hwkday();
+    for (const QString &no : employees) {
+        if (sources.contains(no))
+            continue;
+        EmployeeSources s;
+        if (!m.take(no, &s, error))
+            return false;
+        sources.insert(no, std::move(s));
+    }
+    return true;
+}
+
+bool PayInputs::take(const QString &salesno, EmployeeSources *out, QString *error)
+{
+    if (const auto it = sources.constFind(salesno); it != sources.cend()) {
+        *out = *it;
+        return true;
+    }
+    if (merge)
+        return merge->take(salesno, out, error);
+    *out = {};
+    return true;
+}
+
+void PayInputs::close()
+{
+    if (merge)
+        merge->close();
+    merge.reset();
+}
+
+std::optional<PayInputs> PayInputs::open(db::Database &db, const RunValues &run, const PaySettings &settings,
                                          QString *error, const QStringList &only)
 {
     PayInputs in;
@@ -338,34 +619,40 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
     auto salesQuery = fieldsQuery(db, "SALES", salesFields(), error);
     if (!salesQuery)
         return std::nullopt;
-    std::vector<PayEmployee> all;
+    // Only the selection is kept (a block an employee: no copy of the whole
+    // staff as it grows), then put in run order.
+    std::deque<PayEmployee> kept;
+    std::vector<std::pair<int, size_t>> places;
     const QSet<QString> onlySet(only.begin(), only.end());
     {
         db::RowReader sales(db, salesQuery->sql, salesQuery->bound, salesQuery->columns);
         while (sales.next()) {
             PayEmployee e = employeeOf(sales);
-            if (onlySet.isEmpty() || onlySet.contains(e.salesno))
-                all.push_back(std::move(e));
+            const int place = only.isEmpty() ? selectionPlace(e, run) : onlySet.contains(e.salesno) ? 0 : -1;
+            if (place < 0)
+                continue;
+            places.emplace_back(place, kept.size());
+            kept.push_back(std::move(e));
         }
         if (!sales.ok()) {
             readFailed("SALES", sales, error);
             return std::nullopt;
         }
     }
-    in.employees = only.isEmpty() ? selectEmployees(all, run) : std::move(all);
-    all = {};   // the whole staff goes before the sources come
-    in.employees.shrink_to_fit();
+    if (only.isEmpty())
+        std::stable_sort(places.begin(), places.end(), [&](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : kept[a.second].salesno < kept[b.second].salesno;
+        });
+    in.employees.reserve(places.size());
+    for (const auto &[place, at] : places)
+        in.employees.push_back(std::move(kept[at]));
+    kept = {};
+    places = {};
     auto dept = read(db, "DEPT", error);
     if (!dept)
         return std::nullopt;
     for (dept->first(); !dept->eof(); dept->skip())
         in.deptNames.insert(rtrim(dept->text(u"deptno")), rtrim(dept->text(u"deptname")));
-    QStringList numbers;
-    numbers.reserve(qsizetype(in.employees.size()));
-    for (const PayEmployee &e : in.employees)
-        numbers << e.salesno;
-    if (!in.loadSources(db, run, settings, numbers, error))
-        return std::nullopt;
     in.grades = insurance::GradeTables::load(db, &err);
     if (!in.grades) {
         if (error)
@@ -378,6 +665,34 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
             *error = err;
         return std::nullopt;
     }
+    QStringList numbers;
+    numbers.reserve(qsizetype(in.employees.size()));
+    for (const PayEmployee &e : in.employees)
+        numbers << e.salesno;
+    // A list of a few is read over its span; the run's selection, whole tables.
+    in.merge = std::make_shared<SourceMerge>(db, *in.items, run, settings);
+    if (!in.merge->open(numbers, !only.isEmpty(), error))
+        return std::nullopt;
+    in.dayFields = in.merge->fields();
+    in.hwkday = in.merge->hwkday();
+    return in;
+}
+
+std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run, const PaySettings &settings,
+                                         QString *error, const QStringList &only)
+{
+    auto in = open(db, run, settings, error, only);
+    if (!in)
+        return std::nullopt;
+    for (const PayEmployee &e : in->employees) {
+        if (in->sources.contains(e.salesno))
+            continue;
+        EmployeeSources s;
+        if (!in->merge->take(e.salesno, &s, error))
+            return std::nullopt;
+        in->sources.insert(e.salesno, std::move(s));
+    }
+    in->close();
     return in;
 }
 

@@ -231,6 +231,22 @@ QVariantHash withPages(QVariantHash v)
     return v;
 }
 
+// A report's item boxes: `count` codes (trimmed; blank where none was
+// given), each with its name in lcS<n>no and lcS<n>name of `values`.
+QStringList itemBoxes(const QStringList &given, const QStringList &names, int count, QVariantHash &values)
+{
+    QStringList boxes = given;
+    while (boxes.size() < count)
+        boxes << QString();
+    for (QString &b : boxes)
+        b = trim(b);
+    for (int k = 0; k < count; ++k) {
+        values.insert(QStringLiteral("lcS%1no").arg(k + 1), boxes.at(k));
+        values.insert(QStringLiteral("lcS%1name").arg(k + 1), names.value(k));
+    }
+    return boxes;
+}
+
 // The item lines' columns of the item statistics: PAYITEMA's own, the
 // amounts wider, then the department and the item.
 std::optional<QList<Column>> itemLineColumns(Database &db, QString *error)
@@ -805,11 +821,6 @@ StatsReport standingItems(Database &db, const StandingInput &in, const StatsSett
     r.layout = QStringLiteral("rpsaitem");
     static const QStringList kinds{QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")};
     const int kind = std::clamp(in.kind, 1, 3);
-    QStringList boxes = in.boxes;
-    while (boxes.size() < 10)
-        boxes << QString();
-    for (QString &b : boxes)
-        b = trim(b);
     QVariantHash v{{QStringLiteral("lcPtype"), kinds.at(kind - 1)},
                    {QStringLiteral("lcBsalesno"), paddedKey(in.salesFrom, 10)},
                    {QStringLiteral("lcEsalesno"), paddedKey(in.salesTo, 10)},
@@ -819,10 +830,7 @@ StatsReport standingItems(Database &db, const StandingInput &in, const StatsSett
                    {QStringLiteral("lcEjobno"), paddedKey(in.jobTo, 10)},
                    {QStringLiteral("lnByear"), in.yearsFrom},
                    {QStringLiteral("lnEyear"), in.yearsTo}};
-    for (int k = 0; k < 10; ++k) {
-        v.insert(QStringLiteral("lcS%1no").arg(k + 1), boxes.at(k));
-        v.insert(QStringLiteral("lcS%1name").arg(k + 1), in.names.value(k));
-    }
+    const QStringList boxes = itemBoxes(in.boxes, in.names, 10, v);
     r.values = withPages(v);
     QList<Column> columns{chr("salesno", 10), chr("salesname", 20), chr("deptname", 20), chr("jobgrade", 20)};
     static const char *const items[] = {"sitem1", "sitem2", "sitem3", "sitem4", "sitem5",
@@ -926,11 +934,6 @@ StatsReport paidSalary(Database &db, const PaidInput &in, const StatsSettings &)
     StatsReport r;
     r.layout = QStringLiteral("rpayitem");
     const bool additionsSide = in.kind == 2;
-    QStringList boxes = in.boxes;
-    while (boxes.size() < 3)
-        boxes << QString();
-    for (QString &b : boxes)
-        b = trim(b);
     QVariantHash v{{QStringLiteral("lcPtype"), additionsSide ? QStringLiteral("加項科目") : QStringLiteral("減項科目")},
                    {QStringLiteral("lcBdayno"), in.from},
                    {QStringLiteral("lcEdayno"), in.to},
@@ -940,10 +943,7 @@ StatsReport paidSalary(Database &db, const PaidInput &in, const StatsSettings &)
                    {QStringLiteral("lcEdeptno"), paddedKey(in.deptTo, 10)},
                    {QStringLiteral("lcPayb"), in.netPay},
                    {QStringLiteral("lcPaya"), in.additions}};
-    for (int k = 0; k < 3; ++k) {
-        v.insert(QStringLiteral("lcS%1no").arg(k + 1), boxes.at(k));
-        v.insert(QStringLiteral("lcS%1name").arg(k + 1), in.names.value(k));
-    }
+    const QStringList boxes = itemBoxes(in.boxes, in.names, 3, v);
     r.values = withPages(v);
     r.table = table({chr("tradeno", 10), date("tradedate"), chr("salesno", 10), chr("salesname", 20), chr("idno", 10), numeric("amounta", 12),
                      numeric("tamount", 12), numeric("sitem1", 12), numeric("sitem2", 12), numeric("sitem3", 12)});

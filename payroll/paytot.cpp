@@ -407,7 +407,7 @@ void PaytotWindow::calculate()
     const PaySettings settings = PaySettings::fromFlags();
     say(QStringLiteral("C處理中,請稍待 "));
     QString err;
-    auto inputs = PayInputs::load(db, rv, settings, &err);
+    auto inputs = PayInputs::open(db, rv, settings, &err);
     if (!inputs) {
         m_stopped = true;
         say(QStringLiteral("W資料無法讀取:") + err);

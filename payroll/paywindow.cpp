@@ -16,6 +16,7 @@
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
 #include "ui/families.h"
+#include "ui/modalrows.h"
 #include "ui/keyboxes.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"
@@ -869,12 +870,10 @@ void PayWindow::query()
 {
     if (!records())
         return;
-    run().setPublic(u"cTradeno"_s, u"NOSHOW    "_s);
-    ui::WindowRegistry::instance().openModal(u"payfmt"_s, {}, cmdmenu1);
-    const QString key = run().value(u"cTradeno").toString();
+    const std::optional<QString> key = ui::askKey(u"payfmt"_s, u"cTradeno"_s, cmdmenu1);
     session()->select(records()->mainAlias());
-    if (!key.startsWith(u"NOSHOW"))
-        goToRecord(key.trimmed());
+    if (key)
+        goToRecord(key->trimmed());
     refresh();
 }
 

@@ -98,16 +98,7 @@ SitemWindow::SitemWindow(QWidget *parent) : StdForms(QStringLiteral("sitem"), pa
     xbrowse1->pbrowmark = QStringLiteral("1111");
     place(xbrowse1, 2.8, 1, 80, 22.5);
     connect(xbrowse1, &ui::XBrowse::cellEntered, this, &SitemWindow::proposeCode);
-    connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
-        db::Cursor *v = rows();
-        if (column != 1 || !v || v->eof())
-            return;
-        const QString code = v->text(u"sitemno");
-        if (code != code.toUpper()) {
-            v->setValue(u"sitemno", code.toUpper());
-            xbrowse1->refresh();
-        }
-    });
+    ui::upperCaseOnLeave(xbrowse1, cmdmenu1, 1, QStringLiteral("sitemno"));
 }
 
 void SitemWindow::Load()

@@ -67,23 +67,15 @@ ChangeQueryWindow::ChangeQueryWindow(const QString &table, db::DataSession *call
     pgetkey.clear();
     ppointer.clear();
     resize(cellX(50), cellY(orders ? 13 : 11));
-    number = queryKeyBox(this, QStringLiteral("序        號"), orders ? QStringLiteral("seeksalmv") : QStringLiteral("seekleft"),
-                    table, QStringLiteral("tradeno"), orders ? QStringLiteral("salesmvn") : QStringLiteral("saleftn"), 1);
-    number->setObjectName(QStringLiteral("fgetkey1"));
-    salesno = queryKeyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), {}, QStringLiteral("salesno"), {}, 3);
-    salesno->setObjectName(QStringLiteral("fgetkey2"));
+    number = queryKeyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
+                         orders ? QStringLiteral("seeksalmv") : QStringLiteral("seekleft"), table, QStringLiteral("tradeno"),
+                         orders ? QStringLiteral("salesmvn") : QStringLiteral("saleftn"), 1);
+    salesno = queryKeyBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"), {},
+                          QStringLiteral("salesno"), {}, 3);
     salesno->props().pexitcond = [] { return true; }; // no existence check
-    auto plain = [this](const QString &caption, double top, int length) {
-        auto *b = new ui::GetKey(this);
-        b->setCaption(caption);
-        b->Label1->setFixedWidth(cellX(9));
-        b->Text1->setMaxLength(length);
-        place(b, top, 2, 40, 1.6);
-        return b;
-    };
-    salesname = plain(QStringLiteral("中文姓名"), 5, 20);
+    salesname = queryTextBox(this, QStringLiteral("中文姓名"), 5, 20);
     if (orders) {
-        idno = plain(QStringLiteral("身份證號"), 7, 10);
+        idno = queryTextBox(this, QStringLiteral("身份證號"), 7, 10);
         connect(idno->Text1, &QLineEdit::textEdited, this, [this](const QString &t) {
             if (t != t.toUpper())
                 idno->setValue(t.toUpper());

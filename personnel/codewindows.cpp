@@ -187,13 +187,23 @@ ui::SelectionSpec seeklictypeSpec()
             false, 90, 20, true};
 }
 
-ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &caption, const QString &picker, const QString &table,
-                         const QString &key, const QString &order, double top)
+ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,
+                         const QString &table, const QString &key, const QString &order, double top)
 {
-    auto *b = ui::lookupBox(form, QString(), caption, picker, table, key, order);
+    auto *b = ui::lookupBox(form, name, caption, picker, table, key, order);
     b->Label1->setFixedWidth(form->cellX(9));
     b->Text1->setMaxLength(10);
     form->place(b, top, 2, 30, 1.6);
+    return b;
+}
+
+ui::GetKey *queryTextBox(ui::StdForms *form, const QString &caption, double top, int length)
+{
+    auto *b = new ui::GetKey(form);
+    b->setCaption(caption);
+    b->Label1->setFixedWidth(form->cellX(9));
+    b->Text1->setMaxLength(length);
+    form->place(b, top, 2, 40, 1.6);
     return b;
 }
 

@@ -167,6 +167,14 @@ QString jobGradeName(Database &db, const QString &jobno, QString *error)
 
 QString key10(const QString &t) { return cp950::left(t, 10); }
 
+// The employee number, department and job grade ranges of an input.
+template <class Input>
+QList<kit::Condition> rangesOf(const Database &db, const Input &in)
+{
+    return {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
+            range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))};
+}
+
 } // namespace
 
 ReportSettings ReportSettings::fromFlags()
@@ -200,10 +208,7 @@ PersonnelReport employeeList(Database &db, const EmployeeListInput &in, const Re
                 {QStringLiteral("lcStype"), orders.at(order - 1)},
                 {QStringLiteral("cDaydec"), set.dayDecimals},
                 {QStringLiteral("nTotpage"), -1}};
-    auto rows = readSales(db,
-                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
-                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
-                          &r.error);
+    auto rows = readSales(db, rangesOf(db, in), &r.error);
     if (!rows)
         return r;
     const int left = rows->at(u"leftdate"), birth = rows->at(u"birthdate"), years = rows->at(u"tyear"), oldmk = rows->at(u"oldmk");
@@ -324,10 +329,7 @@ PersonnelReport welfareCommittee(Database &db, const RangesInput &in, const Repo
     PersonnelReport r;
     r.layout = QStringLiteral("rpsalsrv");
     r.values = {{QStringLiteral("cDaydec"), set.dayDecimals}, {QStringLiteral("nTotpage"), -1}};
-    auto rows = readSales(db,
-                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
-                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
-                          &r.error);
+    auto rows = readSales(db, rangesOf(db, in), &r.error);
     if (!rows)
         return r;
     const int left = rows->at(u"leftdate"), member = rows->at(u"enjchk");
@@ -347,10 +349,7 @@ PersonnelReport phoneList(Database &db, const PhoneListInput &in, const ReportSe
                 {QStringLiteral("lcStype"), order == 1 ? QStringLiteral("依部門") : QStringLiteral("依員工代號")},
                 {QStringLiteral("cDaydec"), set.dayDecimals},
                 {QStringLiteral("nTotpage"), -1}};
-    auto rows = readSales(db,
-                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
-                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
-                          &r.error);
+    auto rows = readSales(db, rangesOf(db, in), &r.error);
     if (!rows)
         return r;
     const int left = rows->at(u"leftdate"), dept = rows->at(u"deptno");
@@ -678,10 +677,7 @@ PersonnelReport departmentAges(Database &db, const AgeBandsInput &in, const Repo
         v.insert(QStringLiteral("lnAge%1").arg(n), lower);
         v.insert(QStringLiteral("lcAge%1").arg(n), QStringLiteral("%1~%2").arg(lower).arg(lower + in.width - 1));
     }
-    auto rows = readSales(db,
-                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
-                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
-                          &r.error);
+    auto rows = readSales(db, rangesOf(db, in), &r.error);
     if (!rows)
         return r;
     const int left = rows->at(u"leftdate"), unpaid = rows->at(u"npaytype"), years = rows->at(u"tyear"), birth = rows->at(u"birthdate"),
@@ -739,10 +735,7 @@ PersonnelReport jobGradeAges(Database &db, const JobAgeInput &in, const ReportSe
                    {QStringLiteral("lcBdeptno"), pad10(in.deptFrom)},       {QStringLiteral("lcEdeptno"), pad10(in.deptTo)},
                    {QStringLiteral("lcBjobno"), pad10(in.jobFrom)},         {QStringLiteral("lcEjobno"), pad10(in.jobTo)},
                    {QStringLiteral("nTotpage"), -1}};
-    auto rows = readSales(db,
-                          {range(db, "salesno", key10(in.salesFrom), key10(in.salesTo)), range(db, "deptno", key10(in.deptFrom), key10(in.deptTo)),
-                           range(db, "jobno", key10(in.jobFrom), key10(in.jobTo))},
-                          &r.error);
+    auto rows = readSales(db, rangesOf(db, in), &r.error);
     if (!rows)
         return r;
     const int left = rows->at(u"leftdate"), unpaid = rows->at(u"npaytype"), start = rows->at(u"startdate"), birth = rows->at(u"birthdate"),

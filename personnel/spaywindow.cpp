@@ -168,22 +168,12 @@ SpayQueryWindow::SpayQueryWindow(db::DataSession *callerSession, QWidget *parent
     pgetkey.clear();
     ppointer.clear();
     resize(cellX(50), cellY(13));
-    number = queryKeyBox(this, QStringLiteral("序        號"), QStringLiteral("seekspay"), QStringLiteral("SPAY"),
-                    QStringLiteral("tradeno"), QStringLiteral("spayn"), 1);
-    number->setObjectName(QStringLiteral("fgetkey1"));
-    salesno = queryKeyBox(this, QStringLiteral("員工代號"), QStringLiteral("seeksales"), QStringLiteral("SALES"),
-                     QStringLiteral("salesno"), QStringLiteral("salesn"), 3);
-    salesno->setObjectName(QStringLiteral("fgetkey2"));
-    auto plain = [this](const QString &caption, double top, int length) {
-        auto *b = new ui::GetKey(this);
-        b->setCaption(caption);
-        b->Label1->setFixedWidth(cellX(9));
-        b->Text1->setMaxLength(length);
-        place(b, top, 2, 40, 1.6);
-        return b;
-    };
-    salesname = plain(QStringLiteral("中文姓名"), 5, 20);
-    tkindno = plain(QStringLiteral("類　　別"), 7, 20);
+    number = queryKeyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("seekspay"),
+                         QStringLiteral("SPAY"), QStringLiteral("tradeno"), QStringLiteral("spayn"), 1);
+    salesno = queryKeyBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                          QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"), 3);
+    salesname = queryTextBox(this, QStringLiteral("中文姓名"), 5, 20);
+    tkindno = queryTextBox(this, QStringLiteral("類　　別"), 7, 20);
     connect(tkindno->Text1, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (t != t.toUpper())
             tkindno->setValue(t.toUpper());

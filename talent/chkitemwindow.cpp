@@ -7,6 +7,7 @@
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -39,23 +40,7 @@ ChkItemWindow::ChkItemWindow(QWidget *parent) : StdForms(QStringLiteral("chkitem
     pxytype = 5;
     resize(cellX(80), cellY(26));
     cmdmenu1 = new ChkItemBar(this);
-    place(cmdmenu1, 0.3, 0.5, 50, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("CHKITEM");
-    place(fhelp1, 0.3, 51, 28, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("111");
-    place(xbrowse1, 2.8, 1, 78, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("CHKITEM"), QStringLiteral("111"), 50, 28, 78}, fhelp1, xbrowse1, 51);
     xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return cmdmenu1->view(); });
 }
 

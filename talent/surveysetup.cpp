@@ -6,6 +6,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/surveyrules.h"
+#include "ui/codegrid.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -45,23 +46,10 @@ CatalogueWindow::CatalogueWindow(bool items, QWidget *parent)
     pxytype = 5;
     resize(cellX(items ? 100 : 90), cellY(26));
     cmdmenu1 = new CatalogueBar(items, this);
-    place(cmdmenu1, 0.3, 0.5, 50, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = items ? QStringLiteral("TRCKCONT") : QStringLiteral("TRCKKIND");
-    place(fhelp1, 0.3, 51, items ? 48 : 38, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = items ? QStringLiteral("111") : QStringLiteral("11");
-    place(xbrowse1, 2.8, 1, items ? 98 : 88, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    ui::codeGridForm(*this, cmdmenu1,
+                     {items ? QStringLiteral("TRCKCONT") : QStringLiteral("TRCKKIND"), items ? QStringLiteral("111") : QStringLiteral("11"),
+                      50, items ? 48.0 : 38.0, items ? 98.0 : 88.0},
+                     fhelp1, xbrowse1, 51);
     xbrowse1->numberLinesOnEntry([this] { return entryAllowed(); }, 1, [this] { return cmdmenu1->view(); });
 }
 

@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/codegrid.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -34,23 +35,7 @@ TrkdWindow::TrkdWindow(QWidget *parent) : StdForms(QStringLiteral("trkd"), paren
     pxytype = 5;
     resize(cellX(86), cellY(26));
     cmdmenu1 = new TrkdBar(this);
-    place(cmdmenu1, 0.3, 0.5, 50, 2);
-    fhelp1 = new ui::FHelp(this);
-    fhelp1->setObjectName(QStringLiteral("fhelp1"));
-    fhelp1->ptopic = QStringLiteral("TRKD");
-    place(fhelp1, 0.3, 51, 34, 2);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
-    xbrowse1 = new ui::XBrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->pbrowmark = QStringLiteral("11");
-    place(xbrowse1, 2.8, 1, 84, 22.5);
-    connect(this, &StdForms::modeChanged, this, [this] {
-        for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn})
-            b->setEnabled(false);
-    });
+    ui::codeGridForm(*this, cmdmenu1, {QStringLiteral("TRKD"), QStringLiteral("11"), 50, 34, 84}, fhelp1, xbrowse1, 51);
 }
 
 void TrkdWindow::Load()

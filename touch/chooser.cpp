@@ -11,19 +11,37 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::num;
 using fields::txt;
 
 namespace {
 
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 QString whole(const Decimal &d) { return d.round(0).toString(0); }
 
 bool hasKey(const QList<MemoEntry> &entries, const QString &key)
 {
     return std::any_of(entries.begin(), entries.end(), [&](const MemoEntry &e) { return e.key == key; });
+}
+
+// Room for `key` in its group: a group of one choice drops the others, one
+// of at most `maxflag` refuses (told) when full. The group's whole choice
+// counts, on every page.
+bool roomInGroup(QList<MemoEntry> &entries, const QString &group, const QString &key, const Decimal &oneflag,
+                 const Decimal &maxflag)
+{
+    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
+    if (oneflag > Decimal(0)) {
+        entries.removeIf(ofGroup);
+    } else if (maxflag > Decimal(0)) {
+        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
+            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -352,16 +370,8 @@ bool Chooser::touchTaste(ChoiceItem &item)
     }
     const QString key = choiceEntryKey(group, item.ppkno);
     QList<MemoEntry> entries = memoEntries(memo.omemo, false);
-    // The group's whole choice counts, on every page.
-    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
-    if (oneflag > Decimal(0)) {
-        entries.removeIf(ofGroup);
-    } else if (maxflag > Decimal(0)) {
-        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
-            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
-            return false;
-        }
-    }
+    if (!roomInGroup(entries, group, key, oneflag, maxflag))
+        return false;
     if (hasKey(entries, key))
         entries.removeIf([&](const MemoEntry &e) { return e.key == key; });
     else
@@ -385,15 +395,8 @@ bool Chooser::touchSetMeal(ChoiceItem &item)
     }
     const QString key = choiceEntryKey(group, item.ppkno);
     QList<MemoEntry> entries = memoEntries(memo.pmemo, true);
-    auto ofGroup = [&](const MemoEntry &e) { return e.key.startsWith(group) && e.key != key; };
-    if (oneflag > Decimal(0)) {
-        entries.removeIf(ofGroup);
-    } else if (maxflag > Decimal(0)) {
-        if (std::count_if(entries.begin(), entries.end(), ofGroup) >= maxflag.toLongLong()) {
-            msgbox(u"S 最多只能選"_qs + whole(maxflag) + u"項"_qs);
-            return false;
-        }
-    }
+    if (!roomInGroup(entries, group, key, oneflag, maxflag))
+        return false;
     if (hasKey(entries, key)) {
         entries.removeIf([&](const MemoEntry &e) { return e.key == key; });
         item.pselect = false;
@@ -502,10 +505,7 @@ ChoiceButton::ChoiceButton(Chooser &chooser, SalesHost &host, QWidget *parent)
     auto *bottom = new QHBoxLayout;
     Chkbox1 = new QCheckBox(this);
     Chkbox1->setObjectName(u"Chkbox1"_qs);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gnote = new QLineEdit(this);
     gnote->setObjectName(u"gnote"_qs);
     gprice = new QLineEdit(this);
@@ -567,21 +567,7 @@ void ChoiceButton::clearButton()
     refresh();
 }
 
-void ChoiceButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    gname->setPalette(lp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
 
 bool ChoiceButton::touch()
 {
@@ -601,18 +587,7 @@ void ChoiceButton::mouseReleaseEvent(QMouseEvent *e)
 template<class Base>
 void ChooserGroupButton<Base>::setLook(const Look &look)
 {
-    QPalette p = Base::palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    Base::setPalette(p);
-    QPalette lp = Base::gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    Base::gname->setPalette(lp);
-    QFont f = Base::gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    Base::gname->setFont(f);
+    applyLook(this, Base::gname, {}, look, QColor(236, 233, 216));
 }
 
 template class ChooserGroupButton<ui::GMenuBtnO>;

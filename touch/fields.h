@@ -12,6 +12,9 @@ inline Decimal num(const db::Cursor &c, const QString &field) { return Decimal::
 inline Decimal num(const db::Cursor &c, const char *field) { return num(c, QString::fromLatin1(field)); }
 inline QString txt(const db::Cursor &c, const char *field) { return c.value(QString::fromLatin1(field)).toString(); }
 inline db::Condition eq(const char *field, const QVariant &v) { return {QString::fromLatin1(field), u"="_qs, v}; }
+inline QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
+// A colour field's RGB number.
+inline qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 inline const Decimal kPercent = Decimal::fromString(u"0.01");
 
 // "HH:mm" of an hour and a minute field, to compare with the time of day.

@@ -18,7 +18,6 @@ using db::Cursor;
 namespace {
 
 using namespace fields;
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 
 // A 30-character key: group number in 20, item key right-aligned in 10.
 
@@ -733,10 +732,7 @@ GoodsMenuButton::GoodsMenuButton(SalesHost &host, QWidget *parent) : QFrame(pare
     setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
-    m_name = new QLabel(this);
-    m_name->setObjectName(u"gname"_qs);
-    m_name->setWordWrap(true);
-    m_name->setAlignment(Qt::AlignCenter);
+    m_name = buttonCaption(this);
     m_note = new QLineEdit(this);
     m_note->setObjectName(u"gnote"_qs);
     m_note->setEnabled(false);
@@ -791,27 +787,9 @@ void GoodsMenuButton::clearButton()
 
 void GoodsMenuButton::setLook(const Look &look)
 {
-    QPalette p = palette();
-    if (look.background.isValid())
-        p.setColor(QPalette::Window, look.background);
-    else
-        p.setColor(QPalette::Window, QWidget().palette().color(QPalette::Window));
-    setPalette(p);
-    QPalette lp = m_name->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    m_name->setPalette(lp);
-    // The caption's colour is the boxes' too.
-    for (QLineEdit *box : {m_note, m_price}) {
-        QPalette bp = box->palette();
-        bp.setColor(QPalette::Disabled, QPalette::Text, look.caption.isValid() ? look.caption : QColor(Qt::black));
-        box->setPalette(bp);
-    }
-    QFont f = m_name->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    m_name->setFont(f);
+    // Without a background of its own: the default window colour.
+    const QColor fallback = look.background.isValid() ? QColor() : QWidget().palette().color(QPalette::Window);
+    applyLook(this, m_name, {m_note, m_price}, look, fallback);
 }
 
 void GoodsMenuButton::mousePressEvent(QMouseEvent *e)

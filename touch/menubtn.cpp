@@ -5,6 +5,8 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::num;
 using fields::txt;
@@ -20,10 +22,6 @@ const QString &panelName(int mode)
     static const QString none;
     return mode == 1 ? kMenus : mode == 2 ? kKinds : mode == 3 ? kGoods : none;
 }
-
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
 
 Look clearLook(const DefaultLooks &d, qint64 panelDefault)
 {
@@ -259,21 +257,7 @@ void MenuButton::clearButton()
     gname->clear();
 }
 
-void MenuButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, look.caption.isValid() ? look.caption : QColor(Qt::black));
-    gname->setPalette(lp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
 
 void MenuButton::clickShape()
 {

@@ -3,6 +3,8 @@
 #include "touch/host.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
 
@@ -100,6 +102,37 @@ FontSpec parseFontString(const QString &text)
     if (parts.size() >= 3)
         f.size = parts[1].trimmed().toDouble();
     return f;
+}
+
+void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look, const QColor &fallback)
+{
+    QPalette p = frame->palette();
+    p.setColor(QPalette::Window, look.background.isValid() ? look.background : fallback);
+    frame->setPalette(p);
+    const QColor text = look.caption.isValid() ? look.caption : QColor(Qt::black);
+    QPalette lp = caption->palette();
+    lp.setColor(QPalette::WindowText, text);
+    caption->setPalette(lp);
+    for (QLineEdit *box : boxes) {
+        QPalette bp = box->palette();
+        bp.setColor(QPalette::Disabled, QPalette::Text, text);
+        box->setPalette(bp);
+    }
+    QFont f = caption->font();
+    if (!look.fontName.isEmpty())
+        f.setFamily(look.fontName);
+    if (look.fontSize > 0)
+        f.setPointSizeF(look.fontSize);
+    caption->setFont(f);
+}
+
+QLabel *buttonCaption(QWidget *button)
+{
+    auto *l = new QLabel(button);
+    l->setObjectName(u"gname"_qs);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
 }
 
 void applyFont(Look &look, const QString &fontString)

@@ -15,6 +15,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QLineEdit;
+
 class QPushButton;
 
 namespace qevra::touch {
@@ -83,6 +86,11 @@ struct FontSpec {
 };
 FontSpec parseFontString(const QString &text);
 void applyFont(Look &look, const QString &fontString);
+// A button drawn in its look: the frame's background (else `fallback`), the
+// caption's colour and font; the read-only boxes' text in the caption's colour.
+void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look, const QColor &fallback);
+// A button's caption "gname": wrapped, centred.
+QLabel *buttonCaption(QWidget *button);
 
 // Rule A (items of the choosers), B (menus, categories, goods), C (set menus,
 // their items, the taste table).

@@ -12,6 +12,8 @@
 
 namespace qevra::touch {
 
+using fields::colour;
+using fields::dv;
 using fields::eq;
 using fields::kPercent;
 using fields::num;
@@ -19,38 +21,12 @@ using fields::txt;
 
 namespace {
 
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
-qint64 colour(const db::Cursor &c, const char *field) { return num(c, field).toLongLong(); }
-
 totals::LineNames lineNames(const TouchSettings &s)
 {
     totals::LineNames n;
     if (s.english())
         n = {u"Attach"_qs, u"Discount"_qs, u"Service"_qs};
     return n;
-}
-
-void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look,
-               const QColor &fallback)
-{
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : fallback);
-    frame->setPalette(p);
-    const QColor text = look.caption.isValid() ? look.caption : QColor(Qt::black);
-    QPalette lp = caption->palette();
-    lp.setColor(QPalette::WindowText, text);
-    caption->setPalette(lp);
-    for (QLineEdit *box : boxes) {
-        QPalette bp = box->palette();
-        bp.setColor(QPalette::Disabled, QPalette::Text, text);
-        box->setPalette(bp);
-    }
-    QFont f = caption->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    caption->setFont(f);
 }
 
 } // namespace
@@ -397,10 +373,7 @@ SetMenuItemButton::SetMenuItemButton(SalesHost &host, QWidget *parent) : QFrame(
     setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gnote = new QLineEdit(this);
     gnote->setObjectName(u"gnote"_qs);
     gprice = new QLineEdit(u"NT$10000"_qs, this);

@@ -15,12 +15,12 @@ using db::Cursor;
 
 namespace {
 
+using fields::dv;
 using fields::eq;
 using fields::kPercent;
 using fields::num;
 
 QString txt(const Cursor &c, const char *f) { return c.value(QString::fromLatin1(f)).toString().trimmed(); }
-QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 
 QString sqlrunMessage() { return u"W通道無法建立,請重新進入"_qs; }
 

@@ -263,10 +263,7 @@ TasteButton::TasteButton(SalesHost &host, Kind kind, FlavorSheet *sheet, QWidget
     selimg = new QLabel(u"✔"_qs, this);
     selimg->setObjectName(u"selimg"_qs);
     selimg->setAlignment(Qt::AlignLeft);
-    gname = new QLabel(this);
-    gname->setObjectName(u"gname"_qs);
-    gname->setWordWrap(true);
-    gname->setAlignment(Qt::AlignCenter);
+    gname = buttonCaption(this);
     gprice = new QLineEdit(this);
     gprice->setObjectName(u"gprice"_qs);
     gprice->setEnabled(false);
@@ -304,25 +301,7 @@ void TasteButton::clearButton()
     refresh();
 }
 
-void TasteButton::setLook(const Look &look)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look.background.isValid() ? look.background : QColor(236, 233, 216));
-    setPalette(p);
-    const QColor text = look.caption.isValid() ? look.caption : QColor(Qt::black);
-    QPalette lp = gname->palette();
-    lp.setColor(QPalette::WindowText, text);
-    gname->setPalette(lp);
-    QPalette bp = gprice->palette();
-    bp.setColor(QPalette::Disabled, QPalette::Text, text);
-    gprice->setPalette(bp);
-    QFont f = gname->font();
-    if (!look.fontName.isEmpty())
-        f.setFamily(look.fontName);
-    if (look.fontSize > 0)
-        f.setPointSizeF(look.fontSize);
-    gname->setFont(f);
-}
+void TasteButton::setLook(const Look &look) { applyLook(this, gname, {gprice}, look, QColor(236, 233, 216)); }
 
 bool TasteButton::touch()
 {

@@ -3,6 +3,7 @@
 #include "ui/stdforms.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -88,6 +89,13 @@ bool InputConventions::entersMoveOn(QObject *watched) const
     for (QWidget *p = m_control->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<QAbstractItemView *>(p))
             return false;
+    // The Enter of a grid's cell editor comes on to the grid: the grid's
+    // delegate takes the value, and the focus stays on the grid.
+    if (qobject_cast<QAbstractItemView *>(m_control)) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != m_control && m_control->isAncestorOf(focus))
+            return false;
+    }
     return true;
 }
 

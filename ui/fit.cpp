@@ -120,6 +120,33 @@ int columnRoom(const QTableView *grid)
     return room;
 }
 
+namespace {
+
+// What a column needs: its own width (stretched or sized to its contents),
+// else as wide as its heading and its widest value (value 0: none known).
+struct ColumnNeed {
+    bool own = false;
+    int needed = 0, value = 0;
+};
+
+ColumnNeed columnNeed(const QTableView *grid, int c)
+{
+    const QHeaderView::ResizeMode mode = grid->horizontalHeader()->sectionResizeMode(c);
+    if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+        return {true, 0, 0};
+    const int value = valueWidth(grid, c);
+    return {false, std::max(headingWidth(grid, c), value), value};
+}
+
+// The least a column can take: what it needs once its values are known,
+// else its width as it is.
+int leastWidth(const QTableView *grid, int c, const ColumnNeed &n)
+{
+    return n.own || n.value == 0 ? grid->horizontalHeader()->sectionSize(c) : n.needed;
+}
+
+} // namespace
+
 // A grid's columns as wide as their headings and values; where they all fit
 // beside each other, columns wider than that give room until they do. The
 // pixels the grid still lacks to show them all.
@@ -129,28 +156,24 @@ int fitGrid(QTableView *grid)
     if (!grid->model() || header->isHidden())
         return 0;
     bool stretches = header->stretchLastSection();
-    int total = 0, least = 0;   // as they are; as columnsWidth counts them
+    int total = 0, least = 0;   // as they are; at the least
     QHash<int, int> spare;   // columns that may give room, by how much
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
-        if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents) {
-            stretches = stretches || mode == QHeaderView::Stretch;
-            total += header->sectionSize(c);
-            least += header->sectionSize(c);
-            continue;
+        const ColumnNeed n = columnNeed(grid, c);
+        if (n.own) {
+            stretches = stretches || header->sectionResizeMode(c) == QHeaderView::Stretch;
+        } else if (header->sectionSize(c) < n.needed
+                   || (n.value > 0 && header->sectionSize(c) == header->defaultSectionSize())) {
+            // A column the window left at the default width takes what it
+            // shows when its values are known; any other grows to it.
+            header->resizeSection(c, n.needed);
         }
-        // A column the window left at the default width takes what it shows
-        // when its values are known; any other grows to it.
-        const int value = valueWidth(grid, c);
-        const int needed = std::max(headingWidth(grid, c), value);
-        if (header->sectionSize(c) < needed || (value > 0 && header->sectionSize(c) == header->defaultSectionSize()))
-            header->resizeSection(c, needed);
         total += header->sectionSize(c);
-        least += value > 0 ? needed : header->sectionSize(c);
-        if (value > 0 && header->sectionSize(c) > needed)
-            spare.insert(c, header->sectionSize(c) - needed);
+        least += leastWidth(grid, c, n);
+        if (!n.own && n.value > 0 && header->sectionSize(c) > n.needed)
+            spare.insert(c, header->sectionSize(c) - n.needed);
     }
     const int room = columnRoom(grid);
     if (stretches || total <= room)
@@ -433,16 +456,10 @@ bool isBackdrop(const QWidget *w)
 
 int columnsWidth(const QTableView *grid)
 {
-    const QHeaderView *header = grid->horizontalHeader();
     int total = 0;
-    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
-        const bool ownWidth = mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents;
-        const int value = ownWidth ? 0 : valueWidth(grid, c);
-        total += value > 0 ? std::max(headingWidth(grid, c), value) : header->sectionSize(c);
-    }
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            total += leastWidth(grid, c, columnNeed(grid, c));
     return total;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/session.h"
+#include "runtime/runenv.h"
 #include "ui/windowregistry.h"
 
 namespace qevra::ui {
@@ -19,6 +20,16 @@ QString openOverRows(db::DataSession &session, db::Cursor rows, const QString &a
     if (!keep.isEmpty())
         session.select(keep);
     return answer;
+}
+
+std::optional<QString> askKey(const QString &window, const QString &variable, QWidget *caller)
+{
+    run().setPublic(variable, QStringLiteral("NOSHOW    "));
+    WindowRegistry::instance().openModal(window, {}, caller);
+    const QString key = run().value(variable).toString();
+    if (key.startsWith(u"NOSHOW"))
+        return std::nullopt;
+    return key;
 }
 
 } // namespace qevra::ui

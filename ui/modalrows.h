@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,5 +21,10 @@ namespace qevra::ui {
 
 QString openOverRows(db::DataSession &session, db::Cursor rows, const QString &alias, const QString &window,
                      const QVariantList &args, QWidget *caller, const std::function<void(db::Cursor *)> &read = {});
+
+// The query window `window` opened modally above `caller`, with `variable`
+// set to "NOSHOW" first (a window that closes without an answer counts as
+// cancelled): the key it left there, or nullopt when cancelled.
+std::optional<QString> askKey(const QString &window, const QString &variable, QWidget *caller);
 
 } // namespace qevra::ui

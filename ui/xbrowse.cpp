@@ -146,12 +146,21 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     // A click chooses the line itself: the mode and mask apply, the current line stays.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    // Back from another window only the mode and mask apply: the grid may have
+    // been given the focus while a box was up, and never entered.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        m_owner->applyEntryMode();
+    else
         m_owner->enterGrid(event->reason() != Qt::MouseFocusReason);
 }
 
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Enter in a cell editor: the delegate takes the value; the key ends here.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() == EditingState) {
+        event->accept();
+        return;
+    }
     // Moving below the last line adds a blank one while editing.
     if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
         && currentIndex().row() == model()->rowCount() - 1) {
@@ -308,13 +317,17 @@ bool XBrowse::buttonsAllowed() const
     return !f || f->entryAllowed();
 }
 
+void XBrowse::applyEntryMode()
+{
+    m_model->setMask(pbrowmark);
+    m_model->setEditable(buttonsAllowed() && (cursor() || m_rows));
+}
+
 void XBrowse::enterGrid(bool restoreCell)
 {
     db::Cursor *c = cursor();
-    const StdForms *f = StdForms::of(this);
-    const bool editing = !f || f->entryAllowed();
-    m_model->setMask(pbrowmark);
-    m_model->setEditable(editing && (c || m_rows));
+    const bool editing = buttonsAllowed();
+    applyEntryMode();
     if (editing && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
         appendLine();
     if (!restoreCell || m_model->rowCount() == 0)

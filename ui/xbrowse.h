@@ -85,6 +85,9 @@ public:
     // and 3, read-only otherwise; back to the cell last visited, by its place
     // in the visible part (not when a click enters: the click picks the line).
     void enterGrid(bool restoreCell = true);
+    // The mode and mask alone, as the focus comes back from another window
+    // (a message box): the line and the cell stay.
+    void applyEntryMode();
     // The line operations of the three buttons; nothing outside modes 1 and 3.
     void insertLine();
     void deleteLine();

@@ -12,9 +12,13 @@
 #include "output/stopkey.h"
 #include "output/printbar.h"
 #include "insurance/gradeprints.h"
+#include "ui/controls.h"
+#include "ui/families.h"
+#include "ui/windowregistry.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace qevra;
@@ -482,6 +486,40 @@ QVariantHash basicValues()
             {QStringLiteral("lnHinsu"), QVariant::fromValue(Decimal(909000))}, {QStringLiteral("lnThpay"), QVariant::fromValue(Decimal(40200))}};
 }
 } // namespace
+
+// The report option of each print's adjust window edits the layout its own
+// choice names.
+TEST(MonthlyLayouts, AdjustWindowsEditTheLayoutTheirChoiceNames)
+{
+    ui::test::UiEnv ui;
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    const QStringList before = reg.names();
+    if (!reg.contains(QStringLiteral("scr_pinsudoc")))
+        registerMonthlyPrints();
+    const struct {
+        const char *window;
+        int option;      // of layoutchoice; 0 as it opens
+        bool checked;    // labourbox
+        const char *layout;
+    } cases[] = {{"scr_plaborm", 0, false, "rplaborm"},     {"scr_pinsu", 0, false, "rpinsu"},
+                 {"scr_phealthm", 0, false, "rphealthm"},   {"scr_phealthm", 0, true, "rphealthm2"},
+                 {"scr_pinsubas", 0, true, "rpinsubas2"},   {"scr_pinsudoc", 0, false, "rpinsudoc1"},
+                 {"scr_pinsudoc", 2, false, "rpinsudoc2"},  {"scr_pinsudoc", 3, false, "rpinsudoc"},
+                 {"scr_psalretdi", 0, false, "rpsalretdi"}, {"scr_psalretdi", 2, false, "rpsalretdi2"}};
+    for (const auto &c : cases) {
+        auto *w = qobject_cast<ui::CustomisationWindow *>(reg.open(QString::fromLatin1(c.window), 0, 0));
+        ASSERT_TRUE(w) << c.window;
+        if (auto *choice = w->findChild<ui::OpKey *>(QStringLiteral("layoutchoice")); choice && c.option)
+            choice->setValue(c.option);
+        if (auto *box = w->findChild<QCheckBox *>(QStringLiteral("labourbox")))
+            box->setChecked(c.checked);
+        EXPECT_EQ(w->layoutName(), QString::fromLatin1(c.layout)) << c.window << " " << c.option << c.checked;
+        w->release();
+    }
+    for (const QString &name : reg.names())
+        if (!before.contains(name))
+            reg.unregisterWindow(name);
+}
 
 // Each built-in layout renders a work table of its report.
 TEST(MonthlyLayouts, EachLayoutRendersItsWorkTable)

@@ -14,6 +14,7 @@ namespace qevra::payroll {
 namespace {
 
 using personnel::test::dec;
+using namespace Qt::StringLiterals;
 
 QVariant n(int v) { return QVariant::fromValue(Decimal(v)); }
 QVariant n(const char *v) { return QVariant::fromValue(dec(v)); }
@@ -632,6 +633,158 @@ TEST_P(PayRun, ZeroRowsDroppedUnlessKept)
     settings.keepZeroRows = true;
     r = calculate();
     EXPECT_EQ(r.records.size(), 2u);
+}
+
+// The run as the window makes it: the sources read while it computes, the
+// records packed.
+struct PackedRun {
+    RunReport report;
+    PackedPayRecords records;
+};
+
+// A script that stops the run at one employee.
+class StopAt : public PayScripts {
+public:
+    explicit StopAt(QString no) : m_no(std::move(no)) {}
+    bool payin(Scopes &values, int, QString *error) override
+    {
+        if (values.value(u"lcSalesno").text() != m_no)
+            return true;
+        *error = QStringLiteral("stop");
+        return false;
+    }
+    bool payexit(Scopes &, int, PayRecord &, QString *) override { return true; }
+
+private:
+    QString m_no;
+};
+
+// Each source is read in the order of employee numbers as the run goes:
+// rows on file in any order, leavers computed after the others, numbers
+// whose code-page order is not the run's, employees outside the selection.
+TEST_P(PayRun, StreamedSourcesReachTheirEmployees)
+{
+    // Run order E001 E003 丁1 乙1, then the leaver E002; in code-page
+    // order (the sources') 乙1 comes before 丁1.
+    const QStringList nos{u"E003"_s, u"乙1"_s, u"E001"_s, u"丁1"_s, u"E002"_s, u"E009"_s};
+    for (const QString &no : nos) {
+        QVariantMap f{{"salesno", no}, {"salarytype", n(1)}};
+        if (no == u"E002")
+            f.insert(QStringLiteral("leftdate"), QDate(2026, 1, 20));
+        if (no == u"E009")
+            f.insert(QStringLiteral("paytype"), n(4)); // not paid
+        insert(u"SALES", f);
+    }
+    auto amount = [&](const QString &no) { return int(1000 * (nos.indexOf(no) + 1)); };
+    for (int round = 0; round < 2; ++round)
+        for (const QString &no : nos)
+            insert(u"SAITEM", {{"salesno", no}, {"sitemno", round ? "A02" : "A01"}, {"payprice", n(amount(no) + round)}});
+    for (int d = 5; d <= 7; ++d)
+        for (const QString &no : nos)
+            insert(u"WKDITEM", {{"salesno", no}, {"tradedate", QDate(2026, 1, d)}, {"workday", n(1)}, {"worktype", "A"},
+                                {"ot1h", n(int(nos.indexOf(no)))}});
+    insert(u"WKPAY", {{"tradeno", "W1"}, {"givetype", n(1)}});
+    for (const QString &no : {u"乙1"_s, u"E002"_s, u"E009"_s})
+        insert(u"WKPITEM", {{"tradeno", "W1"}, {"salesno", no}, {"datadate", QDate(2026, 1, 20)}, {"sitemno", "B01"},
+                            {"payprice", n(amount(no) / 10)}});
+    insert(u"SALBK", {{"tradeno", "K1"}, {"givetype", n(2)}});
+    insert(u"SABKITEM", {{"tradeno", "K1"}, {"salesno", u"丁1"_s}, {"tradedate", QDate(2026, 1, 9)}, {"saleprice", n(300)}});
+
+    QString err;
+    auto in = PayInputs::open(*db, run, settings, &err);
+    ASSERT_TRUE(in) << err.toStdString();
+    inputs = std::move(*in);
+    PayEngine eng(inputs, settings, run, nullptr, db);
+    PackedPayRecords packed;
+    const RunReport r = eng.run(packed);
+    ASSERT_FALSE(r.stopped) << r.message.toStdString();
+    const QStringList order{u"E001"_s, u"E003"_s, u"丁1"_s, u"乙1"_s, u"E002"_s};
+    ASSERT_EQ(packed.size(), size_t(order.size()));
+    for (size_t i = 0; i < packed.size(); ++i) {
+        const PayRecord rec = packed.at(i);
+        const QString &no = order[qsizetype(i)];
+        SCOPED_TRACE(no.toStdString());
+        EXPECT_EQ(rec.salesno, no);
+        const PayRecordLine *a01 = line(rec.additions, "A01");
+        const PayRecordLine *a02 = line(rec.additions, "A02");
+        ASSERT_TRUE(a01 && a02);
+        EXPECT_EQ(a01->price, Decimal(amount(no)));
+        EXPECT_EQ(a02->price, Decimal(amount(no) + 1));
+        const PayRecordLine *b01 = line(rec.additions, "B01");
+        EXPECT_EQ(b01 ? b01->price : Decimal(0), no == u"乙1" || no == u"E002" ? Decimal(amount(no) / 10) : Decimal(0));
+        const PayRecordLine *l01 = line(rec.deductions, "L01");
+        EXPECT_EQ(l01 ? l01->price : Decimal(0), no == u"丁1" ? Decimal(300) : Decimal(0));
+        EXPECT_EQ(rec.attendanceValue(u"awkday"), Decimal(3));
+        EXPECT_EQ(rec.attendanceValue(u"ot1h"), Decimal(3 * int(nos.indexOf(no))));
+    }
+    // The statements of the sources have ended with the run.
+    EXPECT_FALSE(db->inTransaction());
+}
+
+// The packed run leaves out rows without amounts as it packs; a run that
+// stops keeps what it computed, zero rows and all.
+TEST_P(PayRun, PackedRunDropsZeroRowsUnlessItStops)
+{
+    employee("E001");
+    standing("E001", "A01", n(0));                 // a record without an amount
+    employee("E002");
+    standing("E002", "A02", n(0));
+    standing("E002", "A01", n(30000));
+    standing("E002", "D01", n(0));
+    standing("E002", "A05", n(0));
+    employee("E003");
+    standing("E003", "A01", n(20000));
+    auto packedRun = [&](PayScripts *scripts) {
+        QString err;
+        auto in = PayInputs::open(*db, run, settings, &err);
+        EXPECT_TRUE(in) << err.toStdString();
+        PackedRun out;
+        if (!in)
+            return out;
+        inputs = std::move(*in);
+        PayEngine eng(inputs, settings, run, scripts, db);
+        out.report = eng.run(out.records);
+        return out;
+    };
+    auto codes = [](const std::vector<PayRecordLine> &lines) {
+        QStringList out;
+        for (const PayRecordLine &l : lines)
+            out << l.sitemno;
+        return out.join(u' ');
+    };
+    PackedRun done = packedRun(nullptr);
+    ASSERT_FALSE(done.report.stopped);
+    ASSERT_EQ(done.records.size(), 2u);
+    EXPECT_EQ(done.records.at(0).salesno, u"E002");
+    EXPECT_EQ(codes(done.records.at(0).additions), u"A01");
+    EXPECT_EQ(codes(done.records.at(0).deductions), u"");
+    EXPECT_EQ(done.records.at(1).salesno, u"E003");
+
+    StopAt stop(u"E003"_s);
+    PackedRun stopped = packedRun(&stop);
+    ASSERT_TRUE(stopped.report.stopped);
+    EXPECT_EQ(stopped.report.computed, 2);
+    ASSERT_EQ(stopped.records.size(), 2u);
+    EXPECT_EQ(stopped.records.at(0).salesno, u"E001");
+    EXPECT_EQ(codes(stopped.records.at(0).additions), u"A01");
+    const PayRecord e2 = stopped.records.at(1);
+    EXPECT_EQ(e2.salesno, u"E002");
+    EXPECT_EQ(codes(e2.additions), u"A01 A02 A05");
+    EXPECT_EQ(codes(e2.deductions), u"D01");
+    // As the vector run gives them.
+    StopAt again(u"E003"_s);
+    QString err;
+    auto in = PayInputs::load(*db, run, settings, &err);
+    ASSERT_TRUE(in);
+    inputs = std::move(*in);
+    PayEngine eng(inputs, settings, run, &again, db);
+    const RunReport whole = eng.run();
+    ASSERT_EQ(whole.records.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(codes(whole.records[i].additions), codes(stopped.records.at(i).additions)) << i;
+        EXPECT_EQ(codes(whole.records[i].deductions), codes(stopped.records.at(i).deductions)) << i;
+        EXPECT_EQ(whole.records[i].tamount, stopped.records.at(i).tamount) << i;
+    }
 }
 
 // Bulk rows for the load test: one multi-row insert per chunk.

@@ -477,6 +477,109 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     w->release();
 }
 
+// A box that takes the focus from the window while it is up, as the real one
+// does: the window is not active while the box is shown.
+class WindowTakingBoxes : public ScriptedMessages {
+public:
+    WindowTakingBoxes() : m_previous(messageBoxes()) { setMessageBoxes(this); }
+    ~WindowTakingBoxes() override { setMessageBoxes(m_previous); }
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
+    {
+        const int answer = ScriptedMessages::show(kind, title, message, defaultButton);
+        if (kind != u'D' && kind != u'C') {
+            QWidget box;
+            box.show();
+            QApplication::setActiveWindow(&box);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+        return answer;
+    }
+
+private:
+    MessageBoxes *m_previous;
+};
+
+// After "計算完成" is closed, the clerk types a quantity into the additions
+// at once: the grid takes entry though the box had the focus.
+TEST_P(Paytot, TheLinesTakeEntryAfterTheCompletionBoxCloses)
+{
+    employee("E001", {{"salesname", u"員工1"_s}});
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    {
+        WindowTakingBoxes boxes;
+        w->calcbtn->click();
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().message, u"計算完成");
+    }
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTableView *g = w->gridA->Grid1;
+    ASSERT_TRUE(g->hasFocus());
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    g->setCurrentIndex(g->model()->index(0, 7));
+    QTest::keyClick(g, '2');
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && g->isAncestorOf(editor)) << "the first key opens the cell";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid takes the value as the loop turns
+    EXPECT_EQ(g->model()->index(0, 7).data().toString(), u"2");
+    w->release();
+}
+
+// Return in a cell: the value is taken once, the focus stays on the grid's
+// line, and Qt has no editor to complain of.
+TEST_P(Paytot, ReturnInACellTakesTheValueOnceAndKeepsTheFocusOnTheGrid)
+{
+    for (const char *no : {"E001", "E002"}) {
+        employee(no);
+        standing(no, "A01", n(30000));
+    }
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->calcbtn->click();
+    QTableView *g = w->gridA->Grid1;
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    static int strayEditors;
+    strayEditors = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        if (m.contains(u"does not belong to this view"))
+            ++strayEditors;
+    });
+    int taken = 0;
+    QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [&taken] { ++taken; });
+    for (const int column : {7, 8}) {   // the quantity, then the unit after F2
+        SCOPED_TRACE(column);
+        taken = 0;
+        g->setCurrentIndex(g->model()->index(1, column));
+        if (column == 7)
+            QTest::keyClick(g, '3');
+        else
+            QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && g->isAncestorOf(editor));
+        if (column == 8)
+            editor->setText(u"D"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(taken, 1);
+        EXPECT_EQ(QApplication::focusWidget(), g) << "the focus stays on the grid";
+        EXPECT_EQ(g->currentIndex().row(), 1);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(strayEditors, 0);
+    EXPECT_EQ(Decimal::fromVariant(g->model()->index(1, 7).data(Qt::EditRole)), Decimal::fromString(u"3"));
+    EXPECT_EQ(g->model()->index(1, 8).data().toString().trimmed(), u"D");
+    w->release();
+}
+
 // A run longer than the grid's page: the lines far down are drawn as the grid
 // seeks or scrolls to them, with their employee, item and pictures; a
 // quantity and a unit typed there after scrolling reach the save, a blank
@@ -520,6 +623,7 @@ TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
     QTest::keyClick(g, '2');   // the first key opens the cell
     QTest::keyClicks(QApplication::focusWidget(), u".5"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid takes the value as the loop turns
     EXPECT_EQ(shown(119, 7), u"2.5") << "more places than the picture: shown whole";
     g->setCurrentIndex(m->index(119, 8));
     QTest::keyClick(g, Qt::Key_F2);
@@ -527,6 +631,7 @@ TEST_P(Paytot, ALineTypedFarDownTheGridAfterScrollingIsSaved)
     ASSERT_TRUE(unit);
     unit->setText(u"月"_s);
     QTest::keyClick(unit, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid takes the value as the loop turns
     // Up to the top and down again: the typed values stay on their line.
     g->scrollToTop();
     g->setCurrentIndex(m->index(0, 7));
