@@ -249,8 +249,11 @@ public:
 
     bool settle(QString *error) override
     {
-        // The chunk before (this writer's or another's on the connection).
+        // The chunk before (this writer's or another's on the connection);
+        // this writer's refusal also when another statement read it.
         *error = pgSettle(m_c);
+        if (error->isEmpty())
+            *error = m_refused;
         return error->isEmpty();
     }
 
@@ -340,6 +343,8 @@ private:
         }
         if (PQisnonblocking(m_c) && PQsetnonblocking(m_c, 0) != 0 && error.isEmpty())
             error = pgError(m_c);
+        if (m_refused.isEmpty())
+            m_refused = error;
         return error;
     }
 
@@ -389,6 +394,7 @@ private:
     qsizetype m_nextRow = 0;
     bool m_first = true;
     bool m_awaiting = false;   // the last COPY's result is still to come
+    QString m_refused;         // why the server refused a chunk of this writer
 };
 
 // The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.

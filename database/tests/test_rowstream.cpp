@@ -399,6 +399,21 @@ TEST_P(RowStream, AChunkTheServerRefusesLaterFailsTheWriter)
     }
     EXPECT_FALSE(db->commit());
     db->rollback();
+    // The refusal read by another statement before the writer ends: still the writer's failure.
+    rewind();
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 10000; ++i) {
+            w.text(QStringLiteral("B%1").arg(i));
+            ASSERT_TRUE(w.endRow()) << i;
+        }
+        db->query(QStringLiteral("SELECT 1"));
+        EXPECT_FALSE(w.finish());
+        EXPECT_TRUE(w.error().contains(QStringLiteral("duplicate key"))) << w.error().toStdString();
+    }
+    EXPECT_FALSE(db->commit());
+    db->rollback();
     // A writer let go with its chunk still at work: the station goes on.
     rewind();
     ASSERT_TRUE(db->transaction());
