@@ -84,36 +84,17 @@ void EmployeeExportWindow::okClick()
     msgbox(exportEmployees(*db, x, run().dateMode()).message);
 }
 
-EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLiteral("salesin"), parent)
+EmployeeImportWindow::EmployeeImportWindow(QWidget *parent)
+    : ImportWindow(QStringLiteral("salesin"), QStringLiteral("員工資料匯入處理系統"), parent)
 {
-    setWindowTitle(QStringLiteral("員工資料匯入處理系統"));
-    resize(cellX(80), cellY(12));
-    setPcondflag(3);
-    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
-    file = boxes.file;
-    browsebtn = boxes.browsebtn;
-    okbtn = boxes.okbtn;
-    closebtn = boxes.closebtn;
     auto *note = new QLabel(QStringLiteral("(請分批匯入各明細檔)"), this);
     note->setStyleSheet(QStringLiteral("color: #a00000"));
     place(note, 4, 2, 40, 1.6);
-    connect(okbtn, &QPushButton::clicked, this, &EmployeeImportWindow::okClick);
 }
 
-void EmployeeImportWindow::initWindowSet(const OpenArgs &args)
+QString EmployeeImportWindow::importFile(db::Database &db, const QString &path)
 {
-    StdForms::initWindowSet(args);
-    file->setValue(dataFolderText());
-}
-
-void EmployeeImportWindow::okClick()
-{
-    db::Database *db = database();
-    if (!db)
-        return;
-    const ExchangeResult r = importEmployeeFile(*db, file->value().trimmed());
-    if (!r.message.isEmpty())
-        msgbox(r.message);
+    return importEmployeeFile(db, path).message;
 }
 
 void registerExchangeWindows()

@@ -1,6 +1,7 @@
 #pragma once
 // salesout "員工基本資料匯出" (window set saltran) and salesin
 // "員工資料匯入處理系統": thin windows over exchangefiles.h.
+#include "exchange/windowbits.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
@@ -32,18 +33,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-class EmployeeImportWindow : public ui::StdForms {
+class EmployeeImportWindow : public ImportWindow {
     Q_OBJECT
 public:
     explicit EmployeeImportWindow(QWidget *parent = nullptr);
-    ui::GetKey *file;
-    QPushButton *browsebtn, *okbtn, *closebtn;
-    // The file-open dialog (empty: cancelled); tests replace it.
-    std::function<QString()> chooseFile;
-    void okClick();
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    QString importFile(db::Database &db, const QString &path) override;
 };
 
 void registerExchangeWindows();

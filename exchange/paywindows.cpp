@@ -125,38 +125,19 @@ QString DuplicateChoiceDialog::answer() const
     return skip->isChecked() ? QStringLiteral("2") : cancel->isChecked() ? QStringLiteral("3") : QStringLiteral("1");
 }
 
-PayImportWindow::PayImportWindow(QWidget *parent) : StdForms(QStringLiteral("payin"), parent)
+PayImportWindow::PayImportWindow(QWidget *parent)
+    : ImportWindow(QStringLiteral("payin"), QStringLiteral("薪資資料匯入處理系統"), parent)
 {
-    setWindowTitle(QStringLiteral("薪資資料匯入處理系統"));
-    resize(cellX(80), cellY(12));
-    setPcondflag(3);
-    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
-    file = boxes.file;
-    browsebtn = boxes.browsebtn;
-    okbtn = boxes.okbtn;
-    closebtn = boxes.closebtn;
     askDuplicate = [this] {
         DuplicateChoiceDialog d(this);
         d.exec();
         return d.answer();
     };
-    connect(okbtn, &QPushButton::clicked, this, &PayImportWindow::okClick);
 }
 
-void PayImportWindow::initWindowSet(const OpenArgs &args)
+QString PayImportWindow::importFile(db::Database &db, const QString &path)
 {
-    StdForms::initWindowSet(args);
-    file->setValue(dataFolderText());
-}
-
-void PayImportWindow::okClick()
-{
-    db::Database *db = database();
-    if (!db)
-        return;
-    const PayImportResult r = importPayFile(*db, file->value().trimmed(), askDuplicate);
-    if (!r.message.isEmpty())
-        msgbox(r.message);
+    return importPayFile(db, path, askDuplicate).message;
 }
 
 void registerPayWindows()

@@ -1,6 +1,7 @@
 #pragma once
 // payout "薪資資料匯出系統" and payin "薪資資料匯入處理系統" with its duplicate
 // question inchoice: thin windows over payexchange.h.
+#include "exchange/windowbits.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
@@ -45,19 +46,15 @@ protected:
     void reject() override {}   // no close box: only the button ends it
 };
 
-class PayImportWindow : public ui::StdForms {
+class PayImportWindow : public ImportWindow {
     Q_OBJECT
 public:
     explicit PayImportWindow(QWidget *parent = nullptr);
-    ui::GetKey *file;
-    QPushButton *browsebtn, *okbtn, *closebtn;
-    // The file-open dialog (empty: cancelled) and the duplicate question; tests replace them.
-    std::function<QString()> chooseFile;
+    // The duplicate question; tests replace it.
     std::function<QString()> askDuplicate;
-    void okClick();
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    QString importFile(db::Database &db, const QString &path) override;
 };
 
 void registerPayWindows();

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "runtime/installation.h"
+#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
@@ -99,27 +100,46 @@ ui::OpKey *addFileKinds(ui::StdForms *form)
     return kind;
 }
 
-ImportFileBoxes addImportFile(ui::StdForms *form, std::function<QString()> *chooseFile)
+ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidget *parent)
+    : StdForms(windowSet, parent)
 {
-    ImportFileBoxes b;
-    b.file = new ui::GetKey(form);
-    b.file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
-    b.file->Label1->setFixedWidth(form->cellX(18));
-    b.file->Text1->setMaxLength(kPathLength);
-    form->place(b.file, 1.5, 2, 64, 1.6);
-    b.browsebtn = new QPushButton(QStringLiteral("瀏覽"), form);
-    form->place(b.browsebtn, 1.4, 67, 10, 1.8);
-    b.okbtn = pictureButton(form, QStyle::SP_DialogOkButton, "okbtn");
-    b.closebtn = pictureButton(form, QStyle::SP_DialogCloseButton, "closebtn");
-    form->place(b.okbtn, 7, 26, 10, 2.5);
-    form->place(b.closebtn, 7, 42, 10, 2.5);
-    *chooseFile = [form] { return chooseImportFile(form, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
-    QObject::connect(b.browsebtn, &QPushButton::clicked, form, [chooseFile, file = b.file] {
-        const QString chosen = *chooseFile ? (*chooseFile)() : QString();
+    setWindowTitle(title);
+    resize(cellX(80), cellY(12));
+    setPcondflag(3);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
+    file->Label1->setFixedWidth(cellX(18));
+    file->Text1->setMaxLength(kPathLength);
+    place(file, 1.5, 2, 64, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    place(browsebtn, 1.4, 67, 10, 1.8);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 7, 26, 10, 2.5);
+    place(closebtn, 7, 42, 10, 2.5);
+    chooseFile = [this] { return chooseImportFile(this, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
+    connect(browsebtn, &QPushButton::clicked, this, [this] {
+        const QString chosen = chooseFile ? chooseFile() : QString();
         file->setValue(QDir::toNativeSeparators(chosen));
     });
-    QObject::connect(b.closebtn, &QPushButton::clicked, form, &ui::StdForms::release);
-    return b;
+    connect(okbtn, &QPushButton::clicked, this, &ImportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
+}
+
+void ImportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    file->setValue(dataFolderText());
+}
+
+void ImportWindow::okClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    const QString message = importFile(*db, file->value().trimmed());
+    if (!message.isEmpty())
+        msgbox(message);
 }
 
 } // namespace qevra::exchange
