@@ -5,13 +5,13 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -82,14 +82,6 @@ ExportTargets addExportTargets(ui::StdForms *form, int count)
     return t;
 }
 
-QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter)
-{
-    QFileDialog d(parent, QStringLiteral("請選擇欲匯入之資料檔"), folder, filter);
-    d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-    d.setFileMode(QFileDialog::ExistingFile);
-    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-}
-
 ui::OpKey *addFileKinds(ui::StdForms *form)
 {
     form->place(new QLabel(QStringLiteral("標準型態"), form), 1, 2, 10, 1.6);
@@ -117,7 +109,7 @@ ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidg
     closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
     place(okbtn, 7, 26, 10, 2.5);
     place(closebtn, 7, 42, 10, 2.5);
-    chooseFile = [this] { return chooseImportFile(this, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
+    chooseFile = [this] { return ui::chooseImportFile(this, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
     connect(browsebtn, &QPushButton::clicked, this, [this] {
         const QString chosen = chooseFile ? chooseFile() : QString();
         file->setValue(QDir::toNativeSeparators(chosen));

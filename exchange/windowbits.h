@@ -43,9 +43,6 @@ struct ExportTargets {
 };
 ExportTargets addExportTargets(ui::StdForms *form, int count);
 
-// The file-open dialog of an import window; empty when cancelled.
-QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter = {});
-
 // "標準型態" and its options TXT, CSV and XLS (TXT chosen) on the first row.
 ui::OpKey *addFileKinds(ui::StdForms *form);
 
