@@ -567,7 +567,7 @@ void ChoiceButton::clearButton()
     refresh();
 }
 
-void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 bool ChoiceButton::touch()
 {
@@ -587,7 +587,7 @@ void ChoiceButton::mouseReleaseEvent(QMouseEvent *e)
 template<class Base>
 void ChooserGroupButton<Base>::setLook(const Look &look)
 {
-    applyLook(this, Base::gname, {}, look, QColor(236, 233, 216));
+    applyLook(this, Base::gname, {}, look);
 }
 
 template class ChooserGroupButton<ui::GMenuBtnO>;

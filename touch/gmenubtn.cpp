@@ -5,6 +5,7 @@
 #include "touch/retailbtn.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -788,8 +789,7 @@ void GoodsMenuButton::clearButton()
 void GoodsMenuButton::setLook(const Look &look)
 {
     // Without a background of its own: the default window colour.
-    const QColor fallback = look.background.isValid() ? QColor() : QWidget().palette().color(QPalette::Window);
-    applyLook(this, m_name, {m_note, m_price}, look, fallback);
+    applyLook(this, m_name, {m_note, m_price}, look, QApplication::palette().color(QPalette::Window));
 }
 
 void GoodsMenuButton::mousePressEvent(QMouseEvent *e)

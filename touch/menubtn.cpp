@@ -257,7 +257,7 @@ void MenuButton::clearButton()
     gname->clear();
 }
 
-void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 void MenuButton::clickShape()
 {

@@ -86,9 +86,12 @@ struct FontSpec {
 };
 FontSpec parseFontString(const QString &text);
 void applyFont(Look &look, const QString &fontString);
+// The face of a button without a background of its own.
+inline const QColor kButtonFace{236, 233, 216};
 // A button drawn in its look: the frame's background (else `fallback`), the
 // caption's colour and font; the read-only boxes' text in the caption's colour.
-void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look, const QColor &fallback);
+void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look,
+               const QColor &fallback = kButtonFace);
 // A button's caption "gname": wrapped, centred.
 QLabel *buttonCaption(QWidget *button);
 

@@ -361,7 +361,7 @@ void SetMenuButton::clearButton()
     gname->clear();
 }
 
-void SetMenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void SetMenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 void SetMenuButton::clickShape() { SetMenuPanels(m_host).touchSetMenu(data.ptsmenuno); }
 
@@ -421,7 +421,7 @@ void SetMenuItemButton::clearButton()
 
 void SetMenuItemButton::setLook(const Look &look)
 {
-    applyLook(this, gname, {gnote, gprice}, look, QColor(236, 233, 216));
+    applyLook(this, gname, {gnote, gprice}, look);
 }
 
 bool SetMenuItemButton::touch() { return SetMenuTouch(m_host).run(m_item); }
