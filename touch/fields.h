@@ -37,4 +37,18 @@ inline totals::GoodsTaxMarks taxMarks(const db::Cursor &row)
     return m;
 }
 
+// The tax marks of the goods a read found; nullopt when the read failed.
+inline std::optional<totals::GoodsTaxMarks> marksOf(const std::optional<db::Cursor> &row)
+{
+    if (!row)
+        return std::nullopt;
+    return taxMarks(*row);
+}
+
+// The goods name of the row a read found, empty without one.
+inline QString goodsName(const std::optional<db::Cursor> &row)
+{
+    return row && !row->eof() ? txt(*row, "goodname") : QString();
+}
+
 } // namespace qevra::touch::fields

@@ -307,11 +307,7 @@ bool GoodsTouch::run(const GoodsItem &button)
 
     // 21. Customer display.
     const SaleLine *cur = sale.currentLine();
-    pole::Values v;
-    if (cur)
-        v = {cur->goodname2, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, cur ? cur->goodname2 : QString(), total, m_dec);
     if (m_s.is(u'3', 91, u"1")) {
         const QString kind = m_s.mark(u'8', 396);
         const int w = m_s.number(u'8', 397, 2) ? m_s.number(u'8', 397, 2) : 30;

@@ -198,11 +198,7 @@ void SetMenuTouch::totalsAndDisplays()
     m_host.setField(Field::Total, total.toString(m_dec.amo));
     sale.goLast();
     const SaleLine *cur = sale.currentLine();
-    pole::Values v;
-    if (cur)
-        v = {cur->goodname2, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, cur ? cur->goodname2 : QString(), total, m_dec);
     if (m_s.is(u'm', 300, u"1")) {
         const QString kind = m_s.mark(u'm', 387);
         SerialPort *port = m_host.poleDisplay();
