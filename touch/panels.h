@@ -59,6 +59,11 @@ public:
     bool showPage(PanelView &panel, int page, const RowSource &rows, const FillButton &fill);
     bool back(PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill);
     bool next(PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill);
+    // The next page when `forward`, else the one before.
+    bool turn(bool forward, PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill)
+    {
+        return forward ? next(panel, pages, rows, fill) : back(panel, pages, rows, fill);
+    }
     static void clear(PanelView &panel);
     // Rows per page.
     static int capacity(const PanelView &panel) { return std::max(panel.buttonCount() - 1, 1); }

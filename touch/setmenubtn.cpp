@@ -316,8 +316,7 @@ bool SetMenuPanels::turn(int mode, bool forward)
             clear(mode);
             PanelEngine engine(m_host.data());
             PageCounter &pages = m_host.pages(mode == 1 ? u"kindctn"_qs : u"goodctn"_qs);
-            if (!(forward ? engine.next(*p, pages, rows(mode), filler(mode))
-                          : engine.back(*p, pages, rows(mode), filler(mode))))
+            if (!engine.turn(forward, *p, pages, rows(mode), filler(mode)))
                 return false;
         }
     }
