@@ -724,31 +724,16 @@ bool GoodsTouch::promotions(int mainIndex, const Choice &choice, Decimal &lastLi
 
 GoodsMenuButton::GoodsMenuButton(SalesHost &host, QWidget *parent) : QFrame(parent), m_host(host)
 {
-    setFrameStyle(QFrame::Box | QFrame::Raised);
-    setLineWidth(3);
-    setAutoFillBackground(true);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_name = buttonCaption(this);
-    m_note = new QLineEdit(this);
-    m_note->setObjectName(u"gnote"_qs);
-    m_note->setEnabled(false);
-    m_note->setFrame(false);
-    m_price = new QLineEdit(this);
-    m_price->setObjectName(u"gprice"_qs);
-    m_price->setEnabled(false);
-    m_price->setFrame(false);
-    m_price->setAlignment(Qt::AlignRight);
+    const GoodsFace face = goodsFace(this, QFrame::Box);
+    m_name = face.name;
+    m_note = face.note;
+    m_price = face.price;
     // Display boxes: disabled, but read as plainly as the caption.
     for (QLineEdit *box : {m_note, m_price}) {
         QPalette p = box->palette();
         p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
-        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
         box->setPalette(p);
     }
-    lay->addWidget(m_name, 1);
-    lay->addWidget(m_note);
-    lay->addWidget(m_price);
     m_note->hide();
 }
 

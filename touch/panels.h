@@ -12,6 +12,7 @@
 #include "touch/saledata.h"
 #include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QWidget>
 #include <functional>
 
@@ -99,6 +100,14 @@ void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes,
                const QColor &fallback = kButtonFace);
 // A button's caption "gname": wrapped, centred.
 QLabel *buttonCaption(QWidget *button);
+// A goods button's face, in a raised frame of `shape` three pixels wide:
+// the caption over the note "gnote" and the price "gprice" (right-aligned),
+// display boxes that are disabled, without a frame, on the button's colour.
+struct GoodsFace {
+    QLabel *name;
+    QLineEdit *note, *price;
+};
+GoodsFace goodsFace(QFrame *button, QFrame::Shape shape);
 
 // Rule A (items of the choosers), B (menus, categories, goods), C (set menus,
 // their items, the taste table).

@@ -363,27 +363,11 @@ void SetMenuButton::clickShape() { SetMenuPanels(m_host).touchSetMenu(data.ptsme
 SetMenuItemButton::SetMenuItemButton(SalesHost &host, QWidget *parent) : QFrame(parent), m_host(host)
 {
     setObjectName(u"tgmenubtn"_qs);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(3);
-    setAutoFillBackground(true);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    gname = buttonCaption(this);
-    gnote = new QLineEdit(this);
-    gnote->setObjectName(u"gnote"_qs);
-    gprice = new QLineEdit(u"NT$10000"_qs, this);
-    gprice->setObjectName(u"gprice"_qs);
-    gprice->setAlignment(Qt::AlignRight);
-    for (QLineEdit *box : {gnote, gprice}) {
-        box->setEnabled(false);
-        box->setFrame(false);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
-        box->setPalette(p);
-    }
-    lay->addWidget(gname, 1);
-    lay->addWidget(gnote);
-    lay->addWidget(gprice);
+    const GoodsFace face = goodsFace(this, QFrame::Panel);
+    gname = face.name;
+    gnote = face.note;
+    gprice = face.price;
+    gprice->setText(u"NT$10000"_qs);
     for (QWidget *w : {static_cast<QWidget *>(gname), static_cast<QWidget *>(gnote), static_cast<QWidget *>(gprice)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
