@@ -25,6 +25,19 @@ namespace qevra::insurance {
 namespace {
 using output::ReportInput;
 
+ReportInput department()
+{
+    return ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                               QStringLiteral("deptno"), QStringLiteral("seekdept"));
+}
+
+// 1 in service, 2 left, 3 all.
+ReportInput staffKind()
+{
+    return ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                               {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")});
+}
+
 QString nameOf(MonthlyPrint k)
 {
     switch (k) {
@@ -78,31 +91,25 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
     switch (kind) {
     case MonthlyPrint::Labour:
     case MonthlyPrint::Health:
-        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+        addInputs({ReportInput::departmentRange(),
                    ReportInput::month(QStringLiteral("month"), QStringLiteral("薪資年月")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales"))});
+                   ReportInput::employeeRange()});
         if (kind == MonthlyPrint::Health)
             addInputs({ReportInput::check(QStringLiteral("labour"), QStringLiteral("加入勞保"))});
         break;
     case MonthlyPrint::Period:
         addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::employeeRange(),
+                   department(),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                        {QStringLiteral("依日期"), QStringLiteral("依員工")})});
         break;
     case MonthlyPrint::Year:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+        addInputs({ReportInput::employeeRange(),
                    ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
                    ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
                                        {QStringLiteral("勞保保費"), QStringLiteral("健保保費")}),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+                   department()});
         input(QStringLiteral("year"))->installEventFilter(this);
         break;
     case MonthlyPrint::Certificate:
@@ -110,10 +117,8 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                                        {QStringLiteral("年度"), QStringLiteral("處理日期")}),
                    ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
                    ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("處理日期 從")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::employeeRange(),
+                   department(),
                    ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
                                        {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
         // "年度" opens the year and closes the dates; "處理日期" the reverse.
@@ -127,20 +132,16 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
         }
         break;
     case MonthlyPrint::Contribution:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
-                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+        addInputs({ReportInput::employeeRange(),
+                   staffKind(),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                         QStringLiteral("依職等"), QStringLiteral("依年資")}),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計")),
                    ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
                    ReportInput::dateRange(QStringLiteral("born"), QStringLiteral("出生日期 從")),
-                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
-                                         QStringLiteral("jobno"), QStringLiteral("seekjobg"))});
+                   ReportInput::departmentRange(),
+                   ReportInput::jobGradeRange()});
         if (auto *order = qobject_cast<ui::OpKey *>(input(QStringLiteral("order"))))
             connect(order, &ui::OpKey::valueChanged, this, [this](int v) {
                 if (QWidget *box = input(QStringLiteral("subtotal"))) {
@@ -150,24 +151,18 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
             });
         break;
     case MonthlyPrint::PensionMonths:
-        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+        addInputs({ReportInput::departmentRange(),
+                   ReportInput::employeeRange(),
                    ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工")})});
         break;
     case MonthlyPrint::BasicData:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
-                                         QStringLiteral("jobno"), QStringLiteral("seekjobg")),
+        addInputs({ReportInput::employeeRange(),
+                   ReportInput::departmentRange(),
+                   ReportInput::jobGradeRange(),
                    ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
-                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
-                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   staffKind(),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計"))});
         break;
     }
