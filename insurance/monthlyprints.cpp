@@ -268,6 +268,20 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         ui::reportReadFailure(err);
         return output::ReportPlan::none({}, {});
     };
+    // The employees of the contribution and basic-data lists.
+    auto readStaff = [&](EmployeeSelection &e) {
+        e.salesFrom = s.text(QStringLiteral("emp_from"));
+        e.salesTo = s.text(QStringLiteral("emp_to"));
+        e.deptFrom = s.text(QStringLiteral("dept_from"));
+        e.deptTo = s.text(QStringLiteral("dept_to"));
+        e.jobFrom = s.text(QStringLiteral("job_from"));
+        e.jobTo = s.text(QStringLiteral("job_to"));
+        e.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        e.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        e.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        e.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        e.today = today();
+    };
     switch (m_kind) {
     case MonthlyPrint::Labour:
     case MonthlyPrint::Health: {
@@ -346,20 +360,10 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         static const QStringList orders{QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                         QStringLiteral("依職等"), QStringLiteral("依年資")};
         ContributionSelection c;
-        c.salesFrom = s.text(QStringLiteral("emp_from"));
-        c.salesTo = s.text(QStringLiteral("emp_to"));
-        c.deptFrom = s.text(QStringLiteral("dept_from"));
-        c.deptTo = s.text(QStringLiteral("dept_to"));
-        c.jobFrom = s.text(QStringLiteral("job_from"));
-        c.jobTo = s.text(QStringLiteral("job_to"));
-        c.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        readStaff(c);
         c.order = std::clamp(s.option(QStringLiteral("order")), 1, 5);
-        c.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
-        c.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
         c.bornFrom = s.date(QStringLiteral("born_from"));
         c.bornTo = s.date(QStringLiteral("born_to"));
-        c.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
-        c.today = today();
         c.newRate = Decimal::fromString(get2mark(366, 5).trimmed());
         c.oldRate = Decimal::fromString(get2mark(134, 5).trimmed());
         if (!c.newRate.isValid())
@@ -374,18 +378,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::BasicData: {
         BasicDataSelection b;
-        b.salesFrom = s.text(QStringLiteral("emp_from"));
-        b.salesTo = s.text(QStringLiteral("emp_to"));
-        b.deptFrom = s.text(QStringLiteral("dept_from"));
-        b.deptTo = s.text(QStringLiteral("dept_to"));
-        b.jobFrom = s.text(QStringLiteral("job_from"));
-        b.jobTo = s.text(QStringLiteral("job_to"));
-        b.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
-        b.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
-        b.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        readStaff(b);
         b.byDepartment = s.checked(QStringLiteral("subtotal"));
-        b.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
-        b.today = today();
         b.dependantCap = get2mark(80, 1);
         BasicData d = basicDataRows(db, b);
         if (!d.error.isEmpty()) {
