@@ -478,18 +478,14 @@ bool RetailTouch::run(const QString &buttonCode)
 
     // 3, 4. Highest line number and the customer's terms.
     const Decimal highest = sale.highestLineNo();
-    int level = 0;
-    Decimal customerFactor = 1;
-    if (auto ctm = read(u"ctm", {eq("ctmno", customer)})) {
-        if (!ctm->eof()) {
-            level = num(*ctm, "outside").toLongLong();
-            const Decimal rate = num(*ctm, "discrate");
-            customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-        }
-    } else {
+    const auto ctm = read(u"ctm", {eq("ctmno", customer)});
+    if (!ctm) {
         msgbox(channelMessage());
         return false;
     }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int level = terms.level;
+    const Decimal customerFactor = terms.factor;
     if (m_s.is(u'm', 274, u"0"))
         level = 0;
 

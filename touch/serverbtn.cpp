@@ -54,16 +54,12 @@ bool ServerRetailTouch::run(const QString &buttonCode)
         }
     }
     const Decimal highest = sale.highestLineNo();
-    int grade = 0;
-    Decimal customerFactor = 1;
     auto ctm = data.selectServer(u"ctm", {eq("ctmno", customer)});
     if (!ctm)
         return failed();
-    if (!ctm->eof()) {
-        grade = int(num(*ctm, "outside").toLongLong());
-        const Decimal rate = num(*ctm, "discrate");
-        customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-    }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int grade = terms.level;
+    const Decimal customerFactor = terms.factor;
     if (m_s.is(u'm', 274, u"0"))
         grade = 0;
 
@@ -76,9 +72,7 @@ bool ServerRetailTouch::run(const QString &buttonCode)
     const Decimal listprice = num(*goods, "listprice");
     const bool standard = m_s.is(u'm', 328, u"0");
     const Decimal cost = standard ? num(*goods, "scost") : num(*goods, "cost");
-    const Decimal dealer = grade == 0 ? listprice
-                           : grade <= 5 ? num(*goods, QStringLiteral("listprice%1").arg(grade))
-                                        : Decimal();
+    const Decimal dealer = levelPrice(*goods, grade, listprice);
     const QString rule = m_s.mark(u'4', 79);
     Decimal price = listprice;
     if (rule == u"1") {

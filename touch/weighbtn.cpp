@@ -94,16 +94,12 @@ bool WeighingTouch::run(const QString &buttonCode)
     };
 
     // Customer terms.
-    int grade = 0;
-    Decimal customerFactor = 1;
     auto ctm = data.select(u"ctm", {eq("ctmno", customer)});
     if (!ctm)
         return failed();
-    if (!ctm->eof()) {
-        grade = int(num(*ctm, "outside").toLongLong());
-        const Decimal rate = num(*ctm, "discrate");
-        customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-    }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int grade = terms.level;
+    const Decimal customerFactor = terms.factor;
     // Goods number and record.
     QString goodno = key;
     auto goods = data.select(u"goods", {eq("goodno", key)});
@@ -134,9 +130,7 @@ bool WeighingTouch::run(const QString &buttonCode)
         for (int k = 0; k < 5 && rates; ++k)
             rate_[k] = num(*goods, QStringLiteral("gdrate%1").arg(k + 1));
         // Grades above 5 have no price: 0, then the list price.
-        const Decimal dealer = grade == 0 ? listprice
-                               : grade <= 5 ? num(*goods, QStringLiteral("listprice%1").arg(grade))
-                                            : Decimal();
+        const Decimal dealer = levelPrice(*goods, grade, listprice);
         const QString rule = m_s.mark(u'6', process ? 352 : 32);
         Decimal price = rule == u"1"   ? dealer
                         : rule == u"2" ? (dealer * factor).round(m_dec.pri)
