@@ -270,12 +270,9 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     };
     // The employees of the contribution and basic-data lists.
     auto readStaff = [&](EmployeeSelection &e) {
-        e.salesFrom = s.text(QStringLiteral("emp_from"));
-        e.salesTo = s.text(QStringLiteral("emp_to"));
-        e.deptFrom = s.text(QStringLiteral("dept_from"));
-        e.deptTo = s.text(QStringLiteral("dept_to"));
-        e.jobFrom = s.text(QStringLiteral("job_from"));
-        e.jobTo = s.text(QStringLiteral("job_to"));
+        s.range(QStringLiteral("emp"), e.salesFrom, e.salesTo);
+        s.range(QStringLiteral("dept"), e.deptFrom, e.deptTo);
+        s.range(QStringLiteral("job"), e.jobFrom, e.jobTo);
         e.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
         e.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
         e.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
@@ -287,10 +284,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     case MonthlyPrint::Health: {
         WithholdingSelection w;
         w.month = s.text(QStringLiteral("month"));
-        w.deptFrom = s.text(QStringLiteral("dept_from"));
-        w.deptTo = s.text(QStringLiteral("dept_to"));
-        w.salesFrom = s.text(QStringLiteral("emp_from"));
-        w.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("dept"), w.deptFrom, w.deptTo);
+        s.range(QStringLiteral("emp"), w.salesFrom, w.salesTo);
         auto rows = withholdingRows(db, w, &err);
         if (!rows)
             return failed();
@@ -303,10 +298,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::Period: {
         PeriodSelection p;
-        p.from = s.date(QStringLiteral("period_from"));
-        p.to = s.date(QStringLiteral("period_to"));
-        p.salesFrom = s.text(QStringLiteral("emp_from"));
-        p.salesTo = s.text(QStringLiteral("emp_to"));
+        s.period(p.from, p.to);
+        s.range(QStringLiteral("emp"), p.salesFrom, p.salesTo);
         p.deptno = s.text(QStringLiteral("dept"));
         p.byDate = s.option(QStringLiteral("order")) != 2;
         p.dateMode = qevra::run().dateMode();
@@ -318,8 +311,7 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     case MonthlyPrint::Year: {
         YearSelection y;
         y.year = s.text(QStringLiteral("year")).trimmed().toInt();
-        y.salesFrom = s.text(QStringLiteral("emp_from"));
-        y.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("emp"), y.salesFrom, y.salesTo);
         y.deptno = s.text(QStringLiteral("dept"));
         y.health = s.option(QStringLiteral("kind")) == 2;
         y.byPayDate = getmark(248, 1) == QLatin1String("0");
@@ -335,10 +327,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         CertificateSelection c;
         c.byYear = s.option(QStringLiteral("dtype")) != 2;
         c.year = s.text(QStringLiteral("year")).trimmed().toInt();
-        c.from = s.date(QStringLiteral("period_from"));
-        c.to = s.date(QStringLiteral("period_to"));
-        c.salesFrom = s.text(QStringLiteral("emp_from"));
-        c.salesTo = s.text(QStringLiteral("emp_to"));
+        s.period(c.from, c.to);
+        s.range(QStringLiteral("emp"), c.salesFrom, c.salesTo);
         c.deptno = s.text(QStringLiteral("dept"));
         auto load = std::make_shared<CertificateLoad>(Certificates::load(db, c));
         if (!load->error.isEmpty()) {
@@ -390,12 +380,9 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::PensionMonths: {
         PensionMonthSelection m;
-        m.monthFrom = s.text(QStringLiteral("month_from"));
-        m.monthTo = s.text(QStringLiteral("month_to"));
-        m.deptFrom = s.text(QStringLiteral("dept_from"));
-        m.deptTo = s.text(QStringLiteral("dept_to"));
-        m.salesFrom = s.text(QStringLiteral("emp_from"));
-        m.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("month"), m.monthFrom, m.monthTo);
+        s.range(QStringLiteral("dept"), m.deptFrom, m.deptTo);
+        s.range(QStringLiteral("emp"), m.salesFrom, m.salesTo);
         m.byDepartment = s.option(QStringLiteral("order")) != 2;
         auto rows = pensionMonthRows(db, m, &err);
         if (!rows)
