@@ -14,22 +14,20 @@
 
 namespace qevra::exchange {
 
-class EmployeeExportWindow : public ui::StdForms {
+// The names B1..B5.
+class EmployeeExportWindow : public ExportWindow {
     Q_OBJECT
 public:
     explicit EmployeeExportWindow(QWidget *parent = nullptr);
     ui::PChoiceX *dates, *numbers;
     ui::OpKey *salarytype;                 // 1 月薪 … 4 計件, 5 全部
-    ui::GetKey *folder;
-    QList<QLineEdit *> names;              // B1..B5, read only
-    QPushButton *okbtn, *closebtn;
 
-    // The names the end date gives, shown in the five boxes.
-    void showNames();
-    void okClick();
+    // The names the end date gives.
+    void showNames() override;
+    void okClick() override;
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    void fillRanges(db::Database &db) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

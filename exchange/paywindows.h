@@ -16,20 +16,18 @@
 
 namespace qevra::exchange {
 
-class PayExportWindow : public ui::StdForms {
+// The names B1..B3.
+class PayExportWindow : public ExportWindow {
     Q_OBJECT
 public:
     explicit PayExportWindow(QWidget *parent = nullptr);
     ui::PChoiceX *dates, *months, *numbers;
-    ui::GetKey *folder;
-    QList<QLineEdit *> names;              // B1..B3, read only
-    QPushButton *okbtn, *closebtn;
 
-    void showNames();
-    void okClick();
+    void showNames() override;
+    void okClick() override;
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    void fillRanges(db::Database &db) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

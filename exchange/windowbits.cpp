@@ -59,27 +59,52 @@ void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, cons
     range->xendno->setValue(extreme(db, table, field, true));
 }
 
-ExportTargets addExportTargets(ui::StdForms *form, int count)
+ExportWindow::ExportWindow(const QString &windowSet, const QString &title, int rows, QWidget *parent)
+    : StdForms(windowSet, parent)
 {
-    ExportTargets t;
-    t.folder = new ui::GetKey(form);
-    t.folder->setCaption(QStringLiteral("匯出路徑"));
-    t.folder->Label1->setFixedWidth(form->cellX(10));
+    setWindowTitle(title);
+    resize(cellX(80), cellY(rows));
+    setPcondflag(3);
+}
+
+void ExportWindow::addTargets(int count)
+{
+    folder = new ui::GetKey(this);
+    folder->setCaption(QStringLiteral("匯出路徑"));
+    folder->Label1->setFixedWidth(cellX(10));
     // Paths longer than the box's 50 characters are kept whole, not cut.
-    t.folder->Text1->setMaxLength(kPathLength);
-    t.folder->Text1->installEventFilter(form);
-    form->place(t.folder, 8, 2, 70, 1.6);
-    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), form);
-    form->place(namesLabel, 10.4, 2, 10, 1.6);
+    folder->Text1->setMaxLength(kPathLength);
+    folder->Text1->installEventFilter(this);
+    place(folder, 8, 2, 70, 1.6);
+    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
+    place(namesLabel, 10.4, 2, 10, 1.6);
     for (int k = 0; k < count; ++k) {
-        auto *n = new QLineEdit(form);
+        auto *n = new QLineEdit(this);
         n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
         n->setReadOnly(true);
-        n->installEventFilter(form);
-        form->place(n, 10.2 + 2 * k, 12, 20, 1.6);
-        t.names << n;
+        n->installEventFilter(this);
+        place(n, 10.2 + 2 * k, 12, 20, 1.6);
+        names << n;
     }
-    return t;
+}
+
+void ExportWindow::addButtons(double top)
+{
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, top, 40, 10, 2.5);
+    place(closebtn, top, 56, 10, 2.5);
+    connect(okbtn, &QPushButton::clicked, this, [this] { okClick(); });
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
+}
+
+void ExportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    folder->setValue(dataFolderText());
+    if (db::Database *db = database())
+        fillRanges(*db);
+    showNames();
 }
 
 ui::OpKey *addFileKinds(ui::StdForms *form)

@@ -36,12 +36,27 @@ QVariant extreme(db::Database &db, const char *table, const char *field, bool ma
 // A range's boxes set to the field's smallest and largest value.
 void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, const char *field);
 
-// The export folder box and `count` read-only file-name boxes below it; the form watches their focus.
-struct ExportTargets {
-    ui::GetKey *folder;
+// An export window: its own range boxes, then the export folder box
+// ("匯出路徑") with `count` read-only file-name boxes below it (the window
+// watches their focus), OK and close. On opening the folder is the data
+// folder, the ranges are filled and the names shown.
+class ExportWindow : public ui::StdForms {
+public:
+    ui::GetKey *folder = nullptr;
     QList<QLineEdit *> names;
+    QPushButton *okbtn = nullptr, *closebtn = nullptr;
+    // The file names the boxes show.
+    virtual void showNames() = 0;
+    virtual void okClick() = 0;
+
+protected:
+    ExportWindow(const QString &windowSet, const QString &title, int rows, QWidget *parent);
+    void addTargets(int count);
+    // OK and close at row `top`.
+    void addButtons(double top);
+    void initWindowSet(const OpenArgs &args) override;
+    virtual void fillRanges(db::Database &db) = 0;
 };
-ExportTargets addExportTargets(ui::StdForms *form, int count);
 
 // "標準型態" and its options TXT, CSV and XLS (TXT chosen) on the first row.
 ui::OpKey *addFileKinds(ui::StdForms *form);
