@@ -583,12 +583,18 @@ void registerTodoWindows()
             return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
         });
     // Both screen options edit the to-do window's site script.
-    ui::registerAdjust({.name = QStringLiteral("scr_wkmsg"), .script = QStringLiteral("Scr_wkmsg"), .screens = 2});
-    ui::registerAdjust({.name = QStringLiteral("scr_pdwkmsg"),
-                        .script = QStringLiteral("Scr_pdwkmsg"),
-                        .report = QStringLiteral("pdwkmsg"),
-                        .layout = QStringLiteral("rpdwkmsg"),
-                        .reportFromOpener = true});
+    ui::AdjustSpec screen;
+    screen.name = QStringLiteral("scr_wkmsg");
+    screen.script = QStringLiteral("Scr_wkmsg");
+    screen.screens = 2;
+    ui::registerAdjust(screen);
+    ui::AdjustSpec report;
+    report.name = QStringLiteral("scr_pdwkmsg");
+    report.script = QStringLiteral("Scr_pdwkmsg");
+    report.report = QStringLiteral("pdwkmsg");
+    report.layout = QStringLiteral("rpdwkmsg");
+    report.reportFromOpener = true;
+    ui::registerAdjust(report);
     reg.registerWindow(QStringLiteral("pdwkmsg"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new TodoPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });
