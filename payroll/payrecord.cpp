@@ -104,8 +104,14 @@ void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attend
     w.date(r.benddate);
     w.text(r.other1);
     w.text(r.other2);
-    for (const QString &field : attendance)
-        w.number(r.attendanceValue(field));
+    // The record's fields come mostly in the run's order: looked for where the last one was.
+    size_t at = 0;
+    for (const QString &field : attendance) {
+        if (at < r.attendance.size() && r.attendance[at].first == field)
+            w.number(r.attendance[at++].second);
+        else
+            w.number(r.attendanceValue(field));
+    }
 }
 
 } // namespace
