@@ -56,6 +56,7 @@ public:
     Decimal number(int column) const;
     QDate date(int column) const;
     int integer(int column) const;
+    qint64 integer64(int column) const;   // a row id
     bool logical(int column) const;
     bool isNull(int column) const;
     // A numeric column's value in whole units of its scale, number(i).units()

@@ -213,7 +213,8 @@ private:
     void addStanding();
     bool advance(Feed &f, QString *error);
     EmployeeSources *gathered(const QString &no);
-    QString code(const QString &text);
+    // A code's text once for all its lines, and its kind.
+    const std::pair<QString, db::ItemKind> &code(const QString &text);
     QString rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const;
 
     db::Database &m_db;
@@ -231,7 +232,7 @@ private:
     QString m_lo, m_hi;                         // the listed employees' span, when ranged
     QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
-    QHash<QString, QString> m_codes;            // a code's text once for all its lines
+    QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
     std::vector<Standing> m_standing;           // the standing lines of a take, in read order
     Decimal m_hwkday;
     bool m_ownTransaction = false;
@@ -239,12 +240,11 @@ private:
     QString m_error;
 };
 
-QString SourceMerge::code(const QString &text)
+const std::pair<QString, db::ItemKind> &SourceMerge::code(const QString &text)
 {
     if (const auto it = m_codes.constFind(text); it != m_codes.cend())
         return *it;
-    m_codes.insert(text, text);
-    return text;
+    return *m_codes.insert(text, {text, m_items.kind(text)});
 }
 
 EmployeeSources *SourceMerge::gathered(const QString &no)
@@ -458,12 +458,10 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     // Standing items.
     if (!feed("SAITEM", {QStringLiteral("sitemno"), QStringLiteral("payprice")}, {}, {},
               [this](const db::RowReader &r, EmployeeSources &s) {
-                  QString item = code(rtrim(r.text(1)));
-                  const db::ItemKind k = m_items.kind(item);
+                  const auto &[item, k] = code(rtrim(r.text(1)));
                   if (k == db::ItemKind::Neither)
                       return;
-                  m_standing.push_back({r.value(3).toLongLong(), &s, std::move(item), r.number(2),
-                                        k == db::ItemKind::Addition});
+                  m_standing.push_back({r.integer64(3), &s, item, r.number(2), k == db::ItemKind::Addition});
               },
               error, true))
         return false;
