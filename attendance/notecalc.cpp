@@ -120,6 +120,10 @@ ui::AdjustSpec wkdayAdjustSpec()
                           .fileEn = QStringLiteral("Program file"), .create = true},
                          {.option = 3, .name = QStringLiteral("scr_wktotpnote")}},
             .tune = [](ui::CustomisationWindow &w, const ui::OpenRequest &) {
+                // The slip's own names for the options and buttons, which its site scripts use.
+                w.options->setObjectName(QStringLiteral("opkey1"));
+                w.okbtn->setObjectName(QStringLiteral("scmdbtn1"));
+                w.closebtn->setObjectName(QStringLiteral("scmdbtn2"));
                 // Centred in the form colour, as the slip's other dialogs.
                 w.pxytype = 5;
                 w.psetbackcolor = 1;

@@ -413,6 +413,38 @@ TEST_P(AttendanceWindows, NoteTotalsViewOnlyAndAdjustWindowCreatesOnlyTheProgram
     ui::CustomisationWindow::editFile() = keep;
 }
 
+// The slip's adjust button opens scr_wkday: its option group and buttons keep
+// the names the slip's site scripts address.
+TEST_P(AttendanceWindows, SlipAdjustWindowKeepsTheNamesOfItsOptionsAndButtons)
+{
+    UiEnv ui;
+    const QString home = qevra::test::freshDir(QStringLiteral("scrwkdaynames"));
+    ScopedRunEnv env{Installation(home)};
+    QDir(home).mkpath(QStringLiteral("prg"));
+    ui::StdForms slip(QStringLiteral("wkday"));
+    bool opened = false;
+    whenModal<ui::CustomisationWindow>([&](ui::CustomisationWindow *w) {
+        opened = true;
+        EXPECT_EQ(w->windowSetName(), QStringLiteral("scr_wkday"));
+        auto *options = w->findChild<ui::OpKey *>(QStringLiteral("opkey1"));
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("scmdbtn1"));
+        auto *close = w->findChild<QPushButton *>(QStringLiteral("scmdbtn2"));
+        if (!options || !ok || !close) {
+            ADD_FAILURE() << "opkey1, scmdbtn1 or scmdbtn2 missing";
+            w->release();
+            return;
+        }
+        EXPECT_EQ(options->option(2)->text(), QStringLiteral("註記計算調整(Program)"));
+        options->setValue(3);
+        ok->click();
+        EXPECT_EQ(ui.messages().last(), QStringLiteral("欄位名稱調整檔(") +
+                                            QDir::toNativeSeparators(u"prg/scr_wktotpnote.js"_s) + QStringLiteral("),不存在"));
+        close->click();
+    });
+    ui::WindowRegistry::instance().openModal(QStringLiteral("scr_wkday"), {}, &slip);
+    EXPECT_TRUE(opened);
+}
+
 TEST_P(AttendanceWindows, RebuildWindowRunsTheBatchAndGetsawkAnswersByPosition)
 {
     UiEnv ui;
