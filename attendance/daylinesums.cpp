@@ -3,7 +3,6 @@
 #include "database/big5key.h"
 #include "database/database.h"
 #include "database/rowreader.h"
-#include <QSet>
 #include <algorithm>
 
 namespace qevra::attendance {
@@ -34,7 +33,6 @@ struct DayLineSumsReader {
         QStringList fields;
         QString from;                            // FROM ... WHERE ... of the lines
         QVariantList params;
-        const QSet<QString> *only = nullptr;
         bool byShiftClass = true;
     };
 
@@ -128,13 +126,8 @@ struct DayLineSumsReader {
         QList<db::Column> columns;
         const QString sql = groupedSql(p, &columns);
         db::RowReader rows(db, sql, p.params, columns);
-        if (p.only)
-            s.m_employees.reserve(size_t(p.only->size()));
-        while (rows.next()) {
-            if (p.only && !p.only->contains(rows.text(0)))
-                continue;
+        while (rows.next())
             s.m_employees.push_back(groupedRow(rows, p));
-        }
         return rows.ok() || fail(error, rows.error());
     }
 
@@ -203,13 +196,7 @@ struct DayLineSumsReader {
         db::RowReader q(db, r.sql, p.params, r.columns);
         const int stride = r.stride();
         std::vector<__int128> units; // per employee: the read's sums, then the shift classes
-        QHash<QString, int> group;   // salesno -> employee, -1 when not wanted
-        // Room for the listed employees at once: growing by doubling would
-        // hold the old block and the new one together.
-        if (p.only) {
-            units.reserve(size_t(p.only->size()) * size_t(stride));
-            s.m_employees.reserve(size_t(p.only->size()));
-        }
+        QHash<QString, int> group;   // salesno -> employee
         QString lastNo;
         int last = -1;
         bool first = true;
@@ -219,20 +206,16 @@ struct DayLineSumsReader {
                 first = false;
                 auto it = group.constFind(no);
                 if (it == group.constEnd()) {
-                    const bool wanted = !p.only || p.only->contains(no);
-                    it = group.insert(no, wanted ? int(s.m_employees.size()) : -1);
-                    if (wanted) {
-                        DayLineSums::Employee e;
-                        e.salesno = no;
-                        s.m_employees.push_back(std::move(e));
-                        units.resize(units.size() + size_t(stride), 0);
-                    }
+                    it = group.insert(no, int(s.m_employees.size()));
+                    DayLineSums::Employee e;
+                    e.salesno = no;
+                    s.m_employees.push_back(std::move(e));
+                    units.resize(units.size() + size_t(stride), 0);
                 }
                 lastNo = no;
                 last = *it;
             }
-            if (last >= 0)
-                addLine(q, p, r, units.data() + size_t(last) * size_t(stride));
+            addLine(q, p, r, units.data() + size_t(last) * size_t(stride));
         }
         if (!q.ok())
             return fail(error, q.error());
@@ -242,15 +225,14 @@ struct DayLineSumsReader {
     }
 
     static std::optional<DayLineSums> read(Database &db, const QString &fromEmployee, const QString &toEmployee,
-                                           const QDate &from, const QDate &to, const QSet<QString> *only,
-                                           QString *error, const QStringList &wanted, bool byShiftClass,
+                                           const QDate &from, const QDate &to, QString *error,
+                                           const QStringList &wanted, bool byShiftClass,
                                            const QString &slipDept = {})
     {
         DayLineSums s;
         Plan p;
         if (!plan(db, fromEmployee, toEmployee, from, to, wanted, byShiftClass, slipDept, p, error))
             return std::nullopt;
-        p.only = only;
         s.m_fields = p.fields;
         const bool ok = db.backend() == db::Backend::Postgres ? grouped(db, p, s, error) : plain(db, p, s, error);
         if (!ok)
@@ -359,21 +341,7 @@ std::optional<DayLineSums> DayLineSums::read(Database &db, const QString &fromEm
                                              const QDate &from, const QDate &to, QString *error,
                                              const QStringList &fields, bool byShiftClass)
 {
-    return DayLineSumsReader::read(db, fromEmployee, toEmployee, from, to, nullptr, error, fields, byShiftClass);
-}
-
-std::optional<DayLineSums> DayLineSums::read(Database &db, const QStringList &employees, const QDate &from,
-                                             const QDate &to, QString *error, const QStringList &fields,
-                                             bool byShiftClass)
-{
-    if (employees.isEmpty()) {
-        const QSet<QString> none;
-        return DayLineSumsReader::read(db, {}, {}, from, to, &none, error, fields, byShiftClass);
-    }
-    auto big5Less = [](const QString &a, const QString &b) { return db::big5Bytes(a) < db::big5Bytes(b); };
-    const auto [lo, hi] = std::minmax_element(employees.begin(), employees.end(), big5Less);
-    const QSet<QString> only(employees.begin(), employees.end());
-    return DayLineSumsReader::read(db, *lo, *hi, from, to, &only, error, fields, byShiftClass);
+    return DayLineSumsReader::read(db, fromEmployee, toEmployee, from, to, error, fields, byShiftClass);
 }
 
 std::optional<DayLineSums> DayLineSums::readOfSlipDepartment(Database &db, const QString &fromEmployee,
@@ -381,7 +349,7 @@ std::optional<DayLineSums> DayLineSums::readOfSlipDepartment(Database &db, const
                                                              const QDate &to, const QString &dept, QString *error,
                                                              const QStringList &fields)
 {
-    return DayLineSumsReader::read(db, fromEmployee, toEmployee, from, to, nullptr, error, fields, false, dept);
+    return DayLineSumsReader::read(db, fromEmployee, toEmployee, from, to, error, fields, false, dept);
 }
 
 const DayLineSums::Employee *DayLineSums::find(QStringView salesno) const

@@ -46,10 +46,6 @@ public:
                                            const QString &toEmployee, const QDate &from, const QDate &to,
                                            QString *error = nullptr, const QStringList &fields = {},
                                            bool byShiftClass = true);
-    // The listed employees only (one query over the span of the list).
-    static std::optional<DayLineSums> read(db::Database &db, const QStringList &employees, const QDate &from,
-                                           const QDate &to, QString *error = nullptr, const QStringList &fields = {},
-                                           bool byShiftClass = true);
 
     // The range read, keeping only the lines whose slip (WKDAY by tradeno)
     // is of the department `dept` (every line when it is blank); no shift classes.

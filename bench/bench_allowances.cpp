@@ -27,13 +27,10 @@ using namespace qevra::payroll;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "SEQNO", "SAITEM", "WKDITEM", "SALEFT", "HOLIDAY"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "SEQNO", "SAITEM",
-                              "WKDITEM", "SALEFT", "HOLIDAY"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         for (const char *v : {"WKPAY_V", "WKPITEM_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const bool pg = backend == Backend::Postgres;
@@ -160,14 +157,8 @@ void BM_SeniorityFill(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SeniorityFill)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumFill)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeniorityFill)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumFill)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDocument)
     ->ArgNames({"pg", "lines"})
     ->Args({0, 10000})->Args({1, 10000})

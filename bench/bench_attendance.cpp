@@ -21,20 +21,14 @@ namespace {
 
 constexpr int kLinesPerMonth = 22;
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
     int employees = 0;
     qint64 lines = 0;
 
-    Store(Backend backend, int employeeCount, int months) : employees(employeeCount)
+    Store(Backend backend, int employeeCount, int months) : BenchStore(backend, {"SALES", "WKDITEM", "TYM"}), employees(employeeCount)
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"SALES", "WKDITEM", "TYM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1), m = QString::number(months), d = QString::number(kLinesPerMonth);
         // printf patterns hold '%': the counts go in by replace(), not arg().
         auto run = [&](QString sql) {
@@ -65,7 +59,6 @@ struct Store {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(Database::quote(QString::fromLatin1(table))));
         return c && c->rowCount() ? c->value(0).toLongLong() : -1;
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 CounterRebuild wholeYear()

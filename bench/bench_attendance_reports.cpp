@@ -33,19 +33,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
     qint64 lines = 0;
 
-    Store(Backend backend, int employees, int months)
+    Store(Backend backend, int employees, int months) : BenchStore(backend, {"SALES", "WKDITEM", "WKDAY", "DEPT", "WITEM", "HOLITEM"})
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"SALES", "WKDITEM", "WKDAY", "DEPT", "WITEM", "HOLITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1), m = QString::number(months);
         auto run = [&](QString sql) {
             db->exec(sql.replace(QStringLiteral("{N}"), n).replace(QStringLiteral("{M}"), m));
@@ -77,7 +71,6 @@ struct Store {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM \"WKDITEM\""));
         lines = c && c->rowCount() ? c->value(0).toLongLong() : -1;
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 enum Report { Record, DetailYtd, LeaveTotals, Rates };

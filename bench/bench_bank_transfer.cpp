@@ -23,12 +23,10 @@ using namespace qevra::bank;
 namespace {
 
 struct PayStore : bench::BenchStore {
-    PayStore(Backend backend, int n) : BenchStore(backend)
+    PayStore(Backend backend, int n) : BenchStore(backend, {"SALES", "PAY", "DEPT", "SASIG"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "PAY", "DEPT", "SASIG"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString emp = bench::seriesSql(backend, QString::number(n - 1));
         const QString recs = bench::seriesSql(backend, QString::number(12 * n - 1));
         const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);

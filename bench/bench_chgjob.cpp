@@ -19,18 +19,12 @@ using namespace qevra::personnel;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
 
-    Store(Backend backend, int employees)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "SAITEM", "JOBSITEM", "JOBGRADE", "PAYMV", "SEQNO", "LABOR", "HEALTH", "RETLAB", "TAX"})
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"SALES", "SAITEM", "JOBSITEM", "JOBGRADE", "PAYMV", "SEQNO", "LABOR", "HEALTH", "RETLAB", "TAX"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
@@ -55,7 +49,6 @@ struct Store {
         if (pg)
             run(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 ChgJobSettings settings()
@@ -119,11 +112,5 @@ void BM_ChgJobSave(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ChgJobFillAndStep)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChgJobSave)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChgJobFillAndStep)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChgJobSave)->Apply(bench::storeSizes)->Iterations(2)->Unit(benchmark::kMillisecond);

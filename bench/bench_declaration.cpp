@@ -22,12 +22,10 @@ using namespace qevra::insurance;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "CIADD", "CIADDSI", "VATSEQNO", "SEQNO"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "CIADD", "CIADDSI", "VATSEQNO", "SEQNO"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         db->exec(QStringLiteral("INSERT INTO \"SEQNO\" (vatseqno) VALUES ('A00000')"));
         bench::premiumpay::fill(*db, backend, n, {},
                                 {QStringLiteral(", insuamo, totbonus, divnote"), QStringLiteral(", 30000, 150000, '現金股利'")});

@@ -20,12 +20,10 @@ using namespace qevra::insurance;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "CIADD", "CIADDSI"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "CIADD", "CIADDSI"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         bench::premiumpay::fill(*db, backend, n, {QStringLiteral(", add2"), QStringLiteral(", '台北市中山路1號'")});
     }
 };

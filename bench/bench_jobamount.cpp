@@ -20,12 +20,10 @@ using namespace qevra::db;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "SAITEM", "JOBS", "JOBSITEM"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SAITEM", "JOBS", "JOBSITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
@@ -85,7 +83,4 @@ void BM_JobAmountPush(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_JobAmountPush)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobAmountPush)->Apply(bench::storeSizes)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -19,12 +19,10 @@ using namespace qevra::payroll;
 namespace {
 
 struct LoanStore : bench::BenchStore {
-    LoanStore(Backend backend, int n) : BenchStore(backend)
+    LoanStore(Backend backend, int n) : BenchStore(backend, {"SALES", "SEQNO", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SEQNO", "BITEM", "SALBW", "SABWITEM", "SALBK", "SABKITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         for (const char *v : {"SALBK_V", "SABKITEM_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const QString series = bench::seriesSql(backend, QString::number(n - 1));

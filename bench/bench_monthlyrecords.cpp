@@ -23,12 +23,10 @@ using namespace qevra::insurance;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bool pg = backend == Backend::Postgres;
@@ -97,10 +95,7 @@ void BM_MonthlyRecords(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_MonthlyRecords)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyRecords)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 namespace {
 

@@ -21,12 +21,10 @@ namespace {
 
 struct Store : bench::BenchStore {
     int employees = 0;
-    Store(Backend backend, int count) : BenchStore(backend), employees(count)
+    Store(Backend backend, int count) : BenchStore(backend, {"SALES", "SALEFT", "WKDITEM", "WKDAY", "TYM", "SITEM", "STERM", "OTTWKDI"}), employees(count)
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SALEFT", "WKDITEM", "WKDAY", "TYM", "SITEM", "STERM", "OTTWKDI"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         if (backend == Backend::Postgres) {

@@ -22,12 +22,10 @@ using namespace qevra::payroll;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString series = bench::seriesOf(backend, "i", n - 1);
         const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         db->transaction();

@@ -35,12 +35,10 @@ QString series(Backend b, const char *name, int from, int to)
 
 struct Store : bench::BenchStore {
     qint64 lines = 0;
-    Store(Backend backend, int employees) : BenchStore(backend)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SITEM", "STERM", "WKPAY", "WKPITEM", "QTY", "QTITEM"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SITEM", "STERM", "WKPAY", "WKPITEM", "QTY", "QTITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString emp = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);
         const QString pay = bench::codeSql(backend, QStringLiteral("P"), QStringLiteral("i * 12 + m"), 7);
         const QString date = bench::codeSql(backend, QStringLiteral("2023"), QStringLiteral("m"), 2) + QStringLiteral(" || '05'");

@@ -33,12 +33,10 @@ using namespace qevra::db;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int records) : BenchStore(backend)
+    Store(Backend backend, int records) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE"})
     {
         if (!db)
             return;
-        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(records - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const bench::PayRecordCodes codes(backend);

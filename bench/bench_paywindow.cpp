@@ -30,18 +30,12 @@ namespace {
 
 constexpr int kRecords = 60000;
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
 
-    explicit Store(Backend backend)
+    explicit Store(Backend backend) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "SALES", "SITEM", "DEPT"})
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "SALES", "SITEM", "DEPT"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         for (const char *v : {"PAY_V", "PAYITEMA_V", "PAYITEMB_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const bool pg = backend == Backend::Postgres;
@@ -62,7 +56,6 @@ struct Store {
         if (pg)
             db->exec(QStringLiteral("ANALYZE"));
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
 };
 
 struct Session {

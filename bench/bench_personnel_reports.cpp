@@ -20,12 +20,10 @@ using namespace qevra::personnel::reports;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "DEPT", "JOBGRADE"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "DEPT", "JOBGRADE"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         auto run = [&](QString sql) { db->exec(sql.replace(QStringLiteral("{N}"), n)); };
         const QString series = bench::seriesSql(backend, QStringLiteral("{N}"));
@@ -114,11 +112,5 @@ void BM_DepartmentAges(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EmployeeList)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DepartmentAges)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmployeeList)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DepartmentAges)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);

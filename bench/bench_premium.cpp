@@ -27,12 +27,10 @@ namespace {
 struct Store : bench::BenchStore {
     QStringList employees;
 
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "STERM", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "STERM", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const bool pg = backend == Backend::Postgres;
         auto series = [backend](const char *name, int last) { return bench::seriesOf(backend, name, last); };
         const QString no = pg ? QStringLiteral("'E' || lpad(i::text, 5, '0')") : QStringLiteral("printf('E%05d', i)");

@@ -24,12 +24,10 @@ using namespace qevra::insurance;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend)
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "PAY", "WKPAY", "WKPITEM", "CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "PAY", "WKPAY", "WKPITEM", "CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         for (const char *v : {"CIADD_V", "CIADDBI_V", "CIADDSI_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const QString rows = bench::seriesSql(backend, QString::number(n - 1));

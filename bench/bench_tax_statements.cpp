@@ -22,12 +22,10 @@ using namespace qevra::tax;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend)
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "TAXLT", "TAXITEM"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "TAXLT", "TAXITEM"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString n = QString::number(employees - 1);
         const QString m = QString::number(employees * 12 - 1);
         auto run = [&](QString sql) {
@@ -122,11 +120,5 @@ void BM_MediaFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SalaryGathering)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MediaFile)
-    ->ArgNames({"pg", "employees"})
-    ->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalaryGathering)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediaFile)->Apply(bench::storeSizes)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -24,18 +24,12 @@ using namespace qevra::attendance;
 
 namespace {
 
-struct Store {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    QString schema;
+struct Store : bench::BenchStore {
 
-    explicit Store(Backend backend)
+    explicit Store(Backend backend) : BenchStore(backend, {"SALES", "WKDAY", "WKDITEM", "SEQNO"})
     {
-        db = bench::openBenchStore(backend, dir, schema);
         if (!db)
             return;
-        for (const char *t : {"SALES", "WKDAY", "WKDITEM", "SEQNO"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         for (const char *v : {"WKDAY_V", "WKDITEM_V"})
             db->createView(*findView(QString::fromLatin1(v)));
         const QString series = backend == Backend::Postgres
@@ -48,7 +42,6 @@ struct Store {
         seriesSql = series;
         padSql = pad;
     }
-    ~Store() { bench::dropBenchStore(db.get(), schema); }
     QString seriesSql, padSql;
 };
 

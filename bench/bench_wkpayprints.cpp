@@ -18,12 +18,10 @@ using namespace qevra::payroll;
 namespace {
 
 struct SheetStore : bench::BenchStore {
-    SheetStore(Backend backend, int n) : BenchStore(backend)
+    SheetStore(Backend backend, int n) : BenchStore(backend, {"SALES", "SITEM", "DEPT", "JOBGRADE", "WKPAY", "WKPITEM", "SASIG"})
     {
         if (!db)
             return;
-        for (const char *t : {"SALES", "SITEM", "DEPT", "JOBGRADE", "WKPAY", "WKPITEM", "SASIG"})
-            db->createTable(*findTable(QString::fromLatin1(t)));
         const QString emp = bench::seriesSql(backend, QString::number(n - 1));
         const QString lines = bench::seriesSql(backend, QString::number(5 * n - 1));
         const QString no = bench::codeSql(backend, QStringLiteral("E"), QStringLiteral("i"), 5);

@@ -7,6 +7,7 @@
 // or derive a benchmark's store from BenchStore, which does both, and fill it
 // with INSERT ... SELECT over seriesSql() rows numbered i; keptStoreFor<S>()
 // fills one a back end and size for all the program's benchmarks.
+#include "database/catalogue.h"
 #include "database/database.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +73,13 @@ struct BenchStore {
     QString schema;
 
     explicit BenchStore(db::Backend backend) { db = openBenchStore(backend, dir, schema); }
+    // ... with the catalogue's tables of those names made.
+    BenchStore(db::Backend backend, std::initializer_list<const char *> tables) : BenchStore(backend)
+    {
+        for (const char *t : tables)
+            if (db)
+                db->createTable(*db::findTable(QString::fromLatin1(t)));
+    }
     ~BenchStore() { dropBenchStore(db.get(), schema); }
     BenchStore(const BenchStore &) = delete;
     BenchStore &operator=(const BenchStore &) = delete;
@@ -98,6 +106,12 @@ template <class S>
 std::unique_ptr<S> openStoreFor(benchmark::State &state)
 {
     return openStoreOf<S>(state, state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite, int(state.range(1)));
+}
+
+// A benchmark's arguments for both back ends at 1,000 and 10,000 employees.
+inline void storeSizes(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"pg", "employees"})->Args({0, 1000})->Args({0, 10000})->Args({1, 1000})->Args({1, 10000});
 }
 
 // The store of a back end and size, filled once for all the program's

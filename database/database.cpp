@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "database/big5key.h"
 #include "database/locks.h"
+#include "database/pgconn.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -292,7 +293,15 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-QSqlDatabase Database::sql() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase Database::sql() const
+{
+    QSqlDatabase d = QSqlDatabase::database(m_connection, false);
+    // A COPY of a row writer may still be at work on the server: its result first.
+    if (backend() == Backend::Postgres)
+        if (PGconn *c = pgConnectionOf(d))
+            pgSettle(c);
+    return d;
+}
 
 QSqlDatabase Database::sideConnection()
 {

@@ -4,19 +4,61 @@
 #include "runtime/decimal.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 
 namespace qevra::db {
+
+namespace {
+
+QMutex g_awaitedLock;
+
+QHash<PGconn *, std::function<QString()>> &awaited()
+{
+    static QHash<PGconn *, std::function<QString()>> results;
+    return results;
+}
+
+} // namespace
+
+PGconn *pgConnectionOf(const QSqlDatabase &d)
+{
+    if (!d.isValid())
+        return nullptr;
+    const QVariant h = d.driver()->handle();
+    // Qt names the handle by libpq's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+void pgAwait(PGconn *c, std::function<QString()> collect)
+{
+    const QMutexLocker lock(&g_awaitedLock);
+    awaited().insert(c, std::move(collect));
+}
+
+QString pgSettle(PGconn *c)
+{
+    std::function<QString()> collect;
+    {
+        const QMutexLocker lock(&g_awaitedLock);
+        const auto it = awaited().find(c);
+        if (it == awaited().end())
+            return {};
+        collect = std::move(*it);
+        awaited().erase(it);
+    }
+    return collect();
+}
 
 PGconn *postgresHandle(Database &db)
 {
     if (db.backend() != Backend::Postgres)
         return nullptr;
-    const QVariant h = db.sql().driver()->handle();
-    // Qt names the handle by libpq's struct.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    PGconn *c = *static_cast<PGconn *const *>(h.constData());
+    PGconn *c = pgConnectionOf(db.sql());   // which reads a result still to come
     return c && PQtransactionStatus(c) != PQTRANS_ACTIVE ? c : nullptr;
 }
 

@@ -13,7 +13,10 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <vector>
+
+class QSqlDatabase;
 
 namespace qevra::db {
 
@@ -22,6 +25,18 @@ class Database;
 // The station's connection; null on SQLite, or while another statement of
 // it still has rows to give (a command is in progress).
 PGconn *postgresHandle(Database &db);
+
+// The connection of a station's Qt database (null if it is no PostgreSQL one).
+PGconn *pgConnectionOf(const QSqlDatabase &d);
+
+// A statement whose result is still to come (a COPY with all its rows sent):
+// the server works on it while the table layer goes on. At most one a
+// connection: `collect` reads the result (an error text, empty when it went
+// well), and pgSettle runs it before anything else talks to the server
+// (postgresHandle() and Database::sql() do).
+void pgAwait(PGconn *c, std::function<QString()> collect);
+// Reads the result still to come on `c`, if any: its error text.
+QString pgSettle(PGconn *c);
 
 // The statement with its ? marks (outside quotes) as $1, $2, ...
 QByteArray pgStatement(const QString &sql);

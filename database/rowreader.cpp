@@ -168,6 +168,7 @@ public:
             m_own = true;
         }
         const PgParams p(params);
+        pgSettle(m_c);
         const QByteArray declare = "DECLARE " + m_name + " NO SCROLL CURSOR FOR " + pgStatement(sql);
         PGresult *r = PQexecParams(c, declare.constData(), p.count(), nullptr, p.values(), p.lengths(), p.formats(), 0);
         m_declared = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -180,6 +181,9 @@ public:
     ~PostgresSource() override
     {
         PQclear(m_batch);
+        if (m_fetching)
+            pgSettle(m_c);
+        PQclear(m_next);
         end();
     }
 
@@ -189,18 +193,44 @@ public:
             return false;
         if (m_batch && ++m_at < PQntuples(m_batch))
             return true;
+        const bool last = m_batch && PQntuples(m_batch) < kBatch;   // the cursor gave its last rows
         PQclear(m_batch);
-        m_batch = PQexec(m_c, ("FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name).constData());
+        m_batch = nullptr;
+        if (last) {
+            end();
+            return false;
+        }
+        if (m_fetching)
+            pgSettle(m_c);   // the batch asked for ahead
+        if (m_next) {
+            m_batch = m_next;
+            m_next = nullptr;
+        } else if (!m_lost.isEmpty()) {
+            ok = false;
+            error = m_lost;
+            end();
+            return false;
+        } else {
+            pgSettle(m_c);   // a row writer's COPY still at work
+            m_batch = PQexec(m_c, fetch().constData());
+        }
         m_at = 0;
         if (PQresultStatus(m_batch) != PGRES_TUPLES_OK) {
             fail(m_batch);
             end();
             return false;
         }
-        if (PQntuples(m_batch) > 0)
-            return true;
-        end();
-        return false;
+        const int n = PQntuples(m_batch);
+        if (n == 0) {
+            end();
+            return false;
+        }
+        // The next batch asked for now: the server reads it while these rows are used.
+        if (n == kBatch && (pgSettle(m_c), PQsendQuery(m_c, fetch().constData()) == 1)) {
+            m_fetching = true;
+            pgAwait(m_c, [this] { return collect(); });
+        }
+        return true;
     }
 
     QVariant raw(int i) const override
@@ -282,8 +312,24 @@ public:
     }
 
 private:
+    QByteArray fetch() const { return "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name; }
+
+    // The batch asked for ahead, into m_next; its failure is the reader's to
+    // report, not the caller's of pgSettle.
+    QString collect()
+    {
+        m_fetching = false;
+        m_next = PQgetResult(m_c);
+        if (!m_next)   // read by a statement run past the table layer
+            m_lost = QStringLiteral("the rows of the query were taken by another statement");
+        while (PGresult *r = PQgetResult(m_c))
+            PQclear(r);
+        return {};
+    }
+
     bool command(const char *sql)
     {
+        pgSettle(m_c);
         PGresult *r = PQexec(m_c, sql);
         const bool good = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!good)
@@ -304,6 +350,7 @@ private:
         if (m_done)
             return;
         m_done = true;
+        pgSettle(m_c);   // a batch asked for ahead, a row writer's COPY
         if (m_declared && PQtransactionStatus(m_c) == PQTRANS_INTRANS)
             command(("CLOSE " + m_name).constData());
         if (m_own)
@@ -313,6 +360,9 @@ private:
     PGconn *m_c;
     QByteArray m_name;
     PGresult *m_batch = nullptr;
+    PGresult *m_next = nullptr;   // the batch asked for ahead, once read
+    bool m_fetching = false;      // ... while it is still to come
+    QString m_lost;
     int m_at = 0;
     bool m_own = false, m_declared = false, m_done = false;
 };

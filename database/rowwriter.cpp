@@ -27,6 +27,8 @@ public:
     // The row is complete; a full chunk is written.
     virtual bool endRow(std::vector<qint64> *ids, QString *error) = 0;
     virtual bool flush(std::vector<qint64> *ids, QString *error) = 0;
+    // Every chunk written has been stored (or why not).
+    virtual bool settle(QString *) { return true; }
 };
 
 namespace {
@@ -137,7 +139,7 @@ public:
         if (m_wantIds)
             ids->insert(ids->end(), got.begin(), got.end());
         m_cells.clear();
-        m_utf8.clear();
+        m_utf8.resize(0);   // its room kept for the next statement
         m_texts16.clear();
         m_rowsHeld = 0;
         return true;
@@ -233,11 +235,32 @@ public:
         m_first = true;
         m_rowStarts.push_back(m_nextRow);
         m_nextRow = m_buffer.size();
+        // A chunk sent before (by any writer) goes on to the server as the socket takes it.
+        if ((m_rowStarts.size() & 63) == 0 && PQisnonblocking(m_c) && PQflush(m_c) == 0)
+            PQsetnonblocking(m_c, 0);
         return int(m_rowStarts.size()) < kRowsPerCopy || flush(ids, error);
+    }
+
+    ~PostgresSink() override
+    {
+        if (m_awaiting)
+            pgSettle(m_c);
+    }
+
+    bool settle(QString *error) override
+    {
+        // The chunk before (this writer's or another's on the connection);
+        // this writer's refusal also when another statement read it.
+        *error = pgSettle(m_c);
+        if (error->isEmpty())
+            *error = m_refused;
+        return error->isEmpty();
     }
 
     bool flush(std::vector<qint64> *ids, QString *error) override
     {
+        if (!settle(error))
+            return false;
         if (m_rowStarts.empty())
             return true;
         const int rows = int(m_rowStarts.size());
@@ -271,34 +294,60 @@ public:
             return false;
         }
         PQclear(r);
+        // Handed to libpq whole, without waiting for the server: the rows go
+        // out while the next chunk is made (endRow), their result is read
+        // before the connection's next statement (collect).
+        PQsetnonblocking(m_c, 1);
         bool sent = true;
         constexpr qsizetype kPiece = 1 << 20;
-        for (qsizetype from = 0; sent && from < m_buffer.size(); from += kPiece)
-            sent = PQputCopyData(m_c, m_buffer.constData() + from, int(std::min(kPiece, m_buffer.size() - from))) == 1;
-        const bool ended = PQputCopyEnd(m_c, sent ? nullptr : "the rows could not be sent") == 1;
-        bool good = sent && ended;
-        while ((r = PQgetResult(m_c))) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-                if (good)
-                    *error = pgError(m_c, r);
-                good = false;
-            }
-            PQclear(r);
+        for (qsizetype from = 0; sent && from < m_buffer.size(); from += kPiece) {
+            const int n = int(std::min(kPiece, m_buffer.size() - from));
+            int put = PQputCopyData(m_c, m_buffer.constData() + from, n);
+            if (put == 0 && PQsetnonblocking(m_c, 0) == 0)   // libpq could not hold it: sent as it goes
+                put = PQputCopyData(m_c, m_buffer.constData() + from, n);
+            sent = put == 1;
         }
-        if (!good) {
+        int end = PQputCopyEnd(m_c, sent ? nullptr : "the rows could not be sent");
+        if (end == 0 && PQsetnonblocking(m_c, 0) == 0)
+            end = PQputCopyEnd(m_c, sent ? nullptr : "the rows could not be sent");
+        const bool ended = end == 1;
+        if (!sent || !ended) {
+            *error = collect();
             if (error->isEmpty())
                 *error = pgError(m_c);
             return false;
         }
+        // The server stores the rows while the next chunk is made: its result
+        // is read before the connection's next statement.
+        m_awaiting = true;
+        pgAwait(m_c, [this] { return collect(); });
         if (m_wantIds)
             ids->insert(ids->end(), got.begin(), got.end());
-        m_buffer.clear();
+        m_buffer.resize(0);   // its room kept for the next chunk
         m_rowStarts.clear();
         m_nextRow = 0;
         return true;
     }
 
 private:
+    // The result of the COPY sent last: its error text, empty when it stored the rows.
+    QString collect()
+    {
+        m_awaiting = false;
+        QString error;
+        // PQgetResult sends what is left of the rows first, waiting for the socket.
+        while (PGresult *r = PQgetResult(m_c)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty())
+                error = pgError(m_c, r);
+            PQclear(r);
+        }
+        if (PQisnonblocking(m_c) && PQsetnonblocking(m_c, 0) != 0 && error.isEmpty())
+            error = pgError(m_c);
+        if (m_refused.isEmpty())
+            m_refused = error;
+        return error;
+    }
+
     // The ids first: no other statement may run while COPY is open. The
     // sequence is looked up once, not for every id (OFFSET 0 keeps the
     // planner from folding the look-up into each row).
@@ -309,8 +358,8 @@ private:
     void separator()
     {
         if (m_first && m_buffer.size() == m_nextRow) {
-            m_buffer.append(kIdWidth, '0');
-            m_buffer += '\t';
+            static_assert(kIdWidth == 19);
+            m_buffer.append("0000000000000000000\t", kIdWidth + 1);
         } else if (!m_first)
             m_buffer += '\t';
         m_first = false;
@@ -344,6 +393,8 @@ private:
     std::vector<qsizetype> m_rowStarts;
     qsizetype m_nextRow = 0;
     bool m_first = true;
+    bool m_awaiting = false;   // the last COPY's result is still to come
+    QString m_refused;         // why the server refused a chunk of this writer
 };
 
 // The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.
@@ -527,7 +578,7 @@ bool RowWriter::finish()
         return false;
     }
     QString e;
-    if (!m_sink->flush(&m_ids, &e)) {
+    if (!m_sink->flush(&m_ids, &e) || !m_sink->settle(&e)) {
         m_error = m_table + QStringLiteral(": ") + e;
         m_db.statementFailed(m_error);
         return false;

@@ -3,7 +3,9 @@
 // caller's field, without lists of rows: multi-row inserts of a thousand
 // values on SQLite (bound through its own interface, as insertBoundRows
 // does), COPY on PostgreSQL (the row ids drawn first from the table's
-// sequence, one statement a chunk). Values are cut, rounded and refused as
+// sequence, one statement a chunk; the server stores a chunk while the next
+// is made, and a refusal of it fails a later endRow() or finish(), which
+// waits for the last). Values are cut, rounded and refused as
 // Database::insertRow does it, and stored as it stores them. The rows go into
 // the caller's transaction; a failure leaves it to the caller's rollback.
 //

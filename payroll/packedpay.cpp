@@ -76,6 +76,7 @@ public:
         return __int128(v >> 1) ^ -__int128(v & 1);
     }
     quint8 byte() { return quint8(*m_p++); }
+    qsizetype offset(const QByteArray &in) const { return qsizetype(m_p - in.constData()); }
     QString text()
     {
         const quint64 h = quint64(varint());
@@ -118,6 +119,23 @@ private:
     const QStringList &m_names;
 };
 
+// The row ids of a record, its header's and then its lines' in order, each
+// after the first as the step from the one before: ids written together
+// step by one.
+class IdWriter {
+public:
+    IdWriter(Writer &w, qint64 recno) : m_w(w), m_last(recno) { w.integer(recno); }
+    void add(qint64 id)
+    {
+        m_w.integer(__int128(id) - m_last);
+        m_last = id;
+    }
+
+private:
+    Writer &m_w;
+    qint64 m_last;
+};
+
 } // namespace
 
 PackedPayRecords::PackedPayRecords(const std::vector<PayRecord> &records)
@@ -147,8 +165,8 @@ int PackedPayRecords::nameIndex(const QString &s)
     return int(m_names.size() - 1);
 }
 
-// The employee, the line counts and the attendance first, so that they read
-// without the rest.
+// The employee, the line counts, the row ids and the attendance first, so
+// that they read, and the ids change, without the rest.
 QByteArray PackedPayRecords::pack(const PayRecord &r)
 {
     QByteArray out;
@@ -157,6 +175,10 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
     w.text(r.salesno);
     w.varint(r.additions.size());
     w.varint(r.deductions.size());
+    IdWriter ids(w, r.recno);
+    for (const auto *lines : {&r.additions, &r.deductions})
+        for (const PayRecordLine &l : *lines)
+            ids.add(l.recno);
     w.varint(r.attendance.size());
     for (const auto &[field, value] : r.attendance) {
         w.varint(nameIndex(field));
@@ -171,7 +193,6 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
     for (const Decimal *d : {&r.amounta, &r.amountb, &r.amount, &r.tax, &r.tamount, &r.taxamt, &r.bbonus, &r.nbonus,
                              &r.tnbonus, &r.totbonus, &r.insuamo, &r.baddhifee, &r.addhifee, &r.bassamo})
         w.number(*d);
-    w.integer(r.recno);
     for (const auto *lines : {&r.additions, &r.deductions}) {
         for (const PayRecordLine &l : *lines) {
             w.varint(nameIndex(l.sitemno));
@@ -196,7 +217,6 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
                 w.text(l.taxyear);
             if (!(mask & SameDate))
                 w.date(l.tradedate);
-            w.integer(l.recno);
         }
     }
     out.squeeze();
@@ -204,6 +224,39 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
 }
 
 void PackedPayRecords::push_back(const PayRecord &r) { m_records.push_back(pack(r)); }
+
+PackedPayRecords::Block PackedPayRecords::packBeside(const PayRecord &r)
+{
+    Block b;
+    b.m_bytes = pack(r);
+    return b;
+}
+
+void PackedPayRecords::place(size_t i, Block &&b) { m_records[i] = std::move(b.m_bytes); }
+
+void PackedPayRecords::setIds(size_t i, qint64 recno, std::span<const qint64> additions, std::span<const qint64> deductions)
+{
+    QByteArray &bytes = m_records[i];
+    Reader in(bytes, m_names);
+    in.text();
+    const size_t a = size_t(in.varint()), b = size_t(in.varint());
+    Q_ASSERT(a == additions.size() && b == deductions.size());
+    const qsizetype from = in.offset(bytes);
+    for (size_t ids = 1 + a + b; ids > 0; --ids)
+        in.varint();
+    const qsizetype to = in.offset(bytes);
+    QByteArray out;
+    out.reserve(bytes.size() + 8 * qsizetype(1 + a + b));
+    out.append(bytes.constData(), from);
+    Writer w(out);
+    IdWriter ids(w, recno);
+    for (std::span<const qint64> lines : {additions, deductions})
+        for (const qint64 id : lines)
+            ids.add(id);
+    out.append(bytes.constData() + to, bytes.size() - to);
+    out.squeeze();
+    bytes = std::move(out);
+}
 
 void PackedPayRecords::set(size_t i, const PayRecord &r) { m_records[i] = pack(r); }
 
@@ -214,6 +267,10 @@ PayRecord PackedPayRecords::at(size_t i) const
     r.salesno = in.text();
     r.additions.resize(size_t(in.varint()));
     r.deductions.resize(size_t(in.varint()));
+    qint64 id = r.recno = qint64(in.integer());
+    for (auto *lines : {&r.additions, &r.deductions})
+        for (PayRecordLine &l : *lines)
+            l.recno = id = qint64(id + in.integer());
     r.attendance.resize(size_t(in.varint()));
     for (auto &[field, value] : r.attendance) {
         field = in.name();
@@ -228,7 +285,6 @@ PayRecord PackedPayRecords::at(size_t i) const
     for (Decimal *d : {&r.amounta, &r.amountb, &r.amount, &r.tax, &r.tamount, &r.taxamt, &r.bbonus, &r.nbonus,
                        &r.tnbonus, &r.totbonus, &r.insuamo, &r.baddhifee, &r.addhifee, &r.bassamo})
         *d = in.number();
-    r.recno = qint64(in.integer());
     for (auto *lines : {&r.additions, &r.deductions}) {
         for (PayRecordLine &l : *lines) {
             l.sitemno = in.name();
@@ -245,7 +301,6 @@ PayRecord PackedPayRecords::at(size_t i) const
             l.pmonth = mask & SamePmonth ? r.pmonth : in.text();
             l.taxyear = mask & SameTaxyear ? r.taxyear : in.text();
             l.tradedate = mask & SameDate ? r.tradedate : in.date();
-            l.recno = qint64(in.integer());
         }
     }
     return r;
@@ -265,8 +320,8 @@ void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
 {
     Reader in(m_records[i], m_names);
     in.text();
-    in.varint();
-    in.varint();
+    for (size_t ids = 1 + size_t(in.varint()) + size_t(in.varint()); ids > 0; --ids)
+        in.varint();
     for (size_t n = size_t(in.varint()); n > 0; --n) {
         const QString &field = in.name();
         in.skipNumber();

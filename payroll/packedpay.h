@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,18 @@ public:
     void push_back(const PayRecord &r);
     PayRecord at(size_t i) const;
     void set(size_t i, const PayRecord &r);
+    // A record packed beside the records (its texts join their table), put
+    // in the place of record i later: a save packs the records it writes and
+    // puts them in once it committed.
+    class Block {
+        friend class PackedPayRecords;
+        QByteArray m_bytes;
+    };
+    Block packBeside(const PayRecord &r);
+    void place(size_t i, Block &&b);
+    // The row ids of record i, its header's and its lines' in their order,
+    // changed without reading the rest of it.
+    void setIds(size_t i, qint64 recno, std::span<const qint64> additions, std::span<const qint64> deductions);
     // Removes the records at `indexes` (ascending).
     void erase(const std::vector<size_t> &indexes);
     std::vector<PayRecord> unpacked() const;

@@ -1083,46 +1083,24 @@ bool hasZeroRows(const PayRecord &r)
            || std::any_of(r.deductions.begin(), r.deductions.end(), zeroLine);
 }
 
-// What the zero-row filter took from the packed run's records as they were
-// computed, so that a run that stops shows them as computed.
+// The packed run's records that the zero-row filter changed, kept as they
+// were computed, so that a run that stops shows them as computed.
 struct ZeroRowsTaken {
     struct Entry {
-        size_t record;                                // its place among the computed records
-        bool whole;                                   // the record went (no amount)
-        std::vector<quint32> additions, deductions;   // else the places of the lines that went
+        size_t record;   // its place among the computed records
+        bool whole;      // the record went (no amount)
     };
     std::vector<Entry> entries;
-    PackedPayRecords taken;                           // the record, or the lines that went, by entry
+    PackedPayRecords computed;   // by entry
 
     // Filters `r` (computed as the record `record`); false when it goes whole.
     bool filter(PayRecord &r, size_t record)
     {
         if (!hasZeroRows(r))
             return true;
-        Entry e{record, r.tamount.isZero(), {}, {}};
-        if (e.whole) {
-            taken.push_back(r);
-            entries.push_back(std::move(e));
-            return false;
-        }
-        PayRecord lines;
-        for (auto [from, places, to] : {std::tuple{&r.additions, &e.additions, &lines.additions},
-                                        std::tuple{&r.deductions, &e.deductions, &lines.deductions}}) {
-            std::vector<PayRecordLine> kept;
-            kept.reserve(from->size());
-            for (size_t i = 0; i < from->size(); ++i) {
-                if (zeroLine((*from)[i])) {
-                    places->push_back(quint32(i));
-                    to->push_back(std::move((*from)[i]));
-                } else {
-                    kept.push_back(std::move((*from)[i]));
-                }
-            }
-            *from = std::move(kept);
-        }
-        taken.push_back(lines);
-        entries.push_back(std::move(e));
-        return true;
+        entries.push_back({record, r.tamount.isZero()});
+        computed.push_back(r);
+        return !dropZeroRows(r);
     }
 
     // The computed records again, from the filtered ones.
@@ -1133,21 +1111,11 @@ struct ZeroRowsTaken {
         PackedPayRecords all;
         all.reserve(out.size() + entries.size());
         size_t kept = 0, next = 0;
-        const size_t computed = out.size() + std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return e.whole; });
-        for (size_t record = 0; record < computed; ++record) {
-            if (next < entries.size() && entries[next].record == record) {
-                const Entry &e = entries[next];
-                PayRecord t = taken.at(next++);
-                if (e.whole) {
-                    all.push_back(t);
-                    continue;
-                }
-                PayRecord r = out.at(kept++);
-                for (auto [to, places, from] : {std::tuple{&r.additions, &e.additions, &t.additions},
-                                                std::tuple{&r.deductions, &e.deductions, &t.deductions}})
-                    for (size_t i = 0; i < places->size(); ++i)
-                        to->insert(to->begin() + (*places)[i], std::move((*from)[i]));
-                all.push_back(r);
+        while (kept < out.size() || next < entries.size()) {
+            if (next < entries.size() && entries[next].record == all.size()) {
+                if (!entries[next].whole)
+                    ++kept;
+                all.push_back(computed.at(next++));
             } else {
                 all.push_back(out.at(kept++));
             }

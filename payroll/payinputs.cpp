@@ -306,13 +306,24 @@ bool SourceMerge::advance(Feed &f, QString *error)
 
 bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error)
 {
-    for (const QString &no : employees)
+    // The employees' span in the order of the codes, each number encoded once.
+    QString lo, hi;
+    QByteArray loKey, hiKey;
+    for (const QString &no : employees) {
         ++m_left[no];
-    if (ranged && !employees.isEmpty()) {
-        auto big5Less = [](const QString &a, const QString &b) { return db::big5Bytes(a) < db::big5Bytes(b); };
-        const auto [lo, hi] = std::minmax_element(employees.begin(), employees.end(), big5Less);
-        m_lo = *lo;
-        m_hi = *hi;
+        const QByteArray key = db::big5Bytes(no);
+        if (lo.isNull() || key < loKey) {
+            lo = no;
+            loKey = key;
+        }
+        if (hi.isNull() || !(key < hiKey)) {
+            hi = no;
+            hiKey = key;
+        }
+    }
+    if (ranged) {
+        m_lo = lo;
+        m_hi = hi;
     }
     // The statements stay open together: on PostgreSQL their cursors live in one transaction.
     if (m_db.backend() == db::Backend::Postgres && !m_db.inTransaction()) {
@@ -392,13 +403,6 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     const QDate from = m_settings.separateAttendance ? m_run.bwkday : B;
     const QDate to = m_settings.separateAttendance ? m_run.ewkday : E;
     {
-        auto big5Less = [](const QString &a, const QString &b) { return db::big5Bytes(a) < db::big5Bytes(b); };
-        QString lo, hi;
-        if (!employees.isEmpty()) {
-            const auto [l, h] = std::minmax_element(employees.begin(), employees.end(), big5Less);
-            lo = *l;
-            hi = *h;
-        }
         m_days = std::make_unique<attendance::DayLineStream>(m_db, lo, hi, from, to, dayFields());
         m_dayFields = m_days->fields();
         if (!m_days->ok()) {
@@ -567,15 +571,16 @@ void SourceMerge::close()
     }
 }
 
-bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
-                            const QStringList &employees, QString *error)
+namespace {
+
+// Each employee's sources taken into `sources`, once (`numberOf` gives an
+// element's employee number).
+template <class Employees, class NumberOf>
+bool takeEach(SourceMerge &m, QHash<QString, EmployeeSources> &sources, const Employees &employees, NumberOf numberOf,
+              QString *error)
 {
-    SourceMerge m(db, *items, run, settings);
-    if (!m.open(employees, true, error))
-        return false;
-    dayFields = m.fields();
-    hwkday = m.hwkday();
-    for (const QString &no : employees) {
+    for (const auto &e : employees) {
+        const QString &no = numberOf(e);
         if (sources.contains(no))
             continue;
         EmployeeSources s;
@@ -584,6 +589,19 @@ bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySet
         sources.insert(no, std::move(s));
     }
     return true;
+}
+
+} // namespace
+
+bool PayInputs::loadSources(db::Database &db, const RunValues &run, const PaySettings &settings,
+                            const QStringList &employees, QString *error)
+{
+    SourceMerge m(db, *items, run, settings);
+    if (!m.open(employees, true, error))
+        return false;
+    dayFields = m.fields();
+    hwkday = m.hwkday();
+    return takeEach(m, sources, employees, [](const QString &no) -> const QString & { return no; }, error);
 }
 
 bool PayInputs::take(const QString &salesno, EmployeeSources *out, QString *error)
@@ -684,14 +702,9 @@ std::optional<PayInputs> PayInputs::load(db::Database &db, const RunValues &run,
     auto in = open(db, run, settings, error, only);
     if (!in)
         return std::nullopt;
-    for (const PayEmployee &e : in->employees) {
-        if (in->sources.contains(e.salesno))
-            continue;
-        EmployeeSources s;
-        if (!in->merge->take(e.salesno, &s, error))
-            return std::nullopt;
-        in->sources.insert(e.salesno, std::move(s));
-    }
+    if (!takeEach(*in->merge, in->sources, in->employees,
+                  [](const PayEmployee &e) -> const QString & { return e.salesno; }, error))
+        return std::nullopt;
     in->close();
     return in;
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace qevra::payroll {
 namespace {
@@ -104,8 +105,14 @@ void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attend
     w.date(r.benddate);
     w.text(r.other1);
     w.text(r.other2);
-    for (const QString &field : attendance)
-        w.number(r.attendanceValue(field));
+    // The record's fields come mostly in the run's order: looked for where the last one was.
+    size_t at = 0;
+    for (const QString &field : attendance) {
+        if (at < r.attendance.size() && r.attendance[at].first == field)
+            w.number(r.attendance[at++].second);
+        else
+            w.number(r.attendanceValue(field));
+    }
 }
 
 } // namespace
@@ -280,13 +287,26 @@ bool PayRecordWriter::finish()
     return true;
 }
 
+PayRecordWriter::Ids PayRecordWriter::takeIds(size_t additions, size_t deductions)
+{
+    const std::vector<qint64> &a = m_tables->a.ids(), &b = m_tables->b.ids();
+    if (m_a + additions > a.size() || m_b + deductions > b.size())
+        throw std::out_of_range("PayRecordWriter::takeIds");
+    Ids out{m_tables->pay.ids().at(m_record++), std::span(a).subspan(m_a, additions),
+            std::span(b).subspan(m_b, deductions)};
+    m_a += additions;
+    m_b += deductions;
+    return out;
+}
+
 void PayRecordWriter::takeIds(PayRecord &r)
 {
-    r.recno = m_tables->pay.ids().at(m_record++);
-    for (PayRecordLine &l : r.additions)
-        l.recno = m_tables->a.ids().at(m_a++);
-    for (PayRecordLine &l : r.deductions)
-        l.recno = m_tables->b.ids().at(m_b++);
+    const Ids ids = takeIds(r.additions.size(), r.deductions.size());
+    r.recno = ids.recno;
+    for (size_t i = 0; i < r.additions.size(); ++i)
+        r.additions[i].recno = ids.additions[i];
+    for (size_t i = 0; i < r.deductions.size(); ++i)
+        r.deductions[i].recno = ids.deductions[i];
 }
 
 bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString *error)

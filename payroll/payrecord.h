@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,12 @@ public:
     const QString &error() const { return m_error; }
     // The row ids of the next record added (its header and lines) into r.
     void takeIds(PayRecord &r);
+    struct Ids {
+        qint64 recno;
+        std::span<const qint64> additions, deductions;
+    };
+    // The same, for a record of that many lines.
+    Ids takeIds(size_t additions, size_t deductions);
 
 private:
     struct Tables;

@@ -13,7 +13,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 namespace qevra::payroll {
@@ -76,8 +75,11 @@ public:
     virtual QString salesno(size_t i) const = 0;
     virtual void addAttendanceFields(size_t i, QStringList &fields) const = 0;
     virtual PayRecord copy(size_t i) const = 0;
-    // Changes record i in place.
-    virtual void change(size_t i, const std::function<void(PayRecord &)> &f) = 0;
+    // Record i as written, to take its place once the save committed.
+    virtual void stage(size_t i, PayRecord &&written) = 0;
+    // After the commit: the staged records in their places, with their row
+    // ids (in the order they were written).
+    virtual void commit(PayRecordWriter &w) = 0;
 };
 
 class PlainRecords : public Records {
@@ -92,10 +94,19 @@ public:
                 fields << field;
     }
     PayRecord copy(size_t i) const override { return m_r[i]; }
-    void change(size_t i, const std::function<void(PayRecord &)> &f) override { f(m_r[i]); }
+    void stage(size_t i, PayRecord &&written) override { m_staged.emplace_back(i, std::move(written)); }
+    void commit(PayRecordWriter &w) override
+    {
+        for (auto &[i, r] : m_staged) {
+            w.takeIds(r);
+            m_r[i] = std::move(r);
+        }
+        m_staged.clear();
+    }
 
 private:
     std::vector<PayRecord> &m_r;
+    std::vector<std::pair<size_t, PayRecord>> m_staged;
 };
 
 class PackedRecords : public Records {
@@ -105,15 +116,21 @@ public:
     QString salesno(size_t i) const override { return m_r.salesno(i); }
     void addAttendanceFields(size_t i, QStringList &fields) const override { m_r.addAttendanceFields(i, fields); }
     PayRecord copy(size_t i) const override { return m_r.at(i); }
-    void change(size_t i, const std::function<void(PayRecord &)> &f) override
+    void stage(size_t i, PayRecord &&written) override { m_staged.emplace_back(i, m_r.packBeside(written)); }
+    void commit(PayRecordWriter &w) override
     {
-        PayRecord r = m_r.at(i);
-        f(r);
-        m_r.set(i, r);
+        for (auto &[i, block] : m_staged) {
+            m_r.place(i, std::move(block));
+            const auto [a, b] = m_r.lineCounts(i);
+            const PayRecordWriter::Ids ids = w.takeIds(a, b);
+            m_r.setIds(i, ids.recno, ids.additions, ids.deductions);
+        }
+        m_staged.clear();
     }
 
 private:
     PackedPayRecords &m_r;
+    std::vector<std::pair<size_t, PackedPayRecords::Block>> m_staged;
 };
 
 QSet<QString> employeesOf(const Records &records)
@@ -371,8 +388,8 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         res.replaced = int(now->size());
     }
     // The records to write. Each is made ready on a copy for its write, one at
-    // a time, and again in place once the save committed: a failure leaves the
-    // run as it was.
+    // a time, and takes its place once the save committed: a failure leaves
+    // the run as it was.
     std::vector<size_t> index;
     for (size_t i = 0; i < records.size(); ++i) {
         if (save.choice == ExistingChoice::LeaveOut && paid.contains(records.salesno(i).trimmed())) {
@@ -440,6 +457,7 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
                 return abort(zh);
             if (!writer->add(r))
                 return abort(writer->error());
+            records.stage(index[k], std::move(r));
         }
         if (!writer->finish())
             return abort(writer->error());
@@ -448,11 +466,8 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         return abort({});
     if (!db.commit())
         return failed(db.lastError());
-    for (size_t k = 0; k < index.size(); ++k)
-        records.change(index[k], [&](PayRecord &r) {
-            prepare(r, k);
-            writer->takeIds(r);
-        });
+    if (writer)
+        records.commit(*writer);
     res.written = int(index.size());
     return res;
 }

@@ -7,6 +7,7 @@
 using namespace qevra;
 using namespace qevra::attendance;
 using namespace qevra::attendance::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 class DayLines : public AttendanceStore {};
@@ -68,13 +69,16 @@ TEST_P(DayLines, SumsPerEmployeeInOneQuery)
     EXPECT_EQ(sum(e2, "dayoff"), Decimal(1));
     EXPECT_FALSE(sums->find(u"E003"));
 
-    const auto listed = DayLineSums::read(*db, QStringList{QStringLiteral("E003"), QStringLiteral("E001")},
-                                          QDate(2025, 3, 1), QDate(2025, 3, 31), &err);
-    ASSERT_TRUE(listed) << err.toStdString();
-    ASSERT_EQ(listed->employees().size(), 2u);
-    EXPECT_TRUE(listed->find(u"E001") && listed->find(u"E003"));
-    EXPECT_FALSE(listed->find(u"E002"));
-    EXPECT_TRUE(DayLineSums::read(*db, QStringList{}, QDate(2025, 3, 1), QDate(2025, 3, 31))->employees().empty());
+    // One employee, and a range without lines.
+    const auto one = DayLineSums::read(*db, QStringLiteral("E003"), QStringLiteral("E003"), QDate(2025, 3, 1),
+                                       QDate(2025, 3, 31), &err);
+    ASSERT_TRUE(one) << err.toStdString();
+    ASSERT_EQ(one->employees().size(), 1u);
+    EXPECT_TRUE(one->find(u"E003"));
+    const auto none = DayLineSums::read(*db, QStringLiteral("E004"), QStringLiteral("E999"), QDate(2025, 3, 1),
+                                        QDate(2025, 3, 31), &err);
+    ASSERT_TRUE(none) << err.toStdString();
+    EXPECT_TRUE(none->employees().empty());
 }
 
 // Ranges and order of employee numbers follow the code page (stroke order),
@@ -95,10 +99,77 @@ TEST_P(DayLines, EmployeeNumbersInCodePageOrder)
     EXPECT_EQ(numbers("A", "Z"), QStringLiteral("A01"));
     EXPECT_EQ(numbers("A", "張z"), QStringLiteral("A01,王1,李1,林1,張1"));
     EXPECT_EQ(numbers("", "~"), QStringLiteral("A01"));
-    const auto listed = DayLineSums::read(*db, QStringList{QStringLiteral("張1"), QStringLiteral("王1")}, QDate(2025, 3, 1),
-                                          QDate(2025, 3, 31));
-    ASSERT_EQ(listed->employees().size(), 2u);
-    EXPECT_EQ(listed->employees()[0].salesno, QStringLiteral("王1"));
+    EXPECT_EQ(numbers("王1", "王1"), QStringLiteral("王1"));
+}
+
+// The stream gives what the whole read gives, an employee at a time and in
+// the same order: the code page's, an employee's lines summed across the
+// hand-over to the next, employees without a line in the period left out.
+TEST_P(DayLines, StreamGivesTheReadsSumsInOrder)
+{
+    const QDate d1(2025, 3, 3), d2(2025, 3, 4);
+    // Written out of order: the stream may not rely on the table's order.
+    line("張1", d1, "A", {{"workday", "1"}, {"ot1h", "2.25"}});
+    line("A01", d2, "B", {{"workday", "0.5"}, {"latert", "3"}});
+    line("王1", d1, "", {{"workday", "1"}});
+    line("張1", d2, "C", {{"workday", "0.1"}, {"ot1h", "0.1"}});
+    line("A01", d1, "A", {{"workday", "1"}, {"sday", "0.1"}});
+    line("林1", QDate(2025, 4, 1), "A", {{"workday", "1"}}); // no line in the period
+    line("李1", d2, "G", {{"workday", "1"}, {"dayoff", "1"}});
+    line("張1", d1, "Z", {{"workday", "0.25"}});
+    line("001", d1, "A", {{"workday", "1"}}); // outside the range
+    line("林1", QDate(2025, 2, 28), "B", {{"workday", "1"}});
+
+    struct Case {
+        const char *from, *to;
+        QStringList fields;
+        bool byShiftClass;
+        const char *order;
+    };
+    const Case cases[] = {
+        {"A", "張z", {}, true, "A01,王1,李1,張1"},
+        {"A", "張z", {u"ot1h"_s, u"workday"_s}, false, "A01,王1,李1,張1"},
+        {"張", "張z", {}, true, "張1"},
+        {"林", "林z", {}, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        QString err;
+        const auto read = DayLineSums::read(*db, QString::fromUtf8(c.from), QString::fromUtf8(c.to), QDate(2025, 3, 1),
+                                            QDate(2025, 3, 31), &err, c.fields, c.byShiftClass);
+        ASSERT_TRUE(read) << err.toStdString();
+        DayLineStream stream(*db, QString::fromUtf8(c.from), QString::fromUtf8(c.to), QDate(2025, 3, 1),
+                             QDate(2025, 3, 31), c.fields, c.byShiftClass);
+        EXPECT_EQ(stream.fields(), read->fields());
+        QStringList order;
+        DayLineSums::Employee e;
+        size_t i = 0;
+        while (stream.next(e)) {
+            order << e.salesno;
+            ASSERT_LT(i, read->employees().size());
+            const DayLineSums::Employee &want = read->employees()[i++];
+            EXPECT_EQ(e.salesno, want.salesno);
+            ASSERT_EQ(e.sums.size(), want.sums.size());
+            for (size_t f = 0; f < e.sums.size(); ++f) {
+                EXPECT_EQ(e.sums[f], want.sums[f]) << e.salesno.toStdString() << " " << read->fields()[qsizetype(f)].toStdString();
+                EXPECT_EQ(e.sums[f].scale(), want.sums[f].scale());
+            }
+            EXPECT_EQ(e.workdayByClass, want.workdayByClass) << e.salesno.toStdString();
+        }
+        EXPECT_TRUE(stream.ok()) << stream.error().toStdString();
+        EXPECT_EQ(order.join(u','), QString::fromUtf8(c.order));
+        EXPECT_EQ(i, read->employees().size());
+        EXPECT_FALSE(stream.next(e)) << "and stays at its end";
+    }
+    // The sums themselves: 張1's lines of three shift classes.
+    const auto all = DayLineSums::read(*db, u"A"_s, u"張z"_s, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    ASSERT_TRUE(all);
+    const DayLineSums::Employee *z = all->find(u"張1");
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->sums[all->fieldIndex(u"ot1h")], dec("2.35"));
+    EXPECT_EQ(z->workdayByClass[0], Decimal(1));
+    EXPECT_EQ(z->workdayByClass[2], dec("0.1"));
+    EXPECT_EQ(z->workdayByClass[5], dec("0.25"));
 }
 
 // On PostgreSQL a large table is read by parallel workers; the employee
@@ -189,7 +260,7 @@ TEST_P(DayLines, AwkwardValuesSumAsGroupedSqlDid)
     // A value stored with more places than the field's (written past the table
     // layer) counts rounded to the field's scale on its line, as before.
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"WKDITEM\" SET ot1h = 0.125 WHERE salesno = 'E07'")));
-    const auto again = DayLineSums::read(*db, QStringList{QStringLiteral("E07")}, QDate(2025, 3, 1), QDate(2025, 3, 31), &err);
+    const auto again = DayLineSums::read(*db, QStringLiteral("E07"), QStringLiteral("E07"), QDate(2025, 3, 1), QDate(2025, 3, 31), &err);
     ASSERT_TRUE(again) << err.toStdString();
     ASSERT_EQ(again->employees().size(), 1u);
     EXPECT_EQ(again->employees()[0].sums[again->fieldIndex(u"ot1h")], dec("0.39"));

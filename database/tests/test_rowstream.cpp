@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 using namespace qevra;
 using namespace qevra::db;
 using qevra::db::test::dec;
@@ -299,6 +301,136 @@ TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
     EXPECT_FALSE(db->commit());
 }
 
+TEST_P(RowStream, WritersReadersAndStatementsTakeTurnsOnTheConnection)
+{
+    // Two writers into one table, a reader and plain statements between their
+    // rows: on PostgreSQL a chunk's COPY may still be at work on the server
+    // when the next statement comes.
+    // Rows to read: more than the reader's batches of 2,000.
+    const int m = 4500;
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < m; ++i) {
+            w.text(QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(w.endRow());
+        }
+        ASSERT_TRUE(w.finish()) << w.error().toStdString();
+    }
+    ASSERT_TRUE(db->commit());
+    QStringList expected;
+    for (int i = 0; i < m; ++i)
+        expected << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+    const int n = 20100;
+    ASSERT_TRUE(db->transaction());
+    RowWriter a(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount"}));
+    RowWriter b(*db, QStringLiteral("EMP"), columnsOf({"salesno", "kind"}));
+    std::optional<RowReader> r;
+    QStringList read;
+    auto count = [&](const char *prefix) {
+        const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\" WHERE salesno LIKE ?"),
+                                 {QString::fromLatin1(prefix) + u'%'});
+        return c ? c->value(0).toInt() : -1;
+    };
+    for (int i = 0; i < n; ++i) {
+        a.text(QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')));
+        a.number(Decimal(i));
+        ASSERT_TRUE(a.endRow()) << i << a.error().toStdString();
+        if (i % 2 == 0) {
+            b.text(QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')));
+            b.integer(i % 5);
+            ASSERT_TRUE(b.endRow()) << i << b.error().toStdString();
+        }
+        if (i == 9999) {
+            // A chunk of a has just gone: a statement sees its rows.
+            EXPECT_EQ(count("A"), 10000) << i;
+            r.emplace(*db, QStringLiteral("SELECT salesno FROM \"EMP\" WHERE salesno LIKE 'R%' ORDER BY salesno"),
+                      QVariantList{}, columnsOf({"salesno"}));
+            ASSERT_TRUE(r->next());
+            read << r->text(0);
+        }
+        if (i > 9999 && i % 10 == 0 && r->next()) {
+            // A row read now and then between the writes and statements.
+            read << r->text(0);
+            if (i % 1000 == 0)
+                EXPECT_GE(count("A"), 10000) << i;
+        }
+    }
+    ASSERT_TRUE(a.finish()) << a.error().toStdString();
+    ASSERT_TRUE(b.finish()) << b.error().toStdString();
+    while (r->next())
+        read << r->text(0);
+    EXPECT_TRUE(r->ok()) << r->error().toStdString();
+    EXPECT_EQ(read, expected);
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(count("A"), n);
+    EXPECT_EQ(count("B"), n / 2);
+    ASSERT_EQ(a.ids().size(), size_t(n));
+    ASSERT_EQ(b.ids().size(), size_t(n / 2));
+    RowReader stored(*db, QStringLiteral("SELECT \"_recno\" FROM \"EMP\" WHERE salesno LIKE 'A%' ORDER BY salesno"), {},
+                     {Column::fromField({"_recno", FieldType::Numeric, 20, 0})});
+    int i = 0;
+    for (; stored.next(); ++i)
+        ASSERT_EQ(stored.number(0), Decimal(a.ids()[size_t(i)])) << i;
+    EXPECT_EQ(i, n);
+}
+
+TEST_P(RowStream, AChunkTheServerRefusesLaterFailsTheWriter)
+{
+    if (db->backend() != Backend::Postgres)
+        GTEST_SKIP() << "the server's own refusal of a COPY";
+    // The sequence set back: the ids drawn for the rows are taken already.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("R%1").arg(i)}}), 0);
+    auto rewind = [&] {
+        ASSERT_TRUE(db->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"EMP\"', '_recno'), 1)")));
+    };
+    rewind();
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 10050; ++i) {
+            w.text(QStringLiteral("A%1").arg(i));
+            if (!w.endRow())
+                break;
+        }
+        EXPECT_FALSE(w.finish());
+        EXPECT_TRUE(w.error().contains(QStringLiteral("duplicate key"))) << w.error().toStdString();
+    }
+    EXPECT_FALSE(db->commit());
+    db->rollback();
+    // The refusal read by another statement before the writer ends: still the writer's failure.
+    rewind();
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 10000; ++i) {
+            w.text(QStringLiteral("B%1").arg(i));
+            ASSERT_TRUE(w.endRow()) << i;
+        }
+        db->query(QStringLiteral("SELECT 1"));
+        EXPECT_FALSE(w.finish());
+        EXPECT_TRUE(w.error().contains(QStringLiteral("duplicate key"))) << w.error().toStdString();
+    }
+    EXPECT_FALSE(db->commit());
+    db->rollback();
+    // A writer let go with its chunk still at work: the station goes on.
+    rewind();
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 10000; ++i) {
+            w.text(QStringLiteral("A%1").arg(i));
+            ASSERT_TRUE(w.endRow()) << i;
+        }
+    }
+    EXPECT_FALSE(db->commit());
+    db->rollback();
+    const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
+    ASSERT_TRUE(c) << db->lastError().toStdString();
+    EXPECT_EQ(c->value(0).toInt(), 3);
+}
+
 TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
 {
     ASSERT_TRUE(db->transaction());
@@ -312,10 +444,24 @@ TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
         // Let go after the first row: the station goes on at once.
     }
     ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("T9")}}), 0) << db->lastError().toStdString();
+    {
+        // Let go past a first batch of rows, the next one asked for already.
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 2500; ++i) {
+            w.text(QStringLiteral("U%1").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(w.endRow());
+        }
+        ASSERT_TRUE(w.finish()) << w.error().toStdString();
+        RowReader r(*db, QStringLiteral("SELECT \"salesno\" FROM \"EMP\" WHERE salesno LIKE 'U%' ORDER BY \"salesno\""), {},
+                    columnsOf({"salesno"}));
+        for (int i = 0; i < 1500; ++i)
+            ASSERT_TRUE(r.next()) << i;
+        EXPECT_EQ(r.text(0), QStringLiteral("U1499"));
+    }
     ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
     auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->value(0).toInt(), 6);
+    EXPECT_EQ(c->value(0).toInt(), 2506);
 }
 
 QEVRA_BOTH_BACKENDS(RowStream);

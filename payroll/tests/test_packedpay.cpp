@@ -1,7 +1,8 @@
 // Packed pay records read back as they went in: every field, null and empty
 // texts apart, invalid dates and numbers, scales, wide numbers, texts beyond
 // Latin-1, lines whose header fields differ from their record's, the line
-// counts alone; records changed in place and removed.
+// counts alone; records changed in place and removed, their row ids set
+// alone.
 #include "payroll/packedpay.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,33 @@ TEST(PackedPayRecords, RecordsChangedAndRemovedInPlace)
     EXPECT_EQ(packed.salesno(0), u"E1");
     EXPECT_EQ(packed.salesno(2), u"E4");
     expectRecord(packed.at(1), changed);
+    // Row ids set alone, the rest of the record as it was; ids far apart and
+    // going down pack too.
+    const std::vector<qint64> a{9, 10, 11};
+    packed.setIds(1, 8, a, {});
+    PayRecord withIds = changed;
+    withIds.recno = 8;
+    for (size_t i = 0; i < a.size(); ++i)
+        withIds.additions[i].recno = a[i];
+    expectRecord(packed.at(1), withIds);
+    changed.deductions = {line("D01", Decimal(1)), line("D02", Decimal(2))};
+    packed.set(1, changed);
+    PackedPayRecords::Block block = packed.packBeside(full());
+    const std::vector<qint64> b{5'000'000'000LL, 1};
+    packed.setIds(1, 3, a, b);
+    EXPECT_EQ(packed.at(1).deductions.at(0).recno, 5'000'000'000LL);
+    EXPECT_EQ(packed.at(1).deductions.at(1).recno, 1);
+    EXPECT_EQ(packed.at(1).additions.at(2).recno, 11);
+    EXPECT_EQ(packed.at(1).recno, 3);
+    packed.place(2, std::move(block));
+    withIds = full();
+    const std::vector<qint64> none{0, 0};
+    packed.setIds(2, 0, a, none);
+    for (size_t i = 0; i < a.size(); ++i)
+        withIds.additions[i].recno = a[i];
+    withIds.recno = 0;
+    expectRecord(packed.at(2), withIds);
+    EXPECT_EQ(packed.salesno(2), u"E00001");
     packed.clear();
     EXPECT_TRUE(packed.empty());
     packed.push_back(full());

@@ -3,6 +3,7 @@
 // the zero premium lines, refusals, a failed save, two stations at once and a
 // station killed during its save.
 #include "database/catalogue.h"
+#include "payroll/packedpay.h"
 #include "payroll/payrunsave.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -90,8 +91,8 @@ void makeTables(db::Database &db)
 
 // Asks as the window does: the records on file, the clerk's answer, the save;
 // asked again when another station changed the month meanwhile.
-PayRunSaveResult saveAnswering(db::Database &db, std::vector<PayRecord> &records, PayRunSave save,
-                               ExistingChoice answer)
+template <class Records>
+PayRunSaveResult saveAnswering(db::Database &db, Records &records, PayRunSave save, ExistingChoice answer)
 {
     auto existing = existingPay(db, records, save);
     if (!existing)
@@ -440,6 +441,85 @@ TEST_P(PayRunSaving, AMonthIsNeverPaidTwice)
     auto existing = existingPay(*db, second, instalment);
     ASSERT_TRUE(existing);
     EXPECT_TRUE(existing->empty());
+}
+
+// Packed records, as the run window holds them: a failed save leaves them as
+// they were; a saved one carries what was stored (numbers, premium, lines
+// added and removed, row ids); a record left out stays as computed.
+TEST_P(PayRunSaving, PackedRecordsCarryWhatWasStored)
+{
+    employee("E001", {{"bonuspay", num(Decimal(100000))}, {"healinsu", num(Decimal(30000))}});
+    employee("E002");
+    employee("E003");
+    counter("A00000");
+    std::vector<PayRecord> paid = {record("E002", {line("A01", 1)})};
+    ASSERT_TRUE(savePayRun(*db, paid, monthSave()).ok());
+    const std::vector<PayRecord> computed = {
+        record("E001", {line("A01", 40000), line("B01", 50000)}, {line("T01", 1000)}),
+        record("E002", {line("A01", 200)}),
+        record("E003", {line("A01", 300), line("A02", 5)}, {line("P01", 0), line("T01", 3)}),
+    };
+    PackedPayRecords packed(computed);
+    PayRunSave save = monthSave();
+    save.premium = premiumOn();
+
+    PayRunSave failing = save;
+    failing.beforeCommit = [](db::Database &) { return false; };
+    EXPECT_EQ(saveAnswering(*db, packed, failing, ExistingChoice::LeaveOut).status, PayRunSaveResult::Status::Failed);
+    for (size_t i = 0; i < computed.size(); ++i) {
+        const PayRecord r = packed.at(i);
+        EXPECT_TRUE(r.tradeno.isEmpty()) << i;
+        EXPECT_EQ(r.deductions.size(), computed[i].deductions.size()) << i;
+        EXPECT_EQ(r.tamount, computed[i].tamount) << i;
+    }
+
+    const PayRunSaveResult r = saveAnswering(*db, packed, save, ExistingChoice::LeaveOut);
+    ASSERT_TRUE(r.ok()) << r.messageEn.toStdString();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.leftOut, 1);
+    ASSERT_EQ(packed.size(), 3u);
+    const PayRecord left = packed.at(1);
+    EXPECT_TRUE(left.tradeno.isEmpty());
+    EXPECT_EQ(left.recno, 0);
+    EXPECT_EQ(left.additions.at(0).price, Decimal(200));
+
+    // item:amount:bonusmark:row id of a record's stored lines, in row order.
+    auto storedLines = [&](QStringView table, const QString &no) {
+        QStringList out;
+        auto c = db->selectTable(table, {}, {db::Condition{QStringLiteral("tradeno"), QStringLiteral("="), no}});
+        for (c->first(); !c->eof(); c->skip())
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(c->text(u"sitemno").trimmed(), Decimal::fromVariant(c->value(u"price")).toString())
+                       .arg(c->value(u"bonusmark").toInt())
+                       .arg(c->recno());
+        return out;
+    };
+    auto heldLines = [](const std::vector<PayRecordLine> &lines, const QString &no) {
+        QStringList out;
+        for (const PayRecordLine &l : lines) {
+            EXPECT_EQ(l.tradeno, no);
+            out << QStringLiteral("%1:%2:%3:%4").arg(l.sitemno, l.price.toString()).arg(l.bonusmark).arg(l.recno);
+        }
+        return out;
+    };
+    for (size_t i : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(i);
+        const PayRecord h = packed.at(i);
+        auto p = payOf(i == 0 ? "E001" : "E003");
+        ASSERT_TRUE(p && p->rowCount() == 1);
+        EXPECT_EQ(h.tradeno, p->text(u"tradeno").trimmed());
+        EXPECT_EQ(h.taxyear, u"2026");
+        EXPECT_EQ(h.recno, p->recno());
+        EXPECT_NE(h.recno, 0);
+        EXPECT_EQ(h.addhifee, Decimal::fromVariant(p->value(u"addhifee")));
+        EXPECT_EQ(h.tamount, Decimal::fromVariant(p->value(u"tamount")));
+        EXPECT_EQ(heldLines(h.additions, h.tradeno), storedLines(u"PAYITEMA", h.tradeno));
+        EXPECT_EQ(heldLines(h.deductions, h.tradeno), storedLines(u"PAYITEMB", h.tradeno));
+    }
+    // E001 got its premium line, E003 lost its zero one.
+    EXPECT_EQ(packed.at(0).addhifee, Decimal(633));
+    EXPECT_EQ(packed.at(0).deductions.size(), 2u);
+    EXPECT_EQ(packed.at(2).deductions.size(), 1u);
 }
 
 TEST_P(PayRunSaving, AnAllowanceBatchClashesOnlyOnTheSamePayDate)
