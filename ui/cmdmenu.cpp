@@ -75,15 +75,17 @@ CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
     }
 }
 
-void CmdMenu::keepOff(std::initializer_list<QPushButton *> buttons)
+void keepButtonsOff(QList<QPushButton *> &kept, std::initializer_list<QPushButton *> buttons)
 {
     for (QPushButton *b : buttons) {
-        if (!m_keptOff.contains(b))
-            m_keptOff << b;
+        if (!kept.contains(b))
+            kept << b;
         b->setEnabled(false);
         b->hide();
     }
 }
+
+void CmdMenu::keepOff(std::initializer_list<QPushButton *> buttons) { keepButtonsOff(m_keptOff, buttons); }
 
 QStringList CmdMenu::viewState()
 {

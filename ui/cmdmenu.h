@@ -23,6 +23,8 @@ void openAdjustWindow(StdForms &form, QWidget *caller);
 // An operation-log line of a command bar button: with server views always,
 // otherwise only when the log table exists.
 void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server);
+// The buttons of both bars' keepOff: hidden, off, and noted in `kept`.
+void keepButtonsOff(QList<QPushButton *> &kept, std::initializer_list<QPushButton *> buttons);
 
 class CmdMenu : public QWidget {
     Q_OBJECT

@@ -58,15 +58,7 @@ CmdMenu2::CmdMenu2(QWidget *parent) : QWidget(parent)
     }
 }
 
-void CmdMenu2::keepOff(std::initializer_list<QPushButton *> buttons)
-{
-    for (QPushButton *b : buttons) {
-        if (!m_keptOff.contains(b))
-            m_keptOff << b;
-        b->setEnabled(false);
-        b->hide();
-    }
-}
+void CmdMenu2::keepOff(std::initializer_list<QPushButton *> buttons) { keepButtonsOff(m_keptOff, buttons); }
 
 std::function<bool(const db::Cursor &)> CmdMenu2::blankField(const QString &field)
 {
