@@ -11,11 +11,11 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/checkdelegate.h"
+#include "ui/dialogboxes.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -432,10 +432,7 @@ AddressFileWindow::AddressFileWindow(bool conversion, db::DataSession *callerSes
         place(note, 6.5, 1, 60, 1.6);
     }
     connect(browsebtn, &QPushButton::clicked, this, [this] {
-        QFileDialog d(this, QStringLiteral("請選擇欲匯入之資料檔"), addressFolder(), QStringLiteral("*.dbf"));
-        d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        pathbox->setText(d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString());
+        pathbox->setText(ui::chooseImportFile(this, addressFolder(), QStringLiteral("*.dbf")));
     });
     connect(runbtn, &QPushButton::clicked, this, &AddressFileWindow::runClick);
     connect(closebtn, &QPushButton::clicked, this, &StdForms::release);

@@ -119,7 +119,8 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
         };
         // The roster: active employees of the ranges by their own department,
         // after the lines (a blank line each).
-        grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
+        grouping.more = [&](const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &,
+                            const std::function<void(db::Cursor::Row &&)> &add) {
             if (lines == 0)
                 return true;
             QStringList conds{QStringLiteral("1=1")};

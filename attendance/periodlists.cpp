@@ -193,14 +193,37 @@ void orderRows(db::Cursor &rows, PeriodOrder order, const QString &dateField)
     }
 }
 
-// The statement of the attendance lines of [from, to] in the selection's
-// employee and department ranges, with the slip's department, the employee's
+// The attendance lines of [from, to] in the selection's employee and
+// department ranges with their slip ("FROM ..."), and the condition.
+struct LinesSource {
+    QString lines, where;
+    QVariantList params;
+};
+
+static LinesSource linesSource(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                               const QString &also = {}, const QVariantList &alsoParams = {})
+{
+    LinesSource src;
+    QStringList conds;
+    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &src.params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &src.params);
+    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &src.params);
+    if (!also.isEmpty()) {
+        conds << also;
+        src.params << alsoParams;
+    }
+    src.lines = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1")
+                    .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")));
+    src.where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
+    return src;
+}
+
+// The statement of those lines with the slip's department, the employee's
 // name and `salesFields` of SALES, in stored order.
 struct LinesQuery {
     QString sql;
     QVariantList params;
     QList<db::Column> columns;
-    QString lines, where;   // the lines with their slip, and the condition
 };
 
 static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from, const QDate &to,
@@ -218,20 +241,11 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
         q.columns << c;
         extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
     }
-    QStringList conds;
-    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &q.params);
-    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &q.params);
-    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &q.params);
-    if (!also.isEmpty()) {
-        conds << also;
-        q.params << alsoParams;
-    }
-    q.lines = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1")
-                  .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")));
-    q.where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
+    LinesSource src = linesSource(db, from, to, s, also, alsoParams);
+    q.params = std::move(src.params);
     q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
                            "%4 LEFT JOIN \"SALES\" e ON %5 WHERE %2 ORDER BY i.\"_recno\"")
-                .arg(selectList(items->fields, QStringLiteral("i")), q.where, extra, q.lines,
+                .arg(selectList(items->fields, QStringLiteral("i")), src.where, extra, src.lines,
                      db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("i.salesno")));
     return q;
 }
@@ -345,27 +359,22 @@ std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, c
     if (!q)
         return std::nullopt;
     EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
-    bool more = false;
     auto add = [&](db::Cursor::Row &&row) {
-        if (more && grouping.moreForOthersOnly && groups.holds(row))
-            return;
         if (grouping.line)
             grouping.line(groups.shape(), row);
         groups.add(std::move(row));
     };
     if (!eachRow(db, q->sql, q->params, q->columns, add))
         return std::nullopt;
-    more = true;
-    if (grouping.more && !grouping.more(groups.shape(), add))
+    auto held = [&](const db::Cursor::Row &row) { return groups.holds(row); };
+    if (grouping.more && !grouping.more(groups.shape(), held, add))
         return std::nullopt;
     return groups.take();
 }
 
 bool lineDateBounds(db::Database &db, const PeriodSelection &s, QDate *first, QDate *last)
 {
-    const std::optional<LinesQuery> q = linesQuery(db, s.from, s.to, s, {});
-    if (!q)
-        return false;
+    const LinesSource q = linesSource(db, s.from, s.to, s);
     db::Column low, high;
     low.name = QStringLiteral("first");
     high.name = QStringLiteral("last");
@@ -373,8 +382,8 @@ bool lineDateBounds(db::Database &db, const PeriodSelection &s, QDate *first, QD
     // The empty date is stored as ''; a stored date's text orders as the date.
     const auto bounds = db.query(QStringLiteral("SELECT MIN(i.tradedate) AS first, MAX(i.tradedate) AS last %1 "
                                                 "WHERE %2 AND i.tradedate <> ''")
-                                     .arg(q->lines, q->where),
-                                 q->params, {low, high});
+                                     .arg(q.lines, q.where),
+                                 q.params, {low, high});
     if (!bounds)
         return false;
     *first = bounds->rowCount() ? bounds->value(0).toDate() : QDate();
@@ -553,12 +562,14 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
             for (qsizetype i = 0; i < mirrors; ++i)
                 row.values << zero;
         };
-        grouping.moreForOthersOnly = true;
-        grouping.more = [&](const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add) {
+        grouping.more = [&](const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &held,
+                            const std::function<void(db::Cursor::Row &&)> &add) {
             QList<int> figureAt;
             for (const QString &f : figures)
                 figureAt << shape.columnIndex(f);
             for (db::Cursor::Row &row : takeRows(accumulated->first)) {
+                if (held(row))
+                    continue;
                 for (int f : figureAt)
                     row.values[f] = zero;
                 add(std::move(row));

@@ -59,16 +59,16 @@ std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, c
 // groupRows(lines, {"salesno"}, sums) groups them, holding one row an
 // employee. `line` readies each line first (the row's columns are those of
 // `shape`: the lines' own, then `added`, whose values it appends); `more`
-// may add rows after the lines through `add` (readied by `line` too; with
-// `moreForOthersOnly`, a row of an employee the lines had is passed over).
+// may add rows after the lines through `add` (readied by `line` too), `held`
+// telling whether a row's employee has a row already.
 using LineStep = std::function<void(const db::Cursor &shape, db::Cursor::Row &row)>;
-using MoreRows = std::function<bool(const db::Cursor &shape, const std::function<void(db::Cursor::Row &&)> &add)>;
+using MoreRows = std::function<bool(const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &held,
+                                    const std::function<void(db::Cursor::Row &&)> &add)>;
 struct LineGrouping {
     QStringList sums;
     QList<db::Column> added;
     LineStep line;
     MoreRows more;
-    bool moreForOthersOnly = false;
 };
 std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields, const LineGrouping &grouping);

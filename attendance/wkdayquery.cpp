@@ -56,7 +56,7 @@ std::optional<db::Cursor> querySlips(db::Database &db, const QDate &from, const 
     columns << salesname << wkday->fields[wkday->indexOf(u"deptname")];
     QStringList where;
     QVariantList params;
-    ui::datedConditions(db, columns[1], columns[2], from, to, salesno, &where, &params);
+    ui::datedConditions(db, QStringLiteral("a"), columns[1], columns[2], from, to, salesno, &where, &params);
     if (salesno.trimmed().isEmpty() && !name.trimmed().isEmpty()) {
         where << QStringLiteral("b.salesname LIKE ? ESCAPE '!'");
         params << containsPattern(name.trimmed());
@@ -64,7 +64,7 @@ std::optional<db::Cursor> querySlips(db::Database &db, const QDate &from, const 
     const QString sql = QStringLiteral("SELECT a.tradeno, a.datadate, a.salesno, b.salesname, a.deptname FROM %1 a "
                                        "LEFT JOIN %2 b ON b.salesno = a.salesno%3 ORDER BY %4")
                             .arg(db::Database::quote(wkday->name), db::Database::quote(sales->name),
-                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                 ui::whereClause(where),
                                  db.orderExpression(columns[0], QStringLiteral("a.tradeno")));
     return db.query(sql, params, columns);
 }
@@ -107,12 +107,12 @@ public:
         const auto slip = session()->database().selectTable(u"WKDAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), no}});
         if (!slip || slip->rowCount() == 0) {
             employee->setValue(QString());
-            for (ui::EntryLine *b : {nameBox, fromBox, toBox})
-                b->clear();
+            nameBox->clear();
+            fromBox->clear();
+            toBox->clear();
             return;
         }
         employee->setValue(slip->text(u"salesno"));
-        nameBox->setText(employeeName(slip->text(u"salesno")));
         fromBox->setValue(slip->value(u"datadate"));
         toBox->setValue(slip->value(u"datadate"));
     }

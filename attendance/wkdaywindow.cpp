@@ -714,15 +714,8 @@ void WkdayWindow::query()
 
 void WkdayWindow::browseSlips()
 {
-    const std::optional<QString> chosen =
-        ui::browsePick(*records(), records()->database().openView(*db::findView(u"WKDAY_V")), QStringLiteral("lookwkdbrs"),
-                       QStringLiteral("cTradeno"), fpointer1);
-    if (!chosen)
-        return;
-    session()->select(records()->mainAlias());
-    if (!chosen->trimmed().isEmpty() && !chosen->startsWith(u"NOSHOW"))
-        goToSlip(chosen->trimmed());
-    refresh();
+    ui::browseAndShow(*this, records()->database().openView(*db::findView(u"WKDAY_V")), QStringLiteral("lookwkdbrs"),
+                      QStringLiteral("cTradeno"), [this](const QString &key) { goToSlip(key); });
 }
 
 } // namespace qevra::attendance

@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
+#include "ui/dialogboxes.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -72,7 +73,7 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     place(scriptbtn, 26.5, 86, 5, 2.2);
     scriptbtn->hide();
     connect(scriptbtn, &QPushButton::clicked, this, [] { shell::adjustScript(QStringLiteral("scr_wkdayin")); });
-    chooseFile = [this] { return chooseImportFile(this, QDir::tempPath()); };
+    chooseFile = [this] { return ui::chooseImportFile(this, QDir::tempPath()); };
     connect(browsebtn, &QPushButton::clicked, this, [this] { file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString())); });
     connect(loadbtn, &QPushButton::clicked, this, &AttendanceImportWindow::loadClick);
     connect(samplebtn, &QPushButton::clicked, this, &AttendanceImportWindow::sampleClick);

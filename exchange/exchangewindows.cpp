@@ -16,39 +16,25 @@
 
 namespace qevra::exchange {
 
-EmployeeExportWindow::EmployeeExportWindow(QWidget *parent) : StdForms(QStringLiteral("saltran"), parent)
+EmployeeExportWindow::EmployeeExportWindow(QWidget *parent)
+    : ExportWindow(QStringLiteral("saltran"), QStringLiteral("員工基本資料匯出"), 24, parent)
 {
-    setWindowTitle(QStringLiteral("員工基本資料匯出"));
-    resize(cellX(80), cellY(24));
-    setPcondflag(3);
     const EmployeeSelectionBoxes selection = addEmployeeSelection(this);
     dates = selection.dates;
     numbers = selection.numbers;
     salarytype = selection.salarytype;
-    const ExportTargets targets = addExportTargets(this, 5);
-    folder = targets.folder;
-    names = targets.names;
+    addTargets(5);
     auto *note = new QLabel(QStringLiteral("<請儘量避免重覆傳輸>"), this);
     note->setStyleSheet(QStringLiteral("color: #a00000"));
     place(note, 12, 36, 30, 1.6);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 16, 40, 10, 2.5);
-    place(closebtn, 16, 56, 10, 2.5);
+    addButtons(16);
     dates->xendno->installEventFilter(this);
-    connect(okbtn, &QPushButton::clicked, this, &EmployeeExportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
-void EmployeeExportWindow::initWindowSet(const OpenArgs &args)
+void EmployeeExportWindow::fillRanges(db::Database &db)
 {
-    StdForms::initWindowSet(args);
-    folder->setValue(dataFolderText());
-    if (db::Database *db = database()) {
-        fillExtremes(dates, *db, "SALES", "datadate");
-        fillExtremes(numbers, *db, "SALES", "salesno");
-    }
-    showNames();
+    fillExtremes(dates, db, "SALES", "datadate");
+    fillExtremes(numbers, db, "SALES", "salesno");
 }
 
 bool EmployeeExportWindow::eventFilter(QObject *watched, QEvent *event)
@@ -84,36 +70,17 @@ void EmployeeExportWindow::okClick()
     msgbox(exportEmployees(*db, x, run().dateMode()).message);
 }
 
-EmployeeImportWindow::EmployeeImportWindow(QWidget *parent) : StdForms(QStringLiteral("salesin"), parent)
+EmployeeImportWindow::EmployeeImportWindow(QWidget *parent)
+    : ImportWindow(QStringLiteral("salesin"), QStringLiteral("員工資料匯入處理系統"), parent)
 {
-    setWindowTitle(QStringLiteral("員工資料匯入處理系統"));
-    resize(cellX(80), cellY(12));
-    setPcondflag(3);
-    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
-    file = boxes.file;
-    browsebtn = boxes.browsebtn;
-    okbtn = boxes.okbtn;
-    closebtn = boxes.closebtn;
     auto *note = new QLabel(QStringLiteral("(請分批匯入各明細檔)"), this);
     note->setStyleSheet(QStringLiteral("color: #a00000"));
     place(note, 4, 2, 40, 1.6);
-    connect(okbtn, &QPushButton::clicked, this, &EmployeeImportWindow::okClick);
 }
 
-void EmployeeImportWindow::initWindowSet(const OpenArgs &args)
+QString EmployeeImportWindow::importFile(db::Database &db, const QString &path)
 {
-    StdForms::initWindowSet(args);
-    file->setValue(dataFolderText());
-}
-
-void EmployeeImportWindow::okClick()
-{
-    db::Database *db = database();
-    if (!db)
-        return;
-    const ExchangeResult r = importEmployeeFile(*db, file->value().trimmed());
-    if (!r.message.isEmpty())
-        msgbox(r.message);
+    return importEmployeeFile(db, path).message;
 }
 
 void registerExchangeWindows()

@@ -1,6 +1,7 @@
 #pragma once
 // salesout "員工基本資料匯出" (window set saltran) and salesin
 // "員工資料匯入處理系統": thin windows over exchangefiles.h.
+#include "exchange/windowbits.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
@@ -13,37 +14,30 @@
 
 namespace qevra::exchange {
 
-class EmployeeExportWindow : public ui::StdForms {
+// The names B1..B5.
+class EmployeeExportWindow : public ExportWindow {
     Q_OBJECT
 public:
     explicit EmployeeExportWindow(QWidget *parent = nullptr);
     ui::PChoiceX *dates, *numbers;
     ui::OpKey *salarytype;                 // 1 月薪 … 4 計件, 5 全部
-    ui::GetKey *folder;
-    QList<QLineEdit *> names;              // B1..B5, read only
-    QPushButton *okbtn, *closebtn;
 
-    // The names the end date gives, shown in the five boxes.
-    void showNames();
-    void okClick();
+    // The names the end date gives.
+    void showNames() override;
+    void okClick() override;
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    void fillRanges(db::Database &db) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-class EmployeeImportWindow : public ui::StdForms {
+class EmployeeImportWindow : public ImportWindow {
     Q_OBJECT
 public:
     explicit EmployeeImportWindow(QWidget *parent = nullptr);
-    ui::GetKey *file;
-    QPushButton *browsebtn, *okbtn, *closebtn;
-    // The file-open dialog (empty: cancelled); tests replace it.
-    std::function<QString()> chooseFile;
-    void okClick();
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    QString importFile(db::Database &db, const QString &path) override;
 };
 
 void registerExchangeWindows();

@@ -3,6 +3,7 @@
 #include "exchange/windowbits.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/dialogboxes.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -68,7 +69,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
     place(closebtn, 25.5, 52, 10, 2.5);
 
     file->setValue(QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
-    chooseFile = [this] { return chooseImportFile(this, QDir::tempPath(), QStringLiteral("* (*)")); };
+    chooseFile = [this] { return ui::chooseImportFile(this, QDir::tempPath(), QStringLiteral("* (*)")); };
     connect(browsebtn, &QPushButton::clicked, this, [this] {
         file->setValue(QDir::toNativeSeparators(chooseFile ? chooseFile() : QString()));
     });

@@ -17,11 +17,9 @@
 
 namespace qevra::exchange {
 
-PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("payout"), parent)
+PayExportWindow::PayExportWindow(QWidget *parent)
+    : ExportWindow(QStringLiteral("payout"), QStringLiteral("薪資資料匯出系統"), 20, parent)
 {
-    setWindowTitle(QStringLiteral("薪資資料匯出系統"));
-    resize(cellX(80), cellY(20));
-    setPcondflag(3);
     auto range = [this](const QString &caption, double top) {
         auto *r = new ui::PChoiceX(this);
         r->Slabel1->setText(caption);
@@ -35,29 +33,17 @@ PayExportWindow::PayExportWindow(QWidget *parent) : StdForms(QStringLiteral("pay
     numbers = range(QStringLiteral("員工代號 從"), 5.4);
     numbers->xbeginno->setMaxLength(10);
     numbers->xendno->setMaxLength(10);
-    const ExportTargets targets = addExportTargets(this, 3);
-    folder = targets.folder;
-    names = targets.names;
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 16.5, 40, 10, 2.5);
-    place(closebtn, 16.5, 56, 10, 2.5);
+    addTargets(3);
+    addButtons(16.5);
     dates->xendno->installEventFilter(this);
     months->xendno->installEventFilter(this);
-    connect(okbtn, &QPushButton::clicked, this, &PayExportWindow::okClick);
-    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
 
-void PayExportWindow::initWindowSet(const OpenArgs &args)
+void PayExportWindow::fillRanges(db::Database &db)
 {
-    StdForms::initWindowSet(args);
-    folder->setValue(dataFolderText());
-    if (db::Database *db = database()) {
-        fillExtremes(dates, *db, "PAY", "tradedate");
-        fillExtremes(months, *db, "PAY", "pmonth");
-        fillExtremes(numbers, *db, "SALES", "salesno");
-    }
-    showNames();
+    fillExtremes(dates, db, "PAY", "tradedate");
+    fillExtremes(months, db, "PAY", "pmonth");
+    fillExtremes(numbers, db, "SALES", "salesno");
 }
 
 bool PayExportWindow::eventFilter(QObject *watched, QEvent *event)
@@ -125,38 +111,19 @@ QString DuplicateChoiceDialog::answer() const
     return skip->isChecked() ? QStringLiteral("2") : cancel->isChecked() ? QStringLiteral("3") : QStringLiteral("1");
 }
 
-PayImportWindow::PayImportWindow(QWidget *parent) : StdForms(QStringLiteral("payin"), parent)
+PayImportWindow::PayImportWindow(QWidget *parent)
+    : ImportWindow(QStringLiteral("payin"), QStringLiteral("薪資資料匯入處理系統"), parent)
 {
-    setWindowTitle(QStringLiteral("薪資資料匯入處理系統"));
-    resize(cellX(80), cellY(12));
-    setPcondflag(3);
-    const ImportFileBoxes boxes = addImportFile(this, &chooseFile);
-    file = boxes.file;
-    browsebtn = boxes.browsebtn;
-    okbtn = boxes.okbtn;
-    closebtn = boxes.closebtn;
     askDuplicate = [this] {
         DuplicateChoiceDialog d(this);
         d.exec();
         return d.answer();
     };
-    connect(okbtn, &QPushButton::clicked, this, &PayImportWindow::okClick);
 }
 
-void PayImportWindow::initWindowSet(const OpenArgs &args)
+QString PayImportWindow::importFile(db::Database &db, const QString &path)
 {
-    StdForms::initWindowSet(args);
-    file->setValue(dataFolderText());
-}
-
-void PayImportWindow::okClick()
-{
-    db::Database *db = database();
-    if (!db)
-        return;
-    const PayImportResult r = importPayFile(*db, file->value().trimmed(), askDuplicate);
-    if (!r.message.isEmpty())
-        msgbox(r.message);
+    return importPayFile(db, path, askDuplicate).message;
 }
 
 void registerPayWindows()

@@ -1,6 +1,7 @@
 #pragma once
 // payout "薪資資料匯出系統" and payin "薪資資料匯入處理系統" with its duplicate
 // question inchoice: thin windows over payexchange.h.
+#include "exchange/windowbits.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
@@ -15,20 +16,18 @@
 
 namespace qevra::exchange {
 
-class PayExportWindow : public ui::StdForms {
+// The names B1..B3.
+class PayExportWindow : public ExportWindow {
     Q_OBJECT
 public:
     explicit PayExportWindow(QWidget *parent = nullptr);
     ui::PChoiceX *dates, *months, *numbers;
-    ui::GetKey *folder;
-    QList<QLineEdit *> names;              // B1..B3, read only
-    QPushButton *okbtn, *closebtn;
 
-    void showNames();
-    void okClick();
+    void showNames() override;
+    void okClick() override;
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    void fillRanges(db::Database &db) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
@@ -45,19 +44,15 @@ protected:
     void reject() override {}   // no close box: only the button ends it
 };
 
-class PayImportWindow : public ui::StdForms {
+class PayImportWindow : public ImportWindow {
     Q_OBJECT
 public:
     explicit PayImportWindow(QWidget *parent = nullptr);
-    ui::GetKey *file;
-    QPushButton *browsebtn, *okbtn, *closebtn;
-    // The file-open dialog (empty: cancelled) and the duplicate question; tests replace them.
-    std::function<QString()> chooseFile;
+    // The duplicate question; tests replace it.
     std::function<QString()> askDuplicate;
-    void okClick();
 
 protected:
-    void initWindowSet(const OpenArgs &args) override;
+    QString importFile(db::Database &db, const QString &path) override;
 };
 
 void registerPayWindows();

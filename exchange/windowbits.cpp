@@ -2,15 +2,16 @@
 
 #include "database/database.h"
 #include "runtime/installation.h"
+#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -58,35 +59,52 @@ void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, cons
     range->xendno->setValue(extreme(db, table, field, true));
 }
 
-ExportTargets addExportTargets(ui::StdForms *form, int count)
+ExportWindow::ExportWindow(const QString &windowSet, const QString &title, int rows, QWidget *parent)
+    : StdForms(windowSet, parent)
 {
-    ExportTargets t;
-    t.folder = new ui::GetKey(form);
-    t.folder->setCaption(QStringLiteral("匯出路徑"));
-    t.folder->Label1->setFixedWidth(form->cellX(10));
-    // Paths longer than the box's 50 characters are kept whole, not cut.
-    t.folder->Text1->setMaxLength(kPathLength);
-    t.folder->Text1->installEventFilter(form);
-    form->place(t.folder, 8, 2, 70, 1.6);
-    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), form);
-    form->place(namesLabel, 10.4, 2, 10, 1.6);
-    for (int k = 0; k < count; ++k) {
-        auto *n = new QLineEdit(form);
-        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
-        n->setReadOnly(true);
-        n->installEventFilter(form);
-        form->place(n, 10.2 + 2 * k, 12, 20, 1.6);
-        t.names << n;
-    }
-    return t;
+    setWindowTitle(title);
+    resize(cellX(80), cellY(rows));
+    setPcondflag(3);
 }
 
-QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter)
+void ExportWindow::addTargets(int count)
 {
-    QFileDialog d(parent, QStringLiteral("請選擇欲匯入之資料檔"), folder, filter);
-    d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-    d.setFileMode(QFileDialog::ExistingFile);
-    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    folder = new ui::GetKey(this);
+    folder->setCaption(QStringLiteral("匯出路徑"));
+    folder->Label1->setFixedWidth(cellX(10));
+    // Paths longer than the box's 50 characters are kept whole, not cut.
+    folder->Text1->setMaxLength(kPathLength);
+    folder->Text1->installEventFilter(this);
+    place(folder, 8, 2, 70, 1.6);
+    auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
+    place(namesLabel, 10.4, 2, 10, 1.6);
+    for (int k = 0; k < count; ++k) {
+        auto *n = new QLineEdit(this);
+        n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
+        n->setReadOnly(true);
+        n->installEventFilter(this);
+        place(n, 10.2 + 2 * k, 12, 20, 1.6);
+        names << n;
+    }
+}
+
+void ExportWindow::addButtons(double top)
+{
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, top, 40, 10, 2.5);
+    place(closebtn, top, 56, 10, 2.5);
+    connect(okbtn, &QPushButton::clicked, this, [this] { okClick(); });
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
+}
+
+void ExportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    folder->setValue(dataFolderText());
+    if (db::Database *db = database())
+        fillRanges(*db);
+    showNames();
 }
 
 ui::OpKey *addFileKinds(ui::StdForms *form)
@@ -99,27 +117,46 @@ ui::OpKey *addFileKinds(ui::StdForms *form)
     return kind;
 }
 
-ImportFileBoxes addImportFile(ui::StdForms *form, std::function<QString()> *chooseFile)
+ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidget *parent)
+    : StdForms(windowSet, parent)
 {
-    ImportFileBoxes b;
-    b.file = new ui::GetKey(form);
-    b.file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
-    b.file->Label1->setFixedWidth(form->cellX(18));
-    b.file->Text1->setMaxLength(kPathLength);
-    form->place(b.file, 1.5, 2, 64, 1.6);
-    b.browsebtn = new QPushButton(QStringLiteral("瀏覽"), form);
-    form->place(b.browsebtn, 1.4, 67, 10, 1.8);
-    b.okbtn = pictureButton(form, QStyle::SP_DialogOkButton, "okbtn");
-    b.closebtn = pictureButton(form, QStyle::SP_DialogCloseButton, "closebtn");
-    form->place(b.okbtn, 7, 26, 10, 2.5);
-    form->place(b.closebtn, 7, 42, 10, 2.5);
-    *chooseFile = [form] { return chooseImportFile(form, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
-    QObject::connect(b.browsebtn, &QPushButton::clicked, form, [chooseFile, file = b.file] {
-        const QString chosen = *chooseFile ? (*chooseFile)() : QString();
+    setWindowTitle(title);
+    resize(cellX(80), cellY(12));
+    setPcondflag(3);
+    file = new ui::GetKey(this);
+    file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
+    file->Label1->setFixedWidth(cellX(18));
+    file->Text1->setMaxLength(kPathLength);
+    place(file, 1.5, 2, 64, 1.6);
+    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    place(browsebtn, 1.4, 67, 10, 1.8);
+    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
+    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
+    place(okbtn, 7, 26, 10, 2.5);
+    place(closebtn, 7, 42, 10, 2.5);
+    chooseFile = [this] { return ui::chooseImportFile(this, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
+    connect(browsebtn, &QPushButton::clicked, this, [this] {
+        const QString chosen = chooseFile ? chooseFile() : QString();
         file->setValue(QDir::toNativeSeparators(chosen));
     });
-    QObject::connect(b.closebtn, &QPushButton::clicked, form, &ui::StdForms::release);
-    return b;
+    connect(okbtn, &QPushButton::clicked, this, &ImportWindow::okClick);
+    connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
+}
+
+void ImportWindow::initWindowSet(const OpenArgs &args)
+{
+    StdForms::initWindowSet(args);
+    file->setValue(dataFolderText());
+}
+
+void ImportWindow::okClick()
+{
+    db::Database *db = database();
+    if (!db)
+        return;
+    const QString message = importFile(*db, file->value().trimmed());
+    if (!message.isEmpty())
+        msgbox(message);
 }
 
 } // namespace qevra::exchange

@@ -1,5 +1,7 @@
 #pragma once
 // Small pieces the exchange windows share.
+#include "ui/stdforms.h"
+
 #include <QList>
 #include <QPushButton>
 #include <QStyle>
@@ -16,7 +18,6 @@ namespace qevra::ui {
 class GetKey;
 class OpKey;
 class PChoiceX;
-class StdForms;
 }
 
 namespace qevra::exchange {
@@ -35,27 +36,48 @@ QVariant extreme(db::Database &db, const char *table, const char *field, bool ma
 // A range's boxes set to the field's smallest and largest value.
 void fillExtremes(ui::PChoiceX *range, db::Database &db, const char *table, const char *field);
 
-// The export folder box and `count` read-only file-name boxes below it; the form watches their focus.
-struct ExportTargets {
-    ui::GetKey *folder;
+// An export window: its own range boxes, then the export folder box
+// ("匯出路徑") with `count` read-only file-name boxes below it (the window
+// watches their focus), OK and close. On opening the folder is the data
+// folder, the ranges are filled and the names shown.
+class ExportWindow : public ui::StdForms {
+public:
+    ui::GetKey *folder = nullptr;
     QList<QLineEdit *> names;
-};
-ExportTargets addExportTargets(ui::StdForms *form, int count);
+    QPushButton *okbtn = nullptr, *closebtn = nullptr;
+    // The file names the boxes show.
+    virtual void showNames() = 0;
+    virtual void okClick() = 0;
 
-// The file-open dialog of an import window; empty when cancelled.
-QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter = {});
+protected:
+    ExportWindow(const QString &windowSet, const QString &title, int rows, QWidget *parent);
+    void addTargets(int count);
+    // OK and close at row `top`.
+    void addButtons(double top);
+    void initWindowSet(const OpenArgs &args) override;
+    virtual void fillRanges(db::Database &db) = 0;
+};
 
 // "標準型態" and its options TXT, CSV and XLS (TXT chosen) on the first row.
 ui::OpKey *addFileKinds(ui::StdForms *form);
 
-// The file line of an import window ("匯入檔案路徑及名稱" with its browse
-// button) and OK and close below. `chooseFile` (the window's own, which tests
-// replace) is set to the file-open dialog for DBF files; the browse button
-// writes what it answers into the box, close releases the window.
-struct ImportFileBoxes {
+// An import window: the file line ("匯入檔案路徑及名稱" with its browse
+// button, the data folder on opening) and OK and close below. `chooseFile`
+// (tests replace it) is the file-open dialog for DBF files; the browse button
+// writes what it answers into the box, OK imports the file named, close
+// releases the window.
+class ImportWindow : public ui::StdForms {
+public:
+    ImportWindow(const QString &windowSet, const QString &title, QWidget *parent);
     ui::GetKey *file;
     QPushButton *browsebtn, *okbtn, *closebtn;
+    std::function<QString()> chooseFile;
+    void okClick();
+
+protected:
+    void initWindowSet(const OpenArgs &args) override;
+    // The import of the file (trimmed); its message, empty for none.
+    virtual QString importFile(db::Database &db, const QString &path) = 0;
 };
-ImportFileBoxes addImportFile(ui::StdForms *form, std::function<QString()> *chooseFile);
 
 } // namespace qevra::exchange

@@ -4,7 +4,6 @@
 #include "insurance/employeeselect.h"
 #include "insurance/gradelookup.h"
 #include "runtime/cp950.h"
-#include "runtime/dateutil.h"
 
 #include <QHash>
 #include <algorithm>
@@ -26,11 +25,7 @@ BasicData basicDataRows(db::Database &db, const BasicDataSelection &s)
         return out;
     }
     QVariantList p;
-    QString where = rangeCondition(db, QStringLiteral("s"),
-                                   {{QStringLiteral("salesno"), s.salesFrom, s.salesTo},
-                                    {QStringLiteral("deptno"), s.deptFrom, s.deptTo},
-                                    {QStringLiteral("jobno"), s.jobFrom, s.jobTo}},
-                                   &p);
+    QString where = employeeRanges(db, QStringLiteral("s"), s, &p);
     if (s.kind == 1)
         where += QStringLiteral(" AND s.leftdate = '' AND s.npaytype = 0");
     else if (s.kind == 2)
@@ -93,15 +88,7 @@ BasicData basicDataRows(db::Database &db, const BasicDataSelection &s)
     for (int i = 0; i < emp->rowCount(); ++i) {
         const QList<QVariant> &src = emp->rows()[size_t(emp->rowIndex(i))].values;
         QVariantList v(src.begin(), src.end());
-        if (s.recomputeSeniority) {
-            // A leaver's seniority runs to the leaving date.
-            const QDate start = v[fStart].toDate(), left = v[fLeft].toDate();
-            const QDate end = left.isValid() ? left : s.today;
-            v[fYear] = dv(Decimal(getcalynew(start, end, u"1")));
-            v[fMonth] = dv(Decimal(getcalynew(start, end, u"2")));
-        }
-        const int years = int(Decimal::fromVariant(v[fYear]).toLongLong());
-        if (s.yearsTo != 0 && (years < s.yearsFrom || years > s.yearsTo))
+        if (!inSeniority(v, fStart, fLeft, fYear, fMonth, s))
             continue;
         const QString who = v[fNo].toString().trimmed() + u' ' + v[fName].toString().trimmed();
         const Decimal lab = Decimal::fromVariant(v[fLab]), heal = Decimal::fromVariant(v[fHeal]);

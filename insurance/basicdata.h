@@ -4,6 +4,7 @@
 // dependant, the premiums looked up through GradeTables (an amount between
 // grades charged at its grade, the dependants as chargedDependants counts
 // them), and the totals over the employees.
+#include "insurance/employeeselect.h"
 #include "output/rows.h"
 #include "runtime/decimal.h"
 
@@ -17,13 +18,8 @@ class Database;
 
 namespace qevra::insurance {
 
-struct BasicDataSelection {
-    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
-    int kind = 1;                   // 1 in service, 2 left, 3 all
-    int yearsFrom = 0, yearsTo = 0; // to 0: no seniority filter
+struct BasicDataSelection : EmployeeSelection {
     bool byDepartment = false;      // "依部門小計"
-    bool recomputeSeniority = false;
-    QDate today;
     QString dependantCap;           // get2mark(80,1)
 };
 

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
+#include "ui/plaindialog.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -24,40 +25,21 @@ namespace qevra::insurance {
 
 namespace {
 
-// A dialog-like form: no key lookup, pointer or command menu.
-void plainForm(ui::StdForms *w)
-{
-    w->pxytype = 5;
-    w->pgetkey.clear();
-    w->ppointer.clear();
-    w->pcmdmenu.clear();
-}
-
 // A form that answers in pkeyvalue, " " unless OK says otherwise: the grid on top.
 QGridLayout *answerForm(ui::StdForms *w, const QString &title)
 {
     w->setWindowTitle(title);
-    plainForm(w);
+    QVBoxLayout *column = ui::plainDialog(w);
     w->pkeyvalue = QStringLiteral(" ");
-    auto *lay = new QVBoxLayout(w);
     auto *grid = new QGridLayout;
-    lay->addLayout(grid);
+    column->addLayout(grid);
     return grid;
 }
 
-// OK and cancel at the foot, to the right; cancel answers " " without the checks.
-void answerButtons(ui::StdForms *w, QPushButton *ok, QPushButton *cancel)
+// OK and cancel at the foot of an answer form (ui::answerRow).
+void answerFoot(ui::StdForms *w, QPushButton *ok, QPushButton *cancel)
 {
-    cancel->setProperty("qevraSkipsCheck", true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    static_cast<QBoxLayout *>(w->layout())->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
-        w->pkeyvalue = QStringLiteral(" ");
-        w->release();
-    });
+    ui::answerRow(w, static_cast<QVBoxLayout *>(w->layout()), ok, cancel);
 }
 
 ui::STextBox *dateBox(QWidget *parent, const char *name)
@@ -186,7 +168,7 @@ AddhidateWindow::AddhidateWindow(QWidget *parent) : StdForms(QStringLiteral("add
     grid->addWidget(xenddate, 1, 3);
     calcbtn = button(this, "calcbtn", ui::tx(QStringLiteral("計算"), QStringLiteral("Compute")));
     cancelbtn = button(this, "cancelbtn", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
-    answerButtons(this, calcbtn, cancelbtn);
+    answerFoot(this, calcbtn, cancelbtn);
     connect(calcbtn, &QPushButton::clicked, this, &AddhidateWindow::calcClick);
 }
 
@@ -520,7 +502,7 @@ GetAllSalesWindow::GetAllSalesWindow(QWidget *parent) : StdForms(QStringLiteral(
     grid->addWidget(label(u"(空白表示全部)", "(blank: all)"), 3, 2, 1, 2);
     okbtn = pictureButton(this, "okbtn", "kvsure.bmp", ui::tx(QStringLiteral("確定"), QStringLiteral("OK")));
     cancelbtn = pictureButton(this, "cancelbtn", "kvquit.bmp", ui::tx(QStringLiteral("取消"), QStringLiteral("Cancel")));
-    answerButtons(this, okbtn, cancelbtn);
+    answerFoot(this, okbtn, cancelbtn);
     connect(okbtn, &QPushButton::clicked, this, [this] {
         pkeyvalue = u'Y' + pad10(xbeginno->text()) + pad10(xendno->text()) + pad10(xbeginjob->text()) +
                     pad10(xendjob->text()) + QString::number(std::max(1, opkey1->value())) + pad10(xdept->text());
@@ -576,7 +558,7 @@ BonRecalWindow::BonRecalWindow(QWidget *parent) : StdForms(QStringLiteral("bonre
     }
     okbtn = button(this, "okbtn", ui::tx(QStringLiteral("重新計算"), QStringLiteral("Recalculate")));
     cancelbtn = button(this, "cancelbtn", ui::tx(QStringLiteral("放棄計算"), QStringLiteral("Cancel")));
-    answerButtons(this, okbtn, cancelbtn);
+    answerFoot(this, okbtn, cancelbtn);
     connect(okbtn, &QPushButton::clicked, this, [this] {
         const QDate start = readDate(xbegindate), end = readDate(xenddate);
         QString en;
@@ -633,8 +615,7 @@ SalesBonusInWindow::SalesBonusInWindow(SalesBonusWindow *target, QWidget *parent
     : StdForms(QStringLiteral("salesbonusin"), parent), m_target(target)
 {
     setWindowTitle(ui::tx(QStringLiteral("員工獎金期初匯入處理"), QStringLiteral("Import opening bonuses")));
-    plainForm(this);
-    auto *lay = new QVBoxLayout(this);
+    QVBoxLayout *lay = ui::plainDialog(this);
     auto *line = new QHBoxLayout;
     lay->addLayout(line);
     xpath = new ui::GetKey(this);
@@ -697,8 +678,7 @@ void SalesBonusInWindow::sampleClick()
 UpBonusWindow::UpBonusWindow(QWidget *parent) : StdForms(QStringLiteral("upbonus"), parent)
 {
     setWindowTitle(ui::tx(QStringLiteral("更新累計獎金處理系統"), QStringLiteral("Update accumulated bonuses")));
-    plainForm(this);
-    auto *lay = new QVBoxLayout(this);
+    QVBoxLayout *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     xmonth = new ui::GetKey(this);

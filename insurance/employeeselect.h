@@ -5,6 +5,8 @@
 // as CP950 does; others through the back end's Big5 sort key.
 #include "database/database.h"
 
+#include <QDate>
+
 namespace qevra::insurance {
 
 struct TextRange {
@@ -16,5 +18,24 @@ struct TextRange {
 // appended to `params`; "1=1" when no range bounds anything.
 QString rangeCondition(const db::Database &db, const QString &qualifier, const QList<TextRange> &ranges,
                        QVariantList *params);
+
+// A report's employees by number, department and job grade, whether in
+// service, and by seniority.
+struct EmployeeSelection {
+    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
+    int kind = 1;                   // 1 in service, 2 left, 3 all
+    int yearsFrom = 0, yearsTo = 0; // to 0: no seniority filter
+    bool recomputeSeniority = false;
+    QDate today;
+};
+
+// The selection's number, department and job-grade ranges over SALES
+// `qualifier` (as rangeCondition).
+QString employeeRanges(const db::Database &db, const QString &qualifier, const EmployeeSelection &s,
+                       QVariantList *params);
+// A SALES row's seniority (the fields `year` and `month`) worked out again
+// from its start date when the selection asks, to `today` or a leaver's
+// leaving date; whether it lies within the selection's years.
+bool inSeniority(QVariantList &row, int start, int left, int year, int month, const EmployeeSelection &s);
 
 } // namespace qevra::insurance

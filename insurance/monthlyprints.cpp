@@ -25,6 +25,19 @@ namespace qevra::insurance {
 namespace {
 using output::ReportInput;
 
+ReportInput department()
+{
+    return ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
+                               QStringLiteral("deptno"), QStringLiteral("seekdept"));
+}
+
+// 1 in service, 2 left, 3 all.
+ReportInput staffKind()
+{
+    return ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
+                               {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")});
+}
+
 QString nameOf(MonthlyPrint k)
 {
     switch (k) {
@@ -78,31 +91,25 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
     switch (kind) {
     case MonthlyPrint::Labour:
     case MonthlyPrint::Health:
-        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
+        addInputs({ReportInput::departmentRange(),
                    ReportInput::month(QStringLiteral("month"), QStringLiteral("薪資年月")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales"))});
+                   ReportInput::employeeRange()});
         if (kind == MonthlyPrint::Health)
             addInputs({ReportInput::check(QStringLiteral("labour"), QStringLiteral("加入勞保"))});
         break;
     case MonthlyPrint::Period:
         addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::employeeRange(),
+                   department(),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                        {QStringLiteral("依日期"), QStringLiteral("依員工")})});
         break;
     case MonthlyPrint::Year:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+        addInputs({ReportInput::employeeRange(),
                    ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
                    ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
                                        {QStringLiteral("勞保保費"), QStringLiteral("健保保費")}),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+                   department()});
         input(QStringLiteral("year"))->installEventFilter(this);
         break;
     case MonthlyPrint::Certificate:
@@ -110,10 +117,8 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                                        {QStringLiteral("年度"), QStringLiteral("處理日期")}),
                    ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
                    ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("處理日期 從")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
-                                       QStringLiteral("deptno"), QStringLiteral("seekdept")),
+                   ReportInput::employeeRange(),
+                   department(),
                    ReportInput::option(QStringLiteral("layout"), QStringLiteral("報表格式"),
                                        {QStringLiteral("勞保"), QStringLiteral("健保"), QStringLiteral("全部")})});
         // "年度" opens the year and closes the dates; "處理日期" the reverse.
@@ -127,20 +132,16 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
         }
         break;
     case MonthlyPrint::Contribution:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
-                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+        addInputs({ReportInput::employeeRange(),
+                   staffKind(),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                         QStringLiteral("依職等"), QStringLiteral("依年資")}),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計")),
                    ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
                    ReportInput::dateRange(QStringLiteral("born"), QStringLiteral("出生日期 從")),
-                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
-                                         QStringLiteral("jobno"), QStringLiteral("seekjobg"))});
+                   ReportInput::departmentRange(),
+                   ReportInput::jobGradeRange()});
         if (auto *order = qobject_cast<ui::OpKey *>(input(QStringLiteral("order"))))
             connect(order, &ui::OpKey::valueChanged, this, [this](int v) {
                 if (QWidget *box = input(QStringLiteral("subtotal"))) {
@@ -150,24 +151,18 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
             });
         break;
     case MonthlyPrint::PensionMonths:
-        addInputs({ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+        addInputs({ReportInput::departmentRange(),
+                   ReportInput::employeeRange(),
                    ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工")})});
         break;
     case MonthlyPrint::BasicData:
-        addInputs({ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                   ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                         QStringLiteral("deptno"), QStringLiteral("seekdept")),
-                   ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
-                                         QStringLiteral("jobno"), QStringLiteral("seekjobg")),
+        addInputs({ReportInput::employeeRange(),
+                   ReportInput::departmentRange(),
+                   ReportInput::jobGradeRange(),
                    ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
-                   ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
-                                       {QStringLiteral("在職員工"), QStringLiteral("離職員工"), QStringLiteral("全部")}),
+                   staffKind(),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計"))});
         break;
     }
@@ -273,15 +268,24 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         ui::reportReadFailure(err);
         return output::ReportPlan::none({}, {});
     };
+    // The employees of the contribution and basic-data lists.
+    auto readStaff = [&](EmployeeSelection &e) {
+        s.range(QStringLiteral("emp"), e.salesFrom, e.salesTo);
+        s.range(QStringLiteral("dept"), e.deptFrom, e.deptTo);
+        s.range(QStringLiteral("job"), e.jobFrom, e.jobTo);
+        e.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        e.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
+        e.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        e.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
+        e.today = today();
+    };
     switch (m_kind) {
     case MonthlyPrint::Labour:
     case MonthlyPrint::Health: {
         WithholdingSelection w;
         w.month = s.text(QStringLiteral("month"));
-        w.deptFrom = s.text(QStringLiteral("dept_from"));
-        w.deptTo = s.text(QStringLiteral("dept_to"));
-        w.salesFrom = s.text(QStringLiteral("emp_from"));
-        w.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("dept"), w.deptFrom, w.deptTo);
+        s.range(QStringLiteral("emp"), w.salesFrom, w.salesTo);
         auto rows = withholdingRows(db, w, &err);
         if (!rows)
             return failed();
@@ -294,10 +298,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::Period: {
         PeriodSelection p;
-        p.from = s.date(QStringLiteral("period_from"));
-        p.to = s.date(QStringLiteral("period_to"));
-        p.salesFrom = s.text(QStringLiteral("emp_from"));
-        p.salesTo = s.text(QStringLiteral("emp_to"));
+        s.period(p.from, p.to);
+        s.range(QStringLiteral("emp"), p.salesFrom, p.salesTo);
         p.deptno = s.text(QStringLiteral("dept"));
         p.byDate = s.option(QStringLiteral("order")) != 2;
         p.dateMode = qevra::run().dateMode();
@@ -309,8 +311,7 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     case MonthlyPrint::Year: {
         YearSelection y;
         y.year = s.text(QStringLiteral("year")).trimmed().toInt();
-        y.salesFrom = s.text(QStringLiteral("emp_from"));
-        y.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("emp"), y.salesFrom, y.salesTo);
         y.deptno = s.text(QStringLiteral("dept"));
         y.health = s.option(QStringLiteral("kind")) == 2;
         y.byPayDate = getmark(248, 1) == QLatin1String("0");
@@ -326,10 +327,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         CertificateSelection c;
         c.byYear = s.option(QStringLiteral("dtype")) != 2;
         c.year = s.text(QStringLiteral("year")).trimmed().toInt();
-        c.from = s.date(QStringLiteral("period_from"));
-        c.to = s.date(QStringLiteral("period_to"));
-        c.salesFrom = s.text(QStringLiteral("emp_from"));
-        c.salesTo = s.text(QStringLiteral("emp_to"));
+        s.period(c.from, c.to);
+        s.range(QStringLiteral("emp"), c.salesFrom, c.salesTo);
         c.deptno = s.text(QStringLiteral("dept"));
         auto load = std::make_shared<CertificateLoad>(Certificates::load(db, c));
         if (!load->error.isEmpty()) {
@@ -351,20 +350,10 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
         static const QStringList orders{QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                         QStringLiteral("依職等"), QStringLiteral("依年資")};
         ContributionSelection c;
-        c.salesFrom = s.text(QStringLiteral("emp_from"));
-        c.salesTo = s.text(QStringLiteral("emp_to"));
-        c.deptFrom = s.text(QStringLiteral("dept_from"));
-        c.deptTo = s.text(QStringLiteral("dept_to"));
-        c.jobFrom = s.text(QStringLiteral("job_from"));
-        c.jobTo = s.text(QStringLiteral("job_to"));
-        c.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
+        readStaff(c);
         c.order = std::clamp(s.option(QStringLiteral("order")), 1, 5);
-        c.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
-        c.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
         c.bornFrom = s.date(QStringLiteral("born_from"));
         c.bornTo = s.date(QStringLiteral("born_to"));
-        c.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
-        c.today = today();
         c.newRate = Decimal::fromString(get2mark(366, 5).trimmed());
         c.oldRate = Decimal::fromString(get2mark(134, 5).trimmed());
         if (!c.newRate.isValid())
@@ -379,18 +368,8 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::BasicData: {
         BasicDataSelection b;
-        b.salesFrom = s.text(QStringLiteral("emp_from"));
-        b.salesTo = s.text(QStringLiteral("emp_to"));
-        b.deptFrom = s.text(QStringLiteral("dept_from"));
-        b.deptTo = s.text(QStringLiteral("dept_to"));
-        b.jobFrom = s.text(QStringLiteral("job_from"));
-        b.jobTo = s.text(QStringLiteral("job_to"));
-        b.kind = std::clamp(s.option(QStringLiteral("kind")), 1, 3);
-        b.yearsFrom = s.text(QStringLiteral("years_from")).trimmed().toInt();
-        b.yearsTo = s.text(QStringLiteral("years_to")).trimmed().toInt();
+        readStaff(b);
         b.byDepartment = s.checked(QStringLiteral("subtotal"));
-        b.recomputeSeniority = getmark(289, 1) == QLatin1String("1");
-        b.today = today();
         b.dependantCap = get2mark(80, 1);
         BasicData d = basicDataRows(db, b);
         if (!d.error.isEmpty()) {
@@ -401,12 +380,9 @@ output::ReportPlan MonthlyPrintWindow::plan(const output::ReportSelection &s) co
     }
     case MonthlyPrint::PensionMonths: {
         PensionMonthSelection m;
-        m.monthFrom = s.text(QStringLiteral("month_from"));
-        m.monthTo = s.text(QStringLiteral("month_to"));
-        m.deptFrom = s.text(QStringLiteral("dept_from"));
-        m.deptTo = s.text(QStringLiteral("dept_to"));
-        m.salesFrom = s.text(QStringLiteral("emp_from"));
-        m.salesTo = s.text(QStringLiteral("emp_to"));
+        s.range(QStringLiteral("month"), m.monthFrom, m.monthTo);
+        s.range(QStringLiteral("dept"), m.deptFrom, m.deptTo);
+        s.range(QStringLiteral("emp"), m.salesFrom, m.salesTo);
         m.byDepartment = s.option(QStringLiteral("order")) != 2;
         auto rows = pensionMonthRows(db, m, &err);
         if (!rows)

@@ -8,9 +8,9 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "insurance/selectwindow.h"
-#include "insurance/querybits.h"
 #include "ui/adjust.h"
 #include "ui/buttonpictures.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -385,107 +385,67 @@ QList<ui::GridColumn> listColumns(const QString &first)
             {QStringLiteral("healp"), QStringLiteral("本人金額")}};
 }
 
-class HltsfmtWindow : public ui::QueryWindow {
+// The records dated in the range (and of one employee), by number.
+std::optional<db::Cursor> premiumHits(db::Database &db, const ui::DatedCriteria &c)
+{
+    const std::optional<db::TableDef> hlt = db.tableDef(u"HLT");
+    if (!hlt)
+        return std::nullopt;
+    QStringList where;
+    QVariantList p;
+    ui::datedConditions(db, QStringLiteral("h"), hlt->fields[hlt->indexOf(u"datadate")], hlt->fields[hlt->indexOf(u"salesno")],
+                        c.from, c.to, c.salesno, &where, &p);
+    return db.query(QStringLiteral("SELECT h.tradeno, h.datadate, h.pmonth, h.salesno, COALESCE(s.salesname, '') AS salesname, "
+                                   "h.hcomcost, h.healp FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno%1 "
+                                   "ORDER BY h.tradeno")
+                        .arg(ui::whereClause(where)),
+                    p,
+                    {gridColumn("tradeno", db::FieldType::Character, 10, 0), gridColumn("datadate", db::FieldType::Date, 8, 0),
+                     gridColumn("pmonth", db::FieldType::Character, 8, 0), gridColumn("salesno", db::FieldType::Character, 10, 0),
+                     gridColumn("salesname", db::FieldType::Character, 20, 0),
+                     gridColumn("hcomcost", db::FieldType::Numeric, 9, 0), gridColumn("healp", db::FieldType::Numeric, 9, 0)});
+}
+
+ui::DatedQuerySpec hltsfmtSpec()
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = QStringLiteral("hltsfmt");
+    s.title = kQueryCaption;
+    s.parts = {Part::Number, Part::Range, Part::EmployeeAndName};
+    s.numberCaption = QStringLiteral("序        號");
+    s.numberPicker = QStringLiteral("seekhlt");
+    s.numberTable = QStringLiteral("HLT");
+    s.numberTag = QStringLiteral("hltn");
+    s.rangeCaption = QStringLiteral("查詢處理日期範圍");
+    s.rangeCaptionBeside = true;
+    s.from.name = QStringLiteral("getkey1");
+    s.to.name = QStringLiteral("getkey2");
+    s.reopensOnEntry = true;
+    s.rows = premiumHits;
+    s.rowsAlias = QStringLiteral("hlthits");
+    s.lookWindow = QStringLiteral("lookhlt");
+    return s;
+}
+
+class HltsfmtWindow : public ui::DatedQueryWindow {
 public:
-    HltsfmtWindow() : QueryWindow(QStringLiteral("hltsfmt"), 10)
-    {
-        const QueryTop top = addQueryTop(this, kQueryCaption, QStringLiteral("序        號"), QStringLiteral("seekhlt"),
-                                         QStringLiteral("HLT"), QStringLiteral("hltn"), QStringLiteral("查詢處理日期範圍"));
-        number = top.number;
-        from = top.from;
-        to = top.to;
-        QVBoxLayout *lay = top.column;
-        auto *emp = new QHBoxLayout;
-        employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                                 QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-        name = nameBox(this, "salesname");
-        emp->addWidget(employee);
-        emp->addWidget(new ui::SLabel(QStringLiteral("員工名稱"), this));
-        emp->addWidget(name);
-        lay->addLayout(emp);
-        addQueryButtons(this, lay);
-        typedKey = [this] { return number->value().trimmed(); };
-        criteria = [this] { return listed(); };
-        connect(number->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
-        connect(employee->Text1, &QLineEdit::editingFinished, this, [this] { employeeLeft(); });
-        number->Text1->installEventFilter(this);
-    }
-    ui::FGetKey *number, *employee;
-    ui::GetKey *from, *to;
-    QLineEdit *name;
+    HltsfmtWindow() : DatedQueryWindow(hltsfmtSpec()) {}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == number->Text1 && event->type() == QEvent::FocusIn) {
-            employee->setEnabled(true);
-            from->setEnabled(true);
-            to->setEnabled(true);
-        }
-        return QueryWindow::eventFilter(watched, event);
-    }
-
-private:
-    db::Database *database() const { return session() ? &session()->database() : nullptr; }
-    QString employeeName(const QString &no) const
-    {
-        db::Database *db = database();
-        const auto c = db ? db->query(QStringLiteral("SELECT salesname FROM \"SALES\" WHERE salesno = ?"), {no}) : std::nullopt;
-        return c && c->rowCount() ? c->value(0).toString() : QString();
-    }
-    void employeeLeft() { name->setText(employeeName(employee->value().trimmed())); }
-    void numberLeft()
+    // Leaving a number: the record's employee and date, the criteria closed.
+    void numberLeft() override
     {
         const QString no = number->value().trimmed();
-        if (no.isEmpty())
+        if (no.isEmpty() || !session())
             return;
-        db::Database *db = database();
-        const auto c = db ? db->query(QStringLiteral("SELECT salesno, datadate FROM \"HLT\" WHERE tradeno = ?"), {no},
-                                      {gridColumn("salesno", db::FieldType::Character, 10, 0),
-                                       gridColumn("datadate", db::FieldType::Date, 8, 0)})
-                          : std::nullopt;
+        const auto c = session()->database().query(QStringLiteral("SELECT salesno, datadate FROM \"HLT\" WHERE tradeno = ?"), {no},
+                                                   {gridColumn("salesno", db::FieldType::Character, 10, 0),
+                                                    gridColumn("datadate", db::FieldType::Date, 8, 0)});
         const bool found = c && c->rowCount();
         employee->setValue(found ? c->value(0).toString() : QString());
-        name->setText(found ? employeeName(c->value(0).toString()) : QString());
-        from->setValue(found ? c->value(1) : QVariant());
-        to->setValue(found ? c->value(1) : QVariant());
-        employee->setEnabled(false);
-        from->setEnabled(false);
-        to->setEnabled(false);
-    }
-    // The records of the date range (and the employee) in a result list.
-    QString listed()
-    {
-        db::Database *db = database();
-        if (!db)
-            return {};
-        const QDate a = datetext::parse(from->value(), run().dateMode()), b = datetext::parse(to->value(), run().dateMode());
-        QString sql = QStringLiteral("SELECT h.tradeno, h.datadate, h.pmonth, h.salesno, COALESCE(s.salesname, '') AS salesname, h.hcomcost, h.healp "
-                                     "FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
-                                     "WHERE h.datadate >= ? AND h.datadate <= ?");
-        QVariantList p{a.isValid() ? a.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"),
-                       b.isValid() ? b.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999")};
-        if (!employee->value().trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND h.salesno = ?");
-            p << employee->value().trimmed();
-        }
-        std::optional<db::Cursor> rows =
-            db->query(sql + QStringLiteral(" ORDER BY h.tradeno"), p,
-                      {gridColumn("tradeno", db::FieldType::Character, 10, 0),
-                       gridColumn("datadate", db::FieldType::Date, 8, 0),
-                       gridColumn("pmonth", db::FieldType::Character, 8, 0),
-                       gridColumn("salesno", db::FieldType::Character, 10, 0),
-                       gridColumn("salesname", db::FieldType::Character, 20, 0),
-                       gridColumn("hcomcost", db::FieldType::Numeric, 9, 0),
-                       gridColumn("healp", db::FieldType::Numeric, 9, 0)});
-        if (!rows)
-            return {};
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        session()->add(std::move(*rows), alias);
-        const QString answer = ui::WindowRegistry::instance().openModal(QStringLiteral("lookhlt"), {alias}, this);
-        session()->close(alias);
-        return ui::isNoShow(answer) ? QString() : answer.trimmed();
+        fromBox->setValue(found ? c->value(1) : QVariant());
+        toBox->setValue(found ? c->value(1) : QVariant());
+        setCriteriaEnabled(false);
     }
 };
 
@@ -513,8 +473,7 @@ void registerMonthlyWindows()
     ui::registerLookup({.name = QStringLiteral("lookhlt"),
                         .title = kQueryCaption,
                         .columns = listColumns(QStringLiteral("序    號")),
-                        .resultVariable = QStringLiteral("cTradeno"),
-                        .cursor = ui::LookupCursor::Named});
+                        .resultVariable = QStringLiteral("cTradeno")});
     ui::registerSortedBrowse(QStringLiteral("lookhltbrs"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("salesno"), QStringLiteral("員工代號")},

@@ -5,7 +5,6 @@
 #include "insurance/employeeselect.h"
 #include "insurance/gradelookup.h"
 #include "runtime/cp950.h"
-#include "runtime/dateutil.h"
 
 #include <algorithm>
 
@@ -35,11 +34,7 @@ std::shared_ptr<output::RowList> contributionRows(db::Database &db, const Contri
         return nullptr;
     }
     QVariantList p;
-    QString where = rangeCondition(db, QString(),
-                                   {{QStringLiteral("salesno"), s.salesFrom, s.salesTo},
-                                    {QStringLiteral("deptno"), s.deptFrom, s.deptTo},
-                                    {QStringLiteral("jobno"), s.jobFrom, s.jobTo}},
-                                   &p);
+    QString where = employeeRanges(db, QString(), s, &p);
     if (s.kind == 1)
         where += QStringLiteral(" AND leftdate = ''");
     else if (s.kind == 2)
@@ -65,15 +60,7 @@ std::shared_ptr<output::RowList> contributionRows(db::Database &db, const Contri
         QVariantList v(src.begin(), src.end());
         v[fYearWord] = QStringLiteral("年");
         v[fMonthWord] = QStringLiteral("月");
-        if (s.recomputeSeniority) {
-            // A leaver's seniority runs to the leaving date.
-            const QDate start = v[fStart].toDate(), left = v[fLeft].toDate();
-            const QDate end = left.isValid() ? left : s.today;
-            v[fYear] = dv(Decimal(getcalynew(start, end, u"1")));
-            v[fMonth] = dv(Decimal(getcalynew(start, end, u"2")));
-        }
-        const int years = int(Decimal::fromVariant(v[fYear]).toLongLong());
-        if (s.yearsTo != 0 && (years < s.yearsFrom || years > s.yearsTo))
+        if (!inSeniority(v, fStart, fLeft, fYear, fMonth, s))
             continue;
         const QDate born = v[fBirth].toDate();
         if (s.bornTo.isValid() && (!born.isValid() || (s.bornFrom.isValid() && born < s.bornFrom) || born > s.bornTo))

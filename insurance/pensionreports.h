@@ -5,6 +5,7 @@
 //   pension wage through GradeTables::getretwage;
 // - pensionMonthRows (pretlabm): the HLT records of a range of month keys
 //   with the employee's and the department's fields.
+#include "insurance/employeeselect.h"
 #include "output/rows.h"
 #include "runtime/decimal.h"
 
@@ -19,14 +20,9 @@ namespace qevra::insurance {
 
 class GradeTables;
 
-struct ContributionSelection {
-    QString salesFrom, salesTo, deptFrom, deptTo, jobFrom, jobTo;
-    int kind = 1;             // 1 in service, 2 left, 3 all
+struct ContributionSelection : EmployeeSelection {
     int order = 1;            // 1 department, 2 employee, 3 start date, 4 job grade, 5 seniority
-    int yearsFrom = 0, yearsTo = 0;   // to 0: no seniority filter
     QDate bornFrom, bornTo;           // to empty: no birth-date filter
-    bool recomputeSeniority = false;  // getmark(289,1) "1"
-    QDate today;
     Decimal newRate, oldRate;         // percent
     bool convert = false;             // output mode 3: retaccno behind a character of code 1
 };

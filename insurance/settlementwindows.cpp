@@ -8,13 +8,12 @@
 #include "insurance/premiumrules.h"
 #include "output/reportwindow.h"
 #include "insurance/selectwindow.h"
-#include "insurance/querybits.h"
 #include "runtime/cp950.h"
-#include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/adjust.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -836,73 +835,57 @@ QList<ui::GridColumn> headerColumns(bool browse)
             {u"bdifamo"_s, u"費基(差額)"_s}, {u"taddhif"_s, u"應繳補充保費"_s}};
 }
 
-class CiaddsfmtWindow : public ui::QueryWindow {
-public:
-    CiaddsfmtWindow() : QueryWindow(u"ciaddsfmt"_s, 15)
-    {
-        const QueryTop top =
-            addQueryTop(this, u"補充保費結算資料查詢"_s, u"結算單號"_s, u"seekciadd"_s, u"CIADD"_s, u"ciaddn"_s, u"查詢建檔日期範圍"_s);
-        number = top.number;
-        from = top.from;
-        to = top.to;
-        paymonth = new ui::GetKey(this);
-        paymonth->setObjectName(u"getkey3"_s);
-        paymonth->setCaption(u"給付年月"_s);
-        top.column->addWidget(paymonth);
-        addQueryButtons(this, top.column);
-        typedKey = [this] { return number->value().trimmed(); };
-        criteria = [this] { return listed(); };
-        // Cancel: "NOSHOW" and four blanks.
-        disconnect(cancelbtn, nullptr, nullptr, nullptr);
-        connect(cancelbtn, &QPushButton::clicked, this, [this] {
-            pkeyvalue = u"NOSHOW    "_s;
-            ui::writeResultVariable(presultvar, pkeyvalue);
-            release();
-        });
+// The settlements dated in the range (and of a payment month beginning with
+// the typed text), by number.
+std::optional<db::Cursor> settlementHits(db::Database &db, const ui::DatedCriteria &c)
+{
+    const auto def = db.tableDef(u"CIADD");
+    if (!def)
+        return std::nullopt;
+    const db::Column date = def->fields[def->indexOf(u"datadate")];
+    QStringList where;
+    QVariantList p;
+    ui::datedConditions(db, u"a"_s, date, date, c.from, c.to, QString(), &where, &p);
+    if (const QString prefix = c.extra.trimmed(); !prefix.isEmpty()) {
+        // A prefix compared as text, never as a pattern.
+        where << u"SUBSTR(a.paymonth, 1, %1) = ?"_s.arg(prefix.size());
+        p << prefix;
     }
-    ui::FGetKey *number;
-    ui::GetKey *from, *to, *paymonth;
+    using T = db::FieldType;
+    return db.query(u"SELECT a.tradeno, a.datadate, a.paymonth, a.pmonth, a.bpayamo, a.binsuamo, a.bdifamo, a.taddhif "
+                    "FROM \"CIADD\" a%1 ORDER BY a.tradeno"_s.arg(ui::whereClause(where)),
+                    p,
+                    {gridColumn("tradeno", T::Character, 15, 0), gridColumn("datadate", T::Date, 8, 0),
+                     gridColumn("paymonth", T::Character, 6, 0), gridColumn("pmonth", T::Character, 8, 0),
+                     gridColumn("bpayamo", T::Numeric, 14, 4), gridColumn("binsuamo", T::Numeric, 14, 4),
+                     gridColumn("bdifamo", T::Numeric, 14, 4), gridColumn("taddhif", T::Numeric, 14, 4)});
+}
 
-private:
-    QString listed()
-    {
-        db::Database *db = session() ? &session()->database() : nullptr;
-        if (!db)
-            return {};
-        const QDate a = datetext::parse(from->value(), run().dateMode()), b = datetext::parse(to->value(), run().dateMode());
-        QString sql = u"SELECT tradeno, datadate, paymonth, pmonth, bpayamo, binsuamo, bdifamo, taddhif FROM \"CIADD\""
-                      " WHERE datadate >= ? AND datadate <= ?"_s;
-        QVariantList p{a.isValid() ? a.toString(u"yyyyMMdd"_s) : u"00000000"_s,
-                       b.isValid() ? b.toString(u"yyyyMMdd"_s) : u"99999999"_s};
-        const QString prefix = paymonth->value().trimmed();
-        if (!prefix.isEmpty()) {
-            // A prefix compared as text, never as a pattern.
-            sql += u" AND SUBSTR(paymonth, 1, %1) = ?"_s.arg(prefix.size());
-            p << prefix;
-        }
-        using T = db::FieldType;
-        std::optional<db::Cursor> rows = db->query(
-            sql + u" ORDER BY tradeno"_s, p,
-            {gridColumn("tradeno", T::Character, 15, 0), gridColumn("datadate", T::Date, 8, 0),
-             gridColumn("paymonth", T::Character, 6, 0), gridColumn("pmonth", T::Character, 8, 0),
-             gridColumn("bpayamo", T::Numeric, 14, 4), gridColumn("binsuamo", T::Numeric, 14, 4),
-             gridColumn("bdifamo", T::Numeric, 14, 4), gridColumn("taddhif", T::Numeric, 14, 4)});
-        if (!rows)
-            return {};
-        if (rows->rowCount() == 0) {
-            msgbox(u"S 查無資料"_s, u"S Nothing found"_s);
-            return {};
-        }
-        if (rows->rowCount() == 1)
-            return rows->value(0).toString().trimmed();
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        session()->add(std::move(*rows), alias);
-        const QString answer = ui::WindowRegistry::instance().openModal(u"lookciadd"_s, {alias}, this);
-        session()->close(alias);
-        return ui::isNoShow(answer) ? QString() : answer.trimmed();
-    }
-};
+ui::DatedQuerySpec ciaddsfmtSpec()
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = u"ciaddsfmt"_s;
+    s.title = u"補充保費結算資料查詢"_s;
+    s.parts = {Part::Number, Part::Range, Part::Extra};
+    s.keyWidth = 15;
+    s.numberCaption = u"結算單號"_s;
+    s.numberPicker = u"seekciadd"_s;
+    s.numberTable = u"CIADD"_s;
+    s.numberTag = u"ciaddn"_s;
+    s.rangeCaption = u"查詢建檔日期範圍"_s;
+    s.rangeCaptionBeside = true;
+    s.from.name = u"getkey1"_s;
+    s.to.name = u"getkey2"_s;
+    s.extra = {u"getkey3"_s, u"給付年月"_s};
+    s.cancelAnswer = u"NOSHOW    "_s;
+    s.rows = settlementHits;
+    s.tellsNothingFound = true;
+    s.takesSingleRow = true;
+    s.rowsAlias = u"ciaddhits"_s;
+    s.lookWindow = u"lookciadd"_s;
+    return s;
+}
 
 } // namespace
 
@@ -1012,12 +995,12 @@ void registerSettlementWindows()
         return new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),
                                     {{u"津貼扣項"_s, u"tamount2"_s}}, r.args.value(0).toInt());
     });
-    ui::registerInCallerSession(u"ciaddsfmt"_s, [] { return new CiaddsfmtWindow; });
+    ui::registerInCallerSession(u"ciaddsfmt"_s, [] { return new ui::DatedQueryWindow(ciaddsfmtSpec()); });
     ui::registerLookup({.name = u"lookciadd"_s,
                         .title = u"補充保費結算瀏覽視窗"_s,
                         .columns = headerColumns(false),
-                        .keyWidth = 15,
-                        .cursor = ui::LookupCursor::Named});
+                        .resultVariable = u"cTradeno"_s,
+                        .keyWidth = 15});
     ui::registerSortedBrowse(u"lookciabrs"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s, u"補充保費結算資料瀏覽"_s);
     ui::registerPicker({.name = u"seekciadd"_s,
                         .captionZh = u"補充保費結算查詢視窗"_s,

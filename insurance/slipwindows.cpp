@@ -3,9 +3,8 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/session.h"
-#include "database/tempnames.h"
 #include "insurance/gradeprints.h"
-#include "insurance/querybits.h"
+#include "insurance/selectwindow.h"
 #include "output/reportwindow.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -13,6 +12,7 @@
 #include "ui/adjust.h"
 #include "ui/keyeditor.h"
 #include "ui/checkdelegate.h"
+#include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
@@ -264,73 +264,49 @@ void SlipWindow::saveSlip()
 
 namespace {
 
-db::Column column(const char *name, db::FieldType t, int w)
+// The slips dated in the range, by number.
+std::optional<db::Cursor> slipHits(db::Database &db, SlipKind k, const ui::DatedCriteria &c)
 {
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    return c;
+    const QString table = in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT");
+    const auto def = db.tableDef(table);
+    if (!def)
+        return std::nullopt;
+    const db::Column date = def->fields[def->indexOf(u"datadate")];
+    QStringList where;
+    QVariantList p;
+    ui::datedConditions(db, QStringLiteral("a"), date, date, c.from, c.to, QString(), &where, &p);
+    return db.query(QStringLiteral("SELECT a.tradeno, a.datadate FROM %1 a%2 ORDER BY a.tradeno")
+                        .arg(db::Database::quote(table), ui::whereClause(where)),
+                    p, {gridColumn("tradeno", db::FieldType::Character, 10, 0), gridColumn("datadate", db::FieldType::Date, 8, 0)});
 }
 
-class SlipQueryWindow : public ui::QueryWindow {
+ui::DatedQuerySpec slipQuerySpec(SlipKind k)
+{
+    using Part = ui::DatedQuerySpec::Part;
+    ui::DatedQuerySpec s;
+    s.windowSet = slipName(k) + QStringLiteral("sfmt");
+    s.title = in(k) ? QStringLiteral("勞健保轉入資料查詢處理") : QStringLiteral("勞健保轉出資料查詢處理");
+    s.parts = {Part::Number, Part::Range};
+    s.numberCaption = numberCaption(k);
+    s.numberPicker = QStringLiteral("seek") + slipName(k);
+    s.numberTable = in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT");
+    s.numberTag = slipName(k) + u'n';
+    s.rangeCaption = QStringLiteral("查詢申報日期範圍");
+    s.rangeCaptionBeside = true;
+    s.from.name = QStringLiteral("getkey1");
+    s.to.name = QStringLiteral("getkey2");
+    s.reopensOnEntry = true;
+    s.rows = [k](db::Database &db, const ui::DatedCriteria &c) { return slipHits(db, k, c); };
+    s.rowsAlias = slipName(k) + QStringLiteral("hits");
+    s.lookWindow = QStringLiteral("look") + slipName(k);
+    return s;
+}
+
+class SlipQueryWindow : public ui::DatedQueryWindow {
 public:
-    explicit SlipQueryWindow(SlipKind k) : QueryWindow(slipName(k) + QStringLiteral("sfmt"), 10), m_kind(k)
-    {
-        const QueryTop top = addQueryTop(this, in(k) ? QStringLiteral("勞健保轉入資料查詢處理") : QStringLiteral("勞健保轉出資料查詢處理"),
-                                         numberCaption(k), QStringLiteral("seek") + slipName(k),
-                                         in(k) ? QStringLiteral("RISKIN") : QStringLiteral("RISKOUT"), slipName(k) + u'n',
-                                         QStringLiteral("查詢申報日期範圍"));
-        number = top.number;
-        from = top.from;
-        to = top.to;
-        addQueryButtons(this, top.column);
-        typedKey = [this] { return number->value().trimmed(); };
-        criteria = [this] { return listed(); };
-        connect(number->Text1, &QLineEdit::editingFinished, this, [this] {
-            const bool typed = !number->value().trimmed().isEmpty();
-            from->setEnabled(!typed);
-            to->setEnabled(!typed);
-        });
-        number->Text1->installEventFilter(this);
-    }
-    ui::FGetKey *number;
-    ui::GetKey *from, *to;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == number->Text1 && event->type() == QEvent::FocusIn) {
-            from->setEnabled(true);
-            to->setEnabled(true);
-        }
-        return QueryWindow::eventFilter(watched, event);
-    }
-
-private:
-    QString listed()
-    {
-        db::DataSession *s = session();
-        if (!s)
-            return {};
-        const QDate a = datetext::parse(from->value(), run().dateMode()), b = datetext::parse(to->value(), run().dateMode());
-        std::optional<db::Cursor> rows = s->database().query(
-            QStringLiteral("SELECT tradeno, datadate FROM %1 WHERE datadate >= ? AND datadate <= ? ORDER BY tradeno")
-                .arg(db::Database::quote(in(m_kind) ? u"RISKIN" : u"RISKOUT")),
-            {a.isValid() ? a.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"),
-             b.isValid() ? b.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999")},
-            {column("tradeno", db::FieldType::Character, 10), column("datadate", db::FieldType::Date, 8)});
-        if (!rows)
-            return {};
-        const QString alias = db::uniqueTempName().toLower();
-        rows->first();
-        s->add(std::move(*rows), alias);
-        const QString answer =
-            ui::WindowRegistry::instance().openModal(QStringLiteral("look") + slipName(m_kind), {alias}, this);
-        s->close(alias);
-        return ui::isNoShow(answer) ? QString() : answer.trimmed();
-    }
-    SlipKind m_kind;
+    explicit SlipQueryWindow(SlipKind k) : DatedQueryWindow(slipQuerySpec(k)) {}
+    // A typed number closes the dates.
+    void numberLeft() override { setCriteriaEnabled(number->value().trimmed().isEmpty()); }
 };
 
 class SlipPrintWindow : public output::ReportWindow {
@@ -422,8 +398,7 @@ void registerSlipWindows()
                             .title = browseCaption,
                             .columns = {{QStringLiteral("tradeno"), numberCaption(k)},
                                         {QStringLiteral("datadate"), QStringLiteral("申報日期")}},
-                            .resultVariable = QStringLiteral("cTradeno"),
-                            .cursor = ui::LookupCursor::Named});
+                            .resultVariable = QStringLiteral("cTradeno")});
         ui::registerSortedBrowse(QStringLiteral("look") + n + QStringLiteral("brs"),
                                  {{QStringLiteral("tradeno"), numberCaption(k)},
                                   {QStringLiteral("datadate"), QStringLiteral("申報日期")},

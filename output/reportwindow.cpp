@@ -40,6 +40,24 @@ ReportInput ReportInput::keyRange(const QString &name, const QString &caption, c
     return i;
 }
 
+ReportInput ReportInput::employeeRange(const QString &name)
+{
+    return keyRange(name, QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"),
+                    QStringLiteral("seeksales"));
+}
+
+ReportInput ReportInput::departmentRange(const QString &name)
+{
+    return keyRange(name, QStringLiteral("部門代號 從"), QStringLiteral("DEPT"), QStringLiteral("deptno"),
+                    QStringLiteral("seekdept"));
+}
+
+ReportInput ReportInput::jobGradeRange(const QString &name)
+{
+    return keyRange(name, QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"),
+                    QStringLiteral("seekjobg"));
+}
+
 ReportInput ReportInput::keyBox(const QString &name, const QString &caption, const QString &table,
                                 const QString &field, const QString &lookupWindow, int width)
 {

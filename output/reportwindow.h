@@ -52,6 +52,11 @@ struct ReportInput {
                                 const QString &field, const QString &lookupWindow, int width = 10);
     static ReportInput keyBox(const QString &name, const QString &caption, const QString &table,
                               const QString &field, const QString &lookupWindow, int width = 10);
+    // The code ranges most reports take, by their pickers: "員工代號 從",
+    // "部門代號 從", "職等代號 從".
+    static ReportInput employeeRange(const QString &name = QStringLiteral("emp"));
+    static ReportInput departmentRange(const QString &name = QStringLiteral("dept"));
+    static ReportInput jobGradeRange(const QString &name = QStringLiteral("job"));
     static ReportInput dateRange(const QString &name, const QString &caption);
     static ReportInput monthRange(const QString &name, const QString &caption);
     static ReportInput textRange(const QString &name, const QString &caption);

@@ -745,20 +745,17 @@ std::optional<db::Cursor> loanHits(db::Database &db, bool repayments, const ui::
     const auto def = db.tableDef(lines);
     if (!def)
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, s.salesname, b.bitemname, l.bwprice, "
-                                 "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
-                                 "LEFT JOIN \"BITEM\" b ON b.bitemno = l.bitemno WHERE l.tradedate >= ? AND l.tradedate <= ?")
-                      .arg(db::Database::quote(lines));
-    QVariantList p{c.from.isValid() ? c.from.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""),
-                   c.to.isValid() ? c.to.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("")};
-    if (!c.salesno.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND l.salesno = ?");
-        p << c.salesno.trimmed();
-    }
     QList<db::Column> columns;
     for (const char *f : {"tradeno", "tradedate", "salesno", "bwprice", "bkprice", "bitemno"})
         columns << def->fields[def->indexOf(QString::fromLatin1(f))];
-    return db.query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
+    QStringList where;
+    QVariantList p;
+    ui::datedConditions(db, QStringLiteral("l"), columns[1], columns[2], c.from, c.to, c.salesno, &where, &p);
+    return db.query(QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, s.salesname, b.bitemname, l.bwprice, "
+                                   "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
+                                   "LEFT JOIN \"BITEM\" b ON b.bitemno = l.bitemno%2 ORDER BY l.tradeno, l.\"_recno\"")
+                        .arg(db::Database::quote(lines), ui::whereClause(where)),
+                    p, columns);
 }
 
 // The query windows: a slip number, or a date range with an optional

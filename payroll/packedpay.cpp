@@ -1,6 +1,7 @@
 #include "payroll/packedpay.h"
 
 #include <algorithm>
+#include <string>
 
 namespace qevra::payroll {
 namespace {
@@ -12,20 +13,21 @@ enum LineSame : quint8 { SameTradeno = 1, SameSalesno = 2, SamePmonth = 4, SameT
 
 bool same(const QString &a, const QString &b) { return a.isNull() == b.isNull() && a == b; }
 
+// Into a scratch buffer, copied once into the record's block when done.
 class Writer {
 public:
-    explicit Writer(QByteArray &out) : m_out(out) {}
+    explicit Writer(std::string &out) : m_out(out) {}
 
     void varint(unsigned __int128 v)
     {
         while (v >= 0x80) {
-            m_out.append(char(quint8(v) | 0x80));
+            m_out.push_back(char(quint8(v) | 0x80));
             v >>= 7;
         }
-        m_out.append(char(quint8(v)));
+        m_out.push_back(char(quint8(v)));
     }
     void integer(__int128 v) { varint((unsigned __int128)(v << 1) ^ (unsigned __int128)(v >> 127)); }
-    void byte(quint8 b) { m_out.append(char(b)); }
+    void byte(quint8 b) { m_out.push_back(char(b)); }
     // 0 null; else the length times two, plus one for Latin-1 bytes, plus one.
     void text(const QString &s)
     {
@@ -37,9 +39,9 @@ public:
         varint((quint64(s.size()) << 1 | (latin1 ? 1 : 0)) + 1);
         if (latin1)
             for (QChar c : s)
-                m_out.append(char(quint8(c.unicode())));
+                m_out.push_back(char(quint8(c.unicode())));
         else
-            m_out.append(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+            m_out.append(reinterpret_cast<const char *>(s.utf16()), size_t(s.size()) * 2);
     }
     void number(const Decimal &d)
     {
@@ -53,7 +55,7 @@ public:
     void date(const QDate &d) { integer(d.isValid() ? d.toJulianDay() - kEpochDay + 1 : 0); }
 
 private:
-    QByteArray &m_out;
+    std::string &m_out;
 };
 
 class Reader {
@@ -169,8 +171,8 @@ int PackedPayRecords::nameIndex(const QString &s)
 // that they read, and the ids change, without the rest.
 QByteArray PackedPayRecords::pack(const PayRecord &r)
 {
-    QByteArray out;
-    out.reserve(qsizetype(256 + 24 * (r.additions.size() + r.deductions.size())));
+    thread_local std::string out;
+    out.clear();
     Writer w(out);
     w.text(r.salesno);
     w.varint(r.additions.size());
@@ -219,8 +221,7 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
                 w.date(l.tradedate);
         }
     }
-    out.squeeze();
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void PackedPayRecords::push_back(const PayRecord &r) { m_records.push_back(pack(r)); }
@@ -245,17 +246,15 @@ void PackedPayRecords::setIds(size_t i, qint64 recno, std::span<const qint64> ad
     for (size_t ids = 1 + a + b; ids > 0; --ids)
         in.varint();
     const qsizetype to = in.offset(bytes);
-    QByteArray out;
-    out.reserve(bytes.size() + 8 * qsizetype(1 + a + b));
-    out.append(bytes.constData(), from);
+    thread_local std::string out;
+    out.assign(bytes.constData(), size_t(from));
     Writer w(out);
     IdWriter ids(w, recno);
     for (std::span<const qint64> lines : {additions, deductions})
         for (const qint64 id : lines)
             ids.add(id);
-    out.append(bytes.constData() + to, bytes.size() - to);
-    out.squeeze();
-    bytes = std::move(out);
+    out.append(bytes.constData() + to, size_t(bytes.size() - to));
+    bytes = QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void PackedPayRecords::set(size_t i, const PayRecord &r) { m_records[i] = pack(r); }

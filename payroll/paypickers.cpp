@@ -35,11 +35,11 @@ std::optional<db::Cursor> queryPayRecords(db::Database &db, const QDate &from, c
             << pay->fields[size_t(pay->indexOf(u"tamount"))];
     QStringList where;
     QVariantList params;
-    ui::datedConditions(db, columns[1], columns[2], from, to, salesno.trimmed(), &where, &params);
+    ui::datedConditions(db, QStringLiteral("a"), columns[1], columns[2], from, to, salesno.trimmed(), &where, &params);
     const QString sql = QStringLiteral("SELECT a.tradeno, a.tradedate, a.salesno, b.salesname, a.deptname, a.tamount "
                                        "FROM %1 a LEFT JOIN %2 b ON b.salesno = a.salesno%3 ORDER BY a.tradedate, %4")
                             .arg(db::Database::quote(pay->name), db::Database::quote(sales->name),
-                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                 ui::whereClause(where),
                                  db.orderExpression(columns[0], QStringLiteral("a.tradeno")));
     return db.query(sql, params, columns);
 }
@@ -93,7 +93,6 @@ public:
         run().setPublic(QStringLiteral("cSalesno"), salesno);
         run().setPublic(QStringLiteral("dTradedate"), paid);
         employee->setValue(salesno);
-        nameBox->setText(employeeName(salesno));
         fromBox->setValue(paid);
         toBox->setValue(paid);
     }

@@ -19,7 +19,6 @@ namespace qevra::payroll {
 
 namespace {
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
-QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
 
 // seekwkpay: the lines from the typed number on; the fifth column names the
 // line's item (its code rides in a sixth, hidden column).
@@ -63,22 +62,20 @@ ui::StdForms *seekwkpayWindow(db::DataSession *callerSession) { return new SeekW
 
 std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, const QDate &to, const QString &salesno)
 {
-    QString sql = QStringLiteral("SELECT l.tradeno, l.datadate, l.salesno, s.salesname, i.itemname, l.sitemno "
-                                 "FROM \"WKPITEM\" l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
-                                 "LEFT JOIN \"SITEM\" i ON i.sitemno = l.sitemno "
-                                 "WHERE l.datadate >= ? AND l.datadate <= ?");
-    QVariantList p{stored(from), stored(to)};
-    if (!salesno.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND l.salesno = ?");
-        p << salesno.trimmed();
-    }
     const auto def = db.tableDef(u"WKPITEM");
     if (!def)
         return std::nullopt;
     QList<db::Column> columns;
     for (const char *f : {"tradeno", "datadate", "salesno", "sitemno"})
         columns << def->fields[def->indexOf(QString::fromLatin1(f))];
-    return db.query(sql + QStringLiteral(" ORDER BY l.tradeno, l.\"_recno\""), p, columns);
+    QStringList where;
+    QVariantList p;
+    ui::datedConditions(db, QStringLiteral("l"), columns[1], columns[2], from, to, salesno, &where, &p);
+    return db.query(QStringLiteral("SELECT l.tradeno, l.datadate, l.salesno, s.salesname, i.itemname, l.sitemno "
+                                   "FROM \"WKPITEM\" l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
+                                   "LEFT JOIN \"SITEM\" i ON i.sitemno = l.sitemno%1 ORDER BY l.tradeno, l.\"_recno\"")
+                        .arg(ui::whereClause(where)),
+                    p, columns);
 }
 
 namespace {
@@ -105,11 +102,7 @@ ui::DatedQuerySpec wkpayfmtSpec()
 
 } // namespace
 
-WkpayQueryWindow::WkpayQueryWindow(db::DataSession *callerSession)
-    : DatedQueryWindow(wkpayfmtSpec(), callerSession), name(findChild<ui::GetKey *>(QStringLiteral("getkey1"))),
-      from(findChild<ui::GetKey *>(QStringLiteral("stextbox1"))), to(findChild<ui::GetKey *>(QStringLiteral("stextbox2")))
-{
-}
+WkpayQueryWindow::WkpayQueryWindow(db::DataSession *callerSession) : DatedQueryWindow(wkpayfmtSpec(), callerSession) {}
 
 void WkpayQueryWindow::numberLeft()
 {
@@ -119,17 +112,13 @@ void WkpayQueryWindow::numberLeft()
     if (no.isEmpty() || !session())
         return;
     const auto first = session()->database().query(
-        QStringLiteral("SELECT l.salesno, s.salesname, l.datadate FROM \"WKPITEM\" l "
-                       "LEFT JOIN \"SALES\" s ON s.salesno = l.salesno WHERE l.tradeno = ? ORDER BY l.\"_recno\" LIMIT 1"),
-        {no});
+        QStringLiteral("SELECT salesno, datadate FROM \"WKPITEM\" WHERE tradeno = ? ORDER BY \"_recno\" LIMIT 1"), {no});
     const bool found = first && first->rowCount() > 0;
-    const QSignalBlocker block(employee->Text1);
     employee->setValue(found ? first->value(0).toString().trimmed() : QString());
-    name->setValue(found ? first->value(1).toString().trimmed() : QString());
     // The date as stored (yyyyMMdd); no line: both dates empty.
-    const QDate d = found ? QDate::fromString(first->value(2).toString().trimmed(), QStringLiteral("yyyyMMdd")) : QDate();
-    from->setValue(d.isValid() ? QVariant(d) : QVariant(QString()));
-    to->setValue(d.isValid() ? QVariant(d) : QVariant(QString()));
+    const QDate d = found ? QDate::fromString(first->value(1).toString().trimmed(), QStringLiteral("yyyyMMdd")) : QDate();
+    for (ui::EntryLine *b : {fromBox, toBox})
+        b->setValue(d.isValid() ? QVariant(d) : QVariant(QString()));
 }
 
 void registerWkpayFinders()

@@ -29,7 +29,6 @@ class WkpayQueryWindow : public ui::DatedQueryWindow {
     Q_OBJECT
 public:
     explicit WkpayQueryWindow(db::DataSession *callerSession);
-    ui::GetKey *name, *from, *to;
     // Leaving the number box: the employee and dates of the document's first
     // line, the criteria closed while a number is given.
     void numberLeft() override;

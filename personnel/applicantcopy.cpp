@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/tabledef.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 
@@ -31,23 +32,6 @@ bool applicantCopyAsks(db::Cursor &employment)
 }
 
 namespace {
-
-// The empty value of a field of the cursor (blank, 0, empty date, false).
-QVariant emptyOf(const db::Cursor &c, int column)
-{
-    switch (c.columns().at(column).type) {
-    case db::FieldType::Numeric:
-        return QVariant::fromValue(Decimal(0));
-    case db::FieldType::Integer:
-        return 0;
-    case db::FieldType::Date:
-        return QDate();
-    case db::FieldType::Logical:
-        return false;
-    default:
-        return QString();
-    }
-}
 
 void replaceLines(db::Cursor &page, db::Cursor &from)
 {
@@ -89,7 +73,7 @@ bool copyApplicant(db::Database &db, const QString &tradeno, const EmployeeBuffe
         if (col < 0)
             continue;
         const int src = found ? head->columnIndex(f) : -1;
-        e.setValue(f, src >= 0 ? head->value(src) : emptyOf(e, col));
+        e.setValue(f, src >= 0 ? head->value(src) : db::emptyValue(e.columns().at(col)));
     }
     replaceLines(*to.employment, *com);
     replaceLines(*to.family, *fam);

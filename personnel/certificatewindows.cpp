@@ -28,8 +28,7 @@ CertificateWindow::CertificateWindow(bool leaving, std::unique_ptr<output::Repor
         addInputs({ReportInput::keyBox(QStringLiteral("salesno"), QStringLiteral("員工代號"), QStringLiteral("SALES"), QStringLiteral("salesno"),
                                        QStringLiteral("seeksales"), 10)});
     else
-        addInputs({ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"),
-                                         QStringLiteral("seeksales"))});
+        addInputs({ReportInput::employeeRange(QStringLiteral("sales"))});
     const int row = inputGrid()->rowCount();
     inputGrid()->addWidget(new ui::SLabel(QStringLiteral("備        註"), this), row, 0, Qt::AlignTop);
     auto *text = new ui::TextGet(this);

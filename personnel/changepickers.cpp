@@ -8,6 +8,7 @@
 #include "runtime/runenv.h"
 #include "ui/keylookup.h"
 #include "personnel/codewindows.h"
+#include "personnel/queryboxes.h"
 #include "ui/families.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"

@@ -109,8 +109,7 @@ ChangePeriodWindow::ChangePeriodWindow(std::unique_ptr<output::ReportDriver> dri
     initChangeReportResources();
     using output::ReportInput;
     addInputs({ReportInput::dateRange(QStringLiteral("trade"), QStringLiteral("建檔期間 從")),
-               ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                     QStringLiteral("salesno"), QStringLiteral("seeksales")),
+               ReportInput::employeeRange(QStringLiteral("sales")),
                ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                    {QStringLiteral("依日期"), QStringLiteral("依員工")})});

@@ -6,7 +6,6 @@
 #include "ui/codegrid.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
-#include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
 #include "ui/showgrid.h"
@@ -185,26 +184,6 @@ ui::SelectionSpec seeklictypeSpec()
             QStringLiteral("LICTYPE_SV"),
             {col("licno", "証照代號"), col("licname", "証照名稱"), col("licnote", "証照說明")},
             false, 90, 20, true};
-}
-
-ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,
-                         const QString &table, const QString &key, const QString &order, double top)
-{
-    auto *b = ui::lookupBox(form, name, caption, picker, table, key, order);
-    b->Label1->setFixedWidth(form->cellX(9));
-    b->Text1->setMaxLength(10);
-    form->place(b, top, 2, 30, 1.6);
-    return b;
-}
-
-ui::GetKey *queryTextBox(ui::StdForms *form, const QString &caption, double top, int length)
-{
-    auto *b = new ui::GetKey(form);
-    b->setCaption(caption);
-    b->Label1->setFixedWidth(form->cellX(9));
-    b->Text1->setMaxLength(length);
-    form->place(b, top, 2, 40, 1.6);
-    return b;
 }
 
 // ------------------------------------------------------------------ adjust windows

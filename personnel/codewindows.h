@@ -86,12 +86,6 @@ ui::StdForms *screenAdjustWindow(const QString &name);
 // Column widths of a grid in character cells, in the order of its columns.
 void setColumnWidths(ui::XBrowse *grid, const QList<double> &cells);
 
-// A query window's boxes `top` rows down, captions nine cells wide: a key
-// of ten characters with its picker, and a plain text of `length`.
-ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,
-                         const QString &table, const QString &key, const QString &order, double top);
-ui::GetKey *queryTextBox(ui::StdForms *form, const QString &caption, double top, int length);
-
 void registerCodeWindows();
 
 } // namespace qevra::personnel

@@ -25,8 +25,7 @@ DataSheetWindow::DataSheetWindow(std::unique_ptr<output::ReportDriver> driver, Q
 {
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     using output::ReportInput;
-    ReportInput range = ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                              QStringLiteral("salesno"), QStringLiteral("seeksales"));
+    ReportInput range = ReportInput::employeeRange();
     addInputs({range, ReportInput::check(QStringLiteral("noleft"), QStringLiteral("排除離職"), true)});
     inputGrid()->addWidget(new ui::SLabel(QStringLiteral("按F4中斷列印"), this), inputGrid()->rowCount(), 1);
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpsalfmt"); };

@@ -146,8 +146,7 @@ LabelWindow::LabelWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *
     ensurePersonnelReportResources();
     addInputs({ReportInput::option(QStringLiteral("paper"), QStringLiteral("紙張格式"), {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}),
                ReportInput::option(QStringLiteral("address"), QStringLiteral("住址類別"), {QStringLiteral("依戶籍住址"), QStringLiteral("依通訊住址")}),
-               ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"),
-                                     QStringLiteral("seeksales")),
+               ReportInput::employeeRange(QStringLiteral("sales")),
                ReportInput::text(QStringLiteral("year"), QStringLiteral("所得年度"))});
     if (QWidget *paper = input(QStringLiteral("paper"))) {
         int row = 0, column = 0, rows = 0, columns = 0;

@@ -333,10 +333,8 @@ SalLicPrintWindow::SalLicPrintWindow(std::unique_ptr<output::ReportDriver> drive
                                    QStringLiteral("licno"), QStringLiteral("seeklictype")),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                    {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依証照別")}),
-               ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                     QStringLiteral("salesno"), QStringLiteral("seeksales")),
-               ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                     QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+               ReportInput::employeeRange(QStringLiteral("sales")),
+               ReportInput::departmentRange()});
     auto *nameRow = new QWidget(this);
     auto *nameLay = new QHBoxLayout(nameRow);
     nameLay->setContentsMargins(0, 0, 0, 0);

@@ -66,9 +66,9 @@ QString captionOf(K k)
     return {};
 }
 
-ReportInput sales() { return ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("seeksales")); }
-ReportInput depts() { return ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept")); }
-ReportInput jobs() { return ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), QStringLiteral("seekjobg")); }
+ReportInput sales() { return ReportInput::employeeRange(QStringLiteral("sales")); }
+ReportInput depts() { return ReportInput::departmentRange(); }
+ReportInput jobs() { return ReportInput::jobGradeRange(); }
 ReportInput deptBox() { return ReportInput::keyBox(QStringLiteral("deptno"), QStringLiteral("部        門"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept"), 10); }
 ReportInput states(const QString &caption, const QString &first, const QString &second)
 {

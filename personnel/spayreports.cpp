@@ -80,8 +80,7 @@ SpayPrintWindow::SpayPrintWindow(bool daily, std::unique_ptr<output::ReportDrive
     chooseLayout = [layout](const output::ReportSelection &) { return layout; };
     if (daily) {
         addInputs({ReportInput::dateRange(QStringLiteral("trade"), QStringLiteral("建檔期間 從")),
-                   ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                         QStringLiteral("salesno"), QStringLiteral("seeksales")),
+                   ReportInput::employeeRange(QStringLiteral("sales")),
                    ReportInput::dateRange(QStringLiteral("atv"), QStringLiteral("生效日期 從")),
                    ReportInput::text(QStringLiteral("resrem"), QStringLiteral("事由")),
                    ReportInput::text(QStringLiteral("sdocno"), QStringLiteral("獎懲文號"))});

@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "personnel/codewindows.h"
+#include "personnel/queryboxes.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"

@@ -10,6 +10,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keylookup.h"
@@ -581,22 +582,19 @@ void registerTodoWindows()
             const ui::StdForms *caller = r.callerForm();
             return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
         });
-    reg.registerWindow(QStringLiteral("scr_wkmsg"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        // Both options edit the to-do window's site script.
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_wkmsg"));
-        w->pscrprg = QStringLiteral("Scr_wkmsg");
-        w->options->option(2)->setText(QStringLiteral("欄位名稱調整(Screen)"));
-        w->options->option(2)->show();
-        return w;
-    });
-    reg.registerWindow(QStringLiteral("scr_pdwkmsg"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const QString report = r.args.value(0).toString().trimmed();
-        auto *w = new ui::CustomisationWindow(QStringLiteral("scr_pdwkmsg"),
-                                              report.isEmpty() ? QStringLiteral("pdwkmsg") : report);
-        w->pscrprg = QStringLiteral("Scr_pdwkmsg");
-        w->chooseLayout = [](const ui::CustomisationWindow &) { return QStringLiteral("rpdwkmsg"); };
-        return w;
-    });
+    // Both screen options edit the to-do window's site script.
+    ui::AdjustSpec screen;
+    screen.name = QStringLiteral("scr_wkmsg");
+    screen.script = QStringLiteral("Scr_wkmsg");
+    screen.screens = 2;
+    ui::registerAdjust(screen);
+    ui::AdjustSpec report;
+    report.name = QStringLiteral("scr_pdwkmsg");
+    report.script = QStringLiteral("Scr_pdwkmsg");
+    report.report = QStringLiteral("pdwkmsg");
+    report.layout = QStringLiteral("rpdwkmsg");
+    report.reportFromOpener = true;
+    ui::registerAdjust(report);
     reg.registerWindow(QStringLiteral("pdwkmsg"), [](const ui::OpenRequest &) -> ui::StdForms * {
         return new TodoPrintWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
     });

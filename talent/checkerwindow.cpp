@@ -13,7 +13,6 @@
 #include "runtime/runenv.h"
 #include "talent/appraisalscores.h"
 #include "talent/talentrules.h"
-#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -360,7 +359,7 @@ void CheckerWindow::query()
     // its buttons (or cannot open) leaves the window where it is.
     run().setPublic(kResult, QStringLiteral("NOSHOW"));
     ui::WindowRegistry::instance().openModal(QStringLiteral("checkfmt"), {}, cmdmenu1);
-    goToAnswer(*this, run().value(kResult).toString());
+    ui::showAnswer(*this, run().value(kResult).toString());
 }
 
 void CheckerWindow::print()
@@ -372,7 +371,7 @@ void CheckerWindow::print()
 
 void CheckerWindow::browse()
 {
-    browseRows(*this,
+    ui::browseAndShow(*this,
                records()->database().query(
                    QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
                                   "ORDER BY a.tradeno")),

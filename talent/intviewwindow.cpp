@@ -17,7 +17,6 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/talentrules.h"
-#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -641,7 +640,7 @@ void TalentWindow::query()
     session()->select(records()->mainAlias());
     run().setPublic(kResult, QStringLiteral("NOSHOW"));
     ui::WindowRegistry::instance().openModal(QStringLiteral("intvfmt"), {}, cmdmenu1);
-    goToAnswer(*this, run().value(kResult).toString());
+    ui::showAnswer(*this, run().value(kResult).toString());
 }
 
 void TalentWindow::print()
@@ -654,7 +653,7 @@ void TalentWindow::print()
 
 void TalentWindow::browse()
 {
-    browseRows(*this, records()->database().query(talentBrowseQuery()), QStringLiteral("lookintvbrs"), kResult);
+    ui::browseAndShow(*this, records()->database().query(talentBrowseQuery()), QStringLiteral("lookintvbrs"), kResult);
 }
 
 bool TalentWindow::eventFilter(QObject *watched, QEvent *event)

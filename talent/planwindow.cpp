@@ -12,7 +12,6 @@
 #include "talent/planquery.h"
 #include "talent/talentrules.h"
 #include "talent/trainingrules.h"
-#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -390,7 +389,7 @@ void PlanWindow::save()
         cmdmenu1->onoffcmd(ui::CmdMenu::editState());
         return;
     }
-    goToAnswer(*this, number);
+    ui::showAnswer(*this, number);
     if (adding && msgbox(QStringLiteral("Y存檔完成,是否繼續"), QStringLiteral("YSaved, continue?")) == button::Yes) {
         cmdmenu1->newClick();
         return;
@@ -445,7 +444,7 @@ void PlanWindow::browse()
                        "CASE a.plantype WHEN 1 THEN ? WHEN 2 THEN ? ELSE '' END AS plantypename "
                        "FROM \"TRPLAN\" a LEFT JOIN \"TRKD\" k ON k.trkdno = a.trkdno ORDER BY a.trplano"),
         {QStringLiteral("內部"), QStringLiteral("外聘")});
-    browseRows(*this, std::move(rows), QStringLiteral("looktrplanbrs"), kResult);
+    ui::browseAndShow(*this, std::move(rows), QStringLiteral("looktrplanbrs"), kResult);
 }
 
 void registerPlanWindows()

@@ -21,10 +21,8 @@ RankingWindow::RankingWindow(std::unique_ptr<output::ReportDriver> driver, QWidg
     initTalentResources();
     using output::ReportInput;
     addInputs({ReportInput::dateRange(QStringLiteral("date"), QStringLiteral("考核日期 從")),
-               ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
-                                     QStringLiteral("salesno"), QStringLiteral("seeksales")),
-               ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
-                                     QStringLiteral("deptno"), QStringLiteral("seekdept"))});
+               ReportInput::employeeRange(QStringLiteral("sales")),
+               ReportInput::departmentRange()});
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpchecker"); };
     setBuilder([this](const output::ReportSelection &s) {
         db::DataSession *data = session();

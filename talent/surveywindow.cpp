@@ -7,7 +7,6 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/surveyrules.h"
-#include "talent/windowsteps.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
@@ -308,7 +307,7 @@ void SurveyWindow::print()
 
 void SurveyWindow::browse()
 {
-    browseRows(*this, records()->database().selectTable(u"TRCK", u"trckn"), QStringLiteral("looktrckbrs"), kResult);
+    ui::browseAndShow(*this, records()->database().selectTable(u"TRCK", u"trckn"), QStringLiteral("looktrckbrs"), kResult);
 }
 
 bool SurveyWindow::eventFilter(QObject *watched, QEvent *event)

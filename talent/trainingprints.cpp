@@ -44,8 +44,8 @@ Names namesOf(K kind)
     return {"", u""};
 }
 
-ReportInput sales() { return ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("seeksales")); }
-ReportInput depts() { return ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept")); }
+ReportInput sales() { return ReportInput::employeeRange(QStringLiteral("sales")); }
+ReportInput depts() { return ReportInput::departmentRange(); }
 
 QString period(const QDate &from, const QDate &to)
 {

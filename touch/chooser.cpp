@@ -263,13 +263,11 @@ bool Chooser::turn(int mode, bool forward)
                     b->setLook(plain);
         }
         const FillButton fill = [this](int n, const db::Cursor &row) { fillGroup(n, row); };
-        ok = forward ? engine.next(*panel, groupPages, groupRows(), fill)
-                     : engine.back(*panel, groupPages, groupRows(), fill);
+        ok = engine.turn(forward, *panel, groupPages, groupRows(), fill);
     } else {
         clearItems();
         const FillButton fill = [this](int n, const db::Cursor &row) { fillItem(n, row); };
-        ok = forward ? engine.next(*panel, itemPages, itemRows(), fill)
-                     : engine.back(*panel, itemPages, itemRows(), fill);
+        ok = engine.turn(forward, *panel, itemPages, itemRows(), fill);
     }
     if (!ok)
         return false;
@@ -567,7 +565,7 @@ void ChoiceButton::clearButton()
     refresh();
 }
 
-void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void ChoiceButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 bool ChoiceButton::touch()
 {
@@ -587,7 +585,7 @@ void ChoiceButton::mouseReleaseEvent(QMouseEvent *e)
 template<class Base>
 void ChooserGroupButton<Base>::setLook(const Look &look)
 {
-    applyLook(this, Base::gname, {}, look, QColor(236, 233, 216));
+    applyLook(this, Base::gname, {}, look);
 }
 
 template class ChooserGroupButton<ui::GMenuBtnO>;

@@ -37,4 +37,42 @@ inline totals::GoodsTaxMarks taxMarks(const db::Cursor &row)
     return m;
 }
 
+// A customer's price level ("outside") and discount factor (discrate
+// percent, 1 without a rate); 0 and 1 past the end.
+struct CustomerTerms {
+    int level = 0;
+    Decimal factor = 1;
+};
+inline CustomerTerms customerTerms(const db::Cursor &ctm)
+{
+    CustomerTerms t;
+    if (!ctm.eof()) {
+        t.level = int(num(ctm, "outside").toLongLong());
+        const Decimal rate = num(ctm, "discrate");
+        t.factor = rate.isZero() ? Decimal(1) : rate * kPercent;
+    }
+    return t;
+}
+
+// A goods row's price for a price level: the list price at 0, listprice1
+// to listprice5, none (0) above.
+inline Decimal levelPrice(const db::Cursor &goods, int level, const Decimal &listprice)
+{
+    return level == 0 ? listprice : level <= 5 ? num(goods, QStringLiteral("listprice%1").arg(level)) : Decimal();
+}
+
+// The tax marks of the goods a read found; nullopt when the read failed.
+inline std::optional<totals::GoodsTaxMarks> marksOf(const std::optional<db::Cursor> &row)
+{
+    if (!row)
+        return std::nullopt;
+    return taxMarks(*row);
+}
+
+// The goods name of the row a read found, empty without one.
+inline QString goodsName(const std::optional<db::Cursor> &row)
+{
+    return row && !row->eof() ? txt(*row, "goodname") : QString();
+}
+
 } // namespace qevra::touch::fields

@@ -5,6 +5,7 @@
 #include "touch/retailbtn.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -306,11 +307,7 @@ bool GoodsTouch::run(const GoodsItem &button)
 
     // 21. Customer display.
     const SaleLine *cur = sale.currentLine();
-    pole::Values v;
-    if (cur)
-        v = {cur->goodname2, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, cur ? cur->goodname2 : QString(), total, m_dec);
     if (m_s.is(u'3', 91, u"1")) {
         const QString kind = m_s.mark(u'8', 396);
         const int w = m_s.number(u'8', 397, 2) ? m_s.number(u'8', 397, 2) : 30;
@@ -727,31 +724,16 @@ bool GoodsTouch::promotions(int mainIndex, const Choice &choice, Decimal &lastLi
 
 GoodsMenuButton::GoodsMenuButton(SalesHost &host, QWidget *parent) : QFrame(parent), m_host(host)
 {
-    setFrameStyle(QFrame::Box | QFrame::Raised);
-    setLineWidth(3);
-    setAutoFillBackground(true);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_name = buttonCaption(this);
-    m_note = new QLineEdit(this);
-    m_note->setObjectName(u"gnote"_qs);
-    m_note->setEnabled(false);
-    m_note->setFrame(false);
-    m_price = new QLineEdit(this);
-    m_price->setObjectName(u"gprice"_qs);
-    m_price->setEnabled(false);
-    m_price->setFrame(false);
-    m_price->setAlignment(Qt::AlignRight);
+    const GoodsFace face = goodsFace(this, QFrame::Box);
+    m_name = face.name;
+    m_note = face.note;
+    m_price = face.price;
     // Display boxes: disabled, but read as plainly as the caption.
     for (QLineEdit *box : {m_note, m_price}) {
         QPalette p = box->palette();
         p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
-        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
         box->setPalette(p);
     }
-    lay->addWidget(m_name, 1);
-    lay->addWidget(m_note);
-    lay->addWidget(m_price);
     m_note->hide();
 }
 
@@ -788,8 +770,7 @@ void GoodsMenuButton::clearButton()
 void GoodsMenuButton::setLook(const Look &look)
 {
     // Without a background of its own: the default window colour.
-    const QColor fallback = look.background.isValid() ? QColor() : QWidget().palette().color(QPalette::Window);
-    applyLook(this, m_name, {m_note, m_price}, look, fallback);
+    applyLook(this, m_name, {m_note, m_price}, look, QApplication::palette().color(QPalette::Window));
 }
 
 void GoodsMenuButton::mousePressEvent(QMouseEvent *e)

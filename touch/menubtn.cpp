@@ -223,9 +223,7 @@ bool MenuPanels::turn(int mode, bool forward)
     m_failed = false;
     PanelEngine engine(m_host.data());
     PageCounter &pages = m_host.pages(panelName(mode));
-    const bool ok = forward ? engine.next(*p, pages, rows(mode), filler(mode))
-                            : engine.back(*p, pages, rows(mode), filler(mode));
-    if (!ok)
+    if (!engine.turn(forward, *p, pages, rows(mode), filler(mode)))
         return false;
     if (m_failed)
         return failed();
@@ -257,7 +255,7 @@ void MenuButton::clearButton()
     gname->clear();
 }
 
-void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void MenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 void MenuButton::clickShape()
 {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace qevra::touch {
@@ -133,6 +134,30 @@ QLabel *buttonCaption(QWidget *button)
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+GoodsFace goodsFace(QFrame *button, QFrame::Shape shape)
+{
+    button->setFrameStyle(shape | QFrame::Raised);
+    button->setLineWidth(3);
+    button->setAutoFillBackground(true);
+    auto *lay = new QVBoxLayout(button);
+    lay->setContentsMargins(4, 4, 4, 4);
+    GoodsFace f{buttonCaption(button), new QLineEdit(button), new QLineEdit(button)};
+    f.note->setObjectName(u"gnote"_qs);
+    f.price->setObjectName(u"gprice"_qs);
+    f.price->setAlignment(Qt::AlignRight);
+    for (QLineEdit *box : {f.note, f.price}) {
+        box->setEnabled(false);
+        box->setFrame(false);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
+        box->setPalette(p);
+    }
+    lay->addWidget(f.name, 1);
+    lay->addWidget(f.note);
+    lay->addWidget(f.price);
+    return f;
 }
 
 void applyFont(Look &look, const QString &fontString)

@@ -12,6 +12,7 @@
 #include "touch/saledata.h"
 #include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QWidget>
 #include <functional>
 
@@ -59,6 +60,11 @@ public:
     bool showPage(PanelView &panel, int page, const RowSource &rows, const FillButton &fill);
     bool back(PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill);
     bool next(PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill);
+    // The next page when `forward`, else the one before.
+    bool turn(bool forward, PanelView &panel, PageCounter &pages, const RowSource &rows, const FillButton &fill)
+    {
+        return forward ? next(panel, pages, rows, fill) : back(panel, pages, rows, fill);
+    }
     static void clear(PanelView &panel);
     // Rows per page.
     static int capacity(const PanelView &panel) { return std::max(panel.buttonCount() - 1, 1); }
@@ -86,11 +92,22 @@ struct FontSpec {
 };
 FontSpec parseFontString(const QString &text);
 void applyFont(Look &look, const QString &fontString);
+// The face of a button without a background of its own.
+inline const QColor kButtonFace{236, 233, 216};
 // A button drawn in its look: the frame's background (else `fallback`), the
 // caption's colour and font; the read-only boxes' text in the caption's colour.
-void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look, const QColor &fallback);
+void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look,
+               const QColor &fallback = kButtonFace);
 // A button's caption "gname": wrapped, centred.
 QLabel *buttonCaption(QWidget *button);
+// A goods button's face, in a raised frame of `shape` three pixels wide:
+// the caption over the note "gnote" and the price "gprice" (right-aligned),
+// display boxes that are disabled, without a frame, on the button's colour.
+struct GoodsFace {
+    QLabel *name;
+    QLineEdit *note, *price;
+};
+GoodsFace goodsFace(QFrame *button, QFrame::Shape shape);
 
 // Rule A (items of the choosers), B (menus, categories, goods), C (set menus,
 // their items, the taste table).

@@ -1,6 +1,7 @@
 #include "touch/retailbtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/closing.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
 #include <QFileInfo>
@@ -477,18 +478,14 @@ bool RetailTouch::run(const QString &buttonCode)
 
     // 3, 4. Highest line number and the customer's terms.
     const Decimal highest = sale.highestLineNo();
-    int level = 0;
-    Decimal customerFactor = 1;
-    if (auto ctm = read(u"ctm", {eq("ctmno", customer)})) {
-        if (!ctm->eof()) {
-            level = num(*ctm, "outside").toLongLong();
-            const Decimal rate = num(*ctm, "discrate");
-            customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-        }
-    } else {
+    const auto ctm = read(u"ctm", {eq("ctmno", customer)});
+    if (!ctm) {
         msgbox(channelMessage());
         return false;
     }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int level = terms.level;
+    const Decimal customerFactor = terms.factor;
     if (m_s.is(u'm', 274, u"0"))
         level = 0;
 
@@ -616,47 +613,31 @@ bool RetailTouch::run(const QString &buttonCode)
 void RetailTouch::closing()
 {
     Sale &sale = m_host.sale();
-    m_host.setField(Field::LineCount, QString::number(sale.lines.size()));
-    const Decimal qty = totals::quantityTotal(sale, totals::Qty::Q4, m_dec);
-    m_host.setField(Field::RetailQuantity, qty.toString(m_dec.qty));
+    showCounts(m_host, sale, totals::quantityTotal(sale, totals::Qty::Q4, m_dec), m_dec);
     const Decimal amount = totals::amount(sale, m_dec);
     m_host.setField(Field::Amount, amount.toString(m_dec.amo));
 
     const bool switchOn = m_s.is(u'5', 394, u"!");
-    auto marks = [this](const QString &goodno) -> std::optional<totals::GoodsTaxMarks> {
-        auto row = m_host.data().selectLocal(u"goods", {eq("goodno", goodno)});
-        if (!row)
-            return std::nullopt;
-        return taxMarks(*row);
-    };
-    const auto t = totals::taxable(sale, m_dec, switchOn, marks);
+    const auto t = totals::taxable(sale, m_dec, switchOn, [this](const QString &goodno) {
+        return marksOf(m_host.data().selectLocal(u"goods", {eq("goodno", goodno)}));
+    });
     const totals::Taxable taxable = t ? *t : totals::Taxable{amount, Decimal()};
     sale.header.taxamount = taxable.taxable;
     sale.header.taxamount0 = taxable.zeroRated;
-    const Decimal presentTax = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = switchOn ? totals::tax(totals::Tax::T7, m_host.field(Field::InvoiceKind), false,
-                                               taxable.taxable - taxable.zeroRated,
-                                               presentTax.isValid() ? presentTax : Decimal(), sale.header.taxrate, m_dec)
+                                               taxable.taxable - taxable.zeroRated, presentTax(m_host),
+                                               sale.header.taxrate, m_dec)
                                  : totals::tax(totals::Tax::T7, m_host.field(Field::InvoiceKind), false, amount,
-                                               presentTax.isValid() ? presentTax : Decimal(), Decimal(5), m_dec);
+                                               presentTax(m_host), Decimal(5), m_dec);
 
     // The touched line, or the last line.
     sale.goToKey(m_touched);
-    const Decimal total = tax + amount;
-    m_host.setField(Field::Tax, tax.toString(m_dec.amo));
-    m_host.setField(Field::Total, total.toString(m_dec.amo));
-    m_host.refreshLines();
+    const Decimal total = showTotal(m_host, tax, amount, m_dec);
     const SaleLine *cur = sale.currentLine();
     const QString name = cur ? localName(cur->goodno) : QString();
-    m_host.setField(Field::ItemName, cp950::left(name, 12));
-    m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
-    m_host.setField(Field::ItemQuantity, cur ? cur->tradeqty.toString(m_dec.qty) : QString());
+    showLine(m_host, cur, name, m_dec, Blank::Empty);
 
-    pole::Values v;
-    if (cur)
-        v = {name, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, name, total, m_dec);
     if (m_s.is(u'6', 208, u"0")) {
         if (m_s.mark(u'3', 91) >= u"1") {
             const int w = m_s.number(u'6', 382, 2) ? m_s.number(u'6', 382, 2) : 30;

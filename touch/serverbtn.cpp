@@ -1,6 +1,7 @@
 #include "touch/serverbtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/closing.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
 #include <QFileInfo>
@@ -53,16 +54,12 @@ bool ServerRetailTouch::run(const QString &buttonCode)
         }
     }
     const Decimal highest = sale.highestLineNo();
-    int grade = 0;
-    Decimal customerFactor = 1;
     auto ctm = data.selectServer(u"ctm", {eq("ctmno", customer)});
     if (!ctm)
         return failed();
-    if (!ctm->eof()) {
-        grade = int(num(*ctm, "outside").toLongLong());
-        const Decimal rate = num(*ctm, "discrate");
-        customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-    }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int grade = terms.level;
+    const Decimal customerFactor = terms.factor;
     if (m_s.is(u'm', 274, u"0"))
         grade = 0;
 
@@ -75,9 +72,7 @@ bool ServerRetailTouch::run(const QString &buttonCode)
     const Decimal listprice = num(*goods, "listprice");
     const bool standard = m_s.is(u'm', 328, u"0");
     const Decimal cost = standard ? num(*goods, "scost") : num(*goods, "cost");
-    const Decimal dealer = grade == 0 ? listprice
-                           : grade <= 5 ? num(*goods, QStringLiteral("listprice%1").arg(grade))
-                                        : Decimal();
+    const Decimal dealer = levelPrice(*goods, grade, listprice);
     const QString rule = m_s.mark(u'4', 79);
     Decimal price = listprice;
     if (rule == u"1") {
@@ -177,48 +172,29 @@ bool ServerRetailTouch::closing()
 {
     Sale &sale = m_host.sale();
     SalesData &data = m_host.data();
-    m_host.setField(Field::LineCount, QString::number(sale.lines.size()));
-    m_host.setField(Field::RetailQuantity, totals::quantityTotal(sale, totals::Qty::Q4, m_dec).toString(m_dec.qty));
+    showCounts(m_host, sale, totals::quantityTotal(sale, totals::Qty::Q4, m_dec), m_dec);
     // Quantity x price, so a quantity the host changed counts.
     const Decimal amount = totals::amount(sale, m_dec);
     m_host.setField(Field::Amount, amount.toString(m_dec.amo));
-    auto marks = [&](const QString &goodno) -> std::optional<totals::GoodsTaxMarks> {
-        auto row = data.selectServer(u"goods", {eq("goodno", goodno)});
-        if (!row)
-            return std::nullopt;
-        return taxMarks(*row);
-    };
-    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'3', 386, u"!"), marks);
+    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'3', 386, u"!"), [&](const QString &goodno) {
+        return marksOf(data.selectServer(u"goods", {eq("goodno", goodno)}));
+    });
     if (!taxable) {
         msgbox(u"S 通道無法建立，請重新進入系統。"_qs);
         return false;
     }
     sale.header.taxamount = taxable->taxable;
     sale.header.taxamount0 = taxable->zeroRated;
-    const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(totals::Tax::T6, m_host.field(Field::InvoiceKind), false,
-                                    taxable->taxable - taxable->zeroRated, present.isValid() ? present : Decimal(),
-                                    Decimal(5), m_dec);
+                                    taxable->taxable - taxable->zeroRated, presentTax(m_host), Decimal(5), m_dec);
     // Positioned on the touched line only: no line is current without one.
     sale.current = m_touched.isZero() ? -1 : sale.findKey(m_touched);
-    const Decimal total = tax + amount;
-    m_host.setField(Field::Tax, tax.toString(m_dec.amo));
-    m_host.setField(Field::Total, total.toString(m_dec.amo));
-    m_host.refreshLines();
+    const Decimal total = showTotal(m_host, tax, amount, m_dec);
     const SaleLine *cur = sale.currentLine();
-    QString name;
-    if (cur)
-        if (auto row = data.selectServer(u"goods", {eq("goodno", cur->goodno)}); row && !row->eof())
-            name = txt(*row, "goodname");
-    m_host.setField(Field::ItemName, cp950::left(name, 12));
-    m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : u"0"_qs);
-    m_host.setField(Field::ItemQuantity, cur ? cur->tradeqty.toString(m_dec.qty) : Decimal().toString(m_dec.qty));
+    const QString name = cur ? goodsName(data.selectServer(u"goods", {eq("goodno", cur->goodno)})) : QString();
+    showLine(m_host, cur, name, m_dec, Blank::Zero);
     if (m_s.is(u'4', 80, u"1")) {
-        pole::Values v;
-        if (cur)
-            v = {name, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-        else
-            v.total = total;
+        const pole::Values v = pole::values(cur, name, total, m_dec);
         const int w = m_s.number(u'6', 378, 2) ? m_s.number(u'6', 378, 2) : 30;
         const QString kind = m_s.mark(u'6', 377), shape = m_s.mark(u'6', 376);
         if (kind == u"2") {

@@ -198,11 +198,7 @@ void SetMenuTouch::totalsAndDisplays()
     m_host.setField(Field::Total, total.toString(m_dec.amo));
     sale.goLast();
     const SaleLine *cur = sale.currentLine();
-    pole::Values v;
-    if (cur)
-        v = {cur->goodname2, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, cur ? cur->goodname2 : QString(), total, m_dec);
     if (m_s.is(u'm', 300, u"1")) {
         const QString kind = m_s.mark(u'm', 387);
         SerialPort *port = m_host.poleDisplay();
@@ -320,8 +316,7 @@ bool SetMenuPanels::turn(int mode, bool forward)
             clear(mode);
             PanelEngine engine(m_host.data());
             PageCounter &pages = m_host.pages(mode == 1 ? u"kindctn"_qs : u"goodctn"_qs);
-            if (!(forward ? engine.next(*p, pages, rows(mode), filler(mode))
-                          : engine.back(*p, pages, rows(mode), filler(mode))))
+            if (!engine.turn(forward, *p, pages, rows(mode), filler(mode)))
                 return false;
         }
     }
@@ -361,34 +356,18 @@ void SetMenuButton::clearButton()
     gname->clear();
 }
 
-void SetMenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look, QColor(236, 233, 216)); }
+void SetMenuButton::setLook(const Look &look) { applyLook(this, gname, {}, look); }
 
 void SetMenuButton::clickShape() { SetMenuPanels(m_host).touchSetMenu(data.ptsmenuno); }
 
 SetMenuItemButton::SetMenuItemButton(SalesHost &host, QWidget *parent) : QFrame(parent), m_host(host)
 {
     setObjectName(u"tgmenubtn"_qs);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(3);
-    setAutoFillBackground(true);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    gname = buttonCaption(this);
-    gnote = new QLineEdit(this);
-    gnote->setObjectName(u"gnote"_qs);
-    gprice = new QLineEdit(u"NT$10000"_qs, this);
-    gprice->setObjectName(u"gprice"_qs);
-    gprice->setAlignment(Qt::AlignRight);
-    for (QLineEdit *box : {gnote, gprice}) {
-        box->setEnabled(false);
-        box->setFrame(false);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
-        box->setPalette(p);
-    }
-    lay->addWidget(gname, 1);
-    lay->addWidget(gnote);
-    lay->addWidget(gprice);
+    const GoodsFace face = goodsFace(this, QFrame::Panel);
+    gname = face.name;
+    gnote = face.note;
+    gprice = face.price;
+    gprice->setText(u"NT$10000"_qs);
     for (QWidget *w : {static_cast<QWidget *>(gname), static_cast<QWidget *>(gnote), static_cast<QWidget *>(gprice)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -421,7 +400,7 @@ void SetMenuItemButton::clearButton()
 
 void SetMenuItemButton::setLook(const Look &look)
 {
-    applyLook(this, gname, {gnote, gprice}, look, QColor(236, 233, 216));
+    applyLook(this, gname, {gnote, gprice}, look);
 }
 
 bool SetMenuItemButton::touch() { return SetMenuTouch(m_host).run(m_item); }

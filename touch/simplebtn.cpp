@@ -1,6 +1,7 @@
 #include "touch/simplebtn.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "touch/closing.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
 
@@ -62,41 +63,28 @@ void UnitTouch::closing(const Decimal &touched)
     const TouchSettings &s = m_host.settings();
     const Decimals dec = s.decimals();
     Sale &sale = m_host.sale();
-    m_host.setField(Field::LineCount, QString::number(sale.lines.size()));
     const Decimal qty = totals::quantityTotal(sale, m_kind == Kind::Points ? totals::Qty::Q6 : totals::Qty::Q7, dec);
-    m_host.setField(Field::RetailQuantity, qty.toString(dec.qty));
+    showCounts(m_host, sale, qty, dec);
     if (m_kind == Kind::Timed)
         m_host.setField(Field::TimeTotal,
                         u'(' + pole::trimmed(pole::number((qty / Decimal(60)).round(2), 10, 2)) + u')');
     const Decimal amount = totals::amount(sale, dec);
     m_host.setField(Field::Amount, amount.toString(dec.amo));
-    const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(totals::Tax::T3, m_host.field(Field::InvoiceKind), false, amount,
-                                    present.isValid() ? present : Decimal(), sale.header.taxrate, dec);
+                                    presentTax(m_host), sale.header.taxrate, dec);
     sale.goToKey(touched);
-    const Decimal total = tax + amount;
-    m_host.setField(Field::Tax, tax.toString(dec.amo));
-    m_host.setField(Field::Total, total.toString(dec.amo));
-    m_host.refreshLines();
+    const Decimal total = showTotal(m_host, tax, amount, dec);
     const SaleLine *cur = sale.currentLine();
     QString name;
     if (cur) {
         SalesData &data = m_host.data();
-        auto row = m_kind == Kind::Points ? data.selectLocal(u"goods", {eq("goodno", cur->goodno)})
-                                          : data.select(u"goods", {eq("goodno", cur->goodno)});
-        if (row && !row->eof())
-            name = txt(*row, "goodname");
+        name = goodsName(m_kind == Kind::Points ? data.selectLocal(u"goods", {eq("goodno", cur->goodno)})
+                                                : data.select(u"goods", {eq("goodno", cur->goodno)}));
     }
-    m_host.setField(Field::ItemName, cp950::left(name, 12));
-    m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
-    m_host.setField(Field::ItemQuantity, cur ? cur->tradeqty.toString(dec.qty) : QString());
+    showLine(m_host, cur, name, dec, Blank::Empty);
     if (!s.is(u'4', 67, u"1"))
         return;
-    pole::Values v;
-    if (cur)
-        v = {name, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, dec), total};
-    else
-        v.total = total;
+    const pole::Values v = pole::values(cur, name, total, dec);
     const QByteArray bytes = s.is(u'4', 70, u"0") ? pole::layoutB(v, pole::BForm::B3, 30, dec)
                                                   : pole::layoutC(v, pole::CForm::Plain, true, 20, dec);
     if (SerialPort *port = m_host.poleDisplay())
@@ -143,24 +131,16 @@ bool RentalTouch::run(const QString &buttonCode)
         rental->lines << l;
     }
 
-    m_host.setField(Field::LineCount, QString::number(rental->lines.size()));
-    m_host.setField(Field::RetailQuantity, totals::quantityTotal(*rental, totals::Qty::Q8, dec).toString(dec.qty));
+    showCounts(m_host, *rental, totals::quantityTotal(*rental, totals::Qty::Q8, dec), dec);
     const Decimal amount = totals::rentalAmount(*rental, dec);
     m_host.setField(Field::Amount, amount.toString(dec.amo));
     rental->header.taxamount = amount;
-    const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(totals::Tax::T8, m_host.field(Field::InvoiceKind), false, amount,
-                                    present.isValid() ? present : Decimal(), Decimal(5), dec);
+                                    presentTax(m_host), Decimal(5), dec);
     rental->goToKey(touched);
-    const Decimal total = tax + amount;
-    m_host.setField(Field::Tax, tax.toString(dec.amo));
-    m_host.setField(Field::Total, total.toString(dec.amo));
-    m_host.refreshLines();
+    const Decimal total = showTotal(m_host, tax, amount, dec);
     const SaleLine *cur = rental->currentLine();
-    QString name;
-    if (cur)
-        if (auto row = data.selectLocal(u"goods", {eq("goodno", cur->goodno)}); row && !row->eof())
-            name = txt(*row, "goodname");
+    const QString name = cur ? goodsName(data.selectLocal(u"goods", {eq("goodno", cur->goodno)})) : QString();
     m_host.setField(Field::ItemName, cp950::left(name, 12));
     m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
     m_host.setField(Field::ItemQuantity, cur ? cur->rentqty.toString(dec.qty) : QString());

@@ -301,7 +301,7 @@ void TasteButton::clearButton()
     refresh();
 }
 
-void TasteButton::setLook(const Look &look) { applyLook(this, gname, {gprice}, look, QColor(236, 233, 216)); }
+void TasteButton::setLook(const Look &look) { applyLook(this, gname, {gprice}, look); }
 
 bool TasteButton::touch()
 {

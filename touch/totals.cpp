@@ -173,6 +173,16 @@ Parts parts(const Values &v, const Decimals &dec)
 
 } // namespace
 
+Values values(const SaleLine *line, const QString &name, const Decimal &total, const Decimals &dec)
+{
+    Values v;
+    if (line)
+        v = {name, line->tradeqty, line->saleprice, totals::lineAmount(*line, dec), total};
+    else
+        v.total = total;
+    return v;
+}
+
 QByteArray layoutA(const Values &v, int w, const Decimals &dec)
 {
     const Parts p = parts(v, dec);

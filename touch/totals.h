@@ -81,6 +81,9 @@ struct Values {
     Decimal qty, price, lineAmount, total;
 };
 
+// The values of a sale's line and the total; without a line the total only.
+Values values(const SaleLine *line, const QString &name, const Decimal &total, const Decimals &dec);
+
 QByteArray layoutA(const Values &v, int w, const Decimals &dec);
 enum class BForm { B1, B2, B3, B4 };
 QByteArray layoutB(const Values &v, BForm form, int w, const Decimals &dec);

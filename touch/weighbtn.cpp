@@ -2,6 +2,7 @@
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "touch/retailbtn.h"
+#include "touch/closing.h"
 #include "touch/fields.h"
 #include "touch/totals.h"
 
@@ -93,16 +94,12 @@ bool WeighingTouch::run(const QString &buttonCode)
     };
 
     // Customer terms.
-    int grade = 0;
-    Decimal customerFactor = 1;
     auto ctm = data.select(u"ctm", {eq("ctmno", customer)});
     if (!ctm)
         return failed();
-    if (!ctm->eof()) {
-        grade = int(num(*ctm, "outside").toLongLong());
-        const Decimal rate = num(*ctm, "discrate");
-        customerFactor = rate.isZero() ? Decimal(1) : rate * kPercent;
-    }
+    const CustomerTerms terms = customerTerms(*ctm);
+    int grade = terms.level;
+    const Decimal customerFactor = terms.factor;
     // Goods number and record.
     QString goodno = key;
     auto goods = data.select(u"goods", {eq("goodno", key)});
@@ -133,9 +130,7 @@ bool WeighingTouch::run(const QString &buttonCode)
         for (int k = 0; k < 5 && rates; ++k)
             rate_[k] = num(*goods, QStringLiteral("gdrate%1").arg(k + 1));
         // Grades above 5 have no price: 0, then the list price.
-        const Decimal dealer = grade == 0 ? listprice
-                               : grade <= 5 ? num(*goods, QStringLiteral("listprice%1").arg(grade))
-                                            : Decimal();
+        const Decimal dealer = levelPrice(*goods, grade, listprice);
         const QString rule = m_s.mark(u'6', process ? 352 : 32);
         Decimal price = rule == u"1"   ? dealer
                         : rule == u"2" ? (dealer * factor).round(m_dec.pri)
@@ -215,47 +210,28 @@ bool WeighingTouch::closing(bool editor)
     const bool process = m_kind == Kind::Process;
     Sale &sale = m_host.sale();
     SalesData &data = m_host.data();
-    m_host.setField(Field::LineCount, QString::number(sale.lines.size()));
-    m_host.setField(Field::RetailQuantity, totals::quantityTotal(sale, process ? totals::Qty::Q5 : totals::Qty::Q4, m_dec).toString(m_dec.qty));
+    showCounts(m_host, sale, totals::quantityTotal(sale, process ? totals::Qty::Q5 : totals::Qty::Q4, m_dec), m_dec);
     const Decimal amount = totals::amount(sale, m_dec);
     m_host.setField(Field::Amount, amount.toString(m_dec.amo));
-    auto marks = [&](const QString &goodno) -> std::optional<totals::GoodsTaxMarks> {
-        auto row = data.select(u"goods", {eq("goodno", goodno)});
-        if (!row)
-            return std::nullopt;
-        return taxMarks(*row);
-    };
-    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'6', process ? 351 : 41, u"1"), marks);
+    const auto taxable = totals::taxable(sale, m_dec, m_s.is(u'6', process ? 351 : 41, u"1"), [&](const QString &goodno) {
+        return marksOf(data.select(u"goods", {eq("goodno", goodno)}));
+    });
     if (!taxable) {
         msgbox(channelMessage());
         return false;
     }
     sale.header.taxamount = taxable->taxable;
     sale.header.taxamount0 = taxable->zeroRated;
-    const Decimal present = Decimal::fromString(m_host.field(Field::Tax).trimmed());
     const Decimal tax = totals::tax(process ? totals::Tax::T4 : totals::Tax::T5, m_host.field(Field::InvoiceKind),
-                                    m_s.english(), taxable->taxable - taxable->zeroRated,
-                                    present.isValid() ? present : Decimal(),
+                                    m_s.english(), taxable->taxable - taxable->zeroRated, presentTax(m_host),
                                     process ? sale.header.taxrate : Decimal(5), m_dec);
     sale.goToKey(m_touched);
-    const Decimal total = tax + amount;
-    m_host.setField(Field::Tax, tax.toString(m_dec.amo));
-    m_host.setField(Field::Total, total.toString(m_dec.amo));
-    m_host.refreshLines();
+    const Decimal total = showTotal(m_host, tax, amount, m_dec);
     const SaleLine *cur = sale.currentLine();
-    QString name;
-    if (cur)
-        if (auto row = data.select(u"goods", {eq("goodno", cur->goodno)}); row && !row->eof())
-            name = txt(*row, "goodname");
-    m_host.setField(Field::ItemName, cp950::left(name, 12));
-    m_host.setField(Field::LineNumber, cur ? cur->line_no.toString(0) : QString());
-    m_host.setField(Field::ItemQuantity, cur ? cur->tradeqty.toString(m_dec.qty) : QString());
+    const QString name = cur ? goodsName(data.select(u"goods", {eq("goodno", cur->goodno)})) : QString();
+    showLine(m_host, cur, name, m_dec, Blank::Empty);
     if (process ? m_s.is(u'6', 64, u"1") : m_s.is(u'm', 300, u"1")) {
-        pole::Values v;
-        if (cur)
-            v = {name, cur->tradeqty, cur->saleprice, totals::lineAmount(*cur, m_dec), total};
-        else
-            v.total = total;
+        const pole::Values v = pole::values(cur, name, total, m_dec);
         const QString layout = process ? (m_s.is(u'6', 67, u"0") ? u"0"_qs : u"1"_qs) : m_s.mark(u'm', 387);
         if (layout == u"2") {
             if (SerialPort *port = m_host.priceDisplay())

@@ -41,28 +41,34 @@ GetKey *captionedBox(QWidget *parent, const QString &name, const QString &captio
 
 } // namespace
 
-void datedConditions(db::Database &db, const db::Column &date, const db::Column &salesno, const QDate &from,
-                     const QDate &to, const QString &number, QStringList *where, QVariantList *params)
+void datedConditions(db::Database &db, const QString &alias, const db::Column &date, const db::Column &salesno,
+                     const QDate &from, const QDate &to, const QString &number, QStringList *where,
+                     QVariantList *params)
 {
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
     auto bound = [&](const QString &cond, const db::Column &c, const QVariant &v) {
         QVariant b;
         db.bindValue(c, db::normalizeValue(c, v), &b);
-        *where << cond;
+        *where << prefix + cond.arg(c.name);
         *params << b;
     };
     if (from.isValid())
-        bound(QStringLiteral("a.%1 >= ?").arg(date.name), date, from);
+        bound(QStringLiteral("%1 >= ?"), date, from);
     if (to.isValid())
-        bound(QStringLiteral("a.%1 <= ?").arg(date.name), date, to);
+        bound(QStringLiteral("%1 <= ?"), date, to);
     if (!number.trimmed().isEmpty())
-        bound(QStringLiteral("a.%1 = ?").arg(salesno.name), salesno, number);
+        bound(QStringLiteral("%1 = ?"), salesno, number.trimmed());
+}
+
+QString whereClause(const QStringList &conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerSession)
-    : QueryWindow(spec.windowSet, 10), m_spec(std::move(spec))
+    : QueryWindow(spec.windowSet, spec.keyWidth), m_spec(std::move(spec))
 {
     using Part = DatedQuerySpec::Part;
-    const bool plain = m_spec.form == DatedQuerySpec::Form::Plain;
     if (callerSession)
         setSession(callerSession);
     if (!m_spec.objectName.isEmpty())
@@ -71,13 +77,9 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
     pgetkey.clear();
     ppointer.clear();
     presultvar = kResult;
-    number = lookupBox(this, QStringLiteral("fgetkey1"), m_spec.numberCaption, m_spec.numberPicker, m_spec.numberTable,
-                       QStringLiteral("tradeno"), m_spec.numberTag);
-    employee = lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
-                         QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-    QWidget *fromWidget = nullptr, *toWidget = nullptr;
-    QGridLayout *grid = plain ? new QGridLayout(this) : nullptr;
-    QVBoxLayout *column = plain ? nullptr : new QVBoxLayout(this);
+    // The boxes are made in the order of the parts: that is their tab order.
+    QGridLayout *grid = m_spec.form == DatedQuerySpec::Form::Plain ? new QGridLayout(this) : nullptr;
+    QVBoxLayout *column = grid ? nullptr : new QVBoxLayout(this);
     int row = 0;
     auto whole = [&](QWidget *w) {
         if (grid)
@@ -85,57 +87,104 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
         else
             column->addWidget(w);
     };
+    auto wholeRow = [&](QLayout *l) {
+        if (grid)
+            grid->addLayout(l, row++, 0, 1, 4);
+        else
+            column->addLayout(l);
+    };
+    // A caption and its box: beside it in the grid, or a captioned box.
+    auto box = [&](const DatedQuerySpec::Box &b) -> EntryLine * {
+        if (grid) {
+            grid->addWidget(new SLabel(b.caption, this), row, 0);
+            auto *t = plainBox(this, b.name);
+            grid->addWidget(t, row++, 1, 1, 3);
+            return t;
+        }
+        auto *t = captionedBox(this, b.name, b.caption);
+        column->addWidget(t);
+        return t->Text1;
+    };
+    auto employeeBox = [&] {
+        employee = lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
+                             QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
+        m_criteria << employee;
+    };
     for (Part p : m_spec.parts) {
         switch (p) {
         case Part::Number:
+            number = lookupBox(this, QStringLiteral("fgetkey1"), m_spec.numberCaption, m_spec.numberPicker,
+                               m_spec.numberTable, QStringLiteral("tradeno"), m_spec.numberTag);
             whole(number);
             break;
         case Part::Employee:
+            employeeBox();
             whole(employee);
             break;
-        case Part::Name:
+        case Part::Name: {
+            const DatedQuerySpec::Box name{grid ? QStringLiteral("stextbox3") : QStringLiteral("getkey1"),
+                                           QStringLiteral("員工名稱")};
             if (grid) {
-                grid->addWidget(new SLabel(QStringLiteral("員工名稱"), this), row, 0);
-                auto *b = plainBox(this, QStringLiteral("stextbox3"));
-                b->setEnabled(m_spec.nameEnabled);
-                grid->addWidget(b, row++, 1, 1, 3);
-                nameBox = b;
+                nameBox = box(name);
+                nameBox->setEnabled(m_spec.nameEnabled);
             } else {
-                auto *b = captionedBox(this, QStringLiteral("getkey1"), QStringLiteral("員工名稱"));
+                auto *b = captionedBox(this, name.name, name.caption);
                 b->setEnabled(m_spec.nameEnabled);
                 column->addWidget(b);
                 nameBox = b->Text1;
             }
             break;
-        case Part::Range:
+        }
+        case Part::EmployeeAndName: {
+            employeeBox();
+            auto *line = new QHBoxLayout;
+            line->addWidget(employee);
+            line->addWidget(new SLabel(QStringLiteral("員工名稱"), this));
+            auto *name = new QLineEdit(this);
+            name->setObjectName(QStringLiteral("salesname"));
+            name->setReadOnly(true);
+            name->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(name);
+            nameBox = name;
+            wholeRow(line);
+            break;
+        }
+        case Part::Extra:
+            extraBox = box(m_spec.extra);
+            break;
+        case Part::Range: {
+            QWidget *from = nullptr, *to = nullptr;
             if (grid) {
                 if (m_spec.rangeCaptionBeside) {
                     grid->addWidget(new SLabel(m_spec.rangeCaption, this), row, 0);
                 } else {
                     whole(new SLabel(m_spec.rangeCaption, this));
-                    grid->addWidget(new SLabel(QStringLiteral("從:"), this), row, 0);
+                    grid->addWidget(new SLabel(m_spec.from.caption, this), row, 0);
                 }
-                auto *from = plainBox(this, QStringLiteral("stextbox1"));
-                auto *to = plainBox(this, QStringLiteral("stextbox2"));
+                from = fromBox = plainBox(this, m_spec.from.name);
+                to = toBox = plainBox(this, m_spec.to.name);
                 grid->addWidget(from, row, 1);
-                grid->addWidget(new SLabel(QStringLiteral("至:"), this), row, 2);
+                grid->addWidget(new SLabel(m_spec.to.caption, this), row, 2);
                 grid->addWidget(to, row++, 3);
-                fromWidget = fromBox = from;
-                toWidget = toBox = to;
             } else {
-                column->addWidget(new SLabel(m_spec.rangeCaption, this));
                 auto *dates = new QHBoxLayout;
-                auto *from = captionedBox(this, QStringLiteral("stextbox1"), QStringLiteral("從:"));
-                auto *to = captionedBox(this, QStringLiteral("stextbox2"), QStringLiteral("至:"));
-                dates->addWidget(from);
-                dates->addWidget(to);
+                if (m_spec.rangeCaptionBeside)
+                    dates->addWidget(new SLabel(m_spec.rangeCaption, this));
+                else
+                    column->addWidget(new SLabel(m_spec.rangeCaption, this));
+                auto *f = captionedBox(this, m_spec.from.name, m_spec.from.caption);
+                auto *t = captionedBox(this, m_spec.to.name, m_spec.to.caption);
+                dates->addWidget(f);
+                dates->addWidget(t);
                 column->addLayout(dates);
-                fromWidget = from;
-                toWidget = to;
-                fromBox = from->Text1;
-                toBox = to->Text1;
+                from = f;
+                to = t;
+                fromBox = f->Text1;
+                toBox = t->Text1;
             }
+            m_criteria << from << to;
             break;
+        }
         }
     }
     auto *buttons = new QHBoxLayout;
@@ -144,27 +193,41 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
     if (grid) {
         okbtn->setObjectName(QStringLiteral("scmdbtn1"));
         cancelbtn->setObjectName(QStringLiteral("scmdbtn2"));
-        grid->addLayout(buttons, row, 0, 1, 4);
-        fromBox->setValue(run().workDate());
-        toBox->setValue(run().workDate());
-    } else {
-        column->addLayout(buttons);
     }
-    m_criteria = {employee, fromWidget, toWidget};
+    wholeRow(buttons);
 
-    if (m_spec.tellsUnknownNumber)
-        number->props().pexitcond = [] {
-            errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
-            return true;
-        };
-    if (m_spec.reopensOnEntry)
-        number->Text1->installEventFilter(this);
-    connect(number->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
-    if (nameBox) {
-        connect(employee->Text1, &QLineEdit::textChanged, this, [this] { employeeTyped(); });
-        connect(employee->Text1, &QLineEdit::editingFinished, this, [this] { employeeTyped(); });
+    if (number) {
+        if (m_spec.tellsUnknownNumber)
+            number->props().pexitcond = [] {
+                errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
+                return true;
+            };
+        if (m_spec.reopensOnEntry)
+            number->Text1->installEventFilter(this);
+        connect(number->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
     }
-    typedKey = [this] { return cp950::left(number->value(), keyWidth).trimmed(); };
+    if (employee && nameBox) {
+        // The name once the number is whole: picked or filled in, or typed and left.
+        connect(employee->Text1, &QLineEdit::textChanged, this, [this] {
+            if (!employee->Text1->isModified())
+                showEmployeeName();
+        });
+        connect(employee->Text1, &QLineEdit::editingFinished, this, [this] {
+            if (employee->Text1->isModified()) {
+                employee->Text1->setModified(false);
+                showEmployeeName();
+            }
+        });
+    }
+    if (!m_spec.cancelAnswer.isEmpty()) {
+        disconnect(cancelbtn, &QPushButton::clicked, this, nullptr);
+        connect(cancelbtn, &QPushButton::clicked, this, [this] {
+            pkeyvalue = m_spec.cancelAnswer;
+            writeResultVariable(presultvar, pkeyvalue);
+            release();
+        });
+    }
+    typedKey = [this] { return number ? cp950::left(number->value(), keyWidth).trimmed() : QString(); };
     criteria = [this] { return list(); };
     if (!m_spec.cells.isEmpty())
         resize(cellX(m_spec.cells.width()), cellY(m_spec.cells.height()));
@@ -175,15 +238,14 @@ void DatedQueryWindow::numberLeft() {}
 void DatedQueryWindow::initWindowSet(const OpenArgs &args)
 {
     QueryWindow::initWindowSet(args);
-    if (m_spec.form == DatedQuerySpec::Form::Captioned) {
-        fromBox->setValue(run().workDate());
-        toBox->setValue(run().workDate());
-    }
+    for (EntryLine *d : {fromBox, toBox})
+        if (d)
+            d->setValue(run().workDate());
 }
 
 bool DatedQueryWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == number->Text1 && event->type() == QEvent::FocusIn)
+    if (number && watched == number->Text1 && event->type() == QEvent::FocusIn)
         setCriteriaEnabled(true);
     return QueryWindow::eventFilter(watched, event);
 }
@@ -191,8 +253,7 @@ bool DatedQueryWindow::eventFilter(QObject *watched, QEvent *event)
 void DatedQueryWindow::setCriteriaEnabled(bool on)
 {
     for (QWidget *w : m_criteria)
-        if (w)
-            w->setEnabled(on);
+        w->setEnabled(on);
 }
 
 QString DatedQueryWindow::employeeName(const QString &salesno) const
@@ -203,12 +264,14 @@ QString DatedQueryWindow::employeeName(const QString &salesno) const
     return e && e->rowCount() ? e->text(u"salesname").trimmed() : QString();
 }
 
-void DatedQueryWindow::employeeTyped()
+// Read once a number: a known employee's name shows; an unknown one clears
+// the name unless the clerk may type a part of a name there.
+void DatedQueryWindow::showEmployeeName()
 {
     const QString no = cp950::left(employee->value(), 10).trimmed();
-    if (!no.isEmpty())
-        if (const QString name = employeeName(no); !name.isEmpty())
-            nameBox->setText(name);
+    const QString name = no.isEmpty() ? QString() : employeeName(no);
+    if (!name.isEmpty() || nameBox->isReadOnly() || !nameBox->isEnabled())
+        nameBox->setText(name);
 }
 
 // The rows of the criteria in the look window; its pick, or blanks.
@@ -220,16 +283,27 @@ QString DatedQueryWindow::list()
         return blank;
     db::Database &db = session()->database();
     DatedCriteria c;
-    c.from = datetext::parse(fromBox->text().trimmed(), run().dateMode());
-    c.to = datetext::parse(toBox->text().trimmed(), run().dateMode());
-    c.salesno = employee->value();
+    if (fromBox)
+        c.from = datetext::parse(fromBox->text().trimmed(), run().dateMode());
+    if (toBox)
+        c.to = datetext::parse(toBox->text().trimmed(), run().dateMode());
+    if (employee)
+        c.salesno = employee->value();
     if (nameBox)
         c.name = nameBox->text();
+    if (extraBox)
+        c.extra = extraBox->text();
     auto rows = m_spec.rows(db, c);
     if (!rows) {
         reportReadFailure(db.lastError());
         return blank;
     }
+    if (m_spec.tellsNothingFound && rows->rowCount() == 0) {
+        msgbox(QStringLiteral("S 查無資料"), QStringLiteral("S Nothing found"));
+        return blank;
+    }
+    if (m_spec.takesSingleRow && rows->rowCount() == 1)
+        return rows->value(0).toString().trimmed();
     openOverRows(*session(), std::move(*rows), m_spec.rowsAlias, m_spec.lookWindow, {run().value(kResult)}, this);
     return run().value(kResult).toString();
 }

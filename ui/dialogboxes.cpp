@@ -322,4 +322,12 @@ void BeepPlayer::play(const QString &path)
         QApplication::beep();
 }
 
+QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter)
+{
+    QFileDialog d(parent, QStringLiteral("請選擇欲匯入之資料檔"), folder, filter);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+}
+
 } // namespace qevra::ui

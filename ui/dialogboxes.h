@@ -14,6 +14,8 @@
 // line replaces the old.
 #include "runtime/msgbox.h"
 
+#include <QString>
+
 #include <memory>
 
 class QWidget;
@@ -54,5 +56,9 @@ bool installQtTranslations(bool english);
 // files they list as the program's date boxes do (the run's date form, then
 // the time). Installed once, by the program.
 void installFileDialogs();
+
+// The file-open dialog of an import ("請選擇欲匯入之資料檔", accept "開啟"),
+// starting in `folder`: the file chosen, empty when cancelled.
+QString chooseImportFile(QWidget *parent, const QString &folder, const QString &filter = {});
 
 } // namespace qevra::ui

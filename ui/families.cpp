@@ -11,6 +11,7 @@
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
 #include "ui/keylookup.h"
+#include "ui/maintwindow.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -82,6 +83,31 @@ std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> 
     WindowRegistry::instance().openModal(browseWindow, {alias}, caller);
     records.session().close(alias);
     return run().value(resultVariable).toString();
+}
+
+void showAnswer(MaintenanceWindow &w, const QString &answer)
+{
+    if (isNoShow(answer))
+        return;
+    applyQueryResult(*w.records(), answer);
+    w.session()->select(w.records()->mainAlias());
+    w.refresh();
+}
+
+void browseAndShow(MaintenanceWindow &w, std::optional<db::Cursor> rows, const QString &browseWindow,
+                   const QString &resultVariable, const std::function<void(const QString &key)> &show)
+{
+    const std::optional<QString> picked = browsePick(*w.records(), std::move(rows), browseWindow, resultVariable, w.fpointer1);
+    if (!picked)
+        return;
+    w.session()->select(w.records()->mainAlias());
+    if (!picked->trimmed().isEmpty() && !isNoShow(*picked)) {
+        if (show)
+            show(picked->trimmed());
+        else
+            applyQueryResult(*w.records(), *picked);
+    }
+    w.refresh();
 }
 
 void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,

@@ -17,6 +17,7 @@
 namespace qevra::ui {
 
 class BrowseWindow;
+class MaintenanceWindow;
 class RecordSet;
 class SortedBrowseWindow;
 struct OpenRequest;
@@ -39,6 +40,16 @@ bool browseStep(RecordSet &records, const QString &browseWindow, QWidget *caller
 // the browse left in `resultVariable`. nullopt when rows is (reported).
 std::optional<QString> browsePick(RecordSet &records, std::optional<db::Cursor> rows, const QString &browseWindow,
                                   const QString &resultVariable, QWidget *caller);
+// A maintenance window moved to a query's or browse's answer
+// (applyQueryResult), its main view selected and the window drawn again;
+// "NOSHOW" leaves it as it is.
+void showAnswer(MaintenanceWindow &w, const QString &answer);
+// The navigator's browse of a maintenance window over rows it read itself
+// (browsePick), its main view selected again: a key picked is shown by
+// `show` (trimmed; empty: moved to as by applyQueryResult); the window is
+// drawn again.
+void browseAndShow(MaintenanceWindow &w, std::optional<db::Cursor> rows, const QString &browseWindow,
+                   const QString &resultVariable, const std::function<void(const QString &key)> &show = {});
 // A sorted browse window over the caller's cursor named by its parameter;
 // a pick is also written into the run's `resultVariable` (cOrgno ...).
 // `title` replaces the window's default caption when given.

@@ -38,27 +38,32 @@ QWidget *rangePair(QWidget *parent, QWidget *from, QWidget *to)
     return w;
 }
 
-void answerButtons(StdForms *w, QVBoxLayout *column, QPushButton *&ok, QPushButton *&cancel,
-                   std::function<QString()> answer, bool checked, const QString &okName, const QString &cancelName)
+void answerRow(StdForms *w, QVBoxLayout *column, QPushButton *ok, QPushButton *cancel)
 {
     auto *buttons = new QHBoxLayout;
-    ok = new QPushButton(QStringLiteral("確定"), w);
-    ok->setObjectName(okName);
-    cancel = new QPushButton(QStringLiteral("取消"), w);
-    cancel->setObjectName(cancelName);
     cancel->setProperty("qevraSkipsCheck", true);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
+        w->pkeyvalue = QStringLiteral(" ");
+        w->release();
+    });
+}
+
+void answerButtons(StdForms *w, QVBoxLayout *column, QPushButton *&ok, QPushButton *&cancel,
+                   std::function<QString()> answer, bool checked, const QString &okName, const QString &cancelName)
+{
+    ok = new QPushButton(QStringLiteral("確定"), w);
+    ok->setObjectName(okName);
+    cancel = new QPushButton(QStringLiteral("取消"), w);
+    cancel->setObjectName(cancelName);
+    answerRow(w, column, ok, cancel);
     QObject::connect(ok, &QPushButton::clicked, w, [w, checked, answer = std::move(answer)] {
         if (checked && !KeyLine::runPendingChecks(w))
             return;
         w->pkeyvalue = answer();
-        w->release();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, w, [w] {
-        w->pkeyvalue = QStringLiteral(" ");
         w->release();
     });
 }

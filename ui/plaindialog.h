@@ -33,5 +33,8 @@ QWidget *rangePair(QWidget *parent, QWidget *from, QWidget *to);
 void answerButtons(StdForms *w, QVBoxLayout *column, QPushButton *&ok, QPushButton *&cancel,
                    std::function<QString()> answer, bool checked, const QString &okName = QStringLiteral("okbtn"),
                    const QString &cancelName = QStringLiteral("cancelbtn"));
+// The same row of the window's own buttons: Cancel as above, OK does what
+// the window connects.
+void answerRow(StdForms *w, QVBoxLayout *column, QPushButton *ok, QPushButton *cancel);
 
 } // namespace qevra::ui

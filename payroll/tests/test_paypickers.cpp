@@ -13,6 +13,8 @@
 #include "ui/families.h"
 #include "ui/windowregistry.h"
 
+#include <QTest>
+
 #include <QLineEdit>
 
 using namespace qevra;
@@ -154,6 +156,15 @@ TEST_P(PayPickers, QueryNumberWinsAndTheListGoesByPayDate)
 
     auto *c = dynamic_cast<ui::QueryWindow *>(openNamed(u"payfmt"_s));
     c->openWindow(ui::StdForms::OpenArgs::other());
+    // An employee typed and left shows its name; an unknown one clears it.
+    auto *typedEmployee = c->findChild<ui::FGetKey *>(u"fgetkey2"_s);
+    auto *shownName = c->findChild<ui::STextBox *>(u"stextbox3"_s);
+    for (const auto &[typed, shown] : {std::pair{u"E2"_s, u"李小華"_s}, std::pair{u"E99"_s, QString()}}) {
+        typedEmployee->Text1->clear();
+        QTest::keyClicks(typedEmployee->Text1, typed);
+        emit typedEmployee->Text1->editingFinished();
+        EXPECT_EQ(shownName->text().trimmed(), shown) << typed.toStdString();
+    }
     c->cancelClick();
     EXPECT_TRUE(run().value(u"cTradeno").toString().startsWith(u"NOSHOW"));
 }

@@ -135,7 +135,7 @@ TEST_P(WkpayFinders, TheQueryWindowAnswers)
         q->number->setValue(u"A00002"_s);
         q->numberLeft();
         EXPECT_EQ(q->employee->value().trimmed(), u"E1");
-        EXPECT_EQ(q->name->value().trimmed(), u"王大明");
+        EXPECT_EQ(q->nameBox->text().trimmed(), u"王大明");
         EXPECT_FALSE(q->employee->isEnabled());
         q->okbtn->click();
     });
@@ -152,6 +152,20 @@ TEST_P(WkpayFinders, TheQueryWindowAnswers)
         q->okbtn->click();
     });
     EXPECT_EQ(ui::WindowRegistry::instance().openModal(u"wkpayfmt"_s, {}, caller).trimmed(), u"A00002");
+    settle();
+    // A blank end of the range is open: E2's lines from 6 January on.
+    qevra::test::whenModal<WkpayQueryWindow>([](WkpayQueryWindow *q) {
+        q->employee->setValue(u"E2"_s);
+        q->fromBox->setValue(QDate(2026, 1, 6));
+        q->toBox->clear();
+        qevra::test::whenModal<ui::BrowseWindow>([](ui::BrowseWindow *b) {
+            EXPECT_EQ(b->Showgrid1->Grid1->model()->rowCount(), 2);
+            b->Showgrid1->Grid1->setCurrentIndex(b->Showgrid1->Grid1->model()->index(1, 0));
+            b->Showgrid1->pick();
+        });
+        q->okbtn->click();
+    });
+    EXPECT_EQ(ui::WindowRegistry::instance().openModal(u"wkpayfmt"_s, {}, caller).trimmed(), u"A00003");
     settle();
     // Cancel.
     qevra::test::whenModal<WkpayQueryWindow>([](WkpayQueryWindow *q) { q->cancelbtn->click(); });

@@ -770,6 +770,8 @@ TEST(RetailServer, ServerGoodsButton)
     ASSERT_TRUE(ServerRetailTouch(host).run(u"ZZZ"_qs));
     EXPECT_EQ(host.field(Field::Amount), u"1140"_qs); // 270 + 70 + 300 + 500 + 0
     EXPECT_EQ(host.saleData.currentLine(), nullptr);   // no goods: no line current
+    EXPECT_EQ(host.field(Field::LineNumber), u"0"_qs);  // and the line's number and quantity read 0
+    EXPECT_EQ(host.field(Field::ItemQuantity), u"0.00"_qs);
     // A failed read: the channel message and false.
     ASSERT_TRUE(srv.exec(u"DROP TABLE jq_endsales"_qs));
     EXPECT_FALSE(ServerRetailTouch(host).run(u"A001"_qs));
