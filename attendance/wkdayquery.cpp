@@ -62,9 +62,9 @@ std::optional<db::Cursor> querySlips(db::Database &db, const QDate &from, const 
         params << containsPattern(name.trimmed());
     }
     const QString sql = QStringLiteral("SELECT a.tradeno, a.datadate, a.salesno, b.salesname, a.deptname FROM %1 a "
-                                       "LEFT JOIN %2 b ON b.salesno = a.salesno%3 ORDER BY %4")
+                                       "LEFT JOIN %2 b ON %3%4 ORDER BY %5")
                             .arg(db::Database::quote(wkday->name), db::Database::quote(sales->name),
-                                 ui::whereClause(where),
+                                 db.sameCode(QStringLiteral("b.salesno"), QStringLiteral("a.salesno")), ui::whereClause(where),
                                  db.orderExpression(columns[0], QStringLiteral("a.tradeno")));
     return db.query(sql, params, columns);
 }

@@ -1,7 +1,9 @@
 // The supplementary-premium declaration media file over 10,000 employees x
 // 12 monthly settlements (120,000 withholding lines, types 62, 63 and 66):
 // the first build numbers every line (year-month numbers) and writes the file; a rebuild
-// draws nothing. SQLite and, when QEVRA_TEST_PG names a server, PostgreSQL.
+// draws nothing; the declaration form, the declared list and the two premium
+// reports over the same lines. SQLite and, when QEVRA_TEST_PG names a server,
+// PostgreSQL.
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchraw.h"
@@ -10,6 +12,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "insurance/declaration.h"
+#include "insurance/declarationreports.h"
 #include "runtime/msgbox.h"
 
 #include <QTemporaryDir>
@@ -111,5 +114,38 @@ void BM_DeclarationRebuild(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(1) * 12);
 }
 BENCHMARK(BM_DeclarationRebuild)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Args: back end, employees, report (0 form, 1 declared list, 2 premium lines, 3 premiums by month).
+void BM_DeclarationReports(benchmark::State &state)
+{
+    ScopedScriptedMessages boxes;
+    Store *s = bench::keptStoreFor<Store>(state);
+    if (!s)
+        return;
+    const DeclarationReportRequest r{QStringLiteral("11301"), QStringLiteral("11312"), QStringLiteral("12345678")};
+    PremiumReportRequest p;
+    p.firstDate = QDate(2024, 1, 1);
+    p.lastDate = QDate(2024, 12, 31);
+    p.firstMonth = QStringLiteral("11301");
+    p.lastMonth = QStringLiteral("11312");
+    p.lastSalesno = QStringLiteral("E99999");
+    p.lastDeptno = QStringLiteral("ZZZZ");
+    p.lastType = QStringLiteral("99");
+    for (auto _ : state) {
+        DeclarationReport out;
+        switch (state.range(2)) {
+        case 0: out = declarationFormRows(*s->db, r); break;
+        case 1: out = declaredListRows(*s->db, r, 20); break;
+        case 2: out = premiumLineRows(*s->db, p); break;
+        default: out = premiumYearRows(*s->db, p); break;
+        }
+        if (!out.ok() || !out.rows) {
+            state.SkipWithError(out.message.english.toStdString().c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1) * 12);
+}
+BENCHMARK(BM_DeclarationReports)->ArgsProduct({{0, 1}, {1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,10 +1,13 @@
 // The allowance document print: the pay sheets of one document of 1,000
 // employees (five lines each, one a deduction), built in one read and split
-// per employee, and the roster of the same document; on SQLite and, when
-// QEVRA_TEST_PG names a server, on PostgreSQL. The statements stay flat.
+// per employee, the roster of the same document, its format print and the
+// allowance period report over its lines; on SQLite and, when QEVRA_TEST_PG
+// names a server, on PostgreSQL. The statements stay flat.
 #include "bench/benchstore.h"
 #include "database/catalogue.h"
 #include "database/database.h"
+#include "payroll/wkpayformat.h"
+#include "payroll/wkpayperiod.h"
 #include "payroll/wkpayprints.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -32,8 +35,8 @@ struct SheetStore : bench::BenchStore {
                                 "SELECT %1, 'N', 'D1', 1, '0012345678' FROM %2").arg(no, emp));
         db->exec(QStringLiteral("INSERT INTO \"SITEM\" (sitemno, itemname, itemtype) VALUES ('A01', 'A', '+'), ('B01', 'B', '-')"));
         db->exec(QStringLiteral("INSERT INTO \"WKPAY\" (tradeno, givetype) VALUES ('W1', 1)"));
-        db->exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, salesno, sitemno, payprice, tax) "
-                                "SELECT 'W1', %1, %2, 1000 + i % 7, 10 FROM %3").arg(lineEmp, item, lines));
+        db->exec(QStringLiteral("INSERT INTO \"WKPITEM\" (tradeno, salesno, sitemno, payprice, tax, datadate) "
+                                "SELECT 'W1', %1, %2, 1000 + i % 7, 10, '20260110' FROM %3").arg(lineEmp, item, lines));
         db->commit();
         if (backend == Backend::Postgres)
             db->exec(QStringLiteral("ANALYZE"));
@@ -82,7 +85,49 @@ void BM_Roster(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
+void BM_FormatPrint(benchmark::State &state)
+{
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    auto s = bench::openStoreFor<SheetStore>(state);
+    if (!s)
+        return;
+    FormatPrint p;
+    p.tradeno = QStringLiteral("W1");
+    p.salesTo = QStringLiteral("E99999");
+    p.deptTo = QStringLiteral("ZZZZ");
+    for (auto _ : state) {
+        const auto rows = formatPrintRows(*s->db, p);
+        if (!rows || rows->rowCount() != 5 * state.range(1))
+            state.SkipWithError("format print");
+    }
+    state.SetItemsProcessed(state.iterations() * 5 * state.range(1));
+}
+
+void BM_PeriodReport(benchmark::State &state)
+{
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    auto s = bench::openStoreFor<SheetStore>(state);
+    if (!s)
+        return;
+    AllowancePeriod p;
+    p.from = QDate(2026, 1, 1);
+    p.to = QDate(2026, 1, 31);
+    p.salesTo = QStringLiteral("E99999");
+    p.deptTo = QStringLiteral("ZZZZ");
+    p.itemTo = QStringLiteral("ZZZZ");
+    for (auto _ : state) {
+        const auto rows = allowancePeriodRows(*s->db, p);
+        if (!rows || rows->rowCount() == 0)
+            state.SkipWithError("period report");
+    }
+    state.SetItemsProcessed(state.iterations() * 5 * state.range(1));
+}
+
 } // namespace
 
+BENCHMARK(BM_FormatPrint)->ArgsProduct({{0, 1}, {100, 1000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodReport)->ArgsProduct({{0, 1}, {100, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaySheets)->ArgsProduct({{0, 1}, {100, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Roster)->ArgsProduct({{0, 1}, {100, 1000}})->Unit(benchmark::kMillisecond);

@@ -36,6 +36,60 @@ int legacyBloodType(const QString &text)
 
 int legacySex(const QString &text) { return text.trimmed() == u"M" ? 1 : 2; }
 
+namespace {
+
+struct LegacyFile {
+    db::TableFileContents file;
+    QHash<QString, int> col;
+    QVariant value(const db::TableFileRow &r, const char *name) const
+    {
+        return r.values.value(col.value(QString::fromLatin1(name), -1));
+    }
+    QString text(const db::TableFileRow &r, const char *name) const { return value(r, name).toString().trimmed(); }
+    Decimal number(const db::TableFileRow &r, const char *name) const { return Decimal::fromVariant(value(r, name)); }
+    std::vector<const db::TableFileRow *> live() const
+    {
+        std::vector<const db::TableFileRow *> out;
+        for (const db::TableFileRow &r : file.rows)
+            if (!r.deleted)
+                out.push_back(&r);
+        return out;
+    }
+};
+
+std::optional<LegacyFile> readLegacy(const QString &path, LegacyResult &result)
+{
+    if (path.trimmed().isEmpty()) {
+        result.message = QStringLiteral("s請輸入新資料檔名");
+        return std::nullopt;
+    }
+    LegacyFile f;
+    db::TableFileError error;
+    if (!db::readTableFile(QDir::fromNativeSeparators(path.trimmed()), &f.file, &error)) {
+        result.message = QStringLiteral("W") + error.text();
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < f.file.fields.size(); ++i)
+        f.col.insert(f.file.fields[i].name.toLower(), int(i));
+    return f;
+}
+
+LegacyResult finish(db::Database &db, bool ok, LegacyResult result)
+{
+    if (ok && db.commit()) {
+        result.ok = true;
+        result.message = QStringLiteral("s資料換轉完成");
+        return result;
+    }
+    if (db.inTransaction())
+        db.rollback();
+    LegacyResult failed;
+    failed.message = QStringLiteral("W資料轉換失敗,資料未變更:") + db.lastError();
+    return failed;
+}
+
+} // namespace
+
 LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath, const QString &saitempPath,
                                     const QDate &today)
 {
@@ -51,18 +105,15 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
             return result;
         }
     }
-    db::TableFileContents file;
-    db::TableFileError error;
-    if (!db::readTableFile(QDir::fromNativeSeparators(legacyPath.trimmed()), &file, &error)) {
-        result.message = QStringLiteral("W") + error.text();
+    const std::optional<LegacyFile> legacy = readLegacy(legacyPath, result);
+    if (!legacy)
         return result;
-    }
-    QHash<QString, int> col;
-    for (qsizetype i = 0; i < file.fields.size(); ++i)
-        col.insert(file.fields[i].name.toLower(), int(i));
-    auto value = [&](const db::TableFileRow &r, const char *name) { return r.values.value(col.value(QString::fromLatin1(name), -1)); };
+    const db::TableFileContents &file = legacy->file;
+    auto value = [&](const db::TableFileRow &r, const char *name) { return legacy->value(r, name); };
     auto text = [&](const db::TableFileRow &r, const char *name) { return cp950::trimRight(value(r, name).toString()); };
-    auto number = [&](const db::TableFileRow &r, const char *name) { return Decimal::fromVariant(value(r, name)); };
+    auto number = [&](const db::TableFileRow &r, const char *name) { return legacy->number(r, name); };
+
+    db::TableFileError error;
 
     db::TableFileContents templ;
     if (!saitempPath.isEmpty() && QFileInfo::exists(saitempPath) && !db::readTableFile(saitempPath, &templ, &error)) {
@@ -156,71 +207,9 @@ LegacyResult convertLegacyEmployees(db::Database &db, const QString &legacyPath,
                                         {QStringLiteral("nob3"), getmark(356, 3)}, {QStringLiteral("nob4"), getmark(368, 3)},
                                         {QStringLiteral("nob5"), getmark(350, 3)}}) != 0;
     }
-    if (ok && db.commit()) {
-        result.ok = true;
-        result.message = QStringLiteral("s資料換轉完成");
-        return result;
-    }
-    if (db.inTransaction())
-        db.rollback();
-    result = LegacyResult{};
-    result.message = QStringLiteral("W資料轉換失敗,資料未變更:") + db.lastError();
-    return result;
+    return finish(db, ok, result);
 }
 
-namespace {
-
-struct LegacyFile {
-    db::TableFileContents file;
-    QHash<QString, int> col;
-    QVariant value(const db::TableFileRow &r, const char *name) const
-    {
-        return r.values.value(col.value(QString::fromLatin1(name), -1));
-    }
-    QString text(const db::TableFileRow &r, const char *name) const { return value(r, name).toString().trimmed(); }
-    Decimal number(const db::TableFileRow &r, const char *name) const { return Decimal::fromVariant(value(r, name)); }
-    std::vector<const db::TableFileRow *> live() const
-    {
-        std::vector<const db::TableFileRow *> out;
-        for (const db::TableFileRow &r : file.rows)
-            if (!r.deleted)
-                out.push_back(&r);
-        return out;
-    }
-};
-
-std::optional<LegacyFile> readLegacy(const QString &path, LegacyResult &result)
-{
-    if (path.trimmed().isEmpty()) {
-        result.message = QStringLiteral("s請輸入新資料檔名");
-        return std::nullopt;
-    }
-    LegacyFile f;
-    db::TableFileError error;
-    if (!db::readTableFile(QDir::fromNativeSeparators(path.trimmed()), &f.file, &error)) {
-        result.message = QStringLiteral("W") + error.text();
-        return std::nullopt;
-    }
-    for (qsizetype i = 0; i < f.file.fields.size(); ++i)
-        f.col.insert(f.file.fields[i].name.toLower(), int(i));
-    return f;
-}
-
-LegacyResult finish(db::Database &db, bool ok, LegacyResult result)
-{
-    if (ok && db.commit()) {
-        result.ok = true;
-        result.message = QStringLiteral("s資料換轉完成");
-        return result;
-    }
-    if (db.inTransaction())
-        db.rollback();
-    LegacyResult failed;
-    failed.message = QStringLiteral("W資料轉換失敗,資料未變更:") + db.lastError();
-    return failed;
-}
-
-} // namespace
 
 LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool taiwanEra)
 {

@@ -74,8 +74,8 @@ DeclarationReport declarationFormRows(db::Database &db, const DeclarationReportR
     const QList<db::Column> cols{{u"addfmt"_s, db::FieldType::Character, 10, 0},
                                  {u"amount"_s, db::FieldType::Numeric, 14, 4},
                                  {u"addhifee"_s, db::FieldType::Numeric, 14, 4}};
-    const auto lines = db.query(u"SELECT i.addfmt, i.amount, i.addhifee FROM \"CIADDSI\" i JOIN \"CIADD\" c"
-                                " ON c.tradeno = i.tradeno"_s + rangeWhere(db),
+    const auto lines = db.query(u"SELECT i.addfmt, i.amount, i.addhifee FROM \"CIADDSI\" i JOIN \"CIADD\" c ON "_s
+                                    + db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s) + rangeWhere(db),
                                 {idno, r.beginMonth.trimmed(), r.endMonth.trimmed()}, cols);
     if (!lines)
         return refused(u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s);
@@ -128,7 +128,7 @@ DeclarationReport declaredListRows(db::Database &db, const DeclarationReportRequ
         fields << u"i."_s + db::Database::quote(c.name);
     cols << db::Column{u"paymonth"_s, db::FieldType::Character, 6, 0} << db::Column{u"idno"_s, db::FieldType::Character, 8, 0};
     const auto lines = db.query(u"SELECT %1, c.paymonth AS paymonth, c.idno AS idno FROM \"CIADDSI\" i JOIN \"CIADD\" c"
-                                " ON c.tradeno = i.tradeno"_s.arg(fields.join(u", "_s))
+                                " ON %2"_s.arg(fields.join(u", "_s), db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s))
                                     + rangeWhere(db)
                                     + u" ORDER BY %1, %2, i.tradeno, i.pkno"_s.arg(
                                         db.plainOrder(u"COALESCE(TRIM(i.pubno), '')"_s),
@@ -252,8 +252,8 @@ DeclarationReport premiumLineRows(db::Database &db, const PremiumReportRequest &
         fields << u"i."_s + db::Database::quote(c.name);
     cols << db::Column{u"salesname"_s, db::FieldType::Character, 80, 0} << db::Column{u"deptno"_s, db::FieldType::Character, 10, 0};
     const auto lines = db.query(u"SELECT %1, s.salesname AS salesname, s.deptno AS deptno FROM \"CIADDSI\" i"
-                                " JOIN \"SALES\" s ON s.salesno = i.salesno WHERE %2 ORDER BY i.paydate, i.tradeno, i.pkno"_s
-                                    .arg(fields.join(u", "_s), where.join(u" AND "_s)),
+                                " JOIN \"SALES\" s ON %3 WHERE %2 ORDER BY i.paydate, i.tradeno, i.pkno"_s
+                                    .arg(fields.join(u", "_s), where.join(u" AND "_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s)),
                                 params, cols);
     if (!lines) {
         out.message = kUnreadable;
@@ -298,8 +298,10 @@ DeclarationReport premiumYearRows(db::Database &db, const PremiumReportRequest &
                                  {u"paymonth"_s, db::FieldType::Character, 6, 0},
                                  {u"addhifee"_s, db::FieldType::Numeric, 14, 4}};
     const auto lines = db.query(u"SELECT s.salesno, s.salesname, c.paymonth, i.addhifee FROM \"CIADDSI\" i"
-                                " JOIN \"CIADD\" c ON c.tradeno = i.tradeno JOIN \"SALES\" s ON s.salesno = i.salesno"
-                                " WHERE %1 ORDER BY %2"_s.arg(where.join(u" AND "_s), db.plainOrder(u"s.salesno"_s)),
+                                " JOIN \"CIADD\" c ON %3 JOIN \"SALES\" s ON %4"
+                                " WHERE %1 ORDER BY %2"_s.arg(where.join(u" AND "_s), db.plainOrder(u"s.salesno"_s),
+                                                              db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s),
+                                                              db.sameCode(u"s.salesno"_s, u"i.salesno"_s)),
                                 params, cols);
     if (!lines) {
         out.message = kUnreadable;

@@ -344,8 +344,10 @@ void HltWindow::browseList()
     cols << dname;
     std::optional<db::Cursor> rows = db.query(
         QStringLiteral("SELECT h.tradeno, h.salesno, COALESCE(s.salesname, '') AS salesname, h.pmonth, h.datadate, h.deptno, "
-                       "COALESCE(d.deptname, '') AS deptname FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
-                       "LEFT JOIN \"DEPT\" d ON d.deptno = h.deptno ORDER BY h.tradeno"),
+                       "COALESCE(d.deptname, '') AS deptname FROM \"HLT\" h LEFT JOIN \"SALES\" s ON %1 "
+                       "LEFT JOIN \"DEPT\" d ON %2 ORDER BY h.tradeno")
+            .arg(db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("h.salesno")),
+                 db.sameCode(QStringLiteral("d.deptno"), QStringLiteral("h.deptno"))),
         {}, cols);
     if (!rows) {
         say(QStringLiteral("W資料無法讀取:") + db.lastError());
@@ -396,9 +398,9 @@ std::optional<db::Cursor> premiumHits(db::Database &db, const ui::DatedCriteria 
     ui::datedConditions(db, QStringLiteral("h"), hlt->fields[hlt->indexOf(u"datadate")], hlt->fields[hlt->indexOf(u"salesno")],
                         c.from, c.to, c.salesno, &where, &p);
     return db.query(QStringLiteral("SELECT h.tradeno, h.datadate, h.pmonth, h.salesno, COALESCE(s.salesname, '') AS salesname, "
-                                   "h.hcomcost, h.healp FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno%1 "
+                                   "h.hcomcost, h.healp FROM \"HLT\" h LEFT JOIN \"SALES\" s ON %1%2 "
                                    "ORDER BY h.tradeno")
-                        .arg(ui::whereClause(where)),
+                        .arg(db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("h.salesno")), ui::whereClause(where)),
                     p,
                     {gridColumn("tradeno", db::FieldType::Character, 10, 0), gridColumn("datadate", db::FieldType::Date, 8, 0),
                      gridColumn("pmonth", db::FieldType::Character, 8, 0), gridColumn("salesno", db::FieldType::Character, 10, 0),

@@ -932,9 +932,9 @@ std::optional<db::Cursor> settlementPrintLines(db::Database &db, const QString &
     for (const db::Column &c : cols)
         fields << u"l."_s + c.name;
     cols << gridColumn("salesname", db::FieldType::Character, 60, 0);
-    return db.query(u"SELECT %1, COALESCE(s.salesname, '') AS salesname FROM %2 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno"
+    return db.query(u"SELECT %1, COALESCE(s.salesname, '') AS salesname FROM %2 l LEFT JOIN \"SALES\" s ON %3"
                     " WHERE l.tradeno = ? ORDER BY l.line_no, l.pkno"_s
-                        .arg(fields.join(u", "_s), db::Database::quote(table)),
+                        .arg(fields.join(u", "_s), db::Database::quote(table), db.sameCode(u"s.salesno"_s, u"l.salesno"_s)),
                     {tradeno.trimmed()}, cols);
 }
 

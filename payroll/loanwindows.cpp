@@ -752,9 +752,10 @@ std::optional<db::Cursor> loanHits(db::Database &db, bool repayments, const ui::
     QVariantList p;
     ui::datedConditions(db, QStringLiteral("l"), columns[1], columns[2], c.from, c.to, c.salesno, &where, &p);
     return db.query(QStringLiteral("SELECT l.tradeno, l.tradedate, l.salesno, s.salesname, b.bitemname, l.bwprice, "
-                                   "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
-                                   "LEFT JOIN \"BITEM\" b ON b.bitemno = l.bitemno%2 ORDER BY l.tradeno, l.\"_recno\"")
-                        .arg(db::Database::quote(lines), ui::whereClause(where)),
+                                   "l.bkprice, l.bitemno FROM %1 l LEFT JOIN \"SALES\" s ON %2 "
+                                   "LEFT JOIN \"BITEM\" b ON %3%4 ORDER BY l.tradeno, l.\"_recno\"")
+                        .arg(db::Database::quote(lines), db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")),
+                             db.sameCode(QStringLiteral("b.bitemno"), QStringLiteral("l.bitemno")), ui::whereClause(where)),
                     p, columns);
 }
 

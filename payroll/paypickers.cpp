@@ -37,9 +37,9 @@ std::optional<db::Cursor> queryPayRecords(db::Database &db, const QDate &from, c
     QVariantList params;
     ui::datedConditions(db, QStringLiteral("a"), columns[1], columns[2], from, to, salesno.trimmed(), &where, &params);
     const QString sql = QStringLiteral("SELECT a.tradeno, a.tradedate, a.salesno, b.salesname, a.deptname, a.tamount "
-                                       "FROM %1 a LEFT JOIN %2 b ON b.salesno = a.salesno%3 ORDER BY a.tradedate, %4")
+                                       "FROM %1 a LEFT JOIN %2 b ON %3%4 ORDER BY a.tradedate, %5")
                             .arg(db::Database::quote(pay->name), db::Database::quote(sales->name),
-                                 ui::whereClause(where),
+                                 db.sameCode(QStringLiteral("b.salesno"), QStringLiteral("a.salesno")), ui::whereClause(where),
                                  db.orderExpression(columns[0], QStringLiteral("a.tradeno")));
     return db.query(sql, params, columns);
 }

@@ -889,8 +889,8 @@ void PayWindow::browseRecords()
 {
     const std::optional<QString> chosen = ui::browsePick(
         *records(),
-        records()->database().query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON b.salesno = a.salesno "
-                                    "ORDER BY a.tradeno, a.salesno"_s),
+        records()->database().query(u"SELECT a.*, b.salesname FROM \"PAY\" a LEFT JOIN \"SALES\" b ON %1 "
+                                    "ORDER BY a.tradeno, a.salesno"_s.arg(records()->database().sameCode(u"b.salesno"_s, u"a.salesno"_s))),
         u"lookpaybrs"_s, u"cTradeno"_s, fpointer1);
     if (!chosen)
         return;

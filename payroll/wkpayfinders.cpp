@@ -72,9 +72,10 @@ std::optional<db::Cursor> allowanceHits(db::Database &db, const QDate &from, con
     QVariantList p;
     ui::datedConditions(db, QStringLiteral("l"), columns[1], columns[2], from, to, salesno, &where, &p);
     return db.query(QStringLiteral("SELECT l.tradeno, l.datadate, l.salesno, s.salesname, i.itemname, l.sitemno "
-                                   "FROM \"WKPITEM\" l LEFT JOIN \"SALES\" s ON s.salesno = l.salesno "
-                                   "LEFT JOIN \"SITEM\" i ON i.sitemno = l.sitemno%1 ORDER BY l.tradeno, l.\"_recno\"")
-                        .arg(ui::whereClause(where)),
+                                   "FROM \"WKPITEM\" l LEFT JOIN \"SALES\" s ON %1 "
+                                   "LEFT JOIN \"SITEM\" i ON %2%3 ORDER BY l.tradeno, l.\"_recno\"")
+                        .arg(db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")),
+                             db.sameCode(QStringLiteral("i.sitemno"), QStringLiteral("l.sitemno")), ui::whereClause(where)),
                     p, columns);
 }
 

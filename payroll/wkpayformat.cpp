@@ -44,13 +44,15 @@ std::optional<output::RowList> formatPrintRows(Database &db, const FormatPrint &
     const QString param = db.textParameter();
     const QString ekey = db.orderExpression(lines->fields[lines->indexOf(u"salesno")], QStringLiteral("l.salesno"));
     const QString dkey = db.orderExpression(sales->fields[sales->indexOf(u"deptno")], QStringLiteral("s.deptno"));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 l JOIN %3 s ON s.salesno = l.salesno "
-                                       "LEFT JOIN %4 d ON d.deptno = s.deptno LEFT JOIN %5 j ON j.jobno = s.jobno "
-                                       "WHERE l.tradeno = ? AND %6 >= %8 AND %6 <= %8 AND %7 >= %8 AND %7 <= %8 "
-                                       "ORDER BY l.%9")
-                            .arg(joined.select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("SALES")),
-                                 q(QStringLiteral("DEPT")), q(QStringLiteral("JOBGRADE")), ekey, dkey, param,
-                                 q(QStringLiteral("_recno")));
+    const QString joins = QStringLiteral("%1 l JOIN %2 s ON %5 LEFT JOIN %3 d ON %6 LEFT JOIN %4 j ON %7")
+                              .arg(q(QStringLiteral("WKPITEM")), q(QStringLiteral("SALES")), q(QStringLiteral("DEPT")),
+                                   q(QStringLiteral("JOBGRADE")), db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")),
+                                   db.sameCode(QStringLiteral("d.deptno"), QStringLiteral("s.deptno")),
+                                   db.sameCode(QStringLiteral("j.jobno"), QStringLiteral("s.jobno")));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 "
+                                       "WHERE l.tradeno = ? AND %3 >= %5 AND %3 <= %5 AND %4 >= %5 AND %4 <= %5 "
+                                       "ORDER BY l.%6")
+                            .arg(joined.select.join(u", "), joins, ekey, dkey, param, q(QStringLiteral("_recno")));
     std::optional<db::Cursor> c = db.query(sql, {p.tradeno.trimmed(), nn(p.salesFrom), nn(p.salesTo), nn(p.deptFrom), nn(p.deptTo)},
                                            joined.columns);
     if (!c) {
@@ -83,8 +85,8 @@ QVariantHash formatPrintValues(Database &db, const QString &tradeno, bool totals
     for (int i = 1; i <= 7; ++i)
         cols << QStringLiteral("f.col%1").arg(i) << QStringLiteral("f.stype%1").arg(i);
     const auto c = db.query(QStringLiteral("SELECT h.remnote, f.repname, %1 FROM \"WKPAY\" h LEFT JOIN \"AUTOFMT\" f "
-                                           "ON f.repno = h.repno AND h.repno <> '' WHERE h.tradeno = ?")
-                                .arg(cols.join(u", ")),
+                                           "ON %2 AND h.repno <> '' WHERE h.tradeno = ?")
+                                .arg(cols.join(u", "), db.sameCode(QStringLiteral("f.repno"), QStringLiteral("h.repno"))),
                             {tradeno.trimmed()});
     if (!c || c->rowCount() == 0)
         return v;

@@ -54,14 +54,17 @@ std::optional<output::RowList> allowancePeriodRows(Database &db, const Allowance
                                   QStringLiteral("%1.%2").arg(QLatin1String(alias), q(QString::fromLatin1(field))));
     };
     const QString ekey = key(*lines, "l", "salesno"), ikey = key(*lines, "l", "sitemno"), dkey = key(*sales, "s", "deptno");
-    QString sql = QStringLiteral("SELECT %1 FROM %2 l LEFT JOIN %3 h ON h.tradeno = l.tradeno JOIN %4 s ON s.salesno = l.salesno "
-                                 "LEFT JOIN %5 j ON j.jobno = s.jobno LEFT JOIN %6 i ON i.sitemno = l.sitemno "
-                                 "WHERE l.datadate >= ? AND l.datadate <= ? AND %7 >= %10 AND %7 <= %10 "
-                                 "AND %8 >= %10 AND %8 <= %10 AND %9 >= %10 AND %9 <= %10")
-                      .arg(joined.select.join(u", "), q(QStringLiteral("WKPITEM")), q(QStringLiteral("WKPAY")),
-                           q(QStringLiteral("SALES")), q(QStringLiteral("JOBGRADE")), q(QStringLiteral("SITEM")), ekey, ikey,
-                           dkey)
-                      .arg(param);
+    const QString joins = QStringLiteral("%1 l LEFT JOIN %2 h ON %5 JOIN %3 s ON %6 LEFT JOIN %4 j ON %7")
+                              .arg(q(QStringLiteral("WKPITEM")), q(QStringLiteral("WKPAY")), q(QStringLiteral("SALES")),
+                                   q(QStringLiteral("JOBGRADE")), db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("l.tradeno")),
+                                   db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("l.salesno")),
+                                   db.sameCode(QStringLiteral("j.jobno"), QStringLiteral("s.jobno")))
+                          + QStringLiteral(" LEFT JOIN %1 i ON %2")
+                                .arg(q(QStringLiteral("SITEM")), db.sameCode(QStringLiteral("i.sitemno"), QStringLiteral("l.sitemno")));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 "
+                                 "WHERE l.datadate >= ? AND l.datadate <= ? AND %3 >= %6 AND %3 <= %6 "
+                                 "AND %4 >= %6 AND %4 <= %6 AND %5 >= %6 AND %5 <= %6")
+                      .arg(joined.select.join(u", "), joins, ekey, ikey, dkey, param);
     QVariantList params{p.from.isValid() ? datetext::dtos(p.from) : QStringLiteral("99999999"),
                         p.to.isValid() ? datetext::dtos(p.to) : QStringLiteral(""),
                         nn(p.salesFrom), nn(p.salesTo), nn(p.itemFrom), nn(p.itemTo), nn(p.deptFrom), nn(p.deptTo)};

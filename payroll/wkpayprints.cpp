@@ -32,7 +32,8 @@ QString nn(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 bool deduction(const QString &itemtype) { return db::itemtype(itemtype) == db::ItemKind::Deduction; }
 
 struct Joined {
-    QString table, alias, on;            // table, its alias, its join condition
+    QString table, alias;                 // table, its alias
+    QString key, other;                   // joined where alias.key is the code `other`
     QStringList fields;                   // the fields taken, in order
 };
 
@@ -58,7 +59,7 @@ std::optional<db::Cursor> documentLines(Database &db, const WkpaySelection &s, c
         const auto def = db.tableDef(j.table);
         if (!def)
             return std::nullopt;
-        from += QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(q(j.table), j.alias, j.on);
+        from += QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(q(j.table), j.alias, db.sameCode(j.alias + u'.' + j.key, j.other));
         for (const QString &f : j.fields) {
             const int i = def->indexOf(f);
             if (i < 0)
@@ -114,13 +115,13 @@ std::optional<output::RowList> wkpaySummaryRows(Database &db, const WkpaySelecti
 {
     QStringList names;
     const auto c = documentLines(db, s,
-                                 {{QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("s.salesno = l.salesno"),
+                                 {{QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("salesno"), QStringLiteral("l.salesno"),
                                    {QStringLiteral("salesname"), QStringLiteral("deptno")}},
-                                  {QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("i.sitemno = l.sitemno"),
+                                  {QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("sitemno"), QStringLiteral("l.sitemno"),
                                    {QStringLiteral("itemname"), QStringLiteral("itemtype")}},
-                                  {QStringLiteral("SALES"), QStringLiteral("s2"), QStringLiteral("s2.salesno = l.salesno"),
+                                  {QStringLiteral("SALES"), QStringLiteral("s2"), QStringLiteral("salesno"), QStringLiteral("l.salesno"),
                                    {QStringLiteral("posin"), QStringLiteral("jobno")}},
-                                  {QStringLiteral("JOBGRADE"), QStringLiteral("j"), QStringLiteral("j.jobno = s2.jobno"),
+                                  {QStringLiteral("JOBGRADE"), QStringLiteral("j"), QStringLiteral("jobno"), QStringLiteral("s2.jobno"),
                                    {QStringLiteral("jobgrade")}}},
                                  allFields(db, u"WKPITEM"), &names, error);
     if (!c)
@@ -155,12 +156,12 @@ std::optional<output::RowList> wkpayRosterRows(Database &db, const WkpaySelectio
                                  QStringLiteral("tax"),      QStringLiteral("price2"),   QStringLiteral("remark")};
     const auto c = documentLines(
         db, s,
-        {{QStringLiteral("WKPAY"), QStringLiteral("h"), QStringLiteral("h.tradeno = l.tradeno"), {QStringLiteral("givetype")}},
-         {QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("s.salesno = l.salesno"),
+        {{QStringLiteral("WKPAY"), QStringLiteral("h"), QStringLiteral("tradeno"), QStringLiteral("l.tradeno"), {QStringLiteral("givetype")}},
+         {QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("salesno"), QStringLiteral("l.salesno"),
           {QStringLiteral("deptno"), QStringLiteral("salesname"), QStringLiteral("idno"), QStringLiteral("account"),
            QStringLiteral("salarytype"), QStringLiteral("trantype"), QStringLiteral("accname"), QStringLiteral("bankname"),
            QStringLiteral("attention")}},
-         {QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("i.sitemno = l.sitemno"), {QStringLiteral("itemtype")}}},
+         {QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("sitemno"), QStringLiteral("l.sitemno"), {QStringLiteral("itemtype")}}},
         lineFields, &names, error);
     if (!c)
         return std::nullopt;
@@ -211,11 +212,11 @@ std::optional<std::vector<PaySheet>> wkpaySheets(Database &db, const WkpaySelect
     QStringList names;
     WkpaySelection all = s;
     const auto c = documentLines(db, all,
-                                 {{QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("i.sitemno = l.sitemno"),
+                                 {{QStringLiteral("SITEM"), QStringLiteral("i"), QStringLiteral("sitemno"), QStringLiteral("l.sitemno"),
                                    {QStringLiteral("itemname"), QStringLiteral("itemtype")}},
-                                  {QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("s.salesno = l.salesno"),
+                                  {QStringLiteral("SALES"), QStringLiteral("s"), QStringLiteral("salesno"), QStringLiteral("l.salesno"),
                                    {QStringLiteral("salesname"), QStringLiteral("deptno")}},
-                                  {QStringLiteral("DEPT"), QStringLiteral("d"), QStringLiteral("d.deptno = s.deptno"),
+                                  {QStringLiteral("DEPT"), QStringLiteral("d"), QStringLiteral("deptno"), QStringLiteral("s.deptno"),
                                    {QStringLiteral("deptname")}}},
                                  allFields(db, u"WKPITEM"), &names, error);
     if (!c)

@@ -372,10 +372,8 @@ SalLicPrintWindow::SalLicPrintWindow(std::unique_ptr<output::ReportDriver> drive
         db::DataSession *data = session();
         if (!data)
             return output::ReportPlan::none(QStringLiteral("S無資料"), QStringLiteral("SNo data"));
-        sel.salesFrom = s.text(QStringLiteral("sales_from"));
-        sel.salesTo = s.text(QStringLiteral("sales_to"));
-        sel.deptFrom = s.text(QStringLiteral("dept_from"));
-        sel.deptTo = s.text(QStringLiteral("dept_to"));
+        s.range(QStringLiteral("sales"), sel.salesFrom, sel.salesTo);
+        s.range(QStringLiteral("dept"), sel.deptFrom, sel.deptTo);
         sel.order = LicenceSelection::Order(std::clamp(s.option(QStringLiteral("order")), 1, 3));
         QVariantHash values;
         for (auto it = vars.begin(); it != vars.end(); ++it)

@@ -373,8 +373,8 @@ void CheckerWindow::browse()
 {
     ui::browseAndShow(*this,
                records()->database().query(
-                   QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON s.salesno = a.salesno "
-                                  "ORDER BY a.tradeno")),
+                   QStringLiteral("SELECT a.*, s.salesname FROM \"CHECKER\" a LEFT JOIN \"SALES\" s ON %1 ORDER BY a.tradeno")
+                       .arg(records()->database().sameCode(QStringLiteral("s.salesno"), QStringLiteral("a.salesno")))),
                QStringLiteral("lookckerbrs"), kResult);
 }
 

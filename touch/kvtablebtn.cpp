@@ -50,12 +50,8 @@ bool KvTableTouch::run()
     if (m_b.prunmode >= 1) {
         if (m_m.ptablesize || m_m.ptablemove)
             return true;
-        TablePanel *panel = m_host.tablePanel();
-        if (!m_m.pprepkno.isZero() && panel)
-            if (TableButtonState *prev = panel->find(m_m.pprepkno)) {
-                prev->frame = Frame::None;
-                panel->changed(m_m.pprepkno);
-            }
+        if (TablePanel *panel = m_host.tablePanel())
+            panel->unframe(m_m.pprepkno);
         m_b.frame = Frame::Layout;
         m_m.pprepkno = m_b.ppkno;
         return true;

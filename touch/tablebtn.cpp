@@ -136,11 +136,8 @@ bool TableTouch::layoutTouch()
     if (m_m.ptablesize || m_m.ptablemove)
         return true;
     TablePanel *panel = m_host.tablePanel();
-    if (!m_m.pprepkno.isZero() && panel)
-        if (TableButtonState *prev = panel->find(m_m.pprepkno)) {
-            prev->frame = Frame::None;
-            panel->changed(m_m.pprepkno);
-        }
+    if (panel)
+        panel->unframe(m_m.pprepkno);
     if (Cursor *c = m_host.layoutCursor()) {
         if (c->locate([&](const Cursor &r) { return num(r, "pkno") == m_b.ppkno; })) {
             const char *fields[] = {"tbtype", "tbwidth", "tbheight", "tbcolor", "tbfont", "tableno", "tablename",

@@ -47,6 +47,16 @@ public:
     virtual TableButtonState *add(const Decimal &key) = 0;
     virtual void remove(const Decimal &key) = 0;
     virtual void changed(const Decimal & /*key*/) {}
+    // The frame of the button `key` (0: none) taken away.
+    void unframe(const Decimal &key)
+    {
+        if (key.isZero())
+            return;
+        if (TableButtonState *b = find(key)) {
+            b->frame = Frame::None;
+            changed(key);
+        }
+    }
 };
 
 namespace tables {
