@@ -470,6 +470,14 @@ int RowReader::integer(int i) const
     return value(i).toInt();
 }
 
+qint64 RowReader::integer64(int i) const
+{
+    qint64 v = 0;
+    if (m_columns[i].type == FieldType::Integer && m_source->integer(i, &v))
+        return v;
+    return value(i).toLongLong();
+}
+
 bool RowReader::logical(int i) const
 {
     qint64 v = 0;

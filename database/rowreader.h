@@ -1,6 +1,7 @@
 #pragma once
 // Rows of a query one at a time, read through the back end's own interface
-// (sqlite3; on PostgreSQL a server cursor fetched 2,000 rows at a time) and
+// (sqlite3; on PostgreSQL a server cursor fetched 2,000 rows at a time, the
+// next 2,000 asked for while these are used) and
 // typed by the columns given, with the values Database::query would hold, but
 // no Cursor: for batches that read many rows once and keep only what they
 // make of them.
@@ -12,9 +13,12 @@
 //   if (!r.ok()) ... r.error()                  // also the station's lastError()
 //
 // One column a result column, in order. Parameters as Database::query binds
-// them (a null text as ''). The statement counts as the station's. While a
-// reader has rows to give, the station runs no other statement: read to the
-// end, or let the reader go first.
+// them (a null text as ''). The statement counts as the station's. Several
+// readers may be open at once, with the station's other statements between
+// their rows, on SQLite and inside a transaction of the station on
+// PostgreSQL; outside one, a PostgreSQL reader reads in a read-only
+// transaction of its own until its rows end: read to the end, or let the
+// reader go, before the station writes.
 #include "database/tabledef.h"
 #include "runtime/decimal.h"
 
@@ -52,6 +56,7 @@ public:
     Decimal number(int column) const;
     QDate date(int column) const;
     int integer(int column) const;
+    qint64 integer64(int column) const;   // a row id
     bool logical(int column) const;
     bool isNull(int column) const;
     // A numeric column's value in whole units of its scale, number(i).units()

@@ -31,7 +31,8 @@ std::optional<db::Cursor> read(db::Database &db, const char *table, QString *err
 }
 
 // A select of the named fields of a table, typed by the catalogue; `where`
-// with ? marks for `params` (bound by the fields they compare).
+// with ? marks for `params` (bound by the fields they compare); `rowId`: the
+// row id last.
 struct FieldsQuery {
     QString sql;
     QVariantList bound;
@@ -40,7 +41,7 @@ struct FieldsQuery {
 
 std::optional<FieldsQuery> fieldsQuery(db::Database &db, const char *table, const QStringList &fields, QString *error,
                                        const QString &where = {},
-                                       const QList<std::pair<QString, QVariant>> &params = {})
+                                       const QList<std::pair<QString, QVariant>> &params = {}, bool rowId = false)
 {
     const QString name = QString::fromLatin1(table);
     const auto def = db.tableDef(name);
@@ -54,6 +55,13 @@ std::optional<FieldsQuery> fieldsQuery(db::Database &db, const char *table, cons
     for (const QString &f : fields) {
         q.columns << def->fields[size_t(def->indexOf(f))];
         quoted << db::Database::quote(f);
+    }
+    if (rowId) {
+        db::Column id;
+        id.name = QStringLiteral("_recno");
+        id.type = db::FieldType::Integer;
+        q.columns << id;
+        quoted << db::Database::quote(id.name);
     }
     for (const auto &[field, value] : params) {
         const db::Column &c = def->fields[size_t(def->indexOf(field))];
@@ -185,14 +193,28 @@ private:
         QByteArray key;
         EmployeeSources *target = nullptr; // the employee's gathered sources (null: not wanted)
         bool targetSet = false;
+        std::function<void()> taken; // after a take has read the source up to its employee
+    };
+    // A standing line read, until its employee's lines are put in row order.
+    struct Standing {
+        qint64 recno;
+        EmployeeSources *target;
+        QString item;
+        Decimal price;
+        bool addition;
     };
 
+    // `rowOrder`: the server orders by employee only (no sort within one on
+    // PostgreSQL); the last column is the row id, for `taken` to order by.
     bool feed(const char *table, const QStringList &fields, const QString &where,
               const QList<std::pair<QString, QVariant>> &params,
-              std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error);
+              std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error,
+              bool rowOrder = false);
+    void addStanding();
     bool advance(Feed &f, QString *error);
     EmployeeSources *gathered(const QString &no);
-    QString code(const QString &text);
+    // A code's text once for all its lines, and its kind.
+    const std::pair<QString, db::ItemKind> &code(const QString &text);
     QString rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const;
 
     db::Database &m_db;
@@ -210,19 +232,19 @@ private:
     QString m_lo, m_hi;                         // the listed employees' span, when ranged
     QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
-    QHash<QString, QString> m_codes;            // a code's text once for all its lines
+    QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
+    std::vector<Standing> m_standing;           // the standing lines of a take, in read order
     Decimal m_hwkday;
     bool m_ownTransaction = false;
     bool m_failed = false;
     QString m_error;
 };
 
-QString SourceMerge::code(const QString &text)
+const std::pair<QString, db::ItemKind> &SourceMerge::code(const QString &text)
 {
     if (const auto it = m_codes.constFind(text); it != m_codes.cend())
         return *it;
-    m_codes.insert(text, text);
-    return text;
+    return *m_codes.insert(text, {text, m_items.kind(text)});
 }
 
 EmployeeSources *SourceMerge::gathered(const QString &no)
@@ -244,7 +266,8 @@ QString SourceMerge::rangeCondition(const db::Column &salesno, QList<std::pair<Q
 
 bool SourceMerge::feed(const char *table, const QStringList &fields, const QString &where,
                        const QList<std::pair<QString, QVariant>> &params,
-                       std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error)
+                       std::function<void(const db::RowReader &, EmployeeSources &)> add, QString *error,
+                       bool rowOrder)
 {
     const auto def = m_db.tableDef(QString::fromLatin1(table));
     if (!def) {
@@ -259,13 +282,21 @@ bool SourceMerge::feed(const char *table, const QStringList &fields, const QStri
         const QString range = rangeCondition(salesno, &bound);
         condition = condition.isEmpty() ? range : condition + QStringLiteral(" AND ") + range;
     }
-    auto q = fieldsQuery(m_db, table, QStringList{QStringLiteral("salesno")} + fields, error, condition, bound);
+    auto q = fieldsQuery(m_db, table, QStringList{QStringLiteral("salesno")} + fields, error, condition, bound, rowOrder);
     if (!q)
         return false;
-    // Within an employee in the order the rows were written.
-    q->sql += QStringLiteral(" ORDER BY %1, %2")
-                  .arg(m_db.orderExpression(salesno, db::Database::quote(salesno.name)),
-                       db::Database::quote(QStringLiteral("_recno")));
+    const QString recno = db::Database::quote(QStringLiteral("_recno"));
+    const QString byEmployee = m_db.orderExpression(salesno, db::Database::quote(salesno.name));
+    if (rowOrder) {
+        // PostgreSQL sorts within an employee slowly (its tag gives only the
+        // employees' order); SQLite's tag ends in the row id.
+        q->sql += QStringLiteral(" ORDER BY ") + byEmployee;
+        if (m_db.backend() != db::Backend::Postgres)
+            q->sql += QStringLiteral(", ") + recno;
+    } else {
+        // Within an employee in the order the rows were written.
+        q->sql += QStringLiteral(" ORDER BY %1, %2").arg(byEmployee, recno);
+    }
     Feed f;
     f.table = table;
     f.rows = std::make_unique<db::RowReader>(m_db, q->sql, q->bound, q->columns);
@@ -427,14 +458,14 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     // Standing items.
     if (!feed("SAITEM", {QStringLiteral("sitemno"), QStringLiteral("payprice")}, {}, {},
               [this](const db::RowReader &r, EmployeeSources &s) {
-                  const QString item = code(rtrim(r.text(1)));
-                  const db::ItemKind k = m_items.kind(item);
+                  const auto &[item, k] = code(rtrim(r.text(1)));
                   if (k == db::ItemKind::Neither)
                       return;
-                  (k == db::ItemKind::Addition ? s.additions : s.deductions).push_back({item, r.number(2), {}, false});
+                  m_standing.push_back({r.integer64(3), &s, item, r.number(2), k == db::ItemKind::Addition});
               },
-              error))
+              error, true))
         return false;
+    m_feeds.back().taken = [this] { addStanding(); };
     // Allowance and deduction lines of documents paid with the salary, but
     // not of one a batch has paid to that employee.
     if (!feed("WKPITEM",
@@ -512,6 +543,8 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
             if (!advance(f, &err))
                 return fail(err);
         }
+        if (f.taken)
+            f.taken();
     }
     while (m_dayHas && m_dayKey <= key) {
         if (EmployeeSources *s = gathered(m_day.salesno)) {
@@ -558,6 +591,18 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
     if (m_left.isEmpty())
         close();
     return true;
+}
+
+void SourceMerge::addStanding()
+{
+    // Every employee's lines read here are all of that employee's (the
+    // source stands past them).
+    auto byRow = [](const Standing &a, const Standing &b) { return a.recno < b.recno; };
+    if (!std::is_sorted(m_standing.begin(), m_standing.end(), byRow))
+        std::stable_sort(m_standing.begin(), m_standing.end(), byRow);
+    for (Standing &l : m_standing)
+        (l.addition ? l.target->additions : l.target->deductions).push_back({std::move(l.item), l.price, {}, false});
+    m_standing.clear();
 }
 
 void SourceMerge::close()

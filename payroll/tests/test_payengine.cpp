@@ -721,6 +721,34 @@ TEST_P(PayRun, StreamedSourcesReachTheirEmployees)
     EXPECT_FALSE(db->inTransaction());
 }
 
+// An employee's standing lines of one code come in the order they were
+// written, also when the table holds them in another (a line moved to the
+// employee later moves on PostgreSQL's file and in its index).
+TEST_P(PayRun, StandingLinesKeepTheOrderTheyWereWritten)
+{
+    employee("E001");
+    employee("E002");
+    standing("E009", "A02", n(150));
+    standing("E002", "A02", n(101));
+    standing("E001", "A02", n(200));
+    standing("E009", "D01", n(57));
+    standing("E001", "A02", n(300));
+    standing("E001", "D01", n(8));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"SAITEM\" SET salesno = 'E001' WHERE salesno = 'E009'")));
+    QString err;
+    auto in = PayInputs::load(*db, run, settings, &err);
+    ASSERT_TRUE(in) << err.toStdString();
+    auto prices = [](const std::vector<SourceLine> &lines) {
+        QStringList out;
+        for (const SourceLine &l : lines)
+            out << l.sitemno + u' ' + l.payprice.toString();
+        return out.join(u", ");
+    };
+    EXPECT_EQ(prices(in->sources[u"E001"_s].additions), u"A02 150, A02 200, A02 300"_s);
+    EXPECT_EQ(prices(in->sources[u"E001"_s].deductions), u"D01 57, D01 8"_s);
+    EXPECT_EQ(prices(in->sources[u"E002"_s].additions), u"A02 101"_s);
+}
+
 // The packed run leaves out rows without amounts as it packs; a run that
 // stops keeps what it computed, zero rows and all.
 TEST_P(PayRun, PackedRunDropsZeroRowsUnlessItStops)
