@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -35,15 +36,25 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     command = new QPlainTextEdit(this);
     command->setObjectName(QStringLiteral("command"));
     place(command, 1.8, 1, 98, 7);
-    auto *area = new QLabel(QStringLiteral("後檯命令區 (SQL) Select Insert Update Delete"), this);
-    place(area, 9.2, 1, 60, 1.2);
+    // Each area's label, then the statements it is meant for.
+    auto areaLabels = [this](const char *name, double left, double width, std::initializer_list<const char16_t *> texts) {
+        auto *row = new QWidget(this);
+        row->setObjectName(QLatin1String(name));
+        auto *lay = new QHBoxLayout(row);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(cellX(1));
+        for (const char16_t *t : texts)
+            lay->addWidget(new QLabel(QString::fromUtf16(t), row));
+        lay->addStretch(1);
+        place(row, 9.2, left, width, 1.2);
+    };
+    areaLabels("serverarea", 1, 52, {u"後檯命令區", u"(SQL)", u"Select", u"Insert", u"Update", u"Delete"});
     querybtn = new QPushButton(QStringLiteral("查詢命令"), this);
     openbtn = new QPushButton(QStringLiteral("查詢開檔"), this);
     xlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);
     updatebtn = new QPushButton(QStringLiteral("更新命令"), this);
     closebtn = new QPushButton(QStringLiteral("結束作業"), this);
-    auto *local = new QLabel(QStringLiteral("前端命令區 (DBF) Use Browse Locate Delete"), this);
-    place(local, 9.2, 54, 45, 1.2);
+    areaLabels("localarea", 54, 45, {u"前端命令區", u"(DBF)", u"Use", u"Browse", u"Locate", u"Delete"});
     runbtn = new QPushButton(QStringLiteral("執行命令"), this);
     browsebtn = new QPushButton(QStringLiteral("瀏纜資料"), this);
     localxlsbtn = new QPushButton(QStringLiteral("COPY XLS"), this);

@@ -60,9 +60,7 @@ HolidayWindow::HolidayWindow(QWidget *parent) : MaintenanceWindow(holidaySpec(),
               {QStringLiteral("holdnote"), QStringLiteral("說        明")},
               {QStringLiteral("holdrem"), QStringLiteral("備        註")}},
              QStringLiteral("1111"), 9.5, 15.5);
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
-    connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->prnbtn->setEnabled(false); });
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(weekbtn, &QPushButton::clicked, this, &HolidayWindow::weekendFill);
     fgetkey1->Text1->installEventFilter(this);
     monthday->Text1->installEventFilter(this);

@@ -253,9 +253,7 @@ HltWindow::HltWindow(QWidget *parent) : MaintenanceWindow(hltSpec(), parent)
               {QStringLiteral("famcost"), QStringLiteral("金額")},
               {QStringLiteral("hltnote"), QStringLiteral("說明")}},
              QStringLiteral("111111"), 21.8, 11.5);
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
-    connect(this, &StdForms::modeChanged, this, [this] { cmdmenu1->prnbtn->setEnabled(false); });
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(salesno->Text1, &QLineEdit::textChanged, this, [this] { showNames(); });
     connect(deptno->Text1, &QLineEdit::textChanged, this, [this] { showNames(); });
     connect(salesno->Text1, &QLineEdit::editingFinished, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/lookups.h"
 #include "database/oplog.h"
 #include "database/session.h"
 #include "output/rangechoosers.h"
@@ -176,7 +177,7 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     stdpage1 = new ui::StdPage(this);
     stdpage1->setObjectName(QStringLiteral("Stdpage1"));
     place(stdpage1, 11.9, 0.5, 117, 23.8);
-    auto grid = [this](const QString &caption, Lines &lines) {
+    auto grid = [this](const QString &caption, PayLineRows &lines) {
         const int n = &lines == &m_linesA ? 1 : 2;
         QWidget *page = stdpage1->page(n);
         stdpage1->setTabText(n - 1, caption);
@@ -185,8 +186,7 @@ PaytotWindow::PaytotWindow(QWidget *parent)
         auto *g = new ui::XBrowse(page);
         g->setObjectName(QStringLiteral("xbrowse1"));
         lay->addWidget(g);
-        lines.grid = g;
-        g->setRows(&lines.rows);
+        g->setRows(&lines);
         g->pbrowmark = QStringLiteral("0000000110");
         g->model()->setMask(g->pbrowmark);
         g->model()->setColumns(gridColumns());
@@ -225,11 +225,6 @@ PaytotWindow::PaytotWindow(QWidget *parent)
             getkey8->setValue(incomeYear());
     });
     setButtons(1, 0, 0, 1, 1);
-}
-
-PaytotWindow::Lines::Lines(const PackedPayRecords &records, bool additions)
-    : rows(records, additions), cursor(rows.columns())
-{
 }
 
 PaytotWindow::~PaytotWindow() = default;
@@ -457,16 +452,17 @@ void PaytotWindow::allowanceBatch()
     }
     if (!askExistingMonth())
         return;
-    lockInputs(true);
     say(QStringLiteral("C處理中,請稍待 "));
     takeGridEdits();
     PayRunContext ctx{session()->database(), rv, fgetkey1->value().trimmed(), m_records,
                       m_kind == RunKind::Calculated && !m_records.empty()};
     const PayRunCommandResult r = command(ctx);
     if (!r.ok) {
+        // The run as it was: its inputs stay open while it holds nothing.
         msgbox(r.message, r.messageEn.isEmpty() ? r.message : r.messageEn);
         return;
     }
+    lockInputs(true);
     m_kind = RunKind::AllowanceBatch;
     m_batchNo = ctx.batchNo;
     m_stopped = false;
@@ -620,46 +616,16 @@ void PaytotWindow::shortcut(const QString &window, int pad, int row)
 
 void PaytotWindow::fillGrids()
 {
-    m_names.clear();
-    m_items.clear();
+    QHash<QString, QString> names, items;
     if (!m_records.empty() && session()) {
         db::Database &db = session()->database();
-        if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
-            for (int i = 0; i < c->rowCount(); ++i) {
-                const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-                m_names.insert(v[0].toString().trimmed(), v[1].toString());
-            }
-        if (const auto c = db.query(QStringLiteral("SELECT sitemno, itemname FROM \"SITEM\"")))
-            for (int i = 0; i < c->rowCount(); ++i) {
-                const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
-                if (!m_items.contains(v[0].toString().trimmed()))
-                    m_items.insert(v[0].toString().trimmed(), v[1].toString());
-            }
+        names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
+        items = db::codeNames(db, QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("itemname"), true);
     }
-    for (Lines *lines : {&m_linesA, &m_linesB}) {
-        lines->asCursor = false;
-        lines->cursor.clearRows();
-        lines->rows.reset(&m_names, &m_items);
-        lines->grid->setRows(&lines->rows);
-    }
-}
-
-db::Cursor *PaytotWindow::linesCursor(Lines &lines)
-{
-    if (!lines.asCursor) {
-        const PayLineRows &rows = lines.rows;
-        lines.cursor.clearRows();
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            QList<QVariant> values;
-            for (int f = 0; f < rows.columns().size(); ++f)
-                values << rows.value(i, f);
-            lines.cursor.addLoadedRow(rows.recno(i), std::move(values));
-        }
-        lines.cursor.goTo(rows.position());
-        lines.asCursor = true;
-        lines.grid->setCursor(&lines.cursor);
-    }
-    return &lines.cursor;
+    m_linesA.reset(names, items);
+    m_linesB.reset(std::move(names), std::move(items));
+    gridA->setRows(&m_linesA);
+    gridB->setRows(&m_linesB);
 }
 
 void PaytotWindow::takeGridEdits()
@@ -671,22 +637,9 @@ void PaytotWindow::takeGridEdits()
         QString unit;
     };
     std::map<size_t, std::vector<Edit>> edits;   // by record
-    for (auto [lines, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}}) {
-        if (!lines->asCursor) {
-            for (const PayLineRows::Edit &e : lines->rows.edits())
-                edits[e.record].push_back({additions, e.line, Decimal::fromVariant(e.tradeqty), e.unit.toString()});
-            continue;
-        }
-        for (const db::Cursor::Row &row : lines->cursor.rows()) {
-            if (row.recno <= 0)
-                continue;   // a line the grid added: no record of the run
-            const size_t r = size_t((row.recno - 1) / PayLineRows::kLinesPerRecord);
-            const size_t l = size_t((row.recno - 1) % PayLineRows::kLinesPerRecord);
-            if (r < m_records.size())
-                edits[r].push_back({additions, l, Decimal::fromVariant(row.values[PayLineRows::Tradeqty]),
-                                    row.values[PayLineRows::Unit].toString()});
-        }
-    }
+    for (auto [lines, additions] : {std::pair{&m_linesA, true}, std::pair{&m_linesB, false}})
+        for (const PayLineRows::Edit &e : lines->edits())
+            edits[e.record].push_back({additions, e.line, Decimal::fromVariant(e.tradeqty), e.unit.toString()});
     bool changed = false;
     for (const auto &[r, list] : edits) {
         PayRecord rec = m_records.at(r);
@@ -709,8 +662,8 @@ void PaytotWindow::takeGridEdits()
         }
     }
     if (changed)
-        for (Lines *lines : {&m_linesA, &m_linesB})
-            lines->rows.recordsChanged();
+        for (PayLineRows *lines : {&m_linesA, &m_linesB})
+            lines->recordsChanged();
 }
 
 void registerPaytotWindow()

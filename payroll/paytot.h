@@ -7,13 +7,11 @@
 #include "payroll/payengine.h"
 #include "payroll/payrunsave.h"
 #include "payroll/paytotlines.h"
-#include "database/cursor.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
 #include "ui/stdforms.h"
 
-#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -62,11 +60,6 @@ public:
     // The run's records read back (they are held packed).
     std::vector<PayRecord> records() const { return m_records.unpacked(); }
     bool stopped() const { return m_stopped; }
-    // The grid's lines as a cursor, made whole on the first call after the
-    // grids were filled; the grid then shows the cursor, and what is typed
-    // into it is saved. The grids themselves draw from the packed records.
-    db::Cursor *additions() { return linesCursor(m_linesA); }
-    db::Cursor *deductions() { return linesCursor(m_linesB); }
     // Tests: runs inside the save's transaction before the commit.
     std::function<bool(db::Database &)> beforeCommit;
 
@@ -83,10 +76,8 @@ private:
     bool askExistingMonth();
     RunValues runValues() const;
     QString monthKey() const;
-    struct Lines;
     void fillGrids();
     void takeGridEdits();
-    db::Cursor *linesCursor(Lines &lines);
     // The income year of the pay date box, or of today while it is empty.
     QString incomeYear() const;
 
@@ -94,15 +85,7 @@ private:
     RunKind m_kind = RunKind::Calculated;
     QString m_batchNo;   // the allowance document the run brought in
     bool m_stopped = false;
-    QHash<QString, QString> m_names, m_items;   // the grids' employee and item names
-    struct Lines {
-        Lines(const PackedPayRecords &records, bool additions);
-        PayLineRows rows;
-        db::Cursor cursor;       // the lines made whole, when asked for
-        bool asCursor = false;   // the grid shows the cursor
-        ui::XBrowse *grid = nullptr;
-    };
-    Lines m_linesA, m_linesB;
+    PayLineRows m_linesA, m_linesB;   // the grids' rows over the records
     QDate m_opened;
 };
 

@@ -25,10 +25,10 @@ PayLineRows::PayLineRows(const PackedPayRecords &records, bool additions) : m_re
         m_columns << db::Column::fromField(f);
 }
 
-void PayLineRows::reset(const QHash<QString, QString> *names, const QHash<QString, QString> *items)
+void PayLineRows::reset(QHash<QString, QString> names, QHash<QString, QString> items)
 {
-    m_names = names;
-    m_items = items;
+    m_names = std::move(names);
+    m_items = std::move(items);
     m_cache.clear();
     m_edits.clear();
     m_added.clear();
@@ -89,11 +89,11 @@ QVariant PayLineRows::value(int row, int field) const
     case Salesno:
         return rec.salesno;
     case Salesname:
-        return m_names ? m_names->value(rec.salesno.trimmed()) : QString();
+        return m_names.value(rec.salesno.trimmed());
     case Sitemno:
         return x.sitemno;
     case Itemname:
-        return m_items ? m_items->value(x.sitemno.trimmed()) : QString();
+        return m_items.value(x.sitemno.trimmed());
     case Saleprice:
         return QVariant::fromValue(x.saleprice);
     case Tradeqty:

@@ -6,7 +6,7 @@
 // adds at the end belong to no record.
 //
 //   PayLineRows a(records, true);
-//   a.reset(&names, &items);             // after the records changed
+//   a.reset(names, items);               // after the records changed
 //   grid->setRows(&a);
 //   for (const PayLineRows::Edit &e : a.edits()) ... record e.record, line e.line
 #include "payroll/packedpay.h"
@@ -27,9 +27,9 @@ public:
     PayLineRows(const PackedPayRecords &records, bool additions);
 
     // The rows of the records as they are now, employee and item names
-    // from `names` and `items` (by trimmed code; not owned). Edits and added
-    // rows go; the current row is the first.
-    void reset(const QHash<QString, QString> *names, const QHash<QString, QString> *items);
+    // from `names` and `items` (by trimmed code). Edits and added rows go;
+    // the current row is the first.
+    void reset(QHash<QString, QString> names, QHash<QString, QString> items);
     // Records changed in place (their lines the same): read again when drawn.
     void recordsChanged() { m_cache.clear(); }
 
@@ -58,7 +58,7 @@ private:
     const PackedPayRecords &m_records;
     bool m_additions;
     QList<db::Column> m_columns;
-    const QHash<QString, QString> *m_names = nullptr, *m_items = nullptr;
+    QHash<QString, QString> m_names, m_items;
     std::vector<int> m_start;   // each record's first row
     int m_lines = 0;
     std::map<int, std::map<int, QVariant>> m_edits;   // row -> field -> typed value

@@ -75,6 +75,18 @@ CmdMenu::CmdMenu(QWidget *parent) : QWidget(parent)
     }
 }
 
+void keepButtonsOff(QList<QPushButton *> &kept, std::initializer_list<QPushButton *> buttons)
+{
+    for (QPushButton *b : buttons) {
+        if (!kept.contains(b))
+            kept << b;
+        b->setEnabled(false);
+        b->hide();
+    }
+}
+
+void CmdMenu::keepOff(std::initializer_list<QPushButton *> buttons) { keepButtonsOff(m_keptOff, buttons); }
+
 QStringList CmdMenu::viewState()
 {
     return {u"N1"_qs, u"S1"_qs, u"E1"_qs, u"D1"_qs, u"C1"_qs, u"I0"_qs, u"A0"_qs, u"P1"_qs};
@@ -113,9 +125,9 @@ void CmdMenu::onoffcmd(const QStringList &codes)
         if (!b)
             continue;
         const bool on = code.size() < 2 || code.at(1) != u'0';
-        b->setEnabled(on);
+        b->setEnabled(on && !m_keptOff.contains(b));
         if (b == prnbtn)
-            showbtn->setEnabled(on);
+            showbtn->setEnabled(on && !m_keptOff.contains(showbtn));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 
 namespace qevra::ui {
 
@@ -22,6 +23,8 @@ void openAdjustWindow(StdForms &form, QWidget *caller);
 // An operation-log line of a command bar button: with server views always,
 // otherwise only when the log table exists.
 void writeCommandLog(StdForms &form, const QString &key, const QString &command, bool server);
+// The buttons of both bars' keepOff: hidden, off, and noted in `kept`.
+void keepButtonsOff(QList<QPushButton *> &kept, std::initializer_list<QPushButton *> buttons);
 
 class CmdMenu : public QWidget {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     // Four codes for the navigator's buttons (T B N E or 1-4); "ALL": all on.
     void onoffpor(const QStringList &codes);
     static QStringList viewState();
+    // Buttons the window does not offer (its print, its search): hidden,
+    // and off whatever state the bar switches to later.
+    void keepOff(std::initializer_list<QPushButton *> buttons);
     static QStringList editState();
     static QStringList busyState();
 
@@ -82,6 +88,7 @@ protected:
 private:
     QPushButton *button(QChar code) const;
     RecordSet *m_records = nullptr;
+    QList<QPushButton *> m_keptOff;
 };
 
 } // namespace qevra::ui

@@ -58,6 +58,8 @@ CmdMenu2::CmdMenu2(QWidget *parent) : QWidget(parent)
     }
 }
 
+void CmdMenu2::keepOff(std::initializer_list<QPushButton *> buttons) { keepButtonsOff(m_keptOff, buttons); }
+
 std::function<bool(const db::Cursor &)> CmdMenu2::blankField(const QString &field)
 {
     return [field](const db::Cursor &row) { return row.value(field.toLower()).toString().trimmed().isEmpty(); };
@@ -81,13 +83,13 @@ void CmdMenu2::viewingSet()
     for (QPushButton *b : {savebtn, abortbtn})
         b->setEnabled(false);
     for (QPushButton *b : {prnbtn, closebtn, editbtn, seabtn})
-        b->setEnabled(true);
+        b->setEnabled(!m_keptOff.contains(b));
 }
 
 void CmdMenu2::editingSet()
 {
     for (QPushButton *b : {savebtn, abortbtn})
-        b->setEnabled(true);
+        b->setEnabled(!m_keptOff.contains(b));
     for (QPushButton *b : {prnbtn, closebtn, editbtn, seabtn})
         b->setEnabled(false);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 namespace qevra::db {
 class Cursor;
@@ -37,6 +38,9 @@ public:
 
     void viewingSet();
     void editingSet();
+    // Buttons the window does not offer (its print, its search): hidden,
+    // and off in both sets.
+    void keepOff(std::initializer_list<QPushButton *> buttons);
 
     virtual void saveClick();
     virtual void abortClick();
@@ -52,6 +56,7 @@ protected:
 
 private:
     db::DataSession *m_session = nullptr;
+    QList<QPushButton *> m_keptOff;
 };
 
 } // namespace qevra::ui

@@ -33,21 +33,14 @@ void codeGridForm(StdForms &w, CmdMenu2 *bar, const CodeGridLayout &l, FHelp *&h
     help->setObjectName(QStringLiteral("fhelp1"));
     help->ptopic = l.topic;
     w.place(help, 0.3, helpColumn > 0 ? helpColumn : l.barWidth + 2, l.helpWidth, 2);
-    QList<QPushButton *> off{bar->seabtn};
-    if (!l.print)
-        off.prepend(bar->prnbtn);
-    for (QPushButton *b : off) {
-        b->hide();
-        b->setEnabled(false);
-    }
+    if (l.print)
+        bar->keepOff({bar->seabtn});
+    else
+        bar->keepOff({bar->prnbtn, bar->seabtn});
     grid = new XBrowse(&w);
     grid->setObjectName(QStringLiteral("xbrowse1"));
     grid->pbrowmark = l.mark;
     w.place(grid, 2.8, 1, l.gridWidth, 22.5);
-    QObject::connect(&w, &StdForms::modeChanged, bar, [off] {
-        for (QPushButton *b : off)
-            b->setEnabled(false);
-    });
 }
 
 void upperCaseOnLeave(XBrowse *grid, CmdMenu2 *bar, int column, const QString &field)

@@ -89,14 +89,17 @@ bool InputConventions::entersMoveOn(QObject *watched) const
     for (QWidget *p = m_control->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<QAbstractItemView *>(p))
             return false;
-    // The Enter of a grid's cell editor comes on to the grid: the grid's
-    // delegate takes the value, and the focus stays on the grid.
-    if (qobject_cast<QAbstractItemView *>(m_control)) {
-        const QWidget *focus = QApplication::focusWidget();
-        if (focus && focus != m_control && m_control->isAncestorOf(focus))
-            return false;
-    }
-    return true;
+    return !editorEnter(watched);
+}
+
+// The Enter of a grid's cell editor, come on to the grid: the grid's
+// delegate has taken the value, and the focus stays on the grid.
+bool InputConventions::editorEnter(QObject *watched) const
+{
+    if (watched != m_control || !qobject_cast<QAbstractItemView *>(m_control))
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus != m_control && m_control->isAncestorOf(focus);
 }
 
 bool InputConventions::eventFilter(QObject *watched, QEvent *event)
@@ -139,10 +142,13 @@ bool InputConventions::eventFilter(QObject *watched, QEvent *event)
                 form->functionKey(key);
             return true;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && entersMoveOn(watched)
-            && !(ke->modifiers() & ~Qt::KeypadModifier)) {
-            moveFocusOn(false);
-            return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (editorEnter(watched))
+                return true;   // the key ends here
+            if (entersMoveOn(watched) && !(ke->modifiers() & ~Qt::KeypadModifier)) {
+                moveFocusOn(false);
+                return true;
+            }
         }
         if (!entryAllowed() && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return true;

@@ -49,6 +49,7 @@ private:
     InputConventions(QWidget *control, int options);
     void moveFocusOn(bool backwards);
     bool entersMoveOn(QObject *watched) const;
+    bool editorEnter(QObject *watched) const;
 
     QWidget *m_control;
     QList<QObject *> m_inner;

@@ -3,6 +3,8 @@
 #include "runtime/decimal.h"
 #include "runtime/runenv.h"
 
+#include <QSignalBlocker>
+
 namespace qevra::ui {
 
 int GridRows::columnIndex(QStringView name) const
@@ -38,8 +40,19 @@ void GridModel::setCursor(db::Cursor *c)
 void GridModel::setRows(GridRows *rows)
 {
     m_rows = rows;
+    m_rowsDrawn = rows ? rows->rowCount() : 0;
     mapFields(nullptr, rows);
     db::CursorModel::setCursor(nullptr);
+}
+
+void GridModel::rowsChanged()
+{
+    if (!m_rows || m_rows->rowCount() != m_rowsDrawn) {
+        setRows(m_rows);
+        return;
+    }
+    if (m_rowsDrawn > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(m_rowsDrawn - 1, columnCount() - 1));
 }
 
 const db::Column *GridModel::fieldColumn(int column) const
@@ -110,8 +123,11 @@ QVariant GridModel::field(const QModelIndex &s, int role) const
 
 bool GridModel::setField(const QModelIndex &s, const QVariant &value)
 {
-    if (!m_rows)
+    if (!m_rows) {
+        // setData says the change in the grid's columns, not the cursor's.
+        const QSignalBlocker quiet(this);
         return db::CursorModel::setData(s, value, Qt::EditRole);
+    }
     return s.isValid() && s.row() < m_rows->rowCount() && m_rows->setValue(s.row(), s.column(), value);
 }
 

@@ -49,6 +49,9 @@ public:
     void setCursor(db::Cursor *cursor);
     // Rows drawn instead of a cursor's (not owned); setCursor drops them.
     void setRows(GridRows *rows);
+    // The rows' values changed: redrawn in place while their count is the
+    // one drawn, else drawn anew.
+    void rowsChanged();
     GridRows *rows() const { return m_rows; }
     // The field a grid column shows (its cursor's or its rows'), nullptr when none.
     const db::Column *fieldColumn(int column) const;
@@ -93,6 +96,7 @@ private:
     bool setField(const QModelIndex &s, const QVariant &value);
     void mapFields(const db::Cursor *c, const GridRows *rows);
     GridRows *m_rows = nullptr;
+    int m_rowsDrawn = 0;   // the rows' count when last drawn anew
     QList<GridColumn> m_columns;
     QList<int> m_fields;
     QString m_mask;

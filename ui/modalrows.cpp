@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/session.h"
 #include "runtime/runenv.h"
+#include "ui/keylookup.h"
 #include "ui/windowregistry.h"
 
 namespace qevra::ui {
@@ -27,7 +28,7 @@ std::optional<QString> askKey(const QString &window, const QString &variable, QW
     run().setPublic(variable, QStringLiteral("NOSHOW    "));
     WindowRegistry::instance().openModal(window, {}, caller);
     const QString key = run().value(variable).toString();
-    if (key.startsWith(u"NOSHOW"))
+    if (isNoShow(key))
         return std::nullopt;
     return key;
 }

@@ -24,7 +24,8 @@ QString openOverRows(db::DataSession &session, db::Cursor rows, const QString &a
 
 // The query window `window` opened modally above `caller`, with `variable`
 // set to "NOSHOW" first (a window that closes without an answer counts as
-// cancelled): the key it left there, or nullopt when cancelled.
+// cancelled): the key it left there, or nullopt when cancelled. The
+// variable is the answer; what openModal returns is not looked at.
 std::optional<QString> askKey(const QString &window, const QString &variable, QWidget *caller);
 
 } // namespace qevra::ui

@@ -36,6 +36,7 @@ public:
         if (e && e->kind == CellEditor::Kind::Combo) {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
             for (int i = 0; i < e->items.size(); ++i)
                 combo->addItem(e->shown.value(i, e->items[i]), e->items[i]);
             editor = combo;
@@ -156,11 +157,6 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
-    // Enter in a cell editor: the delegate takes the value; the key ends here.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() == EditingState) {
-        event->accept();
-        return;
-    }
     // Moving below the last line adds a blank one while editing.
     if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
         && currentIndex().row() == model()->rowCount() - 1) {
@@ -260,6 +256,7 @@ void XBrowse::setRows(GridRows *rows)
 {
     m_direct = nullptr;
     m_rows = rows;
+    m_model->setRows(rows);   // drawn anew, though they be the same rows
     refresh();
 }
 
@@ -299,7 +296,10 @@ void XBrowse::refresh()
 {
     if (m_rows) {
         const int row = m_rows->position();
-        m_model->setRows(m_rows);
+        if (m_model->rows() == m_rows)
+            m_model->rowsChanged();
+        else
+            m_model->setRows(m_rows);
         if (row >= 0 && row < m_model->rowCount())
             Grid1->setCurrentIndex(m_model->index(row, std::max(0, pactivecol - 1)));
         return;

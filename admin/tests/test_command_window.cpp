@@ -20,10 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace qevra;
 using namespace qevra::admin;
+using namespace Qt::StringLiterals;
 using qevra::ui::test::StoreTest;
 using qevra::ui::test::UiEnv;
 
@@ -204,19 +206,51 @@ TEST(AdminWindowButtons, CloseButtonsCloseTheirWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Each command area names the statements it is meant for.
-TEST(CommandWindowCaptions, EachAreaShowsItsHints)
+// Each command area shows its label and, beside it, one hint for each
+// statement it is meant for, left to right, each whole, the server area's
+// ending before the local area's begins.
+TEST(CommandWindowCaptions, EachAreaShowsItsLabelAndItsHints)
 {
     UiEnv ui;
     auto *w = new CommandWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(12, 10));
+    QCoreApplication::processEvents();
     QStringList captions;
     for (const QLabel *l : w->findChildren<QLabel *>())
         if (l->isVisible())
             captions << l->text();
-    for (const char16_t *caption : {u"命令視窗", u"後檯命令區 (SQL) Select Insert Update Delete",
-                                    u"前端命令區 (DBF) Use Browse Locate Delete", u"程式名稱"})
+    for (const char16_t *caption : {u"命令視窗", u"程式名稱"})
         EXPECT_TRUE(captions.contains(QString::fromUtf16(caption))) << QString::fromUtf16(caption).toStdString();
+    struct Area {
+        const char *name;
+        QStringList texts;
+    };
+    const Area areas[] = {
+        {"serverarea", {u"後檯命令區"_s, u"(SQL)"_s, u"Select"_s, u"Insert"_s, u"Update"_s, u"Delete"_s}},
+        {"localarea", {u"前端命令區"_s, u"(DBF)"_s, u"Use"_s, u"Browse"_s, u"Locate"_s, u"Delete"_s}},
+    };
+    int serverRight = 0;
+    for (const Area &a : areas) {
+        SCOPED_TRACE(a.name);
+        auto *row = w->findChild<QWidget *>(QLatin1String(a.name));
+        ASSERT_TRUE(row);
+        QList<QLabel *> labels = row->findChildren<QLabel *>();
+        std::sort(labels.begin(), labels.end(), [](QLabel *x, QLabel *y) { return x->x() < y->x(); });
+        QStringList shown;
+        int right = -1;
+        for (QLabel *l : labels) {
+            shown << l->text();
+            EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString() << " shown whole";
+            EXPECT_GT(l->x(), right) << l->text().toStdString();
+            right = l->x() + l->width();
+        }
+        EXPECT_EQ(shown, a.texts);
+        const int left = row->mapTo(w, QPoint(labels.first()->x(), 0)).x();
+        if (serverRight)
+            EXPECT_GT(left, serverRight);
+        serverRight = row->mapTo(w, QPoint(right, 0)).x();
+    }
     w->release();
 }
 

@@ -276,6 +276,57 @@ TEST_P(AttendanceWindows, CalendarFillsWeekendsDropsUnnumberedLinesAndKeepsUndat
     w->release();
 }
 
+// The buttons these windows do not offer stay off after a save or an undo
+// brings the bar back to viewing.
+TEST_P(AttendanceWindows, CalendarAndShiftTableKeepTheirMissingButtonsOffAfterSaveAndUndo)
+{
+    UiEnv ui;
+    insert("WITEM", {{"worktype", "A"}, {"workname", QStringLiteral("日班")}});
+    auto *cal = new HolidayWindow;
+    cal->openWindow(ui::StdForms::OpenArgs::pair(3, 1));
+    ASSERT_FALSE(cal->isReleased());
+    auto *shifts = new WitemWindow;
+    shifts->openWindow(ui::StdForms::OpenArgs::pair(3, 2));
+    ASSERT_FALSE(shifts->isReleased());
+    auto calOff = [cal](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(cal->pcondflag(), 2);
+        EXPECT_FALSE(cal->cmdmenu1->prnbtn->isEnabled());
+        EXPECT_TRUE(cal->cmdmenu1->seabtn->isEnabled());
+    };
+    auto shiftsOff = [shifts](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(shifts->pcondflag(), 2);
+        EXPECT_FALSE(shifts->cmdmenu1->prnbtn->isEnabled());
+        EXPECT_FALSE(shifts->cmdmenu1->seabtn->isEnabled());
+        EXPECT_TRUE(shifts->cmdmenu1->editbtn->isEnabled());
+    };
+    calOff("opened");
+    cal->cmdmenu1->newbtn->click();
+    cal->fgetkey1->setValue(datetext::monthKey(QDate(2025, 4, 1), run().dateMode()));
+    ui.boxes.answer(button::No);   // no further month
+    cal->cmdmenu1->savebtn->click();
+    ASSERT_EQ(count("HOLIDAY"), 1) << ui.messages().join(u'|').toStdString();
+    calOff("saved");
+    cal->cmdmenu1->newbtn->click();
+    cal->cmdmenu1->abortbtn->click();
+    calOff("undone");
+    whenModal<ui::QueryWindow>([](ui::QueryWindow *q) { q->cancelbtn->click(); });
+    cal->cmdmenu1->seabtn->click();
+    calOff("queried");
+
+    shiftsOff("opened");
+    shifts->cmdmenu1->editbtn->click();
+    shifts->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!"));
+    shiftsOff("saved");
+    shifts->cmdmenu1->editbtn->click();
+    shifts->cmdmenu1->abortbtn->click();
+    shiftsOff("undone");
+    cal->release();
+    shifts->release();
+}
+
 TEST_P(AttendanceWindows, CalendarQueryAndBrowseMoveToTheChosenMonth)
 {
     UiEnv ui;

@@ -173,6 +173,14 @@ TEST_P(MonthlyWindows, TheRecordWindowNumbersAtSaveAndDropsLinesWithoutAnIdentit
     l->skip();
     EXPECT_EQ(Decimal::fromVariant(l->value(1)), Decimal(2));
     EXPECT_EQ(l->value(2).toString(), QStringLiteral("B223456789"));
+    // The window prints nothing: print stays off after the save and an undo.
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_FALSE(w->cmdmenu1->prnbtn->isEnabled()) << "after the save";
+    w->cmdmenu1->newbtn->click();
+    w->cmdmenu1->abortbtn->click();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_FALSE(w->cmdmenu1->prnbtn->isEnabled()) << "after an undo";
+    EXPECT_TRUE(w->cmdmenu1->newbtn->isEnabled());
     w->release();
 }
 

@@ -198,14 +198,14 @@ TEST_P(Paytot, ChecksExistingMonthAndClear)
     EXPECT_EQ(last(), u"計算完成");
     EXPECT_EQ(buttons(w), u"01110");
     EXPECT_EQ(w->records().size(), 1u);
-    EXPECT_EQ(w->additions()->rowCount(), 1);
+    EXPECT_EQ(w->gridA->model()->rowCount(), 1);
     for (QWidget *b : {static_cast<QWidget *>(w->bdayno), static_cast<QWidget *>(w->edayno),
                        static_cast<QWidget *>(w->getkey2), static_cast<QWidget *>(w->getkey6)})
         EXPECT_FALSE(b->isEnabled());
     w->clearbtn->click();
     EXPECT_EQ(buttons(w), u"10011");
     EXPECT_TRUE(w->records().empty());
-    EXPECT_EQ(w->additions()->rowCount(), 0);
+    EXPECT_EQ(w->gridA->model()->rowCount(), 0);
     for (QWidget *b : {static_cast<QWidget *>(w->bdayno), static_cast<QWidget *>(w->edayno),
                        static_cast<QWidget *>(w->getkey2), static_cast<QWidget *>(w->getkey6)})
         EXPECT_TRUE(b->isEnabled());
@@ -277,7 +277,7 @@ TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
     EXPECT_EQ(last(), u"存檔完成");
     EXPECT_EQ(buttons(w), u"00110");
     EXPECT_EQ(count("PAY"), 1);
-    EXPECT_EQ(w->additions()->text(u"tradeno"), u"A00042") << "the grid shows the number";
+    EXPECT_EQ(w->gridA->model()->index(0, 0).data().toString().trimmed(), u"A00042") << "the grid shows the number";
     // The same batch for another pay date is no clash; for the same one it asks.
     w->clearRun();
     w->getkey2->setValue(u"2026/02/20"_s);
@@ -299,6 +299,44 @@ TEST_P(Paytot, TheAllowanceBatchCommandFillsTheRunAndItsSaveChecksThePayDate)
     EXPECT_EQ(count("PAY"), 2);
     w->release();
     PayRunCommands::replaceCommand(QString::fromUtf16(kAllowanceBatch), previous);
+}
+
+// A refused allowance batch leaves the period, pay-date and month boxes as
+// the run had them: open while the run is empty, locked once it holds records.
+TEST_P(Paytot, ARefusedAllowanceBatchLocksNoInputOfAnEmptyRun)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    auto inputs = [w] {
+        QString s;
+        for (QWidget *b : {static_cast<QWidget *>(w->bdayno), static_cast<QWidget *>(w->edayno),
+                           static_cast<QWidget *>(w->getkey2), static_cast<QWidget *>(w->getkey6)})
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    };
+    w->batchbtn->click();   // no document number
+    EXPECT_EQ(last(), u"津貼/扣項序號空白不能代入");
+    EXPECT_TRUE(w->records().empty());
+    EXPECT_EQ(inputs(), u"1111");
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    EXPECT_EQ(last(), u"計算完成");
+    EXPECT_EQ(inputs(), u"0000");
+    // A calculated run refuses the batch and stays as it was.
+    w->clearRun();
+    w->calcbtn->click();
+    ASSERT_EQ(last(), u"計算完成");
+    w->batchbtn->click();
+    EXPECT_EQ(last(), u"已有計算結果,請先清除計算再代入津貼扣項");
+    EXPECT_EQ(w->records().size(), 1u);
+    EXPECT_EQ(inputs(), u"0000");
+    w->clearbtn->click();
+    EXPECT_EQ(inputs(), u"1111");
+    w->release();
 }
 
 // A lower-case prefix setting numbers the run's records as the pay window
@@ -410,13 +448,29 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     EXPECT_EQ(w->bpremium->text(), u"2026/01/01") << "the day after the last accumulation";
     w->epremium->setText(u"2026/12/31"_s);
     w->getkey2->setValue(u"2026/02/05"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->calcbtn->click();
     ASSERT_EQ(last(), u"計算完成");
     // A typed quantity is kept and recomputes nothing.
-    db::Cursor *a = w->additions();
-    ASSERT_TRUE(a->locate([](const db::Cursor &c) { return c.text(u"sitemno").trimmed() == u"A01" && c.text(u"salesno") == u"E002"; }));
-    a->setValue(u"tradeqty", n(2));
-    a->setValue(u"unit", u"月"_s);
+    QTableView *g = w->gridA->Grid1;
+    int row = 0;
+    while (row < g->model()->rowCount()
+           && !(g->model()->index(row, 2).data().toString() == u"E002" && g->model()->index(row, 4).data().toString().trimmed() == u"A01"))
+        ++row;
+    ASSERT_LT(row, g->model()->rowCount());
+    g->setCurrentIndex(g->model()->index(row, 7));
+    QTest::keyClick(g, '2');   // the first key opens the cell
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    g->setCurrentIndex(g->model()->index(row, 8));
+    QTest::keyClick(g, Qt::Key_F2);
+    auto *unit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(unit && g->isAncestorOf(unit));
+    unit->setText(u"月"_s);
+    QTest::keyClick(unit, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid takes the value as the loop turns
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
 

@@ -12,6 +12,7 @@
 #include "ui/xbrowse.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -741,6 +742,66 @@ TEST_P(Maintenance, GridCellsTakeTypedCodesAndTheirChecks)
     box->setText(QStringLiteral("D05"));
     grid->itemDelegate()->setModelData(box, grid->model(), key);
     EXPECT_EQ(w->records()->item(0)->text(u"deptno"), QStringLiteral("D05"));
+    w->release();
+}
+
+// Return in a cell, whatever its editor: the value is taken once, the focus
+// stays on the grid's line, the window goes on editing, and Qt has no editor
+// to complain of.
+TEST_P(Maintenance, ReturnInACellTakesTheValueOnceWhateverItsEditor)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setFocus(Qt::TabFocusReason);
+    db::Cursor *lines = w->records()->item(0);
+    static int strayEditors;
+    strayEditors = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        if (m.contains(u"does not belong to this view"))
+            ++strayEditors;
+    });
+    struct Case {
+        const char *name;
+        int column;   // 0-based
+        const char *field, *typed;
+        bool list;
+    };
+    for (const Case &c : {Case{"text", 3, "remark", "note 1", false}, Case{"key", 1, "deptno", "D05", false},
+                          Case{"list", 3, "remark", "X9", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.list) {
+            CellEditor list;
+            list.kind = CellEditor::Kind::Combo;
+            list.items = {QStringLiteral("甲"), QStringLiteral("乙")};
+            w->xbrowse1->setCellEditor(4, list);
+        }
+        int taken = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid, [&taken] { ++taken; });
+        grid->setCurrentIndex(grid->model()->index(0, c.column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            line = combo->lineEdit();
+        ASSERT_TRUE(line);
+        line->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(taken, 1);
+        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus stays on the grid";
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(w->pcondflag(), 3);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(strayEditors, 0);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     w->release();
 }
 
