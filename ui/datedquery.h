@@ -82,7 +82,7 @@ class DatedQueryWindow : public QueryWindow {
     Q_OBJECT
 public:
     explicit DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerSession = nullptr);
-    // The boxes of the parts the spec lists; nullptr for the others.
+    // The boxes of the parts the window was described with; nullptr for the others.
     FGetKey *number = nullptr, *employee = nullptr;
     QLineEdit *nameBox = nullptr;
     EntryLine *fromBox = nullptr, *toBox = nullptr, *extraBox = nullptr;
