@@ -545,12 +545,7 @@ ui::StdForms *makeTaxRate(bool rateOnly, const ui::OpenRequest &r)
 
 std::function<output::ReportDriver *()> &taxReportDriver()
 {
-    static std::function<output::ReportDriver *()> f = [] {
-        static std::unique_ptr<output::ReportDriver> driver;
-        if (!driver)
-            driver = std::make_unique<output::ReportDriver>(output::defaultReportServices());
-        return driver.get();
-    };
+    static std::function<output::ReportDriver *()> f = output::ownDriver();
     return f;
 }
 
