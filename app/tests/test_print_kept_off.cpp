@@ -65,8 +65,8 @@ TEST_P(WindowsWithoutPrint, ThePrintButtonStaysHiddenAndOffThroughAddAndUndo)
     });
     closer.start();
     // Advances and repayments, overtime transfer, pay structures, item conditions,
-    // filing units.
-    for (const char *name : {"salbw", "salbk", "ottran", "payex", "sterm", "taxwk"}) {
+    // attendance slips, filing units.
+    for (const char *name : {"salbw", "salbk", "ottran", "payex", "sterm", "wkday", "taxwk"}) {
         SCOPED_TRACE(name);
         QPointer<ui::StdForms> w = program.reg.open(QString::fromLatin1(name), 0, 0);
         QApplication::processEvents();
