@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/locks.h"
+#include "runtime/cp950.h"
 #include "runtime/dateutil.h"
 #include "runtime/msgbox.h"
 
@@ -153,8 +154,9 @@ public:
             && q.numRowsAffected() == 1;
     }
 
-    // The largest serial of `length` digits after `prefix` in a field
-    // (surrounding blanks ignored), on the counter's connection; -1 when none.
+    // The largest serial of `length` digits after `prefix` in a field (blanks
+    // around it ignored, but a blank prefix), on the counter's connection; -1
+    // when none.
     // By the field's index: from the top of the prefix's numbers down to the
     // first of the right form, then the few values that begin with a blank.
     std::optional<qint64> highestUsed(const Counter &used, const QString &prefix, int length)
@@ -166,9 +168,10 @@ public:
         const Column &col = def->fields[fi];
         const QString key = m_db.orderExpression(col, Database::quote(col.name));
         const QString param = m_db.orderParameter(col);
+        const QChar l = prefix.isEmpty() ? QChar(u' ') : prefix.front();
         auto serial = [&](const QString &stored) -> qint64 {
-            const QString v = stored.trimmed();
-            if (v.size() != length + 1 || v.front() != prefix.front())
+            const QString v = l == u' ' ? cp950::trimRight(stored) : stored.trimmed();
+            if (v.size() != length + 1 || v.front() != l)
                 return -1;
             for (int i = 1; i < v.size(); ++i)
                 if (v[i] < u'0' || v[i] > u'9')
@@ -191,15 +194,12 @@ public:
             return true;
         };
         qint64 best = -1;
-        const QChar l = prefix.isEmpty() ? QChar(u' ') : prefix.front();
-        if (l == u' ')
-            return best;   // a blank first character: no number of that form once trimmed
         if (l.unicode() < 0x20 || l.unicode() >= 0x7f) {
             // No range of the index holds them: every value is looked at.
             return scan(QStringLiteral("1 = 1"), {}, false, best) ? std::optional<qint64>(best) : std::nullopt;
         }
         const QString range = QStringLiteral("%1 >= %2 AND %1 < %2").arg(key, param);
-        if (!scan(range, {QString(l) + u'0', QString(l) + u':'}, true, best)
+        if ((l != u' ' && !scan(range, {QString(l) + u'0', QString(l) + u':'}, true, best))
             || !scan(range, {QStringLiteral(" "), QStringLiteral("!")}, false, best))
             return std::nullopt;
         return best;

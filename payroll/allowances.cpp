@@ -214,7 +214,7 @@ AllowanceSave AllowanceRules::save(db::Database &db, db::Cursor &header, db::Cur
                 header.setValue(u"tradeno", *n);
             } else if (adding) {
                 const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM \"WKPAY\" WHERE tradeno = ?"),
-                                        {header.text(u"tradeno").trimmed()});
+                                        {cp950::trimRight(header.text(u"tradeno"))});
                 if (!c)
                     return false;
                 if (c->value(0).toInt() > 0) {

@@ -250,16 +250,16 @@ TEST_P(Slip, SerialNumbersNeverFallBelowTheHighestStoredAndStopAfterTheLast)
     EXPECT_EQ(counter(), QStringLiteral("A00013"));
     EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral("A00014"));   // the counter ahead decides
 
-    // A blank letter: five-character numbers, never corrected.
+    // A blank letter is the numbers' first character.
     s.letter = QStringLiteral(" ");
     insert(u"WKDAY", {{"tradeno", " 00050"}});
-    EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral(" 00015"));
+    EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral(" 00051"));
 
     // A letter outside ASCII: every number is looked at.
     s.letter = QStringLiteral("甲");
-    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲00041")}});
-    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲0004Z")}});
-    EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral("甲00042"));
+    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲00061")}});
+    insert(u"WKDAY", {{"tradeno", QStringLiteral("甲0006Z")}});
+    EXPECT_EQ(takeSlipNumber(*db, s), QStringLiteral("甲00062"));
 
     s.letter = QStringLiteral("A");
     insert(u"WKDAY", {{"tradeno", "A99999"}});
@@ -267,7 +267,7 @@ TEST_P(Slip, SerialNumbersNeverFallBelowTheHighestStoredAndStopAfterTheLast)
     EXPECT_EQ(takeSlipNumber(*db, s), std::nullopt);
     ASSERT_EQ(int(boxes.shown().size()), before + 1);
     EXPECT_TRUE(boxes.shown().last().message.contains(u"wkdayseqno"));
-    EXPECT_EQ(counter(), QStringLiteral("甲00042"));
+    EXPECT_EQ(counter(), QStringLiteral("甲00062"));
 }
 
 TEST_P(Slip, ChecksOfSpecialLeaveAndSeniority)

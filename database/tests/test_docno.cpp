@@ -181,7 +181,7 @@ TEST_P(DocNo, BlockDrawsTakeTheirNumbersInOneUpdate)
 TEST_P(DocNo, BlockDrawsWithAFloorStartAboveTheNumbersOnFile)
 {
     ASSERT_TRUE(db->createTable(*findTable(u"PAY")));
-    for (const char *n : {"A00002", "A00004", "B00009", "A9", "A0001X"})
+    for (const char *n : {"A00002", "A00004", "B00009", "A9", "A0001X", " 00003"})
         ASSERT_NE(db->insertRow(u"PAY", {{QStringLiteral("tradeno"), QString::fromLatin1(n)}}), 0);
     struct Case {
         const char *counter, *prefix;
@@ -194,6 +194,8 @@ TEST_P(DocNo, BlockDrawsWithAFloorStartAboveTheNumbersOnFile)
         {"A00010", "A", 1, {"A00011"}, "A00011"},                       // ahead of it
         {"A00001", "B", 2, {"B00010", "B00011"}, "B00011"},             // the prefix's own numbers
         {"A00001", "C", 1, {"C00002"}, "C00002"},                       // none on file
+        {"A00001", " ", 2, {" 00004", " 00005"}, " 00005"},             // the blank prefix
+        {" 00005", " ", 1, {" 00006"}, " 00006"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.counter + std::string(" ") + c.prefix);

@@ -7,6 +7,7 @@
 #include "payroll/wkpaywindow.h"
 #include "payroll/wkpdialogs.h"
 #include "payroll/wkpfillwindows.h"
+#include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -158,42 +159,58 @@ TEST_P(WkpayTest, PremiumOffHidesTheColumnsAndNeverAsks)
 TEST_P(WkpayTest, ATypedNumberOnFileKeepsTheEditsAndTheMode)
 {
     ui->flag(365, "1");
-    insert("WKPAY", {{"tradeno", "T1"}});
-    WkpayWindow *w = open();
-    w->cmdmenu1->newbtn->click();
-    EXPECT_TRUE(w->fgetkey1->isEnabled());
-    w->records()->main()->setValue(u"tradeno", QStringLiteral("T1"));
-    w->binder()->load();
-    addLine(w, "E1", 100);
-    w->cmdmenu1->savebtn->click();
-    ASSERT_FALSE(ui->messages().isEmpty()) << w->pcondflag() << " " << w->fgetkey1->value().toStdString();
-    EXPECT_EQ(ui->messages().last(), QStringLiteral("此編號已存在檔內"));
-    EXPECT_EQ(w->pcondflag(), 1);
-    EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), QStringLiteral("0"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00041"));
-    w->release();
+    for (const char *typed : {"T1", " T2"}) {   // a leading blank is part of the number
+        SCOPED_TRACE(typed);
+        insert("WKPAY", {{"tradeno", typed}});
+        WkpayWindow *w = open();
+        w->cmdmenu1->newbtn->click();
+        EXPECT_TRUE(w->fgetkey1->isEnabled());
+        w->records()->main()->setValue(u"tradeno", QString::fromLatin1(typed));
+        w->binder()->load();
+        addLine(w, "E1", 100);
+        w->cmdmenu1->savebtn->click();
+        ASSERT_FALSE(ui->messages().isEmpty()) << w->pcondflag() << " " << w->fgetkey1->value().toStdString();
+        EXPECT_EQ(ui->messages().last(), QStringLiteral("此編號已存在檔內"));
+        EXPECT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(w->records()->item(0)->rowCount(), 1);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\"")), QStringLiteral("0"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00041"));
+        w->release();
+    }
 }
 
 // A document number already on file (the counter behind after a restore or
-// an import) is never drawn again: the proposal and the save go above it.
+// an import) is never drawn again: the proposal and the save go above it,
+// also under a blank prefix (the number's first character).
 TEST_P(WkpayTest, ANewDocumentIsNumberedAboveTheNumbersOnFile)
 {
-    insert("WKPAY", {{"tradeno", "A00042"}, {"givetype", num(2)}});
-    insert("WKPITEM", {{"tradeno", "A00042"}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(10)}});
-    WkpayWindow *w = open();
-    w->cmdmenu1->newbtn->click();
-    ASSERT_EQ(w->pcondflag(), 1);
-    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("A00043"));
-    addLine(w, "E2", 100);
-    ui->boxes.answer(button::No);
-    w->cmdmenu1->savebtn->click();
-    ASSERT_EQ(w->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE tradeno = 'A00042'")), QStringLiteral("1"))
-        << "the document on file keeps its one line";
-    EXPECT_EQ(stored(QStringLiteral("SELECT salesno FROM \"WKPITEM\" WHERE tradeno = 'A00043'")), QStringLiteral("E2"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\"")), QStringLiteral("A00043"));
-    w->release();
+    struct Case {
+        const char *prefix, *onFile, *want;
+    };
+    for (const Case &c : {Case{"A", "A00042", "A00043"}, Case{" ", " 00045", " 00046"}}) {
+        SCOPED_TRACE(c.onFile);
+        ui->flag(364, c.prefix);
+        const QString onFile = QString::fromLatin1(c.onFile), want = QString::fromLatin1(c.want);
+        insert("WKPAY", {{"tradeno", onFile}, {"givetype", num(2)}});
+        insert("WKPITEM", {{"tradeno", onFile}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(10)}});
+        WkpayWindow *w = open();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(cp950::trimRight(w->fgetkey1->value()), want);
+        addLine(w, "E2", 100);
+        ui->boxes.answer(button::No);
+        w->cmdmenu1->savebtn->click();
+        ASSERT_EQ(w->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"WKPITEM\" WHERE tradeno = '%1'").arg(onFile)),
+                  QStringLiteral("1"))
+            << "the document on file keeps its one line";
+        EXPECT_EQ(stored(QStringLiteral("SELECT salesno FROM \"WKPITEM\" WHERE tradeno = '%1'").arg(want)),
+                  QStringLiteral("E2"));
+        const auto counter = db->query(QStringLiteral("SELECT wkpayseqno FROM \"SEQNO\""));
+        ASSERT_TRUE(counter && counter->rowCount());
+        EXPECT_EQ(cp950::trimRight(counter->value(0).toString()), want);
+        w->release();
+    }
 }
 
 // "補充保費計算" with a setting the lines need still unset is refused naming
