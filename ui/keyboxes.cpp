@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace qevra::ui {
@@ -136,6 +137,29 @@ KeyLine::KeyLine(bool bare, QWidget *parent) : QLineEdit(parent), m_bare(bare)
         return true;
     });
     connect(this, &QLineEdit::textEdited, this, &KeyLine::upperCase);
+}
+
+// A box filled with blanks to its width (a key box starts so): what is typed
+// takes the place of the blanks, of all of them when the box holds nothing
+// else, else of those after the cursor.
+void KeyLine::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint() && !hasSelectedText() && maxLength() > 0 && !isReadOnly()) {
+        QString t = text();
+        const qsizetype over = t.size() + typed.size() - maxLength();
+        const bool blank = t.trimmed().isEmpty();
+        const int at = blank ? 0 : cursorPosition();
+        qsizetype blanks = blank ? t.size() : 0;
+        while (blanks < over && t.size() - blanks > at && t.at(t.size() - 1 - blanks) == u' ')
+            ++blanks;
+        if (over > 0 && blanks > 0) {
+            t.chop(blanks);
+            setText(t);
+            setCursorPosition(at);
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void KeyLine::upperCase(const QString &typed)

@@ -223,6 +223,35 @@ TEST_P(TalentPool, GetintGivesTenCharactersOrNothing)
     }
 }
 
+// The box starts as ten blanks: what the clerk types takes their place,
+// typed at once, after a click into the box, or after part of a number.
+TEST_P(TalentPool, GetintTakesTheNumberTyped)
+{
+    UiEnv ui;
+    talent("T000000001");
+    connectWindows();
+    const struct {
+        bool click;
+        const char *first, *then, *answer;
+    } cases[] = {{false, "T000000001", "", "T000000001"},
+                 {true, "T000000001", "", "T000000001"},
+                 {false, "T0000", "00001", "T000000001"},
+                 {false, "T000000001", "9", "T000000001"}};   // past the width: nothing more
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.first) + k.then);
+        TalentNumberWindow w;
+        w.setSession(nullptr);
+        w.openWindow(ui::StdForms::OpenArgs::other());
+        QLineEdit *box = w.fgetkey1->Text1;
+        if (k.click)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QTest::keyClicks(box, QString::fromLatin1(k.first));
+        QTest::keyClicks(box, QString::fromLatin1(k.then));
+        w.okbtn->click();
+        EXPECT_EQ(w.pkeyvalue, QString::fromLatin1(k.answer));
+    }
+}
+
 QEVRA_UI_BOTH_BACKENDS(TalentPool);
 
 } // namespace
