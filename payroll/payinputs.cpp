@@ -191,6 +191,8 @@ private:
         bool has = false;
         QString no, groupNo;      // the row's employee; the employee `key` is of
         QByteArray key;
+        QByteArray groupStored;   // groupNo as its first row stores it
+        bool groupKnown = false;
         EmployeeSources *target = nullptr; // the employee's gathered sources (null: not wanted)
         bool targetSet = false;
         std::function<void()> taken; // after a take has read the source up to its employee
@@ -213,8 +215,10 @@ private:
     void addStanding();
     bool advance(Feed &f, QString *error);
     EmployeeSources *gathered(const QString &no);
-    // A code's text once for all its lines, and its kind.
+    // A code's text once for all its lines, and its kind; of a column of
+    // the row at hand, found by its stored bytes.
     const std::pair<QString, db::ItemKind> &code(const QString &text);
+    std::pair<QString, db::ItemKind> code(const db::RowReader &r, int column);
     QString rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const;
 
     db::Database &m_db;
@@ -233,6 +237,7 @@ private:
     QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
     QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
+    QHash<QByteArray, std::pair<QString, db::ItemKind>> m_storedCodes;
     std::vector<Standing> m_standing;           // the standing lines of a take, in read order
     Decimal m_hwkday;
     bool m_ownTransaction = false;
@@ -245,6 +250,17 @@ const std::pair<QString, db::ItemKind> &SourceMerge::code(const QString &text)
     if (const auto it = m_codes.constFind(text); it != m_codes.cend())
         return *it;
     return *m_codes.insert(text, {text, m_items.kind(text)});
+}
+
+std::pair<QString, db::ItemKind> SourceMerge::code(const db::RowReader &r, int column)
+{
+    const char *b = nullptr;
+    int n = 0;
+    if (!r.bytes(column, &b, &n))
+        return code(rtrim(r.text(column)));
+    if (const auto it = m_storedCodes.constFind(QByteArray::fromRawData(b, n)); it != m_storedCodes.cend())
+        return *it;
+    return *m_storedCodes.insert(QByteArray(b, n), code(rtrim(r.text(column))));
 }
 
 EmployeeSources *SourceMerge::gathered(const QString &no)
@@ -319,9 +335,20 @@ bool SourceMerge::advance(Feed &f, QString *error)
             f.rows.reset(); // its statement ends with its rows
             return true;
         }
+        // A row of the employee at hand, known by its stored number.
+        const char *b = nullptr;
+        int n = 0;
+        if (f.groupKnown && f.rows->bytes(0, &b, &n) && QByteArrayView(b, n) == QByteArrayView(f.groupStored)) {
+            f.no = f.groupNo;
+            return true;
+        }
         f.no = rtrim(f.rows->text(0));
     } while (f.no.isEmpty());
     if (f.no != f.groupNo || f.key.isNull()) {
+        const char *b = nullptr;
+        int n = 0;
+        f.groupKnown = f.rows->bytes(0, &b, &n);
+        f.groupStored = f.groupKnown ? QByteArray(b, n) : QByteArray();
         QByteArray key = db::big5Bytes(f.no);
         if (key < f.key) {
             if (error)
@@ -458,7 +485,7 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     // Standing items.
     if (!feed("SAITEM", {QStringLiteral("sitemno"), QStringLiteral("payprice")}, {}, {},
               [this](const db::RowReader &r, EmployeeSources &s) {
-                  const auto &[item, k] = code(rtrim(r.text(1)));
+                  const auto [item, k] = code(r, 1);
                   if (k == db::ItemKind::Neither)
                       return;
                   m_standing.push_back({r.integer64(3), &s, item, r.number(2), k == db::ItemKind::Addition});
