@@ -6,6 +6,7 @@
 // rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1, rpdwkday, rpdwkday1, rptwkdr.
 #include "output/reportwindow.h"
 
+#include <functional>
 #include <memory>
 
 namespace qevra::attendance {
@@ -37,8 +38,10 @@ private:
 };
 
 void registerPeriodWindows();
-// Registers scr_<name>, the customisation window of report window name, on
-// the built-in layout; its argument may name another report window.
-void registerListCustomisation(const QString &name, const QString &layout, const QString &caption);
+// Registers the report window `name`, each made over a driver of its own,
+// and scr_<name>, its customisation window on the built-in layout `layout`
+// (its argument may name another report window).
+void registerListWindow(const QString &name, const QString &layout, const QString &caption,
+                        std::function<ui::StdForms *(std::unique_ptr<output::ReportDriver>)> make);
 
 } // namespace qevra::attendance

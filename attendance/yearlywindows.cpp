@@ -228,15 +228,12 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
 void registerYearlyWindows()
 {
     initYearlyResources();
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (YearlyStat stat : {YearlyStat::Workdays, YearlyStat::RestDays, YearlyStat::Lateness, YearlyStat::Leave,
                             YearlyStat::OvertimeHours, YearlyStat::OvertimePay}) {
         const Spec spec = specOf(stat);
-        const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
-        reg.registerWindow(name, [stat](const ui::OpenRequest &) -> ui::StdForms * {
-            return new YearlyWindow(stat, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        registerListWindow(u8(spec.name), u8(spec.layout), u8(spec.adjustCaption), [stat](auto driver) {
+            return new YearlyWindow(stat, std::move(driver));
         });
-        registerListCustomisation(name, layout, caption);
     }
 }
 
