@@ -119,8 +119,7 @@ public:
             prepared = m_rowsHeld;
         }
         sqlite3_stmt *s = st.handle();
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        sqlite3_reset(s);   // every value is bound again below
         for (int i = 0; i < int(m_cells.size()); ++i) {
             const Cell &c = m_cells[size_t(i)];
             int rc = SQLITE_OK;
@@ -420,15 +419,20 @@ private:
     QString m_refused;         // why the server refused a chunk of this writer
 };
 
-// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.
-void writeDate(RowWriter::Sink &sink, const QDate &d)
+// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the
+// empty date; the last one's text kept (a batch's rows mostly repeat a date).
+void writeDate(RowWriter::Sink &sink, const QDate &d, QDate *last, char *lastText)
 {
+    if (d.isValid() && d == *last)
+        return sink.ascii(lastText, 8);
     int y = 0, m = 0, day = 0;
     if (d.isValid())
         d.getDate(&y, &m, &day);
     if (y >= 1000 && y <= 9999) {
         const char text[8] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
                               char('0' + m / 10),   char('0' + m % 10),       char('0' + day / 10),    char('0' + day % 10)};
+        *last = d;
+        std::copy(text, text + 8, lastText);
         return sink.ascii(text, 8);
     }
     sink.text(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs));
@@ -510,7 +514,7 @@ void RowWriter::date(const QDate &d)
         --m_at;
         return value(d);
     }
-    writeDate(*m_sink, d);
+    writeDate(*m_sink, d, &m_lastDate, m_lastDateText);
 }
 
 void RowWriter::integer(int v)

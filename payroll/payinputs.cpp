@@ -111,7 +111,7 @@ const QStringList &salesFields()
 }
 
 // An integer field read as a number (a numeric or an integer column).
-int integer(const db::RowReader &r, int at) { return int(Decimal::fromVariant(r.value(at)).toLongLong()); }
+int integer(const db::RowReader &r, int at) { return int(r.number(at).toLongLong()); }
 
 PayEmployee employeeOf(const db::RowReader &r)
 {
@@ -128,8 +128,8 @@ PayEmployee employeeOf(const db::RowReader &r)
     for (int *i : {&e.people1, &e.oldmk, &e.tyear, &e.tmonth})
         *i = integer(r, at++);
     for (QDate *d : {&e.leftdate, &e.startdate, &e.labordate, &e.lbrenddate, &e.npbdate, &e.npedate})
-        *d = r.value(at++).toDate();
-    e.npaytype = r.value(at++).toBool();
+        *d = r.date(at++);
+    e.npaytype = r.logical(at++);
     for (int i = 0; i < 17; ++i)
         e.counters[i] = r.number(at++);
     return e;
@@ -138,11 +138,14 @@ PayEmployee employeeOf(const db::RowReader &r)
 // Allowance rows first among rows of one code; codes ascending.
 void order(std::vector<SourceLine> &lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const SourceLine &a, const SourceLine &b) {
+    const auto before = [](const SourceLine &a, const SourceLine &b) {
         if (a.sitemno != b.sitemno)
             return a.sitemno < b.sitemno;
         return a.allowance && !b.allowance;
-    });
+    };
+    // Standing lines mostly come in code order already.
+    if (!std::is_sorted(lines.begin(), lines.end(), before))
+        std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 const QStringList &dayFields()
@@ -627,6 +630,21 @@ void SourceMerge::addStanding()
     auto byRow = [](const Standing &a, const Standing &b) { return a.recno < b.recno; };
     if (!std::is_sorted(m_standing.begin(), m_standing.end(), byRow))
         std::stable_sort(m_standing.begin(), m_standing.end(), byRow);
+    // Each employee's lists grown once: its lines mostly lie together.
+    struct Count {
+        EmployeeSources *target;
+        size_t additions, deductions;
+    };
+    std::vector<Count> counts;
+    for (const Standing &l : m_standing) {
+        if (counts.empty() || counts.back().target != l.target)
+            counts.push_back({l.target, 0, 0});
+        ++(l.addition ? counts.back().additions : counts.back().deductions);
+    }
+    for (const Count &c : counts) {
+        c.target->additions.reserve(c.target->additions.size() + c.additions);
+        c.target->deductions.reserve(c.target->deductions.size() + c.deductions);
+    }
     for (Standing &l : m_standing)
         (l.addition ? l.target->additions : l.target->deductions).push_back({std::move(l.item), l.price, {}, false});
     m_standing.clear();
