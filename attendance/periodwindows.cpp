@@ -318,18 +318,23 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
         case PeriodList::RestDays: break;
         }
     }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        qevra::run().setPublic(it.key(), it.value());
-    values.insert(QStringLiteral("nTotpage"), -1);
-    m_lastValues = values;
-    if (!rows) {
-        ui::reportReadFailure(db.lastError());
+    if (!settleValues(values, m_lastValues, rows.has_value(), db))
         return output::ReportPlan::none({}, {});
-    }
     // No message of its own: an empty selection hands an empty work table over.
     rows->first();
     return output::ReportPlan::of(
         {runOverTable(std::move(*rows), chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout), values)});
+}
+
+bool settleValues(QVariantHash &values, QVariantHash &kept, bool read, const db::Database &db)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        qevra::run().setPublic(it.key(), it.value());
+    values.insert(QStringLiteral("nTotpage"), -1);
+    kept = values;
+    if (!read)
+        ui::reportReadFailure(db.lastError());
+    return read;
 }
 
 void registerListWindow(const QString &name, const QString &layout, const QString &caption,

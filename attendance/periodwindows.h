@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+namespace qevra::db {
+class Database;
+}
+
 namespace qevra::attendance {
 
 enum class PeriodList { Dayoff, Overtime, OvertimePay, RestDays, Detail, LeaveTotals, Record, Rates };
@@ -38,6 +42,10 @@ private:
 };
 
 void registerPeriodWindows();
+// The end of a list window's build: the report's values made public for the
+// site scripts, then kept in `kept` with the page count to come (nTotpage
+// -1); false, with the read failure shown, when the rows could not be read.
+bool settleValues(QVariantHash &values, QVariantHash &kept, bool read, const db::Database &db);
 // Registers the report window `name`, each made over a driver of its own,
 // and scr_<name>, its customisation window on the built-in layout `layout`
 // (its argument may name another report window).

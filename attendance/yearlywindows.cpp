@@ -211,14 +211,8 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
     const bool byPayMonth = getmark(248, 1) != u"0";
     const QStringList codes{getmark(302, 3), getmark(305, 3), getmark(308, 3), getmark(311, 3)};
     std::optional<db::Cursor> rows = yearlyRows(db, m_stat, sel, b, byPayMonth, codes);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        qevra::run().setPublic(it.key(), it.value());
-    values.insert(QStringLiteral("nTotpage"), -1);
-    m_lastValues = values;
-    if (!rows) {
-        ui::reportReadFailure(db.lastError());
+    if (!settleValues(values, m_lastValues, rows.has_value(), db))
         return output::ReportPlan::none({}, {});
-    }
     if (m_stat == YearlyStat::OvertimePay && rows->rowCount() == 0)
         return output::ReportPlan::none(QStringLiteral("S查無資料"), QStringLiteral("S查無資料"));
     rows->first();
