@@ -402,6 +402,9 @@ bool Database::setupPostgres()
     }
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    // The row readers' cursors are read to their end: planned for their first
+    // rows, a join over tables not yet analysed loops over the inner table.
+    q.exec(QStringLiteral("SET cursor_tuple_fraction TO 1"));
     QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
     if (m_settings.readOnly) {
         if (!q.exec(QStringLiteral("SET default_transaction_read_only TO on"))) {

@@ -7,6 +7,7 @@
 #include "runtime/decimal.h"
 #include "testsupport/tablefixture.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <optional>
@@ -429,6 +430,45 @@ TEST_P(RowStream, AChunkTheServerRefusesLaterFailsTheWriter)
     const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c) << db->lastError().toStdString();
     EXPECT_EQ(c->value(0).toInt(), 3);
+}
+
+TEST_P(RowStream, ACursorOverFreshTablesIsPlannedForAllItsRows)
+{
+    if (db->backend() != Backend::Postgres)
+        GTEST_SKIP() << "the server's cursor plans";
+    // Lines of the records a selection takes, as the pay export reads them,
+    // over tables written and not yet analysed (as after an import or a run):
+    // planned for its first rows, the semi join scans the records again for
+    // every line.
+    QSqlQuery q(db->sql());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"FRESH_LINE\" (k text NOT NULL, n serial PRIMARY KEY) "
+                                      "WITH (autovacuum_enabled = off)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"FRESH_REC\" (k text NOT NULL, d text NOT NULL, m text NOT NULL, "
+                                      "n serial PRIMARY KEY) WITH (autovacuum_enabled = off)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"FRESH_LINE\" (k) SELECT 'E' || g FROM generate_series(1, 20000) g")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"FRESH_REC\" (k, d, m) "
+                                      "SELECT 'E' || g, '20240115', '011301' FROM generate_series(1, 20000) g")));
+    const QString sql = QStringLiteral("SELECT l.k FROM \"FRESH_LINE\" l WHERE l.k IN (SELECT r.k FROM \"FRESH_REC\" r "
+                                       "WHERE r.d >= '20240101' AND r.d <= '20241231' AND %1 >= '0113' AND %1 <= '01131299' "
+                                       "AND %2 >= 'E' AND %2 <= 'E99999') ORDER BY l.n")
+                            .arg(db->plainOrder(QStringLiteral("r.m")), db->plainOrder(QStringLiteral("r.k")));
+    ASSERT_TRUE(db->transaction());
+    ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN DECLARE plan_probe NO SCROLL CURSOR FOR ") + sql))
+        << q.lastError().text().toStdString();
+    QString plan;
+    while (q.next())
+        plan += q.value(0).toString() + u'\n';
+    EXPECT_FALSE(plan.contains(QStringLiteral("Nested Loop"))) << plan.toStdString();
+    Column k;
+    k.name = QStringLiteral("k");
+    k.width = 10;
+    RowReader r(*db, sql, {}, {k});
+    int rows = 0;
+    while (r.next())
+        ++rows;
+    EXPECT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(rows, 20000);
+    db->rollback();
 }
 
 TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
