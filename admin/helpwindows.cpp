@@ -134,12 +134,7 @@ void LookHelpWindow::initWindowSet(const OpenArgs &args)
 
 std::function<output::ReportDriver *()> &helpReportDriver()
 {
-    static std::function<output::ReportDriver *()> f = [] {
-        static std::unique_ptr<output::ReportDriver> driver;
-        if (!driver)
-            driver = std::make_unique<output::ReportDriver>(output::defaultReportServices());
-        return driver.get();
-    };
+    static std::function<output::ReportDriver *()> f = output::ownDriver();
     return f;
 }
 

@@ -318,22 +318,31 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
         case PeriodList::RestDays: break;
         }
     }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        qevra::run().setPublic(it.key(), it.value());
-    values.insert(QStringLiteral("nTotpage"), -1);
-    m_lastValues = values;
-    if (!rows) {
-        ui::reportReadFailure(db.lastError());
+    if (!settleValues(values, m_lastValues, rows.has_value(), db))
         return output::ReportPlan::none({}, {});
-    }
     // No message of its own: an empty selection hands an empty work table over.
     rows->first();
     return output::ReportPlan::of(
         {runOverTable(std::move(*rows), chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout), values)});
 }
 
-void registerListCustomisation(const QString &name, const QString &layout, const QString &caption)
+bool settleValues(QVariantHash &values, QVariantHash &kept, bool read, const db::Database &db)
 {
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        qevra::run().setPublic(it.key(), it.value());
+    values.insert(QStringLiteral("nTotpage"), -1);
+    kept = values;
+    if (!read)
+        ui::reportReadFailure(db.lastError());
+    return read;
+}
+
+void registerListWindow(const QString &name, const QString &layout, const QString &caption,
+                        std::function<ui::StdForms *(std::unique_ptr<output::ReportDriver>)> make)
+{
+    ui::WindowRegistry::instance().registerWindow(name, [make = std::move(make)](const ui::OpenRequest &) {
+        return make(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+    });
     ui::AdjustSpec s;
     s.name = QStringLiteral("scr_") + name;
     s.title = caption;
@@ -347,16 +356,13 @@ void registerListCustomisation(const QString &name, const QString &layout, const
 void registerPeriodWindows()
 {
     initPeriodResources();
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (PeriodList kind : {PeriodList::Dayoff, PeriodList::Overtime, PeriodList::OvertimePay, PeriodList::RestDays,
                             PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record,
                             PeriodList::Rates}) {
         const Spec spec = specOf(kind);
-        const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
-        reg.registerWindow(name, [kind](const ui::OpenRequest &) -> ui::StdForms * {
-            return new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        registerListWindow(u8(spec.name), u8(spec.layout), u8(spec.adjustCaption), [kind](auto driver) {
+            return new PeriodListWindow(kind, std::move(driver));
         });
-        registerListCustomisation(name, layout, caption);
     }
 }
 

@@ -6,7 +6,12 @@
 // rpdhold, rpdayoffi, rpdayoffiy, rpdayoffi2, rpdayoffi2y, rptdyof1, rpdwkday, rpdwkday1, rptwkdr.
 #include "output/reportwindow.h"
 
+#include <functional>
 #include <memory>
+
+namespace qevra::db {
+class Database;
+}
 
 namespace qevra::attendance {
 
@@ -37,8 +42,14 @@ private:
 };
 
 void registerPeriodWindows();
-// Registers scr_<name>, the customisation window of report window name, on
-// the built-in layout; its argument may name another report window.
-void registerListCustomisation(const QString &name, const QString &layout, const QString &caption);
+// The end of a list window's build: the report's values made public for the
+// site scripts, then kept in `kept` with the page count to come (nTotpage
+// -1); false, with the read failure shown, when the rows could not be read.
+bool settleValues(QVariantHash &values, QVariantHash &kept, bool read, const db::Database &db);
+// Registers the report window `name`, each made over a driver of its own,
+// and scr_<name>, its customisation window on the built-in layout `layout`
+// (its argument may name another report window).
+void registerListWindow(const QString &name, const QString &layout, const QString &caption,
+                        std::function<ui::StdForms *(std::unique_ptr<output::ReportDriver>)> make);
 
 } // namespace qevra::attendance

@@ -587,14 +587,10 @@ void registerPieceWorkWindows()
                               {QStringLiteral("givetype"), QStringLiteral("發放方式")},
                               {QStringLiteral("tradedate"), QStringLiteral("日期")}},
                              {0, 2}, QStringLiteral("cTradeno"));
-    reg.registerWindow(QStringLiteral("pqty"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return new PieceReportWindow(true, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-    });
-    reg.registerWindow(QStringLiteral("pdqty"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return new PieceReportWindow(false, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-    });
-    registerListCustomisation(QStringLiteral("pqty"), QStringLiteral("rpqty"), QStringLiteral("調整處理視窗"));
-    registerListCustomisation(QStringLiteral("pdqty"), QStringLiteral("rpdqty1"), QStringLiteral("調整處理視窗"));
+    registerListWindow(QStringLiteral("pqty"), QStringLiteral("rpqty"), QStringLiteral("調整處理視窗"),
+                       [](auto driver) { return new PieceReportWindow(true, std::move(driver)); });
+    registerListWindow(QStringLiteral("pdqty"), QStringLiteral("rpdqty1"), QStringLiteral("調整處理視窗"),
+                       [](auto driver) { return new PieceReportWindow(false, std::move(driver)); });
 }
 
 } // namespace qevra::attendance

@@ -255,10 +255,8 @@ void registerSpecialLeaveWindows()
     reg.registerWindow(QStringLiteral("tym"), [](const ui::OpenRequest &) { return new TymWindow; });
     ui::registerAdjust(ui::screenAdjustSpec(QStringLiteral("scr_tym")));
     reg.registerWindow(QStringLiteral("saltyear"), [](const ui::OpenRequest &) { return new SaltyearWindow; });
-    reg.registerWindow(QStringLiteral("punrest"), [](const ui::OpenRequest &) -> ui::StdForms * {
-        return new PunrestWindow(std::make_unique<output::ReportDriver>(output::defaultReportServices()));
-    });
-    registerListCustomisation(QStringLiteral("punrest"), QStringLiteral("rpunrest"), QStringLiteral("調整處理視窗"));
+    registerListWindow(QStringLiteral("punrest"), QStringLiteral("rpunrest"), QStringLiteral("調整處理視窗"),
+                       [](auto driver) { return new PunrestWindow(std::move(driver)); });
 }
 
 } // namespace qevra::attendance

@@ -119,10 +119,8 @@ WkdayWindow::WkdayWindow(QWidget *parent)
     place(stextbox1, 7, 69, 36, 1.6);
 
     adj_pnote = ui::addBarButton(cmdmenu1, "adj_pnote", QStringLiteral("註記計算"));
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
-        cmdmenu1->prnbtn->setEnabled(false);
         scmdbtn1->setEnabled(mode == 1 || mode == 3);
         scmdbtn6->setEnabled(mode == 1 || mode == 3);
         combo1->setEnabled(mode == 1 || mode == 3);

@@ -211,14 +211,8 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
     const bool byPayMonth = getmark(248, 1) != u"0";
     const QStringList codes{getmark(302, 3), getmark(305, 3), getmark(308, 3), getmark(311, 3)};
     std::optional<db::Cursor> rows = yearlyRows(db, m_stat, sel, b, byPayMonth, codes);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        qevra::run().setPublic(it.key(), it.value());
-    values.insert(QStringLiteral("nTotpage"), -1);
-    m_lastValues = values;
-    if (!rows) {
-        ui::reportReadFailure(db.lastError());
+    if (!settleValues(values, m_lastValues, rows.has_value(), db))
         return output::ReportPlan::none({}, {});
-    }
     if (m_stat == YearlyStat::OvertimePay && rows->rowCount() == 0)
         return output::ReportPlan::none(QStringLiteral("S查無資料"), QStringLiteral("S查無資料"));
     rows->first();
@@ -228,15 +222,12 @@ output::ReportPlan YearlyWindow::build(const output::ReportSelection &s)
 void registerYearlyWindows()
 {
     initYearlyResources();
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     for (YearlyStat stat : {YearlyStat::Workdays, YearlyStat::RestDays, YearlyStat::Lateness, YearlyStat::Leave,
                             YearlyStat::OvertimeHours, YearlyStat::OvertimePay}) {
         const Spec spec = specOf(stat);
-        const QString name = u8(spec.name), layout = u8(spec.layout), caption = u8(spec.adjustCaption);
-        reg.registerWindow(name, [stat](const ui::OpenRequest &) -> ui::StdForms * {
-            return new YearlyWindow(stat, std::make_unique<output::ReportDriver>(output::defaultReportServices()));
+        registerListWindow(u8(spec.name), u8(spec.layout), u8(spec.adjustCaption), [stat](auto driver) {
+            return new YearlyWindow(stat, std::move(driver));
         });
-        registerListCustomisation(name, layout, caption);
     }
 }
 

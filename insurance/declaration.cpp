@@ -264,11 +264,11 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             db,
             QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
                            " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
-                           " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON c.tradeno = i.tradeno"
-                           " LEFT JOIN %3 s ON s.salesno = i.salesno"
+                           " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON %4"
+                           " LEFT JOIN %3 s ON %5"
                            " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
                            " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
-                .arg(q1, q2, q3),
+                .arg(q1, q2, q3, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s)),
             {idno, begin, end}, cols);
         while (r.next()) {
             ++read;

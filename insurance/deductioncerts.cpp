@@ -114,10 +114,11 @@ std::shared_ptr<DeductionRun> DeductionRun::load(db::Database &db, const Deducti
     QVariantList params{unit, r.beginMonth.trimmed(), r.endMonth.trimmed()};
     params << emp.params;
     auto lines = db.query(
-        u"SELECT %1, c.paymonth AS paymonth, c.idno AS idno FROM \"CIADDSI\" i JOIN \"CIADD\" c ON c.tradeno = i.tradeno"
+        u"SELECT %1, c.paymonth AS paymonth, c.idno AS idno FROM \"CIADDSI\" i JOIN \"CIADD\" c ON %6"
         " WHERE %2 = ? AND %3 >= ? AND %3 <= ? AND %4 ORDER BY %5, i.tradeno, i.pkno"_s
             .arg(fields.join(u", "_s), db.plainOrder(u"TRIM(c.idno)"_s),
-                 db.plainOrder(u"TRIM(c.paymonth)"_s), emp.sql, db.orderExpression(*salesno, u"i.salesno"_s)),
+                 db.plainOrder(u"TRIM(c.paymonth)"_s), emp.sql, db.orderExpression(*salesno, u"i.salesno"_s),
+                 db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s)),
         params, cols);
     if (!lines) {
         out->message = kUnreadable;

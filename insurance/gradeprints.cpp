@@ -33,10 +33,7 @@ GradePrint retlabPrint()
 
 std::function<output::ReportDriver *()> &gradePrintDriver()
 {
-    static std::function<output::ReportDriver *()> driver = [] {
-        static output::ReportDriver d(output::defaultReportServices());
-        return &d;
-    };
+    static std::function<output::ReportDriver *()> driver = output::ownDriver();
     return driver;
 }
 

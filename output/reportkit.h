@@ -102,13 +102,13 @@ RowList monthPivot(const RowSource &rows, const QStringList &keys, const QString
 // options (two texts: no export option), the layout option 1 edits for each
 // choice of its second option group (one layout: no second group).
 struct AdjustWindowRow {
-    QString name;                // scr_<report>
-    QString caption;
-    QString reportWindow;        // passed to the window as its argument
-    QStringList options;         // empty: "報表格式調整(Report)", "欄位名稱調整(Screen)", "匯出程式調整(Export)"
-    QStringList layouts;         // by choice of opkey2
-    QString choiceCaption;       // opkey2's label
-    QStringList choices;         // opkey2's options
+    QString name{};              // scr_<report>
+    QString caption{};
+    QString reportWindow{};      // passed to the window as its argument
+    QStringList options{};       // empty: "報表格式調整(Report)", "欄位名稱調整(Screen)", "匯出程式調整(Export)"
+    QStringList layouts{};       // by choice of opkey2
+    QString choiceCaption{};     // opkey2's label
+    QStringList choices{};       // opkey2's options
     int choiceInitial = 1;
 };
 // The window of a row (not opened): the class library's customisation

@@ -173,6 +173,15 @@ ReportServices defaultReportServices()
 
 ReportDriver::ReportDriver(ReportServices services) : m_s(std::move(services)) {}
 
+std::function<ReportDriver *()> ownDriver()
+{
+    return [held = std::make_shared<std::unique_ptr<ReportDriver>>()] {
+        if (!*held)
+            *held = std::make_unique<ReportDriver>(defaultReportServices());
+        return held->get();
+    };
+}
+
 QString ReportDriver::mark(int position) const
 {
     return m_s.getmark ? m_s.getmark(position, 1) : QStringLiteral("0");

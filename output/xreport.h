@@ -166,6 +166,11 @@ private:
     QString tempName() const;
 };
 
+// The print hook of a folder's windows (tests put their own driver in):
+// a driver of its own over defaultReportServices(), made at its first use
+// and shared by the hook's copies.
+std::function<ReportDriver *()> ownDriver();
+
 // Text lines of a display list (the plain-text conversion): text items of
 // each page ordered top to bottom, left to right, placed by their position.
 QString displayListText(const DisplayList &list);

@@ -136,11 +136,6 @@ ui::MaintenanceSpec salbkSpec()
     return s;
 }
 
-void hidePrint(ui::MaintenanceWindow *w)
-{
-    w->cmdmenu1->prnbtn->hide();
-    QObject::connect(w, &ui::StdForms::modeChanged, w, [w] { w->cmdmenu1->prnbtn->setEnabled(false); });
-}
 } // namespace
 
 // ------------------------------------------------------------------ salbw
@@ -163,7 +158,7 @@ SalbwWindow::SalbwWindow(QWidget *parent) : MaintenanceWindow(salbwSpec(), paren
     tbkprice = addField(QString(), QStringLiteral("tbkprice"), 26.5, 61, 11);
     readOnly(tbwprice);
     readOnly(tbkprice);
-    hidePrint(this);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(fillbtn, &QPushButton::clicked, this, &SalbwWindow::fillEmployees);
     connect(this, &ui::StdForms::refreshed, this, [this] {
         fillbtn->setEnabled(entryAllowed() && fillbtn->isEnabled());
@@ -324,7 +319,7 @@ SalbkWindow::SalbkWindow(QWidget *parent) : MaintenanceWindow(salbkSpec(), paren
              QStringLiteral("100000011"), 8, 18);
     tamount = addField(QStringLiteral("合    計"), QStringLiteral("tamount"), 26.5, 70, 22);
     readOnly(tamount);
-    hidePrint(this);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(pickbtn, &QPushButton::clicked, this, &SalbkWindow::fillFromSlip);
     connect(allbtn, &QPushButton::clicked, this, &SalbkWindow::fillAll);
     connect(opkey1, &ui::OpKey::valueChanged, this, [this](int v) {

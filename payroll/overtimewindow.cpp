@@ -82,8 +82,7 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
 {
     pxytype = 1;
     m_settings = OvertimeSettings::fromFlags();
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     deptno = addCode(QStringLiteral("部門代號:"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
                      QStringLiteral("DEPT"), 5, 33, 30);
     datadate = addField(QStringLiteral("計薪日期:"), QStringLiteral("datadate"), 5, 65, 30);

@@ -31,12 +31,7 @@ void ensurePayrollResources()
 
 std::function<output::ReportDriver *()> &payrollReportDriver()
 {
-    static std::function<output::ReportDriver *()> f = [] {
-        static std::unique_ptr<output::ReportDriver> driver;
-        if (!driver)
-            driver = std::make_unique<output::ReportDriver>(output::defaultReportServices());
-        return driver.get();
-    };
+    static std::function<output::ReportDriver *()> f = output::ownDriver();
     return f;
 }
 

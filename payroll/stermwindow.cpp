@@ -90,8 +90,7 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     connect(exbtn, &QPushButton::clicked, this, [this] {
         ui::WindowRegistry::instance().openModal(QStringLiteral("stermex"), {}, this);
     });
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
 
     const double cols[3] = {1, 51, 101};
     for (double left : cols) {

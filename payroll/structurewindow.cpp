@@ -79,8 +79,7 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
     fgetkey1->Text1->setMaxLength(10);
     struname = addField(QStringLiteral("結構名稱"), QStringLiteral("struname"), 5, 33, 60);
     struname->Text1->setMaxLength(40);
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     static const QStringList nameWidest = [] {
         const db::TableSpec *t = db::findTable(u"SITEM");
         const db::FieldSpec *f = t ? db::findField(*t, u"itemname") : nullptr;

@@ -1,6 +1,7 @@
 #include "talent/intviewwindow.h"
 
 #include "talent/browsers.h"
+#include "talent/querylist.h"
 
 #include "database/catalogue.h"
 #include "database/database.h"
@@ -678,22 +679,13 @@ TalentNumberWindow::TalentNumberWindow(QWidget *parent) : StdForms(QStringLitera
     fgetkey1->Text1->setMaxLength(10);
     fgetkey1->setValue(QString(10, u' '));
     place(fgetkey1, 1, 2, 30, 1.6);
-    okbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("確 定"), QStringLiteral("OK")), this);
-    okbtn->setObjectName(QStringLiteral("okbtn"));
-    cancelbtn = new ui::SCmdBtn(ui::tx(QStringLiteral("放 棄"), QStringLiteral("Cancel")), this);
-    cancelbtn->setObjectName(QStringLiteral("cancelbtn"));
-    cancelbtn->setProperty("qevraSkipsCheck", true);
-    place(okbtn, 4, 10, 10, 2);
-    place(cancelbtn, 4, 22, 10, 2);
+    // Cancel hands back nothing and writes no result variable.
+    addQueryButtons(*this, okbtn, cancelbtn, 4, 10, QString(), QString());
     pkeyvalue = QString();
     connect(okbtn, &QPushButton::clicked, this, [this] {
         if (!fgetkey1->Text1->runPendingCheck())
             return;
         pkeyvalue = padKey(fgetkey1->value());
-        release();
-    });
-    connect(cancelbtn, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QString();
         release();
     });
 }

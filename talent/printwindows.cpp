@@ -224,10 +224,7 @@ QVariantHash appraisalPrintValues(const db::Cursor &a, const QString &salesName,
 
 std::function<output::ReportDriver *()> &recordPrintDriver()
 {
-    static std::function<output::ReportDriver *()> driver = [] {
-        static output::ReportDriver d(output::defaultReportServices());
-        return &d;
-    };
+    static std::function<output::ReportDriver *()> driver = output::ownDriver();
     return driver;
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/families.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -55,7 +56,7 @@ void addQueryButtons(ui::StdForms &w, ui::SCmdBtn *&ok, ui::SCmdBtn *&cancel, do
     w.place(cancel, top, left + 12, 10, 2);
     QObject::connect(cancel, &QPushButton::clicked, &w, [&w, resultVariable, cancelAnswer] {
         w.pkeyvalue = cancelAnswer;
-        run().setPublic(resultVariable, cancelAnswer);
+        ui::writeResultVariable(resultVariable, cancelAnswer);
         w.release();
     });
 }

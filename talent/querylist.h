@@ -36,8 +36,8 @@ void startQueryForm(ui::StdForms &w, const QString &title, double columns, doubl
 // the work date in it.
 ui::GetKey *rangeDateBox(ui::StdForms &w, const char *name, const char *caption, double top, double left);
 // OK (okbtn) and 放 棄 (cancelbtn) at `top`, `left` and 12 cells on; cancel
-// answers `cancelAnswer` in the window and the run's `resultVariable` and
-// closes. OK is for the window to connect.
+// answers `cancelAnswer` in the window and the run's `resultVariable` (none
+// when it is empty) and closes. OK is for the window to connect.
 void addQueryButtons(ui::StdForms &w, ui::SCmdBtn *&ok, ui::SCmdBtn *&cancel, double top, double left,
                      const QString &resultVariable, const QString &cancelAnswer);
 

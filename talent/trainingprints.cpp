@@ -58,10 +58,7 @@ QString pad(const QString &t, int width) { return cp950::padRight(t, width); }
 
 std::function<output::ReportDriver *()> &trainingPrintDriver()
 {
-    static std::function<output::ReportDriver *()> driver = [] {
-        static output::ReportDriver d(output::defaultReportServices());
-        return &d;
-    };
+    static std::function<output::ReportDriver *()> driver = output::ownDriver();
     return driver;
 }
 

@@ -63,8 +63,7 @@ std::optional<db::Cursor> FilingUnitRules::byNumber(db::Database &db, const QStr
 FilingUnitWindow::FilingUnitWindow(QWidget *parent) : MaintenanceWindow(unitSpec(), parent)
 {
     fgetkey1->setFixedWidth(cellX(44));
-    cmdmenu1->prnbtn->hide();
-    cmdmenu1->prnbtn->setEnabled(false);
+    cmdmenu1->keepOff({cmdmenu1->prnbtn});
     idno = addField(QStringLiteral("統一編號"), QStringLiteral("idno"), 7, 1, 40);
     idno->Text1->setMaxLength(8);
     twkname = addField(QStringLiteral("單位名稱"), QStringLiteral("twkname"), 9, 1, 70);

@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
+#include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -22,7 +23,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,16 +112,6 @@ void sizeColumns(ui::XBrowse *grid, int skipped)
     const int widths[] = {6, 11, 11};
     for (int c = 0; c + skipped < 15; ++c)
         grid->Grid1->setColumnWidth(c, digit * (c + skipped < 3 ? widths[c + skipped] : 8));
-}
-
-QString pickFile(QWidget *parent, const QString &filter)
-{
-    QFileDialog dialog(parent, QStringLiteral("請選擇欲匯入之資料檔"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
 }
 
 } // namespace
@@ -248,7 +238,9 @@ TaxBandView::TaxBandView(db::Cursor *bands, QWidget *parent) : ui::StdForms(QStr
 
 std::function<QString(QWidget *)> &TaxImportWindow::chooseFile()
 {
-    static std::function<QString(QWidget *)> f = [](QWidget *parent) { return pickFile(parent, QStringLiteral("*")); };
+    static std::function<QString(QWidget *)> f = [](QWidget *parent) {
+        return ui::chooseImportFile(parent, {}, QStringLiteral("*"));
+    };
     return f;
 }
 
@@ -330,7 +322,7 @@ void TaxImportWindow::importClick()
 std::function<QString(QWidget *)> &TaxReloadWindow::chooseFile()
 {
     static std::function<QString(QWidget *)> f = [](QWidget *parent) {
-        return pickFile(parent, QStringLiteral("*.dbf *.DBF"));
+        return ui::chooseImportFile(parent, {}, QStringLiteral("*.dbf *.DBF"));
     };
     return f;
 }
@@ -553,12 +545,7 @@ ui::StdForms *makeTaxRate(bool rateOnly, const ui::OpenRequest &r)
 
 std::function<output::ReportDriver *()> &taxReportDriver()
 {
-    static std::function<output::ReportDriver *()> f = [] {
-        static std::unique_ptr<output::ReportDriver> driver;
-        if (!driver)
-            driver = std::make_unique<output::ReportDriver>(output::defaultReportServices());
-        return driver.get();
-    };
+    static std::function<output::ReportDriver *()> f = output::ownDriver();
     return f;
 }
 

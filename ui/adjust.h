@@ -31,25 +31,25 @@ struct AdjustProgram {
 };
 
 struct AdjustSpec {
-    QString name;                // scr_<window>, the window set
-    QString title;               // empty: "調整視窗", a report's "調整處理視窗"
-    QString script;              // the site script the screen option edits; empty: the window set's name
+    QString name{};              // scr_<window>, the window set
+    QString title{};             // empty: "調整視窗", a report's "調整處理視窗"
+    QString script{};            // the site script the screen option edits; empty: the window set's name
     // The report variant: its report window (empty: the screen variant) and
     // the layout its report option edits (empty: the report window's name);
     // `reportFromOpener`: the opener's first argument, when it gives one,
     // names the report window instead.
-    QString report;
-    QString layout;
+    QString report{};
+    QString layout{};
     bool reportFromOpener = false;
     // The screen variant's options "欄位名稱調整(Screen)": one, or two that
     // edit the same script.
     int screens = 1;
-    QStringList captions;        // the options' texts from the first; an empty one keeps its text
-    QList<int> hidden;           // options hidden (1-based)
-    QList<int> disabled;
+    QStringList captions{};      // the options' texts from the first; an empty one keeps its text
+    QList<int> hidden{};         // options hidden (1-based)
+    QList<int> disabled{};
     int chosen = 0;              // the option chosen on opening; 0 the first
-    QList<AdjustProgram> programs;
-    std::function<void(CustomisationWindow &w, const OpenRequest &request)> tune;
+    QList<AdjustProgram> programs{};
+    std::function<void(CustomisationWindow &w, const OpenRequest &request)> tune{};
 };
 
 // The window of a description (not opened).

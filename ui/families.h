@@ -64,14 +64,14 @@ enum class LookupCursor {
     NamedOrCurrent, // that one, else the current one
 };
 struct LookupSpec {
-    QString name;                   // look<x>
-    QString title;
-    QList<GridColumn> columns;      // first column: the key
-    QString resultVariable;         // cTradeno ...
+    QString name{};                 // look<x>
+    QString title{};
+    QList<GridColumn> columns{};    // first column: the key
+    QString resultVariable{};       // cTradeno ...
     int keyWidth = 10;
     LookupCursor cursor = LookupCursor::Current;
-    QString windowSet;              // the window set it shows as (empty: its name)
-    QString objectName;             // (empty: the base's)
+    QString windowSet{};            // the window set it shows as (empty: its name)
+    QString objectName{};           // (empty: the base's)
     std::function<void(BrowseWindow *)> tune = {};   // what the window adds of its own, at each open
 };
 void registerLookup(LookupSpec spec);
