@@ -167,6 +167,25 @@ struct DayLineSumsReader {
         return r;
     }
 
+    // The class of a line's shift code; a short ASCII code from its stored
+    // bytes, without making its text.
+    static int lineClass(const db::RowReader &q)
+    {
+        const char *b = nullptr;
+        int n = 0;
+        char16_t code[16];
+        if (q.bytes(1, &b, &n) && n <= 16) {
+            bool ascii = true;
+            for (int i = 0; i < n; ++i) {
+                ascii = ascii && static_cast<unsigned char>(b[i]) < 0x80;
+                code[i] = char16_t(static_cast<unsigned char>(b[i]));
+            }
+            if (ascii)
+                return shiftClass(QStringView(code, n));
+        }
+        return shiftClass(q.text(1));
+    }
+
     // A line added to its employee's sums: each value in whole units of its
     // field's scale, as the table layer reads it.
     static void addLine(const db::RowReader &q, const Plan &p, const PlainRead &r, __int128 *sum)
@@ -175,7 +194,7 @@ struct DayLineSumsReader {
         for (int i = 0; i < readCount; ++i)
             sum[i] += q.units(2 + i);
         if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
-            sum[readCount + shiftClass(q.text(1))] += q.units(2 + r.workdayRead);
+            sum[readCount + lineClass(q)] += q.units(2 + r.workdayRead);
     }
 
     static void fromUnits(const __int128 *sum, const Plan &p, const PlainRead &r, DayLineSums::Employee &emp)
@@ -265,6 +284,19 @@ struct DayLineStream::State {
     bool failed = false;
     QString error;
     std::vector<__int128> units;
+    QByteArray stored; // the employee's number as the first of its lines stores it
+    bool storedKnown = false;
+
+    // The row at hand is of the employee `salesno`: the same stored bytes as
+    // its first line, or else the same number once read.
+    bool sameEmployee(const QString &salesno) const
+    {
+        const char *b = nullptr;
+        int n = 0;
+        if (storedKnown && rows->bytes(0, &b, &n) && QByteArrayView(b, n) == QByteArrayView(stored))
+            return true;
+        return rows->text(0) == salesno;
+    }
 };
 
 DayLineStream::DayLineStream(Database &db, const QString &fromEmployee, const QString &toEmployee, const QDate &from,
@@ -322,11 +354,16 @@ bool DayLineStream::next(DayLineSums::Employee &out)
     m->pending = false;
     std::fill(m->units.begin(), m->units.end(), 0);
     out.salesno = q.text(0);
+    const char *b = nullptr;
+    int n = 0;
+    m->storedKnown = q.bytes(0, &b, &n);
+    if (m->storedKnown)
+        m->stored = QByteArray(b, n);
     bool more = true;
     do {
         DayLineSumsReader::addLine(q, m->plan, m->plain, m->units.data());
         more = q.next();
-    } while (more && q.text(0) == out.salesno);
+    } while (more && m->sameEmployee(out.salesno));
     DayLineSumsReader::fromUnits(m->units.data(), m->plan, m->plain, out);
     if (more)
         m->pending = true;

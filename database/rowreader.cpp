@@ -7,6 +7,7 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 
+#include <cmath>
 #include <cstring>
 
 namespace qevra::db {
@@ -28,6 +29,10 @@ public:
     virtual bool utf8(int column, const char **p, int *n) const = 0;
     // Stored as a number in text (PostgreSQL's numeric).
     virtual bool numericText(int column, const char **p, int *n) const = 0;
+    // Stored as text, whatever its characters: its bytes.
+    virtual bool stored(int column, const char **p, int *n) const = 0;
+    // SQLite's statement; null on other back ends.
+    virtual sqlite3_stmt *lite() const { return nullptr; }
 
     bool ok = true;
     QString error;
@@ -131,6 +136,17 @@ public:
     }
 
     bool numericText(int, const char **, int *) const override { return false; }
+
+    bool stored(int i, const char **p, int *n) const override
+    {
+        if (sqlite3_column_type(m_st.handle(), i) != SQLITE_TEXT)
+            return false;
+        *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st.handle(), i));
+        *n = sqlite3_column_bytes(m_st.handle(), i);
+        return *p != nullptr;
+    }
+
+    sqlite3_stmt *lite() const override { return m_st.handle(); }
 
     QString text16(int i) const
     {
@@ -311,6 +327,8 @@ public:
         return true;
     }
 
+    bool stored(int i, const char **p, int *n) const override { return utf8(i, p, n); }
+
 private:
     QByteArray fetch() const { return "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name; }
 
@@ -381,6 +399,7 @@ public:
     bool real(int, double *) const override { return false; }
     bool utf8(int, const char **, int *) const override { return false; }
     bool numericText(int, const char **, int *) const override { return false; }
+    bool stored(int, const char **, int *) const override { return false; }
 };
 
 } // namespace
@@ -396,6 +415,8 @@ RowReader::RowReader(Database &db, const QString &sql, const QVariantList &param
         m_source = std::make_unique<FailedSource>(QStringLiteral("the connection is busy or gives no handle"));
     if (!m_source->ok)
         db.statementFailed(m_source->error);
+    else
+        m_lite = m_source->lite();
 }
 
 RowReader::~RowReader() = default;
@@ -428,9 +449,48 @@ QString RowReader::text(int i) const
     return value(i).toString();
 }
 
+namespace {
+
+constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr double kPow10d[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// A number SQLite holds, in whole units of the column's scale, where
+// readNumeric's own quick forms give them (false: the long way).
+bool liteUnits(sqlite3_stmt *s, int i, const Column &c, __int128 *out)
+{
+    if (c.decimals < 0 || c.decimals >= 10)
+        return false;
+    // The cell looked up once (each sqlite3_column_ call looks it up again);
+    // read at once, in the station's thread.
+    sqlite3_value *v = sqlite3_column_value(s, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const qint64 n = sqlite3_value_int64(v);
+        if (n <= -1000000000000000LL || n >= 1000000000000000LL)
+            return false;
+        *out = __int128(n) * kPow10[c.decimals];
+        return true;
+    }
+    case SQLITE_FLOAT: {
+        const double scaled = sqlite3_value_double(v) * kPow10d[c.decimals];
+        if (!(std::abs(scaled) < 1e15))
+            return false;
+        *out = __int128(std::llround(scaled));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 Decimal RowReader::number(int i) const
 {
     const Column &c = m_columns[i];
+    __int128 u = 0;
+    if (m_lite && c.type == FieldType::Numeric && liteUnits(m_lite, i, c, &u))
+        return Decimal::fromUnits(u, c.decimals);
     if (c.type == FieldType::Numeric) {
         qint64 v = 0;
         double d = 0;
@@ -448,9 +508,15 @@ Decimal RowReader::number(int i) const
 
 __int128 RowReader::units(int i) const
 {
+    const Column &c = m_columns[i];
+    __int128 u = 0;
+    if (m_lite && c.type == FieldType::Numeric && liteUnits(m_lite, i, c, &u))
+        return u;
     // readNumeric gives the value at the field's scale already.
-    return number(i).withScale(m_columns[i].decimals).units();
+    return number(i).withScale(c.decimals).units();
 }
+
+bool RowReader::bytes(int i, const char **p, int *n) const { return m_source->stored(i, p, n); }
 
 QDate RowReader::date(int i) const
 {

@@ -28,6 +28,8 @@
 
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace qevra::db {
 
 class Database;
@@ -62,6 +64,11 @@ public:
     // A numeric column's value in whole units of its scale, number(i).units()
     // without making the Decimal: for sums.
     __int128 units(int column) const;
+    // The stored text of a column of the current row as its bytes (UTF-8,
+    // valid until the next row), before any cut or trim; false when the
+    // column holds no text (null, a number). Equal bytes give equal
+    // text(column): for telling rows apart without making their texts.
+    bool bytes(int column, const char **p, int *n) const;
 
     class Source;
 
@@ -69,6 +76,7 @@ private:
     Database &m_db;
     QList<Column> m_columns;
     std::unique_ptr<Source> m_source;
+    sqlite3_stmt *m_lite = nullptr;   // on SQLite: the statement, read without the source's indirection
 };
 
 } // namespace qevra::db

@@ -22,6 +22,8 @@ public:
     virtual void text(QStringView t) = 0;   // never null: stored as ''
     virtual void ascii(const char *p, int n) = 0;   // digits, signs and points only
     virtual void integer(qint64 v) = 0;
+    // A number of `scale` places in whole units of them.
+    virtual void number(__int128 units, int scale);
     virtual void blob(const QByteArray &b) = 0;
     virtual void null() = 0;
     // The row is complete; a full chunk is written.
@@ -30,6 +32,15 @@ public:
     // Every chunk written has been stored (or why not).
     virtual bool settle(QString *) { return true; }
 };
+
+// The text of a number held at its field's scale, as Decimal::toString(scale) writes it.
+void RowWriter::Sink::number(__int128 units, int scale)
+{
+    char buf[64];
+    char *const end = buf + sizeof buf;
+    const char *p = writeDecimalDigits(end, units, scale);
+    ascii(p, int(end - p));
+}
 
 namespace {
 
@@ -69,6 +80,18 @@ public:
         m_utf8.append(p, n);
     }
     void integer(qint64 v) override { m_cells.push_back({Cell::Integer, v, 0}); }
+    void number(__int128 units, int scale) override
+    {
+        // A whole number stores as the integer its text becomes in a NUMERIC
+        // column (15 digits keep it exact); bound as one, SQLite need not read it.
+        static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        if (scale >= 0 && scale < 10 && units % kPow10[scale] == 0) {
+            const __int128 whole = units / kPow10[scale];
+            if (whole > -1000000000000000LL && whole < 1000000000000000LL)
+                return integer(qint64(whole));
+        }
+        Sink::number(units, scale);
+    }
     void blob(const QByteArray &b) override
     {
         m_cells.push_back({Cell::Blob, m_utf8.size(), b.size()});
@@ -96,8 +119,7 @@ public:
             prepared = m_rowsHeld;
         }
         sqlite3_stmt *s = st.handle();
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        sqlite3_reset(s);   // every value is bound again below
         for (int i = 0; i < int(m_cells.size()); ++i) {
             const Cell &c = m_cells[size_t(i)];
             int rc = SQLITE_OK;
@@ -397,27 +419,23 @@ private:
     QString m_refused;         // why the server refused a chunk of this writer
 };
 
-// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the empty date.
-void writeDate(RowWriter::Sink &sink, const QDate &d)
+// The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the
+// empty date; the last one's text kept (a batch's rows mostly repeat a date).
+void writeDate(RowWriter::Sink &sink, const QDate &d, QDate *last, char *lastText)
 {
+    if (d.isValid() && d == *last)
+        return sink.ascii(lastText, 8);
     int y = 0, m = 0, day = 0;
     if (d.isValid())
         d.getDate(&y, &m, &day);
     if (y >= 1000 && y <= 9999) {
         const char text[8] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
                               char('0' + m / 10),   char('0' + m % 10),       char('0' + day / 10),    char('0' + day % 10)};
+        *last = d;
+        std::copy(text, text + 8, lastText);
         return sink.ascii(text, 8);
     }
     sink.text(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(u""_qs));
-}
-
-// The text of a number held at its field's scale, as Decimal::toString(scale) writes it.
-void writeNumber(RowWriter::Sink &sink, const Decimal &d)
-{
-    char buf[64];
-    char *const end = buf + sizeof buf;
-    const char *p = writeDecimalDigits(end, d.units(), d.scale());
-    sink.ascii(p, int(end - p));
 }
 
 } // namespace
@@ -484,7 +502,7 @@ void RowWriter::number(const Decimal &d)
         return refuse(*c, QVariant::fromValue(d));
     if (n.scale() != c->decimals)   // more places than a Decimal holds
         return m_sink->text(n.toString(c->decimals));
-    writeNumber(*m_sink, n);   // n holds exactly the field's places
+    m_sink->number(n.units(), n.scale());   // n holds exactly the field's places
 }
 
 void RowWriter::date(const QDate &d)
@@ -496,7 +514,7 @@ void RowWriter::date(const QDate &d)
         --m_at;
         return value(d);
     }
-    writeDate(*m_sink, d);
+    writeDate(*m_sink, d, &m_lastDate, m_lastDateText);
 }
 
 void RowWriter::integer(int v)

@@ -73,6 +73,8 @@ private:
     qint64 m_rows = 0;
     std::vector<qint64> m_ids;
     QString m_error;
+    QDate m_lastDate;          // the last date written as yyyyMMdd, and that text
+    char m_lastDateText[8] = {};
 };
 
 } // namespace qevra::db

@@ -321,9 +321,14 @@ void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
     in.text();
     for (size_t ids = 1 + size_t(in.varint()) + size_t(in.varint()); ids > 0; --ids)
         in.varint();
-    for (size_t n = size_t(in.varint()); n > 0; --n) {
+    // Records mostly name the same fields in the same order: each looked for
+    // first where the last record had it.
+    qsizetype at = 0;
+    for (size_t n = size_t(in.varint()); n > 0; --n, ++at) {
         const QString &field = in.name();
         in.skipNumber();
+        if (at < fields.size() && fields[at] == field)
+            continue;
         if (!fields.contains(field))
             fields << field;
     }

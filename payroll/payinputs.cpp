@@ -111,7 +111,7 @@ const QStringList &salesFields()
 }
 
 // An integer field read as a number (a numeric or an integer column).
-int integer(const db::RowReader &r, int at) { return int(Decimal::fromVariant(r.value(at)).toLongLong()); }
+int integer(const db::RowReader &r, int at) { return int(r.number(at).toLongLong()); }
 
 PayEmployee employeeOf(const db::RowReader &r)
 {
@@ -128,8 +128,8 @@ PayEmployee employeeOf(const db::RowReader &r)
     for (int *i : {&e.people1, &e.oldmk, &e.tyear, &e.tmonth})
         *i = integer(r, at++);
     for (QDate *d : {&e.leftdate, &e.startdate, &e.labordate, &e.lbrenddate, &e.npbdate, &e.npedate})
-        *d = r.value(at++).toDate();
-    e.npaytype = r.value(at++).toBool();
+        *d = r.date(at++);
+    e.npaytype = r.logical(at++);
     for (int i = 0; i < 17; ++i)
         e.counters[i] = r.number(at++);
     return e;
@@ -138,11 +138,14 @@ PayEmployee employeeOf(const db::RowReader &r)
 // Allowance rows first among rows of one code; codes ascending.
 void order(std::vector<SourceLine> &lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const SourceLine &a, const SourceLine &b) {
+    const auto before = [](const SourceLine &a, const SourceLine &b) {
         if (a.sitemno != b.sitemno)
             return a.sitemno < b.sitemno;
         return a.allowance && !b.allowance;
-    });
+    };
+    // Standing lines mostly come in code order already.
+    if (!std::is_sorted(lines.begin(), lines.end(), before))
+        std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 const QStringList &dayFields()
@@ -191,6 +194,8 @@ private:
         bool has = false;
         QString no, groupNo;      // the row's employee; the employee `key` is of
         QByteArray key;
+        QByteArray groupStored;   // groupNo as its first row stores it
+        bool groupKnown = false;
         EmployeeSources *target = nullptr; // the employee's gathered sources (null: not wanted)
         bool targetSet = false;
         std::function<void()> taken; // after a take has read the source up to its employee
@@ -213,8 +218,10 @@ private:
     void addStanding();
     bool advance(Feed &f, QString *error);
     EmployeeSources *gathered(const QString &no);
-    // A code's text once for all its lines, and its kind.
+    // A code's text once for all its lines, and its kind; of a column of
+    // the row at hand, found by its stored bytes.
     const std::pair<QString, db::ItemKind> &code(const QString &text);
+    std::pair<QString, db::ItemKind> code(const db::RowReader &r, int column);
     QString rangeCondition(const db::Column &salesno, QList<std::pair<QString, QVariant>> *params) const;
 
     db::Database &m_db;
@@ -233,6 +240,7 @@ private:
     QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
     QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
+    QHash<QByteArray, std::pair<QString, db::ItemKind>> m_storedCodes;
     std::vector<Standing> m_standing;           // the standing lines of a take, in read order
     Decimal m_hwkday;
     bool m_ownTransaction = false;
@@ -245,6 +253,17 @@ const std::pair<QString, db::ItemKind> &SourceMerge::code(const QString &text)
     if (const auto it = m_codes.constFind(text); it != m_codes.cend())
         return *it;
     return *m_codes.insert(text, {text, m_items.kind(text)});
+}
+
+std::pair<QString, db::ItemKind> SourceMerge::code(const db::RowReader &r, int column)
+{
+    const char *b = nullptr;
+    int n = 0;
+    if (!r.bytes(column, &b, &n))
+        return code(rtrim(r.text(column)));
+    if (const auto it = m_storedCodes.constFind(QByteArray::fromRawData(b, n)); it != m_storedCodes.cend())
+        return *it;
+    return *m_storedCodes.insert(QByteArray(b, n), code(rtrim(r.text(column))));
 }
 
 EmployeeSources *SourceMerge::gathered(const QString &no)
@@ -319,9 +338,20 @@ bool SourceMerge::advance(Feed &f, QString *error)
             f.rows.reset(); // its statement ends with its rows
             return true;
         }
+        // A row of the employee at hand, known by its stored number.
+        const char *b = nullptr;
+        int n = 0;
+        if (f.groupKnown && f.rows->bytes(0, &b, &n) && QByteArrayView(b, n) == QByteArrayView(f.groupStored)) {
+            f.no = f.groupNo;
+            return true;
+        }
         f.no = rtrim(f.rows->text(0));
     } while (f.no.isEmpty());
     if (f.no != f.groupNo || f.key.isNull()) {
+        const char *b = nullptr;
+        int n = 0;
+        f.groupKnown = f.rows->bytes(0, &b, &n);
+        f.groupStored = f.groupKnown ? QByteArray(b, n) : QByteArray();
         QByteArray key = db::big5Bytes(f.no);
         if (key < f.key) {
             if (error)
@@ -458,7 +488,7 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     // Standing items.
     if (!feed("SAITEM", {QStringLiteral("sitemno"), QStringLiteral("payprice")}, {}, {},
               [this](const db::RowReader &r, EmployeeSources &s) {
-                  const auto &[item, k] = code(rtrim(r.text(1)));
+                  const auto [item, k] = code(r, 1);
                   if (k == db::ItemKind::Neither)
                       return;
                   m_standing.push_back({r.integer64(3), &s, item, r.number(2), k == db::ItemKind::Addition});
@@ -600,6 +630,21 @@ void SourceMerge::addStanding()
     auto byRow = [](const Standing &a, const Standing &b) { return a.recno < b.recno; };
     if (!std::is_sorted(m_standing.begin(), m_standing.end(), byRow))
         std::stable_sort(m_standing.begin(), m_standing.end(), byRow);
+    // Each employee's lists grown once: its lines mostly lie together.
+    struct Count {
+        EmployeeSources *target;
+        size_t additions, deductions;
+    };
+    std::vector<Count> counts;
+    for (const Standing &l : m_standing) {
+        if (counts.empty() || counts.back().target != l.target)
+            counts.push_back({l.target, 0, 0});
+        ++(l.addition ? counts.back().additions : counts.back().deductions);
+    }
+    for (const Count &c : counts) {
+        c.target->additions.reserve(c.target->additions.size() + c.additions);
+        c.target->deductions.reserve(c.target->deductions.size() + c.deductions);
+    }
     for (Standing &l : m_standing)
         (l.addition ? l.target->additions : l.target->deductions).push_back({std::move(l.item), l.price, {}, false});
     m_standing.clear();

@@ -348,6 +348,19 @@ bool PaytotWindow::checkInputs(const char16_t *what)
     return true;
 }
 
+std::optional<RunValues> PaytotWindow::startRun()
+{
+    setButtons(0, 1, 1, 1, 0);
+    if (!checkInputs(u"不能計算"))
+        return std::nullopt;
+    RunValues rv = runValues();
+    if (!rv.bdayno.isValid() || !rv.edayno.isValid()) {
+        say(QStringLiteral("W計薪期間空白不能計算"));
+        return std::nullopt;
+    }
+    return rv;
+}
+
 RunValues PaytotWindow::runValues() const
 {
     RunValues r;
@@ -387,14 +400,10 @@ bool PaytotWindow::askExistingMonth()
 
 void PaytotWindow::calculate()
 {
-    setButtons(0, 1, 1, 1, 0);
-    if (!checkInputs(u"不能計算"))
+    const std::optional<RunValues> start = startRun();
+    if (!start)
         return;
-    const RunValues rv = runValues();
-    if (!rv.bdayno.isValid() || !rv.edayno.isValid()) {
-        say(QStringLiteral("W計薪期間空白不能計算"));
-        return;
-    }
+    const RunValues &rv = *start;
     if (!askExistingMonth())
         return;
     lockInputs(true);
@@ -437,14 +446,10 @@ void PaytotWindow::calculate()
 
 void PaytotWindow::allowanceBatch()
 {
-    setButtons(0, 1, 1, 1, 0);
-    if (!checkInputs(u"不能計算"))
+    const std::optional<RunValues> start = startRun();
+    if (!start)
         return;
-    const RunValues rv = runValues();
-    if (!rv.bdayno.isValid() || !rv.edayno.isValid()) {
-        say(QStringLiteral("W計薪期間空白不能計算"));
-        return;
-    }
+    const RunValues &rv = *start;
     const PayRunCommand command = PayRunCommands::find(QString::fromUtf16(kAllowanceBatch));
     if (!command) {
         ui::WindowRegistry::notAvailable(QStringLiteral("代入津貼扣項"));

@@ -13,6 +13,7 @@
 #include "ui/stdforms.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qevra::output {
@@ -75,6 +76,9 @@ private:
     bool checkInputs(const char16_t *what);
     bool askExistingMonth();
     RunValues runValues() const;
+    // A calculation's start: the buttons of a run, then the month, the pay
+    // date and the pay period checked (nothing, said, when one is blank).
+    std::optional<RunValues> startRun();
     QString monthKey() const;
     void fillGrids();
     void takeGridEdits();

@@ -117,6 +117,7 @@ TEST_P(DayLines, StreamGivesTheReadsSumsInOrder)
     line("林1", QDate(2025, 4, 1), "A", {{"workday", "1"}}); // no line in the period
     line("李1", d2, "G", {{"workday", "1"}, {"dayoff", "1"}});
     line("張1", d1, "Z", {{"workday", "0.25"}});
+    line("張1", d2, "夜班", {{"workday", "0.5"}}); // a code past ASCII: class F
     line("001", d1, "A", {{"workday", "1"}}); // outside the range
     line("林1", QDate(2025, 2, 28), "B", {{"workday", "1"}});
 
@@ -169,7 +170,23 @@ TEST_P(DayLines, StreamGivesTheReadsSumsInOrder)
     EXPECT_EQ(z->sums[all->fieldIndex(u"ot1h")], dec("2.35"));
     EXPECT_EQ(z->workdayByClass[0], Decimal(1));
     EXPECT_EQ(z->workdayByClass[2], dec("0.1"));
-    EXPECT_EQ(z->workdayByClass[5], dec("0.25"));
+    EXPECT_EQ(z->workdayByClass[5], dec("0.75"));
+    // SQLite keeps a number stored with a trailing blank (by a program other
+    // than ours) apart from the plain one; both are read as 張1's lines.
+    if (db->backend() == db::Backend::Sqlite) {
+        ASSERT_TRUE(db->exec(u"UPDATE \"WKDITEM\" SET salesno = salesno || ' ' WHERE worktype = 'C'"_s));
+        DayLineStream stream(*db, u"A"_s, u"張z"_s, QDate(2025, 3, 1), QDate(2025, 3, 31));
+        QStringList order;
+        DayLineSums::Employee e;
+        while (stream.next(e)) {
+            order << e.salesno;
+            if (e.salesno == u"張1"_s) {
+                EXPECT_EQ(e.sums, z->sums);
+                EXPECT_EQ(e.workdayByClass, z->workdayByClass);
+            }
+        }
+        EXPECT_EQ(order.join(u','), u"A01,王1,李1,張1"_s);
+    }
 }
 
 // On PostgreSQL a large table is read by parallel workers; the employee

@@ -166,18 +166,20 @@ TEST_P(Paytot, ChecksExistingMonthAndClear)
         const char *month, *payday, *from;
         const char16_t *message;
     };
-    for (const Case &c : {Case{"", "2026/02/05", "2026/01/01", u"本期月份空白不能計算"},
-                          Case{"202601", "", "2026/01/01", u"發薪日期空白不能計算"},
-                          Case{"202601", "2026/02/05", "", u"計薪期間空白不能計算"}}) {
-        SCOPED_TRACE(QString::fromUtf16(c.message).toStdString());
-        w->clearRun();
-        w->getkey6->setValue(QString::fromLatin1(c.month));
-        w->getkey2->setValue(QString::fromLatin1(c.payday));
-        w->bdayno->setText(QString::fromLatin1(c.from));
-        w->calcbtn->click();
-        EXPECT_EQ(last(), QString::fromUtf16(c.message));
-        EXPECT_EQ(buttons(w), u"01110") << "a stopped run needs clearing first";
-    }
+    // The calculation and the allowance batch start alike.
+    for (ui::SCmdBtn *start : {w->calcbtn, w->batchbtn})
+        for (const Case &c : {Case{"", "2026/02/05", "2026/01/01", u"本期月份空白不能計算"},
+                              Case{"202601", "", "2026/01/01", u"發薪日期空白不能計算"},
+                              Case{"202601", "2026/02/05", "", u"計薪期間空白不能計算"}}) {
+            SCOPED_TRACE(QString::fromUtf16(c.message).toStdString() + " " + start->objectName().toStdString());
+            w->clearRun();
+            w->getkey6->setValue(QString::fromLatin1(c.month));
+            w->getkey2->setValue(QString::fromLatin1(c.payday));
+            w->bdayno->setText(QString::fromLatin1(c.from));
+            start->click();
+            EXPECT_EQ(last(), QString::fromUtf16(c.message));
+            EXPECT_EQ(buttons(w), u"01110") << "a stopped run needs clearing first";
+        }
     w->clearRun();
     w->bdayno->setText(u"2026/01/01"_s);
     // A month already on file: No returns to idle with nothing calculated.
