@@ -326,6 +326,17 @@ void WkdayWindow::dataOpened()
             shiftList.shown << QStringLiteral("%1  %2  %3-%4").arg(v("worktype"), v("workname"), v("sttime"), v("endtime"));
         }
     grids[0]->setCellEditor(2, shiftList);
+    // A typed shift must be one of the list; a blank one is left to the
+    // reminder, and a line's own code, taken back unchanged, stays.
+    grids[0]->cellValid = [this, shifts = shiftList.items](int row, int column, const QVariant &value) {
+        const QString code = value.toString().trimmed();
+        if (fieldAt(1, column) != u"worktype" || code.isEmpty() || shifts.contains(code))
+            return true;
+        if (code == grids[0]->model()->index(row - 1, column - 1).data(Qt::EditRole).toString().trimmed())
+            return true;
+        ui::errorBox(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
+        return false;
+    };
     // Rest dates of every month, once.
     if (const auto hol = db.selectTable(u"HOLITEM"))
         for (int i = 0; i < hol->rowCount(); ++i)

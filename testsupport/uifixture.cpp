@@ -1,6 +1,8 @@
 #include "testsupport/uifixture.h"
 #include "ui/windowservices.h"
 
+#include <QTest>
+
 namespace qevra::ui::test {
 
 // Windows registered by the test stand in for the registered ones until its
@@ -58,6 +60,18 @@ void AnsweringWindow::initWindowSet(const OpenArgs &args)
 WindowRegistry::Factory answering(const QString &answer, QVariantList *seen)
 {
     return [answer, seen](const OpenRequest &) { return new AnsweringWindow(answer, seen); };
+}
+
+int WindowTakingBoxes::show(QChar kind, const QString &title, const QString &message, int defaultButton)
+{
+    const int answer = ScriptedMessages::show(kind, title, message, defaultButton);
+    if (kind != u'D' && kind != u'C') {
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    }
+    return answer;
 }
 
 } // namespace qevra::ui::test

@@ -87,6 +87,14 @@ private:
 
 WindowRegistry::Factory answering(const QString &answer, QVariantList *seen = nullptr);
 
+// Scripted boxes that take the focus from the window while they are up, as
+// the real ones do: the window is not active while a box is shown, and the
+// test makes it active again, as the window manager does.
+class WindowTakingBoxes : public ScopedScriptedMessages {
+public:
+    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override;
+};
+
 // A store on each back end (qevra::db::test::Store): SQLite in a fresh folder
 // or a PostgreSQL schema of its own, dropped afterwards. `db` is the first
 // station; tables and views come from the catalogue.

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/keyboxes.h"
@@ -207,17 +208,10 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
         connect(number->Text1, &QLineEdit::editingFinished, this, [this] { numberLeft(); });
     }
     if (employee && nameBox) {
-        // The name once the number is whole: picked or filled in, or typed and left.
-        connect(employee->Text1, &QLineEdit::textChanged, this, [this] {
-            if (!employee->Text1->isModified())
-                showEmployeeName();
-        });
-        connect(employee->Text1, &QLineEdit::editingFinished, this, [this] {
-            if (employee->Text1->isModified()) {
-                employee->Text1->setModified(false);
-                showEmployeeName();
-            }
-        });
+        // The name while the number is typed (in capitals or not), picked or
+        // filled in, and when the box is left.
+        connect(employee->Text1, &QLineEdit::textChanged, this, [this] { showEmployeeName(); });
+        connect(employee->Text1, &QLineEdit::editingFinished, this, [this] { showEmployeeName(); });
     }
     if (!m_spec.cancelAnswer.isEmpty()) {
         disconnect(cancelbtn, &QPushButton::clicked, this, nullptr);
@@ -264,11 +258,14 @@ QString DatedQueryWindow::employeeName(const QString &salesno) const
     return e && e->rowCount() ? e->text(u"salesname").trimmed() : QString();
 }
 
-// Read once a number: a known employee's name shows; an unknown one clears
-// the name unless the clerk may type a part of a name there.
+// A known employee's name shows; an unknown number clears the name unless
+// the clerk may type a part of a name there. A key typed in lower case while
+// the box turns letters into capitals is read once, in capitals.
 void DatedQueryWindow::showEmployeeName()
 {
     const QString no = cp950::left(employee->value(), 10).trimmed();
+    if (getmark(80, 1) == u"1" && no != no.toUpper())
+        return;
     const QString name = no.isEmpty() ? QString() : employeeName(no);
     if (!name.isEmpty() || nameBox->isReadOnly() || !nameBox->isEnabled())
         nameBox->setText(name);

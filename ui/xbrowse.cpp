@@ -11,6 +11,7 @@
 #include "ui/uitext.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,6 +70,13 @@ public:
                 combo->setCurrentIndex(at);
             else
                 combo->setCurrentText(index.data(Qt::DisplayRole).toString());
+            // The key that opened the list replaces what it shows, as in a text
+            // cell; Return alone keeps it (the completion follows the text shown).
+            if (QLineEdit *line = combo->lineEdit()) {
+                line->selectAll();
+                if (QCompleter *completer = combo->completer())
+                    completer->setCompletionPrefix(line->text());
+            }
         }
         else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             const db::Column *c = column(index);
@@ -99,19 +107,26 @@ public:
             if (!value.isValid()) {
                 errorBox(QStringLiteral("輸入的資料格式不正確:") + editorText(editor),
                          QStringLiteral("The value is not valid: ") + editorText(editor));
-                return;
+                return refused(editor);
             }
             if (db::sameValue(*c, value, index.data(Qt::EditRole)))
                 return;
         }
         if (auto *key = qobject_cast<BGetKey *>(editor); key && !key->valid())
-            return;
+            return refused(editor);
         if (m_owner->cellValid && !m_owner->cellValid(index.row() + 1, index.column() + 1, value))
-            return;
+            return refused(editor);
         model->setData(index, value, Qt::EditRole);
     }
 
 private:
+    // A refused value's box took the focus from the editor, which closes: the
+    // focus comes back to the grid, on the same cell, not to the next control.
+    void refused(QWidget *editor) const
+    {
+        if (!editor->hasFocus())
+            m_owner->Grid1->setFocus(Qt::OtherFocusReason);
+    }
     // The cursor column a grid cell shows, nullptr when none.
     const db::Column *column(const QModelIndex &index) const
     {

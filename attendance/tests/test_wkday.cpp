@@ -568,6 +568,61 @@ TEST_P(Wkday, TypingReplacesTheDatesFilledInOnEntry)
     w->release();
 }
 
+// The shift cell, typed into as a clerk types: a shift of WITEM is stored, a
+// code that is none is refused with the message of a code not on file, the
+// line keeps its shift and, once the box is closed, the grid takes the next keys.
+TEST_P(Wkday, TheShiftCellTakesOnlyAShiftOfTheList)
+{
+    insert("WITEM", {{"worktype", "B"}, {"workname", "夜班"}, {"whours", QVariant::fromValue(Decimal(8))}});
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(2);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    QTableView *grid = w->grids[0]->Grid1;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    db::Cursor *l = lines(w);
+    ui::test::WindowTakingBoxes boxes;
+    struct Case {
+        const char *typed, *stored;
+        bool refused;
+    };
+    for (const Case &c : {Case{"B", "B", false}, Case{"Z", "B", true}, Case{"A", "A", false}, Case{"AB", "A", true},
+                          Case{"B", "B", false}}) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        for (const char k : std::string_view(c.typed))
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        l->goTo(1);
+        EXPECT_EQ(l->text(u"worktype").trimmed(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(ui::test::shownMessages(boxes), c.refused ? QStringList{u"此資料不在檔內"_s} : QStringList{});
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    }
+    l->goTo(0);
+    EXPECT_EQ(l->text(u"worktype").trimmed(), u"A"_s) << "the line above keeps its shift";
+    // A code the list lacks that the line holds already is kept when the cell is left unchanged.
+    boxes.clear();
+    l->setValue(u"worktype", u"Q"_s);
+    w->grids[0]->refresh();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    l->goTo(0);
+    EXPECT_EQ(l->text(u"worktype").trimmed(), u"Q"_s);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(Wkday, CaptionsAndColumnsFromTheSettings)
 {
     UiEnv ui;
@@ -599,3 +654,4 @@ TEST_P(Wkday, CaptionsAndColumnsFromTheSettings)
 }
 
 QEVRA_UI_BOTH_BACKENDS(Wkday);
+

@@ -165,6 +165,14 @@ TEST_P(PayPickers, QueryNumberWinsAndTheListGoesByPayDate)
         emit typedEmployee->Text1->editingFinished();
         EXPECT_EQ(shownName->text().trimmed(), shown) << typed.toStdString();
     }
+    // The name shows while the number is typed, whether the box turns letters into capitals or not.
+    for (const auto &[capitals, typed] : {std::pair{"0", u"E2"_s}, std::pair{"1", u"e2"_s}}) {
+        ui->flag(80, capitals);
+        typedEmployee->Text1->clear();
+        QTest::keyClicks(typedEmployee->Text1, typed);
+        EXPECT_EQ(typedEmployee->value(), u"E2"_s) << capitals;
+        EXPECT_EQ(shownName->text().trimmed(), u"李小華"_s) << capitals;
+    }
     c->cancelClick();
     EXPECT_TRUE(run().value(u"cTradeno").toString().startsWith(u"NOSHOW"));
 }

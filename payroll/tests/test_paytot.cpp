@@ -533,28 +533,6 @@ TEST_P(Paytot, AMonthCalculatedAndSavedEndToEnd)
     w->release();
 }
 
-// A box that takes the focus from the window while it is up, as the real one
-// does: the window is not active while the box is shown.
-class WindowTakingBoxes : public ScriptedMessages {
-public:
-    WindowTakingBoxes() : m_previous(messageBoxes()) { setMessageBoxes(this); }
-    ~WindowTakingBoxes() override { setMessageBoxes(m_previous); }
-    int show(QChar kind, const QString &title, const QString &message, int defaultButton) override
-    {
-        const int answer = ScriptedMessages::show(kind, title, message, defaultButton);
-        if (kind != u'D' && kind != u'C') {
-            QWidget box;
-            box.show();
-            QApplication::setActiveWindow(&box);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-        }
-        return answer;
-    }
-
-private:
-    MessageBoxes *m_previous;
-};
-
 // After "計算完成" is closed, the clerk types a quantity into the additions
 // at once: the grid takes entry though the box had the focus.
 TEST_P(Paytot, TheLinesTakeEntryAfterTheCompletionBoxCloses)
@@ -567,7 +545,7 @@ TEST_P(Paytot, TheLinesTakeEntryAfterTheCompletionBoxCloses)
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     {
-        WindowTakingBoxes boxes;
+        ui::test::WindowTakingBoxes boxes;
         w->calcbtn->click();
         ASSERT_FALSE(boxes.shown().isEmpty());
         EXPECT_EQ(boxes.shown().last().message, u"計算完成");

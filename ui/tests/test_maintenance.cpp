@@ -840,6 +840,115 @@ TEST_P(Maintenance, SaveByMouseOrF3ChecksTheKeyFirst)
     w->release();
 }
 
+// Keys typed on a cell that shows a value replace it, as a clerk types them
+// (each key to the widget that has the focus), every time the cell is typed
+// into, whatever its editor.
+TEST_P(Maintenance, KeysTypedOnACellReplaceWhatItShowsEveryTime)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setFocus(Qt::TabFocusReason);
+    db::Cursor *lines = w->records()->item(0);
+    auto type = [](const QString &keys) {
+        for (const QChar k : keys)
+            QTest::keyClick(QApplication::focusWidget(), k.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char *name;
+        int column;   // 0-based
+        const char *field, *shown;
+        QStringList typed;
+        bool list;
+    };
+    for (const Case &c : {Case{"text", 3, "remark", "01", {"99", "7", "01"}, false},
+                          Case{"key", 1, "deptno", "D01", {"D05", "D03"}, false},
+                          Case{"list", 3, "remark", "01", {"99", "01", "7", "X9"}, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.list) {
+            CellEditor list;
+            list.kind = CellEditor::Kind::Combo;
+            list.items = {QStringLiteral("01"), QStringLiteral("99")};
+            list.shown = {QStringLiteral("01  日班"), QStringLiteral("99  夜班")};
+            w->xbrowse1->setCellEditor(4, list);
+        }
+        lines->goTo(0);
+        lines->setValue(QString::fromLatin1(c.field), QString::fromLatin1(c.shown));
+        w->xbrowse1->refresh();
+        grid->setCurrentIndex(grid->model()->index(0, c.column));
+        for (const QString &typed : c.typed) {
+            type(typed);
+            EXPECT_EQ(lines->text(QString::fromLatin1(c.field)).trimmed(), typed) << typed.toStdString();
+            EXPECT_EQ(grid->model()->index(0, c.column).data().toString().trimmed(), typed);
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+        }
+        // Return alone in the editor keeps what the cell shows.
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)).trimmed(), c.typed.last());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    w->release();
+}
+
+// A value a cell refuses: its box takes the focus while it is up, the cell
+// keeps its value, and once the window is active again the grid, on the same
+// cell, takes the clerk's next keys.
+TEST_P(Maintenance, ARefusedCellValueGivesTheFocusBackToTheGrid)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    CellEditor list;
+    list.kind = CellEditor::Kind::Combo;
+    list.items = {QStringLiteral("甲"), QStringLiteral("乙")};
+    w->xbrowse1->setCellEditor(4, list);
+    w->xbrowse1->cellValid = [](int, int, const QVariant &v) {
+        if (v.toString() != u"NO")
+            return true;
+        msgbox(QStringLiteral("W不收"));
+        return false;
+    };
+    w->cmdmenu1->editbtn->click();
+    QTableView *grid = w->xbrowse1->Grid1;
+    grid->setFocus(Qt::TabFocusReason);
+    db::Cursor *lines = w->records()->item(0);
+    ui::test::WindowTakingBoxes boxes;
+    auto type = [&](const char *keys) {
+        for (const char *k = keys; *k; ++k)
+            QTest::keyClick(QApplication::focusWidget(), *k);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    };
+    struct Case {
+        const char *name;
+        int column;   // 0-based
+        const char *field, *refused, *message, *taken;
+    };
+    for (const Case &c : {Case{"key", 1, "deptno", "Z99", "此資料不在檔內", "D04"},
+                          Case{"list", 3, "remark", "NO", "不收", "OK"}}) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        grid->setCurrentIndex(grid->model()->index(0, c.column));
+        const QString before = lines->text(QString::fromLatin1(c.field));
+        ASSERT_TRUE(type(c.refused));
+        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)), before);
+        EXPECT_EQ(ui::test::shownMessages(boxes), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
+        ASSERT_TRUE(type(c.taken));
+        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)).trimmed(), QString::fromLatin1(c.taken));
+    }
+    w->release();
+}
+
 TEST_P(Maintenance, F3InAGridCellSavesWhatWasTyped)
 {
     UiEnv ui;
