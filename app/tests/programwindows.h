@@ -26,4 +26,38 @@ inline ui::WindowRegistry &programRegistry()
     return ui::WindowRegistry::instance();
 }
 
+// The program's windows for one test, taken out again at its end so that the
+// wiring test still sees every folder register each name once.
+struct ProgramWindows {
+    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
+    QStringList before = reg.names();
+    ProgramWindows()
+    {
+        // The wiring test keeps the program's registry it built.
+        if (!reg.contains(QStringLiteral("sales")))
+            app::registerWindows();
+    }
+    ~ProgramWindows()
+    {
+        for (const QString &name : reg.names())
+            if (!before.contains(name))
+                reg.unregisterWindow(name);
+    }
+    QStringList added() const
+    {
+        QStringList out;
+        for (const QString &name : reg.names())
+            if (!before.contains(name))
+                out << name;
+        return out;
+    }
+    // The registry hands a factory out only in exchange for another.
+    ui::WindowRegistry::Factory factory(const QString &name)
+    {
+        ui::WindowRegistry::Factory f = reg.replaceWindow(name, {});
+        reg.replaceWindow(name, f);
+        return f;
+    }
+};
+
 } // namespace qevra::app::test

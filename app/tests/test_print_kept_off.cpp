@@ -1,5 +1,6 @@
 // Maintenance windows that print nothing: their bar's print button stays
 // hidden and off whatever state the clerk takes the bar through.
+#include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "database/generator.h"
 #include "testsupport/uifixture.h"
@@ -18,21 +19,7 @@ using namespace qevra;
 
 namespace {
 
-struct ProgramWindows {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    QStringList before = reg.names();
-    ProgramWindows()
-    {
-        if (!reg.contains(QStringLiteral("sales")))
-            app::registerWindows();
-    }
-    ~ProgramWindows()
-    {
-        for (const QString &name : reg.names())
-            if (!before.contains(name))
-                reg.unregisterWindow(name);
-    }
-};
+using qevra::app::test::ProgramWindows;
 
 class WindowsWithoutPrint : public ui::test::StoreTest {
 protected:

@@ -3,6 +3,7 @@
 // button closes it, the menu entry it held is enabled again, it shows no
 // close box, it belongs to the main window and a second opening brings the
 // open window to the front instead of making a copy.
+#include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "database/generator.h"
 #include "runtime/msgbox.h"
@@ -28,27 +29,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-// The program's windows for one test, taken out again at its end so that the
-// wiring test still sees every folder register each name once.
-struct ProgramWindows {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    QStringList before = reg.names();
-    ProgramWindows() { app::registerWindows(); }
-    ~ProgramWindows()
-    {
-        for (const QString &name : reg.names())
-            if (!before.contains(name))
-                reg.unregisterWindow(name);
-    }
-    QStringList added() const
-    {
-        QStringList out;
-        for (const QString &name : reg.names())
-            if (!before.contains(name))
-                out << name;
-        return out;
-    }
-};
+using qevra::app::test::ProgramWindows;
 
 // The main window as the owner of the windows the registry opens.
 struct Owner {

@@ -4,6 +4,7 @@
 // squeezes buttons onto each other, cuts captions, headings and values, and
 // may open over the main menu bar or past the screen's edge.
 #include "admin/defaultstore.h"
+#include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "database/generator.h"
 #include "runtime/msgbox.h"
@@ -111,31 +112,7 @@ QStringList layoutFaults(const ui::MaintenanceWindow &w)
     return faults;
 }
 
-// The program's windows, taken out again at the end so that the wiring test
-// still sees every folder register each name once.
-struct ProgramWindows {
-    ui::WindowRegistry &reg = ui::WindowRegistry::instance();
-    QStringList before = reg.names();
-    ProgramWindows()
-    {
-        // The wiring test keeps the program's registry it built.
-        if (!reg.contains(QStringLiteral("sales")))
-            app::registerWindows();
-    }
-    ~ProgramWindows()
-    {
-        for (const QString &name : reg.names())
-            if (!before.contains(name))
-                reg.unregisterWindow(name);
-    }
-    // The registry hands a factory out only in exchange for another.
-    ui::WindowRegistry::Factory factory(const QString &name)
-    {
-        ui::WindowRegistry::Factory f = reg.replaceWindow(name, {});
-        reg.replaceWindow(name, f);
-        return f;
-    }
-};
+using qevra::app::test::ProgramWindows;
 
 } // namespace
 
