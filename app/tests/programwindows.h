@@ -2,6 +2,8 @@
 // The program's window registry, built once per test program as main()
 // builds it; names registered twice are noted.
 #include "app/windows.h"
+#include "database/generator.h"
+#include "testsupport/uifixture.h"
 #include "ui/windowregistry.h"
 
 #include <QStringList>
@@ -25,6 +27,20 @@ inline ui::WindowRegistry &programRegistry()
     (void)once;
     return ui::WindowRegistry::instance();
 }
+
+// A store holding every table and view of the catalogue, as a new
+// installation's, on each back end.
+class FullStoreTest : public ui::test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QString error;
+        ASSERT_TRUE(db::_index(*db, {}, &error)) << error.toStdString();
+    }
+};
 
 // The program's windows for one test, taken out again at its end so that the
 // wiring test still sees every folder register each name once.

@@ -21,17 +21,7 @@ namespace {
 
 using qevra::app::test::ProgramWindows;
 
-class WindowsWithoutPrint : public ui::test::StoreTest {
-protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QString error;
-        ASSERT_TRUE(db::_index(*db, {}, &error)) << error.toStdString();
-    }
-};
+using WindowsWithoutPrint = qevra::app::test::FullStoreTest;
 
 } // namespace
 

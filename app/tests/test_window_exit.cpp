@@ -94,17 +94,7 @@ std::map<QString, const shell::MenuEntry *> menuWindows()
     return out;
 }
 
-class EveryRegisteredWindow : public StoreTest {
-protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        QString error;
-        ASSERT_TRUE(db::_index(*db, {}, &error)) << error.toStdString();
-    }
-};
+using EveryRegisteredWindow = qevra::app::test::FullStoreTest;
 
 } // namespace
 

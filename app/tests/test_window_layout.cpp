@@ -314,17 +314,8 @@ struct ModalCloser {
     }
 };
 
-class EveryWindow : public ui::test::StoreTest {
+class EveryWindow : public qevra::app::test::FullStoreTest {
 protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QString error;
-        ASSERT_TRUE(db::_index(*db, {}, &error)) << error.toStdString();
-    }
-
     // The faults of every window opened in a main window of the screen's size.
     QStringList faultsOn(const Screen &screen, int *opened, QStringList *notOpened)
     {
