@@ -1,5 +1,6 @@
 #include "attendance/absencerates.h"
 
+#include "attendance/columns.h"
 #include "attendance/converters.h"
 #include "database/database.h"
 #include "database/tabledef.h"
@@ -51,10 +52,7 @@ RateSettings RateSettings::fromFlags()
 
 std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelection &s, const RateSettings &r)
 {
-    db::Column posin;
-    posin.name = QStringLiteral("posin");
-    posin.type = db::FieldType::Character;
-    posin.width = 20;
+    const db::Column posin = character("posin", 20);
     // The lines are summed by employee as they come, each first scaled to hours.
     LineGrouping grouping;
     grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"), QStringLiteral("ot4h")};
@@ -135,10 +133,8 @@ std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelectio
             bound(QStringLiteral("salesno"), s.salesTo, " <=");
             bound(QStringLiteral("deptno"), s.deptFrom, " >=");
             bound(QStringLiteral("deptno"), s.deptTo, " <=");
-            db::Column number, leftdate, npaytype;
-            number.name = QStringLiteral("salesno");
-            number.type = db::FieldType::Character;
-            number.width = 10;
+            const db::Column number = character("salesno", 10);
+            db::Column leftdate, npaytype;
             leftdate.name = QStringLiteral("leftdate");
             leftdate.type = db::FieldType::Date;
             npaytype.name = QStringLiteral("npaytype");

@@ -8,6 +8,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
+#include "ui/sessionguard.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/xbrowse.h"
@@ -47,11 +48,8 @@ void EmployeeRangeRun::Load()
 
 bool EmployeeRangeRun::openRange()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return false;
-    }
     xbeginno->applyStartValue();
     xendno->applyStartValue();
     return true;

@@ -1,5 +1,6 @@
 #include "attendance/periodlists.h"
 
+#include "attendance/columns.h"
 #include "database/big5key.h"
 #include "database/database.h"
 #include "database/rowreader.h"
@@ -31,15 +32,6 @@ void dateRange(const QString &field, const QDate &from, const QDate &to, QString
         *conds << field + QStringLiteral(" <= ?");
         *params << dateText(to);
     }
-}
-
-db::Column character(const char *name, int width)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = db::FieldType::Character;
-    c.width = width;
-    return c;
 }
 
 // The sort key of a value: text as CP950 bytes without trailing blanks,

@@ -1,4 +1,5 @@
 #include "attendance/piecework.h"
+#include "attendance/columns.h"
 #include "attendance/employeerange.h"
 #include "database/big5key.h"
 #include "database/database.h"
@@ -27,15 +28,6 @@ QVariant num(const Decimal &d) { return QVariant::fromValue(d); }
 QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
 QString code(const QString &s) { return cp950::trimRight(s).trimmed(); }
 const Decimal kHundred(100);
-
-db::Column character(const char *name, int width)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = db::FieldType::Character;
-    c.width = width;
-    return c;
-}
 
 } // namespace
 

@@ -53,6 +53,20 @@ ui::OpKey *kindOptions(QWidget *parent)
     o->setValue(1);
     return o;
 }
+
+// The period's two dates and the kind of count, on grid rows row and row + 1.
+void periodAndKind(QWidget *form, QGridLayout *grid, int row, ui::STextBox *&from, ui::STextBox *&to, ui::OpKey *&kind)
+{
+    from = dateBox(form, "xbegindate");
+    to = dateBox(form, "xenddate");
+    grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), form), row, 0, Qt::AlignRight);
+    grid->addWidget(from, row, 1);
+    grid->addWidget(new ui::SLabel(QStringLiteral("至"), form), row, 2);
+    grid->addWidget(to, row, 3);
+    grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), form), row + 1, 0, Qt::AlignRight);
+    kind = kindOptions(form);
+    grid->addWidget(kind, row + 1, 1, 1, 3);
+}
 } // namespace
 
 // ------------------------------------------------------------------ saltwkd
@@ -64,15 +78,7 @@ SaltwkdWindow::SaltwkdWindow(QWidget *parent) : EmployeeRangeRun(QStringLiteral(
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
     employeeRangeBoxes(this, grid, 0, xbeginno, xendno);
-    xbegindate = dateBox(this, "xbegindate");
-    xenddate = dateBox(this, "xenddate");
-    grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), this), 1, 0, Qt::AlignRight);
-    grid->addWidget(xbegindate, 1, 1);
-    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 1, 2);
-    grid->addWidget(xenddate, 1, 3);
-    grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), this), 2, 0, Qt::AlignRight);
-    opkey1 = kindOptions(this);
-    grid->addWidget(opkey1, 2, 1, 1, 3);
+    periodAndKind(this, grid, 1, xbegindate, xenddate, opkey1);
     chkbox1 = new ui::ChkBox(this);
     chkbox1->setObjectName(QStringLiteral("chkbox1"));
     chkbox1->setText(QStringLiteral("更新目前未休特休天數"));
@@ -118,15 +124,7 @@ GetsawkWindow::GetsawkWindow(QWidget *parent) : StdForms(QStringLiteral("getsawk
     auto *lay = ui::plainDialog(this);
     auto *grid = new QGridLayout;
     lay->addLayout(grid);
-    xbegindate = dateBox(this, "xbegindate");
-    xenddate = dateBox(this, "xenddate");
-    grid->addWidget(new ui::SLabel(QStringLiteral("出勤期間 從"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(xbegindate, 0, 1);
-    grid->addWidget(new ui::SLabel(QStringLiteral("至"), this), 0, 2);
-    grid->addWidget(xenddate, 0, 3);
-    grid->addWidget(new ui::SLabel(QStringLiteral("計算類別"), this), 1, 0, Qt::AlignRight);
-    opkey1 = kindOptions(this);
-    grid->addWidget(opkey1, 1, 1, 1, 3);
+    periodAndKind(this, grid, 0, xbegindate, xenddate, opkey1);
     lay->addLayout(okButtons(this, okbtn, cancelbtn, ButtonCancel));
     connect(okbtn, &QPushButton::clicked, this, [this] {
         pkeyvalue = getsawkResult(opkey1->value(), readDate(xbegindate), readDate(xenddate), run().dateMode());

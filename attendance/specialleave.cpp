@@ -1,4 +1,5 @@
 #include "attendance/specialleave.h"
+#include "attendance/columns.h"
 #include "attendance/counterrebuild.h"
 #include "attendance/employeerange.h"
 #include "database/big5key.h"
@@ -256,13 +257,7 @@ std::optional<db::Cursor> punrestRows(Database &db, const UnrestSelection &s)
     QStringList select;
     for (const db::Column &c : sales->fields)
         select << QStringLiteral("e.") + Database::quote(c.name);
-    db::Column deptname, jobgrade;
-    deptname.name = QStringLiteral("deptname");
-    deptname.type = db::FieldType::Character;
-    deptname.width = 20;
-    jobgrade = deptname;
-    jobgrade.name = QStringLiteral("jobgrade");
-    columns << deptname << jobgrade;
+    columns << character("deptname", 20) << character("jobgrade", 20);
     auto range = [&](const char *field, const QString &from, const QString &to) {
         QString r = employeeRange(db, sales->fields[sales->indexOf(QString::fromLatin1(field))], from.trimmed(),
                                   to.trimmed());

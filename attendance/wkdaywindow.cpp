@@ -470,14 +470,30 @@ void WkdayWindow::left(int page, int row, int column)
                QStringLiteral("wThis employee has served less than a year; please check the special leave"));
 }
 
-void WkdayWindow::rightClicked(int page, int row, int column)
+const WkdayWindow::Column *WkdayWindow::lineColumn(int page, int row, int column)
 {
     db::Cursor *l = lines();
     const QList<Column> &cols = m_columns[size_t(page - 1)];
-    if (!entryAllowed() || !l || row < 1 || row > l->rowCount() || column < 1 || column > cols.size()
-        || !cols[column - 1].converter)
+    if (!entryAllowed() || !l || row < 1 || row > l->rowCount() || column < 1 || column > cols.size())
+        return nullptr;
+    return &cols[column - 1];
+}
+
+void WkdayWindow::focusLine(int page, int row, int column)
+{
+    ui::XBrowse *grid = grids[size_t(page - 1)];
+    grid->model()->refresh();
+    grid->Grid1->setCurrentIndex(grid->model()->index(row - 1, column - 1));
+    grid->Grid1->setFocus();
+}
+
+void WkdayWindow::rightClicked(int page, int row, int column)
+{
+    const Column *at = lineColumn(page, row, column);
+    if (!at || !at->converter)
         return;
-    const Column &c = cols[column - 1];
+    const Column &c = *at;
+    db::Cursor *l = lines();
     ui::XBrowse *grid = grids[size_t(page - 1)];
     l->goTo(row - 1);
     const Decimal value = number(l->value(c.field));
@@ -496,20 +512,18 @@ void WkdayWindow::rightClicked(int page, int row, int column)
         l->goTo(row - 1);
         l->setValue(c.field, QVariant::fromValue(result));
     }
-    grid->model()->refresh();
-    grid->Grid1->setCurrentIndex(grid->model()->index(row - 1, column - 1));
-    grid->Grid1->setFocus();
+    focusLine(page, row, column);
 }
 
 void WkdayWindow::doubleClicked(int page, int row, int column)
 {
+    const Column *at = lineColumn(page, row, column);
+    if (!at || !at->split)
+        return;
     db::Cursor *l = lines();
     const QList<Column> &cols = m_columns[size_t(page - 1)];
-    if (!entryAllowed() || !l || row < 1 || row > l->rowCount() || column < 1 || column > cols.size()
-        || !cols[column - 1].split)
-        return;
-    ui::XBrowse *grid = grids[size_t(page - 1)];
-    const QString answer = ui::WindowRegistry::instance().openModal(QStringLiteral("getoth"), {pcondflag()}, grid->Grid1);
+    const QString answer =
+        ui::WindowRegistry::instance().openModal(QStringLiteral("getoth"), {pcondflag()}, grids[size_t(page - 1)]->Grid1);
     const Decimal total = Decimal::fromString(answer.trimmed());
     if (total.isValid() && total != Decimal(kQuit)) {
         const OvertimeSplit s = splitOvertime(total, settingNumber(get2mark(69, 2)), settingNumber(get2mark(71, 2)));
@@ -522,9 +536,7 @@ void WkdayWindow::doubleClicked(int page, int row, int column)
             if (const QString &f = cols[c - 1].field; f == u"ot1h" || f == u"ot2h" || f == u"ot3h")
                 runningTotal(page, c);
     }
-    grid->model()->refresh();
-    grid->Grid1->setCurrentIndex(grid->model()->index(row - 1, column - 1));
-    grid->Grid1->setFocus();
+    focusLine(page, row, column);
 }
 
 // ------------------------------------------------------------------ header boxes

@@ -68,6 +68,10 @@ private:
     void left(int page, int row, int column);
     void rightClicked(int page, int row, int column);
     void doubleClicked(int page, int row, int column);
+    // The column of a line that may be typed on; null outside the lines.
+    const Column *lineColumn(int page, int row, int column);
+    // The page's lines shown again, the focus on the cell.
+    void focusLine(int page, int row, int column);
     void showTotals();
     void employeeTyped();
     void departmentChosen();

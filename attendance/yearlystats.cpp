@@ -1,5 +1,6 @@
 #include "attendance/yearlystats.h"
 
+#include "attendance/columns.h"
 #include "database/database.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -121,10 +122,7 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
                 want(k);
         if (s.option != 1)
             want(3);
-        db::Column no;
-        no.name = QStringLiteral("salesno");
-        no.type = db::FieldType::Character;
-        no.width = 10;
+        const db::Column no = character("salesno", 10);
         if (codes.isEmpty()) {
             QList<db::Column> none{no};
             for (const QString &m : monthColumns()) {
@@ -153,10 +151,8 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
                             .arg(src, when, recordValue(stat, s.option), from,
                                  db.sameCode(QStringLiteral("e.salesno"), src + QStringLiteral(".salesno")),
                                  conds.join(QStringLiteral(" AND ")));
-    db::Column no, key, value;
-    no.name = QStringLiteral("salesno");
-    no.type = db::FieldType::Character;
-    no.width = 10;
+    const db::Column no = character("salesno", 10);
+    db::Column key, value;
     key.name = QStringLiteral("k");
     key.type = byPayMonth ? db::FieldType::Character : db::FieldType::Date;
     key.width = byPayMonth ? 6 : 8;
@@ -164,10 +160,7 @@ std::optional<db::Cursor> yearlyRows(db::Database &db, YearlyStat stat, const Ye
     value.type = db::FieldType::Numeric;
     value.width = 20;
     value.decimals = 5;
-    db::Column name;
-    name.name = QStringLiteral("salesname");
-    name.type = db::FieldType::Character;
-    name.width = 80;
+    const db::Column name = character("salesname", 80);
     std::optional<db::Cursor> sums = db.query(sql, params, {no, key, value, name});
     if (!sums)
         return std::nullopt;

@@ -93,19 +93,28 @@ bool writeExchangeFile(db::Database &db, const QString &sql, const QVariantList 
     return counted(db::copyToTableFile(db, sql, params, columns, path), path, result);
 }
 
+std::optional<QString> exportFolder(const QString &folderText, const QString &empty, ExchangeResult &result)
+{
+    const QString text = folderText.trimmed();
+    if (text.isEmpty()) {
+        result.message = empty;
+        return std::nullopt;
+    }
+    const QString folder = QDir::fromNativeSeparators(text);
+    if (!QFileInfo(folder).isDir()) {
+        result.message = QStringLiteral("W匯出路徑不存在:") + text;
+        return std::nullopt;
+    }
+    return folder;
+}
+
 ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode)
 {
     ExchangeResult result;
-    const QString folderText = x.folder.trimmed();
-    if (folderText.isEmpty()) {
-        result.message = QStringLiteral("s請輸入資料輸出之路徑");
+    const std::optional<QString> into = exportFolder(x.folder, QStringLiteral("s請輸入資料輸出之路徑"), result);
+    if (!into)
         return result;
-    }
-    const QString folder = QDir::fromNativeSeparators(folderText);
-    if (!QFileInfo(folder).isDir()) {
-        result.message = QStringLiteral("W匯出路徑不存在:") + folderText;
-        return result;
-    }
+    const QString &folder = *into;
     const QDate end = x.to.isValid() ? x.to : QDate::currentDate();
 
     // The salary type of every employee, read once, when one type is chosen.

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 
 namespace qevra::exchange {
 
@@ -45,6 +46,11 @@ bool writeExchangeFile(const db::Cursor &rows, const QString &path, ExchangeResu
 // The same for the rows of a query (typed by `columns`), read as they are written.
 bool writeExchangeFile(db::Database &db, const QString &sql, const QVariantList &params,
                        const QList<db::Column> &columns, const QString &path, ExchangeResult &result);
+
+// The export folder typed (folderText), with '/' separators; nullopt with
+// `empty` or "W匯出路徑不存在:" in the result's message when it is blank or
+// not a folder.
+std::optional<QString> exportFolder(const QString &folderText, const QString &empty, ExchangeResult &result);
 
 // The five files B1..B5 into the folder, replacing files of the same names.
 // A folder text without a separator at its end is a folder too.

@@ -60,16 +60,10 @@ QStringList payExchangeNames(const QDate &end, datetext::Mode mode)
 ExchangeResult exportPay(Database &db, const PayExport &x, datetext::Mode mode)
 {
     ExchangeResult result;
-    const QString folderText = x.folder.trimmed();
-    if (folderText.isEmpty()) {
-        result.message = QStringLiteral("S請輸入匯出路徑");
+    const std::optional<QString> into = exportFolder(x.folder, QStringLiteral("S請輸入匯出路徑"), result);
+    if (!into)
         return result;
-    }
-    const QString folder = QDir::fromNativeSeparators(folderText);
-    if (!QFileInfo(folder).isDir()) {
-        result.message = QStringLiteral("W匯出路徑不存在:") + folderText;
-        return result;
-    }
+    const QString &folder = *into;
     // The records' condition, shared by the three reads.
     const auto payDef = db.tableDef(u"PAY");
     if (!payDef) {

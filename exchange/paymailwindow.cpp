@@ -1,6 +1,7 @@
 #include "exchange/paymailwindow.h"
 
 #include "database/database.h"
+#include "exchange/selectionboxes.h"
 #include "exchange/windowbits.h"
 #include "output/xreport.h"
 #include "runtime/datetext.h"
@@ -31,13 +32,7 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     resize(cellX(110), cellY(34));
     setPcondflag(3);
     m_byMonth = getmark(248, 1) != u"0" && !getmark(248, 1).trimmed().isEmpty();
-    auto range = [this](const QString &caption, double top) {
-        auto *r = new ui::PChoiceX(this);
-        r->Slabel1->setText(caption);
-        place(r, top, 2, 70, 1.8);
-        return r;
-    };
-    Pchoice_x1 = range(QStringLiteral("發薪日期 從"), 1);
+    Pchoice_x1 = addRange(this, QStringLiteral("發薪日期 從"), 1);
     Getkey3 = new ui::GetKey(this);
     Getkey3->setCaption(QStringLiteral("發薪月份"));
     Getkey3->Text1->setMaxLength(8);
@@ -49,8 +44,8 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     Fgetkey1->Text1->setMaxLength(10);
     place(Fgetkey1, 1, 2, 30, 1.6);
     Fgetkey1->setVisible(allowances);
-    Pchoice_w1 = range(QStringLiteral("員工代號 從"), 3.2);
-    Pchoice_w2 = range(QStringLiteral("部門代號 從"), 5.4);
+    Pchoice_w1 = addRange(this, QStringLiteral("員工代號 從"), 3.2);
+    Pchoice_w2 = addRange(this, QStringLiteral("部門代號 從"), 5.4);
     Chkbox1 = new QCheckBox(m_byMonth ? QStringLiteral("金額為零不列印") : QStringLiteral("金額為零不  列  印"), this);
     place(Chkbox1, 1, 76, 24, 1.6);
     Chkbox1->setVisible(!allowances);

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "exchange/payexchange.h"
+#include "exchange/selectionboxes.h"
 #include "exchange/windowbits.h"
 #include "runtime/datetext.h"
 #include "runtime/installation.h"
@@ -20,19 +21,9 @@ namespace qevra::exchange {
 PayExportWindow::PayExportWindow(QWidget *parent)
     : ExportWindow(QStringLiteral("payout"), QStringLiteral("薪資資料匯出系統"), 20, parent)
 {
-    auto range = [this](const QString &caption, double top) {
-        auto *r = new ui::PChoiceX(this);
-        r->Slabel1->setText(caption);
-        place(r, top, 2, 70, 1.8);
-        return r;
-    };
-    dates = range(QStringLiteral("發薪日期 從"), 1);
-    months = range(QStringLiteral("薪資月份 從"), 3.2);
-    months->xbeginno->setMaxLength(8);
-    months->xendno->setMaxLength(8);
-    numbers = range(QStringLiteral("員工代號 從"), 5.4);
-    numbers->xbeginno->setMaxLength(10);
-    numbers->xendno->setMaxLength(10);
+    dates = addRange(this, QStringLiteral("發薪日期 從"), 1);
+    months = addRange(this, QStringLiteral("薪資月份 從"), 3.2, 8);
+    numbers = addRange(this, QStringLiteral("員工代號 從"), 5.4, 10);
     addTargets(3);
     addButtons(16.5);
     dates->xendno->installEventFilter(this);

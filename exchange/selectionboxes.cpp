@@ -6,19 +6,23 @@
 
 namespace qevra::exchange {
 
+ui::PChoiceX *addRange(ui::StdForms *form, const QString &caption, double top, int maxLength)
+{
+    auto *r = new ui::PChoiceX(form);
+    r->Slabel1->setText(caption);
+    form->place(r, top, 2, 70, 1.8);
+    if (maxLength > 0) {
+        r->xbeginno->setMaxLength(maxLength);
+        r->xendno->setMaxLength(maxLength);
+    }
+    return r;
+}
+
 EmployeeSelectionBoxes addEmployeeSelection(ui::StdForms *form)
 {
-    auto range = [form](const QString &caption, double top) {
-        auto *r = new ui::PChoiceX(form);
-        r->Slabel1->setText(caption);
-        form->place(r, top, 2, 70, 1.8);
-        return r;
-    };
     EmployeeSelectionBoxes b;
-    b.dates = range(QStringLiteral("異動日期 從"), 1);
-    b.numbers = range(QStringLiteral("員工代號 從"), 3.2);
-    b.numbers->xbeginno->setMaxLength(10);
-    b.numbers->xendno->setMaxLength(10);
+    b.dates = addRange(form, QStringLiteral("異動日期 從"), 1);
+    b.numbers = addRange(form, QStringLiteral("員工代號 從"), 3.2, 10);
     auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), form);
     form->place(typeLabel, 5.6, 2, 10, 1.6);
     b.salarytype = new ui::OpKey(form);

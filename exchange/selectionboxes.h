@@ -1,7 +1,8 @@
 #pragma once
 // The employee selection of the export and the transfer windows: the
 // change-date and employee-number ranges and the salary type, placed on the
-// window's first rows.
+// window's first rows; and the "from .. to" range row the exchange windows
+// build their selections of.
 #include "ui/controls.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
@@ -14,5 +15,8 @@ struct EmployeeSelectionBoxes {
 };
 
 EmployeeSelectionBoxes addEmployeeSelection(ui::StdForms *form);
+
+// A range row with caption at top; maxLength, when given, bounds both boxes.
+ui::PChoiceX *addRange(ui::StdForms *form, const QString &caption, double top, int maxLength = 0);
 
 } // namespace qevra::exchange

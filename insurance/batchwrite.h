@@ -9,6 +9,15 @@
 
 namespace qevra::insurance {
 
+// A field of def as the batch's save writes it back to the same field.
+inline db::Column savedColumn(const db::TableDef &def, const char *name)
+{
+    db::Column c = def.fields[def.indexOf(QString::fromLatin1(name))];
+    c.updatable = true;
+    c.targetField = c.name;
+    return c;
+}
+
 // A row of `recno` with every value unknown, made current.
 inline void addStoredRow(db::Cursor &c, qint64 recno)
 {

@@ -11,6 +11,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
 #include "ui/plaindialog.h"
+#include "ui/sessionguard.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -275,11 +276,8 @@ void SalesBonusWindow::Load()
 
 void SalesBonusWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     setPcondflag(3);
     QList<db::Column> cols = listColumns();
     cols[CAmount].decimals = amountDecimals();
@@ -724,11 +722,8 @@ void UpBonusWindow::Load()
 
 void UpBonusWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     setPcondflag(3);
     const QDate today = run().workDate();
     xbegindate->setValue(PremiumSettings::read().periodStart());

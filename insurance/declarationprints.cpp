@@ -55,29 +55,16 @@ QString nameForm(const QString &text)
     return t + QString(25 - t.size(), QChar(0x3000));
 }
 
-QString nameOf(DeclarationPrint k)
-{
-    switch (k) {
-    case DeclarationPrint::Form: return u"paddhidec"_s;
-    case DeclarationPrint::List: return u"pbaddlist"_s;
-    case DeclarationPrint::Lines: return u"pdsaddhi"_s;
-    case DeclarationPrint::Year: return u"pysaddhi"_s;
-    case DeclarationPrint::Employer: return u"pdciaddbi"_s;
-    }
-    return {};
-}
+// Each print's window name and caption, in the order of DeclarationPrint.
+const std::pair<const char16_t *, const char16_t *> kPrints[] = {
+    {u"paddhidec", u"補充保費申報書列印"},
+    {u"pbaddlist", u"補充保費申報明細清單"},
+    {u"pdsaddhi", u"期間員工所得代扣補充保費明細表"},
+    {u"pysaddhi", u"期間員工所得代扣補充保費年度統計表"},
+    {u"pdciaddbi", u"期間雇主補充保費明細表"}};
 
-QString captionOf(DeclarationPrint k)
-{
-    switch (k) {
-    case DeclarationPrint::Form: return u"補充保費申報書列印"_s;
-    case DeclarationPrint::List: return u"補充保費申報明細清單"_s;
-    case DeclarationPrint::Lines: return u"期間員工所得代扣補充保費明細表"_s;
-    case DeclarationPrint::Year: return u"期間員工所得代扣補充保費年度統計表"_s;
-    case DeclarationPrint::Employer: return u"期間雇主補充保費明細表"_s;
-    }
-    return {};
-}
+QString nameOf(DeclarationPrint k) { return QString::fromUtf16(kPrints[int(k)].first); }
+QString captionOf(DeclarationPrint k) { return QString::fromUtf16(kPrints[int(k)].second); }
 
 } // namespace
 

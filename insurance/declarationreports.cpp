@@ -204,6 +204,16 @@ QString monthRange(const db::Database &db) { return u"%1 >= ? AND %1 <= ?"_s.arg
 
 const files::Reason kUnreadable{u"W檔案無法開啟"_s, u"WThe data cannot be opened"_s};
 
+// True when rows were read and there is one at least; otherwise out says why.
+bool found(const std::optional<db::Cursor> &rows, DeclarationReport &out)
+{
+    if (!rows)
+        out.message = kUnreadable;
+    else if (rows->rowCount() == 0)
+        out.message = {u"S 查無資料"_s, u"SNo data"_s};
+    return out.ok();
+}
+
 // Months from yyymm a to yyymm b, both counted; 0 when either is unreadable.
 int monthsBetween(const QString &a, const QString &b)
 {
@@ -255,14 +265,8 @@ DeclarationReport premiumLineRows(db::Database &db, const PremiumReportRequest &
                                 " JOIN \"SALES\" s ON %3 WHERE %2 ORDER BY i.paydate, i.tradeno, i.pkno"_s
                                     .arg(fields.join(u", "_s), where.join(u" AND "_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s)),
                                 params, cols);
-    if (!lines) {
-        out.message = kUnreadable;
+    if (!found(lines, out))
         return out;
-    }
-    if (lines->rowCount() == 0) {
-        out.message = {u"S 查無資料"_s, u"SNo data"_s};
-        return out;
-    }
     auto rows = rowsOf(*lines);
     QStringList names = rows->fieldNames();
     names << u"addname"_s;
@@ -360,14 +364,8 @@ DeclarationReport employerPremiumRows(db::Database &db, const PremiumReportReque
     const auto rows = db.query(u"SELECT %1 FROM \"CIADD\" c WHERE %2 ORDER BY %3, c.tradeno"_s.arg(
                                    fields.join(u", "_s), monthRange(db), db.plainOrder(u"TRIM(c.paymonth)"_s)),
                                {r.firstMonth.trimmed(), r.lastMonth.trimmed()}, def->fields);
-    if (!rows) {
-        out.message = kUnreadable;
+    if (!found(rows, out))
         return out;
-    }
-    if (rows->rowCount() == 0) {
-        out.message = {u"S 查無資料"_s, u"SNo data"_s};
-        return out;
-    }
     out.rows = rowsOf(*rows);
     return out;
 }

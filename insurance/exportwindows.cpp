@@ -29,11 +29,9 @@ PremiumExportWindow::PremiumExportWindow(PremiumExport kind, QWidget *parent)
     pcmdmenu.clear();
     setPcondflag(3);
     resize(cellX(66), cellY(17));
-    auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
-                        double top) { return rangeChooser(this, caption, picker, table, key, top); };
-    pchoice_w1 = range(u"員工代號 從"_s, u"seeksales"_s, u"SALES"_s, u"salesno"_s, 1);
-    pchoice_w2 = range(u"部門代號 從"_s, u"seekdept"_s, u"DEPT"_s, u"deptno"_s, 3);
-    pchoice_w3 = range(u"職等代號 從"_s, u"seekjobg"_s, u"JOBGRADE"_s, u"jobno"_s, 5);
+    pchoice_w1 = rangeChooser(this, CodeRange::Employee, 1);
+    pchoice_w2 = rangeChooser(this, CodeRange::Department, 3);
+    pchoice_w3 = rangeChooser(this, CodeRange::JobGrade, 5);
     pchoice_x1 = new ui::PChoiceX(this);
     pchoice_x1->Slabel1->setText(u"建檔日期 從"_s);
     pchoice_x1->xbeginno->props.penablecalendar = true;
@@ -87,12 +85,9 @@ void PremiumExportWindow::openDataEnvironment()
         return;
     }
     if (ui::KeyLookup *k = keyLookup()) {
-        const std::pair<output::PChoiceW *, std::pair<const char *, const char *>> ranges[] = {
-            {pchoice_w1, {"SALES", "salesno"}}, {pchoice_w2, {"DEPT", "deptno"}}, {pchoice_w3, {"JOBGRADE", "jobno"}}};
-        for (const auto &[w, src] : ranges) {
-            w->xbeginno->setText(keyExtreme(*k, src.first, src.second, false));
-            w->xendno->setText(keyExtreme(*k, src.first, src.second, true));
-        }
+        fillExtremes(*k, pchoice_w1, CodeRange::Employee);
+        fillExtremes(*k, pchoice_w2, CodeRange::Department);
+        fillExtremes(*k, pchoice_w3, CodeRange::JobGrade);
     }
     pchoice_x1->xbeginno->setValue(QDate());
     pchoice_x1->xendno->setValue(run().workDate());

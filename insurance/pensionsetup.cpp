@@ -16,14 +16,6 @@ namespace {
 
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
-db::Column column(const db::TableDef &def, const char *name)
-{
-    db::Column c = def.fields[def.indexOf(QString::fromLatin1(name))];
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
-
 } // namespace
 
 PensionSettings PensionSettings::fromFlags()
@@ -68,13 +60,13 @@ PensionSetupLoad PensionSetup::load(db::Database &db, const PensionSelection &se
     QStringList select{QStringLiteral("s.\"_recno\"")};
     for (const char *f : {"salesno", "salesname", "kindno", "jobno", "retaccno", "oldmk", "retlabor", "oldtyear",
                           "salaryb", "leftdate", "npaytype", "datadate"}) {
-        cols << column(*sales, f);
+        cols << savedColumn(*sales, f);
         select << QStringLiteral("s.") + db::Database::quote(cols.back().name);
     }
     const std::optional<db::Cursor> emp = db.query(
         QStringLiteral("SELECT %1 FROM %2 s WHERE %3").arg(select.join(QStringLiteral(", ")), db::Database::quote(u"SALES"), where),
         params, cols);
-    QList<db::Column> itemCols{column(*saitem, "salesno"), column(*saitem, "sitemno")};
+    QList<db::Column> itemCols{savedColumn(*saitem, "salesno"), savedColumn(*saitem, "sitemno")};
     const std::optional<db::Cursor> items = emp ? db.query(
         QStringLiteral("SELECT i.\"_recno\", i.salesno, i.sitemno FROM %1 i WHERE i.salesno IN (SELECT s.salesno FROM %2 s WHERE %3) ORDER BY i.\"_recno\"")
             .arg(db::Database::quote(u"SAITEM"), db::Database::quote(u"SALES"), where),
@@ -131,9 +123,10 @@ QString PensionSetup::save(db::Database &db, const std::vector<PensionRow> &rows
     const std::optional<db::TableDef> sales = db.tableDef(u"SALES"), saitem = db.tableDef(u"SAITEM");
     if (!sales || !saitem)
         return QStringLiteral("SALES, SAITEM");
-    db::Cursor s({column(*sales, "retaccno"), column(*sales, "oldmk"), column(*sales, "retlabor"), column(*sales, "oldtyear")});
-    db::Cursor i({column(*saitem, "salesno"), column(*saitem, "datadate"), column(*saitem, "sitemno"),
-                  column(*saitem, "payprice"), column(*saitem, "fcno")});
+    db::Cursor s({savedColumn(*sales, "retaccno"), savedColumn(*sales, "oldmk"), savedColumn(*sales, "retlabor"),
+                  savedColumn(*sales, "oldtyear")});
+    db::Cursor i({savedColumn(*saitem, "salesno"), savedColumn(*saitem, "datadate"), savedColumn(*saitem, "sitemno"),
+                  savedColumn(*saitem, "payprice"), savedColumn(*saitem, "fcno")});
     s.baseTable = QStringLiteral("SALES");
     i.baseTable = QStringLiteral("SAITEM");
     s.buffering = i.buffering = db::Buffering::Table;

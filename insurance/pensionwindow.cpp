@@ -7,6 +7,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
+#include "ui/sessionguard.h"
 
 #include <QIcon>
 
@@ -24,12 +25,10 @@ PensionSetupWindow::PensionSetupWindow(QWidget *parent) : ui::StdForms(QStringLi
     ppointer.clear();
     setPcondflag(3);
     resize(cellX(150), cellY(34));
-    auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
-                        double top) { return rangeChooser(this, caption, picker, table, key, top); };
-    pchoice_w1 = range(QStringLiteral("員工代號 從"), QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno"), 0.5);
-    pchoice_w2 = range(QStringLiteral("部門代號 從"), QStringLiteral("seekdept"), QStringLiteral("DEPT"), QStringLiteral("deptno"), 2.2);
-    pchoice_w3 = range(QStringLiteral("身份代號 從"), QStringLiteral("seekkind"), QStringLiteral("KIND"), QStringLiteral("kindno"), 3.9);
-    pchoice_w4 = range(QStringLiteral("職等代號 從"), QStringLiteral("seekjobg"), QStringLiteral("JOBGRADE"), QStringLiteral("jobno"), 5.6);
+    pchoice_w1 = rangeChooser(this, CodeRange::Employee, 0.5);
+    pchoice_w2 = rangeChooser(this, CodeRange::Department, 2.2);
+    pchoice_w3 = rangeChooser(this, CodeRange::Kind, 3.9);
+    pchoice_w4 = rangeChooser(this, CodeRange::JobGrade, 5.6);
     loadbtn = new ui::SCmdBtn(QStringLiteral("帶入資料"), this);
     loadbtn->setObjectName(QStringLiteral("loadbtn"));
     place(loadbtn, 0.5, 70, 16, 1.8);
@@ -75,11 +74,8 @@ void PensionSetupWindow::Load()
 
 void PensionSetupWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     xbrowse1->setCursor(m_grid.get());
     xbrowse1->model()->setColumns({{QStringLiteral("salesno"), QStringLiteral("員工代號")},
                                    {QStringLiteral("salesname"), QStringLiteral("員工姓名")},
@@ -91,13 +87,10 @@ void PensionSetupWindow::openDataEnvironment()
                                    {QStringLiteral("payprice"), QStringLiteral("提撥金額")},
                                    {QStringLiteral("oldtyear"), QStringLiteral("舊制保留年資")}});
     if (ui::KeyLookup *k = keyLookup()) {
-        const std::pair<output::PChoiceW *, std::pair<const char *, const char *>> ranges[] = {
-            {pchoice_w1, {"SALES", "salesno"}}, {pchoice_w2, {"DEPT", "deptno"}},
-            {pchoice_w3, {"KIND", "kindno"}},   {pchoice_w4, {"JOBGRADE", "jobno"}}};
-        for (const auto &[w, src] : ranges) {
-            w->xbeginno->setText(keyExtreme(*k, src.first, src.second, false));
-            w->xendno->setText(keyExtreme(*k, src.first, src.second, true));
-        }
+        fillExtremes(*k, pchoice_w1, CodeRange::Employee);
+        fillExtremes(*k, pchoice_w2, CodeRange::Department);
+        fillExtremes(*k, pchoice_w3, CodeRange::Kind);
+        fillExtremes(*k, pchoice_w4, CodeRange::JobGrade);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
+#include "ui/sessionguard.h"
 #include "ui/windowregistry.h"
 
 #include <algorithm>
@@ -53,10 +54,8 @@ RegradeWindow::RegradeWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chg
     ppointer.clear();
     setPcondflag(3);
     resize(cellX(170), cellY(36));
-    auto range = [this](const QString &caption, const QString &picker, const QString &table, const QString &key,
-                        double top) { return rangeChooser(this, caption, picker, table, key, top); };
-    pchoice_w1 = range(QStringLiteral("員工代號 從"), QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno"), 0.5);
-    pchoice_w2 = range(QStringLiteral("部門代號 從"), QStringLiteral("seekdept"), QStringLiteral("DEPT"), QStringLiteral("deptno"), 2.2);
+    pchoice_w1 = rangeChooser(this, CodeRange::Employee, 0.5);
+    pchoice_w2 = rangeChooser(this, CodeRange::Department, 2.2);
     auto formula = [this](const QString &caption, double top, double left) {
         auto *b = new ui::GetKey(this);
         b->setCaption(caption);
@@ -132,11 +131,8 @@ void RegradeWindow::Load()
 
 void RegradeWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     QList<ui::GridColumn> cols{{QStringLiteral("salesno"), QStringLiteral("員工代號")},
                                {QStringLiteral("salesname"), QStringLiteral("員工名稱")},
                                {QStringLiteral("salaryb"), QStringLiteral("原底薪")}};
@@ -150,10 +146,8 @@ void RegradeWindow::openDataEnvironment()
     xbrowse1->setCursor(m_grid.get());
     xbrowse1->model()->setColumns(cols);
     if (ui::KeyLookup *k = keyLookup()) {
-        auto extreme = [k](const char *table, const char *field, bool max) { return keyExtreme(*k, table, field, max); };
-        pchoice_w1->xbeginno->setText(extreme("SALES", "salesno", false));
-        pchoice_w1->xendno->setText(extreme("SALES", "salesno", true));
-        pchoice_w2->xendno->setText(extreme("DEPT", "deptno", true));
+        fillExtremes(*k, pchoice_w1, CodeRange::Employee);
+        pchoice_w2->xendno->setText(keyExtreme(*k, CodeRange::Department, true));
     }
 }
 

@@ -22,14 +22,6 @@ namespace {
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QVariant var(const Decimal &d) { return QVariant::fromValue(d); }
 
-db::Column column(const db::TableDef &def, const char *name)
-{
-    db::Column c = def.fields[def.indexOf(QString::fromLatin1(name))];
-    c.updatable = true;
-    c.targetField = c.name;
-    return c;
-}
-
 QString quoted(const QList<db::Column> &cols)
 {
     QStringList out{QStringLiteral("\"_recno\"")};
@@ -127,7 +119,7 @@ RegradeLoad Regrading::load(db::Database &db, const RegradeSelection &sel, const
     QList<db::Column> salesCols;
     for (const char *f : {"salesno", "salesname", "leftdate", "npaytype", "salaryb", "laboinsu", "healinsu",
                           "retlabor", "oldmk", "people1", "people2"})
-        salesCols << column(*sales, f);
+        salesCols << savedColumn(*sales, f);
     QStringList salesSelect{QStringLiteral("s.\"_recno\"")};
     for (const db::Column &c : salesCols)
         salesSelect << QStringLiteral("s.") + db::Database::quote(c.name);
@@ -142,7 +134,7 @@ RegradeLoad Regrading::load(db::Database &db, const RegradeSelection &sel, const
 
     // The selection's standing items, in one statement, grouped by employee
     // in stored order.
-    QList<db::Column> itemCols{column(*saitem, "salesno"), column(*saitem, "sitemno"), column(*saitem, "payprice")};
+    QList<db::Column> itemCols{savedColumn(*saitem, "salesno"), savedColumn(*saitem, "sitemno"), savedColumn(*saitem, "payprice")};
     QStringList itemSelect{QStringLiteral("i.\"_recno\"")};
     for (const db::Column &c : itemCols)
         itemSelect << QStringLiteral("i.") + db::Database::quote(c.name);
@@ -297,8 +289,8 @@ QString Regrading::save(db::Database &db, const std::vector<RegradeRow> &rows, c
     const std::optional<db::TableDef> sales = db.tableDef(u"SALES"), saitem = db.tableDef(u"SAITEM");
     if (!sales || !saitem)
         return QStringLiteral("SALES, SAITEM");
-    db::Cursor s({column(*sales, "laboinsu"), column(*sales, "healinsu"), column(*sales, "retlabor")});
-    db::Cursor i({column(*saitem, "payprice")});
+    db::Cursor s({savedColumn(*sales, "laboinsu"), savedColumn(*sales, "healinsu"), savedColumn(*sales, "retlabor")});
+    db::Cursor i({savedColumn(*saitem, "payprice")});
     for (db::Cursor *c : {&s, &i})
         c->buffering = db::Buffering::Table;
     s.baseTable = QStringLiteral("SALES");

@@ -83,8 +83,7 @@ void payDates(output::ReportWindow *w, const QString &input)
 
 ui::StdForms *makePeriodTax(const ui::OpenRequest &)
 {
-    ensureTaxResources();
-    auto *w = new PayReportWindow(QStringLiteral("ptax"), QStringLiteral("期間代扣所得稅表"), taxReportDriver()());
+    auto *w = newTaxPrint<PayReportWindow>(QStringLiteral("ptax"), QStringLiteral("期間代扣所得稅表"));
     w->addInputs({output::ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("查詢期間 從")),
                   output::ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                                 QStringLiteral("salesno"), QStringLiteral("seeksales")),
@@ -113,9 +112,8 @@ ui::StdForms *makePeriodTax(const ui::OpenRequest &)
 
 ui::StdForms *makeDeclared(const ui::OpenRequest &)
 {
-    ensureTaxResources();
     const bool byMonth = getmark(248, 1) == u"1";
-    auto *w = new PayReportWindow(QStringLiteral("pmtpay"), QStringLiteral("每月申報所得明細列印"), taxReportDriver()());
+    auto *w = newTaxPrint<PayReportWindow>(QStringLiteral("pmtpay"), QStringLiteral("每月申報所得明細列印"));
     w->addInputs({output::ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                                 QStringLiteral("salesno"), QStringLiteral("seeksales"))});
     if (byMonth)
@@ -157,8 +155,7 @@ ui::StdForms *makeDeclared(const ui::OpenRequest &)
 
 ui::StdForms *makeYearTax(const ui::OpenRequest &)
 {
-    ensureTaxResources();
-    auto *w = new PayReportWindow(QStringLiteral("pytax"), QStringLiteral("年度員工代扣所得稅統計列印"), taxReportDriver()());
+    auto *w = newTaxPrint<PayReportWindow>(QStringLiteral("pytax"), QStringLiteral("年度員工代扣所得稅統計列印"));
     w->addInputs({output::ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                                 QStringLiteral("salesno"), QStringLiteral("seeksales")),
                   output::ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),

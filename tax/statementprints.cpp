@@ -107,9 +107,8 @@ QList<output::ReportRun> certificateReportRuns(const CertificateHeader &header, 
 
 ui::StdForms *makeStatementPrint(const ui::OpenRequest &request)
 {
-    ensureTaxResources();
     QPointer<ui::StdForms> caller = const_cast<ui::StdForms *>(request.callerForm());
-    auto *w = new output::ReportWindow(QStringLiteral("ptaxlt"), QStringLiteral("員工薪資扣繳憑單列印"), taxReportDriver()());
+    auto *w = newTaxPrint<output::ReportWindow>(QStringLiteral("ptaxlt"), QStringLiteral("員工薪資扣繳憑單列印"));
     if (caller)
         w->setOpener(caller);
     w->setWindowModality(Qt::ApplicationModal);
@@ -146,8 +145,7 @@ ui::StdForms *makeStatementPrint(const ui::OpenRequest &request)
 
 ui::StdForms *makeMergedPrint(const ui::OpenRequest &)
 {
-    ensureTaxResources();
-    auto *w = new output::ReportWindow(QStringLiteral("ptaxltyf"), QStringLiteral("扣繳憑單合併年度列印"), taxReportDriver()());
+    auto *w = newTaxPrint<output::ReportWindow>(QStringLiteral("ptaxltyf"), QStringLiteral("扣繳憑單合併年度列印"));
     w->addInputs({output::ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                                 QStringLiteral("salesno"), QStringLiteral("seeksales")),
                   output::ReportInput::text(QStringLiteral("year"), QStringLiteral("所得年度"))});
@@ -183,8 +181,7 @@ ui::StdForms *makeMergedPrint(const ui::OpenRequest &)
 
 ui::StdForms *makeStatementList(const ui::OpenRequest &)
 {
-    ensureTaxResources();
-    auto *w = new output::ReportWindow(QStringLiteral("pytaxltd"), QStringLiteral("員工所得扣繳明細列印"), taxReportDriver()());
+    auto *w = newTaxPrint<output::ReportWindow>(QStringLiteral("pytaxltd"), QStringLiteral("員工所得扣繳明細列印"));
     w->addInputs({output::ReportInput::text(QStringLiteral("year"), QStringLiteral("所得年度"))});
     new YearFiller(yearBox(w, QStringLiteral("year"), false));
     QComboBox *formats = formatList(w, QStringLiteral("格        式"), listFormats(), true);

@@ -504,9 +504,8 @@ std::optional<Decimal> gettaxh(const Decimal &rate, int callerMode, QWidget *cal
 
 ui::StdForms *makeTaxPrint(const ui::OpenRequest &request)
 {
-    ensureTaxResources();
     QPointer<TaxWindow> tax = qobject_cast<TaxWindow *>(request.callerForm());
-    auto *w = new output::ReportWindow(QStringLiteral("ptax1"), QStringLiteral("所得稅表列印"), taxReportDriver()());
+    auto *w = newTaxPrint<output::ReportWindow>(QStringLiteral("ptax1"), QStringLiteral("所得稅表列印"));
     w->printBar()->button(QStringLiteral("prgsetbtn"))->hide();
     if (tax)
         w->setOpener(tax);

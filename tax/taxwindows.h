@@ -155,6 +155,15 @@ ui::StdForms *makeTaxRate(bool rateOnly, const ui::OpenRequest &request);
 // Registers the built-in layout rptaxfmt (once).
 void ensureTaxResources();
 
+// A print window of this folder (W: output::ReportWindow or one of its
+// kinds), printing through taxReportDriver, the built-in layouts registered.
+template <class W>
+W *newTaxPrint(const QString &name, const QString &caption)
+{
+    ensureTaxResources();
+    return new W(name, caption, taxReportDriver()());
+}
+
 // scr_tax: the report layout rptaxfmt or the tax window's site script.
 ui::AdjustSpec taxAdjustSpec();
 

@@ -444,6 +444,20 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
         w->openWindow(ui::StdForms::OpenArgs::pair(c.pad, c.row));
         ASSERT_FALSE(w->isReleased());
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        // Nothing in the ranges: "無此資料", nothing printed.
+        auto nothingInAnEmptyPeriod = [&] {
+            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+            period->xbeginno->setText(QStringLiteral("0120/01/01"));
+            period->xendno->setText(QStringLiteral("0120/01/31"));
+            printed = 0;
+            ScopedScriptedMessages none;
+            w->run(1, 0, 0, QString());
+            EXPECT_EQ(printed, 0);
+            bool said = false;
+            for (const auto &m : none.shown())
+                said = said || m.message.contains(QStringLiteral("無此資料"));
+            EXPECT_TRUE(said);
+        };
         QWidget *range = w->input(c.kind == PeriodList::RestDays ? QStringLiteral("month") : QStringLiteral("period"));
         QString from, to;
         if (auto *x = qobject_cast<ui::PChoiceX *>(range)) {
@@ -512,18 +526,7 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
                 EXPECT_TRUE(driver.bz_rpt2pdf(QString(), QStringLiteral("rpdwkday"), dir + QStringLiteral("/rpdwkday.pdf"),
                                               source, values));
             }
-            // Nothing in the ranges: "無此資料", nothing printed.
-            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
-            period->xbeginno->setText(QStringLiteral("0120/01/01"));
-            period->xendno->setText(QStringLiteral("0120/01/31"));
-            printed = 0;
-            ScopedScriptedMessages none;
-            w->run(1, 0, 0, QString());
-            EXPECT_EQ(printed, 0);
-            bool said = false;
-            for (const auto &m : none.shown())
-                said = said || m.message.contains(QStringLiteral("無此資料"));
-            EXPECT_TRUE(said);
+            nothingInAnEmptyPeriod();
         }
         if (c.kind == PeriodList::OvertimePay)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cOt1")).toString(), QStringLiteral("A01"));
@@ -532,17 +535,7 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
             EXPECT_EQ(w->lastValues().value(QStringLiteral("cHeader2")).toString(), QStringLiteral("其他2"));
             if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty())
                 w->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/ptwkdr.png"));
-            auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
-            period->xbeginno->setText(QStringLiteral("0120/01/01"));
-            period->xendno->setText(QStringLiteral("0120/01/31"));
-            printed = 0;
-            ScopedScriptedMessages none;
-            w->run(1, 0, 0, QString());
-            EXPECT_EQ(printed, 0);
-            bool said = false;
-            for (const auto &m : none.shown())
-                said = said || m.message.contains(QStringLiteral("無此資料"));
-            EXPECT_TRUE(said);
+            nothingInAnEmptyPeriod();
         }
         w->release();
     }

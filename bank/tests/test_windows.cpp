@@ -30,6 +30,18 @@ namespace {
 
 QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
+// Report services that print nothing and keep what each print drew.
+output::ReportServices keepPrinted(QList<output::DisplayList> &printed)
+{
+    output::ReportServices rs;
+    rs.getmark = [](int, int len) { return QString(len, u'0'); };
+    rs.print = [&printed](const output::DisplayList &l, int, int) {
+        printed << l;
+        return l.pageCount();
+    };
+    return rs;
+}
+
 
 class BankWindows : public qevra::ui::test::StoreTest {
 protected:
@@ -224,13 +236,7 @@ TEST_P(BankWindows, PostOfficeLayoutsRenderAPage)
     ui::test::UiEnv ui;
     initRosterLayouts();
     QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    output::ReportDriver driver(keepPrinted(printed));
     TransferForm f;
     f.month = u"011512"_s;
     f.bank = u"!!!郵局"_s;
@@ -339,13 +345,7 @@ TEST_P(BankWindows, RosterWindowOnePerDepartment)
     ASSERT_TRUE(db->exec(u"UPDATE %1 SET tradedate = ?, deptno = ? WHERE tradeno = ?"_s.arg(db::Database::quote(u"PAY"_s)),
                          {u"20261205"_s, u"D1"_s, u"P1"_s}));
     QList<output::DisplayList> printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        printed << l;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    output::ReportDriver driver(keepPrinted(printed));
     auto *w = new RosterWindow(&driver);
     w->openWindow(ui::StdForms::OpenArgs::pair(6, 17));
     ASSERT_FALSE(w->isReleased());

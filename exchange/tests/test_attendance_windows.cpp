@@ -1,6 +1,7 @@
 // wkdayin driven offscreen on both back ends: the sample, loading it back,
 // the save and its message.
 #include "exchange/attendancewindows.h"
+#include "exchange/tests/scriptbutton.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
 #include "testsupport/testenv.h"
@@ -102,24 +103,11 @@ TEST_P(AttendanceWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
 TEST_P(AttendanceWindows, ScriptButtonOnlyWithTheMarkerFile)
 {
     UiEnv ui;
-    const QString home = run().installation().home();
-    ASSERT_FALSE(home.isEmpty());
-    auto open = [] {
+    exchange::test::expectScriptButtonOnlyWithTheMarkerFile([] {
         auto *w = new AttendanceImportWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
         return w;
-    };
-    auto *w = open();
-    EXPECT_TRUE(w->scriptbtn->isHidden()) << "no marker file";
-    w->release();
-    QFile marker(QDir(home).filePath(u"sysinit.set"_s));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    w = open();
-    EXPECT_FALSE(w->scriptbtn->isHidden());
-    EXPECT_TRUE(w->scriptbtn->isEnabled());
-    w->release();
-    QFile::remove(marker.fileName());
+    });
 }
 
 QEVRA_UI_BOTH_BACKENDS(AttendanceWindows);

@@ -2,35 +2,23 @@
 // two date modes, the overlap warning, replaced headers taking their lines
 // along, numbers of another employee refused, on both back ends.
 #include "exchange/attendancetransfer.h"
-#include "database/catalogue.h"
-#include "database/datafolder.h"
-#include "testsupport/store.h"
-#include "testsupport/tablefixture.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "exchange/tests/sourcestore.h"
 
 using namespace qevra;
 using namespace qevra::exchange;
+using qevra::exchange::test::SourceStore;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class AttendanceTransfer : public db::test::CatalogueStore {
+class AttendanceTransfer : public SourceStore {
 protected:
-    AttendanceTransfer() : CatalogueStore({"WKDAY", "WKDITEM", "SALES"}) {}
+    AttendanceTransfer() : SourceStore({"WKDAY", "WKDITEM", "SALES"}, {"WKDAY", "WKDITEM"}) {}
     void SetUp() override
     {
-        CatalogueStore::SetUp();
+        SourceStore::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QString err;
-        ASSERT_TRUE(source.create(GetParam(), QStringLiteral("src"), &err)) << err.toStdString();
-        src = source.stations().front().get();
-        for (const char *t : {"WKDAY", "WKDITEM"})
-            ASSERT_TRUE(src->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
         // The source: A00001 (E01, created 2 Jan, days 30 Dec .. 3 Jan), A00002 (E02, created 20 Jan).
         doc(*src, "A00001", "E01", QDate(2024, 1, 2));
         for (int d : {-2, -1, 1, 2, 3})
@@ -45,16 +33,6 @@ protected:
         line(*db, "A00001", "E01", QDate(2024, 1, 2), QDate(2023, 12, 1));   // the same day as the source's
         doc(*db, "A00002", "E09", QDate(2023, 12, 1));
     }
-    void TearDown() override
-    {
-        src = nullptr;
-        source.drop();
-        CatalogueStore::TearDown();
-    }
-    static void put(db::Database &to, QStringView table, const QVariantMap &values)
-    {
-        ASSERT_NE(to.insertRow(table, values), 0) << to.lastError().toStdString();
-    }
     static void doc(db::Database &to, const char *no, const char *emp, QDate created)
     {
         put(to, u"WKDAY", {{"tradeno", no}, {"salesno", emp}, {"datadate", created}, {"deptno", "D1"}});
@@ -62,24 +40,6 @@ protected:
     static void line(db::Database &to, const char *no, const char *emp, QDate day, QDate created)
     {
         put(to, u"WKDITEM", {{"tradeno", no}, {"salesno", emp}, {"tradedate", day}, {"datadate", created}});
-    }
-    std::unique_ptr<db::DataFolderReader> reader()
-    {
-        QString folder;
-        if (GetParam() == db::Backend::Sqlite) {
-            folder = QFileInfo(source.settings().sqlitePath).absolutePath();
-        } else {
-            QFile conf(confDir.filePath(QStringLiteral("server.conf")));
-            EXPECT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            conf.write(("conninfo " + source.settings().postgres + "\nschema " + source.settings().schema + "\n").toUtf8());
-            folder = confDir.path();
-        }
-        db::DataFolder f;
-        QString err;
-        EXPECT_TRUE(db::resolveDataFolder(folder, QDir::tempPath(), f, &err)) << err.toStdString();
-        auto r = db::DataFolderReader::open(f, &err);
-        EXPECT_TRUE(r) << err.toStdString();
-        return r;
     }
     // "number salesno day" of every local day line, sorted.
     QStringList localLines()
@@ -92,10 +52,6 @@ protected:
         out.sort();
         return out;
     }
-
-    qevra::test::TestStore source;
-    db::Database *src = nullptr;
-    QTemporaryDir confDir;
 };
 
 TEST_P(AttendanceTransfer, TheOverlapWarningInformsOnly)

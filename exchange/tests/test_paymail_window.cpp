@@ -1,6 +1,7 @@
 // mailsales driven offscreen on both back ends: the query, the checks, a run
 // with one refused address, the re-mark button.
 #include "exchange/paymailwindow.h"
+#include "exchange/tests/scriptbutton.h"
 #include "runtime/flags.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
@@ -265,24 +266,11 @@ TEST_P(PayMailWindows, GuessablePasswordsAreConfirmedFirst)
 TEST_P(PayMailWindows, ScriptButtonOnlyWithTheMarkerFile)
 {
     UiEnv ui;
-    const QString home = run().installation().home();
-    ASSERT_FALSE(home.isEmpty());
-    auto open = [] {
+    exchange::test::expectScriptButtonOnlyWithTheMarkerFile([] {
         auto *w = new PayMailWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
         return w;
-    };
-    auto *w = open();
-    EXPECT_TRUE(w->scriptbtn->isHidden()) << "no marker file";
-    w->release();
-    QFile marker(QDir(home).filePath(u"sysinit.set"_s));
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    w = open();
-    EXPECT_FALSE(w->scriptbtn->isHidden());
-    EXPECT_TRUE(w->scriptbtn->isEnabled());
-    w->release();
-    QFile::remove(marker.fileName());
+    });
 }
 
 QEVRA_UI_BOTH_BACKENDS(PayMailWindows);

@@ -3,44 +3,32 @@
 // policy, the standing items priced anew, the exclusive use and the single
 // transaction, on both back ends.
 #include "exchange/transfer.h"
-#include "database/catalogue.h"
-#include "database/datafolder.h"
 #include "database/tablefile_transfer.h"
+#include "exchange/tests/sourcestore.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
-#include "testsupport/store.h"
-#include "testsupport/tablefixture.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace qevra;
 using namespace qevra::exchange;
+using qevra::exchange::test::SourceStore;
 using qevra::db::test::dec;
 using qevra::db::test::num;
 
 namespace {
 
-const char *const kSourceTables[] = {"SALES", "SACOM", "SAFAM", "SATRAN", "SAITEM"};
-
-class Transfer : public db::test::CatalogueStore {
+class Transfer : public SourceStore {
 protected:
     Transfer()
-        : CatalogueStore({"SALES", "SAITEM", "SACOM", "SAFAM", "SATRAN", "PAYEX", "HEALTH", "LABOR", "STERM", "TAX",
-                          "RETLAB", "SITEM", "JOBSITEM"})
+        : SourceStore({"SALES", "SAITEM", "SACOM", "SAFAM", "SATRAN", "PAYEX", "HEALTH", "LABOR", "STERM", "TAX",
+                       "RETLAB", "SITEM", "JOBSITEM"},
+                      {"SALES", "SACOM", "SAFAM", "SATRAN", "SAITEM"})
     {
     }
     void SetUp() override
     {
-        CatalogueStore::SetUp();
+        SourceStore::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QString err;
-        ASSERT_TRUE(source.create(GetParam(), QStringLiteral("src"), &err)) << err.toStdString();
-        src = source.stations().front().get();
-        for (const char *t : kSourceTables)
-            ASSERT_TRUE(src->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
 
         // The source: two monthly employees and a daily one; history with an old stamp.
         put(*src, u"SALES", employee("E001", "陳大文", 1, QDate(2024, 1, 10), 32000, 33300, 33300));
@@ -80,12 +68,6 @@ protected:
         put(*db, u"SITEM", {{"sitemno", "OTH01"}, {"payprice", num(Decimal(300))}});
         put(*db, u"PAYEX", {{"tradeno", "S01"}, {"noa1", "SAL01"}, {"noa2", "OTH01"}, {"nob1", "RET"}, {"nob2", "LAB01"}});
     }
-    void TearDown() override
-    {
-        src = nullptr;
-        source.drop();
-        CatalogueStore::TearDown();
-    }
     static QVariantMap employee(const char *no, const char *name, int type, const QDate &date, int salaryb, int labo,
                                 int heal, const char *code = "")
     {
@@ -94,30 +76,6 @@ protected:
                 {"salaryb", num(Decimal(salaryb))},   {"laboinsu", num(Decimal(labo))},
                 {"healinsu", num(Decimal(heal))},     {"retlabor", num(Decimal(salaryb))},
                 {"password", QString::fromLatin1(code)}};
-    }
-    static void put(db::Database &to, QStringView table, const QVariantMap &values)
-    {
-        ASSERT_NE(to.insertRow(table, values), 0) << to.lastError().toStdString();
-    }
-    // The source's folder as a clerk would name it: the SQLite data folder,
-    // or a folder whose server.conf names the source's schema.
-    QString sourceFolder()
-    {
-        if (GetParam() == db::Backend::Sqlite)
-            return QFileInfo(source.settings().sqlitePath).absolutePath();
-        QFile conf(confDir.filePath(QStringLiteral("server.conf")));
-        EXPECT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write(("conninfo " + source.settings().postgres + "\nschema " + source.settings().schema + "\n").toUtf8());
-        return confDir.path();
-    }
-    std::unique_ptr<db::DataFolderReader> reader(const QString &folder)
-    {
-        db::DataFolder f;
-        QString err;
-        EXPECT_TRUE(db::resolveDataFolder(folder, QDir::tempPath(), f, &err)) << err.toStdString();
-        auto r = db::DataFolderReader::open(f, &err);
-        EXPECT_TRUE(r) << err.toStdString();
-        return r;
     }
     TransferWork january(db::DataFolderReader &r, int type = 1)
     {
@@ -160,9 +118,6 @@ protected:
     }
 
     ScopedRunEnv env;
-    qevra::test::TestStore source;
-    db::Database *src = nullptr;
-    QTemporaryDir confDir;
 };
 
 TEST_P(Transfer, SelectionByRangesAndSalaryTypeReadOnly)
