@@ -76,27 +76,12 @@ Decimal num(const db::Cursor *c, QStringView field)
     return c && !c->eof() ? Decimal::fromVariant(c->value(field)) : Decimal(0);
 }
 
-QString text(const db::Cursor *c, QStringView field) { return c && !c->eof() ? c->text(field).trimmed() : QString(); }
-
-bool flag(const db::Cursor *c, QStringView field)
-{
-    if (!c || c->eof())
-        return false;
-    const QVariant v = c->value(field);
-    return v.typeId() == QMetaType::Bool ? v.toBool() : !Decimal::fromVariant(v).isZero();
-}
 
 // The installation's key as the program chose it (key file or keychain).
 secrets::SecretStore secretStore() { return secrets::SecretStore(secrets::installationKeys(run().installation())); }
 
 } // namespace
 
-struct EmployeeWindow::Extra {
-    enum class Kind { Check, Option, ComboText, ComboCode };
-    QWidget *widget;
-    QString field;
-    Kind kind;
-};
 
 std::function<QString(QWidget *parent)> &EmployeeWindow::pictureChooser()
 {
@@ -137,24 +122,17 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
     leftmark->setText(QStringLiteral("已轉出"));
     leftmark->setToolTip(QStringLiteral("點選此鈕,開窗及瀏覽不會顯示此筆資料"));
     place(leftmark, 5, 87, 10, 1.6);
-    m_extras.append({leftmark, QStringLiteral("leftmark"), Extra::Kind::Check});
+    m_boxes.track(leftmark, QStringLiteral("leftmark"));
     talentButton = new QPushButton(QStringLiteral("帶人才"), this);
     talentButton->setObjectName(QStringLiteral("talentbtn"));
     talentButton->setToolTip(QStringLiteral("按此鍵可參考人才資料"));
     place(talentButton, 5, 98, 10, 1.8);
     connect(talentButton, &QPushButton::clicked, this, &EmployeeWindow::talentClicked);
 
-    pages = new ui::StdPage(this);
-    pages->setObjectName(QStringLiteral("pageframe1"));
-    place(pages, 7.2, 0.5, 111, 30.5);
-    const QStringList captions{QStringLiteral("基本資料"), QStringLiteral("薪資設定"), QStringLiteral("薪資項目"),
-                               QStringLiteral("詳細資料"), QStringLiteral("工作經歷"), QStringLiteral("家庭背景"),
-                               QStringLiteral("教育訓練"), QStringLiteral("備註"), QStringLiteral("附件")};
-    // The frame comes with its first two pages.
-    pages->setTabText(0, captions[0]);
-    pages->setTabText(1, captions[1]);
-    for (qsizetype i = 2; i < captions.size(); ++i)
-        pages->addPage(captions[i]);
+    pages = m_boxes.pages(QStringLiteral("pageframe1"),
+                          {QStringLiteral("基本資料"), QStringLiteral("薪資設定"), QStringLiteral("薪資項目"),
+                           QStringLiteral("詳細資料"), QStringLiteral("工作經歷"), QStringLiteral("家庭背景"),
+                           QStringLiteral("教育訓練"), QStringLiteral("備註"), QStringLiteral("附件")});
     buildPage1(pages->page(1));
     buildPage2(pages->page(2));
     buildPage3(pages->page(3));
@@ -177,9 +155,7 @@ EmployeeWindow::EmployeeWindow(QWidget *parent) : MaintenanceWindow(employeeSpec
     });
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool entry = mode == 1 || mode == 3;
-        for (const Extra &e : std::as_const(m_extras))
-            e.widget->setEnabled(entry);
-        remark->setReadOnly(!entry);
+        m_boxes.setEntry(entry);
         address1Button->setEnabled(entry);
         address2Button->setEnabled(entry);
         photoButton->setEnabled(entry);
@@ -193,22 +169,11 @@ EmployeeWindow::~EmployeeWindow() = default;
 
 // ------------------------------------------------------------------ building
 
-ui::GetKey *EmployeeWindow::box(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                                double width, double labelWidth)
-{
-    auto *b = new ui::GetKey(page);
-    b->setObjectName(field);
-    b->setCaption(caption);
-    b->Label1->setFixedWidth(cellX(labelWidth));
-    place(b, top, left, width, 1.6);
-    binder()->bind(b->Text1, field);
-    return b;
-}
 
 ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const QString &field, double top,
                                     double left, bool todayOnEntry, bool calendar)
 {
-    ui::GetKey *b = box(page, caption, field, top, left, 20, cp950::byteLength(caption) > 8 ? 11 : 9);
+    ui::GetKey *b = m_boxes.box(page, caption, field, top, left, 20, cp950::byteLength(caption) > 8 ? 11 : 9);
     b->props().penablecalendar = true;
     if (todayOnEntry)
         fillTodayOnEntry(b);
@@ -217,66 +182,9 @@ ui::GetKey *EmployeeWindow::dateBox(QWidget *page, const QString &caption, const
     return b;
 }
 
-ui::ChkBox *EmployeeWindow::check(QWidget *page, const QString &caption, const QString &field, double top,
-                                  double left, double width)
-{
-    auto *c = new ui::ChkBox(page);
-    c->setObjectName(field);
-    c->setText(caption);
-    place(c, top, left, width, 1.6);
-    m_extras.append({c, field, Extra::Kind::Check});
-    connect(c, &QCheckBox::toggled, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-    return c;
-}
 
-ui::OpKey *EmployeeWindow::options(QWidget *page, const QString &caption, const QString &field,
-                                   const QStringList &texts, double top, double left, double width)
-{
-    label(page, caption, top, left, 9);
-    auto *o = new ui::OpKey(page);
-    o->setObjectName(field);
-    // OpKey comes with Option1 and Option2; the rest are added.
-    for (int i = 0; i < texts.size(); ++i) {
-        QRadioButton *b = i < o->count() ? o->option(i + 1) : o->addOption(texts[i]);
-        b->setText(texts[i]);
-    }
-    place(o, top, left + 9, width, 1.6);
-    m_extras.append({o, field, Extra::Kind::Option});
-    connect(o, &ui::OpKey::valueChanged, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-    return o;
-}
 
-ui::Combo *EmployeeWindow::list(QWidget *page, const QString &caption, const QString &field, double top,
-                                double left, double width, const QStringList &texts)
-{
-    label(page, caption, top, left, 9);
-    auto *c = new ui::Combo(page);
-    c->setObjectName(field);
-    place(c, top, left + 9, width - 9, 1.6);
-    if (!texts.isEmpty()) {
-        c->addItem(QString());
-        c->addItems(texts);
-    }
-    m_extras.append({c, field, texts.isEmpty() ? Extra::Kind::ComboCode : Extra::Kind::ComboText});
-    connect(c, &QComboBox::activated, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-    return c;
-}
 
-QLabel *EmployeeWindow::label(QWidget *page, const QString &t, double top, double left, double width)
-{
-    auto *l = new ui::SLabel(t, page);
-    place(l, top, left, width, 1.6);
-    return l;
-}
 
 // Text typed or pasted into an upper-case box, stored in capitals.
 void EmployeeWindow::upperCase(ui::GetKey *b)
@@ -289,12 +197,12 @@ void EmployeeWindow::upperCase(ui::GetKey *b)
 
 void EmployeeWindow::buildPage1(QWidget *p)
 {
-    options(p, QStringLiteral("性        別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 0.5, 1, 16);
-    check(p, QStringLiteral("雇主"), QStringLiteral("empmark"), 0.5, 26, 7);
-    check(p, QStringLiteral("兼職"), QStringLiteral("pttmark"), 0.5, 33, 7);
-    check(p, QStringLiteral("已婚"), QStringLiteral("marr"), 0.5, 40, 7);
-    check(p, QStringLiteral("國內無住所"), QStringLiteral("addmark"), 0.5, 47, 15);
-    ui::ChkBox *ahifree = check(p, QStringLiteral("免補充保費"), QStringLiteral("ahifree"), 0.5, 63, 15);
+    m_boxes.options(p, QStringLiteral("性        別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 0.5, 1, 16);
+    m_boxes.check(p, QStringLiteral("雇主"), QStringLiteral("empmark"), 0.5, 26, 7);
+    m_boxes.check(p, QStringLiteral("兼職"), QStringLiteral("pttmark"), 0.5, 33, 7);
+    m_boxes.check(p, QStringLiteral("已婚"), QStringLiteral("marr"), 0.5, 40, 7);
+    m_boxes.check(p, QStringLiteral("國內無住所"), QStringLiteral("addmark"), 0.5, 47, 15);
+    ui::ChkBox *ahifree = m_boxes.check(p, QStringLiteral("免補充保費"), QStringLiteral("ahifree"), 0.5, 63, 15);
     ahifree->setVisible(getNmark(u"7", 85, 1) != u"0");
     startdate = dateBox(p, QStringLiteral("到職日期"), QStringLiteral("startdate"), 2.5, 1, true, false);
     connect(startdate->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::showComputed);
@@ -302,7 +210,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
     connect(leftdate->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::showComputed);
     dateBox(p, QStringLiteral("出生日期"), QStringLiteral("birthdate"), 2.5, 52, false, false);
     const QString idTip = QStringLiteral("按滑鼠右鍵參閱本欄輸入說明");
-    idno = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 4.5, 1, 22);
+    idno = m_boxes.box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 4.5, 1, 22);
     idno->setToolTip(idTip);
     idno->Text1->installEventFilter(this);
     connect(idno->Text1, &QLineEdit::textEdited, idno->Text1, [b = idno->Text1](const QString &t) {
@@ -320,10 +228,10 @@ void EmployeeWindow::buildPage1(QWidget *p)
         m_checkedId = id;
         checkIdNumber(records()->database(), fgetkey1->value(), id, idmark->value());
     });
-    idmark = box(p, QStringLiteral("證  號  別"), QStringLiteral("idmark"), 4.5, 26, 12, 8);
+    idmark = m_boxes.box(p, QStringLiteral("證  號  別"), QStringLiteral("idmark"), 4.5, 26, 12, 8);
     idmark->setToolTip(idTip);
     idmark->Text1->installEventFilter(this);
-    incardno = box(p, QStringLiteral("門禁卡號"), QStringLiteral("incardno"), 4.5, 40, 20);
+    incardno = m_boxes.box(p, QStringLiteral("門禁卡號"), QStringLiteral("incardno"), 4.5, 40, 20);
     connect(incardno->Text1, &QLineEdit::textEdited, incardno->Text1, [b = incardno->Text1](const QString &t) {
         if (t != t.toUpper())
             b->setText(t.toUpper());
@@ -341,9 +249,9 @@ void EmployeeWindow::buildPage1(QWidget *p)
             incardno->Text1->setFocus();
         }
     });
-    people1 = box(p, QStringLiteral("扶養人數"), QStringLiteral("people1"), 6.5, 1, 14);
-    people2 = box(p, QStringLiteral("眷口人數"), QStringLiteral("people2"), 6.5, 16, 14);
-    fam = box(p, QStringLiteral("合        計"), QStringLiteral("fam"), 6.5, 31, 14);
+    people1 = m_boxes.box(p, QStringLiteral("扶養人數"), QStringLiteral("people1"), 6.5, 1, 14);
+    people2 = m_boxes.box(p, QStringLiteral("眷口人數"), QStringLiteral("people2"), 6.5, 16, 14);
+    fam = m_boxes.box(p, QStringLiteral("合        計"), QStringLiteral("fam"), 6.5, 31, 14);
     fam->Text1->setReadOnly(true);
     fam->Text1->setFocusPolicy(Qt::NoFocus);
     for (ui::GetKey *b : {people1, people2})
@@ -356,51 +264,35 @@ void EmployeeWindow::buildPage1(QWidget *p)
                 if (db::Cursor *m = records() ? records()->main() : nullptr; m && !m->eof())
                     m->setValue(u"fam", QVariant::fromValue(Decimal(total)));
         });
-    list(p, QStringLiteral("學        歷"), QStringLiteral("edu"), 6.5, 47, 24,
+    m_boxes.list(p, QStringLiteral("學        歷"), QStringLiteral("edu"), 6.5, 47, 24,
          {QStringLiteral("國小以下"), QStringLiteral("國小"), QStringLiteral("國中"), QStringLiteral("高中"),
           QStringLiteral("專科"), QStringLiteral("大學"), QStringLiteral("碩士"), QStringLiteral("博士"),
           QStringLiteral("其他")});
-    ui::GetKey *school = box(p, QString(), QStringLiteral("schoolname"), 6.5, 72, 24, 0.5);
+    ui::GetKey *school = m_boxes.box(p, QString(), QStringLiteral("schoolname"), 6.5, 72, 24, 0.5);
     school->props().penablephrase = true;
     for (int i = 1; i <= 3; ++i) {
-        ui::GetKey *s = box(p, i == 1 ? QStringLiteral("專        長") : QString(), QStringLiteral("spec%1").arg(i),
+        ui::GetKey *s = m_boxes.box(p, i == 1 ? QStringLiteral("專        長") : QString(), QStringLiteral("spec%1").arg(i),
                             8.5, i == 1 ? 1 : 1 + 24.0 * (i - 1) + 7, i == 1 ? 31 : 23, i == 1 ? 7 : 0.5);
         s->props().penablephrase = true;
     }
-    box(p, QStringLiteral("戶藉地址"), QStringLiteral("add1"), 10.5, 1, 66);
-    box(p, QStringLiteral("通訊地址"), QStringLiteral("add2"), 12.5, 1, 66);
-    const auto addressButton = [this, p](double top, const QString &field) {
-        auto *b = new QPushButton(QStringLiteral("..."), p);
-        b->setObjectName(field + QStringLiteral("btn"));
-        b->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
-        place(b, top, 67.5, 3, 1.6);
-        connect(b, &QPushButton::clicked, this, [this, field] {
-            if (!entryAllowed())
-                return;
-            const QString added = ui::WindowRegistry::instance().openModal(QStringLiteral("getaddr"), {}, this);
-            if (ui::isNoShow(added) || added.trimmed().isEmpty())
-                return;
-            auto *target = findChild<ui::GetKey *>(field);
-            target->setValue(cp950::trimRight(target->value().trimmed()) + added.trimmed());
-            binder()->store();
-            target->Text1->setFocus();
-            target->Text1->end(false);
-        });
-        return b;
+    m_boxes.box(p, QStringLiteral("戶藉地址"), QStringLiteral("add1"), 10.5, 1, 66);
+    m_boxes.box(p, QStringLiteral("通訊地址"), QStringLiteral("add2"), 12.5, 1, 66);
+    const auto join = [](const QString &shown, const QString &added) {
+        return cp950::trimRight(shown.trimmed()) + added;
     };
-    address1Button = addressButton(10.5, QStringLiteral("add1"));
-    address2Button = addressButton(12.5, QStringLiteral("add2"));
-    box(p, QStringLiteral("郵遞區號"), QStringLiteral("areacode"), 14.5, 1, 18);
-    box(p, QStringLiteral("E-mail"), QStringLiteral("email"), 14.5, 20, 47);
-    box(p, QStringLiteral("電        話"), QStringLiteral("tel"), 16.5, 1, 22);
-    box(p, QStringLiteral("傳        真"), QStringLiteral("fax"), 16.5, 24, 22);
-    box(p, QStringLiteral("行動電話"), QStringLiteral("mobtel"), 18.5, 1, 22);
-    box(p, QStringLiteral("行動電話2"), QStringLiteral("bbcall"), 18.5, 24, 22);
-    box(p, QStringLiteral("聯 絡 人"), QStringLiteral("attention"), 20.5, 1, 22);
-    box(p, QStringLiteral("關係"), QStringLiteral("relatn"), 20.5, 24, 14, 4);
-    box(p, QStringLiteral("電話"), QStringLiteral("tel_att"), 20.5, 39, 22, 4);
-    list(p, QStringLiteral("部        門"), QStringLiteral("deptno"), 22.5, 1, 45);
-    password = box(p, QStringLiteral("驗  証  碼"), QStringLiteral("password_shown"), 24.5, 1, 30);
+    address1Button = m_boxes.addressButton(p, QStringLiteral("add1"), 10.5, join);
+    address2Button = m_boxes.addressButton(p, QStringLiteral("add2"), 12.5, join);
+    m_boxes.box(p, QStringLiteral("郵遞區號"), QStringLiteral("areacode"), 14.5, 1, 18);
+    m_boxes.box(p, QStringLiteral("E-mail"), QStringLiteral("email"), 14.5, 20, 47);
+    m_boxes.box(p, QStringLiteral("電        話"), QStringLiteral("tel"), 16.5, 1, 22);
+    m_boxes.box(p, QStringLiteral("傳        真"), QStringLiteral("fax"), 16.5, 24, 22);
+    m_boxes.box(p, QStringLiteral("行動電話"), QStringLiteral("mobtel"), 18.5, 1, 22);
+    m_boxes.box(p, QStringLiteral("行動電話2"), QStringLiteral("bbcall"), 18.5, 24, 22);
+    m_boxes.box(p, QStringLiteral("聯 絡 人"), QStringLiteral("attention"), 20.5, 1, 22);
+    m_boxes.box(p, QStringLiteral("關係"), QStringLiteral("relatn"), 20.5, 24, 14, 4);
+    m_boxes.box(p, QStringLiteral("電話"), QStringLiteral("tel_att"), 20.5, 39, 22, 4);
+    m_boxes.list(p, QStringLiteral("部        門"), QStringLiteral("deptno"), 22.5, 1, 45);
+    password = m_boxes.box(p, QStringLiteral("驗  証  碼"), QStringLiteral("password_shown"), 24.5, 1, 30);
     password->setToolTip(idTip);
     password->Text1->setEchoMode(QLineEdit::Password);
     password->Text1->setMaxLength(kVerificationCodeBytes);
@@ -419,7 +311,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
     photo->setToolTip(QStringLiteral("按滑鼠二下可放大照片"));
     photo->installEventFilter(this);
     place(photo, 8.5, 80, 26, 16);
-    photopath = box(p, QStringLiteral("照片檔名"), QStringLiteral("photopath"), 25, 72, 30);
+    photopath = m_boxes.box(p, QStringLiteral("照片檔名"), QStringLiteral("photopath"), 25, 72, 30);
     photopath->Text1->setReadOnly(true);
     photoButton = new QPushButton(QStringLiteral("..."), p);
     photoButton->setObjectName(QStringLiteral("photobtn"));
@@ -435,49 +327,50 @@ void EmployeeWindow::buildPage1(QWidget *p)
 
 void EmployeeWindow::buildPage2(QWidget *p)
 {
-    ui::GetKey *posin = box(p, QStringLiteral("中文職稱"), QStringLiteral("posin"), 0.5, 1, 30);
+    ui::GetKey *posin = m_boxes.box(p, QStringLiteral("中文職稱"), QStringLiteral("posin"), 0.5, 1, 30);
     posin->props().penablephrase = true;
-    box(p, QStringLiteral("英文姓名"), QStringLiteral("esalesname"), 0.5, 32, 36);
-    ui::GetKey *eposin = box(p, QStringLiteral("英文職稱"), QStringLiteral("eposin"), 0.5, 69, 38);
+    m_boxes.box(p, QStringLiteral("英文姓名"), QStringLiteral("esalesname"), 0.5, 32, 36);
+    ui::GetKey *eposin = m_boxes.box(p, QStringLiteral("英文職稱"), QStringLiteral("eposin"), 0.5, 69, 38);
     eposin->props().penablephrase = true;
-    options(p, QStringLiteral("薪  資  別"), QStringLiteral("salarytype"), salaryTypeNames(), 2.5, 1, 30);
-    list(p, QStringLiteral("上班班別"), QStringLiteral("worktype"), 2.5, 50, 45);
-    salaryb = box(p, QStringLiteral("底        薪"), QStringLiteral("salaryb"), 4.5, 1, 22);
+    m_boxes.options(p, QStringLiteral("薪  資  別"), QStringLiteral("salarytype"), salaryTypeNames(), 2.5, 1, 30);
+    m_boxes.list(p, QStringLiteral("上班班別"), QStringLiteral("worktype"), 2.5, 50, 45);
+    m_boxes.cutCode(QStringLiteral("worktype"), 1);
+    salaryb = m_boxes.box(p, QStringLiteral("底        薪"), QStringLiteral("salaryb"), 4.5, 1, 22);
     salaryb->Text1->setMaxLength(9);
     connect(salaryb->Text1, &QLineEdit::editingFinished, this, &EmployeeWindow::basePayLeft);
-    laboinsu = box(p, QStringLiteral("勞保保額"), QStringLiteral("laboinsu"), 4.5, 24, 20);
-    healinsu = box(p, QStringLiteral("健保保額"), QStringLiteral("healinsu"), 4.5, 45, 20);
-    retlabor = box(p, QStringLiteral("勞退提繳工資"), QStringLiteral("retlabor"), 4.5, 66, 26, 12);
+    laboinsu = m_boxes.box(p, QStringLiteral("勞保保額"), QStringLiteral("laboinsu"), 4.5, 24, 20);
+    healinsu = m_boxes.box(p, QStringLiteral("健保保額"), QStringLiteral("healinsu"), 4.5, 45, 20);
+    retlabor = m_boxes.box(p, QStringLiteral("勞退提繳工資"), QStringLiteral("retlabor"), 4.5, 66, 26, 12);
     dateBox(p, QStringLiteral("勞保加保日"), QStringLiteral("labordate"), 6.5, 1, true, true);
     dateBox(p, QStringLiteral("勞保退保日"), QStringLiteral("lbrenddate"), 6.5, 26, false, true);
     dateBox(p, QStringLiteral("健保加保日"), QStringLiteral("lhbdate"), 6.5, 51, true, true);
     dateBox(p, QStringLiteral("健保退保日"), QStringLiteral("lhedate"), 6.5, 76, false, true);
-    check(p, QStringLiteral("勞退提撥舊制"), QStringLiteral("oldmk"), 8.5, 1, 16);
-    box(p, QStringLiteral("勞退提撥帳號"), QStringLiteral("retaccno"), 8.5, 18, 34, 12);
-    box(p, QStringLiteral("舊制保留年資"), QStringLiteral("oldtyear"), 8.5, 53, 22, 12);
-    list(p, QStringLiteral("轉帳銀行"), QStringLiteral("bankno"), 10.5, 1, 40);
-    box(p, QStringLiteral("轉帳帳號"), QStringLiteral("account"), 10.5, 42, 30);
-    box(p, QStringLiteral("戶        名"), QStringLiteral("accname"), 10.5, 73, 30);
-    box(p, QStringLiteral("收款代號"), QStringLiteral("rbankno"), 12.5, 1, 30);
-    box(p, QStringLiteral("收款名稱"), QStringLiteral("rbkname"), 12.5, 32, 40);
-    options(p, QStringLiteral("領薪方式"), QStringLiteral("trantype"),
+    m_boxes.check(p, QStringLiteral("勞退提撥舊制"), QStringLiteral("oldmk"), 8.5, 1, 16);
+    m_boxes.box(p, QStringLiteral("勞退提撥帳號"), QStringLiteral("retaccno"), 8.5, 18, 34, 12);
+    m_boxes.box(p, QStringLiteral("舊制保留年資"), QStringLiteral("oldtyear"), 8.5, 53, 22, 12);
+    m_boxes.list(p, QStringLiteral("轉帳銀行"), QStringLiteral("bankno"), 10.5, 1, 40);
+    m_boxes.box(p, QStringLiteral("轉帳帳號"), QStringLiteral("account"), 10.5, 42, 30);
+    m_boxes.box(p, QStringLiteral("戶        名"), QStringLiteral("accname"), 10.5, 73, 30);
+    m_boxes.box(p, QStringLiteral("收款代號"), QStringLiteral("rbankno"), 12.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("收款名稱"), QStringLiteral("rbkname"), 12.5, 32, 40);
+    m_boxes.options(p, QStringLiteral("領薪方式"), QStringLiteral("trantype"),
             {QStringLiteral("轉帳"), QStringLiteral("自領"), QStringLiteral("其他")}, 14.5, 1, 24);
-    options(p, QStringLiteral("發薪方式"), QStringLiteral("paytype"),
+    m_boxes.options(p, QStringLiteral("發薪方式"), QStringLiteral("paytype"),
             {QStringLiteral("月薪"), QStringLiteral("半月薪"), QStringLiteral("無限制"), QStringLiteral("不計薪")}, 14.5, 40,
             40);
-    check(p, QStringLiteral("計  全  勤"), QStringLiteral("allpre"), 16.5, 1, 12);
-    box(p, QStringLiteral("全勤獎金"), QStringLiteral("allbon"), 16.5, 14, 20);
-    list(p, QStringLiteral("課稅方式"), QStringLiteral("taxtype"), 16.5, 35, 24,
+    m_boxes.check(p, QStringLiteral("計  全  勤"), QStringLiteral("allpre"), 16.5, 1, 12);
+    m_boxes.box(p, QStringLiteral("全勤獎金"), QStringLiteral("allbon"), 16.5, 14, 20);
+    m_boxes.list(p, QStringLiteral("課稅方式"), QStringLiteral("taxtype"), 16.5, 35, 24,
          {QStringLiteral("1.不要"), QStringLiteral("2.要-固定"), QStringLiteral("3.要-比率")});
-    box(p, QStringLiteral("固定稅額"), QStringLiteral("tax"), 16.5, 60, 20);
-    box(p, QStringLiteral("比　　率"), QStringLiteral("taxrate"), 16.5, 81, 16);
-    check(p, QStringLiteral("計  加  班"), QStringLiteral("ot"), 18.5, 1, 12);
-    box(p, QStringLiteral("加班費率"), QStringLiteral("otrate"), 18.5, 14, 20);
-    check(p, QStringLiteral("上班刷卡"), QStringLiteral("kclock"), 18.5, 35, 12);
-    check(p, QStringLiteral("留職停薪"), QStringLiteral("npaytype"), 18.5, 48, 12);
+    m_boxes.box(p, QStringLiteral("固定稅額"), QStringLiteral("tax"), 16.5, 60, 20);
+    m_boxes.box(p, QStringLiteral("比　　率"), QStringLiteral("taxrate"), 16.5, 81, 16);
+    m_boxes.check(p, QStringLiteral("計  加  班"), QStringLiteral("ot"), 18.5, 1, 12);
+    m_boxes.box(p, QStringLiteral("加班費率"), QStringLiteral("otrate"), 18.5, 14, 20);
+    m_boxes.check(p, QStringLiteral("上班刷卡"), QStringLiteral("kclock"), 18.5, 35, 12);
+    m_boxes.check(p, QStringLiteral("留職停薪"), QStringLiteral("npaytype"), 18.5, 48, 12);
     dateBox(p, QStringLiteral("期間從"), QStringLiteral("npbdate"), 18.5, 61, true, false);
     dateBox(p, QStringLiteral("至"), QStringLiteral("npedate"), 18.5, 83, true, false);
-    list(p, QStringLiteral("職        等"), QStringLiteral("jobno"), 20.5, 1, 40);
+    m_boxes.list(p, QStringLiteral("職        等"), QStringLiteral("jobno"), 20.5, 1, 40);
     dateBox(p, QStringLiteral("最近調薪日"), QStringLiteral("lastsdd"), 20.5, 42, true, true);
     auto *kind = new ui::FGetKey(p);
     kind->setObjectName(QStringLiteral("kindno"));
@@ -502,22 +395,22 @@ void EmployeeWindow::buildPage2(QWidget *p)
     };
     connect(kind->Text1, &QLineEdit::editingFinished, this, showKind);
     connect(this, &StdForms::refreshed, this, showKind);
-    check(p, QStringLiteral("福利委員"), QStringLiteral("enjchk"), 22.5, 48, 12);
-    box(p, QStringLiteral("福委職務"), QStringLiteral("enjwork"), 22.5, 61, 40);
-    spday = box(p, QStringLiteral("目前特未休"), QStringLiteral("spday"), 24.5, 1, 22, 10);
+    m_boxes.check(p, QStringLiteral("福利委員"), QStringLiteral("enjchk"), 22.5, 48, 12);
+    m_boxes.box(p, QStringLiteral("福委職務"), QStringLiteral("enjwork"), 22.5, 61, 40);
+    spday = m_boxes.box(p, QStringLiteral("目前特未休"), QStringLiteral("spday"), 24.5, 1, 22, 10);
     spday->Text1->installEventFilter(this);
-    spdayHours = box(p, QStringLiteral("時數"), QStringLiteral("spdayhours_shown"), 24.5, 24, 16, 4);
+    spdayHours = m_boxes.box(p, QStringLiteral("時數"), QStringLiteral("spdayhours_shown"), 24.5, 24, 16, 4);
     spdayHours->Text1->setReadOnly(true);
-    spdaydue = box(p, QStringLiteral("本期應休特休"), QStringLiteral("spdaydue"), 24.5, 41, 24, 12);
+    spdaydue = m_boxes.box(p, QStringLiteral("本期應休特休"), QStringLiteral("spdaydue"), 24.5, 41, 24, 12);
     spdaydue->setVisible(get2mark(321, 1) != u"0");
     const bool automatic = getmark(289, 1) == u"1";
-    tduring = box(p, QStringLiteral("年資天數"), QStringLiteral("tduring_shown"), 26.5, 1, 20);
+    tduring = m_boxes.box(p, QStringLiteral("年資天數"), QStringLiteral("tduring_shown"), 26.5, 1, 20);
     tduring->Text1->setReadOnly(true);
-    tyear = box(p, QStringLiteral("年        資"), QStringLiteral("tyear"), 26.5, 22, 14);
-    tmonth = box(p, QStringLiteral("年 "), QStringLiteral("tmonth"), 26.5, 37, 10, 2);
-    seniorityYears = box(p, QStringLiteral("年        資"), QStringLiteral("seniority_years"), 26.5, 22, 14);
-    seniorityMonths = box(p, QStringLiteral("年 "), QStringLiteral("seniority_months"), 26.5, 37, 10, 2);
-    label(p, QStringLiteral("月"), 26.5, 47.5, 3);
+    tyear = m_boxes.box(p, QStringLiteral("年        資"), QStringLiteral("tyear"), 26.5, 22, 14);
+    tmonth = m_boxes.box(p, QStringLiteral("年 "), QStringLiteral("tmonth"), 26.5, 37, 10, 2);
+    seniorityYears = m_boxes.box(p, QStringLiteral("年        資"), QStringLiteral("seniority_years"), 26.5, 22, 14);
+    seniorityMonths = m_boxes.box(p, QStringLiteral("年 "), QStringLiteral("seniority_months"), 26.5, 37, 10, 2);
+    m_boxes.label(p, QStringLiteral("月"), 26.5, 47.5, 3);
     for (ui::GetKey *b : {seniorityYears, seniorityMonths}) {
         b->Text1->setReadOnly(true);
         b->setVisible(automatic);
@@ -525,9 +418,9 @@ void EmployeeWindow::buildPage2(QWidget *p)
     tduring->setVisible(automatic);
     tyear->setVisible(!automatic);
     tmonth->setVisible(!automatic);
-    box(p, QStringLiteral("累計獎金"), QStringLiteral("bonuspay"), 26.5, 52, 22);
-    box(p, QStringLiteral("累計月份"), QStringLiteral("pmonth"), 26.5, 75, 16);
-    box(p, QStringLiteral("累計日期"), QStringLiteral("bonusdate"), 24.5, 66, 22);
+    m_boxes.box(p, QStringLiteral("累計獎金"), QStringLiteral("bonuspay"), 26.5, 52, 22);
+    m_boxes.box(p, QStringLiteral("累計月份"), QStringLiteral("pmonth"), 26.5, 75, 16);
+    m_boxes.box(p, QStringLiteral("累計日期"), QStringLiteral("bonusdate"), 24.5, 66, 22);
 }
 
 void EmployeeWindow::buildPage3(QWidget *p)
@@ -541,54 +434,54 @@ void EmployeeWindow::buildPage3(QWidget *p)
     structureButton->setToolTip(QStringLiteral("按此鍵可由薪資結構系統帶入科目資料"));
     place(structureButton, 1, 74, 14, 2.2);
     connect(structureButton, &QPushButton::clicked, this, &EmployeeWindow::structureClicked);
-    label(p, QStringLiteral("!注意"), 5, 74, 10);
-    label(p, QStringLiteral("加項與減項分別不可超過20項"), 6.5, 74, 30);
+    m_boxes.label(p, QStringLiteral("!注意"), 5, 74, 10);
+    m_boxes.label(p, QStringLiteral("加項與減項分別不可超過20項"), 6.5, 74, 30);
 }
 
 void EmployeeWindow::buildPage4(QWidget *p)
 {
-    label(p, QStringLiteral("個人資料"), 0.2, 1, 10);
-    box(p, QStringLiteral("身高"), QStringLiteral("tallh"), 1.5, 1, 14, 4);
-    label(p, QStringLiteral("公分"), 1.5, 15.5, 4);
-    box(p, QStringLiteral("體重"), QStringLiteral("wegt"), 1.5, 21, 14, 4);
-    label(p, QStringLiteral("公斤"), 1.5, 35.5, 4);
-    options(p, QStringLiteral("血型"), QStringLiteral("bloodtype"),
+    m_boxes.label(p, QStringLiteral("個人資料"), 0.2, 1, 10);
+    m_boxes.box(p, QStringLiteral("身高"), QStringLiteral("tallh"), 1.5, 1, 14, 4);
+    m_boxes.label(p, QStringLiteral("公分"), 1.5, 15.5, 4);
+    m_boxes.box(p, QStringLiteral("體重"), QStringLiteral("wegt"), 1.5, 21, 14, 4);
+    m_boxes.label(p, QStringLiteral("公斤"), 1.5, 35.5, 4);
+    m_boxes.options(p, QStringLiteral("血型"), QStringLiteral("bloodtype"),
             {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"), QStringLiteral("AB")}, 1.5, 41, 26);
-    label(p, QStringLiteral("國籍資料"), 3.7, 1, 10);
-    box(p, QStringLiteral("出 生 地"), QStringLiteral("bornl"), 5, 1, 30);
-    box(p, QStringLiteral("國 籍-1"), QStringLiteral("cur1"), 7, 1, 30);
-    box(p, QStringLiteral("護 照-1"), QStringLiteral("paspotno1"), 7, 32, 30);
-    box(p, QStringLiteral("國 籍-2"), QStringLiteral("cur2"), 9, 1, 30);
-    box(p, QStringLiteral("護 照-2"), QStringLiteral("paspotno2"), 9, 32, 30);
-    box(p, QStringLiteral("宗 教-1"), QStringLiteral("r1"), 11, 1, 30);
-    box(p, QStringLiteral("宗 教-2"), QStringLiteral("r2"), 11, 32, 30);
-    label(p, QStringLiteral("兵役資料"), 13.2, 1, 10);
-    options(p, QStringLiteral("兵役狀況"), QStringLiteral("atype"),
+    m_boxes.label(p, QStringLiteral("國籍資料"), 3.7, 1, 10);
+    m_boxes.box(p, QStringLiteral("出 生 地"), QStringLiteral("bornl"), 5, 1, 30);
+    m_boxes.box(p, QStringLiteral("國 籍-1"), QStringLiteral("cur1"), 7, 1, 30);
+    m_boxes.box(p, QStringLiteral("護 照-1"), QStringLiteral("paspotno1"), 7, 32, 30);
+    m_boxes.box(p, QStringLiteral("國 籍-2"), QStringLiteral("cur2"), 9, 1, 30);
+    m_boxes.box(p, QStringLiteral("護 照-2"), QStringLiteral("paspotno2"), 9, 32, 30);
+    m_boxes.box(p, QStringLiteral("宗 教-1"), QStringLiteral("r1"), 11, 1, 30);
+    m_boxes.box(p, QStringLiteral("宗 教-2"), QStringLiteral("r2"), 11, 32, 30);
+    m_boxes.label(p, QStringLiteral("兵役資料"), 13.2, 1, 10);
+    m_boxes.options(p, QStringLiteral("兵役狀況"), QStringLiteral("atype"),
             {QStringLiteral("役畢"), QStringLiteral("未役"), QStringLiteral("免役")}, 14.5, 1, 24);
     dateBox(p, QStringLiteral("退伍日期"), QStringLiteral("adate"), 14.5, 36, false, false);
-    box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 14.5, 58, 24);
-    label(p, QStringLiteral("專業技能"), 16.7, 1, 10);
-    label(p, QStringLiteral("駕駛執照:"), 18, 1, 8);
-    check(p, QStringLiteral("機車"), QStringLiteral("drvidbic"), 18, 9, 7);
-    check(p, QStringLiteral("汽車"), QStringLiteral("drvidcar"), 18, 16, 7);
-    box(p, QStringLiteral("其他"), QStringLiteral("otherdrvid"), 18, 23, 24, 4);
-    label(p, QStringLiteral("語言能力:"), 20, 1, 8);
+    m_boxes.box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 14.5, 58, 24);
+    m_boxes.label(p, QStringLiteral("專業技能"), 16.7, 1, 10);
+    m_boxes.label(p, QStringLiteral("駕駛執照:"), 18, 1, 8);
+    m_boxes.check(p, QStringLiteral("機車"), QStringLiteral("drvidbic"), 18, 9, 7);
+    m_boxes.check(p, QStringLiteral("汽車"), QStringLiteral("drvidcar"), 18, 16, 7);
+    m_boxes.box(p, QStringLiteral("其他"), QStringLiteral("otherdrvid"), 18, 23, 24, 4);
+    m_boxes.label(p, QStringLiteral("語言能力:"), 20, 1, 8);
     int at = 9;
     for (const auto &[caption, field] : {std::pair{"國語", "langche"}, std::pair{"台語", "langtai"},
                                          std::pair{"客語", "langhawa"}, std::pair{"英語", "langeng"},
                                          std::pair{"日語", "langjap"}}) {
-        check(p, QString::fromUtf8(caption), QString::fromLatin1(field), 20, at, 7);
+        m_boxes.check(p, QString::fromUtf8(caption), QString::fromLatin1(field), 20, at, 7);
         at += 7;
     }
-    box(p, QStringLiteral("其他"), QStringLiteral("langoth"), 20, at, 20, 4);
-    label(p, QStringLiteral("興趣嗜好:"), 22, 1, 8);
+    m_boxes.box(p, QStringLiteral("其他"), QStringLiteral("langoth"), 20, at, 20, 4);
+    m_boxes.label(p, QStringLiteral("興趣嗜好:"), 22, 1, 8);
     for (int i = 1; i <= 3; ++i)
-        box(p, QString(), QStringLiteral("hobby%1").arg(i), 22, 9 + 21.0 * (i - 1), 20, 0.5);
-    label(p, QStringLiteral("工作證資料"), 24.2, 1, 10);
-    label(p, QStringLiteral("工作期間"), 25.5, 1, 8);
+        m_boxes.box(p, QString(), QStringLiteral("hobby%1").arg(i), 22, 9 + 21.0 * (i - 1), 20, 0.5);
+    m_boxes.label(p, QStringLiteral("工作證資料"), 24.2, 1, 10);
+    m_boxes.label(p, QStringLiteral("工作期間"), 25.5, 1, 8);
     dateBox(p, QStringLiteral("起始日期"), QStringLiteral("wkbdate"), 25.5, 9, false, false);
     dateBox(p, QStringLiteral("終止日期"), QStringLiteral("wkedate"), 25.5, 31, false, false);
-    box(p, QStringLiteral("核準字號"), QStringLiteral("carrierno"), 25.5, 53, 40);
+    m_boxes.box(p, QStringLiteral("核準字號"), QStringLiteral("carrierno"), 25.5, 53, 40);
     for (const char *upper : {"akind", "otherdrvid", "langoth", "carrierno"}) {
         auto *b = findChild<ui::GetKey *>(QString::fromLatin1(upper));
         connect(b->Text1, &QLineEdit::textEdited, b->Text1, [t = b->Text1](const QString &s) {
@@ -600,19 +493,9 @@ void EmployeeWindow::buildPage4(QWidget *p)
 
 void EmployeeWindow::buildPage8(QWidget *p)
 {
-    label(p, QStringLiteral("備        註"), 0.5, 1, 8);
-    remark = new ui::TextGet(p);
-    remark->setObjectName(QStringLiteral("remark"));
-    remark->props.penablephrase = true;
-    place(remark, 0.5, 9, 96, 6);
-    connect(remark, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading || !entryAllowed())
-            return;
-        if (db::Cursor *m = records() ? records()->main() : nullptr; m && !m->eof())
-            if (m->text(u"remark") != remark->value())
-                m->setValue(u"remark", remark->value());
-    });
-    label(p, QStringLiteral("出勤累計"), 7.2, 1, 10);
+    m_boxes.label(p, QStringLiteral("備        註"), 0.5, 1, 8);
+    remark = m_boxes.memo(p, QStringLiteral("remark"), 0.5, 9, 96, 6);
+    m_boxes.label(p, QStringLiteral("出勤累計"), 7.2, 1, 10);
     const struct {
         const char *caption, *field;
         double top, left;
@@ -625,16 +508,16 @@ void EmployeeWindow::buildPage8(QWidget *p)
         {"", "dother1", 16.5, 27},           {"", "dother2", 18.5, 27},
     };
     for (const auto &c : counters) {
-        ui::GetKey *b = box(p, QString::fromUtf8(c.caption), QString::fromLatin1(c.field), c.top, c.left, 24, 10);
+        ui::GetKey *b = m_boxes.box(p, QString::fromUtf8(c.caption), QString::fromLatin1(c.field), c.top, c.left, 24, 10);
         if (QLatin1StringView(c.field) == QLatin1StringView("latert"))
             lateLabel = b->Label1;
         if (QLatin1StringView(c.field) == QLatin1StringView("earlyt"))
             earlyLabel = b->Label1;
     }
     for (const char *f : {"latert", "earlyt"})
-        label(p, QStringLiteral("次"), 10.5, f[0] == 'l' ? 51.1 : 77.1, 1.9);
-    other1 = box(p, QString(), QStringLiteral("other1_shown"), 16.5, 1, 25, 0.5);
-    other2 = box(p, QString(), QStringLiteral("other2_shown"), 18.5, 1, 25, 0.5);
+        m_boxes.label(p, QStringLiteral("次"), 10.5, f[0] == 'l' ? 51.1 : 77.1, 1.9);
+    other1 = m_boxes.box(p, QString(), QStringLiteral("other1_shown"), 16.5, 1, 25, 0.5);
+    other2 = m_boxes.box(p, QString(), QStringLiteral("other2_shown"), 18.5, 1, 25, 0.5);
     for (ui::GetKey *b : {other1, other2}) {
         b->Text1->setReadOnly(true);
         b->Text1->setFocusPolicy(Qt::NoFocus);
@@ -646,31 +529,17 @@ void EmployeeWindow::buildPage8(QWidget *p)
     connect(recountButton, &QPushButton::clicked, this, &EmployeeWindow::recountClicked);
 }
 
-ui::XBrowse *EmployeeWindow::grid(QWidget *p, const QString &alias, QList<ui::GridColumn> columns, const QString &mask)
-{
-    auto *g = new ui::XBrowse(p);
-    g->setObjectName(alias);
-    g->pbrowmark = mask;
-    place(g, 0.5, 1, 106, 27);
-    // The line number of a line still at 0 is its place in the list.
-    connect(g, &ui::XBrowse::cellEntered, this, [this, g](int row, int column) {
-        if (column == 1)
-            numberLines(g, row);
-    });
-    m_lineGrids.append({g, alias, std::move(columns)});
-    return g;
-}
 
 void EmployeeWindow::buildGrids()
 {
     using C = ui::GridColumn;
-    employment = grid(pages->page(5), QStringLiteral("sacom_v"),
+    employment = m_boxes.grid(pages->page(5), QStringLiteral("sacom_v"),
                       {C{QStringLiteral("line_no"), QStringLiteral("項次")}, C{QStringLiteral("befcom"), QStringLiteral("任職機構名稱")},
                        C{QStringLiteral("befstart"), QStringLiteral("起")}, C{QStringLiteral("befend"), QStringLiteral("訖")},
                        C{QStringLiteral("befdept"), QStringLiteral("任職單位")}, C{QStringLiteral("befposin"), QStringLiteral("職務")},
                        C{QStringLiteral("befpay"), QStringLiteral("待遇")}, C{QStringLiteral("befrem"), QStringLiteral("離職原因")}},
                       QStringLiteral("11111111"));
-    family = grid(pages->page(6), QStringLiteral("safam_v"),
+    family = m_boxes.grid(pages->page(6), QStringLiteral("safam_v"),
                   {C{QStringLiteral("line_no"), QStringLiteral("項次")}, C{QStringLiteral("famp"), QStringLiteral("稱謂")},
                    C{QStringLiteral("famname"), QStringLiteral("姓名")}, C{QStringLiteral("famlive"), QStringLiteral("存/歿")},
                    C{QStringLiteral("fambdate"), QStringLiteral("出生日期")}, C{QStringLiteral("famposn"), QStringLiteral("職業")},
@@ -679,13 +548,13 @@ void EmployeeWindow::buildGrids()
                    C{QStringLiteral("insuedate"), QStringLiteral("退保日期")}, C{QStringLiteral("famdis"), QStringLiteral("福利扣抵")}},
                   QStringLiteral("111111111111"));
     family->setCellEditor(4, {ui::CellEditor::Kind::Combo, {QStringLiteral("存"), QStringLiteral("歿")}, {}, {}, {}});
-    training = grid(pages->page(7), QStringLiteral("satran_v"),
+    training = m_boxes.grid(pages->page(7), QStringLiteral("satran_v"),
                     {C{QStringLiteral("line_no"), QStringLiteral("項次")}, C{QStringLiteral("tkind"), QStringLiteral("訓練類別")},
                      C{QStringLiteral("trplano"), QStringLiteral("課程編號")}, C{QStringLiteral("planame"), QStringLiteral("課程名稱")},
                      C{QStringLiteral("planote"), QStringLiteral("內容概述")}, C{QStringLiteral("tbegdate"), QStringLiteral("起")},
                      C{QStringLiteral("tenddate"), QStringLiteral("訖")}, C{QStringLiteral("trem"), QStringLiteral("訓練心得")}},
                     QStringLiteral("11100111"));
-    documents = grid(pages->page(9), QStringLiteral("sadoc_v"),
+    documents = m_boxes.grid(pages->page(9), QStringLiteral("sadoc_v"),
                      {C{QStringLiteral("line_no"), QStringLiteral("項次")}, C{QStringLiteral("dockind"), QStringLiteral("資料類別")},
                       C{QStringLiteral("docrem"), QStringLiteral("附件摘要")}, C{QStringLiteral("docpath"), QStringLiteral("附件檔名")},
                       C{QStringLiteral("docview"), QStringLiteral("附件內容")}},
@@ -759,8 +628,7 @@ void EmployeeWindow::dataOpened()
         if (Decimal::fromVariant(lines->value(u"payprice")) != before)
             items->refresh();
     });
-    for (const LineGrid &g : std::as_const(m_lineGrids))
-        g.grid->setSource(&s, g.alias, g.columns);
+    m_boxes.setGridSources(s);
     // The course's name and summary from TRPLAN.
     const auto course = [this](const char *field) {
         return [this, field](const QString &no) -> QString {
@@ -812,32 +680,7 @@ void EmployeeWindow::applyRights()
 void EmployeeWindow::loadExtras()
 {
     m_loading = true;
-    const db::Cursor *m = records() ? records()->main() : nullptr;
-    for (const Extra &e : std::as_const(m_extras)) {
-        switch (e.kind) {
-        case Extra::Kind::Check:
-            static_cast<QCheckBox *>(e.widget)->setChecked(flag(m, e.field));
-            break;
-        case Extra::Kind::Option:
-            static_cast<ui::OpKey *>(e.widget)->setValue(num(m, e.field).toLongLong());
-            break;
-        case Extra::Kind::ComboText: {
-            auto *c = static_cast<QComboBox *>(e.widget);
-            const QString v = text(m, e.field);
-            int i = c->findText(v);
-            if (i < 0 && !v.isEmpty()) {
-                c->addItem(v);
-                i = c->count() - 1;
-            }
-            c->setCurrentIndex(std::max(i, 0));
-            break;
-        }
-        case Extra::Kind::ComboCode:
-            ui::showCode(*static_cast<QComboBox *>(e.widget), text(m, e.field));
-            break;
-        }
-    }
-    remark->setValue(m && !m->eof() ? m->text(u"remark") : QString());
+    m_boxes.load();
     // The verification code as this station can show it.
     const std::optional<QString> code = shownVerificationCode();
     password->setValue(code.value_or(QString()));
@@ -849,43 +692,6 @@ void EmployeeWindow::loadExtras()
     m_loading = false;
 }
 
-void EmployeeWindow::storeExtras()
-{
-    db::Cursor *m = records() ? records()->main() : nullptr;
-    if (!m || m->eof() || !entryAllowed())
-        return;
-    for (const Extra &e : std::as_const(m_extras)) {
-        const int col = m->columnIndex(e.field);
-        if (col < 0)
-            continue;
-        const db::FieldType type = m->columns()[col].type;
-        QVariant v;
-        switch (e.kind) {
-        case Extra::Kind::Check: {
-            const bool on = static_cast<QCheckBox *>(e.widget)->isChecked();
-            v = type == db::FieldType::Logical ? QVariant(on)
-                : type == db::FieldType::Integer ? QVariant(on ? 1 : 0)
-                                                 : QVariant::fromValue(Decimal(on ? 1 : 0));
-            break;
-        }
-        case Extra::Kind::Option: {
-            const int n = static_cast<ui::OpKey *>(e.widget)->value();
-            v = type == db::FieldType::Integer ? QVariant(n) : QVariant::fromValue(Decimal(n));
-            break;
-        }
-        case Extra::Kind::ComboText:
-            v = static_cast<QComboBox *>(e.widget)->currentText();
-            break;
-        case Extra::Kind::ComboCode:
-            v = static_cast<QComboBox *>(e.widget)->currentData().toString();
-            if (e.field == u"worktype")
-                v = v.toString().left(1);
-            break;
-        }
-        if (!db::sameValue(m->columns()[col], db::normalizeValue(m->columns()[col], v), m->value(col)))
-            m->setValue(col, v);
-    }
-}
 
 // Values computed while viewing: shown, never written into the row here.
 void EmployeeWindow::showComputed()
@@ -1012,7 +818,7 @@ void EmployeeWindow::structureClicked()
     if (!entryAllowed() || !records()->item(0))
         return;
     binder()->store();
-    storeExtras();
+    m_boxes.store();
     if (!pricer())
         return;
     StandingItemsPage page(*records()->item(0), *m_pricer);
@@ -1075,7 +881,7 @@ void EmployeeWindow::talentClicked()
     if (number.trimmed().isEmpty() || ui::isNoShow(number))
         return;
     binder()->store();
-    storeExtras();
+    m_boxes.store();
     if (applicantCopyAsks(*records()->item(1))
         && askKeepFirst(QStringLiteral("Y此員工已有資料,是否抓入新資料"), QStringLiteral("YThe employee has data, take the new data")) != button::Yes)
         return;
@@ -1092,14 +898,6 @@ void EmployeeWindow::talentClicked()
     salesname->Text1->setFocus();
 }
 
-void EmployeeWindow::numberLines(ui::XBrowse *g, int row)
-{
-    db::Cursor *c = g->cursor();
-    if (!entryAllowed() || !c || c->eof() || !Decimal::fromVariant(c->value(u"line_no")).isZero())
-        return;
-    c->setValue(u"line_no", QVariant::fromValue(Decimal(row)));
-    g->refresh();
-}
 
 // ------------------------------------------------------------------ window steps
 
@@ -1131,7 +929,7 @@ void EmployeeWindow::afterAdd()
 
 bool EmployeeWindow::checkSave()
 {
-    storeExtras();
+    m_boxes.store();
     address1Button->setEnabled(false);
     address2Button->setEnabled(false);
     return true;

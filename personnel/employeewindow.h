@@ -12,6 +12,7 @@
 // item views; a failure keeps the record and its lines as typed.
 #include "personnel/itempricer.h"
 #include "personnel/payrules.h"
+#include "personnel/recordboxes.h"
 #include "ui/maintwindow.h"
 
 #include <functional>
@@ -86,19 +87,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Extra;
-    ui::GetKey *box(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                    double width, double labelWidth = 9);
     ui::GetKey *dateBox(QWidget *page, const QString &caption, const QString &field, double top, double left,
                         bool todayOnEntry, bool calendar);
-    ui::ChkBox *check(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                      double width = 10);
-    ui::OpKey *options(QWidget *page, const QString &caption, const QString &field, const QStringList &items,
-                       double top, double left, double width);
-    ui::Combo *list(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                    double width, const QStringList &items = {});
-    QLabel *label(QWidget *page, const QString &text, double top, double left, double width);
-    ui::XBrowse *grid(QWidget *page, const QString &alias, QList<ui::GridColumn> columns, const QString &mask);
     void buildPage1(QWidget *p);
     void buildPage2(QWidget *p);
     void buildPage3(QWidget *p);
@@ -107,24 +97,16 @@ private:
     void buildGrids();
     void upperCase(ui::GetKey *box);
     void loadExtras();
-    void storeExtras();
     void showComputed();
     void showPhoto();
     void applyRights();
-    void numberLines(ui::XBrowse *grid, int row);
     void fillCodeLists();
     void browse();
     void moveTo(const QString &number);
     bool prepareInTransaction();
     std::optional<StandingItemPricer> &pricer();
 
-    struct LineGrid {
-        ui::XBrowse *grid;
-        QString alias;
-        QList<ui::GridColumn> columns;
-    };
-    QList<Extra> m_extras;
-    QList<LineGrid> m_lineGrids;
+    RecordBoxes m_boxes{*this};
     std::optional<PricingTables> m_tables;
     std::optional<StandingItemPricer> m_pricer;
     std::optional<QString> m_typedCode;   // the verification code typed since the last load

@@ -29,14 +29,12 @@
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace qevra::talent {
 
@@ -80,22 +78,7 @@ ui::MaintenanceSpec talentSpec()
     return s;
 }
 
-bool flagValue(const db::Cursor *c, QStringView field)
-{
-    if (!c || c->eof())
-        return false;
-    const QVariant v = c->value(field);
-    return v.typeId() == QMetaType::Bool ? v.toBool() : !Decimal::fromVariant(v).isZero();
-}
-
 } // namespace
-
-struct TalentWindow::Extra {
-    enum class Kind { Check, Option, ComboText, ComboCode };
-    QWidget *widget;
-    QString field;
-    Kind kind;
-};
 
 TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), parent)
 {
@@ -112,30 +95,14 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
     fillTodayOnEntry(datadate);
     personnel::addPageCalendarButton(*this, this, datadate, 5, 85.5);
 
-    pages = new ui::StdPage(this);
-    pages->setObjectName(QStringLiteral("stdpage1"));
-    place(pages, 7.2, 0.5, 111, 30.5);
-    const QStringList captions{QStringLiteral("基本資料"), QStringLiteral("詳細資料"), QStringLiteral("工作經歷"),
-                               QStringLiteral("家庭背景"), QStringLiteral("教育訓練"), QStringLiteral("希望待遇"),
-                               QStringLiteral("備註說明"), QStringLiteral("附件")};
-    pages->setTabText(0, captions[0]);
-    pages->setTabText(1, captions[1]);
-    for (qsizetype i = 2; i < captions.size(); ++i)
-        pages->addPage(captions[i]);
+    pages = m_boxes.pages(QStringLiteral("stdpage1"),
+                          {QStringLiteral("基本資料"), QStringLiteral("詳細資料"), QStringLiteral("工作經歷"),
+                           QStringLiteral("家庭背景"), QStringLiteral("教育訓練"), QStringLiteral("希望待遇"),
+                           QStringLiteral("備註說明"), QStringLiteral("附件")});
     buildPage1(pages->page(1));
     buildPage2(pages->page(2));
     buildPage6(pages->page(6));
-    remark = new ui::TextGet(pages->page(7));
-    remark->setObjectName(QStringLiteral("remark"));
-    remark->props.penablephrase = true;
-    place(remark, 0.5, 1, 106, 26);
-    connect(remark, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading || !entryAllowed())
-            return;
-        if (db::Cursor *m = records() ? records()->main() : nullptr; m && !m->eof())
-            if (m->text(u"remark") != remark->value())
-                m->setValue(u"remark", remark->value());
-    });
+    remark = m_boxes.memo(pages->page(7), QStringLiteral("remark"), 0.5, 1, 106, 26);
     buildGrids();
     connect(pages, &QTabWidget::currentChanged, this, [this](int) { refresh(); });
     connect(this, &StdForms::refreshed, this, [this] {
@@ -146,9 +113,7 @@ TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), pa
     connect(this, &StdForms::refreshed, this, &TalentWindow::showPhoto, Qt::QueuedConnection);
     connect(this, &StdForms::modeChanged, this, [this](int mode) {
         const bool entry = mode == 1 || mode == 3;
-        for (const Extra &e : std::as_const(m_extras))
-            e.widget->setEnabled(entry);
-        remark->setReadOnly(!entry);
+        m_boxes.setEntry(entry);
         photo->Scmdbtn1->setEnabled(entry);
         if (!entry)
             setButtons(false);
@@ -161,25 +126,10 @@ TalentWindow::~TalentWindow() = default;
 
 // ------------------------------------------------------------------ building
 
-ui::GetKey *TalentWindow::box(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                              double width, double labelWidth)
-{
-    auto *b = new ui::GetKey(page);
-    b->setObjectName(field);
-    b->setCaption(caption);
-    b->Label1->setFixedWidth(cellX(labelWidth));
-    place(b, top, left, width, 1.6);
-    binder()->bind(b->Text1, field);
-    if (const db::TableSpec *t = db::findTable(u"INTVIEW"))
-        if (const db::FieldSpec *f = db::findField(*t, field); f && f->type == db::FieldType::Character)
-            b->Text1->setMaxLength(f->width);
-    return b;
-}
-
 ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const QString &field, double top,
                                   double left, bool todayOnEntry)
 {
-    ui::GetKey *b = box(page, caption, field, top, left, 22, 9);
+    ui::GetKey *b = m_boxes.box(page, caption, field, top, left, 22, 9);
     b->props().penablecalendar = true;
     if (todayOnEntry)
         fillTodayOnEntry(b);
@@ -187,108 +137,41 @@ ui::GetKey *TalentWindow::dateBox(QWidget *page, const QString &caption, const Q
     return b;
 }
 
-void TalentWindow::check(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                         double width)
-{
-    auto *c = new ui::ChkBox(page);
-    c->setObjectName(field);
-    c->setText(caption);
-    place(c, top, left, width, 1.6);
-    m_extras.append({c, field, Extra::Kind::Check});
-    connect(c, &QCheckBox::toggled, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-}
-
-void TalentWindow::options(QWidget *page, const QString &caption, const QString &field, const QStringList &texts,
-                           double top, double left, double width)
-{
-    label(page, caption, top, left, 9);
-    auto *o = new ui::OpKey(page);
-    o->setObjectName(field);
-    for (int i = 0; i < texts.size(); ++i) {
-        QRadioButton *b = i < o->count() ? o->option(i + 1) : o->addOption(texts[i]);
-        b->setText(texts[i]);
-    }
-    place(o, top, left + 9, width, 1.6);
-    m_extras.append({o, field, Extra::Kind::Option});
-    connect(o, &ui::OpKey::valueChanged, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-}
-
-QWidget *TalentWindow::combo(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                             double width, const QStringList &texts)
-{
-    label(page, caption, top, left, 9);
-    auto *c = new ui::Combo(page);
-    c->setObjectName(field);
-    place(c, top, left + 9, width - 9, 1.6);
-    if (!texts.isEmpty()) {
-        c->setEditable(true);   // other text can be typed
-        c->addItem(QString());
-        c->addItems(texts);
-        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-            if (!m_loading)
-                storeExtras();
-        });
-    }
-    m_extras.append({c, field, texts.isEmpty() ? Extra::Kind::ComboCode : Extra::Kind::ComboText});
-    connect(c, &QComboBox::activated, this, [this] {
-        if (!m_loading)
-            storeExtras();
-    });
-    return c;
-}
-
-QLabel *TalentWindow::label(QWidget *page, const QString &t, double top, double left, double width)
-{
-    auto *l = new ui::SLabel(t, page);
-    place(l, top, left, width, 1.6);
-    return l;
-}
-
 void TalentWindow::buildPage1(QWidget *p)
 {
     dateBox(p, QStringLiteral("應徵日期"), QStringLiteral("intervdate"), 0.5, 1, true);
     dateBox(p, QStringLiteral("出生日期"), QStringLiteral("birthdate"), 0.5, 26, false);
-    ui::GetKey *id = box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 0.5, 52, 24);
+    ui::GetKey *id = m_boxes.box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 0.5, 52, 24);
     connect(id->Text1, &QLineEdit::textEdited, id->Text1, [b = id->Text1](const QString &t) {
         if (t != t.toUpper())
             b->setText(t.toUpper());
     });
-    options(p, QStringLiteral("性    別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 2.5, 1, 16);
-    combo(p, QStringLiteral("學    歷"), QStringLiteral("edu"), 2.5, 26, 24, educationLevels());
-    box(p, QString(), QStringLiteral("schoolname"), 2.5, 51, 30, 0.5);
+    m_boxes.options(p, QStringLiteral("性    別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 2.5, 1, 16);
+    m_boxes.list(p, QStringLiteral("學    歷"), QStringLiteral("edu"), 2.5, 26, 24, educationLevels(), true);
+    m_boxes.box(p, QString(), QStringLiteral("schoolname"), 2.5, 51, 30, 0.5);
     for (int i = 1; i <= 3; ++i)
-        box(p, i == 1 ? QStringLiteral("專        長") : QString(), QStringLiteral("spec%1").arg(i), 4.5,
+        m_boxes.box(p, i == 1 ? QStringLiteral("專        長") : QString(), QStringLiteral("spec%1").arg(i), 4.5,
             i == 1 ? 1 : 1 + 24.0 * (i - 1) + 7, i == 1 ? 31 : 23, i == 1 ? 9 : 0.5);
-    box(p, QStringLiteral("戶藉地址"), QStringLiteral("add1"), 6.5, 1, 66);
-    box(p, QStringLiteral("通訊地址"), QStringLiteral("add2"), 8.5, 1, 66);
-    const auto addressButton = [this, p](double top, int which) {
-        auto *b = new QPushButton(QStringLiteral("..."), p);
-        b->setObjectName(QStringLiteral("add%1btn").arg(which));
-        b->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
-        place(b, top, 67.5, 3, 1.6);
-        connect(b, &QPushButton::clicked, this, [this, which] { addressClicked(which); });
-        return b;
+    m_boxes.box(p, QStringLiteral("戶藉地址"), QStringLiteral("add1"), 6.5, 1, 66);
+    m_boxes.box(p, QStringLiteral("通訊地址"), QStringLiteral("add2"), 8.5, 1, 66);
+    // The address keeps its first 60 bytes.
+    const auto join = [](const QString &shown, const QString &added) {
+        return cp950::left(cp950::trimRight(shown) + added, 60);
     };
-    address1Button = addressButton(6.5, 1);
-    address2Button = addressButton(8.5, 2);
-    box(p, QStringLiteral("E-mail"), QStringLiteral("email"), 10.5, 1, 48);
-    box(p, QStringLiteral("聯 絡 人"), QStringLiteral("attention"), 12.5, 1, 30);
-    box(p, QStringLiteral("關        係"), QStringLiteral("relatn"), 12.5, 32, 20);
-    box(p, QStringLiteral("聯絡人電話"), QStringLiteral("tel_att"), 12.5, 53, 30, 10);
-    box(p, QStringLiteral("電  話"), QStringLiteral("tel"), 14.5, 1, 30);
-    box(p, QStringLiteral("傳        真"), QStringLiteral("fax"), 14.5, 32, 30);
-    box(p, QStringLiteral("行動電話"), QStringLiteral("mobtel"), 16.5, 1, 30);
-    box(p, QStringLiteral("B.B.CALL"), QStringLiteral("bbcall"), 16.5, 32, 30);
-    box(p, QStringLiteral("應徵職務"), QStringLiteral("posin"), 18.5, 1, 30);
-    auto *dept = static_cast<ui::Combo *>(combo(p, QStringLiteral("應徵單位"), QStringLiteral("deptno"), 20.5, 1, 30, {}));
+    address1Button = m_boxes.addressButton(p, QStringLiteral("add1"), 6.5, join);
+    address2Button = m_boxes.addressButton(p, QStringLiteral("add2"), 8.5, join);
+    m_boxes.box(p, QStringLiteral("E-mail"), QStringLiteral("email"), 10.5, 1, 48);
+    m_boxes.box(p, QStringLiteral("聯 絡 人"), QStringLiteral("attention"), 12.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("關        係"), QStringLiteral("relatn"), 12.5, 32, 20);
+    m_boxes.box(p, QStringLiteral("聯絡人電話"), QStringLiteral("tel_att"), 12.5, 53, 30, 10);
+    m_boxes.box(p, QStringLiteral("電  話"), QStringLiteral("tel"), 14.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("傳        真"), QStringLiteral("fax"), 14.5, 32, 30);
+    m_boxes.box(p, QStringLiteral("行動電話"), QStringLiteral("mobtel"), 16.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("B.B.CALL"), QStringLiteral("bbcall"), 16.5, 32, 30);
+    m_boxes.box(p, QStringLiteral("應徵職務"), QStringLiteral("posin"), 18.5, 1, 30);
+    ui::Combo *dept = m_boxes.list(p, QStringLiteral("應徵單位"), QStringLiteral("deptno"), 20.5, 1, 30);
     dept->installEventFilter(this);
-    m_deptName = label(p, QString(), 20.5, 32, 30);
+    m_deptName = m_boxes.label(p, QString(), 20.5, 32, 30);
     m_deptName->setObjectName(QStringLiteral("deptname"));
     photo = new ui::GetImage(p);
     photo->setObjectName(QStringLiteral("photo"));
@@ -303,41 +186,41 @@ void TalentWindow::buildPage1(QWidget *p)
 
 void TalentWindow::buildPage2(QWidget *p)
 {
-    label(p, QStringLiteral("個人資料"), 0.5, 1, 10);
-    check(p, QStringLiteral("已婚"), QStringLiteral("marr"), 2, 1);
-    box(p, QStringLiteral("身高"), QStringLiteral("tallh"), 2, 10, 16, 5);
-    label(p, QStringLiteral("公分"), 2, 26.5, 4);
-    box(p, QStringLiteral("體重"), QStringLiteral("wegt"), 2, 31, 16, 5);
-    label(p, QStringLiteral("公斤"), 2, 47.5, 4);
-    options(p, QStringLiteral("血型"), QStringLiteral("bloodtype"),
+    m_boxes.label(p, QStringLiteral("個人資料"), 0.5, 1, 10);
+    m_boxes.check(p, QStringLiteral("已婚"), QStringLiteral("marr"), 2, 1, 8);
+    m_boxes.box(p, QStringLiteral("身高"), QStringLiteral("tallh"), 2, 10, 16, 5);
+    m_boxes.label(p, QStringLiteral("公分"), 2, 26.5, 4);
+    m_boxes.box(p, QStringLiteral("體重"), QStringLiteral("wegt"), 2, 31, 16, 5);
+    m_boxes.label(p, QStringLiteral("公斤"), 2, 47.5, 4);
+    m_boxes.options(p, QStringLiteral("血型"), QStringLiteral("bloodtype"),
             {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"), QStringLiteral("AB")}, 2, 53, 24);
-    label(p, QStringLiteral("國籍資料"), 4, 1, 10);
-    box(p, QStringLiteral("出 生 地"), QStringLiteral("bornl"), 5.5, 1, 30);
-    box(p, QStringLiteral("國 籍-1"), QStringLiteral("cur1"), 7.5, 1, 40);
-    box(p, QStringLiteral("護 照-1"), QStringLiteral("paspotno1"), 7.5, 42, 30);
-    box(p, QStringLiteral("國 籍-2"), QStringLiteral("cur2"), 9.5, 1, 40);
-    box(p, QStringLiteral("護 照-2"), QStringLiteral("paspotno2"), 9.5, 42, 30);
-    box(p, QStringLiteral("宗 教-1"), QStringLiteral("r1"), 11.5, 1, 30);
-    box(p, QStringLiteral("宗 教-2"), QStringLiteral("r2"), 11.5, 42, 30);
-    label(p, QStringLiteral("兵役資料"), 13.5, 1, 10);
-    options(p, QStringLiteral("兵役狀況"), QStringLiteral("atype"),
+    m_boxes.label(p, QStringLiteral("國籍資料"), 4, 1, 10);
+    m_boxes.box(p, QStringLiteral("出 生 地"), QStringLiteral("bornl"), 5.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("國 籍-1"), QStringLiteral("cur1"), 7.5, 1, 40);
+    m_boxes.box(p, QStringLiteral("護 照-1"), QStringLiteral("paspotno1"), 7.5, 42, 30);
+    m_boxes.box(p, QStringLiteral("國 籍-2"), QStringLiteral("cur2"), 9.5, 1, 40);
+    m_boxes.box(p, QStringLiteral("護 照-2"), QStringLiteral("paspotno2"), 9.5, 42, 30);
+    m_boxes.box(p, QStringLiteral("宗 教-1"), QStringLiteral("r1"), 11.5, 1, 30);
+    m_boxes.box(p, QStringLiteral("宗 教-2"), QStringLiteral("r2"), 11.5, 42, 30);
+    m_boxes.label(p, QStringLiteral("兵役資料"), 13.5, 1, 10);
+    m_boxes.options(p, QStringLiteral("兵役狀況"), QStringLiteral("atype"),
             {QStringLiteral("役畢"), QStringLiteral("未役"), QStringLiteral("免役")}, 15, 1, 24);
     dateBox(p, QStringLiteral("退伍日期"), QStringLiteral("adate"), 15, 36, false);
-    box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 15, 61, 22);
-    label(p, QStringLiteral("專業技能"), 17, 1, 10);
-    label(p, QStringLiteral("駕駛執照:"), 18.5, 1, 9);
-    check(p, QStringLiteral("機車"), QStringLiteral("drvidbic"), 18.5, 10);
-    check(p, QStringLiteral("汽車"), QStringLiteral("drvidcar"), 18.5, 18);
-    box(p, QStringLiteral("其他"), QStringLiteral("otherdrvid"), 18.5, 27, 30, 5);
-    label(p, QStringLiteral("語言能力:"), 20.5, 1, 9);
+    m_boxes.box(p, QStringLiteral("兵役種類"), QStringLiteral("akind"), 15, 61, 22);
+    m_boxes.label(p, QStringLiteral("專業技能"), 17, 1, 10);
+    m_boxes.label(p, QStringLiteral("駕駛執照:"), 18.5, 1, 9);
+    m_boxes.check(p, QStringLiteral("機車"), QStringLiteral("drvidbic"), 18.5, 10, 8);
+    m_boxes.check(p, QStringLiteral("汽車"), QStringLiteral("drvidcar"), 18.5, 18, 8);
+    m_boxes.box(p, QStringLiteral("其他"), QStringLiteral("otherdrvid"), 18.5, 27, 30, 5);
+    m_boxes.label(p, QStringLiteral("語言能力:"), 20.5, 1, 9);
     const char *langs[][2] = {{"國語", "langche"}, {"台語", "langtai"}, {"客語", "langhawa"}, {"英語", "langeng"},
                               {"日語", "langjap"}};
     for (int i = 0; i < 5; ++i)
-        check(p, QString::fromUtf8(langs[i][0]), QString::fromLatin1(langs[i][1]), 20.5, 10 + 8.0 * i);
-    box(p, QStringLiteral("其他"), QStringLiteral("langoth"), 20.5, 51, 22, 5);
-    label(p, QStringLiteral("興趣嗜好:"), 22.5, 1, 9);
+        m_boxes.check(p, QString::fromUtf8(langs[i][0]), QString::fromLatin1(langs[i][1]), 20.5, 10 + 8.0 * i, 8);
+    m_boxes.box(p, QStringLiteral("其他"), QStringLiteral("langoth"), 20.5, 51, 22, 5);
+    m_boxes.label(p, QStringLiteral("興趣嗜好:"), 22.5, 1, 9);
     for (int i = 1; i <= 3; ++i)
-        box(p, QString(), QStringLiteral("hobby%1").arg(i), 22.5, 10 + 24.0 * (i - 1), 23, 0.5);
+        m_boxes.box(p, QString(), QStringLiteral("hobby%1").arg(i), 22.5, 10 + 24.0 * (i - 1), 23, 0.5);
     for (const char *f : {"akind", "otherdrvid", "langoth"})
         if (auto *b = p->findChild<ui::GetKey *>(QString::fromLatin1(f)))
             connect(b->Text1, &QLineEdit::textEdited, b->Text1, [t = b->Text1](const QString &s) {
@@ -349,52 +232,40 @@ void TalentWindow::buildPage2(QWidget *p)
 void TalentWindow::buildPage6(QWidget *p)
 {
     const QStringList payKinds{QStringLiteral("依公司標準"), QStringLiteral("月薪"), QStringLiteral("年薪")};
-    options(p, QStringLiteral("希望待遇:"), QStringLiteral("hpaytype"), payKinds, 0.5, 1, 36);
-    box(p, QStringLiteral("薪  資"), QStringLiteral("hpay"), 0.5, 48, 22, 6);
-    options(p, QStringLiteral("最低待遇:"), QStringLiteral("lpaytype"), payKinds, 2.5, 1, 36);
-    box(p, QStringLiteral("薪  資"), QStringLiteral("lowpay"), 2.5, 48, 22, 6);
+    m_boxes.options(p, QStringLiteral("希望待遇:"), QStringLiteral("hpaytype"), payKinds, 0.5, 1, 36);
+    m_boxes.box(p, QStringLiteral("薪  資"), QStringLiteral("hpay"), 0.5, 48, 22, 6);
+    m_boxes.options(p, QStringLiteral("最低待遇:"), QStringLiteral("lpaytype"), payKinds, 2.5, 1, 36);
+    m_boxes.box(p, QStringLiteral("薪  資"), QStringLiteral("lowpay"), 2.5, 48, 22, 6);
     dateBox(p, QStringLiteral("可上班日期"), QStringLiteral("workdate"), 4.5, 1, true);
-    label(p, QStringLiteral("(或通知後"), 4.5, 26.5, 8);
-    box(p, QString(), QStringLiteral("wkdur"), 4.5, 34.5, 14, 0.5);
-    label(p, QStringLiteral("內可來報到)"), 4.5, 49.5, 10);
+    m_boxes.label(p, QStringLiteral("(或通知後"), 4.5, 26.5, 8);
+    m_boxes.box(p, QString(), QStringLiteral("wkdur"), 4.5, 34.5, 14, 0.5);
+    m_boxes.label(p, QStringLiteral("內可來報到)"), 4.5, 49.5, 10);
     for (int i = 1; i <= 3; ++i)
-        box(p, i == 1 ? QStringLiteral("其他要求:") : QString(), QStringLiteral("oask%1").arg(i), 6.5 + 2.0 * (i - 1), 1,
+        m_boxes.box(p, i == 1 ? QStringLiteral("其他要求:") : QString(), QStringLiteral("oask%1").arg(i), 6.5 + 2.0 * (i - 1), 1,
             76, 9);
-    options(p, QStringLiteral("目前狀況:"), QStringLiteral("usetype"),
+    m_boxes.options(p, QStringLiteral("目前狀況:"), QStringLiteral("usetype"),
             {QStringLiteral("錄用"), QStringLiteral("備用"), QStringLiteral("不用")}, 13, 1, 30);
     dateBox(p, QStringLiteral("狀況生效日"), QStringLiteral("usedate"), 13, 42, true);
-}
-
-ui::XBrowse *TalentWindow::grid(QWidget *p, const QString &alias, QList<ui::GridColumn> columns, const QString &mask)
-{
-    auto *g = new ui::XBrowse(p);
-    g->setObjectName(alias);
-    g->pbrowmark = mask;
-    place(g, 0.5, 1, 106, 27);
-    // The line number of a line still at 0 is its place in the list.
-    g->numberLinesOnEntry([this] { return entryAllowed(); });
-    m_grids.append({g, alias, std::move(columns)});
-    return g;
 }
 
 void TalentWindow::buildGrids()
 {
     using C = ui::GridColumn;
     const auto c = [](const char *f, const char *caption) { return C{QString::fromLatin1(f), QString::fromUtf8(caption)}; };
-    employment = grid(pages->page(3), QStringLiteral("intcom_v"),
+    employment = m_boxes.grid(pages->page(3), QStringLiteral("intcom_v"),
                       {c("line_no", "項次"), c("befcom", "任職機構名稱"), c("befstart", "起"), c("befend", "訖"),
                        c("befdept", "任職單位"), c("befposin", "職務"), c("befpay", "待遇"), c("befrem", "離職原因")},
                       QStringLiteral("11111111"));
-    family = grid(pages->page(4), QStringLiteral("intfam_v"),
+    family = m_boxes.grid(pages->page(4), QStringLiteral("intfam_v"),
                   {c("line_no", "項次"), c("famp", "稱謂"), c("famname", "姓名"), c("famlive", "存/歿"),
                    c("fambdate", "出生日期"), c("famposn", "職業"), c("famcom", "就職或就學機關")},
                   QStringLiteral("1111111"));
     family->setCellEditor(4, {ui::CellEditor::Kind::Combo, {QStringLiteral("存"), QStringLiteral("歿")}, {}, {}, {}, {}});
-    training = grid(pages->page(5), QStringLiteral("intran_v"),
+    training = m_boxes.grid(pages->page(5), QStringLiteral("intran_v"),
                     {c("line_no", "項次"), c("tkind", "訓練類別"), c("tbegdate", "起"), c("tenddate", "訖"),
                      c("trem", "訓練心得")},
                     QStringLiteral("11111"));
-    documents = grid(pages->page(8), QStringLiteral("intdoc_v"),
+    documents = m_boxes.grid(pages->page(8), QStringLiteral("intdoc_v"),
                      {c("line_no", "項次"), c("dockind", "資料類別"), c("docrem", "附件摘要"), c("docpath", "附件檔名"),
                       c("docview", "附件內容")},
                      QStringLiteral("11110"));
@@ -417,8 +288,7 @@ void TalentWindow::dataOpened()
     db::DataSession &s = *session();
     if (auto d = s.database().selectTable(u"DEPT", u"deptn"))
         s.add(std::move(*d), QStringLiteral("dept"), QStringLiteral("DEPT"));
-    for (const LineGrid &g : std::as_const(m_grids))
-        g.grid->setSource(&s, g.alias, g.columns);
+    m_boxes.setGridSources(s);
     auto *dept = findChild<ui::Combo *>(QStringLiteral("deptno"));
     dept->clear();
     dept->addItem(QString(), QString());
@@ -434,76 +304,9 @@ void TalentWindow::dataOpened()
 
 void TalentWindow::loadExtras()
 {
-    m_loading = true;
+    m_boxes.load();
     const db::Cursor *m = records() ? records()->main() : nullptr;
-    const auto text = [m](const QString &f) { return m && !m->eof() ? m->text(f).trimmed() : QString(); };
-    for (const Extra &e : std::as_const(m_extras)) {
-        switch (e.kind) {
-        case Extra::Kind::Check:
-            static_cast<QCheckBox *>(e.widget)->setChecked(flagValue(m, e.field));
-            break;
-        case Extra::Kind::Option:
-            static_cast<ui::OpKey *>(e.widget)->setValue(
-                m && !m->eof() ? int(Decimal::fromVariant(m->value(e.field)).toLongLong()) : 0);
-            break;
-        case Extra::Kind::ComboText: {
-            auto *c = static_cast<QComboBox *>(e.widget);
-            const QString v = text(e.field);
-            const int i = c->findText(v);
-            if (i >= 0)
-                c->setCurrentIndex(i);
-            else
-                c->setEditText(v);
-            break;
-        }
-        case Extra::Kind::ComboCode: {
-            auto *c = static_cast<QComboBox *>(e.widget);
-            const QString v = text(e.field);
-            int i = c->findData(v);
-            if (i < 0 && !v.isEmpty()) {
-                c->addItem(v, v);
-                i = c->count() - 1;
-            }
-            c->setCurrentIndex(std::max(i, 0));
-            break;
-        }
-        }
-    }
-    remark->setValue(m && !m->eof() ? m->text(u"remark") : QString());
     m_deptName->setText(m && !m->eof() ? m->text(u"deptname").trimmed() : QString());
-    m_loading = false;
-}
-
-void TalentWindow::storeExtras()
-{
-    db::Cursor *m = records() ? records()->main() : nullptr;
-    if (!m || m->eof() || !entryAllowed())
-        return;
-    for (const Extra &e : std::as_const(m_extras)) {
-        const int col = m->columnIndex(e.field);
-        if (col < 0)
-            continue;
-        const db::FieldType type = m->columns()[col].type;
-        QVariant v;
-        switch (e.kind) {
-        case Extra::Kind::Check: {
-            const bool on = static_cast<QCheckBox *>(e.widget)->isChecked();
-            v = type == db::FieldType::Logical ? QVariant(on) : QVariant::fromValue(Decimal(on ? 1 : 0));
-            break;
-        }
-        case Extra::Kind::Option:
-            v = QVariant::fromValue(Decimal(static_cast<ui::OpKey *>(e.widget)->value()));
-            break;
-        case Extra::Kind::ComboText:
-            v = static_cast<QComboBox *>(e.widget)->currentText();
-            break;
-        case Extra::Kind::ComboCode:
-            v = static_cast<QComboBox *>(e.widget)->currentData().toString();
-            break;
-        }
-        if (!db::sameValue(m->columns()[col], db::normalizeValue(m->columns()[col], v), m->value(col)))
-            m->setValue(col, v);
-    }
 }
 
 void TalentWindow::showPhoto()
@@ -525,20 +328,6 @@ void TalentWindow::setButtons(bool entry)
 }
 
 // ------------------------------------------------------------------ the clerk's actions
-
-void TalentWindow::addressClicked(int which)
-{
-    if (!entryAllowed())
-        return;
-    const QString added = ui::WindowRegistry::instance().openModal(QStringLiteral("getaddr"), {}, this);
-    if (ui::isNoShow(added) || added.trimmed().isEmpty())
-        return;
-    auto *target = findChild<ui::GetKey *>(QStringLiteral("add%1").arg(which));
-    target->setValue(cp950::left(cp950::trimRight(target->value()) + added.trimmed(), 60));
-    binder()->store();
-    target->Text1->setFocus();
-    target->Text1->end(false);
-}
 
 void TalentWindow::photoClicked()
 {
@@ -612,7 +401,7 @@ void TalentWindow::afterAdd()
 
 bool TalentWindow::checkSave()
 {
-    storeExtras();
+    m_boxes.store();
     db::Cursor *m = records()->main();
     // Typed numbers: a talent cannot be stored without one.
     if (pcondflag() == 1 && getmark(268, 1) != u"0" && m->text(u"tradeno").trimmed().isEmpty()) {

@@ -7,6 +7,7 @@
 // numbered 0 and stamps the rest with the number and creation date.
 //
 // Every box is named after its field (findChild<QWidget *>("edu")).
+#include "personnel/recordboxes.h"
 #include "ui/maintwindow.h"
 
 #include <QList>
@@ -35,7 +36,6 @@ public:
     ui::TextGet *remark;
 
     // The clerk's actions (buttons and cells call them).
-    void addressClicked(int which);          // 1 add1, 2 add2
     void photoClicked();
     void attachmentChosen(int line);         // the "附件檔名" cell's double-click
     void attachmentViewed(int line);         // the "瀏灠" cell
@@ -51,37 +51,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Extra;
-    ui::GetKey *box(QWidget *page, const QString &caption, const QString &field, double top, double left,
-                    double width, double labelWidth = 9);
     ui::GetKey *dateBox(QWidget *page, const QString &caption, const QString &field, double top, double left,
                         bool todayOnEntry);
-    void check(QWidget *page, const QString &caption, const QString &field, double top, double left, double width = 8);
-    void options(QWidget *page, const QString &caption, const QString &field, const QStringList &items, double top,
-                 double left, double width);
-    QWidget *combo(QWidget *page, const QString &caption, const QString &field, double top, double left, double width,
-                   const QStringList &items);
-    QLabel *label(QWidget *page, const QString &text, double top, double left, double width);
-    ui::XBrowse *grid(QWidget *page, const QString &alias, QList<ui::GridColumn> columns, const QString &mask);
     void buildPage1(QWidget *p);
     void buildPage2(QWidget *p);
     void buildPage6(QWidget *p);
     void buildGrids();
     void loadExtras();
-    void storeExtras();
     void showPhoto();
     void setButtons(bool entry);
     void browse();
 
-    struct LineGrid {
-        ui::XBrowse *grid;
-        QString alias;
-        QList<ui::GridColumn> columns;
-    };
-    QList<Extra> m_extras;
-    QList<LineGrid> m_grids;
+    personnel::RecordBoxes m_boxes{*this, QStringLiteral("INTVIEW")};
     QLabel *m_deptName = nullptr;
-    bool m_loading = false;
 };
 
 // getint (人才資料輸入視窗): one talent number; confirm gives it padded to
