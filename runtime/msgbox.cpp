@@ -152,6 +152,14 @@ int defaultButtonOf(QChar kind)
     }
 }
 
+QStringList ScriptedMessages::said() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        out << QString(s.kind) + s.message;
+    return out;
+}
+
 int ScriptedMessages::show(QChar kind, const QString &title, const QString &message, int defaultButton)
 {
     m_shown.append({kind, title, message, defaultButton});

@@ -5,6 +5,7 @@
 // Results: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No, 0 none.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -83,6 +84,8 @@ public:
     int show(QChar kind, const QString &title, const QString &message, int defaultButton) override;
     void answer(int button) { m_answers.append(button); }
     const QList<Shown> &shown() const { return m_shown; }
+    // Each box shown as msgbox was given it: the kind letter, then the text.
+    QStringList said() const;
     void clear() { m_shown.clear(); m_answers.clear(); }
     static int defaultButton(QChar kind) { return defaultButtonOf(kind); }
 

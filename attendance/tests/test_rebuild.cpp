@@ -25,13 +25,7 @@ public:
             onShow(kind, message);
         return ScriptedMessages::show(kind, title, message, defaultButton);
     }
-    QStringList messages() const
-    {
-        QStringList m;
-        for (const auto &s : shown())
-            m << QString(s.kind) + s.message;
-        return m;
-    }
+    QStringList messages() const { return said(); }
 
 private:
     MessageBoxes *m_previous;

@@ -118,13 +118,7 @@ protected:
             out << q.record().fieldName(i).toLower();
         return out;
     }
-    static QStringList messages(const ScriptedMessages &boxes)
-    {
-        QStringList out;
-        for (const auto &s : boxes.shown())
-            out << QString(s.kind) + s.message;
-        return out;
-    }
+    static QStringList messages(const ScriptedMessages &boxes) { return boxes.said(); }
 
     QString home;
     ConnectionSettings live;

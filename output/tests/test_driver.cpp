@@ -68,13 +68,7 @@ struct DriverFixture {
     QStringList tempFiles() const { return QDir(temp).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 };
 
-QStringList messages(const ScriptedMessages &m)
-{
-    QStringList out;
-    for (const auto &s : m.shown())
-        out << QString(s.kind) + s.message;
-    return out;
-}
+QStringList messages(const ScriptedMessages &m) { return m.said(); }
 
 } // namespace
 

@@ -98,10 +98,7 @@ TEST(TableRepair, FixTableRepairsTypeAndCountWithBackupAndMessages)
     const QString typeOnly = tableFile(dir, QStringLiteral("t2.dbf"), 0x32, 12, 296, 100, 1497);
     EXPECT_EQ(FixTable(typeOnly, 0, 1), 1);
     EXPECT_EQ(bytesAt(typeOnly, 0, 1), QByteArray("\x30"));
-    QStringList texts;
-    for (const auto &s : boxes.shown())
-        texts << QString(s.kind) + s.message;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("D------開始檢查文件錯誤\r1、檢查文件類型字節"),
+    EXPECT_EQ(boxes.said(), (QStringList{QStringLiteral("D------開始檢查文件錯誤\r1、檢查文件類型字節"),
                                   QStringLiteral("D2、檢查表記錄數目     正常"),
                                   QStringLiteral("S共修覆    1個錯誤,修覆完成")}));
     boxes.clear();

@@ -52,13 +52,7 @@ struct Installation {
     QString day() const { return QDir(drive).filePath(QStringLiteral("KV_BACK/QEVRA_V60/3")); }
 };
 
-QStringList texts(const ScriptedMessages &boxes)
-{
-    QStringList out;
-    for (const auto &s : boxes.shown())
-        out << QString(s.kind) + s.message;
-    return out;
-}
+QStringList texts(const ScriptedMessages &boxes) { return boxes.said(); }
 
 } // namespace
 

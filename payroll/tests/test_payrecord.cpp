@@ -121,13 +121,7 @@ protected:
     }
     Decimal field(const char16_t *name) { return d(h().value(name)); }
     // The boxes shown, each with its kind letter.
-    QStringList said() const
-    {
-        QStringList out;
-        for (const auto &s : ui->boxes.shown())
-            out << QString(s.kind) + s.message;
-        return out;
-    }
+    QStringList said() const { return ui->boxes.said(); }
 
     std::unique_ptr<UiEnv> ui;
     std::unique_ptr<db::DataSession> session;

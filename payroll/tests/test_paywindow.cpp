@@ -96,13 +96,7 @@ protected:
         const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
         return c ? c->value(0).toInt() : -1;
     }
-    QStringList said() const
-    {
-        QStringList out;
-        for (const auto &s : ui->boxes.shown())
-            out << QString(s.kind) + s.message;
-        return out;
-    }
+    QStringList said() const { return ui->boxes.said(); }
     std::unique_ptr<UiEnv> ui;
 };
 
