@@ -110,19 +110,9 @@ void CheckQueryWindow::numberLeft()
 
 void CheckQueryWindow::confirm()
 {
-    pkeyvalue = padKey(fgetkey1->value());
-    run().setPublic(kResult, pkeyvalue);
-    db::DataSession *s = session();
-    if (pkeyvalue.trimmed().isEmpty() && s) {
-        auto rows = appraisalsInRange(s->database(), typedDate(datefrom), typedDate(dateto), salesno->value());
-        if (!rows) {
-            ui::reportReadFailure(s->database().lastError());
-            return;
-        }
-        showQueryList(*s, std::move(*rows), QStringLiteral("lookchft"), okbtn);
-        pkeyvalue = run().value(kResult).toString();
-    }
-    release();
+    answerNumberOrList(*this, fgetkey1->value(), kResult, QStringLiteral("lookchft"), okbtn, [this](db::Database &db) {
+        return appraisalsInRange(db, typedDate(datefrom), typedDate(dateto), salesno->value());
+    });
 }
 
 void registerCheckQueryWindows()

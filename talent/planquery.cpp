@@ -183,20 +183,9 @@ void PlanQueryWindow::numberLeft()
 
 void PlanQueryWindow::confirm()
 {
-    pkeyvalue = padKey(fgetkey1->value());
-    run().setPublic(kResult, pkeyvalue);
-    db::DataSession *s = session();
-    if (pkeyvalue.trimmed().isEmpty() && s) {
-        auto rows = plansStarting(s->database(), typedDate(datefrom), typedDate(dateto),
-                                  category->currentData().toString());
-        if (!rows) {
-            ui::reportReadFailure(s->database().lastError());
-            return;
-        }
-        showQueryList(*s, std::move(*rows), QStringLiteral("looktrplan"), okbtn);
-        pkeyvalue = run().value(kResult).toString();
-    }
-    release();
+    answerNumberOrList(*this, fgetkey1->value(), kResult, QStringLiteral("looktrplan"), okbtn, [this](db::Database &db) {
+        return plansStarting(db, typedDate(datefrom), typedDate(dateto), category->currentData().toString());
+    });
 }
 
 void registerPlanQueryWindows()

@@ -1,18 +1,20 @@
 #pragma once
 // What the talent query windows (trplanfmt, checkfmt, intvfmt) share: the
-// dates typed in their range boxes and the modal list of the rows their
-// criteria found.
+// dates typed in their range boxes, the modal list of the rows their
+// criteria found and the answer of a number or of the list.
 #include "database/cursor.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace qevra::db {
 class DataSession;
+class Database;
 }
 
 namespace qevra::ui {
@@ -47,5 +49,12 @@ void addQueryButtons(ui::StdForms &w, ui::SCmdBtn *&ok, ui::SCmdBtn *&cancel, do
 // cursor selected before is selected again.
 void showQueryList(db::DataSession &session, db::Cursor rows, const QString &listWindow, QWidget *caller,
                    const std::function<void(db::Cursor *list)> &read = {});
+// OK of a query window with a number box: the number typed (padded) is the
+// answer, also in the run's `resultVariable`; when it is blank, the rows
+// `read` finds are listed in `listWindow` and the row chosen there is the
+// answer. A read that fails is reported and keeps the window open.
+void answerNumberOrList(ui::StdForms &w, const QString &typed, const QString &resultVariable,
+                        const QString &listWindow, QWidget *caller,
+                        const std::function<std::optional<db::Cursor>(db::Database &)> &read);
 
 } // namespace qevra::talent
