@@ -10,6 +10,7 @@
 #include "personnel/codewindows.h"
 #include "personnel/datebutton.h"
 #include "personnel/photo.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -457,12 +458,7 @@ bool TalentWindow::eventFilter(QObject *watched, QEvent *event)
 
 TalentNumberWindow::TalentNumberWindow(QWidget *parent) : StdForms(QStringLiteral("getint"), parent)
 {
-    setWindowTitle(QStringLiteral("人才資料輸入視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(44), cellY(7));
+    personnel::startQueryForm(*this, QStringLiteral("人才資料輸入視窗"), 44, 7);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
                              QStringLiteral("INTVIEW"), QStringLiteral("tradeno"), QStringLiteral("intviewn"));
     fgetkey1->Text1->setMaxLength(10);

@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
 #include "talent/querylist.h"
@@ -103,7 +104,7 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     : StdForms(QStringLiteral("trplanfmt"), parent)
 {
     setSession(callerSession);
-    startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
+    personnel::startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("課程編號"), QStringLiteral("seektrplan"),
                              QString(), QString(), QString());
     fgetkey1->Text1->setMaxLength(10);

@@ -25,16 +25,6 @@ QDate typedDate(const ui::GetKey *box)
 
 QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
 
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows)
-{
-    w.setWindowTitle(title);
-    w.pgetkey.clear();
-    w.ppointer.clear();
-    w.pxytype = 5;
-    w.setPcondflag(3);
-    w.resize(w.cellX(columns), w.cellY(rows));
-}
-
 ui::GetKey *rangeDateBox(ui::StdForms &w, const char *name, const char *caption, double top, double left)
 {
     auto *b = new ui::GetKey(&w);

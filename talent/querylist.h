@@ -30,10 +30,6 @@ QDate typedDate(const ui::GetKey *box);
 // yyyyMMdd as the tables keep dates; empty for an invalid date.
 QString dateKey(const QDate &d);
 
-// The frame of a query window: its title, no key or pointer box of a
-// maintenance window, centred (pxytype 5), in query mode, `columns` by
-// `rows` cells.
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows);
 // A date box of a range (從:, 至:) placed at `top`, `left`: the calendar on,
 // the work date in it.
 ui::GetKey *rangeDateBox(ui::StdForms &w, const char *name, const char *caption, double top, double left);

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/querylist.h"
@@ -28,7 +29,7 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
     : StdForms(QStringLiteral("intvfmt"), parent)
 {
     setSession(callerSession);
-    startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
+    personnel::startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
                              QString(), QString(), QString());
     fgetkey1->props().pexitcond = [] { return true; };   // taken as typed
