@@ -330,15 +330,23 @@ void TalentWindow::setButtons(bool entry)
 
 // ------------------------------------------------------------------ the clerk's actions
 
-void TalentWindow::photoClicked()
+// A picture file chosen and kept under jpg, as a field of `width` takes its name.
+std::optional<QString> TalentWindow::choosePicture(int width)
 {
-    if (!entryAllowed() || !ui::desktopServices().chooseFile)
-        return;
+    if (!ui::desktopServices().chooseFile)
+        return std::nullopt;
     const QString chosen = ui::desktopServices().chooseFile(this, QStringLiteral("請選一張圖形檔:"),
                                                             QStringLiteral("JPG (*.jpg *.jpeg);;* (*)"));
     if (chosen.isEmpty())
+        return std::nullopt;
+    return pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, width);
+}
+
+void TalentWindow::photoClicked()
+{
+    if (!entryAllowed())
         return;
-    const auto value = pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, 30);
+    const auto value = choosePicture(30);
     if (!value)
         return;
     if (db::Cursor *m = records()->main(); m && !m->eof())
@@ -350,13 +358,9 @@ void TalentWindow::photoClicked()
 void TalentWindow::attachmentChosen(int line)
 {
     db::Cursor *c = records() ? records()->item(3) : nullptr;
-    if (!entryAllowed() || !c || !c->goTo(line - 1) || !ui::desktopServices().chooseFile)
+    if (!entryAllowed() || !c || !c->goTo(line - 1))
         return;
-    const QString chosen = ui::desktopServices().chooseFile(this, QStringLiteral("請選一張圖形檔:"),
-                                                            QStringLiteral("JPG (*.jpg *.jpeg);;* (*)"));
-    if (chosen.isEmpty())
-        return;
-    const auto value = pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, 60);
+    const auto value = choosePicture(60);
     if (value && c->goTo(line - 1)) {
         c->setValue(u"docpath", *value);
         documents->refresh();
