@@ -259,7 +259,7 @@ void BankTransferWindow::queryClick()
 void BankTransferWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
-    const QDate today = QDate::currentDate();
+    const QDate today = run().currentDate();
     date->setValue(today);
     if (allowance) {
         fileName->setValue(documentsFile(today.toString(QStringLiteral("yyyyMM"))));

@@ -76,36 +76,26 @@ CounterRebuild wholeYear()
 // Args: back end (0 SQLite, 1 PostgreSQL), employees, months of day lines.
 void BM_Rebuild(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
-    Store store(backend, int(state.range(1)), int(state.range(2)));
-    if (!store.db) {
-        state.SkipWithError("no store");
+    auto store = bench::openStoreOf<Store>(state, bench::backendArg(state), int(state.range(1)), int(state.range(2)));
+    if (!store)
         return;
-    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(rebuildCounters(*store.db, wholeYear()));
-    state.counters["employees"] = double(store.employees);
-    state.counters["lines"] = double(store.lines);
-    state.SetItemsProcessed(state.iterations() * store.employees);
+        benchmark::DoNotOptimize(rebuildCounters(*store->db, wholeYear()));
+    state.counters["employees"] = double(store->employees);
+    state.counters["lines"] = double(store->lines);
+    state.SetItemsProcessed(state.iterations() * store->employees);
 }
 
 void BM_DayLineSums(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto store = bench::openStoreOf<Store>(state, bench::backendArg(state), int(state.range(1)), int(state.range(2)));
+    if (!store)
         return;
-    Store store(backend, int(state.range(1)), int(state.range(2)));
-    if (!store.db) {
-        state.SkipWithError("no store");
-        return;
-    }
-    state.counters["lines"] = double(store.lines);
+    state.counters["lines"] = double(store->lines);
     {
         QString err;
-        auto probe = DayLineSums::read(*store.db, QStringLiteral("E"), QStringLiteral("EZ"), QDate(2025, 1, 1), QDate(2025, 1, 31), &err);
+        auto probe = DayLineSums::read(*store->db, QStringLiteral("E"), QStringLiteral("EZ"), QDate(2025, 1, 1), QDate(2025, 1, 31), &err);
         if (!probe) {
             state.SkipWithError(err.toStdString().c_str());
             return;
@@ -113,9 +103,9 @@ void BM_DayLineSums(benchmark::State &state)
         state.counters["employees"] = double(probe->employees().size());
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(DayLineSums::read(*store.db, QStringLiteral("E"), QStringLiteral("EZ"),
+        benchmark::DoNotOptimize(DayLineSums::read(*store->db, QStringLiteral("E"), QStringLiteral("EZ"),
                                                    QDate(2025, 1, 1), QDate(2025, 1, 31)));
-    state.SetItemsProcessed(state.iterations() * store.employees);
+    state.SetItemsProcessed(state.iterations() * store->employees);
 }
 
 } // namespace

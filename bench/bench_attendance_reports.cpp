@@ -77,16 +77,11 @@ enum Report { Record, DetailYtd, LeaveTotals, Rates };
 
 void BM_AttendanceReport(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
     const int months = int(state.range(2));
-    Store store(backend, int(state.range(1)), months);
-    if (!store.db) {
-        state.SkipWithError("no store");
+    auto store = bench::openStoreOf<Store>(state, bench::backendArg(state), int(state.range(1)), months);
+    if (!store)
         return;
-    }
     const Report report = Report(state.range(3));
     // The period: the last month held; the accumulation: the whole year.
     const PeriodSelection s{QDate(2025, months, 1), QDate(2025, months, 28), {}, {}, {}, {}, PeriodOrder::Employee};
@@ -101,30 +96,30 @@ void BM_AttendanceReport(benchmark::State &state)
     int rows = 0;
     double work = 0;
     for (auto _ : state) {
-        store.db->resetStatements();
+        store->db->resetStatements();
         bench::WorkMemory mem;
         std::optional<Cursor> c;
         switch (report) {
-        case Record: c = attendanceRecordRows(*store.db, s, rules, QDate(2025, 12, 31), true); break;
-        case DetailYtd: c = detailRows(*store.db, s, ytd); break;
-        case LeaveTotals: c = leaveTotalRows(*store.db, s, false); break;
-        case Rates: c = absenceRateRows(*store.db, s, rates); break;
+        case Record: c = attendanceRecordRows(*store->db, s, rules, QDate(2025, 12, 31), true); break;
+        case DetailYtd: c = detailRows(*store->db, s, ytd); break;
+        case LeaveTotals: c = leaveTotalRows(*store->db, s, false); break;
+        case Rates: c = absenceRateRows(*store->db, s, rates); break;
         }
         if (!c) {
-            state.SkipWithError(store.db->lastError().toStdString().c_str());
+            state.SkipWithError(store->db->lastError().toStdString().c_str());
             return;
         }
         rows = c->rowCount();
         bench::dumpCursor(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
-                                  .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                                  .arg(store->db->backend() == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
                                   .arg(state.range(1))
                                   .arg(months)
                                   .arg(int(report)));
         c.reset();
         work = mem.peakMegabytes();
-        state.counters["statements"] = double(store.db->statements().total());
+        state.counters["statements"] = double(store->db->statements().total());
     }
-    state.counters["lines"] = double(store.lines);
+    state.counters["lines"] = double(store->lines);
     state.counters["rows"] = double(rows);
     state.counters["work_MB"] = work;
     state.counters["peakMB"] = bench::processPeakMegabytes();
@@ -162,42 +157,37 @@ std::vector<bench::RawQuery> detailQueries(Database &db, int months)
 // Args: back end, employees, rounds; a year of lines, the period its last month.
 void BM_DetailYtdVsRaw(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
-        return;
     ScopedScriptedMessages boxes;
     const int months = 12;
-    Store store(backend, int(state.range(1)), months);
-    if (!store.db) {
-        state.SkipWithError("no store");
+    auto store = bench::openStoreOf<Store>(state, bench::backendArg(state), int(state.range(1)), months);
+    if (!store)
         return;
-    }
-    bench::RawStore raw(*store.db, store.schema);
+    bench::RawStore raw(*store->db, store->schema);
     const PeriodSelection s{QDate(2025, months, 1), QDate(2025, months, 28), {}, {}, {}, {}, PeriodOrder::Employee};
     DetailOptions ytd;
     ytd.yearToDate = true;
     ytd.ytdFrom = QDate(2025, 1, 1);
     ytd.ytdTo = QDate(2025, 12, 31);
-    const std::vector<bench::RawQuery> queries = detailQueries(*store.db, months);
+    const std::vector<bench::RawQuery> queries = detailQueries(*store->db, months);
     std::vector<double> ours, bound, memory;
     int rows = 0;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < int(state.range(2)); ++round) {
-            store.db->resetStatements();
+            store->db->resetStatements();
             bench::WorkMemory mem;
             QElapsedTimer clock;
             clock.start();
-            std::optional<Cursor> c = detailRows(*store.db, s, ytd);
+            std::optional<Cursor> c = detailRows(*store->db, s, ytd);
             if (!c) {
-                state.SkipWithError(store.db->lastError().toStdString().c_str());
+                state.SkipWithError(store->db->lastError().toStdString().c_str());
                 return;
             }
             rows = c->rowCount();
             c.reset();
             ours.push_back(double(clock.nsecsElapsed()) / 1e9);
             memory.push_back(mem.peakMegabytes());
-            statements = store.db->statements();
+            statements = store->db->statements();
             const double r = raw.read(queries);
             if (r < 0) {
                 state.SkipWithError(raw.error().c_str());
@@ -212,7 +202,7 @@ void BM_DetailYtdVsRaw(benchmark::State &state)
     state.counters["work_MB"] = bench::median(memory);
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["statements"] = double(statements.total());
-    state.counters["lines"] = double(store.lines);
+    state.counters["lines"] = double(store->lines);
     state.counters["rows"] = double(rows);
 }
 

@@ -97,7 +97,7 @@ struct Env {
 
 std::unique_ptr<Store> open(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    const Backend backend = bench::backendArg(state);
     if (!bench::backendAvailable(state, backend))
         return nullptr;
     auto store = std::make_unique<Store>(backend, int(state.range(1)));

@@ -49,7 +49,7 @@ std::map<std::pair<int, int>, std::unique_ptr<Store>> &stores()
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_PartialMonthListAndPost(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    const Backend backend = bench::backendArg(state);
     if (!bench::backendAvailable(state, backend))
         return;
     ScopedRunEnv env;

@@ -134,6 +134,26 @@ Store &store(Backend backend, int n)
     return *s;
 }
 
+// A benchmark's run and boxes, and the store its arguments ask for (range
+// 0: back end, range 1: employees); null, the benchmark skipped, where the
+// back end has no server.
+struct RunBench {
+    ScopedRunEnv env;
+    ScopedScriptedMessages boxes;
+    const Backend backend;
+    const int n;
+    Store &s;
+    RunBench(Backend b, int employees) : backend(b), n(employees), s(store(b, employees)) {}
+};
+
+std::unique_ptr<RunBench> runBench(benchmark::State &state)
+{
+    const Backend backend = bench::backendArg(state);
+    if (!bench::backendAvailable(state, backend))
+        return nullptr;
+    return std::make_unique<RunBench>(backend, int(state.range(1)));
+}
+
 PaySettings settings()
 {
     PaySettings s = bench::payrun::settings();
@@ -212,13 +232,11 @@ void finish(benchmark::State &state, int n, qint64 statements)
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_PayrunCalculate(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto b = runBench(state);
+    if (!b)
         return;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-    const int n = int(state.range(1));
-    Store &s = store(backend, n);
+    const int n = b->n;
+    Store &s = b->s;
     qint64 statements = 0;
     g_loadMs = g_calcMs = 0;
     for (auto _ : state) {
@@ -238,13 +256,11 @@ void BM_PayrunCalculate(benchmark::State &state)
 
 void BM_PayrunWrite(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto b = runBench(state);
+    if (!b)
         return;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-    const int n = int(state.range(1));
-    Store &s = store(backend, n);
+    const int n = b->n;
+    Store &s = b->s;
     std::vector<PayRecord> computed;
     if (!calculate(state, *s.db, nullptr, &computed, nullptr))
         return;
@@ -262,13 +278,11 @@ void BM_PayrunWrite(benchmark::State &state)
 
 void BM_PayrunBoth(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto b = runBench(state);
+    if (!b)
         return;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-    const int n = int(state.range(1));
-    Store &s = store(backend, n);
+    const int n = b->n;
+    Store &s = b->s;
     for (auto _ : state) {
         state.PauseTiming();
         clearPay(*s.db);
@@ -284,13 +298,11 @@ void BM_PayrunBoth(benchmark::State &state)
 // The calculation with empty payin and payexit present.
 void BM_PayrunEmptyScripts(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto b = runBench(state);
+    if (!b)
         return;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-    const int n = int(state.range(1));
-    Store &s = store(backend, n);
+    const int n = b->n;
+    Store &s = b->s;
     QTemporaryDir prg;
     for (const char *name : {"payin.js", "payexit.js"}) {
         QFile f(prg.path() + u'/' + QString::fromLatin1(name));
@@ -389,14 +401,13 @@ QStringList storedColumns(Database &db, const QString &table)
 // Args: back end, employees, rounds. Each round: ours, then the raw bound.
 void BM_PayrunVsRaw(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
-    if (!bench::backendAvailable(state, backend))
+    auto b = runBench(state);
+    if (!b)
         return;
-    ScopedRunEnv env;
-    ScopedScriptedMessages boxes;
-    const int n = int(state.range(1));
+    const int n = b->n;
     const int rounds = int(state.range(2));
-    Store &s = store(backend, n);
+    const Backend backend = b->backend;
+    Store &s = b->s;
     bench::RawStore raw(*s.db, s.schema);
     if (!raw.ok()) {
         state.SkipWithError("no raw connection");

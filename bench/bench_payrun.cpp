@@ -54,7 +54,7 @@ using bench::payrun::settings;
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_PayrunCalculateAndSave(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    const Backend backend = bench::backendArg(state);
     if (!bench::backendAvailable(state, backend))
         return;
     ScopedRunEnv env;

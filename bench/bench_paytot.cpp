@@ -61,7 +61,7 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 // Args: back end (0 SQLite, 1 PostgreSQL), employees.
 void BM_PaytotWindow(benchmark::State &state)
 {
-    const Backend backend = state.range(0) ? Backend::Postgres : Backend::Sqlite;
+    const Backend backend = bench::backendArg(state);
     if (!bench::backendAvailable(state, backend))
         return;
     ScopedRunEnv env;

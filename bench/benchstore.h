@@ -65,6 +65,12 @@ inline bool backendAvailable(benchmark::State &state, db::Backend backend)
     return true;
 }
 
+// The back end range 0 of a benchmark's arguments names (0 SQLite, 1 PostgreSQL).
+inline db::Backend backendArg(const benchmark::State &state)
+{
+    return state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+}
+
 // The opened store of a benchmark, dropped again when it goes; db is null when
 // it could not be opened.
 struct BenchStore {
@@ -105,7 +111,7 @@ std::unique_ptr<S> openStoreOf(benchmark::State &state, db::Backend backend, A &
 template <class S>
 std::unique_ptr<S> openStoreFor(benchmark::State &state)
 {
-    return openStoreOf<S>(state, state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite, int(state.range(1)));
+    return openStoreOf<S>(state, backendArg(state), int(state.range(1)));
 }
 
 // A benchmark's arguments for both back ends at 1,000 and 10,000 employees.
@@ -133,7 +139,7 @@ S &keptStore(db::Backend backend, int n)
 template <class S>
 S *keptStoreFor(benchmark::State &state)
 {
-    const db::Backend backend = state.range(0) ? db::Backend::Postgres : db::Backend::Sqlite;
+    const db::Backend backend = backendArg(state);
     if (!backendAvailable(state, backend))
         return nullptr;
     S &s = keptStore<S>(backend, int(state.range(1)));

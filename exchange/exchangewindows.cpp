@@ -49,7 +49,7 @@ bool EmployeeExportWindow::eventFilter(QObject *watched, QEvent *event)
 void EmployeeExportWindow::showNames()
 {
     const QDate end = datetext::parse(dates->xendno->text(), run().dateMode());
-    const QDate shown = end.isValid() ? end : QDate::currentDate();
+    const QDate shown = end.isValid() ? end : run().currentDate();
     for (int k = 0; k < names.size(); ++k)
         names[k]->setText(exchangeFileName(shown, k + 1, run().dateMode()));
 }

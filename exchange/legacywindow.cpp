@@ -4,6 +4,7 @@
 #include "output/xreport.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
+#include "runtime/runenv.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -63,7 +64,7 @@ void LegacyWindow::okClick()
     switch (kind->value()) {
     case 2: r = convertLegacyPay(*db, path, getmark(31, 1) == u"0"); break;
     case 3: r = convertLegacyBonus(*db, path); break;
-    default: r = convertLegacyEmployees(*db, path, findStandingItemTemplate(), QDate::currentDate()); break;
+    default: r = convertLegacyEmployees(*db, path, findStandingItemTemplate(), run().currentDate()); break;
     }
     msgbox(r.message);
 }

@@ -80,7 +80,7 @@ void TransferWindow::initWindowSet(const OpenArgs &args)
 {
     StdForms::initWindowSet(args);
     folder->setValue(dataFolderText());
-    const QDate today = QDate::currentDate();
+    const QDate today = run().currentDate();
     dates->xbeginno->setValue(today);
     dates->xendno->setValue(today);
     if (db::Database *db = database()) {

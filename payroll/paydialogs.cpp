@@ -158,8 +158,8 @@ void PeriodDialog::initWindowSet(const OpenArgs &args)
     pchoice_x1->xbeginno->setValue(first);
     pchoice_x1->xendno->setValue(last);
     const bool separate = get2mark(103, 1) == u"1";
-    pchoice_x2->xbeginno->setValue(separate ? first : QDate::currentDate());
-    pchoice_x2->xendno->setValue(separate ? last : QDate::currentDate());
+    pchoice_x2->xbeginno->setValue(separate ? first : run().currentDate());
+    pchoice_x2->xendno->setValue(separate ? last : run().currentDate());
     pchoice_x2->setVisible(separate);
     pchoice_x2->setEnabled(separate);
 }

@@ -227,7 +227,7 @@ void ChgJobWindow::save()
     takeEdits();
     QStringList notes;
     const ChgJob::Save r = m_job->save(itemno->value(), ckinsu->isEnabled() && ckinsu->isChecked(),
-                                       cktax->isEnabled() && cktax->isChecked(), QDate::currentDate(), &notes);
+                                       cktax->isEnabled() && cktax->isChecked(), run().currentDate(), &notes);
     if (r == ChgJob::Save::Refused)
         return;
     savebtn->setEnabled(false);

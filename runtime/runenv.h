@@ -190,6 +190,8 @@ public:
     std::function<QString()> newRunId;
     // Today's date; the default is the system clock.
     std::function<QDate()> today;
+    // Today by the run's clock; windows ask here, not the system.
+    QDate currentDate() const;
     // The working date: the login's date, else today.
     QDate workDate() const { return _xtoday.isValid() ? _xtoday : currentDate(); }
 
@@ -204,7 +206,6 @@ private:
     void completeFlagStrings();
     void createFolders();
     void releaseGlobals();
-    QDate currentDate() const;
     QChar flag31() const;
 
     Installation m_installation;

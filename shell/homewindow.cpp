@@ -493,7 +493,7 @@ void HomeWindow::fillBulletin()
 
 void HomeWindow::fillCalendar()
 {
-    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    const QDate today = m_today.isValid() ? m_today : run().currentDate();
     for (int leaf = 0; leaf < 2; ++leaf) {
         const CalendarLeaf l = calendarLeaf(today.addDays(leaf));
         const QString colour = l.weekend ? QStringLiteral("color: #ff4040;") : QStringLiteral("color: white;");
