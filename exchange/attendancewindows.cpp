@@ -48,15 +48,8 @@ AttendanceImportWindow::AttendanceImportWindow(QWidget *parent) : StdForms(QStri
     setWindowTitle(QStringLiteral("出勤資料匯入處理"));
     resize(cellX(120), cellY(30));
     setPcondflag(3);
-    kind = addFileKinds(this);
-    file = new ui::GetKey(this);
-    file->setCaption(QStringLiteral("匯入檔案名稱"));
-    file->Label1->setFixedWidth(cellX(13));
-    file->Text1->setMaxLength(1024);
-    place(file, 3.2, 2, 80, 1.6);
-    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
+    addImportFileLine(this, 13, kPathLength, kind, file, browsebtn);
     loadbtn = new QPushButton(QStringLiteral("匯入資料"), this);
-    place(browsebtn, 3.1, 84, 10, 1.8);
     place(loadbtn, 3.1, 96, 12, 1.8);
     grid = new QTableWidget(0, int(attendanceLayoutFields().size()), this);
     grid->setObjectName(QStringLiteral("grid"));
@@ -206,13 +199,8 @@ AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(Q
     source->Label1->setFixedWidth(cellX(10));
     source->Text1->setMaxLength(1024);
     place(source, 5.6, 2, 70, 1.6);
-    auto *note = new QLabel(QStringLiteral("<請注意勿重覆日期傳輸>"), this);
-    note->setStyleSheet(QStringLiteral("color: #a00000"));
-    place(note, 8, 2, 30, 1.6);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 11, 26, 10, 2.5);
-    place(closebtn, 11, 42, 10, 2.5);
+    addNotice(this, QStringLiteral("<請注意勿重覆日期傳輸>"), 8, 2, 30);
+    addOkClose(this, 11, 26, okbtn, closebtn);
     connect(datekind, &ui::OpKey::valueChanged, this, [this](int v) {
         created->setVisible(v != 2);
         days->setVisible(v == 2);

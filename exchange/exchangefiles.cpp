@@ -180,17 +180,19 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
     return result;
 }
 
-QString employeeTableOf(const QString &path)
+QString exchangeTableOf(const QString &path, const QStringList &tables)
 {
     QString found;
-    for (int k = 0; k < employeeTables().size(); ++k)
+    for (int k = 0; k < tables.size(); ++k)
         if (path.contains(QStringLiteral("B%1.DBF").arg(k + 1))) {
             if (!found.isEmpty())
                 return QStringLiteral("*");
-            found = employeeTables()[k];
+            found = tables[k];
         }
     return found;
 }
+
+QString employeeTableOf(const QString &path) { return exchangeTableOf(path, employeeTables()); }
 
 ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
 {

@@ -60,6 +60,8 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
 // "B5.DBF" in its path: the table, empty when none is found, "*" when
 // more than one is.
 QString employeeTableOf(const QString &path);
+// The same over tables, the first named by "B1.DBF".
+QString exchangeTableOf(const QString &path, const QStringList &tables);
 
 // Loads one employee exchange file: for every employee number of the file
 // its local rows of the table are replaced by the file's, in one transaction.

@@ -24,9 +24,7 @@ EmployeeExportWindow::EmployeeExportWindow(QWidget *parent)
     numbers = selection.numbers;
     salarytype = selection.salarytype;
     addTargets(5);
-    auto *note = new QLabel(QStringLiteral("<請儘量避免重覆傳輸>"), this);
-    note->setStyleSheet(QStringLiteral("color: #a00000"));
-    place(note, 12, 36, 30, 1.6);
+    addNotice(this, QStringLiteral("<請儘量避免重覆傳輸>"), 12, 36, 30);
     addButtons(16);
     dates->xendno->installEventFilter(this);
 }
@@ -73,9 +71,7 @@ void EmployeeExportWindow::okClick()
 EmployeeImportWindow::EmployeeImportWindow(QWidget *parent)
     : ImportWindow(QStringLiteral("salesin"), QStringLiteral("員工資料匯入處理系統"), parent)
 {
-    auto *note = new QLabel(QStringLiteral("(請分批匯入各明細檔)"), this);
-    note->setStyleSheet(QStringLiteral("color: #a00000"));
-    place(note, 4, 2, 40, 1.6);
+    addNotice(this, QStringLiteral("(請分批匯入各明細檔)"), 4, 2, 40);
 }
 
 QString EmployeeImportWindow::importFile(db::Database &db, const QString &path)

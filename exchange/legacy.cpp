@@ -55,6 +55,14 @@ struct LegacyFile {
                 out.push_back(&r);
         return out;
     }
+    // The same in the order of less, rows alike in the file's order.
+    template <class Less>
+    std::vector<const db::TableFileRow *> live(Less less) const
+    {
+        std::vector<const db::TableFileRow *> out = live();
+        std::stable_sort(out.begin(), out.end(), less);
+        return out;
+    }
 };
 
 std::optional<LegacyFile> readLegacy(const QString &path, LegacyResult &result)
@@ -217,9 +225,8 @@ LegacyResult convertLegacyPay(db::Database &db, const QString &legacyPath, bool 
     const std::optional<LegacyFile> f = readLegacy(legacyPath, result);
     if (!f)
         return result;
-    std::vector<const db::TableFileRow *> rows = f->live();
     // In year, month and employee order, sorted here (no index file beside the legacy file).
-    std::stable_sort(rows.begin(), rows.end(), [&](const db::TableFileRow *a, const db::TableFileRow *b) {
+    const std::vector<const db::TableFileRow *> rows = f->live([&](const db::TableFileRow *a, const db::TableFileRow *b) {
         const auto ka = std::make_tuple(f->number(*a, "year").toLongLong(), f->number(*a, "month").toLongLong());
         const auto kb = std::make_tuple(f->number(*b, "year").toLongLong(), f->number(*b, "month").toLongLong());
         if (ka != kb)
@@ -308,8 +315,7 @@ LegacyResult convertLegacyBonus(db::Database &db, const QString &legacyPath)
     const std::optional<LegacyFile> f = readLegacy(legacyPath, result);
     if (!f)
         return result;
-    std::vector<const db::TableFileRow *> rows = f->live();
-    std::stable_sort(rows.begin(), rows.end(), [&](const db::TableFileRow *a, const db::TableFileRow *b) {
+    const std::vector<const db::TableFileRow *> rows = f->live([&](const db::TableFileRow *a, const db::TableFileRow *b) {
         return cp950::compare(f->text(*a, "emp_id"), f->text(*b, "emp_id")) < 0;
     });
     const QDate date(2000, 1, 20);

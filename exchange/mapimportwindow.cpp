@@ -18,13 +18,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
     setWindowTitle(QStringLiteral("員工基本資料匯入"));
     resize(cellX(100), cellY(29));
     setPcondflag(3);
-    kind = addFileKinds(this);
-    file = new ui::GetKey(this);
-    file->setCaption(QStringLiteral("匯入檔案名稱"));
-    file->Label1->setFixedWidth(cellX(12));
-    place(file, 3.2, 2, 80, 1.6);
-    browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
-    place(browsebtn, 3.1, 84, 10, 1.8);
+    addImportFileLine(this, 12, 0, kind, file, browsebtn);
     auto *modeLabel = new QLabel(QStringLiteral("重新更新方式"), this);
     place(modeLabel, 5.4, 2, 14, 1.6);
     mode = new ui::OpKey(this);

@@ -22,7 +22,7 @@ using db::Database;
 namespace {
 
 const QString kNotPayFile = QStringLiteral("S所選擇匯入的檔案,不是薪資資料檔,無法匯入");
-const QString kPayTables[] = {QStringLiteral("PAY"), QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")};
+const QStringList kPayTables{QStringLiteral("PAY"), QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")};
 
 QList<db::Column> columnsOf(const db::TableDef &def)
 {
@@ -108,17 +108,7 @@ ExchangeResult exportPay(Database &db, const PayExport &x, datetext::Mode mode)
     return result;
 }
 
-QString payTableOf(const QString &path)
-{
-    QString found;
-    for (int k = 0; k < 3; ++k)
-        if (path.contains(QStringLiteral("B%1.DBF").arg(k + 1))) {
-            if (!found.isEmpty())
-                return QStringLiteral("*");
-            found = kPayTables[k];
-        }
-    return found;
-}
+QString payTableOf(const QString &path) { return exchangeTableOf(path, kPayTables); }
 
 const QStringList &carriedPayFields(const QString &table)
 {

@@ -58,13 +58,8 @@ TransferWindow::TransferWindow(QWidget *parent) : StdForms(QStringLiteral("saltr
     structure->props().pshowkey = QStringLiteral("tradeno");
     structure->props().pshoworder = QStringLiteral("payexn");
     place(structure, 10.2, 2, 40, 1.6);
-    auto *note = new QLabel(QStringLiteral("<請儘量避免重覆傳輸>"), this);
-    note->setStyleSheet(QStringLiteral("color: #a00000"));
-    place(note, 12.6, 2, 30, 1.6);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 15, 40, 10, 2.5);
-    place(closebtn, 15, 56, 10, 2.5);
+    addNotice(this, QStringLiteral("<請儘量避免重覆傳輸>"), 12.6, 2, 30);
+    addOkClose(this, 15, 40, okbtn, closebtn);
     openPreview = [this] { ui::WindowRegistry::instance().openModal(QStringLiteral("saltranf"), {lcPayexno}, this); };
     connect(okbtn, &QPushButton::clicked, this, &TransferWindow::okClick);
     connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);

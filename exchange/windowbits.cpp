@@ -90,10 +90,7 @@ void ExportWindow::addTargets(int count)
 
 void ExportWindow::addButtons(double top)
 {
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, top, 40, 10, 2.5);
-    place(closebtn, top, 56, 10, 2.5);
+    addOkClose(this, top, 40, okbtn, closebtn);
     connect(okbtn, &QPushButton::clicked, this, [this] { okClick(); });
     connect(closebtn, &QPushButton::clicked, this, &ui::StdForms::release);
 }
@@ -107,6 +104,21 @@ void ExportWindow::initWindowSet(const OpenArgs &args)
     showNames();
 }
 
+void addOkClose(ui::StdForms *form, double top, double left, QPushButton *&ok, QPushButton *&close)
+{
+    ok = pictureButton(form, QStyle::SP_DialogOkButton, "okbtn");
+    close = pictureButton(form, QStyle::SP_DialogCloseButton, "closebtn");
+    form->place(ok, top, left, 10, 2.5);
+    form->place(close, top, left + 16, 10, 2.5);
+}
+
+void addNotice(ui::StdForms *form, const QString &text, double top, double left, double width)
+{
+    auto *note = new QLabel(text, form);
+    note->setStyleSheet(QStringLiteral("color: #a00000"));
+    form->place(note, top, left, width, 1.6);
+}
+
 ui::OpKey *addFileKinds(ui::StdForms *form)
 {
     form->place(new QLabel(QStringLiteral("標準型態"), form), 1, 2, 10, 1.6);
@@ -115,6 +127,20 @@ ui::OpKey *addFileKinds(ui::StdForms *form)
     kind->setValue(1);
     form->place(kind, 0.8, 12, 36, 2);
     return kind;
+}
+
+void addImportFileLine(ui::StdForms *form, int labelWidth, int maxLength, ui::OpKey *&kind, ui::GetKey *&file,
+                       QPushButton *&browse)
+{
+    kind = addFileKinds(form);
+    file = new ui::GetKey(form);
+    file->setCaption(QStringLiteral("匯入檔案名稱"));
+    file->Label1->setFixedWidth(form->cellX(labelWidth));
+    if (maxLength > 0)
+        file->Text1->setMaxLength(maxLength);
+    form->place(file, 3.2, 2, 80, 1.6);
+    browse = new QPushButton(QStringLiteral("瀏覽"), form);
+    form->place(browse, 3.1, 84, 10, 1.8);
 }
 
 ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidget *parent)
@@ -130,10 +156,7 @@ ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidg
     place(file, 1.5, 2, 64, 1.6);
     browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
     place(browsebtn, 1.4, 67, 10, 1.8);
-    okbtn = pictureButton(this, QStyle::SP_DialogOkButton, "okbtn");
-    closebtn = pictureButton(this, QStyle::SP_DialogCloseButton, "closebtn");
-    place(okbtn, 7, 26, 10, 2.5);
-    place(closebtn, 7, 42, 10, 2.5);
+    addOkClose(this, 7, 26, okbtn, closebtn);
     chooseFile = [this] { return ui::chooseImportFile(this, run().installation().home(), QStringLiteral("DBF (*.dbf *.DBF)")); };
     connect(browsebtn, &QPushButton::clicked, this, [this] {
         const QString chosen = chooseFile ? chooseFile() : QString();

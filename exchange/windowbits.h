@@ -30,6 +30,11 @@ db::Database *database();
 QString dataFolderText();
 
 QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name, const QString &tip = {});
+// The picture buttons OK ("okbtn") and close ("closebtn") on row top, OK at
+// left and close 16 cells to its right.
+void addOkClose(ui::StdForms *form, double top, double left, QPushButton *&ok, QPushButton *&close);
+// A notice in dark red on form at top, left.
+void addNotice(ui::StdForms *form, const QString &text, double top, double left, double width);
 
 // The smallest or largest non-blank value of a catalogued field.
 QVariant extreme(db::Database &db, const char *table, const char *field, bool max);
@@ -60,6 +65,11 @@ protected:
 
 // "標準型態" and its options TXT, CSV and XLS (TXT chosen) on the first row.
 ui::OpKey *addFileKinds(ui::StdForms *form);
+// The file kinds, and below them the box "匯入檔案名稱" (its caption
+// labelWidth cells wide; maxLength, when given, bounds it) with its browse
+// button "瀏覽".
+void addImportFileLine(ui::StdForms *form, int labelWidth, int maxLength, ui::OpKey *&kind, ui::GetKey *&file,
+                       QPushButton *&browse);
 
 // An import window: the file line ("匯入檔案路徑及名稱" with its browse
 // button, the data folder on opening) and OK and close below. `chooseFile`

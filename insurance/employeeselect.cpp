@@ -5,6 +5,19 @@
 
 namespace qevra::insurance {
 
+std::optional<db::Cursor> premiumRecords(db::Database &db, const QStringList &select, const QString &where,
+                                         const QVariantList &params, const QList<db::Column> &columns, QString *error)
+{
+    std::optional<db::Cursor> c =
+        db.query(QStringLiteral("SELECT %1 FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
+                                "LEFT JOIN \"DEPT\" d ON d.deptno = h.deptno WHERE %2 ORDER BY h.\"_recno\"")
+                     .arg(select.join(QStringLiteral(", ")), where),
+                 params, columns);
+    if (!c && error)
+        *error = db.lastError();
+    return c;
+}
+
 QString rangeCondition(const db::Database &db, const QString &qualifier, const QList<TextRange> &ranges,
                        QVariantList *params)
 {

@@ -6,6 +6,7 @@
 #include "database/database.h"
 
 #include <QDate>
+#include <optional>
 
 namespace qevra::insurance {
 
@@ -18,6 +19,12 @@ struct TextRange {
 // appended to `params`; "1=1" when no range bounds anything.
 QString rangeCondition(const db::Database &db, const QString &qualifier, const QList<TextRange> &ranges,
                        QVariantList *params);
+
+// The premium records HLT h of a report with their employee s and department
+// d (both left joined) in record order: the select list over h, s and d and
+// the condition over them; on failure nullopt and the store's error.
+std::optional<db::Cursor> premiumRecords(db::Database &db, const QStringList &select, const QString &where,
+                                         const QVariantList &params, const QList<db::Column> &columns, QString *error);
 
 // A report's employees by number, department and job grade, whether in
 // service, and by seniority.

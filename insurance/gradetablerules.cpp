@@ -98,39 +98,43 @@ void computeHealthPremiums(db::Cursor &view, const HealthRates &rates)
     view.setValue(u"comcost", var(p.comcost));
 }
 
-void prepareLaborSave(db::Cursor &view, const LaborHead &head)
+namespace {
+
+// The rows with an amount, by amount, each numbered and given the head's
+// date and rates.
+void prepareRatedSave(db::Cursor &view, QStringView amountField, const QDate &datadate,
+                      std::initializer_list<std::pair<QStringView, Decimal>> rates)
 {
-    const int amount = column(view, u"laboinsu"), line = column(view, u"line_no"), date = column(view, u"datadate");
-    const int rate[] = {column(view, u"lrate"),  column(view, u"sefrate"), column(view, u"bossrate"),
-                        column(view, u"govrate"), column(view, u"jbrate"), column(view, u"pyrate"),
-                        column(view, u"wrate")};
-    const Decimal value[] = {head.rates.lrate,  head.rates.sefrate, head.rates.bossrate, head.rates.govrate,
-                             head.rates.jbrate, head.rates.pyrate,  head.rates.wrate};
+    const int amount = column(view, amountField), line = column(view, u"line_no"), date = column(view, u"datadate");
+    QList<std::pair<int, QVariant>> values;
+    for (const auto &[field, value] : rates)
+        values.append({column(view, field), var(value)});
     rewrite(
         view, [amount](const QList<QVariant> &r) { return !Decimal::fromVariant(r[amount]).isZero(); }, amount,
         [&](QList<QVariant> &r, int position) {
             r[line] = lineText(position);
-            r[date] = head.datadate;
-            for (int i = 0; i < 7; ++i)
-                r[rate[i]] = var(value[i]);
+            r[date] = datadate;
+            for (const auto &[at, value] : values)
+                r[at] = value;
         });
+}
+
+} // namespace
+
+void prepareLaborSave(db::Cursor &view, const LaborHead &head)
+{
+    const LaborRates &r = head.rates;
+    prepareRatedSave(view, u"laboinsu", head.datadate,
+                     {{u"lrate", r.lrate}, {u"sefrate", r.sefrate}, {u"bossrate", r.bossrate}, {u"govrate", r.govrate},
+                      {u"jbrate", r.jbrate}, {u"pyrate", r.pyrate}, {u"wrate", r.wrate}});
 }
 
 void prepareHealthSave(db::Cursor &view, const HealthHead &head)
 {
-    const int amount = column(view, u"healinsu"), line = column(view, u"line_no"), date = column(view, u"datadate");
-    const int rate[] = {column(view, u"hrate"), column(view, u"sefrate"), column(view, u"bossrate"),
-                        column(view, u"govrate"), column(view, u"hfamrate")};
-    const Decimal value[] = {head.rates.hrate, head.rates.sefrate, head.rates.bossrate, head.rates.govrate,
-                             head.rates.hfamrate};
-    rewrite(
-        view, [amount](const QList<QVariant> &r) { return !Decimal::fromVariant(r[amount]).isZero(); }, amount,
-        [&](QList<QVariant> &r, int position) {
-            r[line] = lineText(position);
-            r[date] = head.datadate;
-            for (int i = 0; i < 5; ++i)
-                r[rate[i]] = var(value[i]);
-        });
+    const HealthRates &r = head.rates;
+    prepareRatedSave(view, u"healinsu", head.datadate,
+                     {{u"hrate", r.hrate}, {u"sefrate", r.sefrate}, {u"bossrate", r.bossrate}, {u"govrate", r.govrate},
+                      {u"hfamrate", r.hfamrate}});
 }
 
 void prepareRetlabSave(db::Cursor &view)

@@ -83,16 +83,9 @@ std::shared_ptr<output::RowList> withholdingRows(db::Database &db, const Withhol
                                          {{QStringLiteral("deptno"), s.deptFrom, s.deptTo},
                                           {QStringLiteral("salesno"), s.salesFrom, s.salesTo}},
                                          &p);
-    const std::optional<db::Cursor> c = db.query(
-        QStringLiteral("SELECT %1 FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno "
-                       "LEFT JOIN \"DEPT\" d ON d.deptno = h.deptno WHERE h.pmonth = ? AND %2 ORDER BY h.\"_recno\"")
-            .arg(sel.join(QStringLiteral(", ")), range),
-        p, cols);
-    if (!c) {
-        if (error)
-            *error = db.lastError();
+    const std::optional<db::Cursor> c = premiumRecords(db, sel, QStringLiteral("h.pmonth = ? AND ") + range, p, cols, error);
+    if (!c)
         return nullptr;
-    }
     auto rows = std::make_shared<output::RowList>(names(cols));
     const auto text = [&](int i, int f) { return c->rows()[size_t(c->rowIndex(i))].values[f].toString(); };
     for (int i : sortedBy(c->rowCount(), [&](int a, int b) {

@@ -191,6 +191,27 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
 
 void MonthlyPrintWindow::Load() { qevra::run().Init(2); }
 
+namespace {
+
+// The range's boxes set to the first and the last value of table's field on
+// file: dates (blanks left out) in the date mode, or 8-character keys.
+void fillFromFile(ui::PChoiceX *range, db::Database &db, const char *table, const char *field, bool dates)
+{
+    if (!range)
+        return;
+    const QString f = QString::fromLatin1(field);
+    const QString sql = QStringLiteral("SELECT MIN(%1) AS a, MAX(%1) AS b FROM %2").arg(f, db::Database::quote(QString::fromLatin1(table)))
+                        + (dates ? QStringLiteral(" WHERE %1 <> ''").arg(f) : QString());
+    const db::FieldType type = dates ? db::FieldType::Date : db::FieldType::Character;
+    const auto c = db.query(sql, {}, {gridColumn("a", type, 8, 0), gridColumn("b", type, 8, 0)});
+    if (!c || !c->rowCount())
+        return;
+    for (const auto &[box, at] : {std::pair{range->xbeginno, 0}, std::pair{range->xendno, 1}})
+        box->setText(dates ? datetext::format(c->value(at).toDate(), qevra::run().dateMode()) : c->value(at).toString());
+}
+
+} // namespace
+
 void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
 {
     ReportWindow::initWindowSet(args);
@@ -199,13 +220,7 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
         return;
     if (m_kind == MonthlyPrint::Period) {
         // The earliest and the latest pay date on file.
-        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
-            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(tradedate) AS a, MAX(tradedate) AS b FROM \"PAY\" WHERE tradedate <> ''"),
-                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
-                c && c->rowCount()) {
-                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
-                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
-            }
+        fillFromFile(qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))), data->database(), "PAY", "tradedate", true);
     }
     if (m_kind == MonthlyPrint::Year || m_kind == MonthlyPrint::Certificate)
         if (auto *year = qobject_cast<QLineEdit *>(input(QStringLiteral("year"))))
@@ -228,24 +243,11 @@ void MonthlyPrintWindow::initWindowSet(const OpenArgs &args)
         if (auto *w = qobject_cast<output::PChoiceW *>(input(QStringLiteral("dept"))))
             w->xbeginno->clear();
         // The lowest and the highest month key on file.
-        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("month"))))
-            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(pmonth) AS a, MAX(pmonth) AS b FROM \"HLT\""), {},
-                                                      {gridColumn("a", db::FieldType::Character, 8, 0),
-                                                       gridColumn("b", db::FieldType::Character, 8, 0)});
-                c && c->rowCount()) {
-                range->xbeginno->setText(c->value(0).toString());
-                range->xendno->setText(c->value(1).toString());
-            }
+        fillFromFile(qobject_cast<ui::PChoiceX *>(input(QStringLiteral("month"))), data->database(), "HLT", "pmonth", false);
     }
     if (m_kind == MonthlyPrint::Certificate) {
         // The earliest and the latest processing date of the records.
-        if (auto *range = qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))))
-            if (const auto c = data->database().query(QStringLiteral("SELECT MIN(datadate) AS a, MAX(datadate) AS b FROM \"HLT\" WHERE datadate <> ''"),
-                                                      {}, {gridColumn("a", db::FieldType::Date, 8, 0), gridColumn("b", db::FieldType::Date, 8, 0)});
-                c && c->rowCount()) {
-                range->xbeginno->setText(datetext::format(c->value(0).toDate(), qevra::run().dateMode()));
-                range->xendno->setText(datetext::format(c->value(1).toDate(), qevra::run().dateMode()));
-            }
+        fillFromFile(qobject_cast<ui::PChoiceX *>(input(QStringLiteral("period"))), data->database(), "HLT", "datadate", true);
     }
 }
 

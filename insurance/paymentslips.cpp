@@ -21,16 +21,7 @@ Decimal amountOf(const db::Cursor &c, const QString &field) { return Decimal::fr
 
 } // namespace
 
-const QStringList &slipTypes()
-{
-    static const QStringList types = [] {
-        QStringList t;
-        for (const IncomeTypeName &n : incomeTypes())
-            t << QString::fromUtf16(n.code);
-        return t;
-    }();
-    return types;
-}
+const QStringList &slipTypes() { return incomeTypeCodes(); }
 
 QString slipTypeName(const QString &type)
 {

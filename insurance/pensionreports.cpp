@@ -125,16 +125,9 @@ std::shared_ptr<output::RowList> pensionMonthRows(db::Database &db, const Pensio
                                           {QStringLiteral("deptno"), s.deptFrom, s.deptTo},
                                           {QStringLiteral("salesno"), s.salesFrom, s.salesTo}},
                                          &p);
-    const std::optional<db::Cursor> c = db.query(
-        QStringLiteral("SELECT %1 FROM \"HLT\" h LEFT JOIN \"SALES\" s ON s.salesno = h.salesno LEFT JOIN \"DEPT\" d "
-                       "ON d.deptno = h.deptno WHERE %2 ORDER BY h.\"_recno\"")
-            .arg(sel.join(QStringLiteral(", ")), range),
-        p, cols);
-    if (!c) {
-        if (error)
-            *error = db.lastError();
+    const std::optional<db::Cursor> c = premiumRecords(db, sel, range, p, cols, error);
+    if (!c)
         return nullptr;
-    }
     const int fDept = hlt->indexOf(u"deptno"), fNo = hlt->indexOf(u"salesno"), fMonth = hlt->indexOf(u"pmonth");
     std::vector<QVariantList> rows;
     for (int i = 0; i < c->rowCount(); ++i) {

@@ -5,6 +5,8 @@
 #include "database/docno.h"
 #include "database/tablesave.h"
 #include "insurance/bonussums.h"
+#include "insurance/columns.h"
+#include "payroll/batchfields.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -15,19 +17,10 @@
 namespace qevra::payroll {
 
 namespace {
-QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
-// A bound text is never NULL: an empty bound compares as the empty text.
-QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using batch::stored;
+using batch::bound;
 
-db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = name;
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
+using insurance::column;
 
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
@@ -139,7 +132,7 @@ QString AllowanceRules::category(const QString &fmt, bool partTimer, const QStri
 bool AllowanceRules::deriveCategories(db::Database &db, db::Cursor &lines)
 {
     const auto marks = db.query(QStringLiteral("SELECT salesno FROM \"SALES\" WHERE pttmark = 1"), {},
-                                {col(QStringLiteral("salesno"), db::FieldType::Character, 10)});
+                                {column(QStringLiteral("salesno"), db::FieldType::Character, 10)});
     if (!marks)
         return false;
     QSet<QString> partTimers;
@@ -180,13 +173,7 @@ Decimal AllowanceRules::net(const Decimal &amount, const Decimal &tax, int decim
 
 void AllowanceRules::prepareLines(const db::Cursor &header, db::Cursor &lines)
 {
-    lines.first();
-    while (!lines.eof()) {
-        if (lines.text(u"salesno").trimmed().isEmpty())
-            lines.markDeleted();
-        else
-            lines.skip(1);
-    }
+    batch::dropLinesWithoutEmployee(lines);
     const QVariant no = header.value(u"tradeno"), date = header.value(u"datadate");
     const QString year = header.text(u"taxyear").trimmed();
     for (lines.first(); !lines.eof(); lines.skip(1)) {
@@ -256,7 +243,7 @@ std::optional<int> AllowanceRules::fillEmployees(db::Database &db, db::Cursor &l
         p << f.salaryType;
     }
     const auto c = db.query(sql + QStringLiteral(" ORDER BY salesno"), p,
-                            {col(QStringLiteral("salesno"), db::FieldType::Character, 10)});
+                            {column(QStringLiteral("salesno"), db::FieldType::Character, 10)});
     if (!c)
         return std::nullopt;
     for (int i = 0; i < c->rowCount(); ++i)
@@ -271,7 +258,7 @@ std::optional<int> AllowanceRules::fillBirthdays(db::Database &db, db::Cursor &l
     const auto c = db.query(QStringLiteral("SELECT salesno FROM \"SALES\" WHERE leftdate = '' AND birthdate <> '' "
                                            "AND SUBSTR(birthdate, 5, 2) = ? ORDER BY salesno"),
                             {QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))},
-                            {col(QStringLiteral("salesno"), db::FieldType::Character, 10)});
+                            {column(QStringLiteral("salesno"), db::FieldType::Character, 10)});
     if (!c)
         return std::nullopt;
     for (int i = 0; i < c->rowCount(); ++i)
@@ -283,8 +270,8 @@ bool AllowanceRules::copyDocument(db::Database &db, const QString &source, db::C
 {
     const auto head = db.query(QStringLiteral("SELECT givetype, datadate FROM \"WKPAY\" WHERE tradeno = ?"),
                                {source.trimmed()},
-                               {col(QStringLiteral("givetype"), db::FieldType::Numeric, 1),
-                                col(QStringLiteral("datadate"), db::FieldType::Date, 8)});
+                               {column(QStringLiteral("givetype"), db::FieldType::Numeric, 1),
+                                column(QStringLiteral("datadate"), db::FieldType::Date, 8)});
     const std::optional<db::TableDef> def = db.tableDef(u"WKPITEM");
     if (!head || head->rowCount() == 0 || !def)
         return false;

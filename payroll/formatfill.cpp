@@ -3,6 +3,7 @@
 #include "admin/formats.h"
 #include "database/cursor.h"
 #include "database/database.h"
+#include "payroll/batchfields.h"
 #include "runtime/runenv.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@ namespace qevra::payroll {
 
 namespace {
 QDate today() { return run().workDate(); }
-QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using batch::bound;
 
 // The standing items of every employee, once.
 std::optional<QHash<QString, std::vector<std::pair<QString, Decimal>>>> standingItems(db::Database &db)

@@ -4,6 +4,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "insurance/premiumsettings.h"
+#include "payroll/batchfields.h"
 #include "runtime/dateutil.h"
 #include "runtime/flags.h"
 #include "runtime/formula/formula.h"
@@ -15,8 +16,8 @@
 namespace qevra::payroll {
 
 namespace {
-QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
-QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using batch::stored;
+using batch::bound;
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 
 // The listed fields of a catalogue table with their catalogue types.
@@ -38,18 +39,6 @@ std::optional<db::Cursor> select(db::Database &db, QStringView table, const QStr
         quoted << db::Database::quote(f);
     return db.query(QStringLiteral("SELECT %1 FROM %2 %3").arg(quoted.join(QStringLiteral(", ")), db::Database::quote(table), rest),
                     params, cols);
-}
-
-void dropBlank(db::Cursor &lines)
-{
-    lines.first();
-    while (!lines.eof()) {
-        if (lines.text(u"salesno").trimmed().isEmpty())
-            lines.markDeleted();
-        else
-            lines.skip(1);
-    }
-    lines.first();
 }
 
 const QList<QVariant> &row(const db::Cursor &c, int i) { return c.rows()[size_t(c.rowIndex(i))].values; }
@@ -317,11 +306,11 @@ std::optional<int> SeniorityFill::run(db::Database &db, const SeniorityFill &f, 
         try {
             amount = amountF.number(scopes) * quantityF.number(scopes);
         } catch (const formula::FormulaError &) {
-            dropBlank(lines);
+            batch::dropLinesWithoutEmployee(lines);
             return fail(bad);
         }
         if (!amount.isValid()) {
-            dropBlank(lines);
+            batch::dropLinesWithoutEmployee(lines);
             return fail(bad);
         }
         // The tax of the amount as stored (whole), at the amount decimals.
@@ -334,7 +323,7 @@ std::optional<int> SeniorityFill::run(db::Database &db, const SeniorityFill &f, 
         lines.setValue(u"fmt", f.fmt.trimmed());
         ++added;
     }
-    dropBlank(lines);
+    batch::dropLinesWithoutEmployee(lines);
     return added;
 }
 

@@ -49,6 +49,19 @@ QString select(const QString &qualifier, const QList<db::Column> &cols, bool rec
     return out.join(QStringLiteral(", "));
 }
 
+// The rows in the code page's order of their first column.
+std::optional<db::Cursor> byFirstColumn(std::optional<db::Cursor> c)
+{
+    if (c) {
+        std::stable_sort(c->rows().begin(), c->rows().end(), [](const db::Cursor::Row &a, const db::Cursor::Row &b) {
+            return cp950::compare(a.values[0].toString(), b.values[0].toString()) < 0;
+        });
+        c->invalidate();
+        c->first();
+    }
+    return c;
+}
+
 } // namespace
 
 QString priceMask(int decimals)
@@ -95,14 +108,7 @@ std::optional<db::Cursor> findJobSheets(db::Database &db, const QString &kindno,
         db.query(QStringLiteral("SELECT %1 FROM %2 j WHERE j.%3 = ?")
                      .arg(select(QStringLiteral("j"), cols), q(u"JOBS"), byKind ? q(u"kindno") : q(u"sitemno")),
                  {byKind ? kindno.trimmed() : sitemno.trimmed()}, cols);
-    if (c) {
-        std::stable_sort(c->rows().begin(), c->rows().end(), [](const db::Cursor::Row &a, const db::Cursor::Row &b) {
-            return cp950::compare(a.values[0].toString(), b.values[0].toString()) < 0;
-        });
-        c->invalidate();
-        c->first();
-    }
-    return c;
+    return byFirstColumn(std::move(c));
 }
 
 std::optional<db::Cursor> jobSheetsForBrowse(db::Database &db)
@@ -118,14 +124,7 @@ std::optional<db::Cursor> jobSheetsForBrowse(db::Database &db)
                                 "AND k.\"_recno\" = (SELECT MIN(k2.\"_recno\") FROM %3 k2 WHERE k2.kindno = j.kindno)")
                      .arg(select(QStringLiteral("j"), jobs->fields), q(u"JOBS"), q(u"KIND")),
                  {}, cols);
-    if (c) {
-        std::stable_sort(c->rows().begin(), c->rows().end(), [](const db::Cursor::Row &a, const db::Cursor::Row &b) {
-            return cp950::compare(a.values[0].toString(), b.values[0].toString()) < 0;
-        });
-        c->invalidate();
-        c->first();
-    }
-    return c;
+    return byFirstColumn(std::move(c));
 }
 
 JobPushResult pushJobAmounts(db::Database &db, const QString &sitemno, bool basePay, const QString &basePayItem)

@@ -4,6 +4,8 @@
 #include "database/database.h"
 #include "database/docno.h"
 #include "database/tablesave.h"
+#include "insurance/columns.h"
+#include "payroll/batchfields.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 
@@ -22,22 +24,14 @@ namespace {
 
 using db::Database;
 
-db::Column col(const QString &name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = name;
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
-db::Column chr(const char *name, int w) { return col(QString::fromLatin1(name), db::FieldType::Character, w); }
-db::Column num(const char *name) { return col(QString::fromLatin1(name), db::FieldType::Numeric, 9); }
+using insurance::column;
+db::Column chr(const char *name, int w) { return column(QString::fromLatin1(name), db::FieldType::Character, w); }
+db::Column num(const char *name) { return column(QString::fromLatin1(name), db::FieldType::Numeric, 9); }
 qint64 recnoAt(const db::Cursor &c, int i) { return c.rows()[size_t(c.rowIndex(i))].recno; }
 
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QString key(const QString &s) { return s.trimmed(); }
-QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+using batch::bound;
 QVariant money(const Decimal &d) { return QVariant::fromValue(d); }
 
 bool pg(const Database &db) { return db.backend() == db::Backend::Postgres; }

@@ -96,6 +96,17 @@ void showSlip(ui::RecordSet &records, const QString &key)
     records.requeryItems();
 }
 
+// After a save or delete: the slip shown, the window back to viewing.
+void toViewing(ui::MaintenanceWindow &w)
+{
+    w.setPcondflag(2);
+    w.pnewflag = false;
+    w.pupdmode = false;
+    w.cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
+    w.cmdmenu1->onoffpor({QStringLiteral("ALL")});
+    w.refresh();
+}
+
 // Enum of the advance lines grid columns (1-based).
 enum BwCol { BEmployee = 1, BName, BSubject, BSubjectName, BAdvanced, BRepaid, BRemark };
 enum BkCol { KAdvance = 1, KEmployee, KName, KSubject, KSubjectName, KAdvanced, KRepaid, KAmount, KRemark };
@@ -257,12 +268,7 @@ void SalbwWindow::save()
         return;
     }
     showSlip(*records(), r.tradeno);
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
-    refresh();
+    toViewing(*this);
     if (getmark(113, 1) != u"1" && say(QStringLiteral("Y存檔完畢!是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes) {
         if (adding)
             cmdmenu1->newClick();
@@ -483,40 +489,27 @@ void SalbkWindow::fillFromSlip()
     const QString a = ui::WindowRegistry::instance().openModal(QStringLiteral("getsabw"), {}, this);
     if (!a.startsWith(u'Y'))
         return;
-    db::Cursor *l = lines();
-    if (repaymentFillAsks(*l) && askKeepFirst(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
-                                     QStringLiteral("YThis repayment slip names advances already; replace them?")) != button::Yes)
-        return;
-    fillFromAdvance(records()->database(), *l, cp950::mid(a, 2, 10).trimmed());
-    sumLines();
-    refresh();
-    xbrowse1->Grid1->setFocus();
-    xbrowse1->Grid1->setCurrentIndex(xbrowse1->Grid1->model()->index(0, KAmount - 1));
+    refill([&](db::Cursor &l) { fillFromAdvance(records()->database(), l, cp950::mid(a, 2, 10).trimmed()); });
 }
 
 void SalbkWindow::fillAll()
 {
     if (!entryAllowed())
         return;
+    refill([this](db::Cursor &l) { fillAllOpen(records()->database(), l); });
+}
+
+void SalbkWindow::refill(const std::function<void(db::Cursor &)> &fill)
+{
     db::Cursor *l = lines();
     if (repaymentFillAsks(*l) && askKeepFirst(QStringLiteral("Y此還款單已有借支單資料,是否刪除重新抓入"),
                                      QStringLiteral("YThis repayment slip names advances already; replace them?")) != button::Yes)
         return;
-    fillAllOpen(records()->database(), *l);
+    fill(*l);
     sumLines();
     refresh();
     xbrowse1->Grid1->setFocus();
     xbrowse1->Grid1->setCurrentIndex(xbrowse1->Grid1->model()->index(0, KAmount - 1));
-}
-
-void SalbkWindow::toViewing()
-{
-    setPcondflag(2);
-    pnewflag = false;
-    pupdmode = false;
-    cmdmenu1->onoffcmd(ui::CmdMenu::viewState());
-    cmdmenu1->onoffpor({QStringLiteral("ALL")});
-    refresh();
 }
 
 void SalbkWindow::save()
@@ -548,7 +541,7 @@ void SalbkWindow::save()
         return;
     }
     showSlip(*records(), r.tradeno);
-    toViewing();
+    toViewing(*this);
     if (adding && say(QStringLiteral("Y存檔完成,是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes)
         cmdmenu1->newClick();
 }
@@ -571,7 +564,7 @@ void SalbkWindow::remove()
             m->goTo(std::min(pos, m->rowCount() - 1));
         records()->requeryItems();
     }
-    toViewing();
+    toViewing(*this);
 }
 
 // ------------------------------------------------------------------ small windows

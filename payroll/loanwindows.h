@@ -10,6 +10,7 @@
 #include "ui/maintwindow.h"
 
 #include <QHash>
+#include <functional>
 
 class QLineEdit;
 
@@ -63,7 +64,8 @@ protected:
 
 private:
     db::Cursor *lines() const;
-    void toViewing();
+    // The lines replaced by `fill` (asked when they name advances already).
+    void refill(const std::function<void(db::Cursor &)> &fill);
     QHash<QString, QString> m_names, m_subjects;
 };
 

@@ -678,6 +678,20 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
         ev.getprice_1(c);
         return v;
     };
+    // A tax or pension line's amount and what it was worked out from; the
+    // amount goes into the month's other pay instead when the item says so.
+    auto setDeduction = [&](PayRecordLine &l, const Condition &c, Decimal amount, const Decimal &base) {
+        if (c.tpaymark) {
+            setNum(u"lnMbpay"_qs, ev.lnMbpay() + amount);
+            m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), amount});
+            amount = Decimal(0);
+        }
+        l.price = amount;
+        l.saleprice = base;
+        l.tradeqty = ev.nTotqty();
+        l.unit = ev.cUnit();
+        setNum(nameOf(l.sitemno), l.price);
+    };
     for (PayRecordLine &l : rec.deductions) {
         const Condition *c = cond(l.sitemno);
         if (db::sameItemCode(l.sitemno, m_set.cTax)) {
@@ -703,17 +717,7 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
             if (w.result.belowGap)
                 note(QStringLiteral("應稅所得%1不在所得稅表級距內,所得稅以其下之級距計算").arg(amount),
                      QStringLiteral("taxable %1 in a gap of the withholding tax table: tax from the band below").arg(amount));
-            Decimal taxAmount = w.price.round(0);
-            if (c->tpaymark) {
-                setNum(u"lnMbpay"_qs, ev.lnMbpay() + taxAmount);
-                m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), taxAmount});
-                taxAmount = Decimal(0);
-            }
-            l.price = taxAmount;
-            l.saleprice = income;
-            l.tradeqty = ev.nTotqty();
-            l.unit = ev.cUnit();
-            setNum(nameOf(l.sitemno), l.price);
+            setDeduction(l, *c, w.price.round(0), income);
         } else if (db::sameItemCode(l.sitemno, m_set.cRetlano)) {
             price371 = -l.price;
             unit371 = -l.price;
@@ -724,23 +728,14 @@ void PayEngine::settle(const PayEmployee &e, PayRecord &rec, RunReport &report)
             setText(u"lcSitemno"_qs, l.sitemno);
             setNum(u"lnPrice"_qs, l.price);
             const Decimal wage = formulaValue(*c);
-            Decimal contribution = m_in.grades->getretprice(wage, m_set.nRetrate).amount.round(0);
+            const Decimal contribution = m_in.grades->getretprice(wage, m_set.nRetrate).amount.round(0);
             if (m_set.pensionOnTop) {
                 price371 = -contribution;
                 unit371 = wage;
                 qty371 = ev.nTotqty();
                 word371 = ev.cUnit();
             }
-            if (c->tpaymark) {
-                setNum(u"lnMbpay"_qs, ev.lnMbpay() + contribution);
-                m_folds.push_back({false, qsizetype(&l - rec.deductions.data()), contribution});
-                contribution = Decimal(0);
-            }
-            l.price = contribution;
-            l.saleprice = wage;
-            l.tradeqty = ev.nTotqty();
-            l.unit = ev.cUnit();
-            setNum(nameOf(l.sitemno), l.price);
+            setDeduction(l, *c, contribution, wage);
         }
     }
     // 4. Compensating pension line.

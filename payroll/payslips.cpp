@@ -16,11 +16,7 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
-using readfields::dec;
-using readfields::decOf;
-using readfields::textOf;
-using readfields::columnsOf;
-using readfields::selectList;
+using namespace readfields;
 
 // The PAY fields a payslip reads, in the order of Record::values.
 const QStringList &recordFields()

@@ -16,12 +16,7 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
-using readfields::dec;
-using readfields::decOf;
-using readfields::textOf;
-using readfields::names;
-using readfields::columnsOf;
-using readfields::selectList;
+using namespace readfields;
 
 // The first three characters of a code as stored (six, blank-padded).
 QString firstThree(QStringView code) { return cp950::left(cp950::padRight(code, 6), 3); }

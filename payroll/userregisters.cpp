@@ -19,12 +19,7 @@ namespace qevra::payroll {
 namespace {
 
 using db::Database;
-using readfields::dec;
-using readfields::decOf;
-using readfields::textOf;
-using readfields::names;
-using readfields::columnsOf;
-using readfields::selectList;
+using namespace readfields;
 using admin::kFormatColumns;
 
 bool codeLess(const QString &a, const QString &b) { return cp950::compare(a, b) < 0; }

@@ -3,6 +3,8 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "insurance/columns.h"
+#include "payroll/batchfields.h"
 #include "runtime/formula/formula.h"
 #include "runtime/namedvalues.h"
 
@@ -12,18 +14,9 @@
 namespace qevra::payroll {
 
 namespace {
-db::Column col(const char *name, db::FieldType t, int w, int d = 0)
-{
-    db::Column c;
-    c.name = QString::fromLatin1(name);
-    c.type = t;
-    c.width = w;
-    c.decimals = d;
-    return c;
-}
-QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral(""); }
-// A bound text is never NULL: an empty bound compares as the empty text.
-QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
+db::Column col(const char *name, db::FieldType t, int w, int d = 0) { return insurance::column(QString::fromLatin1(name), t, w, d); }
+using batch::stored;
+using batch::bound;
 } // namespace
 
 std::optional<int> SumFill::run(db::Database &db, const SumFill &f, db::Cursor &lines, QString *message)

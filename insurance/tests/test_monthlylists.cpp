@@ -14,6 +14,7 @@
 #include "insurance/gradeprints.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
 #include <QDir>
@@ -457,6 +458,39 @@ TEST_P(Lists, BasicDataListsEachDependantAndCountsTheEmployeeOnce)
 }
 
 } // namespace
+
+// The prints open on the first and the last value on file: pay dates,
+// processing dates (a record without one left out) or month keys.
+TEST_P(Lists, PrintsOpenOnTheFirstAndLastValueOnFile)
+{
+    pay("P1", "E1", "D01", QDate(2024, 3, 5));
+    pay("P2", "E1", "D01", QDate(2024, 1, 5));
+    pay("P3", "E2", "D01", QDate(2024, 2, 5));
+    insert("HLT", {{"tradeno", "000001"}, {"salesno", "E1"}, {"pmonth", "011302"}, {"datadate", QDate(2024, 2, 10)}});
+    insert("HLT", {{"tradeno", "000002"}, {"salesno", "E1"}, {"pmonth", "011212"}, {"datadate", QDate(2024, 4, 10)}});
+    insert("HLT", {{"tradeno", "000003"}, {"salesno", "E2"}, {"pmonth", "011305"}});
+    ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    struct Case {
+        MonthlyPrint kind;
+        const char *input;
+        QVariant first, last;   // dates are shown in the run's date mode
+    };
+    for (const Case &c : {Case{MonthlyPrint::Period, "period", QDate(2024, 1, 5), QDate(2024, 3, 5)},
+                          Case{MonthlyPrint::Certificate, "period", QDate(2024, 2, 10), QDate(2024, 4, 10)},
+                          Case{MonthlyPrint::PensionMonths, "month", QStringLiteral("011212"), QStringLiteral("011305")}}) {
+        MonthlyPrintWindow w(c.kind);
+        w.openWindow(ui::StdForms::OpenArgs::pair(5, 13));
+        const auto shown = [](const QVariant &v) {
+            return v.metaType() == QMetaType::fromType<QDate>() ? datetext::format(v.toDate(), run().dateMode()) : v.toString();
+        };
+        auto *range = qobject_cast<ui::PChoiceX *>(w.input(QString::fromLatin1(c.input)));
+        ASSERT_TRUE(range) << c.input;
+        EXPECT_EQ(range->xbeginno->text().trimmed(), shown(c.first)) << int(c.kind);
+        EXPECT_EQ(range->xendno->text().trimmed(), shown(c.last)) << int(c.kind);
+        w.release();
+    }
+}
 
 QEVRA_UI_BOTH_BACKENDS(Lists);
 

@@ -40,6 +40,18 @@ struct PrintCapture {
     QList<output::DisplayList> printed;
     output::ReportDriver driver{services()};
 
+    // The texts of every page of every print, joined by '|'.
+    QString texts() const
+    {
+        QStringList out;
+        for (const output::DisplayList &l : printed)
+            for (const output::DisplayPage &p : l.pages)
+                for (const output::DrawItem &it : p.items)
+                    if (it.kind == output::DrawItem::Text)
+                        out << it.text;
+        return out.join(u'|');
+    }
+
 private:
     output::ReportServices services()
     {

@@ -4,15 +4,12 @@
 #include "database/database.h"
 #include "database/viewdef.h"
 #include "payroll/adjustment.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
 
 #include <QDate>
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -20,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class Adjustment : public qevra::ui::test::StoreTest {
 protected:

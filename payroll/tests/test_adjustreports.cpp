@@ -7,6 +7,7 @@
 #include "payroll/adjustreports.h"
 #include "payroll/paymvwindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
@@ -26,7 +27,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class AdjustReports : public qevra::ui::test::StoreTest {
 protected:

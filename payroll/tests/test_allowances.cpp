@@ -6,15 +6,12 @@
 #include "payroll/allowances.h"
 #include "payroll/columnformula.h"
 #include "payroll/getyear.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/wkpfill.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -22,8 +19,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 Decimal dec(const char *v) { return Decimal::fromString(QString::fromLatin1(v)); }
 
 TEST(AllowanceRulesPlain, Categories)

@@ -6,6 +6,7 @@
 #include "output/reportwindow.h"
 #include "payroll/holdslip.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
@@ -28,7 +29,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class HoldSlip : public qevra::ui::test::StoreTest {
 protected:

@@ -3,11 +3,8 @@
 // employees without a raise.
 #include "database/database.h"
 #include "payroll/jobamount.h"
+#include "payroll/tests/payvalues.h"
 #include "testsupport/uifixture.h"
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;

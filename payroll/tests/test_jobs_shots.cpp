@@ -7,6 +7,7 @@
 #include "output/xreport.h"
 #include "payroll/jobswindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -26,7 +27,7 @@ namespace {
 
 class JobsShots : public qevra::ui::test::StoreTest {};
 
-QVariant num(const char *t) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t))); }
+using qevra::payroll::test::num;
 
 TEST_P(JobsShots, Windows)
 {

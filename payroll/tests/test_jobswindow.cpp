@@ -9,6 +9,7 @@
 #include "output/xreport.h"
 #include "payroll/jobswindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -266,17 +267,8 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
     ui.env._xur.set(7, 14, QStringLiteral("1111111111"));   // and of pnsdd
     sheet("000001", "K1", "A00001", {{1, "G1"}, {3, "G2"}, {8, "G1"}});
     insert("SALES", {{"salesno", "E1"}, {"salesname", "王小明"}, {"lastsdd", QDate(2020, 1, 1)}});
-    QStringList printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        for (const output::DisplayPage &p : l.pages)
-            for (const output::DrawItem &it : p.items)
-                if (it.kind == output::DrawItem::Text)
-                    printed << it.text;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture prints;
+    output::ReportDriver &driver = prints.driver;
     const auto saved = payrollReportDriver();
     payrollReportDriver() = [&] { return &driver; };
     JobsWindow *w = openJobs();
@@ -288,7 +280,7 @@ TEST_P(JobsWindows, ReportsPrintAndTakeTheirRights)
         r->release();
     });
     w->cmdmenu1->prnbtn->click();
-    const QString text = printed.join(u'|');
+    const QString text = prints.texts();
     EXPECT_TRUE(text.contains(QStringLiteral("A00001"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("G2"))) << text.toStdString();
     // The rights of the sheet window: without its export right no export button.

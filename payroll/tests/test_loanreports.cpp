@@ -4,6 +4,7 @@
 #include "output/reportwindow.h"
 #include "output/xreport.h"
 #include "payroll/loanreports.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/runenv.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class LoanReports : public payroll::test::ReportStoreTest {
 protected:

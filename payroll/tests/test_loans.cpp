@@ -4,16 +4,13 @@
 #include "database/viewdef.h"
 #include "payroll/loans.h"
 #include "payroll/payengine.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "testsupport/stations.h"
 #include "testsupport/uifixture.h"
 
 #include <QSet>
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -22,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 TEST(LoanRulesPlain, Instalments)
 {

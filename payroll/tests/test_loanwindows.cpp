@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "payroll/loans.h"
 #include "payroll/loanwindows.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
@@ -29,7 +30,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class LoanWindows : public qevra::ui::test::StoreTest {
 protected:

@@ -4,13 +4,10 @@
 #include "database/database.h"
 #include "database/viewdef.h"
 #include "payroll/overtime.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -36,7 +33,7 @@ QString plain(const QVariant &v)
     return v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>() ? plain(v.value<Decimal>())
                                                                            : v.toString().trimmed();
 }
-QVariant num(const char *v) { return QVariant::fromValue(dec(v)); }
+using qevra::payroll::test::num;
 
 // Items 101..103 weekday classes, 104 holiday, 105/106 leave compensation.
 OvertimeSettings overtimeSettings()

@@ -6,6 +6,7 @@
 #include "attendance/windows.h"
 #include "output/renderer.h"
 #include "payroll/overtimewindow.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
@@ -20,7 +21,7 @@ namespace {
 
 class OvertimeShots : public qevra::ui::test::StoreTest {};
 
-QVariant num(const char *t) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t))); }
+using qevra::payroll::test::num;
 
 TEST_P(OvertimeShots, Windows)
 {

@@ -3,6 +3,7 @@
 // then deleted with it.
 #include "database/database.h"
 #include "payroll/overtimewindow.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
@@ -17,7 +18,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+using qevra::payroll::test::num;
 
 class OttranWindowTest : public qevra::ui::test::StoreTest {
 protected:

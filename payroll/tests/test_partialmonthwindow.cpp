@@ -5,6 +5,7 @@
 #include "output/renderer.h"
 #include "payroll/partialmonthwindow.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -24,7 +25,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class PartialMonthWin : public qevra::ui::test::StoreTest {
 protected:

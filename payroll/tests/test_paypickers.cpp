@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "payroll/paydialogs.h"
 #include "payroll/paypickers.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -24,7 +25,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
+using qevra::payroll::test::num;
 
 class PayPickers : public qevra::ui::test::StoreTest {
 protected:

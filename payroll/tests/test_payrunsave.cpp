@@ -5,6 +5,7 @@
 #include "database/catalogue.h"
 #include "payroll/packedpay.h"
 #include "payroll/payrunsave.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/stations.h"
@@ -17,10 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 namespace qevra::payroll {
 namespace {

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "payroll/payslips.h"
 #include "payroll/registers.h"
+#include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "testsupport/uifixture.h"
 
@@ -16,7 +17,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 int intOf(const QVariant &v) { return Decimal::fromVariant(v).toString(0).toInt(); }
 
 struct L {

@@ -7,6 +7,7 @@
 #include "payroll/payslipwindow.h"
 #include "payroll/registerwindows.h"
 #include "payroll/reportadjust.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
@@ -25,7 +26,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class SlipWindows : public qevra::ui::test::StoreTest, protected payroll::test::FolderReports {
 protected:

@@ -8,6 +8,7 @@
 #include "payroll/paystats.h"
 #include "payroll/paystatswindows.h"
 #include "payroll/sitemwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/cp950.h"
 #include "runtime/installation.h"
@@ -30,8 +31,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 QString money(const QVariant &v) { return Decimal::fromVariant(v).normalized().toString(); }
 
 class PayStats : public qevra::ui::test::StoreTest {

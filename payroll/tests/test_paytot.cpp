@@ -8,6 +8,7 @@
 #include "output/rangechoosers.h"
 #include "payroll/paytot.h"
 #include "payroll/paytotcommands.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -21,10 +22,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
 
 using namespace qevra;
 using namespace qevra::payroll;

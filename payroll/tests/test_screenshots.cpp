@@ -8,6 +8,7 @@
 #include "payroll/sitemwindow.h"
 #include "payroll/structurewindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -27,7 +28,7 @@ namespace {
 
 class PayrollScreenshot : public qevra::ui::test::StoreTest {};
 
-QVariant num(const char *t) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t))); }
+using qevra::payroll::test::num;
 
 TEST_P(PayrollScreenshot, Windows)
 {

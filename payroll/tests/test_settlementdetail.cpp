@@ -3,6 +3,7 @@
 // the work cursor named by cGridalias), the type-62 calculation on the values
 // shown.
 #include "database/session.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/wkpaydetail.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -18,7 +19,7 @@ namespace {
 
 class SettlementDetail : public qevra::ui::test::StoreTest {};
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 db::Cursor premiumRow()
 {

@@ -6,6 +6,7 @@
 #include "payroll/saitemexwindow.h"
 #include "payroll/standingbatch.h"
 #include "payroll/structurewindow.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
@@ -22,10 +23,6 @@
 #include <QTableView>
 #include <QTest>
 
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
-
 using namespace qevra;
 using namespace qevra::payroll;
 using namespace Qt::StringLiterals;
@@ -33,7 +30,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class Structures : public qevra::ui::test::StoreTest {
 protected:

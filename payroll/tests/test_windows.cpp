@@ -8,6 +8,8 @@
 #include "payroll/itemreports.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/stermwindow.h"
+#include "payroll/tests/payvalues.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -26,17 +28,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace qevra {
-inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
-} // namespace qevra
-
 using namespace qevra;
 using namespace qevra::payroll;
 using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class PayrollWindows : public qevra::ui::test::StoreTest {
 protected:
@@ -230,17 +228,8 @@ TEST_P(PayrollWindows, ItemPrintTakesTheRowsAsShownAndTheRightsOfTheItemWindow)
     ui.flag(40, "1");   // rights checked
     item("A01", QStringLiteral("+"), QStringLiteral("本薪"), 30000);
     item("B01", QStringLiteral("-"), QStringLiteral("勞保"));
-    QStringList printed;
-    output::ReportServices rs;
-    rs.getmark = [](int, int len) { return QString(len, u'0'); };
-    rs.print = [&](const output::DisplayList &l, int, int) {
-        for (const output::DisplayPage &p : l.pages)
-            for (const output::DrawItem &it : p.items)
-                if (it.kind == output::DrawItem::Text)
-                    printed << it.text;
-        return l.pageCount();
-    };
-    output::ReportDriver driver(rs);
+    payroll::test::PrintCapture prints;
+    output::ReportDriver &driver = prints.driver;
     const auto saved = payrollReportDriver();
     payrollReportDriver() = [&] { return &driver; };
     SitemWindow *w = openItems();
@@ -257,7 +246,7 @@ TEST_P(PayrollWindows, ItemPrintTakesTheRowsAsShownAndTheRightsOfTheItemWindow)
     EXPECT_FALSE(r->printBar()->button(QStringLiteral("exportbtn"))->isHidden());
     r->printBar()->printClicked();
     r->release();
-    const QString text = printed.join(u'|');
+    const QString text = prints.texts();
     EXPECT_TRUE(text.contains(QStringLiteral("未存新項"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("30,000"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("勞保"))) << text.toStdString();

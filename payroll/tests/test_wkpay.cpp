@@ -1,6 +1,7 @@
 // The allowance document window wkpay driven offscreen on both back ends.
 #include "database/database.h"
 #include "insurance/premiumsettings.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/windows.h"
 #include "payroll/columnwindows.h"
 #include "payroll/wkpaydetail.h"
@@ -29,7 +30,7 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
+using qevra::payroll::test::num;
 
 class WkpayTest : public qevra::ui::test::StoreTest {
 protected:

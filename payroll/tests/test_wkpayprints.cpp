@@ -3,6 +3,7 @@
 #include "output/renderer.h"
 #include "output/reportwindow.h"
 #include "output/xreport.h"
+#include "payroll/tests/payvalues.h"
 #include "payroll/wkpayprints.h"
 #include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
@@ -23,8 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
-Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
+using qevra::payroll::test::num;
+using qevra::payroll::test::dec;
 
 class WkpayPrints : public payroll::test::ReportStoreTest {
 protected:
