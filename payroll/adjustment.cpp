@@ -37,37 +37,44 @@ InsuredProposal proposeInsured(const insurance::GradeTables &grades, const Decim
     return {grades.getlabinsu(salary), grades.gethealinsu(salary), grades.getretlabor(salary).wage};
 }
 
-QString AdjustmentResult::messageZh() const
+namespace {
+
+// The outcome's message, in English when asked, the notes after it.
+QString orderMessage(const AdjustmentResult &r, bool english)
 {
+    using Outcome = AdjustmentResult::Outcome;
     QString m;
-    switch (outcome) {
-    case Outcome::Saved: break;
-    case Outcome::OldScheme: m = QStringLiteral("w勞退原為新制,不可改為舊制!!"); break;
-    case Outcome::NoEmployee: m = QStringLiteral("S員工代號不存在,不可存檔"); break;
-    case Outcome::KeyExists: m = QStringLiteral("S此編號已存在檔內"); break;
+    switch (r.outcome) {
+    case Outcome::Saved:
+        break;
+    case Outcome::OldScheme:
+        m = english ? QStringLiteral("wThe pension was under the new scheme and cannot change to the old one!!")
+                    : QStringLiteral("w勞退原為新制,不可改為舊制!!");
+        break;
+    case Outcome::NoEmployee:
+        m = english ? QStringLiteral("SThe employee does not exist; the order cannot be saved")
+                    : QStringLiteral("S員工代號不存在,不可存檔");
+        break;
+    case Outcome::KeyExists:
+        m = english ? QStringLiteral("SThis number already exists within the file")
+                    : QStringLiteral("S此編號已存在檔內");
+        break;
     case Outcome::ReadFailed:
-    case Outcome::WriteFailed: m = QStringLiteral("S存檔不成功,請重存!"); break;
+    case Outcome::WriteFailed:
+        m = english ? QStringLiteral("SThe save failed, please save again!")
+                    : QStringLiteral("S存檔不成功,請重存!");
+        break;
     }
-    if (!notes.isEmpty())
-        m += (m.isEmpty() ? QStringLiteral("W") : QStringLiteral("\n")) + notes.join(u'\n');
+    if (!r.notes.isEmpty())
+        m += (m.isEmpty() ? QStringLiteral("W") : QStringLiteral("\n")) + r.notes.join(u'\n');
     return m;
 }
 
-QString AdjustmentResult::messageEn() const
-{
-    QString m;
-    switch (outcome) {
-    case Outcome::Saved: break;
-    case Outcome::OldScheme: m = QStringLiteral("wThe pension was under the new scheme and cannot change to the old one!!"); break;
-    case Outcome::NoEmployee: m = QStringLiteral("SThe employee does not exist; the order cannot be saved"); break;
-    case Outcome::KeyExists: m = QStringLiteral("SThis number already exists within the file"); break;
-    case Outcome::ReadFailed:
-    case Outcome::WriteFailed: m = QStringLiteral("SThe save failed, please save again!"); break;
-    }
-    if (!notes.isEmpty())
-        m += (m.isEmpty() ? QStringLiteral("W") : QStringLiteral("\n")) + notes.join(u'\n');
-    return m;
-}
+} // namespace
+
+QString AdjustmentResult::messageZh() const { return orderMessage(*this, false); }
+
+QString AdjustmentResult::messageEn() const { return orderMessage(*this, true); }
 
 namespace {
 

@@ -285,8 +285,7 @@ bool AllowanceRules::copyDocument(db::Database &db, const QString &source, db::C
         return false;
     header.setValue(u"givetype", head->value(0));
     header.setValue(u"datadate", head->value(1));
-    for (lines.first(); !lines.eof();)
-        lines.markDeleted();
+    batch::clearLines(lines);
     for (int i = 0; i < src->rowCount(); ++i) {
         const QList<QVariant> &v = src->rows()[size_t(src->rowIndex(i))].values;
         lines.appendBlank();

@@ -13,6 +13,13 @@ inline QString stored(const QDate &d) { return d.isValid() ? d.toString(QStringL
 // A bound text is never NULL: an empty bound compares as the empty text.
 inline QString bound(const QString &s) { return s.isNull() ? QStringLiteral("") : s.trimmed(); }
 
+// Every line dropped.
+inline void clearLines(db::Cursor &lines)
+{
+    for (lines.first(); !lines.eof();)
+        lines.markDeleted();
+}
+
 // The lines without an employee dropped; the first line current.
 inline void dropLinesWithoutEmployee(db::Cursor &lines)
 {

@@ -92,8 +92,7 @@ QString FormatFill::fill(db::Database &db, const QString &repno, const FormatSel
     admin::FormatProblem problem;
     auto ev = admin::FormatEvaluator::load(db, code, admin::FormatEvaluator::Allowances, &problem);
     if (!ev) {
-        for (lines.first(); !lines.eof();)
-            lines.markDeleted();
+        batch::clearLines(lines);
         return problem.chinese;
     }
     auto sales = db.selectTable(u"SALES", u"salesn");
@@ -129,8 +128,7 @@ QString FormatFill::fill(db::Database &db, const QString &repno, const FormatSel
             out.push_back(l);
         }
     }
-    for (lines.first(); !lines.eof();)
-        lines.markDeleted();
+    batch::clearLines(lines);
     for (const Line &l : out) {
         lines.appendBlank();
         lines.setValue(u"salesno", l.salesno);

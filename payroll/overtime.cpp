@@ -7,6 +7,7 @@
 #include "database/docno.h"
 #include "database/tablesave.h"
 #include "payroll/allowances.h"
+#include "payroll/batchfields.h"
 #include "payroll/payengine.h"
 #include "payroll/pricing.h"
 #include "runtime/cp950.h"
@@ -54,8 +55,7 @@ const char *const kCounterNames[17] = {"_AA", "_AB", "_AC", "_AD", "_AE", "_AF",
 void deleteAllRows(Cursor &lines)
 {
     if (lines.buffering == db::Buffering::None) {
-        for (lines.first(); !lines.eof();)
-            lines.markDeleted();
+        batch::clearLines(lines);
         return;
     }
     for (Cursor::Row &r : lines.rows()) {

@@ -12,45 +12,38 @@ namespace qevra::payroll {
 
 using personnel::tableread::rtrim;
 
-QString StandingBatchResult::messageZh() const
+namespace {
+
+// The outcome's message, in English when asked, the notes after it.
+QString batchMessage(const StandingBatchResult &r, bool english)
 {
+    using Outcome = StandingBatchResult::Outcome;
     QString m;
-    switch (outcome) {
+    switch (r.outcome) {
     case Outcome::Saved:
-        m = QStringLiteral("S資料存檔成功");
+        m = english ? QStringLiteral("SThe data was saved")
+                    : QStringLiteral("S資料存檔成功");
         break;
     case Outcome::NoStructure:
-        m = QStringLiteral("S薪資結構代號空白或不存在,未更新任何資料");
+        m = english ? QStringLiteral("SThe salary structure is blank or does not exist; nothing was changed")
+                    : QStringLiteral("S薪資結構代號空白或不存在,未更新任何資料");
         break;
     case Outcome::ReadFailed:
     case Outcome::WriteFailed:
-        m = QStringLiteral("S資料存檔不成功,請重新執行");
+        m = english ? QStringLiteral("SThe data could not be saved, please run again")
+                    : QStringLiteral("S資料存檔不成功,請重新執行");
         break;
     }
-    if (!notes.isEmpty())
-        m += u'\n' + notes.join(u'\n');
+    if (!r.notes.isEmpty())
+        m += u'\n' + r.notes.join(u'\n');
     return m;
 }
 
-QString StandingBatchResult::messageEn() const
-{
-    QString m;
-    switch (outcome) {
-    case Outcome::Saved:
-        m = QStringLiteral("SThe data was saved");
-        break;
-    case Outcome::NoStructure:
-        m = QStringLiteral("SThe salary structure is blank or does not exist; nothing was changed");
-        break;
-    case Outcome::ReadFailed:
-    case Outcome::WriteFailed:
-        m = QStringLiteral("SThe data could not be saved, please run again");
-        break;
-    }
-    if (!notes.isEmpty())
-        m += u'\n' + notes.join(u'\n');
-    return m;
-}
+} // namespace
+
+QString StandingBatchResult::messageZh() const { return batchMessage(*this, false); }
+
+QString StandingBatchResult::messageEn() const { return batchMessage(*this, true); }
 
 StandingBatchResult runStandingBatch(db::Database &db, const StandingBatchRequest &request,
                                      const personnel::PricingSettings &settings)

@@ -100,8 +100,7 @@ std::optional<int> SumFill::run(db::Database &db, const SumFill &f, db::Cursor &
     } catch (const formula::FormulaError &) {
         return fail(QStringLiteral("S非正確公式格式 請確認"));
     }
-    for (lines.first(); !lines.eof();)
-        lines.markDeleted();
+    batch::clearLines(lines);
     for (const Line &l : out) {
         lines.appendBlank();
         lines.setValue(u"salesno", l.salesno);
