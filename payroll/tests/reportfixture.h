@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 #include <memory>
 
 namespace qevra::payroll::test {
@@ -109,6 +111,20 @@ struct FolderReports {
 private:
     const char *m_keep = "";
 };
+
+// A picture of `w` as the clerk sees it, saved to the file the environment
+// variable `variable` names (none when it is unset).
+inline void keepShot(QWidget *w, const char *variable)
+{
+    const QByteArray shot = qgetenv(variable);
+    if (shot.isEmpty())
+        return;
+    w->setStyleSheet(QStringLiteral("background-color: #ece9d8; color: black;"));
+    w->show();
+    (void)QTest::qWaitForWindowExposed(w);
+    QTest::qWait(200);
+    w->grab().save(QString::fromLocal8Bit(shot));
+}
 
 // The texts of a list's first page, joined by '|'.
 inline QString firstPageText(const output::DisplayList &l)

@@ -162,13 +162,7 @@ TEST_P(HoldSlip, TheOptionChoosesTheLayoutAndTheCallersRightsHold)
     EXPECT_TRUE(text(printed[1]).contains(u"離職手續未完成"_s)) << text(printed[1]).toStdString();
     EXPECT_TRUE(text(printed[1]).contains(u"＜負＞伍佰圓整"_s));
     EXPECT_TRUE(text(printed[1]).contains(u"本薪"_s));
-    if (const QByteArray shot = qgetenv("QEVRA_PPAY_SHOT"); !shot.isEmpty()) {
-        w->setStyleSheet(QStringLiteral("background-color: #ece9d8; color: black;"));
-        w->show();
-        QTest::qWaitForWindowExposed(w);
-        QTest::qWait(200);
-        w->grab().save(QString::fromLocal8Bit(shot));
-    }
+    payroll::test::keepShot(w, "QEVRA_PPAY_SHOT");
     w->release();
     const QString dir = qevra::test::freshDir(u"ppay"_s);
     for (int i = 0; i < 2; ++i) {

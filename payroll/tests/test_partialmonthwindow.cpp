@@ -6,6 +6,7 @@
 #include "payroll/partialmonthwindow.h"
 #include "payroll/sitemwindow.h"
 #include "payroll/tests/payvalues.h"
+#include "payroll/tests/reportfixture.h"
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -106,13 +107,7 @@ TEST_P(PartialMonthWin, ListsThroughThePrintBar)
     EXPECT_EQ(output::writePdf(printed[0], pdf, 1, 1, {}, &err), 1) << err.toStdString();
     if (const QByteArray keep = qgetenv("QEVRA_PSALUNM_PDF"); !keep.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(keep));
-    if (const QByteArray shot = qgetenv("QEVRA_PSALUNM_SHOT"); !shot.isEmpty()) {
-        w->setStyleSheet(QStringLiteral("background-color: #ece9d8; color: black;"));
-        w->show();
-        QTest::qWaitForWindowExposed(w);
-        QTest::qWait(200);
-        w->grab().save(QString::fromLocal8Bit(shot));
-    }
+    payroll::test::keepShot(w, "QEVRA_PSALUNM_SHOT");
     w->release();
 }
 
