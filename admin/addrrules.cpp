@@ -49,23 +49,18 @@ AddressEntry splitAddressPick(const QString &answer)
 
 void AddressComposer::append(const QString &s) { text = text.trimmed() + s; }
 
-void AddressComposer::pickCounty(const QString &answer)
+void AddressComposer::pickLevel(const QString &answer, QString &serial)
 {
     if (noShow(answer))
         return;
     const AddressEntry e = splitAddressPick(answer);
     append(e.name);
-    countySerial = e.serno;
+    serial = e.serno;
 }
 
-void AddressComposer::pickDistrict(const QString &answer)
-{
-    if (noShow(answer))
-        return;
-    const AddressEntry e = splitAddressPick(answer);
-    append(e.name);
-    districtSerial = e.serno;
-}
+void AddressComposer::pickCounty(const QString &answer) { pickLevel(answer, countySerial); }
+
+void AddressComposer::pickDistrict(const QString &answer) { pickLevel(answer, districtSerial); }
 
 void AddressComposer::pickRoad(const QString &answer)
 {

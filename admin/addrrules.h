@@ -42,6 +42,9 @@ public:
     void pickRoad(const QString &answer);   // the postal code goes first
     // The parent whose children a level button lists: blank, county, district.
     QString parentOf(int level) const;
+
+private:
+    void pickLevel(const QString &answer, QString &serial);
 };
 
 // The 41 keypad captions in order.

@@ -334,27 +334,20 @@ bool AddressEditWindow::eventFilter(QObject *watched, QEvent *event)
     return StdForms::eventFilter(watched, event);
 }
 
-void AddressEditWindow::pickCounty()
+void AddressEditWindow::pickLevel(const QString &parent, QLineEdit *box, QString &serial)
 {
-    const QString answer = pickAddressEntry(this, QString());
+    const QString answer = pickAddressEntry(this, parent);
     if (!answer.startsWith(u"NOSHOW")) {
         const AddressEntry e = splitAddressPick(answer);
-        citybox->setText(e.name);
-        countySerial = e.serno;
+        box->setText(e.name);
+        serial = e.serno;
     }
     areabox->setFocus(Qt::OtherFocusReason);
 }
 
-void AddressEditWindow::pickDistrict()
-{
-    const QString answer = pickAddressEntry(this, cp950::padRight(countySerial, 6));
-    if (!answer.startsWith(u"NOSHOW")) {
-        const AddressEntry e = splitAddressPick(answer);
-        areabox->setText(e.name);
-        districtSerial = e.serno;
-    }
-    areabox->setFocus(Qt::OtherFocusReason);
-}
+void AddressEditWindow::pickCounty() { pickLevel(QString(), citybox, countySerial); }
+
+void AddressEditWindow::pickDistrict() { pickLevel(cp950::padRight(countySerial, 6), areabox, districtSerial); }
 
 void AddressEditWindow::loadLevel()
 {

@@ -74,6 +74,8 @@ protected:
 
 private:
     void fillWorkingList(const QList<AddressEntry> &entries);
+    // A level button: the entry picked under `parent` into `box`, its serial kept.
+    void pickLevel(const QString &parent, QLineEdit *box, QString &serial);
 };
 
 class AddressFileWindow : public ui::StdForms {

@@ -26,6 +26,19 @@
 
 namespace qevra::admin {
 
+namespace {
+
+// The spreadsheet file chosen, ".xlsx" added when it has another ending; empty when none was chosen.
+QString xlsxFile(const std::function<QString()> &choose)
+{
+    QString file = choose ? choose() : QString();
+    if (!file.isEmpty() && !file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    return file;
+}
+
+} // namespace
+
 CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquery"), parent)
 {
     setWindowTitle(QStringLiteral("後端資料庫查詢及更新"));
@@ -193,11 +206,9 @@ void CommandWindow::localXlsClick()
         msgbox(QStringLiteral("W未開啟檔案!"));
         return;
     }
-    QString file = chooseFile ? chooseFile() : QString();
+    const QString file = xlsxFile(chooseFile);
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QStringLiteral(".xlsx");
     CommandQuery::writeXlsx(*rows, file);
 }
 
@@ -218,11 +229,9 @@ void CommandWindow::xlsClick()
     db::Database *d = database();
     if (!d)
         return;
-    QString file = chooseFile ? chooseFile() : QString();
+    const QString file = xlsxFile(chooseFile);
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QStringLiteral(".xlsx");
     CommandQuery::copyXls(*d, command->toPlainText(), file);
 }
 

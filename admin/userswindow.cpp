@@ -17,6 +17,15 @@ namespace {
 
 const QString kLogno = QStringLiteral("cLogno");
 
+// The function catalogue, or nullopt after saying it cannot be read.
+std::optional<QList<CatalogueRow>> catalogueOrWarn(db::Database &db)
+{
+    auto catalogue = readCatalogue(db);
+    if (!catalogue)
+        msgbox(QStringLiteral("W功能表項目檔(menuitem)無法讀取"), QStringLiteral("WThe function list (menuitem) cannot be read"));
+    return catalogue;
+}
+
 ui::MaintenanceSpec usersSpec()
 {
     ui::MaintenanceSpec s;
@@ -107,11 +116,9 @@ void UsersWindow::dataOpened()
 void UsersWindow::afterAdd()
 {
     password->Text1->clear();
-    const auto catalogue = readCatalogue(records()->database());
-    if (!catalogue) {
-        msgbox(QStringLiteral("W功能表項目檔(menuitem)無法讀取"), QStringLiteral("WThe function list (menuitem) cannot be read"));
+    const auto catalogue = catalogueOrWarn(records()->database());
+    if (!catalogue)
         return;
-    }
     msgbox(QStringLiteral("D功能表整理中,請稍待!"));
     UserRights::fillNew(*records()->item(0), *catalogue);
     xbrowse1->refresh();
@@ -122,11 +129,9 @@ void UsersWindow::edited()
     if (pcondflag() != 3)
         return;
     password->Text1->clear();
-    const auto catalogue = readCatalogue(records()->database());
-    if (!catalogue) {
-        msgbox(QStringLiteral("W功能表項目檔(menuitem)無法讀取"), QStringLiteral("WThe function list (menuitem) cannot be read"));
+    const auto catalogue = catalogueOrWarn(records()->database());
+    if (!catalogue)
         return;
-    }
     msgbox(QStringLiteral("D項目檢核中,請稍待!"));
     UserRights::check(records()->database(), records()->currentKey(), *records()->item(0), *catalogue);
     xbrowse1->refresh();

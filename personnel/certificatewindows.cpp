@@ -40,17 +40,7 @@ CertificateWindow::CertificateWindow(bool leaving, std::unique_ptr<output::Repor
     inputGrid()->addWidget(remark, row, 1, 1, -1);
     const QString layout = leaving ? QStringLiteral("rpleftdoc") : QStringLiteral("rpwkdoc");
     chooseLayout = [layout](const output::ReportSelection &) { return layout; };
-    output::ReportDriver *d = m_ownDriver.get();
-    openAdjust = [d](const QString &window, const QString &reportWindow, const QString &) {
-        const output::kit::AdjustWindowRow *r = output::kit::adjustRow(personnelReportAdjustRows(), window);
-        if (!r)
-            return;
-        ui::CustomisationWindow *w = output::kit::makeAdjustWindow(*r);
-        w->locateLayout = output::layoutEditLocator(d->services().searchPath);
-        w->checkLayout = [](const QString &file) { return output::checkEditedLayout(file); };
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->openWindow(OpenArgs::other({reportWindow}));
-    };
+    openAdjust = personnelReportAdjust(m_ownDriver.get());
     setBuilder([this](const output::ReportSelection &s) { return plan(s); });
 }
 

@@ -6,13 +6,24 @@
 
 namespace qevra::personnel {
 
-QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, double top, double left)
+namespace {
+
+QPushButton *calendarButton(ui::MaintenanceWindow &window, QWidget *parent, ui::GetKey *box, double top,
+                            double left)
 {
-    auto *button = new QPushButton(QStringLiteral("…"), &window);
+    auto *button = new QPushButton(QStringLiteral("…"), parent);
     button->setObjectName(box->objectName() + QStringLiteral("cal"));
     button->setToolTip(QStringLiteral("萬年曆"));
     button->setFocusPolicy(Qt::NoFocus);
     window.place(button, top, left, 2.5, 1.6);
+    return button;
+}
+
+} // namespace
+
+QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, double top, double left)
+{
+    QPushButton *button = calendarButton(window, &window, box, top, left);
     ui::MaintenanceWindow *w = &window;
     QObject::connect(button, &QPushButton::clicked, &window, [w, box] {
         if (!w->entryAllowed() || !box->isEnabled())
@@ -30,11 +41,7 @@ QPushButton *addCalendarButton(ui::MaintenanceWindow &window, ui::GetKey *box, d
 QPushButton *addPageCalendarButton(ui::MaintenanceWindow &window, QWidget *parent, ui::GetKey *box, double top,
                                    double left)
 {
-    auto *button = new QPushButton(QStringLiteral("…"), parent);
-    button->setObjectName(box->objectName() + QStringLiteral("cal"));
-    button->setToolTip(QStringLiteral("萬年曆"));
-    button->setFocusPolicy(Qt::NoFocus);
-    window.place(button, top, left, 2.5, 1.6);
+    QPushButton *button = calendarButton(window, parent, box, top, left);
     ui::MaintenanceWindow *w = &window;
     QObject::connect(button, &QPushButton::clicked, &window, [w, box] {
         if (!w->entryAllowed())

@@ -5,6 +5,7 @@
 #include "database/tempnames.h"
 #include "personnel/employeewindow.h"
 #include "personnel/photo.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/msgbox.h"
@@ -242,12 +243,7 @@ SalesRangeWindow::SalesRangeWindow(db::DataSession *callerSession, QWidget *pare
     : StdForms(QStringLiteral("getsales"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("輸入員工代號視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(64), cellY(7));
+    startQueryForm(*this, QStringLiteral("輸入員工代號視窗"), 64, 7);
     pchoice_w1 = new output::PChoiceW(this);
     pchoice_w1->setObjectName(QStringLiteral("pchoice_w1"));
     pchoice_w1->Slabel1->setText(QStringLiteral("員工代號 從"));
@@ -291,12 +287,7 @@ IdnoQueryWindow::IdnoQueryWindow(db::DataSession *callerSession, QWidget *parent
     : StdForms(QStringLiteral("getidno"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("員工資料查詢選擇"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(56), cellY(11));
+    startQueryForm(*this, QStringLiteral("員工資料查詢選擇"), 56, 11);
     idno = plainBox(this, QStringLiteral("idno"), QStringLiteral("身份證號"), 1, 2, 30);
     salesname = plainBox(this, QStringLiteral("salesname"), QStringLiteral("中文姓名"), 3, 2, 40);
     esalesname = plainBox(this, QStringLiteral("esalesname"), QStringLiteral("英文姓名"), 5, 2, 52);
@@ -349,12 +340,7 @@ StructureChooser::StructureChooser(db::DataSession *callerSession, QWidget *pare
     : StdForms(QStringLiteral("getstur"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("薪資結構查詢視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(44), cellY(7));
+    startQueryForm(*this, QStringLiteral("薪資結構查詢視窗"), 44, 7);
     number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序    號"), QStringLiteral("seekpayex"),
                            QStringLiteral("PAYEX"), QStringLiteral("tradeno"), QStringLiteral("payexn"));
     number->Text1->setMaxLength(10);
@@ -378,12 +364,7 @@ StructureChooser::StructureChooser(db::DataSession *callerSession, QWidget *pare
 PhotoWindow::PhotoWindow(db::DataSession *callerSession, QWidget *parent) : StdForms(QStringLiteral("getphoto"), parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("員工照片放大視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(60), cellY(30));
+    startQueryForm(*this, QStringLiteral("員工照片放大視窗"), 60, 30);
     photo = new QLabel(this);
     photo->setObjectName(QStringLiteral("photo"));
     photo->setAlignment(Qt::AlignCenter);

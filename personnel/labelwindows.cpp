@@ -157,17 +157,7 @@ LabelWindow::LabelWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *
     if (QPushButton *exp = printBar()->button(QStringLiteral("exportbtn")))
         exp->hide();
     chooseLayout = [](const output::ReportSelection &s) { return labels::labelLayout(s.option(QStringLiteral("paper"))); };
-    output::ReportDriver *d = m_ownDriver.get();
-    openAdjust = [d](const QString &window, const QString &reportWindow, const QString &) {
-        const output::kit::AdjustWindowRow *row = output::kit::adjustRow(personnelReportAdjustRows(), window);
-        if (!row)
-            return;
-        ui::CustomisationWindow *w = output::kit::makeAdjustWindow(*row);
-        w->locateLayout = output::layoutEditLocator(d->services().searchPath);
-        w->checkLayout = [](const QString &file) { return output::checkEditedLayout(file); };
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->openWindow(OpenArgs::other({reportWindow}));
-    };
+    openAdjust = personnelReportAdjust(m_ownDriver.get());
     printBar()->setRunFunction([this](int p, int, int, const QString &) { runLabels(p); });
 }
 

@@ -141,28 +141,30 @@ void applySeniority(Rows &rows, const ReportSettings &set)
     }
 }
 
-QString departmentName(Database &db, const QString &deptno, QString *error)
+// The name of `code` in a code table (empty when it has none).
+QString codeName(Database &db, const char *table, const char *codeField, const char *nameField, const QString &code,
+                 QString *error)
 {
-    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q("deptname"), q("DEPT"), kit::codeRange(db, fieldOf(db, u"DEPT", u"deptno"), q("deptno"), deptno, deptno).sql),
-                      kit::codeRange(db, fieldOf(db, u"DEPT", u"deptno"), q("deptno"), deptno, deptno).params);
+    const kit::Condition eq = kit::codeRange(db, fieldOf(db, QString::fromLatin1(table), QString::fromLatin1(codeField)),
+                                             q(codeField), code, code);
+    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(nameField), q(table), eq.sql), eq.params);
     if (!c) {
         *error = db.lastError();
         return {};
     }
     c->first();
-    return c->eof() ? QString() : c->text(u"deptname");
+    return c->eof() ? QString() : c->text(QString::fromLatin1(nameField));
 }
 
-QString jobGradeName(Database &db, const QString &jobno, QString *error)
+// One code typed of the employee's `field` (none: every one, named `all`):
+// only its employees, and its name from the code table for the heading.
+QString narrowTo(Database &db, QList<kit::Condition> &where, const char *field, const QString &code, const char *table,
+                 const char *nameField, const QString &all, QString *error)
 {
-    const kit::Condition eq = kit::codeRange(db, fieldOf(db, u"JOBGRADE", u"jobno"), q("jobno"), jobno, jobno);
-    auto c = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q("jobgrade"), q("JOBGRADE"), eq.sql), eq.params);
-    if (!c) {
-        *error = db.lastError();
-        return {};
-    }
-    c->first();
-    return c->eof() ? QString() : c->text(u"jobgrade");
+    if (code.isEmpty())
+        return all;
+    where << range(db, field, code, code);
+    return codeName(db, table, field, nameField, code, error);
 }
 
 QString key10(const QString &t) { return cp950::left(t, 10); }
@@ -371,11 +373,7 @@ PersonnelReport cardList(Database &db, const CardListInput &in, const ReportSett
     const int kind = std::clamp(in.kind, 1, 3);
     const QString dept = key10(trim(in.deptno));
     QList<kit::Condition> where{range(db, "salesno", key10(in.salesFrom), key10(in.salesTo))};
-    QString deptname = QStringLiteral("所有部門");
-    if (!dept.isEmpty()) {
-        deptname = departmentName(db, dept, &r.error);
-        where << range(db, "deptno", dept, dept);
-    }
+    const QString deptname = narrowTo(db, where, "deptno", dept, "DEPT", "deptname", QStringLiteral("所有部門"), &r.error);
     r.values = {{QStringLiteral("lcPtype"), stateTexts().at(kind - 1)},
                 {QStringLiteral("lcDeptname"), deptname},
                 {QStringLiteral("nTotpage"), -1}};
@@ -424,15 +422,8 @@ PersonnelReport birthdayRoster(Database &db, const BirthdayInput &in, const Repo
     const Decimal gift = Decimal::fromVariant(giftText);
     const QString dept = key10(trim(in.deptno)), job = key10(trim(in.jobno));
     QList<kit::Condition> where{range(db, "salesno", key10(in.salesFrom), key10(in.salesTo))};
-    QString deptname = QStringLiteral("所有部門"), jobgrade = QStringLiteral("所有職等");
-    if (!dept.isEmpty()) {
-        deptname = departmentName(db, dept, &r.error);
-        where << range(db, "deptno", dept, dept);
-    }
-    if (!job.isEmpty()) {
-        jobgrade = jobGradeName(db, job, &r.error);
-        where << range(db, "jobno", job, job);
-    }
+    const QString deptname = narrowTo(db, where, "deptno", dept, "DEPT", "deptname", QStringLiteral("所有部門"), &r.error);
+    const QString jobgrade = narrowTo(db, where, "jobno", job, "JOBGRADE", "jobgrade", QStringLiteral("所有職等"), &r.error);
     r.values = {{QStringLiteral("lcDeptname"), deptname},
                 {QStringLiteral("lcJobgrade"), jobgrade},
                 {QStringLiteral("lcMonthb"), in.month},

@@ -79,6 +79,21 @@ int number(const QString &t) { return t.trimmed().toInt(); }
 
 } // namespace
 
+std::function<void(const QString &window, const QString &reportWindow, const QString &layout)>
+personnelReportAdjust(output::ReportDriver *driver)
+{
+    return [driver](const QString &window, const QString &reportWindow, const QString &) {
+        const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), window);
+        if (!row)
+            return;
+        ui::CustomisationWindow *w = kit::makeAdjustWindow(*row);
+        w->locateLayout = output::layoutEditLocator(driver->services().searchPath);
+        w->checkLayout = [](const QString &file) { return output::checkEditedLayout(file); };
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->openWindow(ui::StdForms::OpenArgs::other({reportWindow}));
+    };
+}
+
 void ensurePersonnelReportResources()
 {
     static std::once_flag once;
@@ -248,17 +263,7 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
         };
     else
         chooseLayout = [layout](const output::ReportSelection &) { return layout; };
-    output::ReportDriver *d = m_ownDriver.get();
-    openAdjust = [d](const QString &window, const QString &reportWindow, const QString &) {
-        const kit::AdjustWindowRow *row = kit::adjustRow(personnelReportAdjustRows(), window);
-        if (!row)
-            return;
-        ui::CustomisationWindow *w = kit::makeAdjustWindow(*row);
-        w->locateLayout = output::layoutEditLocator(d->services().searchPath);
-        w->checkLayout = [](const QString &file) { return output::checkEditedLayout(file); };
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->openWindow(OpenArgs::other({reportWindow}));
-    };
+    openAdjust = personnelReportAdjust(m_ownDriver.get());
     setBuilder([this](const output::ReportSelection &s) { return plan(s); });
 }
 

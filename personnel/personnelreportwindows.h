@@ -50,6 +50,10 @@ private:
 
 // The adjust windows of the personnel reports, one row each.
 const QList<output::kit::AdjustWindowRow> &personnelReportAdjustRows();
+// A personnel report window's adjust button: the window's row above, its
+// layouts found and checked through `driver`.
+std::function<void(const QString &window, const QString &reportWindow, const QString &layout)>
+personnelReportAdjust(output::ReportDriver *driver);
 
 void ensurePersonnelReportResources();
 

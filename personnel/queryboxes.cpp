@@ -7,6 +7,16 @@
 
 namespace qevra::personnel {
 
+void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows)
+{
+    w.setWindowTitle(title);
+    w.pgetkey.clear();
+    w.ppointer.clear();
+    w.pxytype = 5;
+    w.setPcondflag(3);
+    w.resize(w.cellX(columns), w.cellY(rows));
+}
+
 ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,
                          const QString &table, const QString &key, const QString &order, double top)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The boxes of the personnel query windows (the change, reward and
-// punishment queries), `top` rows down with captions nine cells wide.
+// The frame of the query and input windows, and the boxes of the personnel
+// query windows (the change, reward and punishment queries), `top` rows
+// down with captions nine cells wide.
 #include <QString>
 
 namespace qevra::ui {
@@ -10,6 +11,11 @@ class StdForms;
 }
 
 namespace qevra::personnel {
+
+// The frame of a query or input window: its title, no key or pointer box of a
+// maintenance window, centred (pxytype 5), in query mode, `columns` by
+// `rows` cells.
+void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows);
 
 // A key of ten characters with its picker.
 ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,

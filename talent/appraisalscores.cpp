@@ -52,7 +52,14 @@ Decimal AppraisalScores::pageScore(const Decimal &subtotal, const Decimal &numer
 
 void AppraisalScores::recompute(db::Cursor &h, const Pages &pages)
 {
-    const auto rated = [&h](db::Cursor *lines, const char *prefix) {
+    // A page's total and its score under the page's rates.
+    const auto scored = [&h](const QString &p, const Decimal &subtotal) {
+        put(h, p + QStringLiteral("totamo"), subtotal);
+        const Decimal score = pageScore(subtotal, num(h, p + QStringLiteral("urate")), num(h, p + QStringLiteral("drate")));
+        put(h, p + QStringLiteral("score"), score);
+        return score;
+    };
+    const auto rated = [&h, &scored](db::Cursor *lines, const char *prefix) {
         const QString p = QString::fromLatin1(prefix);
         QList<RatedLine> list;
         if (lines)
@@ -65,12 +72,9 @@ void AppraisalScores::recompute(db::Cursor &h, const Pages &pages)
         put(h, p + QStringLiteral("chktotf"), s.first);
         put(h, p + QStringLiteral("chktots"), s.second);
         put(h, p + QStringLiteral("chktota"), s.average);
-        put(h, p + QStringLiteral("totamo"), s.average);
-        const Decimal score = pageScore(s.average, num(h, p + QStringLiteral("urate")), num(h, p + QStringLiteral("drate")));
-        put(h, p + QStringLiteral("score"), score);
-        return score;
+        return scored(p, s.average);
     };
-    const auto counted = [&h](db::Cursor *lines, const char *prefix) {
+    const auto counted = [&h, &scored](db::Cursor *lines, const char *prefix) {
         const QString p = QString::fromLatin1(prefix);
         QList<CountedLine> list;
         if (lines)
@@ -82,10 +86,7 @@ void AppraisalScores::recompute(db::Cursor &h, const Pages &pages)
         const CountedSums s = countedSums(list);
         put(h, p + QStringLiteral("addscore"), s.additions);
         put(h, p + QStringLiteral("misscore"), s.deductions);
-        put(h, p + QStringLiteral("totamo"), s.subtotal);
-        const Decimal score = pageScore(s.subtotal, num(h, p + QStringLiteral("urate")), num(h, p + QStringLiteral("drate")));
-        put(h, p + QStringLiteral("score"), score);
-        return score;
+        return scored(p, s.subtotal);
     };
     const Decimal total = rated(pages.general, "n") + rated(pages.work, "w") + counted(pages.attendance, "s")
                           + counted(pages.rewards, "a");

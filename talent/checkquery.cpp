@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
 #include "talent/querylist.h"
@@ -51,7 +52,7 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
     : StdForms(QStringLiteral("checkfmt"), parent)
 {
     setSession(callerSession);
-    startQueryForm(*this, QStringLiteral("考勤資料查詢視窗"), 60, 13);
+    personnel::startQueryForm(*this, QStringLiteral("考勤資料查詢視窗"), 60, 13);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
                              QStringLiteral("seekchecker"), QString(), QString(), QString());
     fgetkey1->Text1->setMaxLength(10);
@@ -110,19 +111,9 @@ void CheckQueryWindow::numberLeft()
 
 void CheckQueryWindow::confirm()
 {
-    pkeyvalue = padKey(fgetkey1->value());
-    run().setPublic(kResult, pkeyvalue);
-    db::DataSession *s = session();
-    if (pkeyvalue.trimmed().isEmpty() && s) {
-        auto rows = appraisalsInRange(s->database(), typedDate(datefrom), typedDate(dateto), salesno->value());
-        if (!rows) {
-            ui::reportReadFailure(s->database().lastError());
-            return;
-        }
-        showQueryList(*s, std::move(*rows), QStringLiteral("lookchft"), okbtn);
-        pkeyvalue = run().value(kResult).toString();
-    }
-    release();
+    answerNumberOrList(*this, fgetkey1->value(), kResult, QStringLiteral("lookchft"), okbtn, [this](db::Database &db) {
+        return appraisalsInRange(db, typedDate(datefrom), typedDate(dateto), salesno->value());
+    });
 }
 
 void registerCheckQueryWindows()

@@ -5,8 +5,8 @@
 #include "database/session.h"
 #include "personnel/codewindows.h"
 #include "runtime/decimal.h"
-#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/gridsave.h"
 #include "ui/codegrid.h"
 #include "ui/selectionwindow.h"
 #include "ui/sessionview.h"
@@ -21,14 +21,8 @@ void ChkItemBar::saveClick()
 {
     db::Cursor *v = view();
     ui::StdForms *f = form();
-    if (!v || !f)
+    if (!v || !f || refusedTwice(*f, duplicateItemCode(*v), QStringLiteral("項目代號"), QStringLiteral("Item code")))
         return;
-    if (const QString dup = duplicateItemCode(*v); !dup.isEmpty()) {
-        msgbox(QStringLiteral("W項目代號 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
-               QStringLiteral("WItem code ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
-        f->refresh();
-        return;
-    }
     CmdMenu2::saveClick();
 }
 

@@ -10,6 +10,7 @@
 #include "personnel/codewindows.h"
 #include "personnel/datebutton.h"
 #include "personnel/photo.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/decimal.h"
@@ -329,15 +330,23 @@ void TalentWindow::setButtons(bool entry)
 
 // ------------------------------------------------------------------ the clerk's actions
 
-void TalentWindow::photoClicked()
+// A picture file chosen and kept under jpg, as a field of `width` takes its name.
+std::optional<QString> TalentWindow::choosePicture(int width)
 {
-    if (!entryAllowed() || !ui::desktopServices().chooseFile)
-        return;
+    if (!ui::desktopServices().chooseFile)
+        return std::nullopt;
     const QString chosen = ui::desktopServices().chooseFile(this, QStringLiteral("請選一張圖形檔:"),
                                                             QStringLiteral("JPG (*.jpg *.jpeg);;* (*)"));
     if (chosen.isEmpty())
+        return std::nullopt;
+    return pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, width);
+}
+
+void TalentWindow::photoClicked()
+{
+    if (!entryAllowed())
         return;
-    const auto value = pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, 30);
+    const auto value = choosePicture(30);
     if (!value)
         return;
     if (db::Cursor *m = records()->main(); m && !m->eof())
@@ -349,13 +358,9 @@ void TalentWindow::photoClicked()
 void TalentWindow::attachmentChosen(int line)
 {
     db::Cursor *c = records() ? records()->item(3) : nullptr;
-    if (!entryAllowed() || !c || !c->goTo(line - 1) || !ui::desktopServices().chooseFile)
+    if (!entryAllowed() || !c || !c->goTo(line - 1))
         return;
-    const QString chosen = ui::desktopServices().chooseFile(this, QStringLiteral("請選一張圖形檔:"),
-                                                            QStringLiteral("JPG (*.jpg *.jpeg);;* (*)"));
-    if (chosen.isEmpty())
-        return;
-    const auto value = pictureFieldValue(run().installation().home() + QStringLiteral("/jpg"), chosen, 60);
+    const auto value = choosePicture(60);
     if (value && c->goTo(line - 1)) {
         c->setValue(u"docpath", *value);
         documents->refresh();
@@ -457,12 +462,7 @@ bool TalentWindow::eventFilter(QObject *watched, QEvent *event)
 
 TalentNumberWindow::TalentNumberWindow(QWidget *parent) : StdForms(QStringLiteral("getint"), parent)
 {
-    setWindowTitle(QStringLiteral("人才資料輸入視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(44), cellY(7));
+    personnel::startQueryForm(*this, QStringLiteral("人才資料輸入視窗"), 44, 7);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
                              QStringLiteral("INTVIEW"), QStringLiteral("tradeno"), QStringLiteral("intviewn"));
     fgetkey1->Text1->setMaxLength(10);

@@ -12,6 +12,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QLabel;
 
 namespace qevra::ui {
@@ -59,6 +61,7 @@ private:
     void buildGrids();
     void loadExtras();
     void showPhoto();
+    std::optional<QString> choosePicture(int width);
     void setButtons(bool entry);
     void browse();
 

@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
 #include "talent/querylist.h"
@@ -103,7 +104,7 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     : StdForms(QStringLiteral("trplanfmt"), parent)
 {
     setSession(callerSession);
-    startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
+    personnel::startQueryForm(*this, QStringLiteral("教育訓練課程查詢視窗"), 64, 13);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("課程編號"), QStringLiteral("seektrplan"),
                              QString(), QString(), QString());
     fgetkey1->Text1->setMaxLength(10);
@@ -183,20 +184,9 @@ void PlanQueryWindow::numberLeft()
 
 void PlanQueryWindow::confirm()
 {
-    pkeyvalue = padKey(fgetkey1->value());
-    run().setPublic(kResult, pkeyvalue);
-    db::DataSession *s = session();
-    if (pkeyvalue.trimmed().isEmpty() && s) {
-        auto rows = plansStarting(s->database(), typedDate(datefrom), typedDate(dateto),
-                                  category->currentData().toString());
-        if (!rows) {
-            ui::reportReadFailure(s->database().lastError());
-            return;
-        }
-        showQueryList(*s, std::move(*rows), QStringLiteral("looktrplan"), okbtn);
-        pkeyvalue = run().value(kResult).toString();
-    }
-    release();
+    answerNumberOrList(*this, fgetkey1->value(), kResult, QStringLiteral("looktrplan"), okbtn, [this](db::Database &db) {
+        return plansStarting(db, typedDate(datefrom), typedDate(dateto), category->currentData().toString());
+    });
 }
 
 void registerPlanQueryWindows()

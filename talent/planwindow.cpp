@@ -4,6 +4,7 @@
 #include "database/lookups.h"
 #include "database/session.h"
 #include "personnel/codewindows.h"
+#include "personnel/datebutton.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -182,18 +183,7 @@ ui::GetKey *PlanWindow::dated(const QString &caption, const QString &field, doub
     b->props().penablecalendar = true;
     m_todayOnEntry << b;
     b->Text1->installEventFilter(this);
-    auto *cal = new QPushButton(QStringLiteral("…"), this);
-    cal->setObjectName(field + QStringLiteral("cal"));
-    cal->setToolTip(QStringLiteral("萬年曆"));
-    cal->setFocusPolicy(Qt::NoFocus);
-    place(cal, top, left + width + 0.2, 2.5, 1.6);
-    connect(cal, &QPushButton::clicked, this, [this, b] {
-        if (!entryAllowed())
-            return;
-        b->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    personnel::addPageCalendarButton(*this, this, b, top, left + width + 0.2);
     return b;
 }
 

@@ -1,12 +1,15 @@
 #include "talent/querylist.h"
 
+#include "database/database.h"
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
+#include "talent/talentrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/recordset.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -21,16 +24,6 @@ QDate typedDate(const ui::GetKey *box)
 }
 
 QString dateKey(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(); }
-
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows)
-{
-    w.setWindowTitle(title);
-    w.pgetkey.clear();
-    w.ppointer.clear();
-    w.pxytype = 5;
-    w.setPcondflag(3);
-    w.resize(w.cellX(columns), w.cellY(rows));
-}
 
 ui::GetKey *rangeDateBox(ui::StdForms &w, const char *name, const char *caption, double top, double left)
 {
@@ -75,6 +68,25 @@ void showQueryList(db::DataSession &session, db::Cursor rows, const QString &lis
     session.close(alias);
     if (!keep.isEmpty())
         session.select(keep);
+}
+
+void answerNumberOrList(ui::StdForms &w, const QString &typed, const QString &resultVariable,
+                        const QString &listWindow, QWidget *caller,
+                        const std::function<std::optional<db::Cursor>(db::Database &)> &read)
+{
+    w.pkeyvalue = padKey(typed);
+    run().setPublic(resultVariable, w.pkeyvalue);
+    db::DataSession *s = w.session();
+    if (w.pkeyvalue.trimmed().isEmpty() && s) {
+        auto rows = read(s->database());
+        if (!rows) {
+            ui::reportReadFailure(s->database().lastError());
+            return;
+        }
+        showQueryList(*s, std::move(*rows), listWindow, caller);
+        w.pkeyvalue = run().value(resultVariable).toString();
+    }
+    w.release();
 }
 
 } // namespace qevra::talent

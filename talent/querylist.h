@@ -1,18 +1,20 @@
 #pragma once
 // What the talent query windows (trplanfmt, checkfmt, intvfmt) share: the
-// dates typed in their range boxes and the modal list of the rows their
-// criteria found.
+// dates typed in their range boxes, the modal list of the rows their
+// criteria found and the answer of a number or of the list.
 #include "database/cursor.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace qevra::db {
 class DataSession;
+class Database;
 }
 
 namespace qevra::ui {
@@ -28,10 +30,6 @@ QDate typedDate(const ui::GetKey *box);
 // yyyyMMdd as the tables keep dates; empty for an invalid date.
 QString dateKey(const QDate &d);
 
-// The frame of a query window: its title, no key or pointer box of a
-// maintenance window, centred (pxytype 5), in query mode, `columns` by
-// `rows` cells.
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows);
 // A date box of a range (從:, 至:) placed at `top`, `left`: the calendar on,
 // the work date in it.
 ui::GetKey *rangeDateBox(ui::StdForms &w, const char *name, const char *caption, double top, double left);
@@ -47,5 +45,12 @@ void addQueryButtons(ui::StdForms &w, ui::SCmdBtn *&ok, ui::SCmdBtn *&cancel, do
 // cursor selected before is selected again.
 void showQueryList(db::DataSession &session, db::Cursor rows, const QString &listWindow, QWidget *caller,
                    const std::function<void(db::Cursor *list)> &read = {});
+// OK of a query window with a number box: the number typed (padded) is the
+// answer, also in the run's `resultVariable`; when it is blank, the rows
+// `read` finds are listed in `listWindow` and the row chosen there is the
+// answer. A read that fails is reported and keeps the window open.
+void answerNumberOrList(ui::StdForms &w, const QString &typed, const QString &resultVariable,
+                        const QString &listWindow, QWidget *caller,
+                        const std::function<std::optional<db::Cursor>(db::Database &)> &read);
 
 } // namespace qevra::talent

@@ -5,6 +5,7 @@
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/gridsave.h"
 #include "talent/surveyrules.h"
 #include "ui/codegrid.h"
 #include "ui/sessionview.h"
@@ -28,10 +29,7 @@ void CatalogueBar::saveClick()
             f->refresh();
             return;
         }
-    } else if (const QString dup = duplicateCategory(*v); !dup.isEmpty()) {
-        msgbox(QStringLiteral("W評估項目類別 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
-               QStringLiteral("WCategory ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
-        f->refresh();
+    } else if (refusedTwice(*f, duplicateCategory(*v), QStringLiteral("評估項目類別"), QStringLiteral("Category"))) {
         return;
     }
     CmdMenu2::saveClick();

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/datebutton.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/msgbox.h"
@@ -81,18 +82,7 @@ SurveyWindow::SurveyWindow(QWidget *parent) : MaintenanceWindow(surveySpec(), pa
     datadate->setObjectName(QStringLiteral("datadate"));
     datadate->props().penablecalendar = true;
     datadate->Text1->installEventFilter(this);
-    auto *calendar = new QPushButton(QStringLiteral("…"), this);
-    calendar->setObjectName(QStringLiteral("calendarbtn"));
-    calendar->setToolTip(QStringLiteral("萬年曆"));
-    calendar->setFocusPolicy(Qt::NoFocus);
-    place(calendar, 5, 66.2, 2.5, 1.6);
-    connect(calendar, &QPushButton::clicked, this, [this] {
-        if (!entryAllowed())
-            return;
-        datadate->Text1->pickDate();
-        binder()->store();
-        refresh();
-    });
+    personnel::addPageCalendarButton(*this, this, datadate, 5, 66.2)->setObjectName(QStringLiteral("calendarbtn"));
 
     trplano = code(QStringLiteral("課程代號"), QStringLiteral("trplano"), QStringLiteral("seektrplan"),
                    QStringLiteral("TRPLAN"), QStringLiteral("trplann"), 7, 1);

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "talent/querylist.h"
@@ -28,7 +29,7 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
     : StdForms(QStringLiteral("intvfmt"), parent)
 {
     setSession(callerSession);
-    startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
+    personnel::startQueryForm(*this, QStringLiteral("人才基本資料查詢視窗"), 80, 20);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("人才編號"), QStringLiteral("seekint"),
                              QString(), QString(), QString());
     fgetkey1->props().pexitcond = [] { return true; };   // taken as typed
@@ -59,22 +60,21 @@ TalentQueryWindow::TalentQueryWindow(db::DataSession *callerSession, QWidget *pa
     getkey4 = plain("getkey4", "通訊地址", 11, 60, 76);
     place(new ui::SLabel(QStringLiteral("駕駛執照:"), this), 13, 2, 9, 1.6);
     place(new ui::SLabel(QStringLiteral("語言能力:"), this), 15, 2, 9, 1.6);
-    const char *lic[][2] = {{"chkbox1", "機車"}, {"chkbox2", "汽車"}};
-    for (int i = 0; i < 2; ++i) {
-        auto *c = new ui::ChkBox(this);
-        c->setObjectName(QString::fromLatin1(lic[i][0]));
-        c->setText(QString::fromUtf8(lic[i][1]));
-        place(c, 13, 11.5 + 9.0 * i, 8, 1.6);
-        licences << c;
-    }
-    const char *lang[][2] = {{"chkbox3", "國語"}, {"chkbox5", "台語"}, {"chkbox8", "客語"}, {"chkbox6", "英語"}, {"chkbox7", "日語"}};
-    for (int i = 0; i < 5; ++i) {
-        auto *c = new ui::ChkBox(this);
-        c->setObjectName(QString::fromLatin1(lang[i][0]));
-        c->setText(QString::fromUtf8(lang[i][1]));
-        place(c, 15, 11.5 + 9.0 * i, 8, 1.6);
-        languages << c;
-    }
+    // A row of check boxes (name, caption) at `top`.
+    const auto checkRow = [this](std::initializer_list<std::pair<const char *, const char *>> boxes, double top,
+                                 QList<ui::ChkBox *> &into) {
+        int i = 0;
+        for (const auto &[name, caption] : boxes) {
+            auto *c = new ui::ChkBox(this);
+            c->setObjectName(QString::fromLatin1(name));
+            c->setText(QString::fromUtf8(caption));
+            place(c, top, 11.5 + 9.0 * i++, 8, 1.6);
+            into << c;
+        }
+    };
+    checkRow({{"chkbox1", "機車"}, {"chkbox2", "汽車"}}, 13, licences);
+    checkRow({{"chkbox3", "國語"}, {"chkbox5", "台語"}, {"chkbox8", "客語"}, {"chkbox6", "英語"}, {"chkbox7", "日語"}}, 15,
+             languages);
     addQueryButtons(*this, okbtn, cancelbtn, 17.5, 24, kResult, QStringLiteral("NOSHOW"));
     connect(okbtn, &QPushButton::clicked, this, &TalentQueryWindow::confirm);
     for (ui::GetKey *b : {getkey1, getkey2, getkey3, getkey4})

@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/session.h"
+#include "personnel/queryboxes.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
@@ -52,12 +53,7 @@ QString shortReflection(const QString &text) { return cp950::padRight(text, 60);
 SurveyNumberWindow::SurveyNumberWindow(bool query, QWidget *parent)
     : StdForms(query ? QStringLiteral("trckfmt") : QStringLiteral("gettradeno"), parent), m_query(query)
 {
-    setWindowTitle(query ? QStringLiteral("課程評估意見查詢視窗") : QStringLiteral("序號輸入視窗"));
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    setPcondflag(3);
-    resize(cellX(44), cellY(7));
+    personnel::startQueryForm(*this, query ? QStringLiteral("課程評估意見查詢視窗") : QStringLiteral("序號輸入視窗"), 44, 7);
     fgetkey1 = ui::lookupBox(this, QStringLiteral("fgetkey1"),
                              query ? QStringLiteral("序    號") : QStringLiteral("序        號"),
                              QStringLiteral("seektrck"), QStringLiteral("TRCK"), QStringLiteral("tradeno"),

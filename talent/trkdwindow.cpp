@@ -3,8 +3,8 @@
 #include "database/cursor.h"
 #include "database/cursorcodes.h"
 #include "database/session.h"
-#include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "talent/gridsave.h"
 #include "ui/codegrid.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -16,14 +16,10 @@ void TrkdBar::saveClick()
 {
     db::Cursor *v = view();
     ui::StdForms *f = form();
-    if (!v || !f)
+    if (!v || !f
+        || refusedTwice(*f, db::firstDuplicate(*v, u"trkdno"), QStringLiteral("訓練類別"),
+                        QStringLiteral("Training category")))
         return;
-    if (const QString dup = db::firstDuplicate(*v, u"trkdno"); !dup.isEmpty()) {
-        msgbox(QStringLiteral("W訓練類別 ") + dup + QStringLiteral(" 重複,請修正後再存檔!"),
-               QStringLiteral("WTraining category ") + dup + QStringLiteral(" is used twice, please correct it and save again!"));
-        f->refresh();
-        return;
-    }
     CmdMenu2::saveClick();
 }
 

@@ -11,6 +11,22 @@
 
 namespace qevra::touch {
 
+namespace {
+
+// Up to `per` buttons, one a row of `c` from its first; `pager` before each.
+void showRows(PanelView &panel, db::Cursor &c, int per, const FillButton &fill, const std::function<void()> &pager)
+{
+    int b = 0;
+    for (c.first(); !c.eof() && b < per; c.skip()) {
+        ++b;
+        pager();
+        fill(b, c);
+        panel.showButton(b, true);
+    }
+}
+
+} // namespace
+
 void PanelEngine::clear(PanelView &panel)
 {
     panel.setPagerVisible(false);
@@ -37,16 +53,12 @@ bool PanelEngine::fillFirst(PanelView &panel, PageCounter &pages, const RowSourc
         msgbox(channelMessage());
         return false;
     }
-    int b = 0;
-    for (c->first(); !c->eof() && b < per; c->skip()) {
-        ++b;
+    showRows(panel, *c, per, fill, [&] {
         if (pages.pages > 1) {
             panel.setPagerVisible(true);
             panel.setPagerMode(mode);
         }
-        fill(b, *c);
-        panel.showButton(b, true);
-    }
+    });
     return true;
 }
 
@@ -59,13 +71,7 @@ bool PanelEngine::showPage(PanelView &panel, int page, const RowSource &rows, co
         msgbox(channelMessage());
         return false;
     }
-    int b = 0;
-    for (c->first(); !c->eof() && b < per; c->skip()) {
-        ++b;
-        panel.setPagerVisible(true);
-        fill(b, *c);
-        panel.showButton(b, true);
-    }
+    showRows(panel, *c, per, fill, [&] { panel.setPagerVisible(true); });
     return true;
 }
 

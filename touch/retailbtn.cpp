@@ -256,19 +256,10 @@ bool RetailTouch::components(const Goods &g, QList<Decimal> &added)
         Goods part;
         if (!readGoods(goodno, part))
             return false;
-        const Decimal k = sale.header.imaxno + 1;
-        sale.header.imaxno = k;
-        SaleLine l;
-        l.line_no = k;
-        l.goodno = goodno;
-        l.tradeqty = num(*parts, "bomqty");
-        l.pkno = k;
-        l.cost = part.found ? part.cost : Decimal();
-        l.okind = u"附"_qs;
+        SaleLine &l = sale.addPart(goodno, num(*parts, "bomqty"), part.found ? part.cost : Decimal());
         l.prodno = g.goodno;
         l.gnote15 = pole::number(l.tradeqty, 13, m_dec.qty);
-        sale.lines << l;
-        added << k;
+        added << l.pkno;
         if (detailOn())
             writeDetail(l, false);
     }

@@ -27,4 +27,18 @@ Decimal Sale::highestLineNo() const
     return h;
 }
 
+SaleLine &Sale::addPart(const QString &goodno, const Decimal &qty, const Decimal &cost)
+{
+    header.imaxno = header.imaxno + 1;
+    SaleLine l;
+    l.line_no = header.imaxno;
+    l.goodno = goodno;
+    l.tradeqty = qty;
+    l.pkno = header.imaxno;
+    l.cost = cost;
+    l.okind = QStringLiteral("附");
+    lines << l;
+    return lines.last();
+}
+
 } // namespace qevra::touch

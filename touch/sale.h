@@ -52,6 +52,8 @@ struct Sale {
     int findKey(const Decimal &pkno) const;
     int findGroup(const Decimal &bpkno) const;
     Decimal highestLineNo() const;
+    // A part of a set ("附"), numbered and keyed by the next key; the line as added.
+    SaleLine &addPart(const QString &goodno, const Decimal &qty, const Decimal &cost);
 };
 
 } // namespace qevra::touch

@@ -152,16 +152,8 @@ bool ServerRetailTouch::run(const QString &buttonCode)
                 auto pg = data.selectServer(u"goods", {eq("goodno", part)});
                 if (!pg)
                     return failed();
-                const Decimal c = sale.header.imaxno + 1;
-                sale.header.imaxno = c;
-                SaleLine a;
-                a.line_no = c;
-                a.goodno = part;
-                a.tradeqty = num(*parts, "bomqty");
-                a.pkno = c;
-                a.cost = pg->eof() ? Decimal() : standard ? num(*pg, "scost") : num(*pg, "cost");
-                a.okind = u"附"_qs;
-                sale.lines << a;
+                sale.addPart(part, num(*parts, "bomqty"),
+                             pg->eof() ? Decimal() : standard ? num(*pg, "scost") : num(*pg, "cost"));
             }
         }
     }

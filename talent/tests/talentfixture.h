@@ -4,6 +4,8 @@
 #include "database/catalogue.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
+#include "talent/checkerwindow.h"
+#include "talent/intviewwindow.h"
 #include "talent/windows.h"
 #include "testsupport/uifixture.h"
 #include "ui/entryboxes.h"
@@ -13,6 +15,7 @@
 #include "ui/windowservices.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace qevra {
 inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toString().toStdString(); }
@@ -42,6 +45,43 @@ protected:
         StoreTest::TearDown();
     }
     void connectWindows() { ui::windowServices().database = [this] { return db; }; }
+    // The views the appraisal window and its browsers read.
+    void appraisalViews()
+    {
+        views({"CHECKER_V", "NCHK_V", "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "SALES_SV"});
+    }
+    // The talent window as the menu opens it, numbered by `mode` (setting 268)
+    // with the prefix "T", no "continue?" after a save.
+    TalentWindow *openTalents(ui::test::UiEnv &ui, const char *mode = "0")
+    {
+        ui.flag(113, "1");
+        ui.flag(267, "T");
+        ui.flag(268, mode);
+        connectWindows();
+        auto *w = new TalentWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(2, 2));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // The appraisal window likewise (settings 287 "K", 288 `mode`).
+    CheckerWindow *openAppraisals(ui::test::UiEnv &ui, const char *mode = "0")
+    {
+        ui.flag(113, "1");
+        ui.flag(287, "K");
+        ui.flag(288, mode);
+        connectWindows();
+        auto *w = new CheckerWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 18));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // A line appended to `c` with these values.
+    static void line(db::Cursor *c, const QVariantMap &values)
+    {
+        c->appendBlank();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            c->setValue(it.key(), it.value());
+    }
     void talent(const char *no, QVariantMap more = {})
     {
         more.insert(QStringLiteral("tradeno"), QString::fromLatin1(no));

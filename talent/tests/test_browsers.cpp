@@ -33,29 +33,7 @@ protected:
         TalentStore::SetUp();
         if (!db)
             return;
-        views({"CHECKER_V", "NCHK_V", "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "SALES_SV"});
-    }
-    TalentWindow *openTalents(UiEnv &ui)
-    {
-        ui.flag(113, "1");
-        ui.flag(267, "T");
-        ui.flag(268, "0");
-        connectWindows();
-        auto *w = new TalentWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(2, 2));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    CheckerWindow *openAppraisals(UiEnv &ui)
-    {
-        ui.flag(113, "1");
-        ui.flag(287, "K");
-        ui.flag(288, "0");
-        connectWindows();
-        auto *w = new CheckerWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 18));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        appraisalViews();
     }
     // The shown text of grid row r, column c (0-based) and the current row.
     static QString cell(ui::SortedBrowseWindow *b, int r, int c)

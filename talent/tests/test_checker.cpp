@@ -26,27 +26,10 @@ protected:
         TalentStore::SetUp();
         if (!db)
             return;
-        views({"CHECKER_V", "NCHK_V", "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "SALES_SV"});
+        appraisalViews();
         insert("SALES", {{"salesno", "E001"}, {"salesname", u"王一"_s}});
         insert("CHKITEM", {{"line_no", num(1)}, {"chkitemno", "A01"}, {"chkname", u"遲到"_s}});
         insert("SEQNO", {{"chkseqno", "K00007"}});
-    }
-    CheckerWindow *open(UiEnv &ui, const char *mode = "0")
-    {
-        ui.flag(113, "1");
-        ui.flag(287, "K");
-        ui.flag(288, mode);
-        connectWindows();
-        auto *w = new CheckerWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 18));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    static void line(db::Cursor *c, const QVariantMap &values)
-    {
-        c->appendBlank();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            c->setValue(it.key(), it.value());
     }
     static void type(CheckerWindow *w, const char *name, const QString &text)
     {
@@ -65,7 +48,7 @@ protected:
 TEST_P(Appraisals, NewAppraisalScoresOnScreenAndAtSave)
 {
     UiEnv ui;
-    CheckerWindow *w = open(ui);
+    CheckerWindow *w = openAppraisals(ui);
     ASSERT_FALSE(w->isReleased()) << ui.messages().join(u'|').toStdString();
     w->cmdmenu1->newbtn->click();
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"K00008"_s);
@@ -114,7 +97,7 @@ TEST_P(Appraisals, AFailedLineWriteKeepsTheEditsAndDeleteTakesEveryPage)
     UiEnv ui;
     insert("CHECKER", {{"tradeno", "K00001"}, {"salesno", "E001"}});
     insert("RCHK", {{"tradeno", "K00001"}, {"line_no", num(1)}, {"chktext", u"好"_s}});
-    CheckerWindow *w = open(ui);
+    CheckerWindow *w = openAppraisals(ui);
     ASSERT_EQ(w->records()->currentKey().trimmed(), u"K00001"_s);
     EXPECT_EQ(w->salesname->text(), u"王一"_s);
     w->cmdmenu1->editbtn->click();
@@ -153,7 +136,7 @@ TEST_P(Appraisals, TypedNumbersAndTheQueryAnswer)
         run().setPublic(u"cTradeno"_s, u"K00001    "_s);
         return new ui::test::AnsweringWindow(u"K00001"_s, nullptr);
     });
-    CheckerWindow *w = open(ui, "1");
+    CheckerWindow *w = openAppraisals(ui, "1");
     w->cmdmenu1->seabtn->click();
     EXPECT_EQ(w->records()->currentKey().trimmed(), u"K00002"_s);
     for (const QString &answer : {QString(), u"NOSHOW    "_s}) {
@@ -200,7 +183,7 @@ TEST_P(Appraisals, APickedPhraseIsAppendedAndCutToFiftyBytes)
     insert("CHECKER", {{"tradeno", "K00001"}});
     const QString phrase = QStringLiteral("表現優良值得嘉許表現優良值得嘉許表現優良值得嘉許");   // 48 bytes
     ui.registerWindow(u"seekphra"_s, ui::test::answering(phrase));
-    CheckerWindow *w = open(ui);
+    CheckerWindow *w = openAppraisals(ui);
     db::Cursor *n = w->records()->item(0);
     w->commentPicked(1, 1);   // viewing: nothing
     w->cmdmenu1->editbtn->click();

@@ -22,24 +22,7 @@ namespace {
 
 class TalentPool : public TalentStore {
 protected:
-    TalentWindow *open(UiEnv &ui, const char *mode)
-    {
-        ui.flag(113, "1");   // no "continue?" after a save
-        ui.flag(267, "T");
-        ui.flag(268, mode);
-        connectWindows();
-        auto *w = new TalentWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(2, 2));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
     static void typeKey(TalentWindow *w, const QString &text) { type(w->fgetkey1, text); }
-    static void line(db::Cursor *c, const QVariantMap &values)
-    {
-        c->appendBlank();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            c->setValue(it.key(), it.value());
-    }
     void counter(const char *last) { insert("SEQNO", {{"intvseqno", QString::fromLatin1(last)}}); }
 };
 
@@ -48,7 +31,7 @@ TEST_P(TalentPool, SerialNumberShownAtAddTakenAtSaveAfterAnotherStation)
     UiEnv ui;
     counter("T00041");
     talent("T00001", {{"salesname", u"舊人才"_s}});
-    TalentWindow *w = open(ui, "0");
+    TalentWindow *w = openTalents(ui, "0");
     ASSERT_FALSE(w->isReleased()) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(w->windowTitle(), u"人才基本資料建立系統"_s);
     w->cmdmenu1->newbtn->click();
@@ -89,7 +72,7 @@ TEST_P(TalentPool, SerialNumberSkipsOneATypedTalentHolds)
     counter("T00041");
     talent("T00042");
     talent("T00043");
-    TalentWindow *w = open(ui, "0");
+    TalentWindow *w = openTalents(ui, "0");
     w->cmdmenu1->newbtn->click();
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"T00044"_s);
     type(w->salesname, u"新人"_s);
@@ -104,7 +87,7 @@ TEST_P(TalentPool, TypedNumbersLeaveTheCounterAndRefuseBlankAndTakenOnes)
     UiEnv ui;
     counter("T00041");
     talent("X001");
-    TalentWindow *w = open(ui, "1");
+    TalentWindow *w = openTalents(ui, "1");
     w->cmdmenu1->newbtn->click();
     EXPECT_TRUE(w->fgetkey1->isEnabled());
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"T00042"_s);   // proposed only
@@ -139,7 +122,7 @@ TEST_P(TalentPool, EditRestampsEveryLineAndAFailedSaveKeepsTheEdits)
     talent("T00001", {{"salesname", u"舊名"_s}, {"datadate", QDate(2025, 1, 1)}});
     for (const char *t : {"INTCOM", "INTFAM", "INTRAN", "INTDOC"})
         insert(t, {{"tradeno", "T00001"}, {"line_no", num(1)}, {"datadate", QDate(2025, 1, 1)}});
-    TalentWindow *w = open(ui, "0");
+    TalentWindow *w = openTalents(ui, "0");
     ASSERT_EQ(w->records()->currentKey().trimmed(), u"T00001"_s);
     w->cmdmenu1->editbtn->click();
     type(w->salesname, u"新名"_s);
@@ -183,7 +166,7 @@ TEST_P(TalentPool, UndoQueryBrowseAndDelete)
         run().setPublic(u"cTradeno"_s, u"T09999    "_s);   // no such talent: the first
         return new ui::test::AnsweringWindow(u"T09999"_s, nullptr);
     });
-    TalentWindow *w = open(ui, "0");
+    TalentWindow *w = openTalents(ui, "0");
     w->cmdmenu1->newbtn->click();
     w->cmdmenu1->abortbtn->click();
     EXPECT_EQ(w->pcondflag(), 2);

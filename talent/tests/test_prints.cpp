@@ -30,7 +30,7 @@ protected:
         TalentStore::SetUp();
         if (!db)
             return;
-        views({"CHECKER_V", "NCHK_V", "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "SALES_SV"});
+        appraisalViews();
     }
     std::optional<db::Cursor> read(const QString &sql, const QVariantList &params = {})
     {
