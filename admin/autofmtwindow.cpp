@@ -130,10 +130,7 @@ AutofmtWindow::AutofmtWindow(QWidget *parent) : MaintenanceWindow(formatSpec(), 
     connect(exbtn, &QPushButton::clicked, this,
             [this] { ui::WindowRegistry::instance().openModal(QStringLiteral("autoftex"), {}, this); });
 
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->showbtn, fpointer1->browbtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
+    cmdmenu1->keepOff({cmdmenu1->prnbtn, cmdmenu1->showbtn, fpointer1->browbtn});
     connect(sizeGroup, &ui::OpKey::valueChanged, this, [this](int v) { storeChoice(QStringLiteral("repfmt"), v); });
     connect(kindGroup, &ui::OpKey::valueChanged, this, [this](int v) { storeChoice(QStringLiteral("repkind"), v); });
     for (ui::OpKey *g : {sizeGroup, kindGroup})

@@ -30,10 +30,7 @@ FooterWindow::FooterWindow(QWidget *parent) : MaintenanceWindow(footerSpec(), pa
         box->props().penablephrase = true;
         *boxes[i] = box;
     }
-    for (QPushButton *b : {cmdmenu1->seabtn, cmdmenu1->prnbtn, fpointer1->browbtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
+    cmdmenu1->keepOff({cmdmenu1->seabtn, cmdmenu1->prnbtn, fpointer1->browbtn});
     pfocus_f(7) = QStringLiteral("getkey1");
 }
 

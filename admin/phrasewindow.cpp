@@ -24,10 +24,7 @@ PhraseWindow::PhraseWindow(QWidget *parent) : StdForms(QStringLiteral("phrase"),
     ppointer.clear();
     resize(cellX(84), cellY(26));
     cmdmenu1 = new ui::CmdMenu2(this);
-    for (QPushButton *b : {cmdmenu1->prnbtn, cmdmenu1->seabtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
+    cmdmenu1->keepOff({cmdmenu1->prnbtn, cmdmenu1->seabtn});
     cmdmenu1->pdelkey = ui::CmdMenu2::blankField(QStringLiteral("phrasename"));
     place(cmdmenu1, 0.3, 0.5, 50, 2.2);
     fhelp1 = new ui::FHelp(this);

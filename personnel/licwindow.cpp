@@ -135,9 +135,7 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
         sexkey->setValue(m && !m->eof() ? int(Decimal::fromVariant(m->value(u"sex")).toDouble()) : 0);
         sexkey->setEnabled(entryAllowed());
         getkey2->setEnabled(get2mark(1, 1) != u"1");
-        keepHiddenButtons();
     });
-    connect(this, &StdForms::modeChanged, this, [this] { keepHiddenButtons(); });
     addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
               {QStringLiteral("licno"), QStringLiteral("証照代號")},
               {QStringLiteral("licname"), QStringLiteral("証照名稱")},
@@ -152,7 +150,7 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
     // The delete removes the certificate lines, never the employee.
     disconnect(cmdmenu1->delbtn, &QPushButton::clicked, cmdmenu1, nullptr);
     connect(cmdmenu1->delbtn, &QPushButton::clicked, this, &SalesLicWindow::deleteCertificates);
-    keepHiddenButtons();
+    cmdmenu1->keepOff({cmdmenu1->newbtn, cmdmenu1->prnbtn});
     chooseFile = [](QWidget *parent) {
         QFileDialog dialog(parent, QStringLiteral("請選一張圖形檔:"));
         dialog.setNameFilter(QStringLiteral("JPG (*.jpg *.jpeg *.png *.bmp *.gif)"));
@@ -161,14 +159,6 @@ SalesLicWindow::SalesLicWindow(QWidget *parent) : MaintenanceWindow(saleslicSpec
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                        : QString();
     };
-}
-
-void SalesLicWindow::keepHiddenButtons()
-{
-    for (QPushButton *b : {cmdmenu1->newbtn, cmdmenu1->prnbtn}) {
-        b->hide();
-        b->setEnabled(false);
-    }
 }
 
 bool SalesLicWindow::eventFilter(QObject *watched, QEvent *event)

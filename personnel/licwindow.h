@@ -37,9 +37,6 @@ protected:
     void prepareSave() override;
     void dataOpened() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void keepHiddenButtons();
 };
 
 // licdocft: the certificate's type and number and its picture (the stored

@@ -159,8 +159,8 @@ void CmdMenu::onoffpor(const QStringList &codes)
         if (QWidget *b = f->member(bar + u'.' + QLatin1String(name)))
             b->setEnabled(on);
         if (on)
-            if (QWidget *browse = f->member(bar + QStringLiteral(".browbtn")))
-                browse->setEnabled(true);
+            if (auto *browse = qobject_cast<QPushButton *>(f->member(bar + QStringLiteral(".browbtn"))))
+                browse->setEnabled(!m_keptOff.contains(browse));
     }
 }
 
