@@ -4,7 +4,13 @@
 #include "app/windows.h"
 #include "database/generator.h"
 #include "testsupport/uifixture.h"
+#include "ui/stdforms.h"
 #include "ui/windowregistry.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 
 #include <QStringList>
 
@@ -73,6 +79,31 @@ struct ProgramWindows {
         ui::WindowRegistry::Factory f = reg.replaceWindow(name, {});
         reg.replaceWindow(name, f);
         return f;
+    }
+};
+
+// Closes every modal window as it comes (a picker, a question, a dialog a
+// step opens), all but `spared`, and notes their titles.
+struct ModalCloser {
+    QStringList seen;
+    QPointer<QWidget> spared;
+    QTimer timer;
+    ModalCloser()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || m == spared)
+                return;
+            seen << m->windowTitle();
+            if (auto *f = qobject_cast<ui::StdForms *>(m))
+                f->release();
+            else if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+            else
+                m->close();
+        });
+        timer.start();
     }
 };
 

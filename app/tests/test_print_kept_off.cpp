@@ -32,16 +32,7 @@ TEST_P(WindowsWithoutPrint, ThePrintButtonStaysHiddenAndOffThroughAddAndUndo)
     ui::windowServices().database = [this] { return db; };
     ProgramWindows program;
     // A picker or question a step opens is closed as it comes.
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (auto *f = qobject_cast<ui::StdForms *>(m))
-            f->release();
-        else if (auto *d = qobject_cast<QDialog *>(m))
-            d->reject();
-    });
-    closer.start();
+    qevra::app::test::ModalCloser closer;
     // Advances and repayments, overtime transfer, pay structures, item conditions,
     // attendance slips, filing units.
     for (const char *name : {"salbw", "salbk", "ottran", "payex", "sterm", "wkday", "taxwk"}) {
@@ -82,18 +73,7 @@ TEST_P(WindowsWithoutPrint, KeptButtonsStayOffThroughEditAndUndo)
     // A picker or question a step opens is closed as it comes; the window
     // under test may be modal itself.
     QPointer<ui::StdForms> w;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&w] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (m == w)
-            return;
-        if (auto *f = qobject_cast<ui::StdForms *>(m))
-            f->release();
-        else if (auto *d = qobject_cast<QDialog *>(m))
-            d->reject();
-    });
-    closer.start();
+    qevra::app::test::ModalCloser closer;
     // Report formats, report footers, phrases, employee certificates.
     const struct {
         const char *name;
@@ -105,6 +85,7 @@ TEST_P(WindowsWithoutPrint, KeptButtonsStayOffThroughEditAndUndo)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         w = program.reg.open(QString::fromLatin1(c.name), 0, 0);
+        closer.spared = w;
         QApplication::processEvents();
         ASSERT_TRUE(w);
         const auto keptOff = [&](const QString &step) {

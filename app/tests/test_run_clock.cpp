@@ -29,16 +29,7 @@ TEST_P(WindowsOnTheRunClock, BoxesStartOnTheRunsToday)
     const QDate day(2031, 5, 6);
     ui.env.today = [day] { return day; };
     ProgramWindows program;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (auto *f = qobject_cast<ui::StdForms *>(m))
-            f->release();
-        else if (auto *d = qobject_cast<QDialog *>(m))
-            d->reject();
-    });
-    closer.start();
+    qevra::app::test::ModalCloser closer;
     ui::StdForms caller(QStringLiteral("caller"));
     caller.openPrivateSession();
     // Bank transfer date; the transfer's period; the pay period dialog's

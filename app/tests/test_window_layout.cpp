@@ -112,6 +112,7 @@ QStringList layoutFaults(const ui::MaintenanceWindow &w)
     return faults;
 }
 
+using qevra::app::test::ModalCloser;
 using qevra::app::test::ProgramWindows;
 
 } // namespace
@@ -292,27 +293,6 @@ struct Screen {
 
 // Closes every modal window a window opens while it opens (a question, a
 // picker), noting it.
-struct ModalCloser {
-    QStringList seen;
-    QTimer timer;
-    ModalCloser()
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m)
-                return;
-            seen << m->windowTitle();
-            if (auto *f = qobject_cast<ui::StdForms *>(m))
-                f->release();
-            else if (auto *d = qobject_cast<QDialog *>(m))
-                d->reject();
-            else
-                m->close();
-        });
-        timer.start();
-    }
-};
 
 class EveryWindow : public qevra::app::test::FullStoreTest {
 protected:
