@@ -9,10 +9,8 @@
 #include "ui/windowregistry.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qevra;

@@ -7,10 +7,8 @@
 #include "ui/windowregistry.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qevra;
