@@ -7,6 +7,7 @@
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/formula/value.h"
+#include "ui/sessionview.h"
 #include "ui/keyboxes.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -282,11 +283,8 @@ void AddressEditWindow::Load()
 
 void AddressEditWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     // The list starts with the entries of type 9, which the conversion never writes.
     QList<AddressEntry> start;
     if (auto all = session()->database().selectTable(u"ADDR", {}, {{QStringLiteral("type"), QStringLiteral("="), QStringLiteral("9")}}))

@@ -8,7 +8,7 @@
 #include "ui/families.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
-#include "ui/sessionguard.h"
+#include "ui/sessionview.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
 #include "ui/xbrowse.h"

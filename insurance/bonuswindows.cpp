@@ -11,7 +11,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
 #include "ui/plaindialog.h"
-#include "ui/sessionguard.h"
+#include "ui/sessionview.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 

@@ -7,7 +7,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
-#include "ui/sessionguard.h"
+#include "ui/sessionview.h"
 
 #include <QIcon>
 

@@ -8,7 +8,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
-#include "ui/sessionguard.h"
+#include "ui/sessionview.h"
 #include "ui/windowregistry.h"
 
 #include <algorithm>

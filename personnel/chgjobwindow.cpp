@@ -6,6 +6,7 @@
 #include "insurance/selectwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/sessionview.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
@@ -102,11 +103,8 @@ void ChgJobWindow::Load()
 
 void ChgJobWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!ui::sessionOrRelease(*this))
         return;
-    }
     m_settings = ChgJobSettings::fromRun();
     m_job = std::make_unique<ChgJob>(session()->database(), m_settings);
     m_grid = std::make_unique<db::Cursor>(gridColumns());

@@ -1,3 +1,4 @@
+#include "ui/sessionview.h"
 #include "ui/maintwindow.h"
 
 #include "database/docno.h"
@@ -196,11 +197,8 @@ void MaintenanceWindow::Load()
 
 void MaintenanceWindow::openDataEnvironment()
 {
-    if (!session()) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        release();
+    if (!sessionOrRelease(*this))
         return;
-    }
     m_records = std::make_unique<RecordSet>(*session(), m_spec.records);
     QString error;
     if (!m_records->open(&error)) {

@@ -8,6 +8,22 @@
 
 namespace qevra::ui {
 
+namespace {
+void refuseUnopened(StdForms &form)
+{
+    msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
+    form.release();
+}
+} // namespace
+
+bool sessionOrRelease(StdForms &form)
+{
+    if (form.session())
+        return true;
+    refuseUnopened(form);
+    return false;
+}
+
 db::Cursor *openViewOrRelease(StdForms &form, QStringView view, const QString &alias)
 {
     db::Cursor *v = nullptr;
@@ -16,10 +32,8 @@ db::Cursor *openViewOrRelease(StdForms &form, QStringView view, const QString &a
             if (auto c = s->database().openView(*spec))
                 v = s->add(std::move(*c), alias);
     }
-    if (!v) {
-        msgbox(QStringLiteral("W檔案無法開啟"), QStringLiteral("WThe data cannot be opened"));
-        form.release();
-    }
+    if (!v)
+        refuseUnopened(form);
     return v;
 }
 
