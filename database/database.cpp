@@ -276,6 +276,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings &settings, QSt
 
 Database::~Database()
 {
+    m_reconnecting = true; // closing: the locks' releases open nothing again
     m_locks.reset();
     if (!m_sideConnection.isEmpty()) {
         {
@@ -285,15 +286,36 @@ Database::~Database()
         }
         QSqlDatabase::removeDatabase(m_sideConnection);
     }
-    {
-        QSqlDatabase d = QSqlDatabase::database(m_connection, false);
-        if (d.isOpen())
-            d.close();
+    m_ended << m_connection;
+    for (const QString &name : std::as_const(m_ended)) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(name, false);
+            if (d.isOpen())
+                d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
-    QSqlDatabase::removeDatabase(m_connection);
 }
 
-QSqlDatabase Database::sql() const
+namespace {
+
+// The server ended an idle connection (restarted, or an administrator ended
+// the session): seen without waiting, from what its socket already holds.
+bool endedByServer(PGconn *c)
+{
+    if (PQstatus(c) == CONNECTION_BAD)
+        return true;
+    if (PQtransactionStatus(c) != PQTRANS_IDLE)
+        return false;
+    // The first read takes the server's farewell, the second meets the end.
+    for (int i = 0; i < 2 && PQconsumeInput(c); ++i) {
+    }
+    return PQstatus(c) == CONNECTION_BAD;
+}
+
+} // namespace
+
+QSqlDatabase Database::current() const
 {
     QSqlDatabase d = QSqlDatabase::database(m_connection, false);
     // A COPY of a row writer may still be at work on the server: its result first.
@@ -303,16 +325,38 @@ QSqlDatabase Database::sql() const
     return d;
 }
 
+QSqlDatabase Database::sql() const
+{
+    QSqlDatabase d = current();
+    if (backend() != Backend::Postgres)
+        return d;
+    PGconn *c = pgConnectionOf(d);
+    // A connection the server ended is opened again once at the next use
+    // outside a transaction; inside one its statements fail, and the
+    // transaction with them.
+    if (m_txDepth == 0 && !m_reconnecting && m_lost.isEmpty() && (c ? endedByServer(c) : !m_dropped.isEmpty())) {
+        const_cast<Database *>(this)->reconnect();
+        return QSqlDatabase::database(m_connection, false);
+    }
+    return d;
+}
+
 QSqlDatabase Database::sideConnection()
 {
     if (backend() != Backend::Postgres) {
         m_error = QStringLiteral("no side connection on SQLite");
         return {};
     }
+    if (!m_lost.isEmpty()) {
+        m_error = m_lost;
+        return {};
+    }
     if (!m_sideConnection.isEmpty()) {
         QSqlDatabase d = QSqlDatabase::database(m_sideConnection, false);
-        if (d.isOpen())
+        PGconn *c = pgConnectionOf(d);
+        if (d.isOpen() && c && !endedByServer(c))
             return d;
+        d.close();
     } else {
         m_sideConnection = m_connection + QStringLiteral("-side");
         QSqlDatabase::cloneDatabase(m_connection, m_sideConnection);
@@ -363,6 +407,12 @@ bool Database::setupSqlite()
     QSqlQuery q(d);
     if (!m_settings.readOnly)
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Another installation's file: what its schema holds (views, triggers,
+    // computed columns) calls no function that is not harmless.
+    else if (!q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))) {
+        m_error = q.lastError().text();
+        return false;
+    }
     // A save reported done survives a power cut: each commit reaches the disk.
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     QString err;
@@ -396,6 +446,16 @@ bool Database::setupPostgres()
     }
     if (!options.isEmpty())
         d.setConnectOptions(options.join(QLatin1Char(';')));
+    QString scope;
+    if (!openPostgres(&scope))
+        return false;
+    m_locks = std::make_unique<LockManager>(advisoryLockBackend([this] { return sql(); }, scope));
+    return true;
+}
+
+bool Database::openPostgres(QString *scope)
+{
+    QSqlDatabase d = QSqlDatabase::database(m_connection, false);
     if (!d.open()) {
         m_error = d.lastError().text();
         return false;
@@ -427,19 +487,22 @@ bool Database::setupPostgres()
         return false;
     }
     // The Big5 sort key: the CP950 bytes of the text, as big5Bytes gives them;
-    // characters without a CP950 form sort as '?'.
-    const QStringList fn = postgresBig5Function(quote(schema));
-    const QString has = QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                       "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
-                                       "AND p.prosrc LIKE '%%%1%%'").arg(QLatin1String(kBig5FunctionVersion));
-    bool haveFn = q.exec(has) && q.next();
-    for (int attempt = 0; !haveFn && !m_settings.readOnly && attempt < 3; ++attempt) {
-        haveFn = (q.exec(fn[0]) && q.exec(fn[1])) || (q.exec(has) && q.next());
-    }
-    if (!haveFn && !m_settings.readOnly) {
-        m_error = q.lastError().text();
+    // characters without a CP950 form sort as '?'. Made again when it is of
+    // an older release or names its helper in a schema of another name (a
+    // schema renamed since, as a restore renames one).
+    auto haveKey = [&] {
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                 "WHERE p.proname = 'qevra_big5' AND n.nspname = current_schema() "
+                                 "AND strpos(p.prosrc, ?) > 0 AND strpos(p.prosrc, ?) > 0"));
+        q.addBindValue(QLatin1String(kBig5FunctionVersion));
+        q.addBindValue(quote(schema) + QStringLiteral(".qevra_big5_chars("));
+        return q.exec() && q.next();
+    };
+    bool haveFn = haveKey();
+    for (int attempt = 0; !haveFn && !m_settings.readOnly && attempt < 3; ++attempt)
+        haveFn = createSortKey() || haveKey();
+    if (!haveFn && !m_settings.readOnly)
         return false;
-    }
     // Advisory locks are the server's, one set per database: what separates
     // installations there is the schema. Both are asked of the server, so
     // every spelling of the connection (host name or address, a service, a
@@ -448,8 +511,55 @@ bool Database::setupPostgres()
         m_error = q.lastError().text();
         return false;
     }
-    const QString scope = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
-    m_locks = std::make_unique<LockManager>(advisoryLockBackend(m_connection, scope));
+    *scope = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+    return true;
+}
+
+void Database::reconnect()
+{
+    m_reconnecting = true;
+    if (m_dropped.isEmpty()) {
+        // The ended connection is set aside, not freed: a row reader or
+        // writer may still hold its handle, which now only fails.
+        const QString next = QStringLiteral("qevra-station-%1").arg(++g_connectionSerial);
+        QSqlDatabase::cloneDatabase(m_connection, next);
+        m_ended << m_connection;
+        m_connection = next;
+    }
+    QString scope;
+    if (!openPostgres(&scope)) {
+        m_dropped = QStringLiteral("資料庫伺服器的連線已中斷,無法重新連線:") + m_error;
+        QSqlDatabase::database(m_connection, false).close();
+    } else if (m_locks && !m_locks->retake()) {
+        // Another station may have taken what this one held: nothing it
+        // does now can be trusted.
+        m_lost = QStringLiteral("資料庫伺服器的連線曾中斷,本站的資料鎖定已無法恢復,請結束並重新啟動本系統");
+        QSqlDatabase::database(m_connection, false).close();
+    } else {
+        m_dropped.clear();
+    }
+    m_reconnecting = false;
+}
+
+QString Database::failure(const QSqlError &e) const
+{
+    if (!m_lost.isEmpty())
+        return m_lost;
+    return m_dropped.isEmpty() ? e.text() : m_dropped;
+}
+
+bool Database::createSortKey()
+{
+    if (backend() != Backend::Postgres)
+        return true;
+    QSqlQuery q(sql());
+    for (const QString &statement : postgresBig5Function(quote(m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema))) {
+        countStatement(statement);
+        if (!q.exec(statement)) {
+            statementFailed(q.lastError().text());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -494,7 +604,11 @@ void Database::statementFailed(const QString &e)
 bool Database::prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+        m_error = failure(q.lastError());
+        // The server's transaction cannot go on after a failed statement,
+        // nor after its connection ended.
+        if (m_txDepth > 0 && backend() == Backend::Postgres)
+            m_txFailed = true;
         return false;
     }
     return true;
@@ -511,7 +625,7 @@ bool Database::run(QSqlQuery &q, const QVariantList &params)
     }
     countStatement(q.lastQuery());
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_error = failure(q.lastError());
         if (m_txDepth > 0)
             m_txFailed = true;
         return false;
@@ -525,7 +639,7 @@ bool Database::exec(const QString &statement, const QVariantList &params)
     if (params.isEmpty()) {
         countStatement(statement);
         if (!q.exec(statement)) {
-            m_error = q.lastError().text();
+            m_error = failure(q.lastError());
             if (m_txDepth > 0)
                 m_txFailed = true;
             return false;
@@ -677,15 +791,21 @@ void Database::registerDef(const TableDef &def) { m_defs.insert(def.name.toUpper
 
 bool Database::transaction()
 {
-    if (m_txDepth++ > 0)
+    if (m_txDepth > 0) {
+        ++m_txDepth;
         return true;
+    }
+    // A connection the server ended is opened again before, never inside.
+    if (backend() == Backend::Postgres)
+        sql();
+    m_txDepth = 1;
     m_txFailed = false;
     // SQLite: take the write lock at the start, so two stations that both
     // read and then write wait for each other instead of one failing busy.
     const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("BEGIN IMMEDIATE")) : driverTransaction(TxStep::Begin);
     if (!ok) {
         if (backend() != Backend::Sqlite)
-            m_error = sql().lastError().text();
+            m_error = failure(current().lastError());
         m_txDepth = 0;
         return false;
     }
@@ -696,7 +816,8 @@ bool Database::transaction()
 bool Database::driverTransaction(TxStep step)
 {
     ++m_statements.other;
-    QSqlDatabase d = sql();
+    // The transaction's own connection, even when the server ended it.
+    QSqlDatabase d = step == TxStep::Begin ? sql() : current();
     switch (step) {
     case TxStep::Begin: return d.transaction();
     case TxStep::Commit: return d.commit();
@@ -710,7 +831,7 @@ bool Database::rawExec(const QString &statement)
     QSqlQuery q(sql());
     countStatement(statement);
     if (!q.exec(statement)) {
-        m_error = q.lastError().text();
+        m_error = failure(q.lastError());
         return false;
     }
     return true;
@@ -729,7 +850,7 @@ bool Database::commit()
     const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(TxStep::Commit);
     if (!ok) {
         if (backend() != Backend::Sqlite)
-            m_error = sql().lastError().text();
+            m_error = failure(current().lastError());
         backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
         return false;
     }

@@ -55,6 +55,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <memory>
@@ -140,6 +141,10 @@ public:
     bool isWorkTable(QStringView name);
     bool createView(const ViewSpec &spec);
     bool dropView(QStringView name);
+    // PostgreSQL: (re)creates the sort-key functions qevra_big5 and
+    // qevra_big5_chars in this station's schema under its present name (they
+    // name each other by it); inside the caller's transaction. True on SQLite.
+    bool createSortKey();
     // Reclaims the space of deleted rows (pack); rebuilds a table's tags.
     bool vacuum();
     bool reindex(QStringView table);
@@ -253,9 +258,19 @@ private:
     bool driverTransaction(TxStep step);
     bool setupSqlite();
     bool setupPostgres();
+    // Opens the station's PostgreSQL connection and sets its session up; the
+    // scope of its advisory locks.
+    bool openPostgres(QString *scope);
+    // The connection as it is (a result still to come read first), never opened again.
+    QSqlDatabase current() const;
+    // The server ended the connection: opened again, with this station's locks.
+    void reconnect();
+    // A driver's error, or why the connection cannot be used.
+    QString failure(const QSqlError &e) const;
 
     ConnectionSettings m_settings;
     QString m_connection;
+    QStringList m_ended;      // connections the server ended, closed with the station
     QString m_sideConnection; // empty until first used
     QString m_error;
     int m_rowsAffected = -1;
@@ -264,6 +279,9 @@ private:
     bool m_txFailed = false;
     StatementCounts m_statements;
     std::unique_ptr<LockManager> m_locks;
+    bool m_reconnecting = false;
+    QString m_dropped; // the connection ended and could not be opened again (tried at the next use)
+    QString m_lost;    // the connection came back without this station's locks: unusable
     QHash<QString, TableDef> m_defs; // upper-case name -> work table definitions
 };
 

@@ -34,7 +34,7 @@ private:
 
 class AdvisoryLocks : public LockBackend {
 public:
-    AdvisoryLocks(QString connection, quint32 scope) : m_connection(std::move(connection)), m_scope(scope) {}
+    AdvisoryLocks(std::function<QSqlDatabase()> connection, quint32 scope) : m_connection(std::move(connection)), m_scope(scope) {}
     bool tryLock(quint32 table, qint64 item, bool exclusive) override
     {
         const qint64 k = key(table, item);
@@ -58,6 +58,14 @@ public:
         m_modes.remove(k);
     }
 
+    bool retake() override
+    {
+        for (auto it = m_modes.cbegin(); it != m_modes.cend(); ++it)
+            if (!call(*it ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared", it.key()))
+                return false;
+        return true;
+    }
+
 private:
     // 64-bit key: scope and table in the high half, the item in the low one.
     qint64 key(quint32 table, qint64 item) const
@@ -67,12 +75,12 @@ private:
     }
     bool call(const char *function, qint64 k)
     {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        QSqlQuery q(m_connection());
         q.prepare(QStringLiteral("SELECT %1(?)").arg(QLatin1String(function)));
         q.addBindValue(k);
         return q.exec() && q.next() && q.value(0).toBool();
     }
-    QString m_connection;
+    std::function<QSqlDatabase()> m_connection;
     quint32 m_scope;
     QHash<qint64, bool> m_modes; // held keys: true exclusive
 };
@@ -97,9 +105,9 @@ std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QStrin
     return std::make_unique<FileLocks>(std::move(f));
 }
 
-std::unique_ptr<LockBackend> advisoryLockBackend(const QString &connectionName, const QString &scope)
+std::unique_ptr<LockBackend> advisoryLockBackend(std::function<QSqlDatabase()> connection, const QString &scope)
 {
-    return std::make_unique<AdvisoryLocks>(connectionName, fnv1a(scope.toUtf8()));
+    return std::make_unique<AdvisoryLocks>(std::move(connection), fnv1a(scope.toUtf8()));
 }
 
 quint32 LockManager::tableKey(const QString &table) { return fnv1a(table.toUpper().toUtf8()); }

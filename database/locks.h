@@ -32,6 +32,9 @@ public:
     virtual bool tryLock(quint32 table, qint64 item, bool exclusive) = 0;
     // Releases the item, whatever mode it is held in.
     virtual void unlock(quint32 table, qint64 item) = 0;
+    // Takes again, in their modes, the items held, after the connection
+    // holding them was opened anew; false when one is refused.
+    virtual bool retake() { return true; }
 };
 
 // Byte-range locks on a file, one byte per item (portable interface; the
@@ -46,7 +49,9 @@ public:
 };
 
 std::unique_ptr<LockBackend> fileLockBackend(const QString &lockFilePath, QString *error);
-std::unique_ptr<LockBackend> advisoryLockBackend(const QString &connectionName, const QString &scope);
+// `connection` gives the station's connection at each call (opened again
+// when the server ended it).
+std::unique_ptr<LockBackend> advisoryLockBackend(std::function<QSqlDatabase()> connection, const QString &scope);
 
 class LockManager {
 public:
@@ -64,6 +69,10 @@ public:
     void unlockAll(const QString &table);
     // Releases one row lock of this station (the others stay).
     void unlockRow(const QString &table, qint64 recno);
+
+    // After the server ended the session that held them: every lock taken
+    // again; false when another station holds one of them now.
+    bool retake() { return m_backend->retake(); }
 
     bool holdsFile(const QString &table) const;
     bool holdsRow(const QString &table, qint64 recno) const;
