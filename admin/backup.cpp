@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 namespace qevra::admin {
 
 namespace {
@@ -132,6 +135,15 @@ QHash<QString, QByteArray> readList(const QString &workDir, const QString &folde
     return out;
 }
 
+// A file of the kinds the installation's own folders hold: pictures (jpg),
+// layouts (rpt), site scripts (prg).
+bool offeredKind(const QFileInfo &f)
+{
+    static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
+                                   QStringLiteral("gif"), QStringLiteral("json"), QStringLiteral("js")};
+    return kinds.contains(f.suffix(), Qt::CaseInsensitive);
+}
+
 // ------------------------------------------------------------------ the store's changes
 
 QString shown(const QString &value)
@@ -140,10 +152,34 @@ QString shown(const QString &value)
     return v.size() > 40 ? v.left(40) + QStringLiteral("…") : v;
 }
 
+// The settings that decide where mail goes and who may do what: the mail
+// account (server, port, security, sender, certificate, password), the
+// rights check, the archive passwords and where they come from.
+bool securityValue(const QString &name)
+{
+    return name.startsWith(QLatin1String("_xsmtp"), Qt::CaseInsensitive) || name.compare(kArchivePasswordValue, Qt::CaseInsensitive) == 0;
+}
+bool securityFlag(const SettingRow &r)
+{
+    static const std::pair<const char *, int> flags[] = {{"", 40}, {"7", 66}, {"7", 71}, {"7", 72}};
+    for (const auto &[store, pos] : flags)
+        if (r.store == QLatin1String(store) && r.pos == pos)
+            return true;
+    return false;
+}
+
+// A line of the store question, with its place: security settings first,
+// then the other settings, names the settings do not know last.
+struct StoreChange {
+    enum Rank { Security, Known, Unknown } rank;
+    QString line;
+};
+
 // What replacing the live store by `from` changes, a line a setting: the
 // setting's caption (or the value's name and the positions of a flag string)
 // with the value before and after; sealed values are named, never shown.
-QStringList storeChanges(const QList<ConfigStore::Entry> &from, const QList<ConfigStore::Entry> &live)
+// In the order of their ranks, each rank in the order of the names.
+std::vector<StoreChange> storeChanges(const QList<ConfigStore::Entry> &from, const QList<ConfigStore::Entry> &live)
 {
     auto valueOf = [](const QList<ConfigStore::Entry> &entries, const QString &name) -> std::optional<QString> {
         for (const ConfigStore::Entry &e : entries)
@@ -156,7 +192,8 @@ QStringList storeChanges(const QList<ConfigStore::Entry> &from, const QList<Conf
         for (const ConfigStore::Entry &e : *list)
             if (!names.contains(e.name, Qt::CaseInsensitive))
                 names << e.name;
-    QStringList out;
+    names.sort(Qt::CaseInsensitive);
+    std::vector<StoreChange> out;
     const QString flagPrefix = QStringLiteral("_xsysmark");
     for (const QString &name : std::as_const(names)) {
         const QString before = valueOf(live, name).value_or(QString());
@@ -176,30 +213,49 @@ QStringList storeChanges(const QList<ConfigStore::Entry> &from, const QList<Conf
                     told[size_t(i)] = true;
                 if (x == y)
                     continue;
-                out << (r.kind == SettingKind::Secret
-                            ? QStringLiteral("%1(%2 第%3位):已變更").arg(r.caption, name).arg(r.pos)
-                            : QStringLiteral("%1(%2 第%3位):「%4」→「%5」").arg(r.caption, name).arg(r.pos).arg(shown(x), shown(y)));
+                out.push_back({securityFlag(r) ? StoreChange::Security : StoreChange::Known,
+                               r.kind == SettingKind::Secret
+                                   ? QStringLiteral("%1(%2 第%3位):已變更").arg(r.caption, name).arg(r.pos)
+                                   : QStringLiteral("%1(%2 第%3位):「%4」→「%5」").arg(r.caption, name).arg(r.pos).arg(shown(x), shown(y))});
             }
             QStringList positions;
             for (int i = 0; i < int(told.size()); ++i)
                 if (!told[size_t(i)] && a.mid(i, 1) != b.mid(i, 1))
                     positions << QString::number(i + 1);
             if (!positions.isEmpty())
-                out << QStringLiteral("%1 第%2位:已變更").arg(name, positions.mid(0, 10).join(u',')
-                                                                 + (positions.size() > 10 ? QStringLiteral("…") : QString()));
+                out.push_back({StoreChange::Unknown,
+                               QStringLiteral("%1 第%2位:已變更").arg(name, positions.mid(0, 10).join(u',')
+                                                                       + (positions.size() > 10 ? QStringLiteral("…") : QString()))});
             continue;
         }
         QString caption = name;
-        bool secretRow = false;
+        bool secretRow = false, known = false;
         for (const SettingRow &r : settingRows())
             if (!r.isFlag() && r.store.compare(name, Qt::CaseInsensitive) == 0) {
                 caption = QStringLiteral("%1(%2)").arg(r.caption, name);
                 secretRow = secretRow || r.kind == SettingKind::Secret;
+                known = true;
             }
-        out << (secret || secretRow ? QStringLiteral("%1:已變更").arg(caption)
-                                    : QStringLiteral("%1:「%2」→「%3」").arg(caption, shown(before), shown(after)));
+        out.push_back({securityValue(name) ? StoreChange::Security : known ? StoreChange::Known : StoreChange::Unknown,
+                       secret || secretRow ? QStringLiteral("%1:已變更").arg(caption)
+                                           : QStringLiteral("%1:「%2」→「%3」").arg(caption, shown(before), shown(after))});
     }
+    std::stable_sort(out.begin(), out.end(), [](const StoreChange &a, const StoreChange &b) { return a.rank < b.rank; });
     return out;
+}
+
+// The lines of the store question: every security setting, then the others
+// up to 25 lines in all, and how many more there are.
+QStringList storeQuestionLines(const std::vector<StoreChange> &changes)
+{
+    constexpr int kShown = 25;
+    QStringList lines;
+    for (const StoreChange &c : changes)
+        if (c.rank == StoreChange::Security || lines.size() < kShown)
+            lines << c.line;
+    if (const qsizetype more = qsizetype(changes.size()) - lines.size(); more > 0)
+        lines << QStringLiteral("…及其他%1項").arg(more);
+    return lines;
 }
 
 // ------------------------------------------------------------------ files put in place
@@ -359,13 +415,19 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         msgbox(QStringLiteral("W 資料存放目錄的資料庫無法開啟或不完整，未還原"));
         return Outcome::Refused;
     }
+    // A table of the backup holding what no table of this system holds (a
+    // computed or hidden column, a virtual table) would run it on every read.
+    if (const QString odd = db::unlikeCatalogue(*from); !odd.isEmpty()) {
+        msgbox(QStringLiteral("W 資料存放目錄的資料庫中資料表 %1 的定義與本系統不同，未還原").arg(odd));
+        return Outcome::Refused;
+    }
 
     // What comes back: the database (its catalogue tables' rows only), and of
     // the other files those the backup's sealed list names as they were
     // written; the store of a backup that is not this installation's only
     // after the clerk saw what it changes.
     const QHash<QString, QByteArray> listed = readList(m_setup.workDir, source);
-    QStringList files, notRestored;
+    QStringList files, offered, notRestored;
     bool takeStore = false;
     for (const QFileInfo &f : QDir(source).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString n = f.fileName();
@@ -377,6 +439,8 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
             takeStore = own;
         else if (own)
             files << n;
+        else if (offeredKind(f))
+            offered << n;
         else
             notRestored << n;
     }
@@ -385,17 +449,25 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
         const ConfigStore::ReadResult theirs = ConfigStore::read(storeBackup);
         const ConfigStore::ReadResult ours = ConfigStore::read(store);
         if (theirs.status == ConfigStore::Status::Ok) {
-            const QStringList changes = storeChanges(theirs.entries, ours.entries);
-            QStringList lines = changes.mid(0, 25);
-            if (changes.size() > 25)
-                lines << QStringLiteral("…及其他%1項").arg(changes.size() - 25);
+            const std::vector<StoreChange> changes = storeChanges(theirs.entries, ours.entries);
             const QString question =
                 QStringLiteral("備份中的系統設定檔(sysinit.ovl)不是本系統的備份所寫,還原後將變更下列設定:\n%1\n是否一併還原系統設定?")
-                    .arg(lines.join(u'\n'));
-            takeStore = changes.isEmpty() || askNoFirst(question, question) == button::Yes;
+                    .arg(storeQuestionLines(changes).join(u'\n'));
+            takeStore = changes.empty() || askNoFirst(question, question) == button::Yes;
         }
         if (!takeStore)
             notRestored.prepend(kStoreFile);
+    }
+    // Pictures, layouts and scripts of a backup this installation cannot vouch
+    // for (made before backups listed their files, or under another key):
+    // only when the clerk names them back.
+    if (!offered.isEmpty()) {
+        const QString question =
+            QStringLiteral("備份中下列照片、報表格式或程式檔不是本系統的備份所寫:\n%1\n是否一併還原這些檔案?").arg(offered.join(u'\n'));
+        if (askNoFirst(question, question) == button::Yes)
+            files << offered;
+        else
+            notRestored << offered;
     }
 
     if (m_setup.closeDatabases)
@@ -485,7 +557,7 @@ DataBackup::Outcome DataBackup::restore(const QString &sourceBox, const QString 
     QFile::remove(QDir(target).filePath(kStoreFile));
     if (!notRestored.isEmpty())
         msgbox(QStringLiteral("S 下列檔案不是本系統的備份所寫,未還原:") + notRestored.join(QStringLiteral(", ")));
-    msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統"));
+    msgbox(QStringLiteral("W 資料庫還原成功，請重新進入系統\n按「確定」後本系統即結束"));
     return Outcome::EndRun;
 }
 

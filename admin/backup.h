@@ -8,9 +8,12 @@
 // target the backup does not replace stay. A restore checks the backup
 // first and brings back data only: a database built fresh from the
 // catalogue with the rows of the catalogue's tables (nothing else of the
-// backup's file), the other files the sealed list names as they were
-// written, and the store of the list, or another only after the clerk saw
-// and accepted what it changes (No preselected). It takes the database for
+// backup's file; a table that computes columns refuses the backup), the
+// other files the sealed list names as they were written, pictures, layouts
+// and scripts not on it only when the clerk takes them in a question naming
+// them, and the store of the list, or another only after the clerk saw and
+// accepted what it changes, security settings first (No preselected both
+// times). It takes the database for
 // itself, stages everything beside what it replaces and moves it in by
 // renames (PostgreSQL: a schema built beside the live one swapped in,
 // buildRestore/swapRestore); a failure moves back what moved, leaves no

@@ -1,5 +1,6 @@
 #include "database/databasecopy.h"
 
+#include "database/big5key.h"
 #include "database/catalogue.h"
 #include "database/generator.h"
 #include "database/tablefile_transfer.h"
@@ -20,6 +21,10 @@ QString schemaOf(const Database &db)
 // transactions.
 bool copyTables(Database &to, Database &from, QString *error)
 {
+    if (const QString odd = unlikeCatalogue(from); !odd.isEmpty()) {
+        *error = QStringLiteral("%1: not a table of stored columns").arg(odd);
+        return false;
+    }
     for (const TableSpec *t : applicationTables()) {
         const QString name = QString::fromLatin1(t->name);
         if (!from.tableExists(name))
@@ -70,6 +75,28 @@ void removeFile(const QString &file)
 
 } // namespace
 
+QString unlikeCatalogue(Database &from)
+{
+    if (from.backend() != Backend::Sqlite)
+        return {};
+    for (const TableSpec *t : applicationTables()) {
+        const QString name = QString::fromLatin1(t->name);
+        const std::optional<Cursor> kind =
+            from.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {name});
+        if (!kind)
+            return name;
+        if (kind->rowCount() == 0)
+            continue;
+        if (kind->value(0).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            return name;
+        const std::optional<Cursor> odd =
+            from.query(QStringLiteral("SELECT COUNT(*) FROM pragma_table_xinfo(?) WHERE hidden <> 0"), {name});
+        if (!odd || odd->rowCount() != 1 || odd->value(0).toInt() != 0)
+            return name;
+    }
+    return {};
+}
+
 bool backupDatabase(Database &db, const QString &intoFile, QString *error)
 {
     if (QFileInfo::exists(intoFile)) {
@@ -103,6 +130,17 @@ bool buildFreshCopy(Database &from, const QString &intoFile, QString *error)
 
 namespace {
 QString restoreSchema(const Database &live) { return schemaOf(live) + QStringLiteral("_restore"); }
+
+// The schema's sort key gives a non-ASCII text its CP950 bytes.
+bool sortKeyWorks(Database &db)
+{
+    const QString text = QStringLiteral("王\\");
+    const std::optional<Cursor> c = db.query(QStringLiteral("SELECT %1.qevra_big5(CAST(? AS TEXT))").arg(Database::quote(schemaOf(db))), {text});
+    if (c && c->rowCount() == 1 && c->value(0).toByteArray() == big5Bytes(text))
+        return true;
+    db.statementFailed(c ? QStringLiteral("the sort key of %1 gives other bytes").arg(schemaOf(db)) : db.lastError());
+    return false;
+}
 } // namespace
 
 void dropRestore(Database &live)
@@ -144,13 +182,15 @@ bool swapRestore(Database &live, QString *error)
 {
     const QString schema = schemaOf(live);
     const QString replaced = schema + QStringLiteral("_replaced");
-    // The swap: the live name goes to the restored tables in one commit.
+    // The swap: the live name goes to the restored tables in one commit,
+    // with the sort key made again under that name (its text names its
+    // schema), and tried on a text its helper keys before the commit.
     const bool swapped = live.transaction()
                          && live.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(Database::quote(schema), Database::quote(replaced)))
                          && live.exec(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
                                           .arg(Database::quote(restoreSchema(live)), Database::quote(schema)))
-                         && live.commit();
+                         && live.createSortKey() && sortKeyWorks(live) && live.commit();
     if (!swapped) {
         *error = live.lastError();
         if (live.inTransaction())

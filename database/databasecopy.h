@@ -20,15 +20,23 @@ namespace qevra::db {
 // False with the reason (and no file left behind).
 bool backupDatabase(Database &db, const QString &intoFile, QString *error);
 
+// The first catalogue table of a SQLite database that is not a plain table
+// of stored columns (a virtual table, a computed or hidden column: reading it
+// would run what the file says), or one whose definition cannot be read.
+// Empty when there is none, and on PostgreSQL.
+QString unlikeCatalogue(Database &from);
+
 // A fresh SQLite database in `intoFile` (which must not exist) built from the
 // catalogue, holding the rows of the catalogue's tables `from` has and
-// nothing else of it (no trigger, view or other table it may hold). False
-// with the reason and no file left behind.
+// nothing else of it (no trigger, view or other table it may hold); refused
+// when unlikeCatalogue names a table. False with the reason and no file left
+// behind.
 bool buildFreshCopy(Database &from, const QString &intoFile, QString *error);
 
 // PostgreSQL, in two steps: buildRestore makes "<schema>_restore" beside the
 // live schema from the catalogue with the rows of the catalogue's tables
-// `backup` holds (the others start empty); swapRestore then renames the two
+// `backup` holds (the others start empty; refused as buildFreshCopy refuses);
+// swapRestore then renames the two
 // schemas in one transaction and drops the replaced one. A failure before the
 // rename leaves the live schema untouched; dropRestore removes a built one
 // that is not wanted. The caller holds the database for itself.

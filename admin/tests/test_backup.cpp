@@ -33,6 +33,9 @@ using namespace qevra::admin;
 
 namespace {
 
+// The restore's closing box: the run ends with it.
+const QString kRestored = QStringLiteral("資料庫還原成功，請重新進入系統\n按「確定」後本系統即結束");
+
 class Backup : public ::testing::TestWithParam<db::Backend> {
 protected:
     void SetUp() override
@@ -184,7 +187,8 @@ TEST_P(Backup, RestoreGivesTheSameDataAndEndsTheRun)
     boxes.answer(button::Yes);
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫還原成功，請重新進入系統"));
+    EXPECT_EQ(boxes.shown().last().kind, u'W');
+    EXPECT_EQ(boxes.shown().last().message, kRestored);
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
     EXPECT_EQ(read(data(u"photo.jpg")), "picture");
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
@@ -292,12 +296,15 @@ TEST_P(Backup, ACraftedBackupBringsBackTheDataOnly)
     QStringList shown;
     for (const auto &box : boxes.shown())
         shown << box.message;
-    ASSERT_EQ(shown.size(), 4) << shown.join(u'|').toStdString();
+    ASSERT_EQ(shown.size(), 5) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("備份中的系統設定檔(sysinit.ovl)不是本系統的備份所寫")));
     EXPECT_TRUE(shown[1].contains(QStringLiteral("「mail.evil.example」"))) << shown[1].toStdString();
     EXPECT_EQ(boxes.shown()[1].defaultButton, button::No);
-    EXPECT_EQ(shown[2], QStringLiteral("下列檔案不是本系統的備份所寫,未還原:sysinit.ovl, photo.jpg, server.conf"));
-    EXPECT_EQ(shown[3], QStringLiteral("資料庫還原成功，請重新進入系統"));
+    // the picture is offered by name, No preselected; the server setting is not
+    EXPECT_EQ(shown[2], QStringLiteral("備份中下列照片、報表格式或程式檔不是本系統的備份所寫:\nphoto.jpg\n是否一併還原這些檔案?"));
+    EXPECT_EQ(boxes.shown()[2].defaultButton, button::No);
+    EXPECT_EQ(shown[3], QStringLiteral("下列檔案不是本系統的備份所寫,未還原:sysinit.ovl, server.conf, photo.jpg"));
+    EXPECT_EQ(shown[4], kRestored);
 
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), "store 1");
@@ -332,7 +339,124 @@ TEST_P(Backup, TheStoreOfAnotherBackupAfterYes)
     boxes.answer(button::Yes);
     EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
     EXPECT_EQ(read(QDir(work).filePath(QStringLiteral("sysinit.ovl"))), theirs);
-    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫還原成功，請重新進入系統"));
+    EXPECT_EQ(boxes.shown().last().message, kRestored);
+}
+
+// A store of thirty harmless values before the mail account in the file's
+// own order: the question shows the security settings first, every one of
+// them, and names the settings do not know last.
+TEST_P(Backup, TheStoreQuestionListsTheSecuritySettingsFirst)
+{
+    const QByteArray flags = "_xsysmark text \"" + QByteArray(40, '0') + "\"\n_xsysmark7 text \"" + QByteArray(66, '0') + "\"\n";
+    write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), ("qevra-config 1\n" + flags).constData());
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    QByteArray theirs = "qevra-config 1\n";
+    for (int i = 1; i <= 30; ++i)
+        theirs += QStringLiteral("_xa%1 text \"x\"\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+    theirs += "_xtemppath text \"/tmp/work/\"\n";
+    // the rights check on (position 40 of _xsysmark), archive passwords by employee code (66 of _xsysmark7)
+    theirs += "_xsysmark text \"" + QByteArray(39, '0') + "1\"\n";
+    theirs += "_xsysmark7 text \"" + QByteArray(65, '0') + "1\"\n";
+    theirs += "_xsmtpserver text \"mail.evil.example\"\n_xsmtpca text \"/tmp/evil.pem\"\n_xsmtpuser text \"boss@evil.example\"\n";
+    write(bak(u"sysinit.ovl"), theirs.constData());
+    live.reset();
+    boxes.clear();
+    boxes.answer(button::Yes);
+    EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::EndRun);
+    ASSERT_GE(boxes.shown().size(), 2);
+    const QStringList lines = boxes.shown()[1].message.split(u'\n');
+    ASSERT_EQ(lines.size(), 1 + 25 + 1 + 1) << boxes.shown()[1].message.toStdString();
+    // after the question's first line the five security settings
+    const QString security = lines.mid(1, 5).join(u'\n');
+    for (const char *shown : {"「mail.evil.example」", "「/tmp/evil.pem」", "「boss@evil.example」", "(_xsysmark 第40位):「0」→「1」",
+                              "(_xsysmark7 第66位):「0」→「1」"})
+        EXPECT_TRUE(security.contains(QString::fromUtf8(shown))) << shown << "\n" << lines.join(u'\n').toStdString();
+    // then the setting the windows know, the names no setting knows last
+    EXPECT_EQ(lines[6], QStringLiteral("[04]暫存目錄(_xtemppath):「」→「/tmp/work/」"));
+    EXPECT_EQ(lines[7], QStringLiteral("_xa01:「」→「x」"));
+    EXPECT_EQ(lines[26], QStringLiteral("…及其他11項"));
+}
+
+// A backup table that computes what it gives (a generated column, a virtual
+// table) is refused before anything is read or replaced.
+TEST_P(Backup, ABackupTableUnlikeTheCatalogueIsRefused)
+{
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    user("bob");
+    live.reset();
+    const QString copy = QDir(work).filePath(QStringLiteral("zq-copy.db"));
+    ASSERT_TRUE(QFile::copy(bak(u"zq.db"), copy));
+    const struct {
+        QStringList sql;
+        const char *table;
+    } cases[] = {
+        {{QStringLiteral("ALTER TABLE \"USERMARK\" ADD COLUMN big TEXT GENERATED ALWAYS AS (printf('%.*c', 100000000, 'x')) VIRTUAL")}, "USERMARK"},
+        {{QStringLiteral("DROP TABLE \"USERITEM\""),
+          QStringLiteral("CREATE TABLE \"USERITEM\" (\"_recno\" INTEGER PRIMARY KEY, logno TEXT, funno TEXT GENERATED ALWAYS AS (upper(logno)) STORED)")},
+         "USERITEM"},
+        {{QStringLiteral("DROP TABLE \"USERITEM\""), QStringLiteral("CREATE VIRTUAL TABLE \"USERITEM\" USING fts4(logno, funno)")}, "USERITEM"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.join(u';').toStdString());
+        QFile::remove(bak(u"zq.db"));
+        ASSERT_TRUE(QFile::copy(copy, bak(u"zq.db")));
+        {
+            auto crafted = db::Database::open(db::ConnectionSettings::sqlite(bak(u"zq.db")));
+            ASSERT_TRUE(crafted);
+            for (const QString &sql : c.sql)
+                ASSERT_TRUE(crafted->exec(sql)) << crafted->lastError().toStdString();
+        }
+        QFile::remove(bak(u"zq.db.lck"));
+        boxes.clear();
+        boxes.answer(button::Yes);
+        EXPECT_EQ(b.restore(b.bakBox(), b.dataBox()), DataBackup::Outcome::Refused);
+        EXPECT_EQ(boxes.shown().last().message,
+                  QStringLiteral("資料存放目錄的資料庫中資料表 %1 的定義與本系統不同，未還原").arg(QLatin1String(c.table)));
+        EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
+    }
+    // the backup is read with its schema untrusted
+    db::ConnectionSettings readOnly = db::ConnectionSettings::sqlite(bak(u"zq.db"));
+    readOnly.readOnly = true;
+    auto opened = db::Database::open(readOnly);
+    ASSERT_TRUE(opened);
+    auto trusted = opened->query(QStringLiteral("PRAGMA trusted_schema"));
+    ASSERT_TRUE(trusted);
+    EXPECT_EQ(trusted->value(0).toInt(), 0);
+}
+
+// A backup without this installation's sealed list (made before backups
+// listed their files, or by a machine with another key): its database comes
+// back; its pictures, layouts and scripts after Yes to a question naming
+// them, No preselected (the crafted backup above answers No); other files never.
+TEST_P(Backup, FilesOfABackupWithoutItsListAreOfferedByName)
+{
+    write(data(u"layout.json"), "{\"mine\": 1}");
+    write(QDir(work).filePath(QStringLiteral("sysinit.ovl")), "qevra-config 1\n_xtitle text \"A\"\n");
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    ASSERT_TRUE(QFile::remove(bak(u"qevra-backup.lst")));
+    write(bak(u"server.conf"), "conninfo host=elsewhere.example\n");
+    write(data(u"photo.jpg"), "new picture");
+    write(data(u"layout.json"), "{\"new\": 1}");
+    live.reset();
+    boxes.clear();
+    boxes.answer(button::Yes);   // the others have left
+    boxes.answer(button::Yes);   // the files
+    EXPECT_TRUE(restoreInWindow());
+    ASSERT_EQ(boxes.shown().size(), 4) << boxes.said().join(u'|').toStdString();
+    EXPECT_EQ(boxes.shown()[1].message,
+              QStringLiteral("備份中下列照片、報表格式或程式檔不是本系統的備份所寫:\nlayout.json\nphoto.jpg\n是否一併還原這些檔案?"));
+    EXPECT_EQ(boxes.shown()[1].defaultButton, button::No);
+    EXPECT_EQ(boxes.shown()[2].message, QStringLiteral("下列檔案不是本系統的備份所寫,未還原:server.conf"));
+    EXPECT_EQ(read(data(u"photo.jpg")), "picture");
+    EXPECT_EQ(read(data(u"layout.json")), "{\"mine\": 1}");
+    EXPECT_FALSE(QFileInfo::exists(data(u"server.conf")));
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
 }
 
 // A file of the backup that cannot be put in place, while staging or while

@@ -3,6 +3,9 @@
 // then the clerk names the company, adds a department, two employees and
 // their attendance through the windows, and pays January. The pay lines hold
 // the premiums and the pension of the 2026 grade tables, with no other set-up.
+// An installation backed up, changed and restored through the windows opens
+// its windows again after the new start and pays the month.
+#include "admin/backupwindow.h"
 #include "admin/settingswindow.h"
 #include "app/windows.h"
 #include "attendance/wkdaywindow.h"
@@ -249,6 +252,94 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                                                   u"011:0"_s}));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 - 1400 - 1050 - 1302));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e2), Decimal(200000 - 1145 - 3172));
+}
+
+// Back up, add an employee, restore: after the new start the employee window
+// opens on the backup's employees in their order and January is paid.
+TEST_P(FirstMonth, ARestoredInstallationOpensItsWindowsAndPays)
+{
+    UiEnv ui;
+    boxes = &ui.boxes;
+    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
+        app::registerWindows();
+    const Installation inst(qevra::test::freshDir(u"restored"_s));
+    ASSERT_TRUE(inst.ensureFolders());
+    // On SQLite the database of the installation's data folder, as the program has it.
+    const db::ConnectionSettings where =
+        GetParam() == db::Backend::Sqlite ? db::ConnectionSettings::sqlite(inst.dataDir() + u"/zq.db"_s) : settings();
+    ScopedRunEnv env{inst};
+    env.freshStore = starter::firstStore(where);
+    env.today = [] { return QDate(2026, 2, 5); };
+    ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
+    ASSERT_TRUE(shell::prepareDatabase(where, {}, nullptr, starter::firstRows(inst)));
+    std::unique_ptr<db::Database> station = db::Database::open(where);
+    ASSERT_TRUE(station);
+    fresh = station.get();
+    ui::windowServices().database = [this] { return fresh; };
+    {
+        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->enterGrid();
+        db::Cursor *v = w->cmdmenu1->view();
+        v->first();
+        v->setValue(u"deptno", u"A100"_s);
+        v->setValue(u"deptname", u"管理部"_s);
+        w->cmdmenu1->savebtn->click();
+        w->release();
+    }
+    const QString kept = addEmployee(u"王小明"_s, 42000, 1);
+    ASSERT_FALSE(kept.isEmpty());
+    addAttendance(kept, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
+
+    // 資料備份處理, then an employee more, then 資料還原處理.
+    auto *backup = open<admin::BackupWindow>("pbackup", 12, 7);
+    ASSERT_TRUE(backup);
+    boxes->answer(button::Yes);
+    backup->okbtn->click();
+    EXPECT_EQ(shownMessages().last(), u"資料庫備份完成，請重新進入系統") << shownMessages().join(u'|').toStdString();
+    backup->release();
+    const QString added = addEmployee(u"李大華"_s, 50000, 0);
+    ASSERT_FALSE(added.isEmpty());
+    auto *restore = open<admin::BackupWindow>("preduce", 12, 8);
+    ASSERT_TRUE(restore);
+    bool ended = false;
+    restore->endRun = [&] { ended = true; };
+    boxes->answer(button::Yes);
+    restore->okbtn->click();
+    restore->release();
+    ASSERT_TRUE(ended) << shownMessages().join(u'|').toStdString();
+
+    // The new start: a new connection.
+    station = db::Database::open(where);
+    ASSERT_TRUE(station);
+    fresh = station.get();
+    boxes->clear();
+    auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
+    ASSERT_TRUE(w) << shownMessages().join(u'|').toStdString();
+    EXPECT_FALSE(w->isReleased()) << shownMessages().join(u'|').toStdString();
+    EXPECT_EQ(w->records()->main()->text(u"salesname").trimmed(), u"王小明");
+    w->release();
+    auto names = fresh->query(u"SELECT salesname FROM \"SALES\" ORDER BY %1"_s.arg(fresh->orderExpression(
+        db::Column::fromField({"salesname", db::FieldType::Character, 30}), u"salesname"_s)));
+    ASSERT_TRUE(names) << fresh->lastError().toStdString();
+    ASSERT_EQ(names->rowCount(), 1);
+    EXPECT_EQ(names->value(0).toString().trimmed(), u"王小明");
+
+    auto *pay = open<payroll::PaytotWindow>("paytot", 6, 9);
+    ASSERT_TRUE(pay);
+    pay->bdayno->setValue(QDate(2026, 1, 1));
+    pay->edayno->setValue(QDate(2026, 1, 31));
+    pay->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
+    pay->getkey2->setValue(QDate(2026, 2, 5));
+    pay->calcbtn->click();
+    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
+    pay->savebtn->click();
+    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
+    pay->release();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"PAY\" WHERE salesno = ?", kept), Decimal(1));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"PAY\" WHERE salesno = ?", added), Decimal(0));
+    fresh = nullptr;
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);
