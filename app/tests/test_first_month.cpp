@@ -119,6 +119,36 @@ protected:
         w->release();
     }
     QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
+    // The department A100 typed into the department window.
+    void addDepartment()
+    {
+        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->enterGrid();
+        db::Cursor *v = w->cmdmenu1->view();
+        v->first();
+        v->setValue(u"deptno", u"A100"_s);
+        v->setValue(u"deptname", u"管理部"_s);
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        w->release();
+    }
+    // January calculated and saved in the run's window, paid on 5 February.
+    void payJanuary()
+    {
+        auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
+        ASSERT_TRUE(w);
+        w->bdayno->setValue(QDate(2026, 1, 1));
+        w->edayno->setValue(QDate(2026, 1, 31));
+        w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
+        w->getkey2->setValue(QDate(2026, 2, 5));
+        w->calcbtn->click();
+        ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
+        w->savebtn->click();
+        ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
     // "heading=text" of each column of a grid's row, as the grid shows it.
     static QStringList shownRow(QTableView *grid, int row)
     {
@@ -186,19 +216,7 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
         ASSERT_TRUE(w->save());
         EXPECT_EQ(run()._xtitle.trimmed(), u"新創科技股份有限公司");
     }
-    {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
-        ASSERT_TRUE(w);
-        w->cmdmenu1->editbtn->click();
-        w->xbrowse1->enterGrid();
-        db::Cursor *v = w->cmdmenu1->view();
-        v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
-        w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
-        w->release();
-    }
+    addDepartment();
 
     // 42,000 with one dependant; 200,000 with none.
     const QString e1 = addEmployee(u"王小明"_s, 42000, 1);
@@ -220,17 +238,9 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                        {{"tradedate", QDate(2026, 1, 6)}, {"eday", dec(1)}}});
     addAttendance(e2, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
 
-    auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
-    ASSERT_TRUE(w);
-    w->bdayno->setValue(QDate(2026, 1, 1));
-    w->edayno->setValue(QDate(2026, 1, 31));
-    w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
-    w->getkey2->setValue(QDate(2026, 2, 5));
-    w->calcbtn->click();
-    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
-    w->savebtn->click();
-    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
-    w->release();
+    payJanuary();
+    if (HasFatalFailure())
+        return;
 
     // The figures of the tables' own rows: labour at the grade, health for the
     // insured and the dependants, 6 % of the pension wage, which the
@@ -276,18 +286,7 @@ TEST_P(FirstMonth, ARestoredInstallationOpensItsWindowsAndPays)
     ASSERT_TRUE(station);
     fresh = station.get();
     ui::windowServices().database = [this] { return fresh; };
-    {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
-        ASSERT_TRUE(w);
-        w->cmdmenu1->editbtn->click();
-        w->xbrowse1->enterGrid();
-        db::Cursor *v = w->cmdmenu1->view();
-        v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
-        w->cmdmenu1->savebtn->click();
-        w->release();
-    }
+    addDepartment();
     const QString kept = addEmployee(u"王小明"_s, 42000, 1);
     ASSERT_FALSE(kept.isEmpty());
     addAttendance(kept, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
@@ -326,17 +325,9 @@ TEST_P(FirstMonth, ARestoredInstallationOpensItsWindowsAndPays)
     ASSERT_EQ(names->rowCount(), 1);
     EXPECT_EQ(names->value(0).toString().trimmed(), u"王小明");
 
-    auto *pay = open<payroll::PaytotWindow>("paytot", 6, 9);
-    ASSERT_TRUE(pay);
-    pay->bdayno->setValue(QDate(2026, 1, 1));
-    pay->edayno->setValue(QDate(2026, 1, 31));
-    pay->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
-    pay->getkey2->setValue(QDate(2026, 2, 5));
-    pay->calcbtn->click();
-    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
-    pay->savebtn->click();
-    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
-    pay->release();
+    payJanuary();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(stored("SELECT COUNT(*) FROM \"PAY\" WHERE salesno = ?", kept), Decimal(1));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM \"PAY\" WHERE salesno = ?", added), Decimal(0));
     fresh = nullptr;
