@@ -117,10 +117,19 @@ protected:
         EXPECT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
         w->release();
     }
-    // The program's first start on an empty folder: the store and the
-    // database with its starting rows; the windows on it.
-    void firstStart(ScopedRunEnv &env, const Installation &inst)
+    // The installation's folder, the program's windows answered by `ui`.
+    Installation installation(UiEnv &ui, const char *folder)
     {
+        boxes = &ui.boxes;
+        if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
+            app::registerWindows();
+        return Installation(qevra::test::freshDir(QString::fromLatin1(folder)));
+    }
+    // The program's first start on an empty folder on `today`: the store
+    // and the database with its starting rows; the windows on it.
+    void firstStart(ScopedRunEnv &env, const Installation &inst, const QDate &today)
+    {
+        env.today = [today] { return today; };
         ASSERT_TRUE(inst.ensureFolders());
         env.freshStore = starter::firstStore(settings());
         ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
@@ -202,15 +211,9 @@ QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
 TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
 {
     UiEnv ui;
-    boxes = &ui.boxes;
-    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
-        app::registerWindows();
-
-    // The first start on an empty folder, as the program makes it.
-    const Installation inst(qevra::test::freshDir(u"firstmonth"_s));
+    const Installation inst = installation(ui, "firstmonth");
     ScopedRunEnv env{inst};
-    env.today = [] { return QDate(2026, 2, 5); };
-    firstStart(env, inst);
+    firstStart(env, inst, QDate(2026, 2, 5));
 
     // The company, one department.
     {
@@ -276,13 +279,9 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
 TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
 {
     UiEnv ui;
-    boxes = &ui.boxes;
-    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
-        app::registerWindows();
-    const Installation inst(qevra::test::freshDir(u"overtimemonth"_s));
+    const Installation inst = installation(ui, "overtimemonth");
     ScopedRunEnv env{inst};
-    env.today = [] { return QDate(2026, 12, 28); };
-    firstStart(env, inst);
+    firstStart(env, inst, QDate(2026, 12, 28));
     addDepartment();
     setNmark(env, u"7", 82, u"1");   // 加班補休精靈 啟動
     const QString e1 = addEmployee(u"王小明"_s, 42000, 0);

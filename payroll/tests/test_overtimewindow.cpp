@@ -45,6 +45,29 @@ protected:
         insert("WKDITEM", {{"salesno", "E1"}, {"tradedate", QDate(2026, 11, 3)}, {"ot1h", num("1")}});
         insert("WKDITEM", {{"salesno", "E2"}, {"tradedate", QDate(2026, 11, 4)}, {"ot1h", num("2")}});
     }
+    static void flags(UiEnv &ui)
+    {
+        ui.env.today = [] { return QDate(2026, 12, 21); };
+        ui.flag(31, "0");
+        ui.flag(364, "A");
+        ui.flag(302, "101");
+        ui.flag(265, "2");
+        setNmark(ui.env, u"7", 83, u"0");   // serial numbers, prefix "0"
+        setNmark(ui.env, u"7", 84, u"0");
+    }
+    // A new settlement of November's attendance, paid on 21 December.
+    static OttranWindow *newNovember()
+    {
+        auto *w = new OttranWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+        w->cmdmenu1->newbtn->click();
+        db::Cursor *m = w->records()->main();
+        m->setValue(u"wkbdate", QDate(2026, 11, 1));
+        m->setValue(u"wkedate", QDate(2026, 11, 30));
+        m->setValue(u"datadate", QDate(2026, 12, 21));
+        w->binder()->load();
+        return w;
+    }
     QString one(const QString &sql)
     {
         const auto c = db->query(sql);
@@ -59,13 +82,7 @@ protected:
 TEST_P(OttranWindowTest, BringInCalculateSaveAndDelete)
 {
     UiEnv ui;
-    ui.env.today = [] { return QDate(2026, 12, 21); };
-    ui.flag(31, "0");
-    ui.flag(364, "A");
-    ui.flag(302, "101");
-    ui.flag(265, "2");
-    setNmark(ui.env, u"7", 83, u"0");   // serial numbers, prefix "0"
-    setNmark(ui.env, u"7", 84, u"0");
+    flags(ui);
     auto *w = new OttranWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
     ASSERT_FALSE(w->isReleased());
@@ -123,18 +140,9 @@ TEST_P(OttranWindowTest, BringInCalculateSaveAndDelete)
 TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
 {
     UiEnv ui;
-    ui.env.today = [] { return QDate(2026, 12, 21); };
-    ui.flag(302, "101");
-    ui.flag(265, "2");
+    flags(ui);
     insert("WKDITEM", {{"salesno", "E1"}, {"tradedate", QDate(2026, 11, 7)}, {"ot4h", num("8")}});
-    auto *w = new OttranWindow;
-    w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
-    w->cmdmenu1->newbtn->click();
-    db::Cursor *m = w->records()->main();
-    m->setValue(u"wkbdate", QDate(2026, 11, 1));
-    m->setValue(u"wkedate", QDate(2026, 11, 30));
-    m->setValue(u"datadate", QDate(2026, 12, 21));
-    w->binder()->load();
+    OttranWindow *w = newNovember();
     w->bringbtn->click();
     w->calcbtn->click();
     EXPECT_EQ(ui.messages().last(), u"員工E1 假日加班 8小時無加班費科目,未轉入"_s);
@@ -150,13 +158,7 @@ TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
 TEST_P(OttranWindowTest, TheBoundsAreEmployeesAndTheGridsShowNames)
 {
     UiEnv ui;
-    ui.env.today = [] { return QDate(2026, 12, 21); };
-    ui.flag(31, "0");
-    ui.flag(364, "A");
-    ui.flag(302, "101");
-    ui.flag(265, "2");
-    setNmark(ui.env, u"7", 83, u"0");
-    setNmark(ui.env, u"7", 84, u"0");
+    flags(ui);
     db->exec(u"UPDATE \"SALES\" SET salesname = 'Wang' WHERE salesno = 'E1'"_s);
     db->exec(u"UPDATE \"SITEM\" SET itemname = 'OT1' WHERE sitemno = '101'"_s);
     auto *w = new OttranWindow;
