@@ -754,23 +754,22 @@ bool deleteSettlement(Database &db, const QString &tradeno, QString *message)
 
 // ---- what the payroll run leaves to the settlements ----
 
-namespace {
-
-bool settlementTables(Database &db)
+std::optional<Settled> readSettled(Database &db, const QDate &from, const QDate &to, QString *error)
 {
-    for (const char16_t *t : {u"OTTRAN", u"OTTWKDI", u"OTTWKPI", u"WKDAY"})
+    Settled out;
+    for (const char16_t *t : {u"OTTWKPI", u"OTTRAN", u"OTTWKDI", u"WKDAY"})
         if (!db.tableExists(QString::fromUtf16(t)))
-            return false;
-    return true;
-}
-
-} // namespace
-
-std::optional<QHash<QString, SettledHours>> settledHours(Database &db, const QDate &from, const QDate &to,
-                                                         QString *error)
-{
-    QHash<QString, SettledHours> out;
-    if (!from.isValid() || !to.isValid() || !settlementTables(db))
+            return out;
+    const auto docs = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
+    if (!docs) {
+        if (error)
+            *error = QStringLiteral("OTTWKPI: ") + db.lastError();
+        return std::nullopt;
+    }
+    for (int i = 0; i < docs->rowCount(); ++i)
+        if (const QString no = trimmed(docs->rows()[size_t(docs->rowIndex(i))].values.value(0).toString()); !no.isEmpty())
+            out.documents.insert(no);
+    if (!from.isValid() || !to.isValid())
         return out;
     const std::optional<db::TableDef> def = db.tableDef(u"WKDITEM");
     if (!def) {
@@ -799,7 +798,7 @@ std::optional<QHash<QString, SettledHours>> settledHours(Database &db, const QDa
     const QString day = QStringLiteral("yyyyMMdd");
     db::RowReader rows(db, sql, {from.toString(day), to.toString(day)}, columns);
     while (rows.next()) {
-        SettledHours &h = out[trimmed(rows.text(0))];
+        SettledHours &h = out.hours[trimmed(rows.text(0))];
         for (int k = 0; k < 4; ++k)
             h.hours[k] += rows.number(1 + k);
     }
@@ -808,23 +807,6 @@ std::optional<QHash<QString, SettledHours>> settledHours(Database &db, const QDa
             *error = QStringLiteral("OTTRAN: ") + rows.error();
         return std::nullopt;
     }
-    return out;
-}
-
-std::optional<QSet<QString>> settlementDocuments(Database &db, QString *error)
-{
-    QSet<QString> out;
-    if (!settlementTables(db))
-        return out;
-    const auto c = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
-    if (!c) {
-        if (error)
-            *error = QStringLiteral("OTTWKPI: ") + db.lastError();
-        return std::nullopt;
-    }
-    for (int i = 0; i < c->rowCount(); ++i)
-        if (const QString no = trimmed(c->rows()[size_t(c->rowIndex(i))].values.value(0).toString()); !no.isEmpty())
-            out.insert(no);
     return out;
 }
 

@@ -151,19 +151,21 @@ bool deleteSettlement(db::Database &db, const QString &tradeno, QString *message
 
 // ---- what the payroll run leaves to the settlements ----
 
-// The overtime hours of classes 1-3 and of holidays that settlements took:
-// by employee, the day lines dated from..to lying in the attendance period
-// of a saved settlement that holds a line of the employee (and, when the
-// settlement names a department, whose slip is of it). The hours are paid
-// through the settlement's document or made good as leave, never by the
-// run's own overtime lines. Empty without the settlement tables.
+// What the settlements took, for the payroll run over from..to: the
+// allowance documents they wrote (their lines hold the amounts the
+// settlement priced), and by employee the overtime hours of classes 1-3 and
+// of holidays of the day lines dated from..to that lie in the attendance
+// period of a saved settlement holding a line of the employee (and, when
+// the settlement names a department, whose slip is of it). Those hours are
+// paid through the settlement's document or made good as leave, never by
+// the run's own overtime lines. Empty without the settlement tables.
 struct SettledHours {
     Decimal hours[4];
 };
-std::optional<QHash<QString, SettledHours>> settledHours(db::Database &db, const QDate &from, const QDate &to,
-                                                         QString *error = nullptr);
-// The allowance documents settlements wrote (their lines hold the amounts
-// the settlement priced).
-std::optional<QSet<QString>> settlementDocuments(db::Database &db, QString *error = nullptr);
+struct Settled {
+    QSet<QString> documents;
+    QHash<QString, SettledHours> hours;
+};
+std::optional<Settled> readSettled(db::Database &db, const QDate &from, const QDate &to, QString *error = nullptr);
 
 } // namespace qevra::payroll

@@ -411,14 +411,12 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
     // What the overtime settlements took: their documents' lines are paid as
     // they stand, their hours left out of the run's own overtime lines.
     {
-        auto docs = settlementDocuments(m_db, error);
-        const QDate from = m_settings.separateAttendance ? m_run.bwkday : B;
-        const QDate to = m_settings.separateAttendance ? m_run.ewkday : E;
-        auto hours = docs ? settledHours(m_db, from, to, error) : std::nullopt;
-        if (!hours)
+        auto settled = readSettled(m_db, m_settings.separateAttendance ? m_run.bwkday : B,
+                                   m_settings.separateAttendance ? m_run.ewkday : E, error);
+        if (!settled)
             return false;
-        m_settledDocs = std::move(*docs);
-        m_settledHours = std::move(*hours);
+        m_settledDocs = std::move(settled->documents);
+        m_settledHours = std::move(settled->hours);
     }
     const auto batchedQuery =
         fieldsQuery(m_db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,

@@ -372,16 +372,15 @@ TEST_P(Settlements, TheHoursAndDocumentsSettlementsTook)
     settlement("1", "D1", QDate(2026, 12, 1), QDate(2026, 12, 15));
     settlement("2", "", QDate(2026, 12, 5), QDate(2026, 12, 5));   // covers the 5th again
 
-    const auto hours = settledHours(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
-    ASSERT_TRUE(hours);
-    ASSERT_EQ(hours->size(), 1);
-    const SettledHours h = hours->value(u"E1"_qs);
+    const auto settled = readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(settled);
+    ASSERT_EQ(settled->hours.size(), 1);
+    const SettledHours h = settled->hours.value(u"E1"_qs);
     EXPECT_EQ(QStringList({plain(h.hours[0]), plain(h.hours[1]), plain(h.hours[2]), plain(h.hours[3])}),
               (QStringList{"2", "0", "0", "8"}));
     // A run over the first four days only.
-    EXPECT_EQ(plain(settledHours(*db, QDate(2026, 12, 1), QDate(2026, 12, 4))->value(u"E1"_qs).hours[3]), u"0"_qs);
-    const auto docs = settlementDocuments(*db);
-    ASSERT_TRUE(docs);
+    EXPECT_EQ(plain(readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 4))->hours.value(u"E1"_qs).hours[3]), u"0"_qs);
+    const auto docs = &settled->documents;
     EXPECT_EQ(*docs, (QSet<QString>{u"A1"_qs, u"A2"_qs}));
 }
 
