@@ -445,8 +445,9 @@ public:
     {
     }
 
-    // Reads the stored rows of every changed row; false when they cannot be read.
-    bool read(Database &db)
+    // Reads the stored rows of every changed row; the first cursor whose rows
+    // cannot be read, -1 when all were read.
+    int read(Database &db)
     {
         for (size_t i = 0; i < m_cursors.size(); ++i) {
             const Cursor &c = *m_cursors[i];
@@ -460,10 +461,10 @@ public:
                 continue;
             auto stored = readStored(db, c, rows, true);
             if (!stored)
-                return false;
+                return int(i);
             m_stored[i] = std::move(*stored);
         }
-        return true;
+        return -1;
     }
 
     std::vector<FieldConflict> conflicts() const
@@ -1021,8 +1022,12 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
     if (options.conflicts) {
         conflicts.emplace(cursors);
         for (;;) {
-            if (!conflicts->read(db))
-                return rolledBack(SaveRefusal::Write);
+            if (const int unread = conflicts->read(db); unread >= 0) {
+                rolledBack(SaveRefusal::Write);
+                result.written.assign(cursors.size(), true); // which cursor could not be written
+                result.written[size_t(unread)] = false;
+                return result;
+            }
             std::vector<FieldConflict> found = conflicts->conflicts();
             if (found.empty()) {
                 conflicts->settle();
