@@ -2,6 +2,7 @@
 #include "database/big5key.h"
 #include "database/locks.h"
 #include "database/pgconn.h"
+#include "database/sqlitestatement.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -491,6 +492,22 @@ void Database::statementFailed(const QString &e)
         m_txFailed = true;
 }
 
+namespace {
+// A driver's error text; on PostgreSQL a resource failure (a full disk) with its code.
+QString errorText(const QSqlError &e)
+{
+    QString text = e.text();
+    if (e.driverText().startsWith(QLatin1String("QPSQL")) && e.nativeErrorCode().startsWith(QLatin1String("53")))
+        text += QStringLiteral(" (SQLSTATE %1)").arg(e.nativeErrorCode());
+    return text;
+}
+} // namespace
+
+bool diskFull(QStringView error)
+{
+    return error.contains(u"database or disk is full") || error.contains(u"(SQLSTATE 53100)");
+}
+
 bool Database::prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
@@ -511,7 +528,7 @@ bool Database::run(QSqlQuery &q, const QVariantList &params)
     }
     countStatement(q.lastQuery());
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_error = errorText(q.lastError());
         if (m_txDepth > 0)
             m_txFailed = true;
         return false;
@@ -710,10 +727,26 @@ bool Database::rawExec(const QString &statement)
     QSqlQuery q(sql());
     countStatement(statement);
     if (!q.exec(statement)) {
-        m_error = q.lastError().text();
+        m_error = errorText(q.lastError());
         return false;
     }
     return true;
+}
+
+bool Database::rollbackKeepingError()
+{
+    const QString cause = m_error;
+    bool ok = true;
+    if (backend() == Backend::Postgres) {
+        ok = driverTransaction(TxStep::Rollback);
+    } else {
+        // SQLite may have rolled back itself (a full disk): a ROLLBACK then only complains.
+        sqlite3 *handle = sqliteHandle(*this);
+        if (!handle || !sqlite3_get_autocommit(handle))
+            ok = rawExec(QStringLiteral("ROLLBACK"));
+    }
+    m_error = cause;
+    return ok;
 }
 
 bool Database::commit()
@@ -723,14 +756,15 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+        m_txFailed = false;
+        rollbackKeepingError();
         return false;
     }
     const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(TxStep::Commit);
     if (!ok) {
         if (backend() != Backend::Sqlite)
-            m_error = sql().lastError().text();
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+            m_error = errorText(sql().lastError());
+        rollbackKeepingError();
         return false;
     }
     return true;
@@ -745,7 +779,7 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+    return rollbackKeepingError();
 }
 
 bool Database::reindex(QStringView table)

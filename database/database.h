@@ -78,6 +78,10 @@ QDate readDate(QStringView t);
 // computation that made it (Decimal::isValid()), or one out of the field's range.
 QString refusedValue(const QString &table, const QString &field, const QVariant &value);
 
+// Whether a failure's text tells of a full disk (SQLite's, or the server's
+// code for it), or of a database at its size limit.
+bool diskFull(QStringView error);
+
 struct ConnectionSettings {
     Backend backend = Backend::Sqlite;
     QString sqlitePath; // the database file (data/zq.db)
@@ -249,6 +253,9 @@ private:
     Cursor cursorOf(QSqlQuery &q, const QList<Column> &columns);
     bool run(QSqlQuery &q, const QVariantList &params);
     bool rawExec(const QString &statement);
+    // Rolls back the outermost transaction, the text of the failure that
+    // led to it kept (never the rollback's own complaint).
+    bool rollbackKeepingError();
     enum class TxStep { Begin, Commit, Rollback };
     bool driverTransaction(TxStep step);
     bool setupSqlite();
