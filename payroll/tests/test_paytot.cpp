@@ -128,6 +128,20 @@ protected:
         return s;
     }
     QString last() const { return ui->messages().isEmpty() ? QString() : ui->messages().last(); }
+    // Two employees calculated with the counter at A00001 and `onFile` on file (of employee E9).
+    PaytotWindow *behindTheCounter(const char *onFile)
+    {
+        EXPECT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
+        insert("PAY", {{"tradeno", onFile}, {"salesno", "E9"}, {"pmonth", "202512"}});
+        employee("E001");
+        employee("E002");
+        standing("E001", "A01", n(30000));
+        standing("E002", "A01", n(20000));
+        auto *w = open();
+        w->getkey2->setValue(u"2026/02/05"_s);
+        w->calcbtn->click();
+        return w;
+    }
     int count(const char *table)
     {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
@@ -927,15 +941,7 @@ TEST_P(Paytot, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
 // a failure names its reason in the Chinese box too.
 TEST_P(Paytot, ARunIsNumberedAboveTheNumbersOnFile)
 {
-    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
-    insert("PAY", {{"tradeno", "A00002"}, {"salesno", "E9"}, {"pmonth", "202512"}});
-    employee("E001");
-    employee("E002");
-    standing("E001", "A01", n(30000));
-    standing("E002", "A01", n(20000));
-    auto *w = open();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    w->calcbtn->click();
+    auto *w = behindTheCounter("A00002");
     // A table the write cannot reach: the box says why, and nothing is stored.
     ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA\" RENAME TO \"PAYITEMA_AWAY\""_s));
     w->savebtn->click();
@@ -960,15 +966,7 @@ TEST_P(Paytot, ARunIsNumberedAboveTheNumbersOnFile)
 // before it has moved the counter on.
 TEST_P(Paytot, TheFirstSaveIsNumberedAboveTheNumbersOnFile)
 {
-    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
-    insert("PAY", {{"tradeno", "A00003"}, {"salesno", "E9"}, {"pmonth", "202512"}});
-    employee("E001");
-    employee("E002");
-    standing("E001", "A01", n(30000));
-    standing("E002", "A01", n(20000));
-    auto *w = open();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    w->calcbtn->click();
+    auto *w = behindTheCounter("A00003");
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
     auto numbers = db->query(u"SELECT tradeno FROM \"PAY\" WHERE salesno <> 'E9' ORDER BY tradeno"_s);
