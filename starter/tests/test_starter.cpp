@@ -196,7 +196,7 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
     EXPECT_EQ(rows("BANK", "bankn"), banks);
     EXPECT_EQ(row("BANK", "bankno", u"808"_s, {u"bankname"_s}), u"玉山銀行");
 
-    EXPECT_EQ(rows("SITEM").size(), 13);
+    EXPECT_EQ(rows("SITEM").size(), 15);
     const QStringList cond = {u"itemname"_s, u"setupmk"_s, u"setupi"_s, u"daypay"_s,   u"hourpay"_s, u"basepay"_s,
                               u"fremark"_s,  u"ot1mark"_s, u"emark"_s,  u"smark"_s,    u"ytotmark"_s, u"paytype"_s,
                               u"bonusmark"_s};
@@ -212,15 +212,18 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
                           Case{"008", u"代扣所得稅/true/n001+n012-n004-n005-n011/0.0000/0.0000/0.0000/false/false/false/false/false/3/0"},
                           Case{"012", u"獎金/false//0.0000/0.0000/0.0000/true/false/false/false/false/3/1"}})
         EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(c.code), cond), QString::fromUtf16(c.condition)) << c.code;
+    // The third class and the rest day by their hours; the rest day's rates in its formula.
+    EXPECT_EQ(row("STERM", "sitemno", u"014"_s, {u"itemname"_s, u"hourpay"_s, u"ot3mark"_s}), u"第3類加班費(1.67)/1.6700/true");
+    EXPECT_EQ(row("STERM", "sitemno", u"015"_s, {u"itemname"_s, u"setupmk"_s, u"othmark"_s}), u"休息日加班費/true/true");
     for (const char *none : {"010", "013"})
         EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(none), {u"sitemno"_s}), u"no single row") << none;
 
     QStringList fields = {u"struname"_s};
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 6; ++i)
         fields << u"noa%1"_s.arg(i);
     for (int i = 1; i <= 8; ++i)
         fields << u"nob%1"_s.arg(i);
-    EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003//004/005/006/007/008/009/011/");
+    EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003/014/015//004/005/006/007/008/009/011/");
     // The structure window's next number follows it.
     EXPECT_EQ(db::getbotno(*fresh, u"SEQNO", u"payexseqno", u"0", u"0").value_or(QString()), u"000002");
 }
@@ -240,7 +243,7 @@ TEST_P(Starter, GenerateBuildsTheSameStartingRowsAndStore)
     }
     fresh = station();
     EXPECT_EQ(rows("HEALTH").size(), 58);
-    EXPECT_EQ(rows("SITEM").size(), 13);
+    EXPECT_EQ(rows("SITEM").size(), 15);
     EXPECT_TRUE(QFileInfo::exists(inst.path(u"upd/retlab2026.dbf"_s)));
     ScopedRunEnv env{inst};
     env.Init(1);
@@ -288,6 +291,7 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
     };
     const Setting settings[] = {
         {u"", 290, 3, u"001", u"   "},   {u"", 302, 3, u"002", u"   "},   {u"", 305, 3, u"003", u"   "},
+        {u"", 308, 3, u"014", u"   "},   {u"", 311, 3, u"015", u"   "},
         {u"", 320, 3, u"005", u"   "},   {u"", 323, 3, u"004", u"   "},   {u"", 353, 3, u"006", u"   "},
         {u"", 356, 3, u"007", u"   "},   {u"", 359, 3, u"008", u"   "},   {u"2", 360, 3, u"009", u"   "},
         {u"2", 363, 3, u"010", u"   "},  {u"2", 139, 6, u"011   ", u"      "},
@@ -297,6 +301,8 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
         {u"2", 371, 1, u"1", u"1"},      {u"7", 106, 6, u"002.11", u"002.11"}, {u"7", 112, 6, u"004.00", u"004.00"},
         {u"7", 96, 10, u"10000000  ", u"10000000  "}, {u"7", 184, 10, u"29500     ", u"29500     "},
         {u"2", 366, 5, u"06.00", u"06.00"},
+        // Seniority counted from the start date.
+        {u"", 289, 1, u"1", u"1"},
     };
     for (bool withItems : {true, false}) {
         SCOPED_TRACE(withItems);
