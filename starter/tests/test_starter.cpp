@@ -9,6 +9,8 @@
 #include "insurance/gradewindows.h"
 #include "runtime/configstore.h"
 #include "runtime/flags.h"
+#include "runtime/formula/formula.h"
+#include "runtime/namedvalues.h"
 #include "runtime/installation.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
@@ -226,6 +228,36 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
     EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003/014/015//004/005/006/007/008/009/011/");
     // The structure window's next number follows it.
     EXPECT_EQ(db::getbotno(*fresh, u"SEQNO", u"payexseqno", u"0", u"0").value_or(QString()), u"000002");
+}
+
+// The rest-day item's formula, as the run reads it (the hours in nOt4h,
+// no quantity yet) and as the settlement does (the quantity in nTotqty):
+// the unit amount times the hours gives the statutory amount, whole.
+TEST_P(Starter, TheRestDayRatesByTheHours)
+{
+    make();
+    const QString formula = row("STERM", "sitemno", u"015"_s, {u"setupi"_s});
+    struct Case {
+        int salarytype;
+        const char *salaryb, *hours;
+        int amount;
+    };
+    // 175 an hour: 175 x 1.34 = 234.5; 2 x 234.5 + 6 x 292.25 = 2,222.5; 10 hours: + 2 x 467.25.
+    for (const Case &c : {Case{1, "42000", "1", 235}, Case{1, "42000", "2", 469}, Case{1, "42000", "8", 2223},
+                          Case{1, "42000", "10", 3157}, Case{1, "42000", "0", 0}, Case{2, "1400", "8", 2223},
+                          Case{3, "175", "3", 761}})
+        for (bool settlement : {false, true}) {
+            NamedValues v;
+            const Decimal hours = Decimal::fromString(QString::fromLatin1(c.hours));
+            v.set(u"nSalarytype"_s, Value(Decimal(c.salarytype)));
+            v.set(u"nSalaryb"_s, Value(Decimal::fromString(QString::fromLatin1(c.salaryb))));
+            v.set(u"nMd"_s, Value(Decimal(30)));
+            v.set(u"nDh"_s, Value(Decimal(8)));
+            v.set(u"nOt4h"_s, Value(settlement ? Decimal(0) : hours));
+            v.set(u"nTotqty"_s, Value(settlement ? hours : Decimal(0)));
+            const Decimal unit = formula::Formula::compile(formula).number(Scopes{&v});
+            EXPECT_EQ((unit * hours).round(0), Decimal(c.amount)) << c.salarytype << ' ' << c.hours << ' ' << settlement;
+        }
 }
 
 // --generate as the program calls it: the same rows, and the first store
