@@ -199,6 +199,10 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         ui::WindowRegistry::instance().openModal(QStringLiteral("wktotpnote"), {2}, moreBtn);
     });
     xbrowse1 = grids[0];
+    // The date of a line is typed on page 1 only: the other pages add their
+    // lines there.
+    for (size_t p = 1; p < grids.size(); ++p)
+        grids[p]->addLinesOn(grids[0], [this] { stdpage1->setCurrentIndex(0); });
 
     // Page 2 counts: the names of the late and early items.
     pfocus_f(7) = QStringLiteral("fgetkey2");

@@ -173,7 +173,7 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
     // Moving below the last line adds a blank one while editing.
-    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
+    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model() && !m_owner->m_linesOn
         && currentIndex().row() == model()->rowCount() - 1) {
         const int col = currentIndex().column();
         m_owner->appendLine();
@@ -343,7 +343,7 @@ void XBrowse::enterGrid(bool restoreCell)
     db::Cursor *c = cursor();
     const bool editing = buttonsAllowed();
     applyEntryMode();
-    if (editing && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
+    if (editing && !m_linesOn && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
         appendLine();
     if (!restoreCell || m_model->rowCount() == 0)
         return;
@@ -487,8 +487,22 @@ void numberRows(QList<QList<QVariant>> &rows, int column)
 }
 } // namespace
 
+void XBrowse::addLinesOn(XBrowse *other, std::function<void()> show)
+{
+    m_linesOn = other;
+    m_showLines = std::move(show);
+}
+
 void XBrowse::insertLine()
 {
+    if (m_linesOn) {
+        if (buttonsAllowed()) {
+            if (m_showLines)
+                m_showLines();
+            m_linesOn->insertLine();
+        }
+        return;
+    }
     // An empty grid takes its first line from the button too.
     if (db::Cursor *empty = cursor(); empty && buttonsAllowed() && empty->rowCount() == 0) {
         empty->appendBlank();
@@ -529,6 +543,14 @@ void XBrowse::deleteLine()
 
 void XBrowse::copyLine()
 {
+    if (m_linesOn) {
+        if (buttonsAllowed()) {
+            if (m_showLines)
+                m_showLines();
+            m_linesOn->copyLine();
+        }
+        return;
+    }
     db::Cursor *c = lineCursor();
     if (!c)
         return;

@@ -48,6 +48,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Typing on a cell that cannot be typed into moves no line.
+    void keyboardSearch(const QString &) override {}
 
 private:
     XBrowse *m_owner;
@@ -94,6 +96,11 @@ public:
     void copyLine();
     // A blank line at the end (moving below the last line while editing).
     void appendLine();
+    // Lines are added on `other` (a grid over the same lines whose key column
+    // can be typed): this grid's insert and copy buttons show it (`show`) and
+    // act there, and neither entering this grid empty nor moving below its
+    // last line adds a line.
+    void addLinesOn(XBrowse *other, std::function<void()> show);
     // Redraws from the cursor.
     void refresh();
     // Numbers line_no (else a numeric no) 1, 2, 3 ... in the view's order.
@@ -132,6 +139,8 @@ private:
     GridRows *m_rows = nullptr;
     GridModel *m_model;
     std::map<int, CellEditor> m_editors;
+    XBrowse *m_linesOn = nullptr;
+    std::function<void()> m_showLines;
 };
 
 } // namespace qevra::ui
