@@ -493,16 +493,22 @@ void XBrowse::addLinesOn(XBrowse *other, std::function<void()> show)
     m_showLines = std::move(show);
 }
 
+bool XBrowse::handedOver(void (XBrowse::*step)())
+{
+    if (!m_linesOn)
+        return false;
+    if (buttonsAllowed()) {
+        if (m_showLines)
+            m_showLines();
+        (m_linesOn->*step)();
+    }
+    return true;
+}
+
 void XBrowse::insertLine()
 {
-    if (m_linesOn) {
-        if (buttonsAllowed()) {
-            if (m_showLines)
-                m_showLines();
-            m_linesOn->insertLine();
-        }
+    if (handedOver(&XBrowse::insertLine))
         return;
-    }
     // An empty grid takes its first line from the button too.
     if (db::Cursor *empty = cursor(); empty && buttonsAllowed() && empty->rowCount() == 0) {
         empty->appendBlank();
@@ -543,14 +549,8 @@ void XBrowse::deleteLine()
 
 void XBrowse::copyLine()
 {
-    if (m_linesOn) {
-        if (buttonsAllowed()) {
-            if (m_showLines)
-                m_showLines();
-            m_linesOn->copyLine();
-        }
+    if (handedOver(&XBrowse::copyLine))
         return;
-    }
     db::Cursor *c = lineCursor();
     if (!c)
         return;

@@ -124,6 +124,8 @@ signals:
 private:
     friend class BrowseGrid;
     bool buttonsAllowed() const;
+    // A line step of a grid that adds its lines on another, done there.
+    bool handedOver(void (XBrowse::*step)());
     // The view when a line operation may run on its current line.
     db::Cursor *lineCursor() const;
     void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
