@@ -183,6 +183,12 @@ void BrowseGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void BrowseGrid::keyboardSearch(const QString &search)
+{
+    if (m_owner->seeksByTyping)
+        QTableView::keyboardSearch(search);
+}
+
 void BrowseGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex at = indexAt(event->pos());

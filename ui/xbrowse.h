@@ -48,8 +48,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // Typing on a cell that cannot be typed into moves no line.
-    void keyboardSearch(const QString &) override {}
+    // Typing on a cell that cannot be typed into seeks the line that starts
+    // so, unless the grid's lines all start alike (dates).
+    void keyboardSearch(const QString &search) override;
 
 private:
     XBrowse *m_owner;
@@ -65,6 +66,7 @@ public:
     QString pbrowselect;                       // alias of the view in the window's data environment
     QString pbrowmark = QStringLiteral("1111111");
     int pactivecol = 1, pactiverow = 1;        // relative to the visible part of the grid
+    bool seeksByTyping = true;                 // keys typed on a cell taking none seek a line
     qint64 pnowrecno = 0;
 
     // The view and its columns (Column1 .. ColumnN in this order).
