@@ -21,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -499,6 +500,67 @@ TEST_P(Backup, AFileThatCannotBeReplacedFailsTheWholeRestore)
         }
         QDir(dir).removeRecursively();
     }
+}
+
+// The swap fails at its last step, after both renames: the server refuses
+// the sort key made under the live name. The restore says so, the old schema
+// is live again with its rows, files and sort key, and no work schema is left;
+// once the server takes it the same backup restores.
+TEST_P(Backup, ARestoreWhoseSwapFailsLeavesTheLiveSchema)
+{
+    if (sqlite())
+        GTEST_SKIP() << "the schema swap is the server's";
+    DataBackup b = backup();
+    boxes.answer(button::Yes);
+    ASSERT_EQ(b.backup(b.dataBox(), b.bakBox()), DataBackup::Outcome::Done);
+    user("bob");
+    write(data(u"photo.jpg"), "new picture");
+    const QString schema = settings.schema, guard = settings.schema + QStringLiteral("_guard");
+    const QString q = db::Database::quote(guard);
+    ASSERT_TRUE(live->exec(QStringLiteral("CREATE SCHEMA %1").arg(q)));
+    ASSERT_TRUE(live->exec(QStringLiteral("CREATE FUNCTION %1.refuse() RETURNS event_trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                                          "IF EXISTS (SELECT 1 FROM pg_event_trigger_ddl_commands() WHERE schema_name = '%2') THEN "
+                                          "RAISE EXCEPTION 'refused'; END IF; END $f$")
+                               .arg(q, schema)))
+        << live->lastError().toStdString();
+    auto unguard = [&] {
+        auto d = db::Database::open(settings);
+        d->exec(QStringLiteral("DROP EVENT TRIGGER IF EXISTS %1").arg(q));
+        d->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(q));
+    };
+    const auto atEnd = qScopeGuard(unguard);
+    ASSERT_TRUE(live->exec(QStringLiteral("CREATE EVENT TRIGGER %1 ON ddl_command_end WHEN TAG IN ('CREATE FUNCTION') "
+                                          "EXECUTE FUNCTION %1.refuse()")
+                               .arg(q)))
+        << live->lastError().toStdString();
+    live.reset();
+
+    boxes.clear();
+    boxes.answer(button::Yes);
+    EXPECT_FALSE(restoreInWindow());
+    ASSERT_EQ(boxes.shown().size(), 2) << boxes.said().join(u'|').toStdString();
+    EXPECT_EQ(boxes.shown()[1].kind, u'W');
+    EXPECT_EQ(boxes.shown()[1].message,
+              b.bakBox() + QStringLiteral("資料被暫用，請確定其他人都退出系統\n未取代的檔案(均保持原狀):zq.db, photo.jpg, sysinit.ovl"));
+    EXPECT_EQ(liveUsers(), (QStringList{"amy", "bob"}));
+    EXPECT_EQ(read(data(u"photo.jpg")), "new picture");
+    auto d = db::Database::open(settings);
+    ASSERT_TRUE(d);
+    auto left = d->query(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN (?, ?)"),
+                         {schema + QStringLiteral("_restore"), schema + QStringLiteral("_replaced")});
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->value(0).toInt(), 0);
+    auto sorted = d->query(QStringLiteral("SELECT logno FROM \"USERMARK\" ORDER BY qevra_big5(logno) DESC"));
+    ASSERT_TRUE(sorted) << d->lastError().toStdString();
+    EXPECT_EQ(sorted->value(0).toString().trimmed(), QStringLiteral("bob"));
+    d.reset();
+
+    unguard();
+    boxes.clear();
+    boxes.answer(button::Yes);
+    EXPECT_TRUE(restoreInWindow()) << boxes.said().join(u'|').toStdString();
+    EXPECT_EQ(liveUsers(), QStringList{"amy"});
+    EXPECT_EQ(read(data(u"photo.jpg")), "picture");
 }
 
 // 瀏覽 opens Qt's folder dialog over the window, below the main window's menu
