@@ -975,6 +975,7 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         setNum(u"nWkpaytax"_qs, src.wkpaytax);
         setNum(u"nTbwprice"_qs, src.tbwprice);
         rec.additions = buildAdditions(m_set, src);
+        rec.paid = src.paid;
         m_ev->startEmployee();
         additionPass(rec, false);
         rec.tax = m_ev->lnTotax();

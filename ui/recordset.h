@@ -113,6 +113,9 @@ public:
     // lines stamped, checks that must see what is stored at that moment).
     // False refuses the save: nothing is written (SaveFailure::Refused).
     std::function<bool()> prepareInTransaction;
+    // The window's own steps of a delete, inside its transaction before the
+    // rows go (rows of its own tables tied to the record); false refuses it.
+    std::function<bool()> prepareDeleteInTransaction;
     // The reason of the last failed save() or deleteCurrent().
     SaveFailure lastFailure() const { return m_failure; }
     // Whether a table or view of the data has no rows (the edit check).

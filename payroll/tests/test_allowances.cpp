@@ -101,7 +101,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY"});
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY"});
         views({"WKPAY_V", "WKPITEM_V"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
         ui.flag(364, "A");
@@ -322,7 +322,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB"});
+        tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"});
         views({"WKPITEM_V"});
         for (const char *i : {"A01", "A02", "B01"})
             insert("SITEM", {{"sitemno", i}});

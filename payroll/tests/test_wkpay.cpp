@@ -39,7 +39,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY", "AUTOFMT",
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY", "AUTOFMT",
                 "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY", "SAITEM", "SALEFT"});
         views({"WKPAY_V", "WKPITEM_V", "WKPAY_SV"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
