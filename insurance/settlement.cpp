@@ -196,12 +196,15 @@ std::optional<SettlementSources> SettlementSources::load(db::Database &db, const
                                                          const QDate &epdate, QString *error)
 {
     SettlementSources out;
-    const QString employee = QStringLiteral(", s.salesno, s.empmark, s.ahifree, s.healinsu");
-    const QString payEmployee = employee + QStringLiteral(", ''");
+    // Named as sourceColumns() names them, which types them by name.
+    const QString employee = QStringLiteral(", s.salesno AS known, s.empmark, s.ahifree, s.healinsu");
+    const QString payEmployee = employee + QStringLiteral(", '' AS sitemno");
     // The month's pay records.
     const std::optional<db::Cursor> pay = db.query(
-        QStringLiteral("SELECT p.tradeno, p.tradedate, p.salesno, p.addfmt, '50', p.bassamo, p.addhifee, p.baddhifee,"
-                       " p.insuamo, p.bbonus, p.nbonus, p.tnbonus, p.totbonus, p.benddate, '', 0, 0, 0, 0, ''%3"
+        QStringLiteral("SELECT p.tradeno AS document, p.tradedate AS paydate, p.salesno, p.addfmt, '50' AS fmt,"
+                       " p.bassamo AS accrued, p.addhifee, p.baddhifee, p.insuamo, p.bbonus, p.nbonus, p.tnbonus,"
+                       " p.totbonus, p.benddate, '' AS divnote, 0 AS bossmark, 0 AS trustmk, 0 AS diftax,"
+                       " 0 AS ydiftax, '' AS basday%3"
                        " FROM %1 p LEFT JOIN %2 s ON s.salesno = p.salesno WHERE TRIM(p.pmonth) = ?"
                        " ORDER BY p.salesno, p.tradeno")
             .arg(q("PAY"), q("SALES"), payEmployee),
@@ -218,7 +221,8 @@ std::optional<SettlementSources> SettlementSources::load(db::Database &db, const
     // The lines of the documents paid separately, dated in the range.
     if (bpdate.isValid() && epdate.isValid()) {
         const std::optional<db::Cursor> lines = db.query(
-            QStringLiteral("SELECT i.tradeno, i.datadate, i.salesno, i.addfmt, i.fmt, i.payprice, i.addhifee,"
+            QStringLiteral("SELECT i.tradeno AS document, i.datadate AS paydate, i.salesno, i.addfmt, i.fmt,"
+                           " i.payprice AS accrued, i.addhifee,"
                            " i.baddhifee, i.insuamo, i.bbonus, i.nbonus, i.tnbonus, i.totbonus, i.benddate, i.divnote,"
                            " i.bossmark, i.trustmk, i.diftax, i.ydiftax, i.basday%4, i.sitemno"
                            " FROM %1 i JOIN %2 w ON w.tradeno = i.tradeno LEFT JOIN %3 s ON s.salesno = i.salesno"
