@@ -175,6 +175,35 @@ TEST_P(BankWindows, PaybankByBankAndPress)
     w->release();
 }
 
+// A bank whose file carries the company's business number (808: header
+// columns 34-41) refuses to write it while the number is not set, naming
+// where it is set; set, the file carries it.
+TEST_P(BankWindows, AFileCarryingTheCompanyNumberNeedsIt)
+{
+    ui::test::UiEnv ui;
+    ui.env._xformrgb = 14215660;
+    auto *w = new BankTransferWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+    w->month->setValue(u"011512"_s);
+    w->bank->setCurrentText(u"808玉山銀行"_s);
+    w->branch->setValue(u"0012"_s);
+    const QString path = dir.filePath(u"esun.txt"_s);
+    w->fileName->setValue(path);
+    for (const char *unset : {"", "00000000"}) {
+        ui.flag(253, unset);
+        w->transferClick();
+        EXPECT_EQ(ui.messages().last(), u"轉帳檔未產生:請至基本計薪設定[05]設定公司統一編號") << unset;
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    ui.flag(253, "12345678");
+    w->transferClick();
+    EXPECT_EQ(ui.messages().last(), u"存檔完成");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readLine().mid(33, 8), "12345678");
+    w->release();
+}
+
 // The 806 serial is the record's place among the month's pay records, held
 // ones counted: a held first record leaves the next one numbered 00002.
 TEST_P(BankWindows, Bank806NumbersTheRecordsBeforeTheHeldOnesAreLeftOut)
