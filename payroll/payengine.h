@@ -218,6 +218,7 @@ private:
     void publishRun();
     void resetEmployee(const PayEmployee &e);
     void partialMonth(const PayEmployee &e);
+    void partialMonthNote(const PayEmployee &e, RunReport &report);
     void attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec);
     void buildLines(const EmployeeSources &src, PayRecord &rec);
     void additionPass(PayRecord &rec, bool formulas);

@@ -14,6 +14,7 @@
 #include "runtime/datetext.h"
 #include "runtime/installation.h"
 #include "shell/startup.h"
+#include "tax/statementwindow.h"
 #include "starter/freshinstall.h"
 #include "testsupport/printers.h"
 #include "testsupport/uifixture.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+
+#include <optional>
 
 using namespace qevra;
 using namespace Qt::StringLiterals;
@@ -58,7 +61,7 @@ protected:
     }
     // An employee as the clerk adds one: name, department, start, dependants,
     // base pay (which grades the insured amounts), the structure's items.
-    QString addEmployee(const QString &name, int basePay, int dependants)
+    QString addEmployee(const QString &name, int basePay, int dependants, const QDate &start = QDate(2025, 7, 1))
     {
         auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
         if (!w)
@@ -68,7 +71,7 @@ protected:
         auto *dept = w->findChild<QComboBox *>(u"deptno"_s);
         dept->setCurrentIndex(dept->findData(u"A100"_s));
         emit dept->activated(dept->currentIndex());
-        type(w, "startdate", run().dateText(QDate(2025, 7, 1)));
+        type(w, "startdate", run().dateText(start));
         type(w, "people1", QString::number(dependants));
         type(w, "people2", QString::number(dependants));
         w->pages->setCurrentIndex(1);
@@ -116,6 +119,68 @@ protected:
         w->release();
     }
     QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
+    // The first start on an empty folder, as the program makes it, with the
+    // company named and one department.
+    void freshStart(UiEnv &ui, const char *folder, std::optional<ScopedRunEnv> &env)
+    {
+        boxes = &ui.boxes;
+        if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
+            app::registerWindows();
+        const Installation inst(qevra::test::freshDir(QString::fromLatin1(folder)));
+        ASSERT_TRUE(inst.ensureFolders());
+        env.emplace(inst);
+        env->freshStore = starter::firstStore(settings());
+        env->today = [] { return QDate(2026, 2, 5); };
+        ASSERT_EQ(env->Init(1), RunEnv::InitOutcome::Done);
+        bool created = false;
+        ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
+        ASSERT_TRUE(created);
+        fresh = station();
+        ASSERT_TRUE(fresh);
+        ui::windowServices().database = [this] { return fresh; };
+        {
+            auto *w = open<admin::SettingsWindow>("settitle", 12, 5);
+            ASSERT_TRUE(w);
+            auto *title = qobject_cast<QLineEdit *>(w->control(0));
+            ASSERT_TRUE(title);
+            title->setText(u"新創科技股份有限公司"_s);
+            ASSERT_TRUE(w->save());
+            EXPECT_EQ(run()._xtitle.trimmed(), u"新創科技股份有限公司");
+        }
+        {
+            auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+            ASSERT_TRUE(w);
+            w->cmdmenu1->editbtn->click();
+            w->xbrowse1->enterGrid();
+            db::Cursor *v = w->cmdmenu1->view();
+            v->first();
+            v->setValue(u"deptno", u"A100"_s);
+            v->setValue(u"deptname", u"管理部"_s);
+            w->cmdmenu1->savebtn->click();
+            EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+            w->release();
+        }
+    }
+    // January calculated (and saved): the box that ended the calculation.
+    QString payJanuary(bool save = true)
+    {
+        auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
+        if (!w)
+            return {};
+        w->bdayno->setValue(QDate(2026, 1, 1));
+        w->edayno->setValue(QDate(2026, 1, 31));
+        w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
+        w->getkey2->setValue(QDate(2026, 2, 5));
+        w->calcbtn->click();
+        const QString box = shownMessages().last();
+        EXPECT_TRUE(box.startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
+        if (save) {
+            w->savebtn->click();
+            EXPECT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
+        }
+        w->release();
+        return box;
+    }
     // "heading=text" of each column of a grid's row, as the grid shows it.
     static QStringList shownRow(QTableView *grid, int row)
     {
@@ -155,47 +220,10 @@ QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
 TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
 {
     UiEnv ui;
-    boxes = &ui.boxes;
-    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
-        app::registerWindows();
-
-    // The first start on an empty folder, as the program makes it.
-    const Installation inst(qevra::test::freshDir(u"firstmonth"_s));
-    ASSERT_TRUE(inst.ensureFolders());
-    ScopedRunEnv env{inst};
-    env.freshStore = starter::firstStore(settings());
-    env.today = [] { return QDate(2026, 2, 5); };
-    ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
-    bool created = false;
-    ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
-    ASSERT_TRUE(created);
-    fresh = station();
-    ASSERT_TRUE(fresh);
-    ui::windowServices().database = [this] { return fresh; };
-
-    // The company, one department.
-    {
-        auto *w = open<admin::SettingsWindow>("settitle", 12, 5);
-        ASSERT_TRUE(w);
-        auto *title = qobject_cast<QLineEdit *>(w->control(0));
-        ASSERT_TRUE(title);
-        title->setText(u"新創科技股份有限公司"_s);
-        ASSERT_TRUE(w->save());
-        EXPECT_EQ(run()._xtitle.trimmed(), u"新創科技股份有限公司");
-    }
-    {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
-        ASSERT_TRUE(w);
-        w->cmdmenu1->editbtn->click();
-        w->xbrowse1->enterGrid();
-        db::Cursor *v = w->cmdmenu1->view();
-        v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
-        w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
-        w->release();
-    }
+    std::optional<ScopedRunEnv> env;
+    freshStart(ui, "firstmonth", env);
+    if (HasFatalFailure())
+        return;
 
     // 42,000 with one dependant; 200,000 with none.
     const QString e1 = addEmployee(u"王小明"_s, 42000, 1);
@@ -217,17 +245,7 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                        {{"tradedate", QDate(2026, 1, 6)}, {"eday", dec(1)}}});
     addAttendance(e2, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
 
-    auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
-    ASSERT_TRUE(w);
-    w->bdayno->setValue(QDate(2026, 1, 1));
-    w->edayno->setValue(QDate(2026, 1, 31));
-    w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
-    w->getkey2->setValue(QDate(2026, 2, 5));
-    w->calcbtn->click();
-    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
-    w->savebtn->click();
-    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
-    w->release();
+    payJanuary();
 
     // The figures of the tables' own rows: labour at the grade, health for the
     // insured and the dependants, 6 % of the pension wage, which the
@@ -249,6 +267,52 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                                                   u"011:0"_s}));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 - 1400 - 1050 - 1302));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e2), Decimal(200000 - 1145 - 3172));
+
+    // The withholding statement of the year declares the pay less the unpaid
+    // leave: the tax-free overtime, the premiums, the tax and the pension are
+    // no income of it.
+    auto *t = open<tax::StatementWindow>("taxlt", 8, 3);
+    ASSERT_TRUE(t);
+    t->cmdmenu1->newbtn->click();
+    t->bdate->setValue(run().dateText(QDate(2026, 1, 1)));
+    t->edate->setValue(run().dateText(QDate(2026, 12, 31)));
+    t->tyear->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()).left(4));
+    t->gather(tax::StatementWindow::Source::Salary);
+    db::Cursor *declared = t->records()->item(0);
+    QStringList amounts;
+    for (declared->first(); !declared->eof(); declared->skip(1))
+        amounts << declared->text(u"salesno").trimmed() + u':' + Decimal::fromVariant(declared->value(u"amounta")).toString();
+    EXPECT_EQ(amounts, (QStringList{e1 + u":40600"_s, e2 + u":200000"_s}));
+    t->cmdmenu1->abortbtn->click();
+    t->release();
+}
+
+// A hire on the 16th at 36,000: paid 16 days, 19,200; health insurance for
+// the whole month (563), labour insurance and pension by days. With part
+// months entered by hand the run pays the month and names the hire instead.
+TEST_P(FirstMonth, AHireInTheMonthIsPaidByDaysAndHisHealthPremiumWhole)
+{
+    UiEnv ui;
+    std::optional<ScopedRunEnv> env;
+    freshStart(ui, "firsthire", env);
+    if (HasFatalFailure())
+        return;
+    const QString e = addEmployee(u"陳新人"_s, 36000, 0, QDate(2026, 1, 16));
+    ASSERT_FALSE(e.isEmpty());
+    payJanuary();
+    // (The structure's other items stay as lines of 16 days and no amount.)
+    auto paid = [&](const char *table) {
+        QStringList l = lines(table, e);
+        l.removeIf([](const QString &x) { return x.endsWith(u":0"); });
+        return l;
+    };
+    EXPECT_EQ(paid("PAYITEMA"), QStringList{u"001:19200"_s});
+    EXPECT_EQ(paid("PAYITEMB"), (QStringList{u"006:484"_s, u"007:563"_s, u"009:1162"_s, u"010:-1162"_s}));
+
+    setNmark(run(), u"2", 61, u"0");   // [25] 不足月薪資發放: 自行輸入
+    boxes->answer(button::Yes);        // the month has records: go on
+    const QString box = payJanuary(false);
+    EXPECT_TRUE(box.contains(u"陳新人") && box.contains(u"到職日") && box.contains(u"不足月薪資未計算")) << box.toStdString();
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);
