@@ -295,7 +295,8 @@ void PaytotWindow::openDataEnvironment()
     const bool premium = getNmark(u"7", 85, 1) != u"0";
     const insurance::PremiumSettings ps = insurance::PremiumSettings::read();
     bpremium->setValue(ps.periodStart());
-    epremium->setValue(t);
+    // To today, but never before the period starts ([07] may lie ahead).
+    epremium->setValue(ps.periodStart().isValid() && t < ps.periodStart() ? ps.periodStart() : t);
     for (QObject *o : children())
         if (auto *w = qobject_cast<QWidget *>(o);
             w && (w == premiumLabel || w == bpremium || w == epremium || w->objectName() == u"premiumPeriodLabel"

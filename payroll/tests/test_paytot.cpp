@@ -1173,6 +1173,31 @@ TEST_P(Paytot, ALinePaidByTheRunIsNotPaidAgainByABatch)
     w->release();
 }
 
+// The premium period's end box starts at today, or at the period's start
+// when [07] lies ahead of today; an inverted period is refused at the save
+// with a message, and nothing is stored.
+TEST_P(Paytot, ThePremiumPeriodStartsInOrderAndAnInvertedOneIsRefused)
+{
+    premiumOn();
+    setNmark(ui->env, u"7", 120, ui->env.dateText(QDate::currentDate().addDays(10)));
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    const QDate start = QDate::currentDate().addDays(11);
+    EXPECT_EQ(w->bpremium->text(), ui->env.dateText(start));
+    EXPECT_EQ(w->epremium->text(), ui->env.dateText(start)) << "not today, before the start";
+    w->epremium->setText(ui->env.dateText(start.addDays(-1)));
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"補充保費計算期間起日大於止日不能存檔");
+    EXPECT_EQ(count("PAY"), 0);
+    w->epremium->setText(ui->env.dateText(start));
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    w->release();
+}
+
 // A bonus paid separately (give type 2) whose premium its document computed,
 // brought into pay by a batch: the pay record carries the document's
 // premium and computes none over it; the settlement and the premium sums of
