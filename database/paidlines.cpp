@@ -159,14 +159,12 @@ std::optional<std::vector<BroughtLine>> broughtIntoPay(Database &db, const QDate
             *error = QStringLiteral("WKPITEM: unknown table");
         return std::nullopt;
     }
-    QList<Column> withId = *cols;
-    withId << Column{QStringLiteral("_recno"), FieldType::Integer, 10, 0};
     PaidLines::Matcher m = paid->matcher();
     const bool read = inChunks(numbers, [&](const QString &in, const QVariantList &params) {
         const auto c = db.query(QStringLiteral("SELECT salesno, tradeno, sitemno, fmt, payprice, datadate, %2 FROM %1"
                                                " WHERE tradeno IN (%3) ORDER BY %2")
                                     .arg(q("WKPITEM"), Database::quote(QStringLiteral("_recno")), in),
-                                params, withId);
+                                params, *cols);
         if (!c)
             return failed(db, error, QStringLiteral("WKPITEM"));
         for (const Cursor::Row &r : c->rows()) {
@@ -181,7 +179,7 @@ std::optional<std::vector<BroughtLine>> broughtIntoPay(Database &db, const QDate
                 continue;
             l.fmt = rtrim(r.values[3].toString());
             l.payprice = Decimal::fromVariant(r.values[4]);
-            l.recno = r.values[6].toLongLong();
+            l.recno = r.recno;   // the row id column is the row's own
             out.push_back(std::move(l));
         }
         return true;
