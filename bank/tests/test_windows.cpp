@@ -46,6 +46,16 @@ output::ReportServices keepPrinted(QList<output::DisplayList> &printed)
 class BankWindows : public qevra::ui::test::StoreTest {
 protected:
     QTemporaryDir dir;
+    // The salary transfer window of December 0115, a bank chosen, writing `file`.
+    BankTransferWindow *salaryTransfer(const QString &bank, const QString &file)
+    {
+        auto *w = new BankTransferWindow(false);
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+        w->month->setValue(u"011512"_s);
+        w->bank->setCurrentText(bank);
+        w->fileName->setValue(file);
+        return w;
+    }
     void SetUp() override
     {
         StoreTest::SetUp();
@@ -182,13 +192,9 @@ TEST_P(BankWindows, AFileCarryingTheCompanyNumberNeedsIt)
 {
     ui::test::UiEnv ui;
     ui.env._xformrgb = 14215660;
-    auto *w = new BankTransferWindow(false);
-    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
-    w->month->setValue(u"011512"_s);
-    w->bank->setCurrentText(u"808玉山銀行"_s);
-    w->branch->setValue(u"0012"_s);
     const QString path = dir.filePath(u"esun.txt"_s);
-    w->fileName->setValue(path);
+    auto *w = salaryTransfer(u"808玉山銀行"_s, path);
+    w->branch->setValue(u"0012"_s);
     for (const char *unset : {"", "00000000"}) {
         ui.flag(253, unset);
         w->transferClick();
@@ -213,13 +219,9 @@ TEST_P(BankWindows, Bank806NumbersTheRecordsBeforeTheHeldOnesAreLeftOut)
                      {"idno", "B234567890"}, {"salarytype", num(1)}});
     insert("PAY", {{"tradeno", "P2"}, {"salesno", "E2"}, {"tamount", num(450)}, {"pmonth", "011512"}, {"paymark", 0}});
     ASSERT_TRUE(db->exec(u"UPDATE \"PAY\" SET paymark = 1 WHERE tradeno = 'P1'"_s));   // held
-    auto *w = new BankTransferWindow(false);
-    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
-    w->month->setValue(u"011512"_s);
-    w->bank->setCurrentText(u"806元大銀行"_s);
-    w->customer->setValue(u"12345"_s);
     const QString file = dir.filePath(u"806.txt"_s);
-    w->fileName->setValue(file);
+    auto *w = salaryTransfer(u"806元大銀行"_s, file);
+    w->customer->setValue(u"12345"_s);
     w->transferClick();
     EXPECT_EQ(ui.messages().last(), u"存檔完成");
     QFile f(file);

@@ -131,6 +131,16 @@ protected:
         return s;
     }
     QString last() const { return ui->messages().isEmpty() ? QString() : ui->messages().last(); }
+    // The month's run calculated again and saved, beside what it holds.
+    void calculateAgainAndSave(PaytotWindow *w, const QString &payday)
+    {
+        w->clearRun();
+        w->getkey2->setValue(payday);
+        ui->boxes.answer(button::Yes);   // the month has records: go on
+        w->calcbtn->click();
+        w->savebtn->click();
+        ASSERT_EQ(last(), u"存檔完成");
+    }
     // employee:kind:amount of every stored B01 line, kind 1 a calculated record, 2 a batch's.
     QStringList paidLines()
     {
@@ -1077,12 +1087,7 @@ TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
     ASSERT_TRUE(db->exec(u"DELETE FROM \"PAY\" WHERE salesno = 'E002'"_s));   // E002's batch record removed
-    w->clearRun();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    ui->boxes.answer(button::Yes);   // the month has records: go on
-    w->calcbtn->click();
-    w->savebtn->click();
-    ASSERT_EQ(last(), u"存檔完成");
+    calculateAgainAndSave(w, u"2026/02/05"_s);
     EXPECT_EQ(paidLines(), (QStringList{u"E001:1:700"_s, u"E001:2:5000"_s, u"E002:1:6000"_s}))
         << "E001's 5000 paid once, by the batch";
     w->release();
@@ -1113,12 +1118,7 @@ TEST_P(Paytot, DocumentsMergedIntoABatchRecordArePaidOnce)
     ASSERT_TRUE(batch && batch->rowCount() == 1);
     EXPECT_EQ(batch->value(0).toString().trimmed() + batch->value(1).toString().trimmed(), u"");
     EXPECT_EQ(Decimal::fromVariant(batch->value(2)), Decimal(5790));
-    w->clearRun();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    ui->boxes.answer(button::Yes);   // the month has records: go on
-    w->calcbtn->click();
-    w->savebtn->click();
-    ASSERT_EQ(last(), u"存檔完成");
+    calculateAgainAndSave(w, u"2026/02/05"_s);
     EXPECT_EQ(paidLines(), (QStringList{u"E001:2:90"_s, u"E001:2:700"_s, u"E001:2:5000"_s}))
         << "every document line paid once, by the batch";
     w->release();
