@@ -5,6 +5,7 @@
 #include "database/rowreader.h"
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
+#include "payroll/overtime.h"
 #include "payroll/payrunsave.h"
 #include "personnel/tableread.h"
 #include "attendance/daylinesums.h"
@@ -243,6 +244,8 @@ private:
     db::PaidLines m_paid;                       // the document lines records have paid
     std::optional<db::PaidLines::Matcher> m_paidMatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
+    QSet<QString> m_settledDocs;                // allowance documents of overtime settlements
+    QHash<QString, SettledHours> m_settledHours; // overtime hours settlements took, by employee
     QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
     QHash<QByteArray, std::pair<QString, db::ItemKind>> m_storedCodes;
     std::vector<Standing> m_standing;           // the standing lines of a take, in read order
@@ -409,6 +412,16 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
             return false;
         *set = std::move(*docs);
     }
+    // What the overtime settlements took: their documents' lines are paid as
+    // they stand, their hours left out of the run's own overtime lines.
+    {
+        auto settled = readSettled(m_db, m_settings.separateAttendance ? m_run.bwkday : B,
+                                   m_settings.separateAttendance ? m_run.ewkday : E, error);
+        if (!settled)
+            return false;
+        m_settledDocs = std::move(settled->documents);
+        m_settledHours = std::move(settled->hours);
+    }
     // The document lines records on file have paid, but those of the records
     // this run may replace (of its month and instalment; in the pay record
     // window the record recalculated).
@@ -540,7 +553,7 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
                       return;
                   if (!m_paid.empty() && !m_paidMatch->paidBy(rtrim(r.text(0)), doc, item).isEmpty())
                       return;
-                  SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true};
+                  SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true, m_settledDocs.contains(doc)};
                   PaidLine p;
                   p.docno = doc;
                   p.sitemno = item;
@@ -652,6 +665,8 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
         lines->shrink_to_fit();
     }
     s.earlierPay = last ? m_earlier.take(no) : m_earlier.value(no);
+    if (const auto h = m_settledHours.constFind(no); h != m_settledHours.cend())
+        std::copy(std::begin(h->hours), std::end(h->hours), std::begin(s.settledHours));
     s.hwkday = m_hwkday;
     *out = std::move(s);
     if (m_left.isEmpty())

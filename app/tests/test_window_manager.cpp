@@ -1,7 +1,8 @@
 // The program under a real X server with a window manager (Xvfb + openbox):
 // a window opened from the menu stays above the main window when the main
-// window is clicked, and asks for no close box. Skipped where the X tools
-// are missing, except in CI, where that fails.
+// window is clicked; neither asks for a close box (openbox draws one all the
+// same, by design; the common desktops honour the request). Skipped where
+// the X tools are missing, except in CI, where that fails.
 #include "testsupport/testenv.h"
 
 #include <QDeadlineTimer>
@@ -198,12 +199,15 @@ TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowWithou
 
     EXPECT_TRUE(x.property(window, QStringLiteral("WM_TRANSIENT_FOR")).contains(QByteArray::number(main, 16)))
         << "not a transient window of the main window: " << x.property(window, QStringLiteral("WM_TRANSIENT_FOR")).data();
-    // _MOTIF_WM_HINTS: flags, functions, decorations ...; functions without close (0x20).
-    const QList<QByteArray> hints = x.property(window, QStringLiteral("_MOTIF_WM_HINTS")).split('=').value(1).split(',');
-    ASSERT_GE(hints.size(), 3);
-    const uint flags = hints[0].trimmed().toUInt(nullptr, 0), functions = hints[1].trimmed().toUInt(nullptr, 0);
-    EXPECT_TRUE(flags & 1) << "the functions are not given";
-    EXPECT_FALSE(functions & 0x20) << "a close function is asked for";
+    // _MOTIF_WM_HINTS: flags, functions, decorations ...; the functions
+    // given (flag 1), without close (0x20), for the window and the main window.
+    for (const quint32 w : {window, main}) {
+        const QList<QByteArray> hints = x.property(w, QStringLiteral("_MOTIF_WM_HINTS")).split('=').value(1).split(',');
+        ASSERT_GE(hints.size(), 3);
+        const uint flags = hints[0].trimmed().toUInt(nullptr, 0), functions = hints[1].trimmed().toUInt(nullptr, 0);
+        EXPECT_TRUE((flags & 1) && !(functions & 0x20))
+            << (w == main ? "the main window" : "the window") << " asks for a close box: " << hints.join(',').data();
+    }
 
     // A click on the empty right end of the main window's menu bar: the main
     // window becomes the active one, the window stays above it.
