@@ -188,6 +188,24 @@ protected:
         ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
         w->release();
     }
+    // A new withholding statement of `year` in its window, the year's pay
+    // gathered; `amounts` "employee:amount" of each of its lines.
+    tax::StatementWindow *yearsStatement(int year, QStringList &amounts)
+    {
+        auto *t = open<tax::StatementWindow>("taxlt", 8, 3);
+        if (!t)
+            return nullptr;
+        t->cmdmenu1->newbtn->click();
+        t->bdate->setValue(run().dateText(QDate(year, 1, 1)));
+        t->edate->setValue(run().dateText(QDate(year, 12, 31)));
+        t->tyear->setValue(datetext::monthKey(QDate(year, 1, 1), run().dateMode()).left(4));
+        t->gather(tax::StatementWindow::Source::Salary);
+        db::Cursor *declared = t->records()->item(0);
+        for (declared->first(); !declared->eof(); declared->skip(1))
+            amounts << declared->text(u"salesno").trimmed() + u':'
+                           + Decimal::fromVariant(declared->value(u"amounta")).toString();
+        return t;
+    }
     QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
     // "heading=text" of each column of a grid's row, as the grid shows it.
     static QStringList shownRow(QTableView *grid, int row)

@@ -79,17 +79,9 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
     // The withholding statement of the year declares the pay less the unpaid
     // leave: the tax-free overtime, the premiums, the tax and the pension are
     // no income of it.
-    auto *t = open<tax::StatementWindow>("taxlt", 8, 3);
-    ASSERT_TRUE(t);
-    t->cmdmenu1->newbtn->click();
-    t->bdate->setValue(run().dateText(QDate(2026, 1, 1)));
-    t->edate->setValue(run().dateText(QDate(2026, 12, 31)));
-    t->tyear->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()).left(4));
-    t->gather(tax::StatementWindow::Source::Salary);
-    db::Cursor *declared = t->records()->item(0);
     QStringList amounts;
-    for (declared->first(); !declared->eof(); declared->skip(1))
-        amounts << declared->text(u"salesno").trimmed() + u':' + Decimal::fromVariant(declared->value(u"amounta")).toString();
+    auto *t = yearsStatement(2026, amounts);
+    ASSERT_TRUE(t);
     EXPECT_EQ(amounts, (QStringList{e1 + u":40600"_s, e2 + u":200000"_s}));
     t->cmdmenu1->abortbtn->click();
     t->release();

@@ -281,17 +281,9 @@ TEST_P(January, TheMonthWithABonusARaiseAHireAndALeaver)
     d->release();
 
     // The withholding statements of the year.
-    auto *t = open<tax::StatementWindow>("taxlt", 8, 3);
-    ASSERT_TRUE(t);
-    t->cmdmenu1->newbtn->click();
-    t->bdate->setValue(run().dateText(QDate(2027, 1, 1)));
-    t->edate->setValue(run().dateText(QDate(2027, 12, 31)));
-    t->tyear->setValue(datetext::monthKey(QDate(2027, 1, 1), run().dateMode()).left(4));
-    t->gather(tax::StatementWindow::Source::Salary);
-    db::Cursor *declared = t->records()->item(0);
     QStringList amounts;
-    for (declared->first(); !declared->eof(); declared->skip(1))
-        amounts << declared->text(u"salesno").trimmed() + u':' + Decimal::fromVariant(declared->value(u"amounta")).toString();
+    auto *t = yearsStatement(2027, amounts);
+    ASSERT_TRUE(t);
     // Pay less the unpaid leave, the bonus once; the overtime tax-free.
     EXPECT_EQ(amounts, (QStringList{e1 + u":245800"_s, e2 + u":200000"_s, e3 + u":19200"_s}));
     // The bonus is a pay line now, no allowance line of the statements.
