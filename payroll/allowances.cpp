@@ -183,36 +183,37 @@ void AllowanceRules::prepareLines(const db::Cursor &header, db::Cursor &lines)
     lines.first();
 }
 
-AllowanceSave AllowanceRules::save(db::Database &db, db::Cursor &header, db::Cursor &lines, bool adding)
+AllowanceSave AllowanceRules::save(db::Database &db, db::Cursor &header, db::Cursor &lines, bool adding,
+                                   const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts)
 {
     AllowanceSave r;
     const QVariant shown = header.value(u"tradeno");
     const bool draw = adding && serial();
     QString refusal;
-    const std::vector<bool> ok = db::saveAllChecked(
-        db, {&header, &lines}, db::WriteMode::Forced,
-        [&] {
-            if (draw) {
-                const std::optional<QString> n =
-                    db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", prefix(), u"1", u"WKPAY", u"tradeno");
-                if (!n)
-                    return false;
-                header.setValue(u"tradeno", *n);
-            } else if (adding) {
-                const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM \"WKPAY\" WHERE tradeno = ?"),
-                                        {cp950::trimRight(header.text(u"tradeno"))});
-                if (!c)
-                    return false;
-                if (c->value(0).toInt() > 0) {
-                    refusal = QStringLiteral("S此編號已存在檔內");
-                    return false;
-                }
+    db::SaveOptions options;
+    options.conflicts = conflicts;
+    options.check = [&] {
+        if (draw) {
+            const std::optional<QString> n =
+                db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", prefix(), u"1", u"WKPAY", u"tradeno");
+            if (!n)
+                return false;
+            header.setValue(u"tradeno", *n);
+        } else if (adding) {
+            const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM \"WKPAY\" WHERE tradeno = ?"),
+                                    {cp950::trimRight(header.text(u"tradeno"))});
+            if (!c)
+                return false;
+            if (c->value(0).toInt() > 0) {
+                refusal = QStringLiteral("S此編號已存在檔內");
+                return false;
             }
-            prepareLines(header, lines);
-            return true;
-        },
-        false);
-    r.ok = !ok.empty() && std::all_of(ok.begin(), ok.end(), [](bool b) { return b; });
+        }
+        prepareLines(header, lines);
+        return true;
+    };
+    const db::SaveResult saved = db::saveCursors(db, {&header, &lines}, db::WriteMode::Forced, options);
+    r.ok = saved.ok() && std::all_of(saved.written.begin(), saved.written.end(), [](bool b) { return b; });
     if (!r.ok) {
         if (draw)
             header.setValue(u"tradeno", shown);

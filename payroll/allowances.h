@@ -11,12 +11,14 @@
 //
 // A line is the row by its hidden row id: two lines of one employee, item
 // and remark are two rows.
+#include "database/tablesave.h"
 #include "insurance/premiumrules.h"
 #include "runtime/decimal.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -114,7 +116,11 @@ public:
     // number is taken inside it; a typed number of a new document is
     // checked again inside it ("此編號已存在檔內"). On failure nothing is
     // written and the edits stay (the proposed number back in the header).
-    static AllowanceSave save(db::Database &db, db::Cursor &header, db::Cursor &lines, bool adding);
+    // A field changed here that another station changed too since it was
+    // read is put to `conflicts` (the cursors header 0, lines 1); none given,
+    // this station's values are written.
+    static AllowanceSave save(db::Database &db, db::Cursor &header, db::Cursor &lines, bool adding,
+                              const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts = {});
 
     // "員工代入": one line an employee chosen, after the existing lines.
     static std::optional<int> fillEmployees(db::Database &db, db::Cursor &lines, const EmployeeFill &f,

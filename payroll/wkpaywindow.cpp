@@ -396,7 +396,10 @@ void WkpayWindow::saveDocument()
         return;
     if (opkey1->value() > 0)
         m->setValue(u"givetype", QVariant::fromValue(Decimal(opkey1->value())));
-    const AllowanceSave r = AllowanceRules::save(records()->database(), *m, *l, adding);
+    // A field another station changed too since it was read is asked about.
+    const AllowanceSave r = AllowanceRules::save(records()->database(), *m, *l, adding, [&](const std::vector<db::FieldConflict> &c) {
+        return ui::askBothChanged({m, l}, c, m, records()->fieldCaption);
+    });
     if (!r.ok) {
         // The edits and the mode stay for another try.
         say(r.message);

@@ -244,6 +244,57 @@ TEST_P(WkpayTest, ANewDocumentIsNumberedAboveTheNumbersOnFile)
     }
 }
 
+// Two stations edit one document's line at once: the amount both changed is
+// asked about by the second save, naming the line and both values, No
+// preselected keeping the other station's; its other change is saved either way.
+TEST_P(WkpayTest, AnAmountBothStationsChangedIsAskedAboutAndNoKeepsTheOtherStations)
+{
+    insert("WKPAY", {{"tradeno", "A00040"}, {"givetype", num(1)}});
+    insert("WKPITEM", {{"tradeno", "A00040"}, {"salesno", "E1"}, {"sitemno", "A50"}, {"payprice", num(50000)}, {"fmt", "50"}});
+    auto editing = [&](db::Database *on) {
+        ui::windowServices().database = [on] { return on; };
+        WkpayWindow *w = open();
+        EXPECT_TRUE(w->records()->findKey(QStringLiteral("A00040")));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    };
+    WkpayWindow *a = editing(db);
+    WkpayWindow *b = editing(station());
+    auto line = [](WkpayWindow *w) {
+        db::Cursor *l = w->records()->item(0);
+        l->goTo(0);
+        return l;
+    };
+    ASSERT_EQ(line(a)->rowCount(), 1);
+    ASSERT_EQ(line(b)->rowCount(), 1);
+
+    line(b)->setValue(u"payprice", num(60000));
+    b->cmdmenu1->savebtn->click();
+    ASSERT_EQ(b->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+    ASSERT_EQ(amount(QStringLiteral("SELECT payprice FROM \"WKPITEM\"")), Decimal(60000));
+
+    line(a)->setValue(u"payprice", num(70000));
+    line(a)->setValue(u"tax", num(700));
+    ui->boxes.clear();
+    ui->boxes.answer(button::No);   // the other station's amount
+    a->cmdmenu1->savebtn->click();
+    ASSERT_EQ(ui->boxes.shown().size(), 1) << ui->messages().join(u'|').toStdString();
+    const ScriptedMessages::Shown &question = ui->boxes.shown().front();
+    EXPECT_TRUE(question.message.startsWith(QStringLiteral("下列欄位在讀取後已被其他工作站修改:\n第1行 ")))
+        << question.message.toStdString();
+    EXPECT_TRUE(question.message.contains(QStringLiteral(":本站 70000"))) << question.message.toStdString();
+    EXPECT_TRUE(question.message.contains(QStringLiteral(",其他工作站 60000"))) << question.message.toStdString();
+    EXPECT_EQ(question.defaultButton, button::No);
+    EXPECT_EQ(a->pcondflag(), 2);
+    EXPECT_EQ(amount(QStringLiteral("SELECT payprice FROM \"WKPITEM\"")), Decimal(60000));
+    EXPECT_EQ(amount(QStringLiteral("SELECT tax FROM \"WKPITEM\"")), Decimal(700));
+    a->release();
+    b->release();
+}
+
 // "補充保費計算" with a setting the lines need still unset is refused naming
 // it, nothing computed; complete, a type-62 bonus of 200,000 over 4 x 30,000
 // has a base of 80,000 and 1,688 premium.
