@@ -347,7 +347,8 @@ TEST(WindowBase, TheWindowManagersCloseBoxPressesTheExitButtonWhenItCanBePressed
             w->bar->closebtn->setEnabled(c.exitEnabled);
         QPointer<StdForms> guard = w;
         QSignalSpy released(w, &StdForms::released);
-        w->windowHandle()->close();   // as the window system delivers it
+        QCloseEvent fromWindowSystem;   // to the native window, as the window system delivers it
+        QCoreApplication::sendEvent(w->windowHandle(), &fromWindowSystem);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(released.count(), c.closes ? 1 : 0);
