@@ -189,7 +189,6 @@ private:
 
 void ReportWindow::addInputs(const QList<ReportInput> &inputs)
 {
-    const QString date = qevra::run().dateText(QDate(2088, 8, 28));
     const QString month = datetext::monthKey(QDate(2088, 8, 28), qevra::run().dateMode());
     for (const ReportInput &in : inputs) {
         const int row = m_grid->rowCount();
@@ -259,12 +258,14 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
         }
         }
         // Dates and months show whole (key boxes know theirs from their table).
+        const bool dated = in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::Date;
+        const db::Column shown = dated ? ui::shownDate() : ui::shownText(int(month.size()));
         if (in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::MonthRange) {
             auto *w = static_cast<ui::PChoiceX *>(e.widget);
             for (QLineEdit *box : {static_cast<QLineEdit *>(w->xbeginno), static_cast<QLineEdit *>(w->xendno)})
-                ui::setWidestTexts(box, {in.kind == ReportInput::Kind::DateRange ? date : month});
+                ui::setShownField(box, shown);
         } else if (in.kind == ReportInput::Kind::Date || in.kind == ReportInput::Kind::Month) {
-            ui::setWidestTexts(static_cast<QLineEdit *>(e.widget), {in.kind == ReportInput::Kind::Date ? date : month});
+            ui::setShownField(static_cast<QLineEdit *>(e.widget), shown);
         }
         e.widget->setObjectName(in.name);
         if (label)
