@@ -221,6 +221,20 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
                 w.date(l.tradedate);
         }
     }
+    w.varint(r.paid.size());
+    for (const PaidLine &p : r.paid) {
+        w.text(p.docno);
+        w.varint(nameIndex(p.sitemno));
+        w.number(p.payprice);
+        w.date(p.datadate);
+        w.byte(p.premium ? 1 : 0);
+        if (!p.premium)
+            continue;
+        w.text(p.addfmt);
+        for (const Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
+            w.number(*d);
+        w.date(p.benddate);
+    }
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
@@ -301,6 +315,20 @@ PayRecord PackedPayRecords::at(size_t i) const
             l.taxyear = mask & SameTaxyear ? r.taxyear : in.text();
             l.tradedate = mask & SameDate ? r.tradedate : in.date();
         }
+    }
+    r.paid.resize(size_t(in.varint()));
+    for (PaidLine &p : r.paid) {
+        p.docno = in.text();
+        p.sitemno = in.name();
+        p.payprice = in.number();
+        p.datadate = in.date();
+        p.premium = in.byte() != 0;
+        if (!p.premium)
+            continue;
+        p.addfmt = in.text();
+        for (Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
+            *d = in.number();
+        p.benddate = in.date();
     }
     return r;
 }

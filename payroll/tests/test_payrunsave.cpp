@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 using db::test::dec;
 using db::test::num;
 
-const char *const kTables[] = {"SALES", "SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "WKPAY", "WKPITEM"};
+const char *const kTables[] = {"SALES", "SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "WKPAY", "WKPITEM"};
 
 PayRecordLine line(const char *code, int amount)
 {
@@ -525,7 +525,6 @@ TEST_P(PayRunSaving, AnAllowanceBatchClashesOnlyOnTheSamePayDate)
     std::vector<PayRecord> run = {record("E001", {line("B01", 500)})};
     PayRunSave save = monthSave();
     save.kind = RunKind::AllowanceBatch;
-    save.batchNo = QStringLiteral("W0001");
     ASSERT_TRUE(saveAnswering(*db, run, save, ExistingChoice::Replace).ok());
     std::vector<PayRecord> same = {record("E001", {line("B01", 500)})};
     EXPECT_EQ(existingPay(*db, same, save)->size(), 1u);
