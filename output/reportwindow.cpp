@@ -505,6 +505,10 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
                     if (startsGroup(i) && StopKey::check())
                         break;
                     ReportRun r = plan.make(i);
+                    if (r.stop) {
+                        finish(r);
+                        return;
+                    }
                     std::unique_ptr<CursorRows> cursorRows;
                     const RowSource *src = r.rows.get();
                     if (r.workTable) {
@@ -549,6 +553,10 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
+        if (r.stop) {
+            finish(r);
+            break;
+        }
         bool ok = false;
         {
             // A group's reports are produced whole: F4 waits for the group's end.

@@ -97,6 +97,7 @@ struct ReportRun {
     // Slips: the rows are padded to the layout's block, the marker in this field.
     QString padField;
     std::function<void()> erase;          // removes the run's work tables
+    bool stop = false;                    // it could not be made (its builder said why): the series ends
 };
 
 struct ReportPlan {
