@@ -11,12 +11,14 @@
 // BM_PayrunVsRaw: the run as the clerk's calculation and save do it (the
 // load, the calculation with the sources read as it goes, savePayRun) at
 // 1,000, 10,000 and 50,000 employees, and in turn the raw-I/O bound
-// (bench/benchraw.h): the same selects read and the same rows written by a
-// plain C program, plus our calculation alone (timed again over sources read
+// (bench/benchraw.h): the same selects read and the same rows written (the
+// columns the save writes, each value bound as it is stored) by a plain C
+// program on the station's own connection, plus our calculation alone (timed again over sources read
 // beforehand, calc_only_s). Counters in seconds and megabytes: ours, its
 // load, calculation and save, the raw
 // read and write, the bound and our ratio to it, the memory of our run itself
-// (work_MB) and its statements. The records are held packed between the
+// (work_MB; peak_MB the process's while it runs) apart from the raw part's
+// copy of the written rows (raw_MB), and its statements. The records are held packed between the
 // calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
 #include "bench/benchdump.h"
@@ -38,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 using namespace qevra;
@@ -389,15 +392,6 @@ std::vector<bench::RawQuery> loadQueries(Backend backend)
     };
 }
 
-QStringList storedColumns(Database &db, const QString &table)
-{
-    QStringList out;
-    const auto def = db.tableDef(table);
-    for (const Column &c : def->fields)
-        out << c.name;
-    return out;
-}
-
 // Args: back end, employees, rounds. Each round: ours, then the raw bound.
 void BM_PayrunVsRaw(benchmark::State &state)
 {
@@ -415,7 +409,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, calcOnly, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
+    std::vector<double> ours, load, calc, calcOnly, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios,
+        runPeak, rawMemory;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -450,6 +445,11 @@ void BM_PayrunVsRaw(benchmark::State &state)
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
             calcMemory.push_back(mem.peakMegabytes());
+            // The columns the save writes, which the raw part writes too.
+            QStringList attendance;
+            for (size_t i = 0; i < records.size(); ++i)
+                records.addAttendanceFields(i, attendance);
+            const QStringList written[] = {payRecordFields() + attendance, payLineFields(), payLineFields()};
             clock.restart();
             PayRunSave sv;
             sv.pmonth = rv.pmonth;
@@ -464,6 +464,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
             save.push_back(double(clock.nsecsElapsed()) / 1e9);
             records.clear();
             memory.push_back(mem.peakMegabytes());
+            runPeak.push_back(bench::processPeakMegabytes());   // before the raw part's copy of the rows
             ours.push_back(load.back() + calc.back() + save.back());
             statements = s.db->statements();
             // The calculation alone, over sources read whole beforehand: the
@@ -485,16 +486,18 @@ void BM_PayrunVsRaw(benchmark::State &state)
                                                       .arg(n));
                 round == rounds - 1 && !p.isEmpty())
                 raw.dump(tables + QStringList{u"SEQNO"_s}, p);
-            // The raw bound over the very rows just written.
+            // The raw bound over the very rows just written: the benchmark's
+            // own memory, apart from the run's.
+            bench::WorkMemory rawMem;
             std::vector<bench::RawRows> rows;
-            for (const QString &t : tables)
-                rows.push_back(raw.rows(t, storedColumns(*s.db, t)));
+            for (qsizetype t = 0; t < tables.size(); ++t)
+                rows.push_back(raw.rows(tables[t], written[t]));
             clearPay(*s.db);
             const double read = raw.read(queries);
             clock.restart();
             bool wrote = raw.begin();
             for (size_t t = 0; wrote && t < tables.size(); ++t)
-                wrote = raw.write(tables[qsizetype(t)], storedColumns(*s.db, tables[qsizetype(t)]), rows[t]);
+                wrote = raw.write(tables[qsizetype(t)], written[t], rows[t]);
             wrote = wrote && raw.commit();
             if (read < 0 || !wrote) {
                 state.SkipWithError(raw.error().c_str());
@@ -502,6 +505,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
             }
             rawRead.push_back(read / 1e3);
             rawWrite.push_back(double(clock.nsecsElapsed()) / 1e9);
+            rows.clear();
+            rawMemory.push_back(rawMem.peakMegabytes());
             bound.push_back(rawRead.back() + calcOnly.back() + rawWrite.back());
             ratios.push_back(ours.back() / bound.back());
         }
@@ -521,7 +526,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     state.counters["work_MB"] = bench::median(memory);
     state.counters["load_MB"] = bench::median(loadMemory);   // the peak up to the end of the load
     state.counters["calc_MB"] = bench::median(calcMemory);   // and of the calculation
-    state.counters["peak_MB"] = bench::processPeakMegabytes();
+    state.counters["peak_MB"] = *std::max_element(runPeak.begin(), runPeak.end());   // the process while our run ran
+    state.counters["raw_MB"] = bench::median(rawMemory);   // the raw part's copy of the written rows
     state.counters["selects"] = double(statements.select);
     state.counters["inserts"] = double(statements.insert);
     state.counters["statements"] = double(statements.total());
