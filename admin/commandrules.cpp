@@ -4,6 +4,7 @@
 #include "database/oplog.h"
 #include "output/rows.h"
 #include "output/xlsxexport.h"
+#include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
@@ -34,17 +35,39 @@ void log(db::Database &db, const QString &command, const QString &sql, bool done
 
 } // namespace
 
-std::optional<db::Cursor> CommandQuery::query(db::Database &db, const QString &sql)
+int CommandQuery::timeoutSeconds()
+{
+    const int seconds = getNmark(u"0", 131, 3).trimmed().toInt();
+    return seconds > 0 ? seconds : db::ReadOnlyQuery::kDefaultTimeoutMs / 1000;
+}
+
+std::optional<db::Cursor> CommandQuery::query(db::Database &db, const QString &sql, const Wait &wait)
 {
     const QString s = statement(sql);
-    std::optional<db::Cursor> rows;
-    if (!s.isEmpty())
-        rows = db.readOnlyQuery(s);
-    if (!rows) {
-        msgbox(QStringLiteral("S SQL通道或語法有誤,請確認"));
-        return std::nullopt;
+    db::QueryResult r;
+    if (!s.isEmpty()) {
+        db::ReadOnlyQuery q(db, s, timeoutSeconds() * 1000);
+        if (q.start()) {
+            if (wait)
+                wait(q);
+            else
+                q.wait();
+        }
+        r = q.take();
     }
-    if (rows->rowCount() == 0) {
+    std::optional<db::Cursor> &rows = r.rows;
+    using Status = db::QueryResult::Status;
+    switch (r.status) {
+    case Status::Rows: break;
+    case Status::TimedOut: msgbox(QStringLiteral("S 查詢超過%1秒,已停止").arg(timeoutSeconds())); return std::nullopt;
+    case Status::Cancelled: msgbox(QStringLiteral("S 查詢已取消")); return std::nullopt;
+    case Status::TooLarge: msgbox(QStringLiteral("S 查詢結果過大,請縮小查詢範圍")); return std::nullopt;
+    case Status::NoReader:
+        msgbox(QStringLiteral("S 無法建立唯讀查詢的連線,請確認資料庫伺服器的設定\n") + r.error);
+        return std::nullopt;
+    default: msgbox(QStringLiteral("S SQL通道或語法有誤,請確認")); return std::nullopt;
+    }
+    if (!rows || rows->rowCount() == 0) {
         msgbox(QStringLiteral("S 查無資料"));
         return std::nullopt;
     }
@@ -74,9 +97,9 @@ bool CommandQuery::update(db::Database &db, const QString &sql)
     return done;
 }
 
-bool CommandQuery::copyXls(db::Database &db, const QString &sql, const QString &file)
+bool CommandQuery::copyXls(db::Database &db, const QString &sql, const QString &file, const Wait &wait)
 {
-    std::optional<db::Cursor> rows = query(db, sql);
+    std::optional<db::Cursor> rows = query(db, sql, wait);
     return rows && writeXlsx(*rows, file);
 }
 

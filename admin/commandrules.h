@@ -1,11 +1,13 @@
 #pragma once
 // The server buttons of the administrator's command window sqlquery, on the
 // installation's own database, without widgets. A query is one statement that
-// only reads (Database::readOnlyQuery), so that no text sent as a query
-// changes anything whatever its letters; an update runs after a confirmation
-// naming it and goes to the operation log with the user and the statement.
+// only reads, with no more rights than reading, and ends (ReadOnlyQuery), so
+// that no text sent as a query changes anything whatever its letters; an
+// update runs after a confirmation naming it and goes to the operation log
+// with the user and the statement.
 #include "database/cursor.h"
 #include "database/maintenance.h"
+#include "database/readonlyquery.h"
 
 #include <functional>
 #include <optional>
@@ -19,9 +21,14 @@ namespace qevra::admin {
 struct CommandQuery {
     static constexpr const char16_t *kCaption = u"後端資料庫查詢及更新";
 
+    // Waits for a running query, the clerk able to stop it (empty: ReadOnlyQuery::wait).
+    using Wait = std::function<void(db::ReadOnlyQuery &)>;
+    // The seconds a query may run: flag string "0" from 131 (3), 30 when blank or 0.
+    static int timeoutSeconds();
+
     // One statement as a query; nullopt after its message ("S SQL通道或語法有誤,請確認",
-    // or "S 查無資料" for no rows, when `emptyIsError`).
-    static std::optional<db::Cursor> query(db::Database &db, const QString &sql);
+    // "S 查無資料" for no rows, or why it ended).
+    static std::optional<db::Cursor> query(db::Database &db, const QString &sql, const Wait &wait = {});
 
     // One statement that changes data: asked first (No preselected); written
     // in one transaction; "S 更新成功" or "S 更新不成功"; logged with the run's
@@ -30,7 +37,7 @@ struct CommandQuery {
 
     // The rows of a query as text cells in an .xlsx file; "S 查無資料" writes
     // nothing. True when the file was written.
-    static bool copyXls(db::Database &db, const QString &sql, const QString &file);
+    static bool copyXls(db::Database &db, const QString &sql, const QString &file, const Wait &wait = {});
 
     // The rows of a cursor as text cells in an .xlsx file, "S 檔案放置在" + file.
     static bool writeXlsx(db::Cursor rows, const QString &file);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace qevra::admin {
 
@@ -121,6 +122,32 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
         d.exec();
         model.setCursor(nullptr);
     };
+    waitQuery = [this](db::ReadOnlyQuery &q) {
+        QDialog box(this);
+        box.setWindowTitle(windowTitle());
+        box.setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(&box);
+        layout->addWidget(new QLabel(QStringLiteral("查詢執行中,請稍候..."), &box));
+        auto *stop = new QPushButton(QStringLiteral("取消"), &box);
+        layout->addWidget(stop, 0, Qt::AlignHCenter);
+        connect(stop, &QPushButton::clicked, &box, [&q, stop] {
+            stop->setEnabled(false);
+            q.cancel();
+        });
+        QTimer::singleShot(500, &box, [&box, &q] {
+            if (!q.isDone())
+                box.show();
+        });
+        cancelbtn = stop;
+        q.wait();
+        cancelbtn = nullptr;
+    };
+    // One query at a time: the buttons wait in the query's event loop.
+    waitQuery = [this, shown = waitQuery](db::ReadOnlyQuery &q) {
+        m_querying = true;
+        shown(q);
+        m_querying = false;
+    };
     connect(findbtn, &QPushButton::clicked, this, [this] {
         if (!permitted())
             return;
@@ -161,12 +188,12 @@ db::Database *CommandWindow::database()
 
 void CommandWindow::queryClick(bool keep)
 {
-    if (!permitted())
+    if (m_querying || !permitted())
         return;
     db::Database *d = database();
     if (!d)
         return;
-    std::optional<db::Cursor> rows = CommandQuery::query(*d, command->toPlainText());
+    std::optional<db::Cursor> rows = CommandQuery::query(*d, command->toPlainText(), waitQuery);
     m_model->setCursor(nullptr);
     m_rows = std::move(rows);
     m_model->setCursor(m_rows ? &*m_rows : nullptr);
@@ -224,7 +251,7 @@ void CommandWindow::editClick()
 
 void CommandWindow::xlsClick()
 {
-    if (!permitted())
+    if (m_querying || !permitted())
         return;
     db::Database *d = database();
     if (!d)
@@ -232,7 +259,7 @@ void CommandWindow::xlsClick()
     const QString file = xlsxFile(chooseFile);
     if (file.isEmpty())
         return;
-    CommandQuery::copyXls(*d, command->toPlainText(), file);
+    CommandQuery::copyXls(*d, command->toPlainText(), file, waitQuery);
 }
 
 void CommandWindow::updateClick()

@@ -1,6 +1,7 @@
 #pragma once
 // The administrator's command window sqlquery: statements on the
 // installation's own database (commandrules.h), the result in a grid.
+#include "admin/commandrules.h"
 #include "database/cursor.h"
 #include "database/maintenance.h"
 #include "ui/stdforms.h"
@@ -41,6 +42,11 @@ public:
     std::function<QString()> chooseScript;
     // Shows a cursor in a browse window until it is closed; tests replace it.
     std::function<void(const db::Cursor &rows)> browse;
+    // Waits for a running query: a box with its "取消" button (cancelbtn)
+    // shows when it runs past half a second.
+    CommandQuery::Wait waitQuery;
+    // The button of the running query's box (nullptr when none shows).
+    QPushButton *cancelbtn = nullptr;
     // The rows "查詢開檔" kept (nullptr: none).
     const db::Cursor *kept() const { return m_keptOpen ? &*m_rows : nullptr; }
     // The current work area: the cursor "查詢開檔" or the last command left
@@ -65,6 +71,7 @@ private:
     bool permitted();
     std::optional<db::Cursor> m_rows;
     bool m_keptOpen = false;
+    bool m_querying = false;
     db::CursorModel *m_model;
 };
 

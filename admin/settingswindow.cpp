@@ -286,6 +286,13 @@ void SettingsWindow::build()
     }
     for (QHBoxLayout *l : lines)
         l->addStretch(1);
+    if (m_name == u"advmark" && grids.size() >= 5) {
+        // Settled overtime reaches the pay only through its allowance documents.
+        auto *note = new ui::SLabel(QStringLiteral("※採用此加班補休功能時員工檔薪資項目設定不可設定加班費項目"),
+                                    m_pages->widget(4));
+        note->setObjectName(QStringLiteral("overtimenote"));
+        grids[4]->addWidget(note, gridRow[4], 0, 1, 2);
+    }
     // The wheel scrolls the page: a spin box under the pointer takes it only
     // once entered, so that a setting does not change on the way down.
     for (QScrollArea *area : m_pages->findChildren<QScrollArea *>())

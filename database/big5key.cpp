@@ -1,6 +1,7 @@
 #include "database/big5key.h"
 #include "runtime/cp950.h"
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -112,6 +113,24 @@ int compareBig5Utf8(const char *a, int lengthA, const char *b, int lengthB)
     if (c)
         return c;
     return ka.size() < kb.size() ? -1 : (ka.size() > kb.size() ? 1 : 0);
+}
+
+int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
+{
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    bool ascii = true;
+    for (int i = 0; i < len1 && ascii; ++i)
+        ascii = a[i] < 0x80;
+    for (int i = 0; i < len2 && ascii; ++i)
+        ascii = b[i] < 0x80;
+    if (!ascii)
+        return compareBig5Utf8(static_cast<const char *>(p1), len1, static_cast<const char *>(p2), len2);
+    const int n = std::min(len1, len2);
+    const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
+    if (c)
+        return c;
+    return len1 < len2 ? -1 : (len1 > len2 ? 1 : 0);
 }
 
 } // namespace qevra::db

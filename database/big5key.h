@@ -14,5 +14,7 @@ QByteArray big5Bytes(QStringView text);
 void appendBig5(std::string &out, const char *utf8, int length);
 // CP950 byte order of two UTF-8 texts (<0, 0, >0).
 int compareBig5Utf8(const char *a, int lengthA, const char *b, int lengthB);
+// The SQLite collation BIG5 over compareBig5Utf8; ASCII texts compare as they are.
+int big5Collate(void *, int len1, const void *p1, int len2, const void *p2);
 
 } // namespace qevra::db

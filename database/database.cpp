@@ -2,6 +2,7 @@
 #include "database/big5key.h"
 #include "database/locks.h"
 #include "database/pgconn.h"
+#include "database/sqlitestatement.h"
 #include "database/tagkey.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
@@ -104,25 +105,6 @@ QStringList postgresBig5Function(const QString &schema)
                "END $f$")
         .arg(schema, QLatin1String(kBig5FunctionVersion), bytes.join(QStringLiteral(", ")), chars, unknown);
     return {perChar, key};
-}
-
-// CP950 byte order of two UTF-8 texts; ASCII texts compare as they are.
-int big5Collate(void *, int len1, const void *p1, int len2, const void *p2)
-{
-    const auto *a = static_cast<const unsigned char *>(p1);
-    const auto *b = static_cast<const unsigned char *>(p2);
-    bool ascii = true;
-    for (int i = 0; i < len1 && ascii; ++i)
-        ascii = a[i] < 0x80;
-    for (int i = 0; i < len2 && ascii; ++i)
-        ascii = b[i] < 0x80;
-    if (!ascii)
-        return compareBig5Utf8(static_cast<const char *>(p1), len1, static_cast<const char *>(p2), len2);
-    const int n = std::min(len1, len2);
-    const int c = n ? std::memcmp(a, b, size_t(n)) : 0;
-    if (c)
-        return c;
-    return len1 < len2 ? -1 : (len1 > len2 ? 1 : 0);
 }
 
 QString sqlType(const Column &c, Backend b)
@@ -491,6 +473,22 @@ void Database::statementFailed(const QString &e)
         m_txFailed = true;
 }
 
+namespace {
+// A driver's error text; on PostgreSQL a resource failure (a full disk) with its code.
+QString errorText(const QSqlError &e)
+{
+    QString text = e.text();
+    if (e.driverText().startsWith(QLatin1String("QPSQL")) && e.nativeErrorCode().startsWith(QLatin1String("53")))
+        text += QStringLiteral(" (SQLSTATE %1)").arg(e.nativeErrorCode());
+    return text;
+}
+} // namespace
+
+bool diskFull(QStringView error)
+{
+    return error.contains(u"database or disk is full") || error.contains(u"(SQLSTATE 53100)");
+}
+
 bool Database::prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
@@ -511,7 +509,7 @@ bool Database::run(QSqlQuery &q, const QVariantList &params)
     }
     countStatement(q.lastQuery());
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_error = errorText(q.lastError());
         if (m_txDepth > 0)
             m_txFailed = true;
         return false;
@@ -710,10 +708,26 @@ bool Database::rawExec(const QString &statement)
     QSqlQuery q(sql());
     countStatement(statement);
     if (!q.exec(statement)) {
-        m_error = q.lastError().text();
+        m_error = errorText(q.lastError());
         return false;
     }
     return true;
+}
+
+bool Database::rollbackKeepingError()
+{
+    const QString cause = m_error;
+    bool ok = true;
+    if (backend() == Backend::Postgres) {
+        ok = driverTransaction(TxStep::Rollback);
+    } else {
+        // SQLite may have rolled back itself (a full disk): a ROLLBACK then only complains.
+        sqlite3 *handle = sqliteHandle(*this);
+        if (!handle || !sqlite3_get_autocommit(handle))
+            ok = rawExec(QStringLiteral("ROLLBACK"));
+    }
+    m_error = cause;
+    return ok;
 }
 
 bool Database::commit()
@@ -723,14 +737,15 @@ bool Database::commit()
     if (--m_txDepth > 0)
         return true;
     if (m_txFailed) {
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+        m_txFailed = false;
+        rollbackKeepingError();
         return false;
     }
     const bool ok = backend() == Backend::Sqlite ? rawExec(QStringLiteral("COMMIT")) : driverTransaction(TxStep::Commit);
     if (!ok) {
         if (backend() != Backend::Sqlite)
-            m_error = sql().lastError().text();
-        backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+            m_error = errorText(sql().lastError());
+        rollbackKeepingError();
         return false;
     }
     return true;
@@ -745,7 +760,7 @@ bool Database::rollback()
         return true;
     }
     m_txFailed = false;
-    return backend() == Backend::Sqlite ? rawExec(QStringLiteral("ROLLBACK")) : driverTransaction(TxStep::Rollback);
+    return rollbackKeepingError();
 }
 
 bool Database::reindex(QStringView table)

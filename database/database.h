@@ -78,6 +78,10 @@ QDate readDate(QStringView t);
 // computation that made it (Decimal::isValid()), or one out of the field's range.
 QString refusedValue(const QString &table, const QString &field, const QVariant &value);
 
+// Whether a failure's text tells of a full disk (SQLite's, or the server's
+// code for it), or of a database at its size limit.
+bool diskFull(QStringView error);
+
 struct ConnectionSettings {
     Backend backend = Backend::Sqlite;
     QString sqlitePath; // the database file (data/zq.db)
@@ -173,16 +177,6 @@ public:
     std::optional<Cursor> query(const QString &sql, const QVariantList &params = {},
                                 const QList<Column> &columns = {});
     bool exec(const QString &sql, const QVariantList &params = {});
-    // One statement typed by a user, run so that it cannot change anything:
-    // on PostgreSQL parsed alone through the extended protocol (text holding
-    // a second statement is refused by the server), refused unless it returns
-    // columns, run in a read-only transaction (a superuser's as the role
-    // pg_read_all_data); on SQLite with the connection
-    // read-only and an authorizer that admits reads only (no ATTACH, VACUUM,
-    // or pragma that sets a value). nullopt with error() when refused;
-    // `refusedKind` (may be null) tells a statement refused for its kind
-    // from one the server could not run.
-    std::optional<Cursor> readOnlyQuery(const QString &statement, bool *refusedKind = nullptr);
     // Rows the last successful exec() changed, as the driver reports them (-1 unknown).
     int rowsAffected() const { return m_rowsAffected; }
 
@@ -249,6 +243,9 @@ private:
     Cursor cursorOf(QSqlQuery &q, const QList<Column> &columns);
     bool run(QSqlQuery &q, const QVariantList &params);
     bool rawExec(const QString &statement);
+    // Rolls back the outermost transaction, the text of the failure that
+    // led to it kept (never the rollback's own complaint).
+    bool rollbackKeepingError();
     enum class TxStep { Begin, Commit, Rollback };
     bool driverTransaction(TxStep step);
     bool setupSqlite();

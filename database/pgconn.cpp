@@ -136,7 +136,11 @@ QString pgError(PGconn *c, const PGresult *r)
     const char *e = r ? PQresultErrorMessage(r) : nullptr;
     if (!e || !*e)
         e = PQerrorMessage(c);
-    return QString::fromUtf8(e).trimmed();
+    QString text = QString::fromUtf8(e).trimmed();
+    // The server's resource failures (a full disk) by their code, whatever its language.
+    if (const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr; state && qstrncmp(state, "53", 2) == 0)
+        text += QStringLiteral(" (SQLSTATE %1)").arg(QLatin1String(state));
+    return text;
 }
 
 } // namespace qevra::db

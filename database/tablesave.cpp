@@ -21,7 +21,9 @@ struct Accepted {
 
 class Writer {
 public:
-    Writer(Database &db, Cursor &c) : m_db(db), m_c(c) {}
+    // `checked`: rows the save has read again under its locks and found as
+    // an unforced write requires (their write needs no condition).
+    Writer(Database &db, Cursor &c, const QSet<qint64> *checked) : m_db(db), m_c(c), m_checked(checked) {}
 
     bool writeRow(int index, WriteMode mode, std::vector<Accepted> &accepted)
     {
@@ -268,7 +270,7 @@ private:
         }
         QStringList conds{QStringLiteral("\"_recno\"=?")};
         params << r.recno;
-        if (mode == WriteMode::Unforced)
+        if (mode == WriteMode::Unforced && !(m_checked && m_checked->contains(r.recno)))
             matchOriginals(r, true, conds, params);
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                 .arg(Database::quote(m_c.baseTable), sets.join(QStringLiteral(", ")),
@@ -341,12 +343,14 @@ private:
 
     Database &m_db;
     Cursor &m_c;
+    const QSet<qint64> *m_checked;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
     std::vector<int> m_insert;
     bool m_insertKnown = false;
 };
 
-bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std::vector<Accepted> &accepted)
+bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std::vector<Accepted> &accepted,
+                 const QSet<qint64> *checked = nullptr)
 {
     if (!c.hasChanges())
         return true;
@@ -354,7 +358,7 @@ bool writeCursor(Database &db, Cursor &c, WriteMode mode, WriteScope scope, std:
         db.setError(QStringLiteral("%1 sends no updates").arg(c.alias));
         return false;
     }
-    Writer w(db, c);
+    Writer w(db, c, checked);
     if (scope == WriteScope::CurrentRow) {
         const int i = c.rowIndex(c.position());
         return i < 0 || w.writeRow(i, mode, accepted);
@@ -370,6 +374,204 @@ void accept(Cursor &c, const std::vector<Accepted> &accepted, WriteScope scope)
         c.acceptChanges(); // drops the deleted rows
     else
         c.invalidate();
+}
+
+// Stored rows of a cursor by row id, one value a column of the cursor: the
+// columns a save writes (known), others invalid.
+struct StoredRows {
+    std::vector<bool> known;
+    QHash<qint64, QList<QVariant>> rows;
+};
+
+// The stored rows of the cursor's rows given (indexes into rows()); with
+// `lock` PostgreSQL locks them until the transaction ends. Nullopt when they
+// cannot be read.
+std::optional<StoredRows> readStored(Database &db, const Cursor &c, const std::vector<int> &rowIndexes, bool lock)
+{
+    QList<Column> read;
+    QStringList select{QStringLiteral("\"_recno\"")};
+    std::vector<int> readColumn; // cursor column of each read column
+    StoredRows out;
+    out.known.assign(size_t(c.fieldCount()), false);
+    for (int i = 0; i < c.fieldCount(); ++i) {
+        const Column &col = c.columns()[i];
+        if (!col.updatable || col.targetField.isEmpty())
+            continue;
+        Column r = col;
+        r.name = QStringLiteral("c%1").arg(i);
+        read << r;
+        readColumn.push_back(i);
+        out.known[size_t(i)] = true;
+        select << Database::quote(col.targetField) + QStringLiteral(" AS ") + r.name;
+    }
+    const QString forUpdate = lock && db.backend() == Backend::Postgres
+                                  ? QStringLiteral(" ORDER BY \"_recno\" FOR UPDATE")
+                                  : QString();
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < rowIndexes.size(); from += kChunk) {
+        QVariantList params;
+        QStringList marks;
+        for (size_t k = from; k < std::min(rowIndexes.size(), from + kChunk); ++k) {
+            params << c.rows()[size_t(rowIndexes[k])].recno;
+            marks << QStringLiteral("?");
+        }
+        auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" IN (%3)%4")
+                                 .arg(select.join(QStringLiteral(", ")), Database::quote(c.baseTable), marks.join(u','),
+                                      forUpdate),
+                             params, read);
+        if (!rows)
+            return std::nullopt;
+        for (const Cursor::Row &r : rows->rows()) {
+            QList<QVariant> values(c.fieldCount());
+            for (size_t k = 0; k < readColumn.size(); ++k)
+                values[readColumn[k]] = normalizeValue(c.columns()[readColumn[k]], r.values.value(qsizetype(k)));
+            out.rows.insert(r.recno, std::move(values));
+        }
+    }
+    return out;
+}
+
+bool changedAt(const Cursor::Row &r, int column)
+{
+    return column < int(r.changed.size()) && r.changed[size_t(column)];
+}
+
+// The fields of a save changed here and by another station since they were
+// read, found inside the save's transaction under its row locks.
+class ConflictCheck {
+public:
+    explicit ConflictCheck(const std::vector<Cursor *> &cursors)
+        : m_cursors(cursors), m_stored(cursors.size()), m_checked(cursors.size())
+    {
+    }
+
+    // Reads the stored rows of every changed row; the first cursor whose rows
+    // cannot be read, -1 when all were read.
+    int read(Database &db)
+    {
+        for (size_t i = 0; i < m_cursors.size(); ++i) {
+            const Cursor &c = *m_cursors[i];
+            if (c.baseTable.isEmpty() || (c.view && !c.view->sendsUpdates) || !c.hasChanges())
+                continue;
+            std::vector<int> rows;
+            for (const int r : c.pendingRows())
+                if (c.rows()[size_t(r)].state == Cursor::RowState::Modified && c.rows()[size_t(r)].recno > 0)
+                    rows.push_back(r);
+            if (rows.empty())
+                continue;
+            auto stored = readStored(db, c, rows, true);
+            if (!stored)
+                return int(i);
+            m_stored[i] = std::move(*stored);
+        }
+        return -1;
+    }
+
+    std::vector<FieldConflict> conflicts() const
+    {
+        std::vector<FieldConflict> out;
+        for (size_t i = 0; i < m_cursors.size(); ++i) {
+            const Cursor &c = *m_cursors[i];
+            const StoredRows &stored = m_stored[i];
+            for (int r = 0; r < int(c.rows().size()); ++r) {
+                const Cursor::Row &row = c.rows()[size_t(r)];
+                const auto it = stored.rows.constFind(row.recno);
+                if (row.state != Cursor::RowState::Modified || row.recno <= 0 || it == stored.rows.constEnd())
+                    continue; // a row deleted elsewhere: its write says so
+                for (int k = 0; k < c.fieldCount(); ++k) {
+                    if (!stored.known[size_t(k)] || !changedAt(row, k))
+                        continue;
+                    const Column &col = c.columns()[k];
+                    const QVariant &theirs = it->at(k);
+                    if (!sameValue(col, theirs, row.original.value(k)) && !sameValue(col, theirs, row.values.value(k)))
+                        out.push_back({i, r, k, row.values.value(k), theirs});
+                }
+            }
+        }
+        return out;
+    }
+
+    // No conflict left: the stored values of the changed fields count as
+    // read. A row whose keys are stored as read is as an unforced write
+    // requires (checked), compared as the columns compare.
+    void settle()
+    {
+        for (size_t i = 0; i < m_cursors.size(); ++i) {
+            Cursor &c = *m_cursors[i];
+            const StoredRows &stored = m_stored[i];
+            m_checked[i].clear();
+            for (Cursor::Row &row : c.rows()) {
+                const auto it = stored.rows.constFind(row.recno);
+                if (row.state != Cursor::RowState::Modified || row.recno <= 0 || it == stored.rows.constEnd())
+                    continue;
+                bool keys = true;
+                for (int k = 0; k < c.fieldCount(); ++k) {
+                    if (!stored.known[size_t(k)])
+                        continue;
+                    if (changedAt(row, k))
+                        row.original[k] = it->at(k);
+                    else if (c.columns()[k].key)
+                        keys = keys && sameValue(c.columns()[k], it->at(k), row.original.value(k));
+                }
+                if (keys)
+                    m_checked[i].insert(row.recno);
+            }
+        }
+    }
+
+    const QSet<qint64> &checked(size_t cursor) const { return m_checked[cursor]; }
+
+    // After the commit: the fields of the rows read that were not written
+    // here hold what is stored (another station's changes).
+    void showStored() const
+    {
+        for (size_t i = 0; i < m_cursors.size(); ++i) {
+            Cursor &c = *m_cursors[i];
+            const StoredRows &stored = m_stored[i];
+            if (stored.rows.isEmpty())
+                continue;
+            for (Cursor::Row &row : c.rows()) {
+                const auto it = stored.rows.constFind(row.recno);
+                if (row.recno <= 0 || it == stored.rows.constEnd()
+                    || (row.state != Cursor::RowState::Modified && row.state != Cursor::RowState::Unchanged))
+                    continue;
+                for (int k = 0; k < c.fieldCount(); ++k)
+                    if (stored.known[size_t(k)] && !changedAt(row, k))
+                        row.values[k] = it->at(k);
+            }
+            c.invalidate();
+        }
+    }
+
+private:
+    const std::vector<Cursor *> &m_cursors;
+    std::vector<StoredRows> m_stored;
+    std::vector<QSet<qint64>> m_checked;
+};
+
+// The answer taken into the rows: the stored value becomes the value read,
+// so that the next check passes; Theirs also takes it in place of the edit.
+void applyChoice(const std::vector<Cursor *> &cursors, const std::vector<FieldConflict> &conflicts, ConflictChoice choice)
+{
+    for (const FieldConflict &f : conflicts) {
+        Cursor &c = *cursors[f.cursor];
+        Cursor::Row &row = c.rows()[size_t(f.row)];
+        row.original[f.column] = f.theirs;
+        if (choice == ConflictChoice::Theirs) {
+            row.values[f.column] = f.theirs;
+            row.changed[size_t(f.column)] = false;
+        }
+    }
+    for (const FieldConflict &f : conflicts) {
+        Cursor::Row &row = cursors[f.cursor]->rows()[size_t(f.row)];
+        if (row.state == Cursor::RowState::Modified && std::find(row.changed.begin(), row.changed.end(), true) == row.changed.end()) {
+            row.state = Cursor::RowState::Unchanged;
+            row.original.clear();
+            row.changed.clear();
+        }
+    }
+    for (Cursor *c : cursors)
+        c->invalidate();
 }
 
 } // namespace
@@ -396,58 +598,25 @@ bool refreshOriginals(Database &db, Cursor &c)
 {
     if (c.baseTable.isEmpty())
         return false;
-    QList<Column> read;
-    QStringList select{QStringLiteral("\"_recno\"")};
-    std::vector<int> readColumn; // cursor column of each read column
-    for (int i = 0; i < c.fieldCount(); ++i) {
-        const Column &col = c.columns()[i];
-        if (!col.updatable || col.targetField.isEmpty())
-            continue;
-        Column r = col;
-        r.name = QStringLiteral("c%1").arg(i);
-        read << r;
-        readColumn.push_back(i);
-        select << Database::quote(col.targetField) + QStringLiteral(" AS ") + r.name;
-    }
     std::vector<int> pending;
     for (const int i : c.pendingRows()) {
         const Cursor::Row &r = c.rows()[size_t(i)];
         if (r.recno > 0 && (r.state == Cursor::RowState::Modified || r.state == Cursor::RowState::Deleted))
             pending.push_back(i);
     }
-    QHash<qint64, QList<QVariant>> stored;
-    constexpr size_t kChunk = 500;
-    for (size_t from = 0; from < pending.size(); from += kChunk) {
-        QVariantList params;
-        QStringList marks;
-        for (size_t k = from; k < std::min(pending.size(), from + kChunk); ++k) {
-            params << c.rows()[size_t(pending[k])].recno;
-            marks << QStringLiteral("?");
-        }
-        auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"_recno\" IN (%3)")
-                                 .arg(select.join(QStringLiteral(", ")), Database::quote(c.baseTable), marks.join(u',')),
-                             params, read);
-        if (!rows)
-            return false;
-        for (const Cursor::Row &r : rows->rows())
-            stored.insert(r.recno, r.values);
-    }
-    std::vector<bool> known(size_t(c.fieldCount()), false);
-    for (const int i : readColumn)
-        known[size_t(i)] = true;
+    const auto stored = readStored(db, c, pending, false);
+    if (!stored)
+        return false;
     std::vector<int> gone;
     for (const int i : pending) {
         const Cursor::Row &r = c.rows()[size_t(i)];
-        const auto it = stored.constFind(r.recno);
-        if (it == stored.constEnd()) {
+        const auto it = stored->rows.constFind(r.recno);
+        if (it == stored->rows.constEnd()) {
             if (r.state == Cursor::RowState::Deleted)
                 gone.push_back(i);
             continue;
         }
-        QList<QVariant> values(c.fieldCount());
-        for (size_t k = 0; k < readColumn.size(); ++k)
-            values[readColumn[k]] = it->value(qsizetype(k));
-        c.refreshOriginal(i, values, known);
+        c.refreshOriginal(i, *it, stored->known);
     }
     for (auto it = gone.rbegin(); it != gone.rend(); ++it)
         c.rows().erase(c.rows().begin() + *it);
@@ -817,7 +986,13 @@ private:
 
 } // namespace
 
-SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
+namespace {
+
+// One try of a save. Fields changed here and elsewhere, found in a
+// transaction of its own, go back in *ask after the rollback (the locks are
+// released as it returns); inside a caller's transaction they are asked at once.
+SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options,
+                    std::vector<FieldConflict> &ask)
 {
     SaveResult result;
     result.written.assign(cursors.size(), false);
@@ -834,6 +1009,7 @@ SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, Write
     if (rules.any())
         if (const SaveRefusal why = rules.lock(locks); why != SaveRefusal::None)
             return fail(why);
+    const bool own = !db.inTransaction();
     if (!db.transaction())
         return fail(SaveRefusal::Write);
     auto rolledBack = [&](SaveRefusal why) {
@@ -842,6 +1018,29 @@ SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, Write
         db.setError(reason);
         return fail(why);
     };
+    std::optional<ConflictCheck> conflicts;
+    if (options.conflicts) {
+        conflicts.emplace(cursors);
+        for (;;) {
+            if (const int unread = conflicts->read(db); unread >= 0) {
+                rolledBack(SaveRefusal::Write);
+                result.written.assign(cursors.size(), true); // which cursor could not be written
+                result.written[size_t(unread)] = false;
+                return result;
+            }
+            std::vector<FieldConflict> found = conflicts->conflicts();
+            if (found.empty()) {
+                conflicts->settle();
+                break;
+            }
+            if (own) {
+                db.rollback();
+                ask = std::move(found);
+                return result;
+            }
+            applyChoice(cursors, found, options.conflicts(found));
+        }
+    }
     if (options.check && !options.check())
         return rolledBack(SaveRefusal::Refused);
     if (rules.any())
@@ -853,7 +1052,8 @@ SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, Write
         // A savepoint per cursor keeps the transaction usable after a failed
         // statement, so every cursor is attempted.
         db.exec(QStringLiteral("SAVEPOINT qevra_save"));
-        const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i]);
+        const bool ok = writeCursor(db, *cursors[i], mode, WriteScope::AllRows, accepted[i],
+                                    conflicts ? &conflicts->checked(i) : nullptr);
         db.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qevra_save") : QStringLiteral("ROLLBACK TO SAVEPOINT qevra_save"));
         result.written[i] = ok;
         all = all && ok;
@@ -872,9 +1072,25 @@ SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, Write
             return rolledBack(why);
     if (!db.commit())
         return fail(SaveRefusal::Write);
+    if (conflicts)
+        conflicts->showStored();
     for (size_t i = 0; i < cursors.size(); ++i)
         accept(*cursors[i], accepted[i], WriteScope::AllRows);
     return result;
+}
+
+} // namespace
+
+SaveResult saveCursors(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, const SaveOptions &options)
+{
+    for (;;) {
+        std::vector<FieldConflict> ask;
+        SaveResult result = saveOnce(db, cursors, mode, options, ask);
+        if (ask.empty())
+            return result;
+        // Asked with nothing held; the next try reads the rows again.
+        applyChoice(cursors, ask, options.conflicts(ask));
+    }
 }
 
 std::vector<bool> saveAll(Database &db, const std::vector<Cursor *> &cursors, WriteMode mode, bool revertOnFailure)

@@ -5,7 +5,8 @@
 // hidden row id), as an update in place of only the fields that changed
 // (updatable fields with a target). An unforced write also requires the
 // changed fields and the key fields to still hold their original values;
-// a row that another station changed since it was read fails it. Added
+// a row that another station changed since it was read fails it (a save
+// given SaveOptions::conflicts asks about such fields instead). Added
 // rows are inserted, deleted rows deleted. Runs of added rows, and with a
 // forced write runs of changed rows that change the same fields, go as
 // multi-row statements (multirow.h); the results are the same.
@@ -74,11 +75,37 @@ enum class SaveRefusal {
     Refused,    // the caller's check refused
 };
 
+// A field this station changed that another station changed too since the
+// row was read: what is stored now is neither the value read nor this
+// station's (a field changed back to the value read is no conflict).
+struct FieldConflict {
+    size_t cursor = 0; // in the save's cursors
+    int row = -1;      // index into the cursor's rows()
+    int column = -1;   // the cursor's column
+    QVariant mine;     // this station's value
+    QVariant theirs;   // the value stored now
+};
+
+// Which value a save keeps for the fields both stations changed.
+enum class ConflictChoice { Mine, Theirs };
+
 struct SaveOptions {
     // Runs once the transaction has begun, before the checks above and any
     // write (it may still fill the cursors given, e.g. with rows it re-read);
     // false refuses the save (Refused).
     std::function<bool()> check;
+    // Same-field conflicts. Given, the save reads the changed rows again
+    // inside its transaction, under their row locks (PostgreSQL: FOR UPDATE;
+    // SQLite: the transaction's write lock), before the check above. When a
+    // field changed here was changed by another station too, it asks: its own
+    // transaction rolled back and the locks released, so that nobody waits on
+    // the answer (inside a caller's transaction, at once). Mine writes this
+    // station's values, Theirs keeps the stored ones; the other changed
+    // fields are written either way, and the rows are checked again, so a
+    // third station's change meanwhile is asked about too. After the commit
+    // the fields not written here hold what is stored. Empty: no check (a
+    // forced write overrides, an unforced one fails on such a row).
+    std::function<ConflictChoice(const std::vector<FieldConflict> &)> conflicts;
     // The cursors' buffers reverted after a rollback.
     bool revertOnFailure = false;
     // Record keys besides the header views': a cursor of the save and its key

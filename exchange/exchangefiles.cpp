@@ -48,6 +48,48 @@ bool holdsTable(const db::TableDef &def, const QSet<int> &known, int foreign)
 // Employee numbers in chunks for IN lists of bound values.
 constexpr int kChunk = 200;
 
+// The codes an employee's row names, with the table that holds them.
+struct CodeField {
+    const char *table, *field, *codes;
+    const char16_t *caption;
+};
+constexpr CodeField kCodeFields[] = {
+    {"SALES", "deptno", "DEPT", u"部門代號"},
+    {"SALES", "jobno", "JOBGRADE", u"職等代號"},
+    {"SALES", "kindno", "KIND", u"身份別代號"},
+    {"SAITEM", "sitemno", "SITEM", u"科目代號"},
+};
+constexpr qsizetype kShownMissing = 20;
+
+// "E001 部門代號 D9" for each code of the imported rows that this
+// installation's tables lack (each table read once).
+QStringList missingCodes(db::Database &db, const QString &table, const QStringList &fields,
+                         const std::vector<QVariantList> &rows)
+{
+    QStringList out;
+    const qsizetype salesno = fields.indexOf(QStringLiteral("salesno"));
+    for (const CodeField &f : kCodeFields) {
+        const qsizetype at = fields.indexOf(QString::fromLatin1(f.field));
+        const QString codes = QString::fromLatin1(f.codes);
+        if (table != QLatin1String(f.table) || at < 0 || salesno < 0 || !db.tableExists(codes))
+            continue;
+        const auto c = db.query(QStringLiteral("SELECT %1 FROM %2").arg(db::Database::quote(QString::fromLatin1(f.field)),
+                                                                        db::Database::quote(codes)));
+        if (!c)
+            continue;
+        QSet<QString> known;
+        for (int i = 0; i < c->rowCount(); ++i)
+            known.insert(cp950::trimRight(c->rows()[size_t(c->rowIndex(i))].values.value(0).toString()).trimmed());
+        for (const QVariantList &r : rows) {
+            const QString code = cp950::trimRight(r.value(at).toString()).trimmed();
+            if (!code.isEmpty() && !known.contains(code))
+                out << QStringLiteral("%1 %2 %3").arg(cp950::trimRight(r.value(salesno).toString()).trimmed(),
+                                                      QString::fromUtf16(f.caption), code);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString exchangeFileName(const QDate &end, int suffix, datetext::Mode mode)
@@ -67,6 +109,13 @@ const QStringList &employeeTables()
     return t;
 }
 
+const QStringList &employeeTableWords()
+{
+    static const QStringList w{QStringLiteral("員工"), QStringLiteral("薪資項目"), QStringLiteral("經歷"),
+                               QStringLiteral("家屬"), QStringLiteral("訓練")};
+    return w;
+}
+
 namespace {
 
 bool counted(const db::TransferResult &w, const QString &path, ExchangeResult &result)
@@ -77,6 +126,7 @@ bool counted(const db::TransferResult &w, const QString &path, ExchangeResult &r
     }
     result.files << path;
     result.rows += w.rows;
+    result.fileRows << w.rows;
     return true;
 }
 
@@ -116,6 +166,7 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
         return result;
     const QString &folder = *into;
     const QDate end = x.to.isValid() ? x.to : QDate::currentDate();
+    const bool undated = !x.from.isValid() || !x.to.isValid() || (x.today.isValid() && x.to >= x.today);
 
     // The salary type of every employee, read once, when one type is chosen.
     QHash<QString, int> typeOf;
@@ -136,10 +187,6 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
         const auto def = db.tableDef(table);
         QList<db::Condition> where{{QStringLiteral("salesno"), QStringLiteral(">="), x.fromNo},
                                    {QStringLiteral("salesno"), QStringLiteral("<="), x.toNo}};
-        if (x.from.isValid())
-            where << db::Condition{QStringLiteral("datadate"), QStringLiteral(">="), x.from};
-        if (x.to.isValid())
-            where << db::Condition{QStringLiteral("datadate"), QStringLiteral("<="), x.to};
         if (k == 0 && x.salaryType != 0)
             where << db::Condition{QStringLiteral("salarytype"), QStringLiteral("="), QVariant::fromValue(qevra::Decimal(x.salaryType))};
         std::optional<db::Cursor> rows = def ? db.selectTable(table, employeeTag(*def), where) : std::nullopt;
@@ -147,6 +194,17 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
             result.message = QStringLiteral("W") + db.lastError();
             return result;
         }
+        // The change dates: a row saved without one goes with a range that
+        // ends today (or reaches no end).
+        const int dated = rows->columnIndex(u"datadate");
+        for (db::Cursor::Row &r : rows->rows()) {
+            const QDate d = dated >= 0 ? r.values.value(dated).toDate() : QDate();
+            const bool in = d.isValid() ? (!x.from.isValid() || d >= x.from) && (!x.to.isValid() || d <= x.to)
+                                        : undated;
+            if (!in)
+                r.state = db::Cursor::RowState::Deleted;
+        }
+        rows->invalidate();
         db::Cursor out;
         if (k == 0) {
             // The verification code stays here.
@@ -176,7 +234,10 @@ ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datete
             return result;
     }
     result.ok = true;
-    result.message = QStringLiteral("S匯出成功!");
+    QStringList counts;
+    for (int k = 0; k < result.fileRows.size() && k < employeeTableWords().size(); ++k)
+        counts << employeeTableWords()[k] + QString::number(result.fileRows[k]) + QStringLiteral("筆");
+    result.message = QStringLiteral("S匯出成功! ") + counts.join(QStringLiteral("、"));
     return result;
 }
 
@@ -315,11 +376,21 @@ ExchangeResult importEmployeeFile(db::Database &db, const QString &path)
     ok = ok && db::insertRows(db, def->name, fields, rows);
     if (ok)
         result.rows += qint64(rows.size());
+    const QStringList missing = ok ? missingCodes(db, table, fields, rows) : QStringList();
     if (ok && db.commit()) {
         result.ok = true;
-        result.message = QStringLiteral("S匯入存檔成功!");
+        result.fileRows << result.rows;
+        result.message = QStringLiteral("S匯入存檔成功! ") + employeeTableWords().value(int(employeeTables().indexOf(table)))
+                         + QString::number(result.rows) + QStringLiteral("筆");
         if (!ignored.isEmpty())
             result.message += QStringLiteral("\n本系統沒有的欄位未匯入:") + ignored.join(u',');
+        if (!missing.isEmpty()) {
+            result.message += QStringLiteral("\n下列員工的代號本系統沒有,請補建:");
+            for (qsizetype i = 0; i < missing.size() && i < kShownMissing; ++i)
+                result.message += u'\n' + missing[i];
+            if (missing.size() > kShownMissing)
+                result.message += QStringLiteral("\n…共 %1 筆").arg(missing.size());
+        }
         result.files << path;
         return result;
     }

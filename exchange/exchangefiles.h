@@ -31,6 +31,7 @@ struct EmployeeExport {
     QString fromNo, toNo;      // employee numbers, both included
     int salaryType = 1;        // 1 月薪 … 4 計件; 0 every type
     QString folder;            // the folder text as typed
+    QDate today;               // a range ending on it (or later) takes rows without a change date
 };
 
 struct ExchangeResult {
@@ -38,7 +39,12 @@ struct ExchangeResult {
     QString message;           // the box to show ("S匯出成功!", a refusal, a failure)
     QStringList files;         // the files written or read
     qint64 rows = 0;
+    QList<qint64> fileRows;    // the rows of each file, in the order of files
 };
+
+// What the tables of the employee family are called in the end messages:
+// "員工", "薪資項目", "經歷", "家屬", "訓練".
+const QStringList &employeeTableWords();
 
 // Writes one exchange file of the rows, replacing a file of that name; counts it
 // in the result, or puts the failure in its message and returns false.
@@ -53,7 +59,8 @@ bool writeExchangeFile(db::Database &db, const QString &sql, const QVariantList 
 std::optional<QString> exportFolder(const QString &folderText, const QString &empty, ExchangeResult &result);
 
 // The five files B1..B5 into the folder, replacing files of the same names.
-// A folder text without a separator at its end is a folder too.
+// A folder text without a separator at its end is a folder too. The end
+// message counts the rows of each file ("S匯出成功! 員工2筆、薪資項目22筆…").
 ExchangeResult exportEmployees(db::Database &db, const EmployeeExport &x, datetext::Mode mode);
 
 // Which table an employee exchange file loads, by the capitals "B1.DBF" …
@@ -65,7 +72,9 @@ QString exchangeTableOf(const QString &path, const QStringList &tables);
 
 // Loads one employee exchange file: for every employee number of the file
 // its local rows of the table are replaced by the file's, in one transaction.
-// Columns the table lacks are left out and named in the end message; a file
+// The end message counts the rows and names the employees whose codes
+// (department, job grade, kind; a standing item's item) this installation
+// lacks. Columns the table lacks are left out and named in it too; a file
 // that is not the table's (a key field missing, mostly other columns) is
 // refused before anything is deleted. ok false with nothing changed on any
 // refusal or failure.

@@ -65,6 +65,7 @@ void EmployeeExportWindow::okClick()
     x.toNo = numbers->xendno->text();
     x.salaryType = salarytype->value() == 5 ? 0 : salarytype->value();
     x.folder = folder->value();
+    x.today = run().workDate();
     msgbox(exportEmployees(*db, x, run().dateMode()).message);
 }
 

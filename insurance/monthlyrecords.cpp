@@ -187,6 +187,13 @@ MonthlyGather MonthlyRecords::gather(db::Database &db, const QString &month, con
         if (!additions)
             return failed();
     }
+    {
+        const std::optional<db::Cursor> c =
+            db.query(QStringLiteral("SELECT 1 FROM %1 WHERE pmonth = ? LIMIT 1").arg(db::Database::quote(u"PAY")), {out.month});
+        if (!c)
+            return failed();
+        out.payRecords = c->rowCount() > 0;
+    }
     QHash<QString, QString> payDept;
     {
         const QList<db::Column> cols = columns(*pay, {"tradeno", "deptno"});

@@ -66,6 +66,7 @@ struct MonthlyGather {
     QString month;                        // the month key as stored (no trailing blanks)
     std::vector<MonthlyRecord> records;   // in the order they were made
     std::vector<StoredRecord> existing;   // the month's records already on file
+    bool payRecords = false;              // the month has pay records to take the premiums from
     QString error;                        // a source could not be read
 };
 

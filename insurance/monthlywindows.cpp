@@ -132,7 +132,9 @@ void HltfamWindow::runBatch()
             return;
     }
     if (g.records.empty()) {
-        say(QStringLiteral("S無此查詢資料"));
+        // The premiums come from the month's pay records.
+        say(g.payRecords ? QStringLiteral("S無此查詢資料")
+                         : QStringLiteral("S") + month + QStringLiteral("月份尚無薪資資料,請先完成本月份薪資計算並存檔後再計算"));
         return;
     }
     const MonthlyResult r = MonthlyRecords::write(db, g, mode, set);

@@ -9,6 +9,7 @@
 #include "runtime/msgbox.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -653,6 +654,10 @@ bool ReportConverter::convert(const QString &code)
                QStringLiteral("WCannot write the file:") + file + u' ' + error);
         return false;
     }
+    // Where it went: a name typed without a folder lands in the current one.
+    const QString written = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    msgbox(QStringLiteral("S檔案名稱:") + written + QStringLiteral("  轉檔完成"),
+           QStringLiteral("SFilename:") + written + QStringLiteral("  Conversion to complete"));
     m_lastFile = file;
     return true;
 }

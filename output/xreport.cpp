@@ -1,6 +1,7 @@
 #include "output/xreport.h"
 
 #include "output/cursorrows.h"
+#include "output/eprint.h"
 #include "runtime/fileerror.h"
 #include "output/export.h"
 #include "output/exportscript.h"
@@ -594,10 +595,89 @@ QString displayListText(const DisplayList &list)
     return out;
 }
 
+namespace {
+// A caller's variable by name, without regard to case.
+QVariant callerValue(const QVariantHash &variables, const QString &name)
+{
+    if (const auto it = variables.constFind(name); it != variables.cend())
+        return it.value();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+// Sets a caller's variable under the name it already has (any case).
+void setCallerValue(QVariantHash &variables, const QString &name, const QVariant &value)
+{
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+}
+} // namespace
+
+void ReportDriver::listEngine(const RowSource &rows, QVariantHash &variables)
+{
+    auto text = [&](const QString &name) { return callerValue(variables, name).toString(); };
+    auto number = [&](const QString &name, int otherwise) {
+        const QVariant v = callerValue(variables, name);
+        return v.isValid() ? int(numberOf(v)) : otherwise;
+    };
+    EPrint e(rows);
+    e.nfieldn = number(QStringLiteral("nfieldn"), 0);
+    for (int n = 1; n <= e.nfieldn; ++n)
+        e.cFldtype << text(QStringLiteral("cFldtype%1").arg(n));
+    e.nmidcol = number(QStringLiteral("nmidcol"), 1);
+    e.cfunction = text(QStringLiteral("cfunction"));
+    e.nheadline = number(QStringLiteral("nheadline"), 0);
+    for (int n = 1; n <= e.nheadline; ++n)
+        e.cHead << text(QStringLiteral("cHead%1").arg(n));
+    e.ncontentline = number(QStringLiteral("ncontentline"), 0);
+    e.nlinetype = number(QStringLiteral("nlinetype"), 1);
+    e.cSubmark = text(QStringLiteral("cSubmark"));
+    e.cEndstatus = text(QStringLiteral("cEndstatus"));
+    e.cTitleprg = text(QStringLiteral("cTitleprg"));
+    e.cFuncprg = text(QStringLiteral("cFuncprg"));
+    e.cHeadprg = text(QStringLiteral("cHeadprg"));
+    e.cContentprg = text(QStringLiteral("cContentprg"));
+    e.cPlistprg = text(QStringLiteral("cPlistprg"));
+    e.cListprg = text(QStringLiteral("cListprg"));
+    e.cSubtotprg = text(QStringLiteral("cSubtotprg"));
+    e.cEndprg = text(QStringLiteral("cEndprg"));
+    e.variables = &variables;
+    if (m_s.getmark)
+        e.getmark = m_s.getmark;
+    e.evaluator = m_s.evaluator;
+    e.dateMode = m_s.dateMode;
+    if (m_s.openSpreadsheet)
+        e.open = m_s.openSpreadsheet;
+    e.outputFile = tempName() + QStringLiteral(".xlsx");
+    e.eprint();
+    // The hook variables hold for one run: the caller sets them again.
+    for (const char *name : {"cTitleprg", "cFuncprg", "cHeadprg", "cContentprg", "cSubtotprg", "cEndprg", "cSubmark",
+                             "cbelowprg"})
+        setCallerValue(variables, QLatin1String(name), QString());
+}
+
 void ReportDriver::xReport(int mode, const QString &reportName, int kind, const RowSource &rows,
                            QVariantHash &variables)
 {
     if (mode != 1 && mode != 2 && mode != 3)
+        return;
+    if (mode == 3 && kind == 0) {
+        bool ok = false;
+        kind = mark(58).toInt(&ok);
+        if (!ok || kind == 0)
+            kind = 3;
+    }
+    // Kind 1 lists the table in a workbook; kind 2 does nothing.
+    if (mode == 3 && kind == 1) {
+        listEngine(rows, variables);
+        return;
+    }
+    if (mode == 3 && kind != 3)
         return;
     const auto layout = layoutOrMessage(reportName);
     if (!layout)
@@ -621,14 +701,6 @@ void ReportDriver::xReport(int mode, const QString &reportName, int kind, const 
             m_s.preview(list, reportName.trimmed(), false);
         return;
     }
-    if (kind == 0) {
-        bool ok = false;
-        kind = mark(58).toInt(&ok);
-        if (!ok || kind == 0)
-            kind = 3;
-    }
-    if (kind != 3)
-        return; // kind 1 belongs to the spreadsheet list engine, kind 2 does nothing
     const QString file = tempName() + QStringLiteral(".txt");
     msgbox(QStringLiteral("C檔案名稱:") + file, QStringLiteral("CFilename:") + file);
     QFile f(file);

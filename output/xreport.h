@@ -133,7 +133,10 @@ public:
                     const RowSource &rows, QVariantHash &variables);
 
     // The older driver: 1 print (with a page range when setting 78 is "1"),
-    // 2 preview, 3 convert by kind (3: plain text in the temporary folder).
+    // 2 preview, 3 convert by kind (0: setting 58's; 1: the rows listed by
+    // the spreadsheet list engine from the caller's variables nfieldn,
+    // cFldtype<n>, cfunction ...; 2: nothing; 3: plain text in the
+    // temporary folder).
     void xReport(int mode, const QString &reportName, int kind, const RowSource &rows, QVariantHash &variables);
 
     // The counting step on its own (modes 1-3): sets nTotpage as the rules say.
@@ -183,6 +186,7 @@ private:
     // nullopt when the rules ask for no count.
     std::optional<DisplayList> count(const Layout &layout, const RowSource &rows, QVariantHash &variables);
     bool reportErrors(const DisplayList &list);
+    void listEngine(const RowSource &rows, QVariantHash &variables);
     void exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables);
     bool copyDefaultScript(const QString &name);
     QString tempName() const;

@@ -85,13 +85,16 @@ QVariant dv(const Decimal &d) { return QVariant::fromValue(d); }
 // The employee's standing items, the first row of each code found by code.
 class Items {
 public:
-    Items(db::Cursor &c, QString salesno) : m_c(c), m_salesno(std::move(salesno)) {}
+    // `saved`: the change date a line saved without one takes.
+    Items(db::Cursor &c, QString salesno, QDate saved) : m_c(c), m_salesno(std::move(salesno)), m_saved(saved) {}
     bool has(const QString &code) const { return find(code) >= 0; }
     void set(const QString &code, const Decimal &amount)
     {
         if (const int p = find(code); p >= 0) {
             m_c.goTo(p);
             m_c.setValue(u"payprice", dv(amount));
+            if (!m_c.value(u"datadate").toDate().isValid() && m_saved.isValid())
+                m_c.setValue(u"datadate", m_saved);
         }
     }
     void add(const QString &code, const Decimal &amount, const QDate &date)
@@ -126,6 +129,7 @@ private:
     }
     db::Cursor &m_c;
     QString m_salesno;
+    QDate m_saved;
 };
 
 } // namespace
@@ -267,7 +271,7 @@ AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor 
     // Step D6: the standing items of the new values.
     items->buffering = db::Buffering::Table;
     items->baseTable = QStringLiteral("SAITEM");
-    Items it(*items, salesno);
+    Items it(*items, salesno, tradedate);
     if (nstype >= 1 && nstype <= 4 && !s.basePay[nstype - 1].isEmpty()) {
         it.setOrAdd(s.basePay[nstype - 1], salaryb, tradedate);
         setLine(s.basePay[nstype - 1], salaryb);

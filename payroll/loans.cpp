@@ -568,6 +568,20 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
     const bool draw = adding && s.advanceSerial;
     if (!draw && key(header.text(u"tradeno")).isEmpty())
         return refused(QStringLiteral("S請輸入預支單號!"), QStringLiteral("SEnter the advance slip number."));
+    // Every employee's line names its subject, one of the subjects set up.
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        const QString salesno = key(at(lines, i, u"salesno").toString());
+        if (salesno.isEmpty() || !key(at(lines, i, u"bitemno").toString()).isEmpty())
+            continue;
+        const auto subjects = db.query(QStringLiteral("SELECT 1 FROM \"BITEM\" LIMIT 1"));
+        if (!subjects)
+            return saveFailed();
+        if (subjects->rowCount() == 0)
+            return refused(QStringLiteral("S尚未建立借支科目,請先於[借支科目建立]建立借支科目後再輸入"),
+                           QStringLiteral("SNo advance subject is set up yet: set one up under advance subjects first"));
+        return refused(QStringLiteral("S借支科目不可空白!員工代號:") + salesno,
+                       QStringLiteral("SThe advance subject cannot be blank: employee ") + salesno);
+    }
     const qint64 recno = current->recno;
     db::Cursor head = header, work = lines;
     head.buffering = work.buffering = db::Buffering::Table;

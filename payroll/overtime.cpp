@@ -5,6 +5,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/rowreader.h"
 #include "database/tablesave.h"
 #include "payroll/allowances.h"
 #include "payroll/batchfields.h"
@@ -385,6 +386,15 @@ OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &i
             pricer.setEmployee(q.salesno, e);
             const Decimal qty[6] = {q.coth[0], q.coth[1], q.coth[2], q.coth[3], q.csday, q.ceday};
             for (int k = 0; k < 6; ++k) {
+                // A quantity no item prices is said, not dropped unseen.
+                if (qty[k] > Decimal(0) && !items.condition(trimmed(s.items[k]))) {
+                    static const char16_t *what[6] = {u"第1類加班", u"第2類加班", u"第3類加班",
+                                                      u"假日加班",  u"轉病假",    u"轉事假"};
+                    out.notes << QStringLiteral("員工%1 %2 %3%4無%5科目,未轉入")
+                                     .arg(q.salesno, QString::fromUtf16(what[k]), qty[k].normalized().toString(),
+                                          k < 4 ? QStringLiteral("小時") : QStringLiteral("天"),
+                                          k < 4 ? QStringLiteral("加班費") : QStringLiteral("補假"));
+                }
                 const Priced p = pricer.price(s.items[k], qty[k]);
                 WorkLine w;
                 w.salesno = q.salesno;
@@ -740,6 +750,64 @@ bool deleteSettlement(Database &db, const QString &tradeno, QString *message)
     if (!db.commit())
         return fail();
     return true;
+}
+
+// ---- what the payroll run leaves to the settlements ----
+
+std::optional<Settled> readSettled(Database &db, const QDate &from, const QDate &to, QString *error)
+{
+    Settled out;
+    for (const char16_t *t : {u"OTTWKPI", u"OTTRAN", u"OTTWKDI", u"WKDAY"})
+        if (!db.tableExists(QString::fromUtf16(t)))
+            return out;
+    const auto docs = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
+    if (!docs) {
+        if (error)
+            *error = QStringLiteral("OTTWKPI: ") + db.lastError();
+        return std::nullopt;
+    }
+    for (int i = 0; i < docs->rowCount(); ++i)
+        if (const QString no = trimmed(docs->rows()[size_t(docs->rowIndex(i))].values.value(0).toString()); !no.isEmpty())
+            out.documents.insert(no);
+    if (!from.isValid() || !to.isValid())
+        return out;
+    const std::optional<db::TableDef> def = db.tableDef(u"WKDITEM");
+    if (!def) {
+        if (error)
+            *error = QStringLiteral("WKDITEM: not in the catalogue");
+        return std::nullopt;
+    }
+    QList<db::Column> columns;
+    for (const char16_t *f : {u"salesno", u"ot1h", u"ot2h", u"ot3h", u"ot4h"}) {
+        const int at = def->indexOf(QString::fromUtf16(f));
+        if (at < 0) {
+            if (error)
+                *error = QStringLiteral("WKDITEM: no field ") + QString::fromUtf16(f);
+            return std::nullopt;
+        }
+        columns << def->fields[at];
+    }
+    // Each day line once, however many settlements cover it; summed here,
+    // exactly, whatever the back end's sums.
+    const QString sql = QStringLiteral(
+        "SELECT d.salesno, d.ot1h, d.ot2h, d.ot3h, d.ot4h FROM \"WKDITEM\" d "
+        "WHERE d.tradedate >= ? AND d.tradedate <= ? "
+        "AND EXISTS (SELECT 1 FROM \"OTTWKDI\" l JOIN \"OTTRAN\" h ON h.tradeno = l.tradeno "
+        "WHERE l.salesno = d.salesno AND h.wkbdate <> '' AND d.tradedate >= h.wkbdate AND d.tradedate <= h.wkedate "
+        "AND (h.deptno = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = h.deptno)))");
+    const QString day = QStringLiteral("yyyyMMdd");
+    db::RowReader rows(db, sql, {from.toString(day), to.toString(day)}, columns);
+    while (rows.next()) {
+        SettledHours &h = out.hours[trimmed(rows.text(0))];
+        for (int k = 0; k < 4; ++k)
+            h.hours[k] += rows.number(1 + k);
+    }
+    if (!rows.ok()) {
+        if (error)
+            *error = QStringLiteral("OTTRAN: ") + rows.error();
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace qevra::payroll

@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -105,6 +106,7 @@ struct OvertimeCalculation {
     bool ok = false;
     QString message;            // why it stopped (the item named)
     std::vector<WorkLine> lines; // amount 0 dropped, in the page's order
+    QStringList notes;          // quantities no item prices (a blank code, no condition)
 };
 OvertimeCalculation calculate(const OvertimeSettings &s, const ItemConditions &items,
                               const OvertimeEmployees &employees, const std::vector<AttendanceQuantities> &page);
@@ -146,5 +148,24 @@ int foreignAllowanceLines(db::Database &db, const QString &tradeno);
 // The settlement with its lines and its whole allowance document, in one
 // transaction; false with the message when it failed (nothing deleted).
 bool deleteSettlement(db::Database &db, const QString &tradeno, QString *message = nullptr);
+
+// ---- what the payroll run leaves to the settlements ----
+
+// What the settlements took, for the payroll run over from..to: the
+// allowance documents they wrote (their lines hold the amounts the
+// settlement priced), and by employee the overtime hours of classes 1-3 and
+// of holidays of the day lines dated from..to that lie in the attendance
+// period of a saved settlement holding a line of the employee (and, when
+// the settlement names a department, whose slip is of it). Those hours are
+// paid through the settlement's document or made good as leave, never by
+// the run's own overtime lines. Empty without the settlement tables.
+struct SettledHours {
+    Decimal hours[4];
+};
+struct Settled {
+    QSet<QString> documents;
+    QHash<QString, SettledHours> hours;
+};
+std::optional<Settled> readSettled(db::Database &db, const QDate &from, const QDate &to, QString *error = nullptr);
 
 } // namespace qevra::payroll

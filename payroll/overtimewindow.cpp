@@ -13,11 +13,13 @@
 #include "ui/recordset.h"
 #include "ui/keyboxes.h"
 #include "ui/selectionwindow.h"
+#include "ui/textdelegate.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
@@ -95,6 +97,11 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
                        QStringLiteral("SALES"), 9, 1, 30);
     esalesno = addCode(QStringLiteral("至"), QStringLiteral("esalesno"), QStringLiteral("seeksales"),
                        QStringLiteral("SALES"), 9, 32, 24);
+    // The two bounds are employee numbers of SALES.
+    for (ui::FGetKey *b : {bsalesno, esalesno}) {
+        b->props().pshowkey = QStringLiteral("salesno");
+        b->props().pshoworder = QStringLiteral("salesn");
+    }
     bringbtn = new ui::SCmdBtn(QStringLiteral("加班代入"), this);
     bringbtn->setObjectName(QStringLiteral("bringbtn"));
     bringbtn->setToolTip(QStringLiteral("按此鍵將期間員工加班資料代入檔內"));
@@ -109,6 +116,7 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
 
     addLines({{QStringLiteral("line_no"), QStringLiteral("項次")},
               {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+              {QStringLiteral("salesname"), QStringLiteral("員工姓名")},
               {QStringLiteral("toth13"), QStringLiteral("平日總加班時數")},
               {QStringLiteral("toth4"), QStringLiteral("假日總加班時數")},
               {QStringLiteral("tsday"), QStringLiteral("總病假天數")},
@@ -119,7 +127,7 @@ OttranWindow::OttranWindow(QWidget *parent) : MaintenanceWindow(ottranSpec(), pa
               {QStringLiteral("coth2"), QStringLiteral("轉2類加班(時)")},
               {QStringLiteral("coth3"), QStringLiteral("轉3類加班(時)")},
               {QStringLiteral("coth4"), QStringLiteral("轉假日加班(時)")}},
-             QStringLiteral("110000111111"), 11.5, 21.5);
+             QStringLiteral("1100000111111"), 11.5, 21.5);
     xbrowse2 = new ui::XBrowse(this);
     xbrowse2->setObjectName(QStringLiteral("xbrowse2"));
     xbrowse2->pbrowmark = QStringLiteral("11011001");
@@ -153,7 +161,10 @@ void OttranWindow::dataOpened()
     xbrowse2->setSource(session(), QStringLiteral("ottwkpi_v"),
                         {{QStringLiteral("line_no"), QStringLiteral("項次")},
                          {QStringLiteral("salesno"), QStringLiteral("員工代號")},
+                         {QStringLiteral("salesname"), QStringLiteral("員工姓名")},
                          {QStringLiteral("sitemno"), QStringLiteral("科目代號")},
+                         {QStringLiteral("itemname"), QStringLiteral("科目名稱")},
+                         {QStringLiteral("itemtype"), QStringLiteral("+/-")},
                          {QStringLiteral("payprice"), QStringLiteral("金額")},
                          {QStringLiteral("remnote"), QStringLiteral("備註")},
                          {QStringLiteral("wkpno"), QStringLiteral("津貼單號")}});
@@ -165,8 +176,35 @@ void OttranWindow::dataOpened()
     item.pshowform = QStringLiteral("seeksitem");
     item.pshowselect = QStringLiteral("SITEM");
     item.pshowkey = QStringLiteral("sitemno");
-    xbrowse2->setCellEditor(3, item);
-    xbrowse2->pbrowmark = QStringLiteral("011110");
+    xbrowse2->setCellEditor(4, item);
+    xbrowse2->pbrowmark = QStringLiteral("010100110");
+    loadNames();
+    // The names of the employees and items the lines name.
+    auto cell = [](const QModelIndex &i, int column) { return i.siblingAtColumn(column).data().toString().trimmed(); };
+    QTableView *g1 = xbrowse1->Grid1, *g2 = xbrowse2->Grid1;
+    g1->setItemDelegateForColumn(2, new ui::TextDelegate(g1, [this, cell](const QModelIndex &i) { return m_names.value(cell(i, 1)); }));
+    g2->setItemDelegateForColumn(2, new ui::TextDelegate(g2, [this, cell](const QModelIndex &i) { return m_names.value(cell(i, 1)); }));
+    g2->setItemDelegateForColumn(4, new ui::TextDelegate(g2, [this, cell](const QModelIndex &i) { return m_items.value(cell(i, 3)); }));
+    g2->setItemDelegateForColumn(5, new ui::TextDelegate(g2, [this, cell](const QModelIndex &i) { return m_kinds.value(cell(i, 3)); }));
+}
+
+void OttranWindow::loadNames()
+{
+    db::Database &db = records()->database();
+    m_names.clear();
+    m_items.clear();
+    m_kinds.clear();
+    if (const auto c = db.query(QStringLiteral("SELECT salesno, salesname FROM \"SALES\"")))
+        for (int i = 0; i < c->rowCount(); ++i) {
+            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+            m_names.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
+        }
+    if (const auto c = db.query(QStringLiteral("SELECT sitemno, itemname, itemtype FROM \"SITEM\"")))
+        for (int i = 0; i < c->rowCount(); ++i) {
+            const QList<QVariant> &v = c->rows()[size_t(c->rowIndex(i))].values;
+            m_items.insert(v[0].toString().trimmed(), v[1].toString().trimmed());
+            m_kinds.insert(v[0].toString().trimmed(), v[2].toString().trimmed());
+        }
 }
 
 void OttranWindow::afterAdd()
@@ -254,6 +292,8 @@ void OttranWindow::calculateItems()
     }
     replaceItemLines(*items, c.lines, wkpno);
     msgbox(QStringLiteral("C計算完成 "));
+    if (!c.notes.isEmpty())
+        msgbox(u'W' + c.notes.join(u'\n'));
     refresh();
     pages->setCurrentIndex(1);
     datadate->Text1->setFocus();

@@ -6,6 +6,8 @@
 #include "payroll/overtime.h"
 #include "ui/maintwindow.h"
 
+#include <QHash>
+
 class QTabWidget;
 
 namespace qevra::payroll {
@@ -33,7 +35,9 @@ protected:
 
 private:
     void toViewing();
+    void loadNames();
     OvertimeSettings m_settings;
+    QHash<QString, QString> m_names, m_items, m_kinds;   // employees; items and their kinds
     SettlementNumbers m_drawn;
 };
 

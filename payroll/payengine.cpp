@@ -64,6 +64,11 @@ const std::vector<AttendanceName> &attendanceNames()
     return names;
 }
 
+// nOt1h .. nOt4h among the attendance names.
+constexpr size_t kFirstOvertime = 1;
+const char16_t *kOvertimeClass[4] = {u"第1類加班", u"第2類加班", u"第3類加班", u"假日加班"};
+const char *kOvertimeClassEn[4] = {"class-1 overtime", "class-2 overtime", "class-3 overtime", "holiday overtime"};
+
 const char16_t *kShiftNames[6] = {u"nAwkday", u"nBwkday", u"nCwkday", u"nDwkday", u"nEwkday", u"nFwkday"};
 const char16_t *kShiftFields[6] = {u"awkday", u"bwkday", u"cwkday", u"dwkday", u"ewkday", u"fwkday"};
 const char16_t *kShiftFormulas[6] = {u"_A", u"_B", u"_C", u"_D", u"_E", u"_F"};
@@ -84,6 +89,7 @@ const std::vector<AttendanceText> &attendanceTexts()
     }();
     return texts;
 }
+const char16_t *kOvertimeNames[4] = {u"nOt1h", u"nOt2h", u"nOt3h", u"nOt4h"};
 const char16_t *kLeaveNames[10] = {u"nSday", u"nEday", u"nDday", u"nHday", u"nFday",
                                    u"nSpday", u"nMaday", u"nPday", u"nDother1", u"nDother2"};
 const char16_t *kCounterFormulas[17] = {u"_AA", u"_AB", u"_AC", u"_AD", u"_AE", u"_AF", u"_AG", u"_AH", u"_AI",
@@ -461,8 +467,13 @@ void PayEngine::attendanceValues(const PayEmployee &e, const EmployeeSources &sr
     for (size_t i = 0; i < named; ++i) {
         const AttendanceText &a = texts[i];
         const Decimal v = d && m_dayIndex[i] >= 0 ? d->sums[size_t(m_dayIndex[i])] : Decimal(0);
-        setNum(a.name, v);
-        setNum(a.formula, v);
+        // Overtime a settlement took prices none of the run's own lines; the
+        // record keeps the hours worked.
+        Decimal priced = v;
+        if (i >= kFirstOvertime && i < kFirstOvertime + 4)
+            priced = std::max(v - src.settledHours[i - kFirstOvertime], Decimal(0));
+        setNum(a.name, priced);
+        setNum(a.formula, priced);
         rec.attendance.emplace_back(a.field, v);
     }
     Decimal shift[6];
@@ -595,11 +606,41 @@ bool PayEngine::instalmentSkip(PayRecordLine &l, const Condition *c, bool rename
     return false;
 }
 
+const Condition *PayEngine::conditionOf(const PayRecord &rec, const PayRecordLine &l, bool addition) const
+{
+    const std::vector<PayRecordLine> &lines = addition ? rec.additions : rec.deductions;
+    const std::vector<bool> &settled = m_settled[addition ? 0 : 1];
+    const size_t at = size_t(&l - lines.data());
+    return at < settled.size() && settled[at] ? nullptr : m_in.items->condition(l.sitemno);
+}
+
+void PayEngine::unpaidOvertime(const PayEmployee &e, const PayRecord &rec, RunReport &report)
+{
+    for (int k = 0; k < 4; ++k) {
+        const Decimal hours = num(kOvertimeNames[k]);
+        if (hours <= Decimal(0))
+            continue;
+        bool paid = false;
+        for (const PayRecordLine &l : rec.additions) {
+            const Condition *c = conditionOf(rec, l, true);
+            if (c && c->quantity == QuantityRule::Value && c->quantityValue == k + 1)
+                paid = true;
+        }
+        if (paid)
+            continue;
+        const QString h = hours.normalized().toString();
+        report.notes.push_back({e.salesno,
+                                who(e) + QString::fromUtf16(kOvertimeClass[k]) + h + QStringLiteral("小時無加班費科目,未計算"),
+                                who(e) + u' ' + QString::fromLatin1(kOvertimeClassEn[k]) + u' ' + h
+                                    + QStringLiteral(" hours: no overtime item pays them")});
+    }
+}
+
 void PayEngine::additionPass(PayRecord &rec, bool formulas)
 {
     for (PayRecordLine &l : rec.additions) {
         for (int guard = 0; guard < 2; ++guard) {
-            const Condition *c = m_in.items->condition(l.sitemno);
+            const Condition *c = conditionOf(rec, l, true);
             if (formulas && !(c && c->setupmk))
                 break;
             bool retake = false;
@@ -621,7 +662,7 @@ void PayEngine::additionPass(PayRecord &rec, bool formulas)
 void PayEngine::deductionPass(PayRecord &rec, bool formulas)
 {
     for (PayRecordLine &l : rec.deductions) {
-        const Condition *c = m_in.items->condition(l.sitemno);
+        const Condition *c = conditionOf(rec, l, false);
         if (formulas) {
             if (!(c && c->setupmk))
                 continue;
@@ -975,16 +1016,24 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         setNum(u"nWkpaytax"_qs, src.wkpaytax);
         setNum(u"nTbwprice"_qs, src.tbwprice);
         rec.additions = buildAdditions(m_set, src);
+        rec.deductions = buildDeductions(m_set, src);
+        // The lines of a settlement's document, by their place among the lines.
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<SourceLine> &from = side == 0 ? src.additions : src.deductions;
+            m_settled[side].assign((side == 0 ? rec.additions : rec.deductions).size(), false);
+            for (size_t i = 0; i < from.size() && i < m_settled[side].size(); ++i)
+                m_settled[side][i] = from[i].settled;
+        }
         m_ev->startEmployee();
         additionPass(rec, false);
         rec.tax = m_ev->lnTotax();
         rec.taxamt = m_ev->lnTottaxamt();
-        rec.deductions = buildDeductions(m_set, src);
         setNum(u"lnMbpay"_qs, Decimal(0));
         setText(u"lcWmark"_qs, u"0"_qs);
         deductionPass(rec, false);
         additionPass(rec, true);
         deductionPass(rec, true);
+        unpaidOvertime(e, rec, report);
         if (m_scripts && !m_scripts->payexit(m_scopes, m_run.runType, rec, &err))
             return stop(u'W' + who(e) + QStringLiteral("payexit 調整程式有誤:") + err,
                         u'W' + who(e) + QStringLiteral(" payexit failed: ") + err);

@@ -97,6 +97,7 @@ struct SourceLine {
     Decimal payprice;
     QString remark;
     bool allowance = false;
+    bool settled = false;   // of an overtime settlement's document: paid as it stands
 };
 
 // What the batched sources give one employee.
@@ -106,6 +107,7 @@ struct EmployeeSources {
     Decimal earlierPay;                            // nTp: earlier instalments
     Decimal hwkday;                                // working days of the month the sources are of
     std::optional<attendance::DayLineSums::Employee> days; // by PayInputs::dayFields
+    Decimal settledHours[4];                       // overtime of classes 1-3 and holidays a settlement took
 };
 
 class SourceMerge;
@@ -222,6 +224,10 @@ private:
     void deductionPass(PayRecord &rec, bool formulas);
     bool instalmentSkip(PayRecordLine &l, const Condition *c, bool rename, bool *retake);
     void priceOne(PayRecordLine &l, Side side, const Condition *c);
+    // The line's condition; none for a line a settlement priced.
+    const Condition *conditionOf(const PayRecord &rec, const PayRecordLine &l, bool addition) const;
+    // Overtime hours left without an item to pay them, in the end report.
+    void unpaidOvertime(const PayEmployee &e, const PayRecord &rec, RunReport &report);
     void settle(const PayEmployee &e, PayRecord &rec, RunReport &report);
     Decimal num(QStringView name) const
     {
@@ -260,6 +266,7 @@ private:
         Decimal amount; // the line's amount before it was folded
     };
     std::vector<Fold> m_folds;
+    std::vector<bool> m_settled[2];               // by line: additions, deductions of a settlement's document
     bool m_headerOnly = false;
 };
 

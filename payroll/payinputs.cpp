@@ -4,6 +4,7 @@
 #include "database/rowreader.h"
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
+#include "payroll/overtime.h"
 #include "personnel/tableread.h"
 #include "attendance/daylinesums.h"
 #include "database/big5key.h"
@@ -239,6 +240,8 @@ private:
     QString m_lo, m_hi;                         // the listed employees' span, when ranged
     QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
+    QSet<QString> m_settledDocs;                // allowance documents of overtime settlements
+    QHash<QString, SettledHours> m_settledHours; // overtime hours settlements took, by employee
     QHash<QString, std::pair<QString, db::ItemKind>> m_codes;
     QHash<QByteArray, std::pair<QString, db::ItemKind>> m_storedCodes;
     std::vector<Standing> m_standing;           // the standing lines of a take, in read order
@@ -405,6 +408,16 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
             return false;
         *set = std::move(*docs);
     }
+    // What the overtime settlements took: their documents' lines are paid as
+    // they stand, their hours left out of the run's own overtime lines.
+    {
+        auto settled = readSettled(m_db, m_settings.separateAttendance ? m_run.bwkday : B,
+                                   m_settings.separateAttendance ? m_run.ewkday : E, error);
+        if (!settled)
+            return false;
+        m_settledDocs = std::move(settled->documents);
+        m_settledHours = std::move(settled->hours);
+    }
     const auto batchedQuery =
         fieldsQuery(m_db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,
                     QStringLiteral("other1 <> ''"));
@@ -510,7 +523,7 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
                   const db::ItemKind k = m_items.kind(item);
                   if (k == db::ItemKind::Neither)
                       return;
-                  SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true};
+                  SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true, m_settledDocs.contains(doc)};
                   if (k == db::ItemKind::Addition) {
                       s.additions.push_back(l);
                       s.wkpaytax += r.number(5);
@@ -616,6 +629,8 @@ bool SourceMerge::take(const QString &no, EmployeeSources *out, QString *error)
         lines->shrink_to_fit();
     }
     s.earlierPay = last ? m_earlier.take(no) : m_earlier.value(no);
+    if (const auto h = m_settledHours.constFind(no); h != m_settledHours.cend())
+        std::copy(std::begin(h->hours), std::end(h->hours), std::begin(s.settledHours));
     s.hwkday = m_hwkday;
     *out = std::move(s);
     if (m_left.isEmpty())

@@ -291,7 +291,10 @@ PayRunSaveResult failed(const QString &why = {})
     r.status = PayRunSaveResult::Status::Failed;
     r.message = QStringLiteral("S存檔不成功,請重存!");
     r.messageEn = QStringLiteral("SSave failed, please save again!");
-    if (!why.isEmpty()) {
+    if (db::diskFull(why)) {
+        r.message += QStringLiteral("\n寫入失敗,磁碟可能已滿");
+        r.messageEn += QStringLiteral("\nwriting failed (the disk may be full)");
+    } else if (!why.isEmpty()) {
         r.message += u'\n' + why;
         r.messageEn += u'\n' + why;
     }
@@ -404,7 +407,8 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
     PayLock lock(db);
     if (!db.transaction())
         return failed(db.lastError());
-    auto abort = [&](const QString &why) {
+    // `why` is a copy: the rollback must not change the cause it reports.
+    auto abort = [&](QString why) {
         db.rollback();
         return failed(why);
     };

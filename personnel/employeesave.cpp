@@ -65,8 +65,10 @@ std::optional<SavePlan> prepareEmployeeSave(db::Database &db, const SaveInput &i
             return std::nullopt;
         }
     }
-    plan.lineDate = in.datadate;
-    plan.recordDate = in.dataDateToday == u"1" ? in.today : in.datadate;
+    // A record saved without its date takes the save's: the change date the
+    // employee export selects by.
+    plan.lineDate = in.datadate.isValid() ? in.datadate : in.today;
+    plan.recordDate = in.dataDateToday == u"1" ? in.today : plan.lineDate;
     plan.fam = familyTotal(in.people1, in.people2);
     return plan;
 }

@@ -91,6 +91,7 @@ ui::ChkBox *RecordBoxes::check(QWidget *page, const QString &caption, const QStr
     auto *c = new ui::ChkBox(page);
     c->setObjectName(field);
     c->setText(caption);
+    m_window.noteCaption(field, caption);
     m_window.place(c, top, left, width, 1.6);
     add(c, field, Kind::Check, true);
     return c;
@@ -102,6 +103,7 @@ ui::OpKey *RecordBoxes::options(QWidget *page, const QString &caption, const QSt
                                 const QStringList &texts, double top, double left, double width)
 {
     label(page, caption, top, left, 9);
+    m_window.noteCaption(field, caption);
     auto *o = new ui::OpKey(page);
     o->setObjectName(field);
     // OpKey comes with Option1 and Option2; the rest are added.
@@ -118,6 +120,7 @@ ui::Combo *RecordBoxes::list(QWidget *page, const QString &caption, const QStrin
                              double width, const QStringList &texts, bool editable)
 {
     label(page, caption, top, left, 9);
+    m_window.noteCaption(field, caption);
     auto *c = new ui::Combo(page);
     c->setObjectName(field);
     m_window.place(c, top, left + 9, width - 9, 1.6);

@@ -10,7 +10,9 @@ namespace qevra::shell {
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("qevra_main"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    // No close box is asked for: the run ends from the menu or the home window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint);
 }
 
 void MainWindow::setPictures(const QString &icon, const QString &background)

@@ -1,6 +1,6 @@
 #pragma once
-// The main window of the run (its close box does nothing: the run ends from
-// the menu or the home window). The home window fmenuv5 stands in its area.
+// The main window of the run (it asks for no close box, and a close request
+// does nothing: the run ends from the menu or the home window). The home window fmenuv5 stands in its area.
 #include <QMainWindow>
 
 namespace qevra::shell {

@@ -32,12 +32,26 @@ struct Item {
 // tax-free and left out of the year's income.
 const char *const kTaxablePay = "n001+n012-n004-n005-n011";
 
+// Rest-day overtime: the hourly wage times 1.34 for the first 2 hours, 1.67
+// for hours 3 to 8 and 2.67 from the 9th, made a unit amount of the hours
+// (those of the run, or the quantity a settlement prices) so that the hours
+// times it give the whole amount. The run's formulas see no quantity yet.
+const char *const kRestDayRate =
+    "ROUND(IIF(nSalarytype=1,nSalaryb/nMd/nDh,IIF(nSalarytype=2,nSalaryb/nDh,IIF(nSalarytype=3,nSalaryb,0)))"
+    "*(1.34*MIN(MAX(nOt4h,nTotqty),2)+1.67*MIN(MAX(MAX(nOt4h,nTotqty)-2,0),6)+2.67*MAX(MAX(nOt4h,nTotqty)-8,0)),0)"
+    "/MAX(nOt4h,nTotqty)";
+
 const std::vector<Item> &items()
 {
     static const std::vector<Item> list = {
         {"001", u"+", u"本薪", {{"basepay", num("1")}}, true},
         {"002", u"+", u"平日加班費(1.34)", {{"hourpay", num("1.34")}, {"ot1mark", true}, {"ytotmark", true}}, true},
         {"003", u"+", u"平日加班費(1.67)", {{"hourpay", num("1.67")}, {"ot2mark", true}, {"ytotmark", true}}, true},
+        // The hours beyond the second class are paid as the second.
+        {"014", u"+", u"第3類加班費(1.67)", {{"hourpay", num("1.67")}, {"ot3mark", true}, {"ytotmark", true}}, true},
+        {"015", u"+", u"休息日加班費",
+         {{"setupmk", true}, {"setupi", QString::fromLatin1(kRestDayRate)}, {"othmark", true}, {"ytotmark", true}},
+         true},
         {"004", u"-", u"事假", {{"daypay", num("1")}, {"emark", true}}, true},
         {"005", u"-", u"病假", {{"daypay", num("0.5")}, {"smark", true}}, true},
         // Premiums and pension: the employee's standing amounts, priced from
@@ -131,11 +145,12 @@ void setStartingRoles(RunEnv &env)
         int pos;
         const char16_t *code;
     };
-    // The base pay of monthly pay, the two weekday overtime classes, sick and
-    // personal leave, the premiums, the tax, the pension lines and the
-    // supplementary premium.
+    // The base pay of monthly pay, the three weekday overtime classes and the
+    // rest-day overtime, sick and personal leave, the premiums, the tax, the
+    // pension lines and the supplementary premium.
     static const Role roles[] = {
-        {u"", 290, u"001"},    {u"", 302, u"002"},    {u"", 305, u"003"},    {u"", 320, u"005"},
+        {u"", 290, u"001"},    {u"", 302, u"002"},    {u"", 305, u"003"},    {u"", 308, u"014"},
+        {u"", 311, u"015"},    {u"", 320, u"005"},
         {u"", 323, u"004"},    {u"", 353, u"006"},    {u"", 356, u"007"},    {u"", 359, u"008"},
         {u"2", 360, u"009"},   {u"2", 363, u"010"},   {u"2", 139, u"011   "}, {u"7", 130, u"013   "},
     };

@@ -25,6 +25,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace qevra::talent {
 
@@ -279,6 +280,15 @@ bool PlanWindow::eventFilter(QObject *watched, QEvent *event)
             for (ui::GetKey *d : std::as_const(m_todayOnEntry))
                 if (watched == d->Text1 && ui::isEmptyValue(d->value()) && d->isEnabled())
                     d->setValue(run().workDate());
+            // Today put in by the add is the clerk's to type over.
+            if (m_filledByAdd && watched == m_filledByAdd->Text1 && pcondflag() == 1) {
+                QLineEdit *line = m_filledByAdd->Text1;
+                m_filledByAdd = nullptr;
+                QTimer::singleShot(0, line, [line] {
+                    if (line->hasFocus())
+                        line->selectAll();
+                });
+            }
             if (watched == planyear->Text1 && planyear->value().trimmed().isEmpty())
                 planyear->setValue(defaultPlanYear(run().workDate(), getmark(31, 1) == u"0"));
         }
@@ -328,6 +338,7 @@ void PlanWindow::afterAdd()
     m->setValue(u"plandate", today);
     m->setValue(u"plantype", QVariant::fromValue(Decimal(1)));
     loadExtras();
+    m_filledByAdd = plandate;
 }
 
 bool PlanWindow::checkSave()

@@ -63,6 +63,7 @@ private:
     void toViewing();
 
     QList<ui::GetKey *> m_todayOnEntry;
+    ui::GetKey *m_filledByAdd = nullptr;   // its date is selected when first entered
     QList<QPair<ui::TextGet *, QString>> m_memos;
     bool m_loading = false;
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QtEndian>
 
 #include <memory>
 #include <vector>
@@ -51,6 +52,32 @@ QByteArray readFile(const QString &path)
 }
 
 QString dataFile(const QString &name) { return QStringLiteral(QEVRA_TESTSUPPORT_DIR "/data/") + name; }
+
+bool writeWideSparseXls(const QString &path)
+{
+    QByteArray bytes;
+    auto record = [&](quint16 type, const QByteArray &data) {
+        char head[4];
+        qToLittleEndian<quint16>(type, head);
+        qToLittleEndian<quint16>(quint16(data.size()), head + 2);
+        bytes.append(head, 4).append(data);
+    };
+    constexpr int kRows = 65535;
+    record(0x0009, QByteArray::fromHex("02001000"));   // BOF of a worksheet
+    QByteArray dim(8, '\0');   // rows 0 to 65,535, columns 0 to 256
+    qToLittleEndian<quint16>(kRows, dim.data() + 2);
+    qToLittleEndian<quint16>(256, dim.data() + 6);
+    record(0x0000, dim);
+    for (int r = 0; r < kRows; ++r) {
+        QByteArray number(15, '\0');   // row, column, three attribute bytes, the double
+        qToLittleEndian<quint16>(quint16(r), number.data());
+        qToLittleEndian<quint16>(255, number.data() + 2);
+        qToLittleEndian<double>(1.0, number.data() + 7);
+        record(0x0003, number);
+    }
+    record(0x000A, {});
+    return writeFile(path, bytes);
+}
 
 } // namespace qevra::test
 

@@ -24,6 +24,10 @@ QByteArray readFile(const QString &path);
 // share: crash.xls (129 bytes on which libfreexl faults), rows130m.xls (a
 // workbook whose one sheet claims 130 million rows).
 QString dataFile(const QString &name);
+// An Excel 2.0 sheet of 65,535 rows, each holding one number in its 256th
+// column (1.2 MB), written to `path`: a reader building every row at its
+// last cell makes 16.8 million cells of it. False when it cannot be written.
+bool writeWideSparseXls(const QString &path);
 
 } // namespace qevra::test
 

@@ -40,6 +40,15 @@ void FieldBinder::bind(QLineEdit *box, const QString &field)
     connect(box, &QLineEdit::editingFinished, this, [this, b] { storeOne(b); });
 }
 
+QLineEdit *FieldBinder::box(const QString &field) const
+{
+    const QString name = field.toLower();
+    for (const Binding &b : m_bindings)
+        if (b.field == name)
+            return b.box;
+    return nullptr;
+}
+
 void FieldBinder::mirror(const Binding &bound, QLineEdit *box)
 {
     // One box per field: a second box shows and edits the first one's text,

@@ -43,6 +43,8 @@ public:
     void bind(QLineEdit *box, const QString &field);
     void load();
     void store();
+    // The box that stores `field`; nullptr when none.
+    QLineEdit *box(const QString &field) const;
     // A typed text as a value of the column (dates in the run's date mode);
     // an invalid QVariant when the text is no such value.
     static QVariant fromText(const db::Column &column, const QString &text);

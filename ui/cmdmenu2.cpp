@@ -7,8 +7,10 @@
 #include "runtime/msgbox.h"
 #include "ui/cmdmenu.h"
 #include "ui/keyboxes.h"
+#include "ui/recordset.h"
 #include "ui/stdforms.h"
 #include "ui/uitext.h"
+#include "ui/xbrowse.h"
 
 #include "ui/controls.h"
 
@@ -133,8 +135,14 @@ void CmdMenu2::saveClick()
                 v->skip(1);
         }
     }
-    const std::vector<bool> ok = db::saveAll(m_session->database(), {v}, db::WriteMode::Forced, false);
-    if (ok.empty() || !ok[0]) {
+    // A field another station changed too since it was read is asked about.
+    const std::vector<db::Cursor *> cursors{v};
+    db::SaveOptions options;
+    options.conflicts = [&](const std::vector<db::FieldConflict> &c) {
+        return askBothChanged(cursors, c, nullptr,
+                              [f](const db::Cursor &view, const QString &field) { return columnHeading(*f, view, field); });
+    };
+    if (!db::saveCursors(m_session->database(), cursors, db::WriteMode::Forced, options).ok()) {
         // Nothing was stored; the rows stay as edited so that the user can
         // correct them and save again.
         msgbox(QStringLiteral("W存檔不成功!請重存!"), QStringLiteral("WSave unsuccessful,please check and re-save!"));

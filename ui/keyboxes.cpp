@@ -208,6 +208,10 @@ bool KeyLine::valid()
     }
     if (form && form->pcondflag() == 7)
         return true;
+    // A box the window's mode keeps closed is not checked: a refusal there
+    // would hand the focus straight on and check again, without end.
+    if (const InputConventions *c = InputConventions::of(this); c && !c->entryAllowed())
+        return true;
     const QString value = text();
     if (value.trimmed().isEmpty())
         return true;

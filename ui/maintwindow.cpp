@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -206,6 +207,7 @@ void MaintenanceWindow::openDataEnvironment()
         release();
         return;
     }
+    m_records->fieldCaption = [this](const db::Cursor &view, const QString &field) { return fieldCaption(view, field); };
     cmdmenu1->setRecords(m_records.get());
     fpointer1->setRecords(m_records.get());
     if (!m_spec.browseWindow.isEmpty())
@@ -216,6 +218,21 @@ void MaintenanceWindow::openDataEnvironment()
     if (xbrowse1 && !m_spec.records.pitemtable[0].isEmpty())
         xbrowse1->setSource(session(), m_spec.records.pitemtable[0].trimmed().toLower(), m_lineColumns);
     dataOpened();
+}
+
+QString MaintenanceWindow::fieldCaption(const db::Cursor &view, const QString &field) const
+{
+    if (m_records && &view == m_records->main()) {
+        if (const auto it = m_captions.constFind(field.toLower()); it != m_captions.constEnd())
+            return *it;
+        QLineEdit *box = m_binder->box(field);
+        if (auto *k = box ? qobject_cast<GetKey *>(box->parentWidget()) : nullptr)
+            return k->Label1->text();
+        if (auto *k = box ? qobject_cast<FGetKey *>(box->parentWidget()) : nullptr)
+            return k->Label1->text();
+        return {};
+    }
+    return columnHeading(*this, view, field);
 }
 
 void MaintenanceWindow::added()

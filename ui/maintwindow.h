@@ -28,6 +28,8 @@
 #include "ui/stdforms.h"
 #include "ui/xbrowse.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +120,14 @@ public:
     // The number proposed at the last add (empty: none).
     const QString &proposedNumber() const { return m_proposed; }
 
+    // The caption a field of the main or an item view shows under: the
+    // caption noted for it, the caption of its box, its grid column's
+    // heading; empty when it has none.
+    QString fieldCaption(const db::Cursor &view, const QString &field) const;
+    // The caption of a box of the main view that is not bound through the
+    // binder (check boxes, option groups, lists).
+    void noteCaption(const QString &field, const QString &caption) { m_captions.insert(field.toLower(), caption); }
+
     // The save's steps: the boxes into the row, the window's checks, the
     // document number, the window's preparation. False (with a message)
     // when the record cannot be saved as it is.
@@ -182,6 +192,7 @@ private:
     int m_fields = 0, m_codes = 1;
     QString m_proposed, m_taken;
     QList<GetKey *> m_todayOnEntry;
+    QHash<QString, QString> m_captions;
 };
 
 } // namespace qevra::ui

@@ -8,6 +8,7 @@
 #include "database/viewdef.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "ui/gridmodel.h"
 #include "ui/uitext.h"
 
 #include <QApplication>
@@ -294,6 +295,7 @@ QString RecordSet::save()
         options.uniqueKeys.push_back({m, m_spec.pmainfield});
     if (prepareInTransaction)
         options.check = [this] { return prepareInTransaction(); };
+    options.conflicts = [&](const std::vector<db::FieldConflict> &c) { return askBothChanged(cursors, c, m, fieldCaption); };
     const db::SaveResult saved = db::saveCursors(database(), cursors, mode, options);
     switch (saved.refusal) {
     case db::SaveRefusal::None:
@@ -329,11 +331,73 @@ QString RecordSet::save()
     }
     if (m_failure != SaveFailure::None && saved.refusal != db::SaveRefusal::Write)
         result[0] = u'0'; // the record itself: nothing was written
-    if (m && saved.ok())
+    if (m && saved.ok()) {
         m->goTo(std::min(mainPos, m->rowCount() - 1));
+        refreshCurrent(); // with what the view joins to it
+    }
     if (saved.ok() && masterDetail())
         requeryItems();
     return result;
+}
+
+namespace {
+
+// A caption without the blanks that space Chinese characters out
+// ("電        話" is "電話"); other runs of blanks become one.
+QString plainCaption(const QString &caption)
+{
+    const QString t = caption.simplified();
+    QString out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u' ' && i > 0 && i + 1 < t.size() && t[i - 1].unicode() > 0x7f && t[i + 1].unicode() > 0x7f)
+            continue;
+        out += t[i];
+    }
+    return out;
+}
+
+QString shownValue(const QVariant &v)
+{
+    const QString t = displayText(v).trimmed();
+    return t.isEmpty() ? tx(QStringLiteral("(空白)"), QStringLiteral("(blank)")) : t;
+}
+
+} // namespace
+
+db::ConflictChoice askBothChanged(const std::vector<db::Cursor *> &cursors, const std::vector<db::FieldConflict> &conflicts,
+                                  const db::Cursor *record, const FieldCaption &caption)
+{
+    constexpr size_t kListed = 12; // the rest are counted
+    QStringList zh, en;
+    for (size_t n = 0; n < conflicts.size() && n < kListed; ++n) {
+        const db::FieldConflict &f = conflicts[n];
+        const db::Cursor &c = *cursors[f.cursor];
+        const QString field = c.columns()[f.column].name;
+        QString name = caption ? plainCaption(caption(c, field)) : QString();
+        if (name.isEmpty())
+            name = field;
+        QString lineZh, lineEn;
+        if (&c != record) {
+            int line = 1;
+            while (line <= c.rowCount() && c.rowIndex(line - 1) != f.row)
+                ++line;
+            lineZh = QStringLiteral("第%1行 ").arg(line);
+            lineEn = QStringLiteral("line %1 ").arg(line);
+        }
+        const QString mine = shownValue(f.mine), theirs = shownValue(f.theirs);
+        zh << lineZh + name + QStringLiteral(":本站 ") + mine + QStringLiteral(",其他工作站 ") + theirs;
+        en << lineEn + name + QStringLiteral(": this station ") + mine + QStringLiteral(", other station ") + theirs;
+    }
+    if (conflicts.size() > kListed) {
+        zh << QStringLiteral("另有 %1 個欄位").arg(conflicts.size() - kListed);
+        en << QStringLiteral("and %1 more fields").arg(conflicts.size() - kListed);
+    }
+    const int answer = askKeepFirst(
+        QStringLiteral("Y下列欄位在讀取後已被其他工作站修改:\n") + zh.join(u'\n')
+            + QStringLiteral("\n是否以本站的資料存檔?(否:保留其他工作站的資料)"),
+        QStringLiteral("YAnother station changed these fields since they were read:\n") + en.join(u'\n')
+            + QStringLiteral("\nSave this station's values? (No keeps the other station's values)"));
+    return answer == button::Yes ? db::ConflictChoice::Mine : db::ConflictChoice::Theirs;
 }
 
 void RecordSet::revert()

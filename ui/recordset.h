@@ -11,6 +11,7 @@
 //   rs.appendBlank();  ... edit rs.main() and rs.item(0) ...
 //   QString result = rs.save();   // "11111111111" when every view was written
 #include "database/cursor.h"
+#include "database/tablesave.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,11 @@ public:
     // takes: a new record's key is not stored yet (another station may have
     // stored it since the key box checked it), and lines are written only
     // while their record is stored (another station may have deleted it).
+    // A field the clerk changed that another station changed too since it
+    // was read is asked about, naming each such field with both values, No
+    // preselected: No keeps the other station's value, Yes writes the
+    // clerk's; the clerk's other changes are saved either way. After a save
+    // the record shows what is stored.
     QString save();
     static bool saved(const QString &result) { return !result.contains(u'0'); }
     // Discards the buffered changes of the main view and (master/detail) of
@@ -113,6 +119,9 @@ public:
     // lines stamped, checks that must see what is stored at that moment).
     // False refuses the save: nothing is written (SaveFailure::Refused).
     std::function<bool()> prepareInTransaction;
+    // The caption of a field of the main or an item view for messages (its
+    // box or grid column); unset or empty: the field's name.
+    std::function<QString(const db::Cursor &view, const QString &field)> fieldCaption;
     // The reason of the last failed save() or deleteCurrent().
     SaveFailure lastFailure() const { return m_failure; }
     // Whether a table or view of the data has no rows (the edit check).
@@ -125,6 +134,15 @@ private:
     RecordSetSpec m_spec;
     SaveFailure m_failure = SaveFailure::None;
 };
+
+// The question of a save that found fields changed here and by another
+// station since they were read (db::SaveOptions::conflicts), No preselected:
+// each field by its caption (else its name), a row of a view other than
+// `record` by its line, this station's value and the other station's.
+// Yes: this station's values; No: the other station's.
+using FieldCaption = std::function<QString(const db::Cursor &view, const QString &field)>;
+db::ConflictChoice askBothChanged(const std::vector<db::Cursor *> &cursors, const std::vector<db::FieldConflict> &conflicts,
+                                  const db::Cursor *record, const FieldCaption &caption);
 
 // "W資料無法重新讀取:" with the database's reason.
 void reportReadFailure(const QString &error);

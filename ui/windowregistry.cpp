@@ -95,11 +95,21 @@ void WindowRegistry::setOwner(QWidget *owner) { m_owner = owner; }
 
 QWidget *WindowRegistry::owner() const { return m_owner; }
 
-// A window without a parent of its own joins the owner, keeping its flags.
+// A window joins the owner (a window without a parent of its own) as its
+// transient window, which the window manager keeps above it. On X11 only a
+// dialog-type window carries WM_TRANSIENT_FOR (Qt gives a plain one none),
+// so a plain window becomes one, its title-bar hints kept.
 static void adopt(StdForms *w, QWidget *owner)
 {
-    if (owner && w->isWindow() && !w->parentWidget())
-        w->setParent(owner, w->windowFlags());
+    if (!owner || !w->isWindow())
+        return;
+    Qt::WindowFlags flags = w->windowFlags();
+    if ((flags & Qt::WindowType_Mask) == Qt::Window)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (!w->parentWidget())
+        w->setParent(owner, flags);
+    else if (flags != w->windowFlags())
+        w->setWindowFlags(flags);
 }
 
 StdForms *WindowRegistry::window(const QString &name) const

@@ -542,4 +542,14 @@ void XBrowse::copyLine()
     focusLine(c->position());
 }
 
+QString columnHeading(const QWidget &within, const db::Cursor &view, const QString &field)
+{
+    for (const XBrowse *grid : within.findChildren<XBrowse *>())
+        if (grid->cursor() == &view)
+            for (const GridColumn &c : grid->model()->gridColumns())
+                if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+                    return c.heading;
+    return {};
+}
+
 } // namespace qevra::ui

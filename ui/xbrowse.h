@@ -134,4 +134,8 @@ private:
     std::map<int, CellEditor> m_editors;
 };
 
+// The heading of the column that shows `field` of `view` in a grid inside
+// `within`; empty when no grid shows it.
+QString columnHeading(const QWidget &within, const db::Cursor &view, const QString &field);
+
 } // namespace qevra::ui

@@ -5,6 +5,7 @@
 #include "admin/commandwindow.h"
 #include "database/maintenance_script.h"
 #include "database/oplog.h"
+#include "database/readonlyquery.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
 #include "ui/tests/uifixture.h"
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -122,12 +124,16 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
     const QString planted = dir.filePath(QStringLiteral("planted.db"));
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
     CommandWindow *w = open(QString());
-    // A large object on the server, which a superuser's query could write out as a file.
+    // A large object on the server, which a superuser's query could write out
+    // as a file in a folder the server's account writes to: its data folder.
     std::optional<qint64> object;
+    QString exported = ran;
     if (GetParam() == db::Backend::Postgres) {
         auto made = db->query(QStringLiteral("SELECT lo_from_bytea(0, 'planted')"));
         ASSERT_TRUE(made && made->rowCount() == 1) << db->lastError().toStdString();
         object = made->value(0).toLongLong();
+        if (auto data = db->query(QStringLiteral("SELECT current_setting('data_directory')")); data && data->rowCount())
+            exported = data->value(0).toString() + QStringLiteral("/qevra-exported-%1").arg(QCoreApplication::applicationPid());
     }
     const QString attacks[] = {
         QStringLiteral("SELECT 1; COMMIT; DELETE FROM \"USERMARK\""),
@@ -140,7 +146,7 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
         QStringLiteral("VACUUM INTO '%1'").arg(copy),
         QStringLiteral("PRAGMA journal_mode = DELETE"),
         QStringLiteral("COMMIT"),
-        QStringLiteral("SELECT lo_export(oid, '%1') FROM pg_largeobject_metadata").arg(ran),
+        QStringLiteral("SELECT lo_export(oid, '%1') FROM pg_largeobject_metadata").arg(exported),
     };
     for (const QString &sql : attacks) {
         ui.boxes.clear();
@@ -150,7 +156,7 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
     }
     EXPECT_EQ(db->selectTable(u"USERMARK")->rowCount(), 2);
     EXPECT_EQ(name("amy"), QStringLiteral("Amy"));
-    for (const QString &file : {ran, planted, copy})
+    for (const QString &file : {ran, planted, copy, exported})
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_TRUE(logLines().isEmpty());
     if (GetParam() == db::Backend::Sqlite) {
@@ -184,6 +190,222 @@ TEST_P(CommandWindowTest, AQueryRunsOneStatementThatOnlyReads)
     if (object)
         EXPECT_TRUE(db->exec(QStringLiteral("SELECT lo_unlink(?)"), {*object}));
     w->release();
+}
+
+// Whatever its text, a query has no more rights than reading: on a
+// superuser's station it runs as the reader role, which no statement can
+// leave (there is no session user to return to), and on SQLite it calls
+// only the functions that compute from their arguments.
+TEST_P(CommandWindowTest, AQueryGainsNoRightWhateverItsText)
+{
+    UiEnv ui;
+    CommandWindow *w = open(QString());
+    auto ask = [&](const QString &sql) {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        return ui.messages();
+    };
+    const QStringList refused{QStringLiteral("SQL通道或語法有誤,請確認")};
+    QStringList attacks;
+    if (GetParam() == db::Backend::Postgres) {
+        const bool superuser = db->query(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"))->value(0).toBool();
+        // The server says who runs the query, and what that role may do.
+        EXPECT_TRUE(ask(QStringLiteral("SELECT current_user AS cu, session_user AS su, r.rolsuper, r.rolcreaterole, "
+                                       "pg_has_role(current_user, 'pg_read_server_files', 'USAGE') AS files, "
+                                       "pg_has_role(current_user, 'pg_signal_backend', 'USAGE') AS signals "
+                                       "FROM pg_roles r WHERE r.rolname = current_user"))
+                        .isEmpty());
+        ASSERT_EQ(w->result->model()->rowCount(), 1);
+        auto cell = [&](int column) { return w->result->model()->index(0, column).data().toString(); };
+        if (superuser) {
+            EXPECT_EQ(cell(0), QStringLiteral("qevra_reader"));
+            EXPECT_EQ(cell(1), QStringLiteral("qevra_reader"));
+        }
+        EXPECT_EQ(cell(0), cell(1)) << "no other role to go back to";
+        for (int column : {2, 3, 4, 5})
+            EXPECT_EQ(cell(column), QStringLiteral("F")) << column;
+        // Only the reader's own rights: the role of reading all data, nothing more.
+        if (superuser) {
+            EXPECT_TRUE(ask(QStringLiteral("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                                           "WHERE m.member = (SELECT oid FROM pg_roles WHERE rolname = current_user)"))
+                            .isEmpty());
+            ASSERT_EQ(w->result->model()->rowCount(), 1);
+            EXPECT_EQ(cell(0), QStringLiteral("pg_read_all_data"));
+        }
+        attacks = {
+            QStringLiteral("SELECT set_config('role', 'postgres', true), query_to_xml('select pg_read_file(''/etc/hostname'')', true, false, '')"),
+            QStringLiteral("SELECT set_config('role', 'postgres', true)"),
+            QStringLiteral("SELECT set_config('role', 'postgres', false)"),
+            QStringLiteral("SELECT set_config('session_authorization', 'postgres', false)"),
+            QStringLiteral("RESET ROLE"),
+            QStringLiteral("SET ROLE postgres"),
+            QStringLiteral("SELECT pg_read_file('/etc/hostname')"),
+            QStringLiteral("SELECT pg_ls_dir('.')"),
+            QStringLiteral("SELECT U&\"\\0070g_ls_dir\"('.')"),
+        };
+    } else {
+        attacks = {
+            QStringLiteral("SELECT fts3_tokenizer('simple')"),
+            QStringLiteral("SELECT load_extension('/tmp/none')"),
+            QStringLiteral("SELECT sqlite_compileoption_get(0)"),
+            QStringLiteral("SELECT length(randomblob(1000000000))"),
+            QStringLiteral("SELECT length(zeroblob(1000000000))"),
+            QStringLiteral("SELECT logno FROM \"USERMARK\" WHERE unknown_function(logno)"),
+        };
+    }
+    for (const QString &sql : attacks)
+        EXPECT_EQ(ask(sql), refused) << sql.toStdString();
+    // Computing, counting and reading JSON still run.
+    EXPECT_TRUE(ask(QStringLiteral("SELECT upper(logno) AS u, length(logname) AS n, count(*) OVER () AS c, "
+                                   "coalesce(nullif(logno, 'amy'), 'x') AS k FROM \"USERMARK\" ORDER BY logno"))
+                    .isEmpty())
+        << db->lastError().toStdString();
+    ASSERT_EQ(w->result->model()->rowCount(), 2);
+    EXPECT_EQ(w->result->model()->index(0, 0).data().toString(), QStringLiteral("AMY"));
+    EXPECT_EQ(w->result->model()->index(1, 3).data().toString(), QStringLiteral("bob"));
+    w->release();
+}
+
+// A query that never ends is stopped at the timeout (a setting, here one
+// second), or when the clerk presses the box's cancel button; nothing of it
+// runs on: on SQLite no reader keeps the log of another station's writes
+// from being folded back, on PostgreSQL no session of it stays busy.
+TEST_P(CommandWindowTest, AQueryEndsAtItsTimeoutOrWhenCancelled)
+{
+    UiEnv ui;
+    const bool sqlite = GetParam() == db::Backend::Sqlite;
+    db::Database *other = station();
+    ASSERT_TRUE(other);
+    ui.flag0(131, "1  ");
+    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+    QStringList endlessKinds{endless};
+    if (!sqlite)
+        endlessKinds << QStringLiteral("SELECT pg_sleep(60)") << QStringLiteral("SELECT count(*) FROM generate_series(1, 1e11)");
+    CommandWindow *w = open(QString());
+    const auto keep = w->waitQuery;
+    int written = 0;
+    // While the query runs, another station writes.
+    w->waitQuery = [&](db::ReadOnlyQuery &q) {
+        while (!q.isDone()) {
+            ASSERT_TRUE(other->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = 'bob'"),
+                                    {QStringLiteral("Bob %1").arg(++written)}))
+                << other->lastError().toStdString();
+            QTest::qWait(20);
+        }
+        q.wait();
+    };
+    for (const QString &sql : endlessKinds) {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("查詢超過1秒,已停止")}) << sql.toStdString();
+    }
+    EXPECT_GT(written, 0);
+    if (sqlite) {
+        // No reader is left: the other station's log folds back whole.
+        auto folded = other->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(folded && folded->rowCount() == 1);
+        EXPECT_EQ(folded->value(0).toInt(), 0) << "busy";
+        EXPECT_EQ(QFileInfo(settings().sqlitePath + QStringLiteral("-wal")).size(), 0);
+    } else {
+        int busy = -1;
+        for (int i = 0; i < 50 && busy != 0; ++i, QTest::qWait(100)) {
+            auto active = other->query(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'qevra-query' "
+                                                      "AND state = 'active' AND pid <> pg_backend_pid() AND (query LIKE 'WITH RECURSIVE c(x)%' "
+                                                      "OR query LIKE '%pg_sleep(60)%' OR query LIKE '%1e11%')"));
+            ASSERT_TRUE(active);
+            busy = active->value(0).toInt();
+        }
+        EXPECT_EQ(busy, 0) << "a session of the query is left on the server";
+    }
+
+    // With the timeout blank (30 s), the box's cancel button ends it.
+    ui.flag0(131, "   ");
+    w->waitQuery = keep;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, w, [w] {
+        if (w->cancelbtn && w->cancelbtn->isVisible())
+            w->cancelbtn->click();
+    });
+    press.start(100);
+    ui.boxes.clear();
+    w->command->setPlainText(endless);
+    w->querybtn->click();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("查詢已取消")});
+    press.stop();
+    // The window queries on afterwards.
+    ui.boxes.clear();
+    w->command->setPlainText(QStringLiteral("SELECT logno FROM \"USERMARK\""));
+    w->querybtn->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(w->result->model()->rowCount(), 2);
+    w->release();
+}
+
+// A query neither ends other sessions nor keeps a lock after it: the other
+// stations of the same role work on, and the lock a query asked for is free.
+TEST_P(CommandWindowTest, AQueryEndsNoSessionAndKeepsNoLock)
+{
+    UiEnv ui;
+    db::Database *station = db;
+    std::unique_ptr<db::Database> clerk, clerk2;
+    QString role;
+    if (GetParam() == db::Backend::Postgres) {
+        // Stations of an ordinary role, as an installation's usually are.
+        role = QStringLiteral("qevra_clerk_%1").arg(QCoreApplication::applicationPid());
+        const QString schema = settings().schema;
+        for (const QString &sql : {QStringLiteral("DROP ROLE IF EXISTS %1").arg(role), QStringLiteral("CREATE ROLE %1 LOGIN").arg(role),
+                                   QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2").arg(db::Database::quote(schema), role),
+                                   QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA %1 TO %2").arg(db::Database::quote(schema), role)})
+            ASSERT_TRUE(db->exec(sql)) << sql.toStdString() << db->lastError().toStdString();
+        const auto as = db::ConnectionSettings::postgresql(settings().postgres + QStringLiteral(" user=") + role, schema);
+        QString err;
+        clerk = db::Database::open(as, &err);
+        ASSERT_TRUE(clerk) << err.toStdString();
+        clerk2 = db::Database::open(as, &err);
+        ASSERT_TRUE(clerk2) << err.toStdString();
+        station = clerk.get();
+    }
+    db::Database *other = clerk2 ? clerk2.get() : this->station();
+    ASSERT_TRUE(other);
+    ui::windowServices().database = [station] { return station; };
+    CommandWindow *w = open(QString());
+    QStringList attacks;
+    if (GetParam() == db::Backend::Postgres)
+        attacks = {
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND usename = current_user"),
+            QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid()"),
+            QStringLiteral("SELECT pg_advisory_lock(424242)"),
+            QStringLiteral("SELECT pg_try_advisory_lock(424242), pg_advisory_xact_lock_shared(424243)"),
+            QStringLiteral("SELECT \"pg_catalog\".\"pg_advisory_lock\"(424242)"),
+        };
+    else
+        attacks = {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("SAVEPOINT held"),
+                   QStringLiteral("SELECT logno FROM \"USERMARK\"; BEGIN EXCLUSIVE")};
+    for (const QString &sql : attacks) {
+        ui.boxes.clear();
+        w->command->setPlainText(sql);
+        w->querybtn->click();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("SQL通道或語法有誤,請確認")}) << sql.toStdString();
+    }
+    // The other station still works, and writes; the lock is free.
+    EXPECT_TRUE(other->exec(QStringLiteral("UPDATE \"USERMARK\" SET logname = ? WHERE logno = 'bob'"), {QStringLiteral("Bob 2")}))
+        << other->lastError().toStdString();
+    if (GetParam() == db::Backend::Postgres) {
+        auto free = other->query(QStringLiteral("SELECT pg_try_advisory_lock(424242)"));
+        ASSERT_TRUE(free && free->rowCount() == 1) << other->lastError().toStdString();
+        EXPECT_TRUE(free->value(0).toBool());
+        other->exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+    }
+    w->release();
+    ui::windowServices().database = [this] { return db; };
+    if (!role.isEmpty()) {
+        clerk.reset();
+        clerk2.reset();
+        db->exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+        db->exec(QStringLiteral("DROP ROLE %1").arg(role));
+    }
 }
 
 // 結束作業 and the backup windows' close button release their window (the

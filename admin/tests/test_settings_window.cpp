@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -231,6 +232,22 @@ TEST_P(SettingsWindows, ArchivePasswordIsSealedAndAStationWithoutTheKeyLeavesIt)
     // A whole save of the run later (the service console) keeps it too.
     ASSERT_TRUE(env->saveStore());
     EXPECT_EQ(readStoredValue(Installation(home).storeFile(), kArchivePasswordValue).toString(), sealed);
+}
+
+// The overtime page says that settled overtime leaves no overtime items in
+// the employees' standing items.
+TEST_P(SettingsWindows, TheOvertimePageCarriesItsNote)
+{
+    QPointer<SettingsWindow> w = open("advmark", {5});
+    w->show();
+    ASSERT_EQ(w->pages()->currentIndex(), 4);
+    QLabel *note = nullptr;
+    for (QLabel *l : w->pages()->widget(4)->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("※採用此加班補休功能時員工檔薪資項目設定不可設定加班費項目"))
+            note = l;
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    w->quitButton()->click();
 }
 
 TEST_P(SettingsWindows, EveryPageScrollsOverAllItsRows)

@@ -7,11 +7,13 @@
 #include "app/windows.h"
 #include "attendance/wkdaywindow.h"
 #include "insurance/gradelookup.h"
+#include "payroll/overtimewindow.h"
 #include "payroll/paytot.h"
 #include "personnel/codewindows.h"
 #include "personnel/employeepickers.h"
 #include "personnel/employeewindow.h"
 #include "runtime/datetext.h"
+#include "runtime/flags.h"
 #include "runtime/installation.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
@@ -115,6 +117,59 @@ protected:
         EXPECT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
         w->release();
     }
+    // The installation's folder, the program's windows answered by `ui`.
+    Installation installation(UiEnv &ui, const char *folder)
+    {
+        boxes = &ui.boxes;
+        if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
+            app::registerWindows();
+        return Installation(qevra::test::freshDir(QString::fromLatin1(folder)));
+    }
+    // The program's first start on an empty folder on `today`: the store
+    // and the database with its starting rows; the windows on it.
+    void firstStart(ScopedRunEnv &env, const Installation &inst, const QDate &today)
+    {
+        env.today = [today] { return today; };
+        ASSERT_TRUE(inst.ensureFolders());
+        env.freshStore = starter::firstStore(settings());
+        ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
+        bool created = false;
+        ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
+        ASSERT_TRUE(created);
+        fresh = station();
+        ASSERT_TRUE(fresh);
+        ui::windowServices().database = [this] { return fresh; };
+    }
+    void addDepartment()
+    {
+        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
+        ASSERT_TRUE(w);
+        w->cmdmenu1->editbtn->click();
+        w->xbrowse1->enterGrid();
+        db::Cursor *v = w->cmdmenu1->view();
+        v->first();
+        v->setValue(u"deptno", u"A100"_s);
+        v->setValue(u"deptname", u"管理部"_s);
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
+        w->release();
+    }
+    // The month's pay: the run of the month and its save.
+    void pay(const QDate &first, const QDate &payday)
+    {
+        auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
+        ASSERT_TRUE(w);
+        w->bdayno->setValue(first);
+        w->edayno->setValue(QDate(first.year(), first.month(), first.daysInMonth()));
+        w->getkey6->setValue(datetext::monthKey(first, run().dateMode()));
+        w->getkey2->setValue(payday);
+        w->calcbtn->click();
+        ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
+        runEnd = shownMessages().last();
+        w->savebtn->click();
+        ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
+        w->release();
+    }
     QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
     // "heading=text" of each column of a grid's row, as the grid shows it.
     static QStringList shownRow(QTableView *grid, int row)
@@ -148,6 +203,7 @@ protected:
     db::Database *fresh = nullptr;
     ScopedScriptedMessages *boxes = nullptr;
     QStringList pickerRow;
+    QString runEnd;   // the run's end box
 };
 
 QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
@@ -155,23 +211,9 @@ QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
 TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
 {
     UiEnv ui;
-    boxes = &ui.boxes;
-    if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
-        app::registerWindows();
-
-    // The first start on an empty folder, as the program makes it.
-    const Installation inst(qevra::test::freshDir(u"firstmonth"_s));
-    ASSERT_TRUE(inst.ensureFolders());
+    const Installation inst = installation(ui, "firstmonth");
     ScopedRunEnv env{inst};
-    env.freshStore = starter::firstStore(settings());
-    env.today = [] { return QDate(2026, 2, 5); };
-    ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
-    bool created = false;
-    ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
-    ASSERT_TRUE(created);
-    fresh = station();
-    ASSERT_TRUE(fresh);
-    ui::windowServices().database = [this] { return fresh; };
+    firstStart(env, inst, QDate(2026, 2, 5));
 
     // The company, one department.
     {
@@ -183,19 +225,7 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
         ASSERT_TRUE(w->save());
         EXPECT_EQ(run()._xtitle.trimmed(), u"新創科技股份有限公司");
     }
-    {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
-        ASSERT_TRUE(w);
-        w->cmdmenu1->editbtn->click();
-        w->xbrowse1->enterGrid();
-        db::Cursor *v = w->cmdmenu1->view();
-        v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
-        w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
-        w->release();
-    }
+    addDepartment();
 
     // 42,000 with one dependant; 200,000 with none.
     const QString e1 = addEmployee(u"王小明"_s, 42000, 1);
@@ -217,17 +247,7 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                        {{"tradedate", QDate(2026, 1, 6)}, {"eday", dec(1)}}});
     addAttendance(e2, {{{"tradedate", QDate(2026, 1, 5)}, {"workday", dec(1)}}});
 
-    auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
-    ASSERT_TRUE(w);
-    w->bdayno->setValue(QDate(2026, 1, 1));
-    w->edayno->setValue(QDate(2026, 1, 31));
-    w->getkey6->setValue(datetext::monthKey(QDate(2026, 1, 1), run().dateMode()));
-    w->getkey2->setValue(QDate(2026, 2, 5));
-    w->calcbtn->click();
-    ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
-    w->savebtn->click();
-    ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
-    w->release();
+    pay(QDate(2026, 1, 1), QDate(2026, 2, 5));
 
     // The figures of the tables' own rows: labour at the grade, health for the
     // insured and the dependants, 6 % of the pension wage, which the
@@ -249,6 +269,66 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                                                   u"011:0"_s}));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 - 1400 - 1050 - 1302));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e2), Decimal(200000 - 1145 - 3172));
+}
+
+// December on a fresh installation with the overtime settlement on: 2 hours
+// of class 1, 1 of class 2 and 8 rest-day hours, settled into an allowance
+// document through the settlement window and then paid by the month's run,
+// every line once; a second employee's hours paid by the run's own lines,
+// rest-day hours at the rest-day rates, and hours no item pays named.
+TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "overtimemonth");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2026, 12, 28));
+    addDepartment();
+    setNmark(env, u"7", 82, u"1");   // 加班補休精靈 啟動
+    const QString e1 = addEmployee(u"王小明"_s, 42000, 0);
+    const QString e2 = addEmployee(u"李大華"_s, 42000, 0);
+    ASSERT_FALSE(e1.isEmpty());
+    ASSERT_FALSE(e2.isEmpty());
+    // Tuesday 1 December: 2 hours of class 1, 1 of class 2; Saturday 5: a rest day of 8 hours.
+    for (const QString &e : {e1, e2})
+        addAttendance(e, {{{"tradedate", QDate(2026, 12, 1)}, {"workday", dec(1)}, {"ot1h", dec(2)}, {"ot2h", dec(1)},
+                           {"ot3h", dec(e == e2 ? 1 : 0)}},
+                          {{"tradedate", QDate(2026, 12, 5)}, {"ot4h", dec(8)}}});
+    // The second's standing items lack the third class.
+    ASSERT_TRUE(fresh->exec(u"DELETE FROM \"SAITEM\" WHERE salesno = ? AND sitemno = '014'"_s, {e2}));
+
+    // The first's hours settled into an allowance document dated in December.
+    auto *o = open<payroll::OttranWindow>("ottran", 11, 29);
+    ASSERT_TRUE(o);
+    o->cmdmenu1->newbtn->click();
+    db::Cursor *m = o->records()->main();
+    m->setValue(u"bsalesno", e1);
+    m->setValue(u"esalesno", e1);
+    m->setValue(u"wkbdate", QDate(2026, 12, 1));
+    m->setValue(u"wkedate", QDate(2026, 12, 31));
+    m->setValue(u"datadate", QDate(2026, 12, 28));
+    o->binder()->load();
+    o->bringbtn->click();
+    ASSERT_EQ(o->records()->item(0)->rowCount(), 1) << shownMessages().join(u'|').toStdString();
+    o->calcbtn->click();
+    QStringList settled;
+    db::Cursor *items = o->records()->item(1);
+    for (int i = 0; i < items->rowCount(); ++i) {
+        items->goTo(i);
+        settled << items->text(u"sitemno").trimmed() + u':' + Decimal::fromVariant(items->value(u"payprice")).toString();
+    }
+    // 42,000 / 30 / 8 = 175 an hour: 2 x 234.50, 292.25, 2 x 175 x 1.34 + 6 x 175 x 1.67 = 2,222.5.
+    EXPECT_EQ(settled, (QStringList{u"002:469"_s, u"003:292"_s, u"015:2223"_s})) << shownMessages().join(u'|').toStdString();
+    boxes->answer(button::No);   // 存檔完成,是否繼續
+    o->cmdmenu1->savebtn->click();
+    ASSERT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+    o->release();
+
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    EXPECT_EQ(lines("PAYITEMA", e1), (QStringList{u"001:42000"_s, u"002:469"_s, u"003:292"_s, u"015:2223"_s}));
+    EXPECT_EQ(stored("SELECT amounta FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 + 292 + 2223));
+    EXPECT_EQ(lines("PAYITEMA", e2), (QStringList{u"001:42000"_s, u"002:469"_s, u"003:292"_s, u"015:2223"_s}));
+    EXPECT_TRUE(runEnd.contains(u"[%1 李大華]第3類加班1小時無加班費科目,未計算"_s.arg(e2))) << runEnd.toStdString();
+    EXPECT_FALSE(runEnd.contains(u"王小明]第"_s)) << runEnd.toStdString();
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);

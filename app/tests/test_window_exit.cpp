@@ -1,8 +1,9 @@
 // Every window the program registers, opened as the clerk opens it (from its
 // menu entry where it has one) on a full database of each back end: its exit
 // button closes it, the menu entry it held is enabled again, it shows no
-// close box, it belongs to the main window and a second opening brings the
-// open window to the front instead of making a copy.
+// close box, it belongs to the main window as its transient window (kept
+// above it), and a second opening brings the open window to the front
+// instead of making a copy.
 #include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "database/generator.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,7 +36,11 @@ using qevra::app::test::ProgramWindows;
 // The main window as the owner of the windows the registry opens.
 struct Owner {
     QMainWindow main;
-    Owner() { ui::WindowRegistry::instance().setOwner(&main); }
+    Owner()
+    {
+        main.winId();   // its native window, as the program's shown one has
+        ui::WindowRegistry::instance().setOwner(&main);
+    }
     ~Owner() { ui::WindowRegistry::instance().setOwner(nullptr); }
 };
 
@@ -130,6 +136,12 @@ TEST_P(EveryRegisteredWindow, ItsExitButtonClosesItAndFreesItsMenuEntry)
             faults << name + QStringLiteral(": shows a close box");
         if (w->parentWidget() != &owner.main)
             faults << name + QStringLiteral(": does not belong to the main window");
+        // The window manager keeps it above the main window: on X11 only a
+        // dialog-type window gets WM_TRANSIENT_FOR for its transient parent.
+        if (const QWindow *h = w->windowHandle();
+            !h || h->transientParent() != owner.main.windowHandle() || h->type() != Qt::Dialog)
+            faults << name + QStringLiteral(": is no transient window of the main window (type %1)")
+                                 .arg(h ? int(h->type()) : -1, 0, 16);
         if (entryOn && shell::entryEnabled(run(), host, *e))
             faults << name + QStringLiteral(": its menu entry stays enabled while it is open");
         if (ui::WindowRegistry::instance().open(name, e ? e->pad : 0, e ? e->row : 0) != w.data())

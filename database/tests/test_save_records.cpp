@@ -1,7 +1,8 @@
 // Records and their lines written through the table layer's save by any
 // caller, two stations on each back end: lines are never stored without
 // their record, a record another station deleted refuses the save, a new key
-// is stored once, and a record deleted here takes its lines with it.
+// is stored once, a record deleted here takes its lines with it, and fields
+// of a record and its lines that both stations changed are asked about.
 #include "database/tablesave.h"
 #include "database/viewdef.h"
 #include "database/tests/tablefixture.h"
@@ -211,6 +212,64 @@ TEST_P(SaveRecords, ADeletedRecordTakesItsLinesWithIt)
     EXPECT_TRUE(saveCursors(*db, {&a.header, &a.lines}, WriteMode::Forced).ok()) << db->lastError().toStdString();
     EXPECT_EQ(count("DEPTORG", u"O2"_qs), 0);
     EXPECT_EQ(count("DORGITEM", u"O2"_qs), 0);
+}
+
+// A record and its lines changed on two stations, saved forced as the
+// maintenance windows save them: the fields both changed are asked about in
+// one question with nothing held; the preselected answer keeps the other
+// station's values and writes the rest of this station's changes.
+TEST_P(SaveRecords, FieldsOfTheRecordAndItsLinesBothStationsChangedAreAskedTogether)
+{
+    Database *other = station();
+    Record a = read(*db, u"O2"_qs);
+    a.header.setValue(u"orgname", u"Mine"_qs);
+    a.header.setValue(u"deptleve", num(Decimal(3)));
+    a.lines.goTo(1);
+    a.lines.setValue(u"deptno", u"M2"_qs);
+    addLine(a.lines, u"O2"_qs, 3);
+    ASSERT_TRUE(other->exec(u"UPDATE \"DEPTORG\" SET orgname = 'Theirs' WHERE orgno = 'O2'"_qs));
+    ASSERT_TRUE(other->exec(u"UPDATE \"DORGITEM\" SET deptno = 'T2' WHERE orgno = 'O2' AND line_no = 2"_qs));
+    ASSERT_TRUE(other->exec(u"UPDATE \"DORGITEM\" SET deptno = 'T1' WHERE orgno = 'O2' AND line_no = 1"_qs));
+
+    std::vector<std::vector<FieldConflict>> asked;
+    SaveOptions options;
+    options.conflicts = [&](const std::vector<FieldConflict> &c) {
+        asked.push_back(c);
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_FALSE(db->locks().holdsAny(u"DEPTORG"_qs)); // the record's lock is not held over the answer
+        return ConflictChoice::Theirs;
+    };
+    ASSERT_TRUE(saveCursors(*db, {&a.header, &a.lines}, WriteMode::Forced, options).ok()) << db->lastError().toStdString();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 2u);
+    const FieldConflict &name = asked[0][0], &line = asked[0][1];
+    EXPECT_EQ(name.cursor, 0u);
+    EXPECT_EQ(a.header.columns()[name.column].name, u"orgname"_qs);
+    EXPECT_EQ(name.mine.toString(), u"Mine"_qs);
+    EXPECT_EQ(name.theirs.toString(), u"Theirs"_qs);
+    EXPECT_EQ(line.cursor, 1u);
+    EXPECT_EQ(line.row, a.lines.rowIndex(1));
+    EXPECT_EQ(a.lines.columns()[line.column].name, u"deptno"_qs);
+    EXPECT_EQ(line.theirs.toString(), u"T2"_qs);
+
+    auto stored = [&](const char *sql) {
+        QStringList out;
+        auto c = db->query(QString::fromLatin1(sql));
+        for (; c && !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(stored("SELECT orgname FROM \"DEPTORG\" WHERE orgno = 'O2'"), QStringList{u"Theirs"_qs});
+    EXPECT_EQ(stored("SELECT CAST(deptleve AS INTEGER) FROM \"DEPTORG\" WHERE orgno = 'O2'"), QStringList{u"3"_qs});
+    EXPECT_EQ(stored("SELECT deptno FROM \"DORGITEM\" WHERE orgno = 'O2' ORDER BY line_no"),
+              (QStringList{u"T1"_qs, u"T2"_qs, u"D09"_qs}));
+    // The rows written hold what is stored; a line not changed here is the
+    // window's to read again.
+    EXPECT_EQ(a.header.text(u"orgname").trimmed(), u"Theirs"_qs);
+    QStringList shown;
+    for (a.lines.first(); !a.lines.eof(); a.lines.skip())
+        shown << a.lines.text(u"deptno").trimmed();
+    EXPECT_EQ(shown, (QStringList{u"D01"_qs, u"T2"_qs, u"D09"_qs}));
 }
 
 } // namespace

@@ -78,15 +78,17 @@ TEST_P(AttendanceWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
     ui.flag(366, "A");
     auto *w = new AttendanceImportWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
-    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+    // 65,535 rows of one value in the 256th column: 1.2 MB that read as 16.8 million cells.
+    const QString wide = qevra::test::freshDir(u"wide"_s) + u"/wide.xls"_s;
+    ASSERT_TRUE(qevra::test::writeWideSparseXls(wide));
+    for (const QString &path : {qevra::test::dataFile(u"crash.xls"_s), qevra::test::dataFile(u"rows130m.xls"_s), wide}) {
         ui.boxes.clear();
-        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
         w->file->setValue(path);
         w->kind->setValue(3);
         w->loadbtn->click();
-        ASSERT_EQ(ui.messages().size(), 1) << name;
+        ASSERT_EQ(ui.messages().size(), 1) << path.toStdString();
         EXPECT_TRUE(ui.messages().first().startsWith(u"試算表檔案無法讀取:"_s + path)) << ui.messages().first().toStdString();
-        EXPECT_EQ(w->grid->rowCount(), 0) << name;
+        EXPECT_EQ(w->grid->rowCount(), 0) << path.toStdString();
     }
     w->kind->setValue(2);
     w->samplebtn->click();

@@ -110,7 +110,7 @@ TEST_P(EmployeeExchange, ExportTakesEachTableByItsOwnRangesAndTheSalaryType)
 {
     ExchangeResult r = exportEmployees(*db, january(1), datetext::Mode::TaiwanEra);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.message, QStringLiteral("S匯出成功!"));
+    EXPECT_EQ(r.message, QStringLiteral("S匯出成功! 員工1筆、薪資項目2筆、經歷0筆、家屬5筆、訓練0筆"));
     EXPECT_EQ(r.files.size(), 5);
     db::TableFileContents b1 = file(1), b2 = file(2), b3 = file(3);
     EXPECT_EQ(column(b1, "salesno"), QStringList{"E001"});
@@ -149,7 +149,7 @@ TEST_P(EmployeeExchange, ImportReplacesTheFilesEmployeesOnly)
 
     ExchangeResult r = importEmployeeFile(*db, dir.filePath(QStringLiteral("130131B1.DBF")));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.message, QStringLiteral("S匯入存檔成功!"));
+    EXPECT_EQ(r.message, QStringLiteral("S匯入存檔成功! 員工2筆"));
     EXPECT_EQ(rows("SALES", "salesname"), (QStringList{"陳大文", "林小美", "王一"}));
     EXPECT_EQ(rows("SALES", "password"), (QStringList{"sealed-code", "", ""}));   // the file's blank code keeps ours
 

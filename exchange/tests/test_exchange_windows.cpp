@@ -66,7 +66,7 @@ TEST_P(ExchangeWindows, ExportThenImport)
     EXPECT_EQ(ui.messages().last(), QStringLiteral("請輸入資料輸出之路徑"));
     out->folder->setValue(QDir::toNativeSeparators(dir.path()));
     out->okbtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯出成功!"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯出成功! 員工2筆、薪資項目0筆、經歷0筆、家屬0筆、訓練0筆"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.DBF")}).size(), 5);
     out->release();
 
@@ -78,7 +78,7 @@ TEST_P(ExchangeWindows, ExportThenImport)
     in->chooseFile = [&] { return dir.filePath(b1); };
     in->browsebtn->click();
     in->okbtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功! 員工2筆"));
     EXPECT_EQ(db->selectTable(u"SALES")->rowCount(), 2);
     in->release();
 }
@@ -115,7 +115,7 @@ TEST_P(ExchangeWindows, AnExtraColumnIsLeftOutAndNamed)
     in->chooseFile = [&] { return b4; };
     in->browsebtn->click();
     in->okbtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!\n本系統沒有的欄位未匯入:famemail"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功! 家屬2筆\n本系統沒有的欄位未匯入:famemail"));
     auto names = [&] {
         QStringList out;
         auto c = db->query(QStringLiteral("SELECT famname FROM \"SAFAM\" ORDER BY line_no"));
@@ -170,7 +170,7 @@ TEST_P(ExchangeWindows, AFilesVerificationCodeIsIgnored)
     in->chooseFile = [&] { return b1; };
     in->browsebtn->click();
     in->okbtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功!"));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功! 員工3筆"));
     in->release();
     auto rows = db->query(QStringLiteral("SELECT salesno, password FROM \"SALES\" ORDER BY salesno"));
     ASSERT_TRUE(rows);
@@ -178,6 +178,52 @@ TEST_P(ExchangeWindows, AFilesVerificationCodeIsIgnored)
     for (rows->first(); !rows->eof(); rows->skip())
         got << rows->value(0).toString().trimmed() + u'=' + rows->value(1).toString().trimmed();
     EXPECT_EQ(got, (QStringList{QStringLiteral("E001=sealed:1:ours"), QStringLiteral("E002="), QStringLiteral("E003=")}));
+}
+
+// Rows saved without a change date go with the default range, which ends
+// today; each file's rows are counted at both ends, and an employee whose
+// department or standing item the receiving installation lacks is named.
+TEST_P(ExchangeWindows, UndatedRowsTravelAndBothEndsCountTheRows)
+{
+    UiEnv ui;
+    ui.env.today = [] { return QDate(2024, 1, 15); };
+    tables({"DEPT", "SITEM"});
+    insert("DEPT", {{"deptno", "D1"}, {"deptname", "總務部"}});
+    insert("SITEM", {{"sitemno", "001"}, {"itemname", "本薪"}, {"itemtype", "+"}});
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"SALES\" SET deptno = 'D1'")));
+    insert("SALES", {{"salesno", "E003"}, {"salesname", "王小明"}, {"salarytype", 1}, {"deptno", "D9"}});
+    for (const char *no : {"E001", "E003"})
+        for (const char *item : {"001", "002"})
+            insert("SAITEM", {{"salesno", no}, {"sitemno", item}, {"payprice", QVariant::fromValue(Decimal(100))}});
+    QTemporaryDir dir;
+    auto *out = new EmployeeExportWindow;
+    out->openWindow(ui::StdForms::OpenArgs::pair(10, 1));
+    out->salarytype->setValue(5);   // 全部
+    out->folder->setValue(QDir::toNativeSeparators(dir.path()));
+    out->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯出成功! 員工3筆、薪資項目4筆、經歷0筆、家屬0筆、訓練0筆"));
+    // A range that ends before today leaves them.
+    out->dates->xendno->setText(run().dateText(QDate(2024, 1, 14)));
+    out->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯出成功! 員工1筆、薪資項目0筆、經歷0筆、家屬0筆、訓練0筆"));
+    out->release();
+
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SALES\"")));
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SAITEM\"")));
+    auto *in = new EmployeeImportWindow;
+    in->openWindow(ui::StdForms::OpenArgs::pair(10, 2));
+    const QString files[] = {dir.filePath(exchangeFileName(QDate(2024, 1, 15), 1, run().dateMode())),
+                             dir.filePath(exchangeFileName(QDate(2024, 1, 15), 2, run().dateMode()))};
+    in->chooseFile = [&] { return files[0]; };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功! 員工3筆\n下列員工的代號本系統沒有,請補建:\nE003 部門代號 D9"));
+    in->chooseFile = [&] { return files[1]; };
+    in->browsebtn->click();
+    in->okbtn->click();
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("匯入存檔成功! 薪資項目4筆\n下列員工的代號本系統沒有,請補建:\nE001 科目代號 002\nE003 科目代號 002"));
+    EXPECT_EQ(db->selectTable(u"SAITEM")->rowCount(), 4);
+    in->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(ExchangeWindows);

@@ -113,6 +113,26 @@ TEST_P(MonthlyWindows, TheBatchRunsAMonthOnceAndDeletesIt)
     w->release();
 }
 
+// Before the month's pay the batch says that the pay records are needed; a
+// month paid without premiums has no records to make.
+TEST_P(MonthlyWindows, AMonthWithoutPayRecordsAsksForThePayFirst)
+{
+    UiEnv ui;
+    flags(ui);
+    insert("PAY", {{"tradeno", "P2"}, {"salesno", "E1"}, {"deptno", "D01"}, {"pmonth", "011507"}});
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"SALES\" SET oldmk = 0")));   // no record without a pay line
+    auto *w = new HltfamWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(5, 7));
+    for (const auto &[month, said] :
+         {std::pair{"011506", "011506月份尚無薪資資料,請先完成本月份薪資計算並存檔後再計算"}, {"011507", "無此查詢資料"}}) {
+        w->pmonth->setValue(QString::fromLatin1(month));
+        w->runbtn->click();
+        EXPECT_EQ(ui.messages().last(), QString::fromUtf8(said)) << month;
+        EXPECT_EQ(records(month), 0);
+    }
+    w->release();
+}
+
 TEST_P(MonthlyWindows, ABatchWithTypedNumbersIsRefused)
 {
     UiEnv ui;

@@ -61,6 +61,12 @@ Reason refused(const QString &path, const QString &zh, const QString &en)
             QStringLiteral("The spreadsheet file cannot be read: %1 (%2)").arg(path, en)};
 }
 
+Reason tooLargeSheet()
+{
+    return {QStringLiteral("工作表超過 %1 列、%2 欄或 %3 個儲存格").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells),
+            QStringLiteral("the sheet has more than %1 rows, %2 columns or %3 cells").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells)};
+}
+
 // The reply of the reader program: a mark, then 0 and the sheet or 1 and a
 // refusal. The sheet: its name, the declared width, the rows holding a cell
 // (number, count, cells); a cell is its kind and its value. Numbers are
@@ -193,8 +199,8 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
     if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
         return writeRefusal(out, QStringLiteral("工作表損壞"), QStringLiteral("the worksheet is damaged"));
     const auto tooLarge = [&] {
-        writeRefusal(out, QStringLiteral("工作表超過 %1 列、%2 欄或 %3 個儲存格").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells),
-                     QStringLiteral("the sheet has more than %1 rows, %2 columns or %3 cells").arg(kXlsMaxRows).arg(kXlsMaxColumns).arg(kXlsMaxCells));
+        const Reason why = tooLargeSheet();
+        writeRefusal(out, why.chinese, why.english);
     };
     if (rows > unsigned(kXlsMaxRows) || cols > kXlsMaxColumns)
         return tooLarge();
@@ -224,7 +230,9 @@ void readWithFreexl(const QString &path, const QString &sheetName, QIODevice *ou
                 ++empties;
                 continue;
             }
-            if (++cells > kXlsMaxCells)
+            // The empty cells before it are built too.
+            cells += empties + 1;
+            if (cells > kXlsMaxCells)
                 return tooLarge();
             for (; empties > 0; --empties)
                 lw.le<quint8>(KindEmpty);
@@ -354,6 +362,12 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
         if (in.bad || qint64(number) <= last || number >= quint32(kXlsMaxRows) || width == 0 || width > cols)
             return fail(damaged);
         last = number;
+        // Every cell up to the row's last is built, the empty ones too.
+        cells += width;
+        if (cells > kXlsMaxCells) {
+            const Reason why = tooLargeSheet();
+            return fail(refused(path, why.chinese, why.english));
+        }
         row.number = int(number);
         row.cells.resize(width);
         for (quint32 c = 0; c < width; ++c) {
@@ -383,7 +397,7 @@ bool decodeXlsReply(const QByteArray &reply, const QString &path, XlsSheet *shee
             default:
                 return fail(damaged);
             }
-            if (in.bad || (!cell.isEmpty() && ++cells > kXlsMaxCells))
+            if (in.bad)
                 return fail(damaged);
         }
         if (row.cells.last().isEmpty())

@@ -9,9 +9,10 @@
 // (beside the program, or QEVRA_XLS_READER), which reads the file under a
 // limit of memory and processor time and hands back the cells or a refusal;
 // a reader that dies, overruns or answers what is not a sheet is a refusal
-// too, naming the file. A sheet is kept as the rows that hold a cell, and
-// one larger than kXlsMaxRows rows, kXlsMaxColumns columns or kXlsMaxCells
-// cells holding a value is refused. Encrypted workbooks and files that are
+// too, naming the file. A sheet is kept as the rows that hold a cell, each
+// up to its last cell that holds a value, and one larger than kXlsMaxRows
+// rows, kXlsMaxColumns columns or kXlsMaxCells cells so kept (the empty ones
+// before a row's last value count) is refused. Encrypted workbooks and files that are
 // not spreadsheets are refused, naming the file.
 //
 // Writing makes an Excel 2.0 worksheet (BIFF2: BOF, CODEPAGE 950, DIMENSIONS,

@@ -427,6 +427,57 @@ TEST(Driver, OlderDriverPrintsPreviewsAndConvertsToText)
     EXPECT_EQ(text.count(u'\f'), 2);
 }
 
+// Conversion kind 1 lists the selected rows in a workbook through the list
+// engine, from the caller's variables; no report layout is needed.
+TEST(Driver, OlderDriverConvertsKindOneIntoAListWorkbook)
+{
+    DriverFixture f;
+    auto variables = [] {
+        return QVariantHash{{QStringLiteral("nfieldn"), 2},
+                            {QStringLiteral("cFldtype1"), QStringLiteral(" ,0,0008,11,11,,組別,grp")},
+                            {QStringLiteral("CFLDTYPE2"), QStringLiteral("S,0,0010,11,11,,金額,amount")},
+                            {QStringLiteral("cfunction"), QStringLiteral("分組清單")},
+                            {QStringLiteral("ncontentline"), 1},
+                            {QStringLiteral("cSubmark"), QStringLiteral("1")},
+                            {QStringLiteral("cSubtotprg"), QStringLiteral("*")},
+                            {QStringLiteral("cEndprg"), QStringLiteral("*")}};
+    };
+    ScopedScriptedMessages boxes;
+    QVariantHash vars = variables();
+    f.driver->xReport(3, QStringLiteral("nosuchlayout"), 1, f.rows, vars);
+    EXPECT_EQ(messages(boxes), QStringList{QStringLiteral("CMS.Excel資料轉檔中,請稍待...........")});
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(f.opened[0]).absolutePath(), QFileInfo(f.temp).absoluteFilePath());
+    const xr::XSheet s = xr::readXlsx(f.opened[0]);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    int subtotals = 0, total = 0;
+    for (auto it = s.cells.cbegin(); it != s.cells.cend(); ++it) {
+        subtotals += it.value().value.startsWith(QStringLiteral("小計:共"));
+        if (it.value().value == QStringLiteral("總計:共  11 筆"))
+            total = it.key().mid(1).toInt();
+    }
+    EXPECT_EQ(subtotals, 3) << "groups A, B and C";
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(s.text(QStringLiteral("B%1").arg(total)), QStringLiteral("710"));
+    // The hook variables are emptied for the next run.
+    EXPECT_EQ(vars.value(QStringLiteral("cSubmark")).toString(), QString());
+    EXPECT_EQ(vars.value(QStringLiteral("cEndprg")).toString(), QString());
+
+    // Kind 0 takes setting 58's digit.
+    f.marks[58] = QStringLiteral("1");
+    vars = variables();
+    f.driver->xReport(3, QStringLiteral("nosuchlayout"), 0, f.rows, vars);
+    EXPECT_EQ(f.opened.size(), 2);
+
+    // A malformed descriptor stops the engine before a workbook is written.
+    boxes.clear();
+    vars = variables();
+    vars.insert(QStringLiteral("CFLDTYPE2"), QStringLiteral("S,0,0010,11,11,amount"));
+    f.driver->xReport(3, QStringLiteral("nosuchlayout"), 1, f.rows, vars);
+    EXPECT_EQ(messages(boxes), QStringList{QStringLiteral("W欄位設定格式錯誤!S,0,0010,11,11,amount")});
+    EXPECT_EQ(f.opened.size(), 2);
+}
+
 TEST(Driver, SampleWindowRunsTheRangeThroughTheDriver)
 {
     DriverFixture f;

@@ -10,6 +10,7 @@
 #include "testsupport/testenv.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,13 +139,14 @@ TEST(ExportDialogs, ARangeIsShownInAWaitWindowExceptBeforeHtml)
         ReportConverter conv(&list);
         conv.setAskOptions(answer(QStringLiteral("r.") + fileExtension(code), QStringLiteral("2-3")));
         ASSERT_TRUE(conv.convert(code)) << code.toStdString();
-        if (code == target::HTML) {
-            EXPECT_TRUE(boxes.shown().isEmpty());
-        } else {
-            ASSERT_EQ(boxes.shown().size(), 1) << code.toStdString();
-            EXPECT_EQ(boxes.shown().at(0).kind, u'D');
-            EXPECT_EQ(boxes.shown().at(0).message, QStringLiteral("2-3"));
-        }
+        // Then the box naming the file written.
+        const QString done = QStringLiteral("S檔案名稱:")
+                             + QDir::toNativeSeparators(QDir(here.dir).absoluteFilePath(QStringLiteral("r.") + fileExtension(code)))
+                             + QStringLiteral("  轉檔完成");
+        if (code == target::HTML)
+            EXPECT_EQ(boxes.said(), QStringList{done});
+        else
+            EXPECT_EQ(boxes.said(), (QStringList{QStringLiteral("D2-3"), done})) << code.toStdString();
     }
     EXPECT_EQ(here.files().size(), 6);
 }

@@ -163,6 +163,14 @@ TEST(XlsReader, AHostileFileNeverReachesTheProgram)
     EXPECT_FALSE(readXlsFile(dir + QStringLiteral("/rows70k.xls"), &sheet, &error));
     EXPECT_TRUE(error.english.contains(QStringLiteral("the sheet has more than 65536 rows, 256 columns or 1000000 cells")))
         << error.english.toStdString();
+
+    // 65,535 values, each the last of a row 256 cells wide: the cells built count.
+    const QString wide = dir + QStringLiteral("/wide.xls");
+    ASSERT_TRUE(test::writeWideSparseXls(wide));
+    EXPECT_FALSE(readXlsFile(wide, &sheet, &error));
+    EXPECT_TRUE(sheet.rows.isEmpty());
+    EXPECT_TRUE(error.english.contains(QStringLiteral("the sheet has more than 65536 rows, 256 columns or 1000000 cells")))
+        << error.english.toStdString();
 }
 
 // A reader program that dies, hangs, floods or answers nonsense is a refusal.
@@ -216,6 +224,18 @@ TEST(XlsReader, WhatTheReaderProgramAnswersIsCheckedWhole)
         EXPECT_FALSE(decodeXlsReply(reply, file, &sheet, &error)) << reply.toHex().toStdString();
         EXPECT_TRUE(error.english.contains(QStringLiteral("the reader's answer is damaged")));
     }
+
+    // A reply of rows 256 cells wide holding one value each: refused for the
+    // cells it would build, whatever the reader counted.
+    QByteArray wide = head + u32(256) + u32(65535);
+    for (quint32 r = 0; r < 65535; ++r)
+        wide += u32(r) + u32(256) + QByteArray(255, '\0') + char(2) + QByteArray(8, '\0');
+    XlsSheet sheet;
+    Reason error;
+    EXPECT_FALSE(decodeXlsReply(wide, file, &sheet, &error));
+    EXPECT_TRUE(sheet.rows.isEmpty());
+    EXPECT_TRUE(error.english.contains(QStringLiteral("the sheet has more than 65536 rows, 256 columns or 1000000 cells")))
+        << error.english.toStdString();
 }
 
 TEST(XlsReader, ReadsAWorkbookWrittenByLibreOffice)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,6 +271,29 @@ TEST(PreviewWindow, TheOpenButtonShowsTheChosenDocument)
     w.button(QStringLiteral("Command1"))->click();
     EXPECT_TRUE(w.session().showsDocument());
     EXPECT_EQ(w.pageLabel()->text().trimmed(), QStringLiteral("/ 2"));
+}
+
+// The PDF button writes the file named in the options window and says
+// where it went: a name typed without a folder is in the current folder.
+TEST(PreviewWindow, APdfExportSaysWhereTheFileWent)
+{
+    fx::InFreshFolder here(test::freshDir());
+    KvPreview w(fx::threePages(), QStringLiteral("three"));
+    ScopedScriptedMessages boxes;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<FrmOptions *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        answered = true;
+        dlg->fileName()->setText(QStringLiteral("pay.PDF"));
+        dlg->okButton()->click();
+    });
+    w.button(QStringLiteral("Command3"))->click();
+    ASSERT_TRUE(answered) << "no options window";
+    EXPECT_EQ(here.files(), QStringList{QStringLiteral("pay.PDF")});
+    const QString path = QDir::toNativeSeparators(QDir(here.dir).absoluteFilePath(QStringLiteral("pay.PDF")));
+    EXPECT_EQ(boxes.said(), QStringList{QStringLiteral("S檔案名稱:") + path + QStringLiteral("  轉檔完成")});
 }
 
 // Not a check: writes a picture of the preview over the sample report when

@@ -320,6 +320,12 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
     EXPECT_EQ(rows(u"PAYMV"), 1);
     EXPECT_EQ(sales("salaryb"), u"31000"_s);
     EXPECT_EQ(sales("kindno"), u"K1"_s);
+    // The items it wrote, stored without a change date, take the order's (the export selects by it).
+    EXPECT_FALSE(sales("datadate").isEmpty());
+    auto undated = db->query(u"SELECT COUNT(*) FROM \"SAITEM\" i, \"SALES\" s WHERE i.salesno = s.salesno "
+                             "AND (i.datadate = '' OR i.datadate <> s.datadate)"_s);
+    ASSERT_TRUE(undated);
+    EXPECT_EQ(undated->value(0).toInt(), 0);
     EXPECT_EQ(w->fgetkey1->value().trimmed(), u"M00005"_s);   // the number drawn by the refused save
     w->release();
 }

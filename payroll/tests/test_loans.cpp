@@ -147,6 +147,7 @@ TEST_P(Loans, NumbersPreviewAndTakeAtSave)
     h.setValue(u"tradedate", QDate(2026, 1, 5));
     l.appendBlank();
     l.setValue(u"salesno", u"E1"_s);
+    l.setValue(u"bitemno", u"01"_s);
     l.setValue(u"bwprice", num(500));
     const LoanSave r = saveAdvance(*db, s, h, l, true);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -333,11 +334,12 @@ TEST_P(Loans, TheAdvanceWindowNeverWritesWhatIsRepaid)
     l.setValue(u"bkprice", num(0));   // never typed; any change here is not written
     l.appendBlank();
     l.setValue(u"salesno", u"E3"_s);
+    l.setValue(u"bitemno", u"01"_s);
     l.setValue(u"bwprice", num(700));
     l.setValue(u"bkprice", num(99));
     ASSERT_TRUE(saveAdvance(*db, s, h, l, false).ok);
     EXPECT_EQ(repaid("B1", "E1"), Decimal(3000));
-    EXPECT_EQ(repaid("B1", "E3", ""), Decimal(0)) << "new lines start at 0";
+    EXPECT_EQ(repaid("B1", "E3"), Decimal(0)) << "new lines start at 0";
     EXPECT_EQ(count(u"SELECT tbwprice FROM \"SALBW\" WHERE tradeno = 'B1'"_s), 16700);
     EXPECT_EQ(count(u"SELECT tbkprice FROM \"SALBW\" WHERE tradeno = 'B1'"_s), 3000);
 

@@ -131,6 +131,28 @@ TEST_P(LoanWindows, AdvanceSlipNewFillAndSave)
     w->release();
 }
 
+// An advance line names one of the subjects set up: a blank one is refused,
+// and with no subject set up the refusal says so; the slip stays as typed.
+TEST_P(LoanWindows, AnAdvanceLineNeedsItsSubject)
+{
+    auto *w = open<SalbwWindow>();
+    w->cmdmenu1->newbtn->click();
+    db::Cursor *l = w->records()->item(0);
+    w->xbrowse1->enterGrid();
+    l->setValue(u"salesno", u"E1"_s);
+    l->setValue(u"bwprice", num(5000));
+    for (const char *said : {"借支科目不可空白!員工代號:E1", "尚未建立借支科目,請先於[借支科目建立]建立借支科目後再輸入"}) {
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(ui->messages().last(), QString::fromUtf8(said));
+        EXPECT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(l->rowCount(), 1);
+        EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SABWITEM\""_s), Decimal(0));
+        db->exec(u"DELETE FROM \"BITEM\""_s);
+    }
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
 TEST_P(LoanWindows, RepaymentSlipBatchFillSaveAndDelete)
 {
     insert("SALBW", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}});

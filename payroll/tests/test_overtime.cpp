@@ -348,6 +348,42 @@ TEST_P(Settlements, BringInSumsThePeriodPerEmployee)
     EXPECT_EQ(page(u"D9"_qs), QStringList{}) << "nothing in the period empties the page";
 }
 
+// The hours the payroll run leaves to the settlements: the day lines in a
+// saved settlement's period of an employee it holds (of its department's
+// slips when it names one), each once however many settlements cover it;
+// and the documents they wrote.
+TEST_P(Settlements, TheHoursAndDocumentsSettlementsTook)
+{
+    insert("WKDAY", {{"tradeno", "W1"}, {"deptno", "D1"}});
+    insert("WKDAY", {{"tradeno", "W2"}, {"deptno", "D2"}});
+    auto dayLine = [&](const char *slip, const char *no, QDate d, const char *ot1, const char *ot4) {
+        insert("WKDITEM", {{"tradeno", slip}, {"salesno", no}, {"tradedate", d}, {"ot1h", num(ot1)}, {"ot4h", num(ot4)}});
+    };
+    dayLine("W1", "E1", QDate(2026, 12, 1), "2", "0");
+    dayLine("W1", "E1", QDate(2026, 12, 5), "0", "8");
+    dayLine("W2", "E1", QDate(2026, 12, 8), "3", "0");    // another department's slip
+    dayLine("W1", "E1", QDate(2026, 12, 20), "1", "0");   // after the settled period
+    dayLine("W1", "E2", QDate(2026, 12, 2), "4", "0");    // an employee no settlement holds
+    auto settlement = [&](const char *no, const char *dept, QDate from, QDate to) {
+        insert("OTTRAN", {{"tradeno", no}, {"deptno", dept}, {"wkbdate", from}, {"wkedate", to}});
+        insert("OTTWKDI", {{"tradeno", no}, {"salesno", "E1"}});
+        insert("OTTWKPI", {{"tradeno", no}, {"salesno", "E1"}, {"sitemno", "101"}, {"wkpno", QStringLiteral("A%1").arg(no)}});
+    };
+    settlement("1", "D1", QDate(2026, 12, 1), QDate(2026, 12, 15));
+    settlement("2", "", QDate(2026, 12, 5), QDate(2026, 12, 5));   // covers the 5th again
+
+    const auto settled = readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(settled);
+    ASSERT_EQ(settled->hours.size(), 1);
+    const SettledHours h = settled->hours.value(u"E1"_qs);
+    EXPECT_EQ(QStringList({plain(h.hours[0]), plain(h.hours[1]), plain(h.hours[2]), plain(h.hours[3])}),
+              (QStringList{"2", "0", "0", "8"}));
+    // A run over the first four days only.
+    EXPECT_EQ(plain(readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 4))->hours.value(u"E1"_qs).hours[3]), u"0"_qs);
+    const auto docs = &settled->documents;
+    EXPECT_EQ(*docs, (QSet<QString>{u"A1"_qs, u"A2"_qs}));
+}
+
 TEST_P(Settlements, SaveWritesTheAllowanceDocument)
 {
     db::Cursor h = view("OTTRAN_V"), a = view("OTTWKDI_V", QString()), i = view("OTTWKPI_V", QString());

@@ -7,7 +7,11 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
+#include "ui/textdelegate.h"
 #include "ui/windowservices.h"
+
+#include <QTableView>
+#include <QTest>
 
 #include <QTabWidget>
 
@@ -41,6 +45,29 @@ protected:
         insert("WKDITEM", {{"salesno", "E1"}, {"tradedate", QDate(2026, 11, 3)}, {"ot1h", num("1")}});
         insert("WKDITEM", {{"salesno", "E2"}, {"tradedate", QDate(2026, 11, 4)}, {"ot1h", num("2")}});
     }
+    static void flags(UiEnv &ui)
+    {
+        ui.env.today = [] { return QDate(2026, 12, 21); };
+        ui.flag(31, "0");
+        ui.flag(364, "A");
+        ui.flag(302, "101");
+        ui.flag(265, "2");
+        setNmark(ui.env, u"7", 83, u"0");   // serial numbers, prefix "0"
+        setNmark(ui.env, u"7", 84, u"0");
+    }
+    // A new settlement of November's attendance, paid on 21 December.
+    static OttranWindow *newNovember()
+    {
+        auto *w = new OttranWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+        w->cmdmenu1->newbtn->click();
+        db::Cursor *m = w->records()->main();
+        m->setValue(u"wkbdate", QDate(2026, 11, 1));
+        m->setValue(u"wkedate", QDate(2026, 11, 30));
+        m->setValue(u"datadate", QDate(2026, 12, 21));
+        w->binder()->load();
+        return w;
+    }
     QString one(const QString &sql)
     {
         const auto c = db->query(sql);
@@ -55,13 +82,7 @@ protected:
 TEST_P(OttranWindowTest, BringInCalculateSaveAndDelete)
 {
     UiEnv ui;
-    ui.env.today = [] { return QDate(2026, 12, 21); };
-    ui.flag(31, "0");
-    ui.flag(364, "A");
-    ui.flag(302, "101");
-    ui.flag(265, "2");
-    setNmark(ui.env, u"7", 83, u"0");   // serial numbers, prefix "0"
-    setNmark(ui.env, u"7", 84, u"0");
+    flags(ui);
     auto *w = new OttranWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
     ASSERT_FALSE(w->isReleased());
@@ -111,6 +132,89 @@ TEST_P(OttranWindowTest, BringInCalculateSaveAndDelete)
     w->cmdmenu1->delbtn->click();
     for (const char *t : {"OTTRAN", "OTTWKDI", "OTTWKPI", "WKPAY", "WKPITEM"})
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1StringView(t))), QStringLiteral("0")) << t;
+    w->release();
+}
+
+// Rest-day hours brought in with no holiday item set up: the calculation's
+// end box names the employee and the hours it could not pay.
+TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
+{
+    UiEnv ui;
+    flags(ui);
+    insert("WKDITEM", {{"salesno", "E1"}, {"tradedate", QDate(2026, 11, 7)}, {"ot4h", num("8")}});
+    OttranWindow *w = newNovember();
+    w->bringbtn->click();
+    w->calcbtn->click();
+    EXPECT_EQ(ui.messages().last(), u"員工E1 假日加班 8小時無加班費科目,未轉入"_s);
+    EXPECT_EQ(w->records()->item(1)->rowCount(), 2) << "the hours an item pays stay";
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+// As a clerk goes: the employee bounds typed and left, the bring-in, the
+// calculation and the save with the focus in a bound. The bounds are looked
+// up among the employees (a missing one is refused once), and the grids show
+// the names of the employees and items they hold.
+TEST_P(OttranWindowTest, TheBoundsAreEmployeesAndTheGridsShowNames)
+{
+    UiEnv ui;
+    flags(ui);
+    db->exec(u"UPDATE \"SALES\" SET salesname = 'Wang' WHERE salesno = 'E1'"_s);
+    db->exec(u"UPDATE \"SITEM\" SET itemname = 'OT1' WHERE sitemno = '101'"_s);
+    auto *w = new OttranWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->newbtn->click();
+    auto typeInto = [&](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        QTest::qWait(10);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    auto leave = [&] {
+        w->wkbdate->Text1->setFocus();
+        QTest::qWait(30);
+    };
+    typeInto(w->wkbdate->Text1, run().dateText(QDate(2026, 11, 1)));
+    typeInto(w->wkedate->Text1, run().dateText(QDate(2026, 11, 30)));
+    typeInto(w->datadate->Text1, run().dateText(QDate(2026, 12, 21)));
+    typeInto(w->esalesno->Text1, u"E9"_s);
+    leave();
+    EXPECT_EQ(ui.messages(), QStringList{u"此資料不在檔內"_s});
+    EXPECT_TRUE(w->esalesno->Text1->hasFocus());
+    ui.boxes.clear();
+    typeInto(w->esalesno->Text1, u"E2"_s);
+    leave();
+    typeInto(w->bsalesno->Text1, u"E1"_s);
+    leave();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+
+    w->bringbtn->click();
+    ASSERT_EQ(w->records()->item(0)->rowCount(), 2) << ui.messages().join(u'|').toStdString();
+    auto shown = [](ui::XBrowse *b, int row, int column) {
+        QTableView *g = b->Grid1;
+        const QModelIndex i = g->model()->index(row, column);
+        auto *d = dynamic_cast<ui::TextDelegate *>(g->itemDelegateForColumn(column));
+        return d ? d->text(i) : i.data().toString().trimmed();
+    };
+    EXPECT_EQ(shown(w->xbrowse1, 0, 2), u"Wang"_s);
+    w->calcbtn->click();
+    ASSERT_EQ(w->records()->item(1)->rowCount(), 2) << ui.messages().join(u'|').toStdString();
+    w->xbrowse2->refresh();
+    EXPECT_EQ(shown(w->xbrowse2, 0, 2), u"Wang"_s);
+    EXPECT_EQ(shown(w->xbrowse2, 0, 4), u"OT1"_s);
+    EXPECT_EQ(shown(w->xbrowse2, 0, 5), u"+"_s);
+
+    ui.boxes.clear();
+    ui.boxes.answer(button::No);
+    w->esalesno->Text1->setFocus();
+    QTest::qWait(10);
+    w->cmdmenu1->savebtn->click();
+    QTest::qWait(100);
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(ui.messages(), QStringList{u"存檔完成,是否繼續"_s});
+    EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s), QStringLiteral("2"));
     w->release();
 }
 

@@ -128,6 +128,20 @@ protected:
         return s;
     }
     QString last() const { return ui->messages().isEmpty() ? QString() : ui->messages().last(); }
+    // Two employees calculated with the counter at A00001 and `onFile` on file (of employee E9).
+    PaytotWindow *behindTheCounter(const char *onFile)
+    {
+        EXPECT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
+        insert("PAY", {{"tradeno", onFile}, {"salesno", "E9"}, {"pmonth", "202512"}});
+        employee("E001");
+        employee("E002");
+        standing("E001", "A01", n(30000));
+        standing("E002", "A01", n(20000));
+        auto *w = open();
+        w->getkey2->setValue(u"2026/02/05"_s);
+        w->calcbtn->click();
+        return w;
+    }
     int count(const char *table)
     {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
@@ -927,15 +941,7 @@ TEST_P(Paytot, ThePremiumIsRefusedWhileASettingItNeedsIsUnset)
 // a failure names its reason in the Chinese box too.
 TEST_P(Paytot, ARunIsNumberedAboveTheNumbersOnFile)
 {
-    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00001'"_s));
-    insert("PAY", {{"tradeno", "A00002"}, {"salesno", "E9"}, {"pmonth", "202512"}});
-    employee("E001");
-    employee("E002");
-    standing("E001", "A01", n(30000));
-    standing("E002", "A01", n(20000));
-    auto *w = open();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    w->calcbtn->click();
+    auto *w = behindTheCounter("A00002");
     // A table the write cannot reach: the box says why, and nothing is stored.
     ASSERT_TRUE(db->exec(u"ALTER TABLE \"PAYITEMA\" RENAME TO \"PAYITEMA_AWAY\""_s));
     w->savebtn->click();
@@ -953,6 +959,60 @@ TEST_P(Paytot, ARunIsNumberedAboveTheNumbersOnFile)
     EXPECT_GT(first, u"A00002"_s) << "never a number on file";
     numbers->skip();
     EXPECT_GT(numbers->value(0).toString().trimmed(), first);
+    w->release();
+}
+
+// The first save already numbers above the numbers on file: no failed save
+// before it has moved the counter on.
+TEST_P(Paytot, TheFirstSaveIsNumberedAboveTheNumbersOnFile)
+{
+    auto *w = behindTheCounter("A00003");
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    auto numbers = db->query(u"SELECT tradeno FROM \"PAY\" WHERE salesno <> 'E9' ORDER BY tradeno"_s);
+    ASSERT_TRUE(numbers && numbers->rowCount() == 2);
+    EXPECT_GT(numbers->value(0).toString().trimmed(), u"A00003"_s) << "never a number on file";
+    w->release();
+}
+
+// A full disk (the database at its size limit; on the server its code for a
+// full disk) fails the save with the cause in the system's words, never the
+// complaint of the rollback after it, and stores nothing; once there is room
+// the same run saves.
+TEST_P(Paytot, AFullDiskFailsTheSaveNamingTheCause)
+{
+    // Enough records that the save needs pages the database does not have.
+    constexpr int kEmployees = 40;
+    for (int i = 1; i <= kEmployees; ++i) {
+        const QByteArray no = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+        employee(no.constData());
+        standing(no.constData(), "A01", n(30000));
+        standing(no.constData(), "B01", n(1000));
+    }
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    ASSERT_EQ(last(), u"計算完成");
+    const bool sqlite = GetParam() == db::Backend::Sqlite;
+    if (sqlite) {
+        auto pages = db->query(u"PRAGMA page_count"_s);
+        ASSERT_TRUE(pages && pages->rowCount() == 1);
+        ASSERT_TRUE(db->exec(u"PRAGMA max_page_count = %1"_s.arg(pages->value(0).toInt())));
+    } else {
+        ASSERT_TRUE(db->exec(u"CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                             u"RAISE EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; END$$"_s))
+            << db->lastError().toStdString();
+        ASSERT_TRUE(db->exec(u"CREATE TRIGGER full_disk BEFORE INSERT ON \"PAYITEMA\" FOR EACH ROW EXECUTE FUNCTION full_disk()"_s))
+            << db->lastError().toStdString();
+    }
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔不成功,請重存!\n寫入失敗,磁碟可能已滿");
+    EXPECT_EQ(count("PAY"), 0);
+    EXPECT_EQ(count("PAYITEMA"), 0);
+    ASSERT_TRUE(db->exec(sqlite ? u"PRAGMA max_page_count = 1073741823"_s : u"DROP TRIGGER full_disk ON \"PAYITEMA\""_s));
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    EXPECT_EQ(count("PAY"), kEmployees);
     w->release();
 }
 

@@ -208,7 +208,10 @@ TEST_P(Structures, ItemNamesShowWholeInTheWindowAndItsPicker)
     w->release();
 }
 
-TEST_P(Structures, AStructureAnotherStationChangedFailsTheSave)
+// Another station changed the structure's name since this one read it: the
+// save asks, naming the field with both values, and the preselected No
+// keeps the other station's name.
+TEST_P(Structures, AStructureNameAnotherStationChangedIsAskedAbout)
 {
     UiEnv ui;
     ui.flag(113, "1");
@@ -221,9 +224,12 @@ TEST_P(Structures, AStructureAnotherStationChangedFailsTheSave)
     ASSERT_TRUE(other->exec(QStringLiteral("UPDATE \"PAYEX\" SET struname = ? WHERE tradeno = ?"),
                             {QStringLiteral("他站"), QStringLiteral("P00001")}));
     w->cmdmenu1->savebtn->click();
-    EXPECT_NE(w->pcondflag(), 2);
+    ASSERT_FALSE(ui.boxes.shown().isEmpty());
+    EXPECT_TRUE(ui.boxes.shown().front().message.contains(QStringLiteral(":本站 本站,其他工作站 他站")))
+        << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(ui.boxes.shown().front().defaultButton, button::No);
+    EXPECT_EQ(w->pcondflag(), 2);
     EXPECT_EQ(structures(), QStringList{QStringLiteral("P00001:他站")});
-    w->cmdmenu1->abortbtn->click();
     w->release();
 }
 

@@ -153,6 +153,37 @@ TEST_P(SalesWindow, DataDateTodaySettingDatesTheRecordTodayAndTheLinesAsShown)
     done(w);
 }
 
+// An employee saved with the record date left blank, new or edited, takes
+// the save's date on his record and his lines: the export selects by it.
+TEST_P(SalesWindow, ABlankRecordDateTakesTheSavesDate)
+{
+    UiEnv ui;
+    ui.env.today = [] { return kToday; };
+    ui.env._xtoday = kToday;
+    serial(ui);
+    employee("E0007", {{"salesname", QStringLiteral("陳")}});
+    insert("SAITEM", {{"salesno", "E0007"}, {"sitemno", "A01"}});
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString today = kToday.toString(QStringLiteral("yyyyMMdd"));
+    w->cmdmenu1->editbtn->click();
+    type(w, "salesname", QStringLiteral("陳大文"));
+    save(ui, w);
+    EXPECT_EQ(field("SALES", "datadate", "E0007"), today);
+    EXPECT_EQ(count("SAITEM", "salesno = ? AND datadate = ?", {"E0007", today}), 1);
+
+    w->cmdmenu1->newbtn->click();
+    type(w, "salesname", QStringLiteral("王小明"));
+    line(w->records()->item(0), {{"sitemno", "A01"}, {"payprice", QVariant::fromValue(Decimal(26000))}});
+    line(w->records()->item(2), {{"line_no", QVariant::fromValue(Decimal(1))}, {"famname", QStringLiteral("王大明")}});
+    save(ui, w);
+    ASSERT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(field("SALES", "datadate", "E0001"), today);
+    EXPECT_EQ(count("SAITEM", "salesno = ? AND datadate = ?", {"E0001", today}), 1);
+    EXPECT_EQ(count("SAFAM", "salesno = ? AND datadate = ?", {"E0001", today}), 1);
+    done(w);
+}
+
 // The start date box fills in today when entered empty; the clerk's typing
 // replaces it, whether the box is clicked or tabbed into.
 TEST_P(SalesWindow, TypingReplacesTheStartDateFilledInOnEntry)

@@ -98,7 +98,10 @@ TEST_P(SpayWindowTest, ABlankPrefixGivesABlankAndFiveDigits)
     w->release();
 }
 
-TEST_P(SpayWindowTest, TheSecondOfTwoEditsFails)
+// Another station changed the kind since this one read it: the second save
+// asks, naming the kind with both values, and the preselected No keeps the
+// other station's.
+TEST_P(SpayWindowTest, TheSecondOfTwoEditsOfOneFieldIsAskedAbout)
 {
     UiEnv ui;
     SpayWindow *w = open(ui);
@@ -109,8 +112,12 @@ TEST_P(SpayWindowTest, TheSecondOfTwoEditsFails)
     w->tkindno->setValue(QStringLiteral("小過"));
     station()->exec(QStringLiteral("UPDATE \"SPAY\" SET \"tkindno\" = ? WHERE \"tradeno\" = ?"),
                     {QStringLiteral("大功"), QStringLiteral("000001")});
+    ui.boxes.clear(); // no answers: each box takes its preselected button
     w->cmdmenu1->savebtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)"));
+    ASSERT_FALSE(ui.boxes.shown().isEmpty());
+    const ScriptedMessages::Shown &asked = ui.boxes.shown().front();
+    EXPECT_TRUE(asked.message.contains(QStringLiteral(":本站 小過,其他工作站 大功"))) << asked.message.toStdString();
+    EXPECT_EQ(asked.defaultButton, button::No);
     EXPECT_EQ(rows("SPAY", {"tkindno"}, "tradeno"), QStringList{QStringLiteral("大功")});
     w->release();
 }

@@ -335,8 +335,28 @@ void ScriptBridge::setValue(const QString &name, const QJSValue &v)
         throwError(QStringLiteral("%1 cannot hold this kind of value").arg(name));
         return;
     }
+    if (!keep(name, value)) {
+        m_engine->throwError(QJSValue::RangeError,
+                             QStringLiteral("%1: the values this run leaves are too large for a site script").arg(name));
+        return;
+    }
     if (!f->call->values->set(name, value))
         throwError(QStringLiteral("%1 cannot be changed").arg(name));
+}
+
+bool ScriptBridge::keep(const QString &name, const Value &v)
+{
+    Frame *f = frame();
+    if (!f)
+        return false;
+    const QString key = NamedValues::fold(name);
+    const qint64 size = name.size() + (v.isText() ? v.text().size() : 8);
+    const qint64 total = f->keptTotal - f->kept.value(key) + size;
+    if (total > ScriptLimits::kHandBack)
+        return false;
+    f->kept.insert(key, size);
+    f->keptTotal = total;
+    return true;
 }
 
 QObject *ScriptBridge::control(int id) const

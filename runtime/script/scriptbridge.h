@@ -54,6 +54,11 @@ public:
     // A routine of the run, by folded name, with the script's arguments.
     Q_INVOKABLE QJSValue routineCall(const QString &name, const QJSValue &args);
 
+    // Counts `v` as this run's last value of `name` against what a run may
+    // leave in the named values (ScriptLimits::kHandBack); false, counting
+    // nothing, when it would go past.
+    bool keep(const QString &name, const Value &v);
+
     int controlCount() const;
     QStringList cursorKeys() const;
     QStringList routineKeys() const;
@@ -72,6 +77,8 @@ private:
         QHash<QString, const ScriptRoutine *> routines; // folded name
         std::vector<QPointer<QObject>> controls; // 0 is the window, then its named descendants
         QJSValue controlProxies, cursorProxies, cursorMethods, routineFunctions;
+        QHash<QString, qint64> kept; // folded name -> the size counted for it
+        qint64 keptTotal = 0;
     };
     const Frame *frame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
     Frame *frame() { return m_frames.empty() ? nullptr : &m_frames.back(); }

@@ -358,7 +358,9 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     const QJSValue created = e.glue.property(QStringLiteral("leave")).call();
     const int n = created.property(QStringLiteral("length")).toInt();
     QString refused;
-    for (int i = 0; i < n && call.values; ++i) {
+    QList<std::pair<QString, Value>> handed;
+    bool tooMuch = false;
+    for (int i = 0; i < n && call.values && !tooMuch; ++i) {
         const QJSValue pair = created.property(quint32(i));
         const QString name = pair.property(0).toString();
         if (protectedName(name)) {
@@ -366,9 +368,16 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
             continue;
         }
         Value v;
-        if (ScriptBridge::fromJs(pair.property(1), &v))
-            call.values->set(name, v);
+        if (ScriptBridge::fromJs(pair.property(1), &v)) {
+            tooMuch = !e.bridge.keep(name, v);
+            handed.append({name, std::move(v)});
+        }
     }
+    // What a run leaves is bounded: past the bound none of its new names is kept.
+    if (tooMuch)
+        handed.clear();
+    for (const auto &[name, v] : std::as_const(handed))
+        call.values->set(name, v);
     e.bridge.pop();
 
     if (stopped && why == Watchdog::Reason::Memory)
@@ -377,6 +386,9 @@ ScriptOutcome ScriptHost::run(const QString &name, const ScriptCall &call)
     if (stopped)
         return fail(ScriptOutcome::Status::Interrupted, 0,
                     QStringLiteral("stopped after %1 ms").arg(m_timeLimitMs));
+    if (tooMuch)
+        return fail(ScriptOutcome::Status::Failed, 0,
+                    QStringLiteral("the values it leaves pass %1 characters").arg(ScriptLimits::kHandBack));
     if (!refused.isEmpty())
         return fail(ScriptOutcome::Status::Failed, 0, QStringLiteral("%1 cannot be changed").arg(refused));
     if (result.isError()) // from the engine itself

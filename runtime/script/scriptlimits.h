@@ -18,6 +18,9 @@ struct ScriptLimits {
     static constexpr qint64 kItems = qint64(1) << 18;
     // Largest binary buffer.
     static constexpr qint64 kBytes = qint64(1) << 22;
+    // What a run leaves in the named values, in characters: each name it
+    // sets or creates and its last value (a text's length, 8 for any other).
+    static constexpr qint64 kHandBack = qint64(1) << 20;
     // Memory a run may add to the process, by default.
     static constexpr qint64 kDefaultMemory = qint64(256) << 20;
 };

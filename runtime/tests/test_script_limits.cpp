@@ -119,6 +119,37 @@ TEST_F(ScriptLimitsTest, OrdinaryUseOfTheBuiltInsIsUnchanged)
     }
 }
 
+// What a run leaves in the named values, which outlive it, is bounded: past
+// the bound the run fails and keeps none of its new names; an assignment
+// past it is refused where it is made. Only the last value of a name counts.
+TEST_F(ScriptLimitsTest, WhatARunLeavesIsBounded)
+{
+    values.set(QStringLiteral("cMemo"), Value(QStringLiteral("before")));
+    // Each case also makes cMark<n>: none of the new names is kept past the bound.
+    struct Case {
+        const char *source;
+        bool ok, marked;
+    } cases[] = {
+        {"cBig = 'x'.repeat(2e6);", false, false},
+        {"var g = Function('return this')(); for (var i = 0; i < 20000; ++i) g['c' + i] = 'abcdef'.repeat(10);", false, false},
+        {"cMemo = 'x'.repeat(2e6);", false, true},   // refused where it is assigned
+        {"for (var i = 0; i < 30000; ++i) cMemo = 'abcdefghij'.repeat(4) + i;", true, true},
+        {"cHalf = 'x'.repeat(5e5);", true, true},
+    };
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        const Case &c = cases[n];
+        const QString mark = QStringLiteral("cMark%1").arg(n);
+        const ScriptOutcome r = run(mark + QStringLiteral(" = 'kept';\n") + QString::fromLatin1(c.source));
+        EXPECT_EQ(r.ok(), c.ok) << c.source << ": " << r.message.toStdString();
+        EXPECT_EQ(values.contains(mark), c.marked) << c.source;
+        EXPECT_FALSE(values.contains(u"cBig") || values.contains(u"c19999")) << c.source;
+        if (!c.ok) {
+            EXPECT_TRUE(r.message.contains(u"too large") || r.message.contains(u"characters")) << r.message.toStdString();
+        }
+    }
+    EXPECT_EQ(values.text(u"cMemo"), QStringLiteral("abcdefghij").repeated(4) + QStringLiteral("29999"));
+}
+
 // What the host reads of the script's globals once its clock has stopped
 // runs none of the script's code.
 TEST_F(ScriptLimitsTest, GlobalsAreReadWithoutRunningTheScriptsGetters)

@@ -9,6 +9,8 @@
 #include "insurance/gradewindows.h"
 #include "runtime/configstore.h"
 #include "runtime/flags.h"
+#include "runtime/formula/formula.h"
+#include "runtime/namedvalues.h"
 #include "runtime/installation.h"
 #include "shell/startup.h"
 #include "starter/freshinstall.h"
@@ -196,7 +198,7 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
     EXPECT_EQ(rows("BANK", "bankn"), banks);
     EXPECT_EQ(row("BANK", "bankno", u"808"_s, {u"bankname"_s}), u"玉山銀行");
 
-    EXPECT_EQ(rows("SITEM").size(), 13);
+    EXPECT_EQ(rows("SITEM").size(), 15);
     const QStringList cond = {u"itemname"_s, u"setupmk"_s, u"setupi"_s, u"daypay"_s,   u"hourpay"_s, u"basepay"_s,
                               u"fremark"_s,  u"ot1mark"_s, u"emark"_s,  u"smark"_s,    u"ytotmark"_s, u"paytype"_s,
                               u"bonusmark"_s};
@@ -212,17 +214,50 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
                           Case{"008", u"代扣所得稅/true/n001+n012-n004-n005-n011/0.0000/0.0000/0.0000/false/false/false/false/false/3/0"},
                           Case{"012", u"獎金/false//0.0000/0.0000/0.0000/true/false/false/false/false/3/1"}})
         EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(c.code), cond), QString::fromUtf16(c.condition)) << c.code;
+    // The third class and the rest day by their hours; the rest day's rates in its formula.
+    EXPECT_EQ(row("STERM", "sitemno", u"014"_s, {u"itemname"_s, u"hourpay"_s, u"ot3mark"_s}), u"第3類加班費(1.67)/1.6700/true");
+    EXPECT_EQ(row("STERM", "sitemno", u"015"_s, {u"itemname"_s, u"setupmk"_s, u"othmark"_s}), u"休息日加班費/true/true");
     for (const char *none : {"010", "013"})
         EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(none), {u"sitemno"_s}), u"no single row") << none;
 
     QStringList fields = {u"struname"_s};
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 6; ++i)
         fields << u"noa%1"_s.arg(i);
     for (int i = 1; i <= 8; ++i)
         fields << u"nob%1"_s.arg(i);
-    EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003//004/005/006/007/008/009/011/");
+    EXPECT_EQ(row("PAYEX", "tradeno", u"000001"_s, fields), u"月薪人員/001/002/003/014/015//004/005/006/007/008/009/011/");
     // The structure window's next number follows it.
     EXPECT_EQ(db::getbotno(*fresh, u"SEQNO", u"payexseqno", u"0", u"0").value_or(QString()), u"000002");
+}
+
+// The rest-day item's formula, as the run reads it (the hours in nOt4h,
+// no quantity yet) and as the settlement does (the quantity in nTotqty):
+// the unit amount times the hours gives the statutory amount, whole.
+TEST_P(Starter, TheRestDayRatesByTheHours)
+{
+    make();
+    const QString formula = row("STERM", "sitemno", u"015"_s, {u"setupi"_s});
+    struct Case {
+        int salarytype;
+        const char *salaryb, *hours;
+        int amount;
+    };
+    // 175 an hour: 175 x 1.34 = 234.5; 2 x 234.5 + 6 x 292.25 = 2,222.5; 10 hours: + 2 x 467.25.
+    for (const Case &c : {Case{1, "42000", "1", 235}, Case{1, "42000", "2", 469}, Case{1, "42000", "8", 2223},
+                          Case{1, "42000", "10", 3157}, Case{1, "42000", "0", 0}, Case{2, "1400", "8", 2223},
+                          Case{3, "175", "3", 761}})
+        for (bool settlement : {false, true}) {
+            NamedValues v;
+            const Decimal hours = Decimal::fromString(QString::fromLatin1(c.hours));
+            v.set(u"nSalarytype"_s, Value(Decimal(c.salarytype)));
+            v.set(u"nSalaryb"_s, Value(Decimal::fromString(QString::fromLatin1(c.salaryb))));
+            v.set(u"nMd"_s, Value(Decimal(30)));
+            v.set(u"nDh"_s, Value(Decimal(8)));
+            v.set(u"nOt4h"_s, Value(settlement ? Decimal(0) : hours));
+            v.set(u"nTotqty"_s, Value(settlement ? hours : Decimal(0)));
+            const Decimal unit = formula::Formula::compile(formula).number(Scopes{&v});
+            EXPECT_EQ((unit * hours).round(0), Decimal(c.amount)) << c.salarytype << ' ' << c.hours << ' ' << settlement;
+        }
 }
 
 // --generate as the program calls it: the same rows, and the first store
@@ -240,7 +275,7 @@ TEST_P(Starter, GenerateBuildsTheSameStartingRowsAndStore)
     }
     fresh = station();
     EXPECT_EQ(rows("HEALTH").size(), 58);
-    EXPECT_EQ(rows("SITEM").size(), 13);
+    EXPECT_EQ(rows("SITEM").size(), 15);
     EXPECT_TRUE(QFileInfo::exists(inst.path(u"upd/retlab2026.dbf"_s)));
     ScopedRunEnv env{inst};
     env.Init(1);
@@ -288,6 +323,7 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
     };
     const Setting settings[] = {
         {u"", 290, 3, u"001", u"   "},   {u"", 302, 3, u"002", u"   "},   {u"", 305, 3, u"003", u"   "},
+        {u"", 308, 3, u"014", u"   "},   {u"", 311, 3, u"015", u"   "},
         {u"", 320, 3, u"005", u"   "},   {u"", 323, 3, u"004", u"   "},   {u"", 353, 3, u"006", u"   "},
         {u"", 356, 3, u"007", u"   "},   {u"", 359, 3, u"008", u"   "},   {u"2", 360, 3, u"009", u"   "},
         {u"2", 363, 3, u"010", u"   "},  {u"2", 139, 6, u"011   ", u"      "},
@@ -297,6 +333,8 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
         {u"2", 371, 1, u"1", u"1"},      {u"7", 106, 6, u"002.11", u"002.11"}, {u"7", 112, 6, u"004.00", u"004.00"},
         {u"7", 96, 10, u"10000000  ", u"10000000  "}, {u"7", 184, 10, u"29500     ", u"29500     "},
         {u"2", 366, 5, u"06.00", u"06.00"},
+        // Seniority counted from the start date.
+        {u"", 289, 1, u"1", u"1"},
     };
     for (bool withItems : {true, false}) {
         SCOPED_TRACE(withItems);

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 #include <map>
@@ -460,6 +461,28 @@ protected:
     }
     static QStringList messages(const UiEnv &ui) { return ui.messages(); }
 };
+
+// The first training day the add put in is typed over at the first click,
+// as a date filled in on entry is.
+TEST_P(PlanWindows, TheTrainingDayTheAddFilledIsTypedOver)
+{
+    UiEnv ui;
+    PlanWindow *w = open(ui);
+    w->cmdmenu1->newbtn->click();
+    QLineEdit *date = w->plandate->Text1;
+    ASSERT_EQ(date->text(), run().dateText(run().workDate()));
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 3, date->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(date, run().dateText(QDate(2024, 6, 3)));
+    EXPECT_EQ(date->text(), run().dateText(QDate(2024, 6, 3)));
+    // Entered again, the date typed stays where the clerk puts the cursor.
+    w->planedate->Text1->setFocus();
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 3, date->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(date->hasSelectedText());
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
 
 TEST_P(PlanWindows, AddSaveQueryAndDelete)
 {

@@ -352,15 +352,18 @@ TEST_P(TaxWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
     TaxWindow *w = openTax();
     db::Cursor *v = w->rows();
     w->cmdmenu1->editbtn->click();
-    for (const char *name : {"crash.xls", "rows130m.xls"}) {
+    // 65,535 rows of one value in the 256th column: 1.2 MB that read as 16.8 million cells.
+    const QString wide = dir + QStringLiteral("/wide.xls");
+    ASSERT_TRUE(qevra::test::writeWideSparseXls(wide));
+    for (const QString &path : {qevra::test::dataFile(QStringLiteral("crash.xls")),
+                                qevra::test::dataFile(QStringLiteral("rows130m.xls")), wide}) {
         ui.boxes.clear();
-        const QString path = qevra::test::dataFile(QString::fromLatin1(name));
         import(w, path, 2);
-        ASSERT_FALSE(ui.messages().isEmpty()) << name;
+        ASSERT_FALSE(ui.messages().isEmpty()) << path.toStdString();
         EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("匯入檔案無法讀取:") + path))
             << ui.messages().first().toStdString();
         EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("試算表檔案無法讀取")));
-        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << name;
+        EXPECT_EQ(shown(v), QStringList{"0001:1:100"}) << path.toStdString();
     }
     import(w, writeXls(QStringLiteral("tax.xls"), {bandLine(1, 20000, 0)}), 2);
     EXPECT_EQ(shown(v).size(), 2) << shown(v).join(u' ').toStdString();

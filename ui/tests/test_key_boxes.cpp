@@ -134,6 +134,31 @@ TEST(KeyBoxes, FailedLookupAndTouchScreenEmptying)
     EXPECT_EQ(w.code->value(), QString());
 }
 
+// A box the mode closes (viewing after a save) hands the focus on when it is
+// entered: a failed check there would come back without end.
+TEST(KeyBoxes, AFailedLookupIsShownOnceAndNotInAClosedBox)
+{
+    UiEnv ui;
+    KeyWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setPcondflag(3);
+    w.lookup.fail = true;
+    w.code->setValue(QStringLiteral("A01"));
+    w.code->Text1->setFocus();
+    QTest::qWait(20);
+    w.mainKey->Text1->setFocus();   // closed while editing: the focus goes on
+    QTest::qWait(50);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("無法連接資料通道,請重新執行")});
+    EXPECT_TRUE(w.code->Text1->hasFocus());
+
+    ui.boxes.clear();
+    w.setPcondflag(2);
+    w.mainKey->Text1->setFocus();
+    QTest::qWait(100);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().size() << " boxes";
+}
+
 TEST(KeyBoxes, LookupTakesTheAnswerAndSkipsExactlyOneCheck)
 {
     UiEnv ui;

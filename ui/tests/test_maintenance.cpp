@@ -63,6 +63,21 @@ protected:
         return c && c->rowCount() ? c->value(0).toString().trimmed() : QString();
     }
     static bool enabled(StdForms *w, const char *path) { return w->member(QLatin1String(path))->isEnabled(); }
+    // The departments' grid window of the single-table group on `w`.
+    std::pair<CmdMenu2 *, XBrowse *> deptGroup(StdForms &w, db::DataSession &session, const QString &nameHeading)
+    {
+        w.setSession(&session);
+        auto view = db->openView(*db::findView(u"DEPT_V"));
+        EXPECT_TRUE(view);
+        if (view)
+            session.add(std::move(*view), QStringLiteral("dept_v"));
+        auto *group = new CmdMenu2(&w);
+        group->setView(&session, QStringLiteral("dept_v"));
+        auto *grid = new XBrowse(&w);
+        grid->setSource(&session, QStringLiteral("dept_v"),
+                        {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), nameHeading}});
+        return {group, grid};
+    }
 };
 
 TEST_P(Maintenance, AddGivesOneBlankRowWithOnlySaveAndUndoThenSavesTheLines)
@@ -103,6 +118,49 @@ TEST_P(Maintenance, AddGivesOneBlankRowWithOnlySaveAndUndoThenSavesTheLines)
     EXPECT_EQ(count("DORGITEM", "orgno = ?", {QStringLiteral("O9")}), 1);
     EXPECT_EQ(lines->rowCount(), 1);           // read back as stored
     EXPECT_TRUE(w->fpointer1->topbtn->isEnabled());
+    w->release();
+}
+
+// A record and its lines edited in the window while another station changes
+// them: the fields both changed are named by the window's captions and grid
+// headings; No keeps the other station's values, the rest of the clerk's
+// edits are saved, and the window shows the record and lines as stored.
+TEST_P(Maintenance, FieldsAndLinesBothStationsChangedAreNamedByTheirCaptions)
+{
+    UiEnv ui;
+    SampleOrgWindow *w = openSample(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->fpointer1->nextbtn->click();
+    ASSERT_EQ(w->records()->currentKey(), QStringLiteral("O2"));
+    w->cmdmenu1->editbtn->click();
+    w->getkey1->setValue(QStringLiteral("甲站組織"));
+    w->getkey3->setValue(QStringLiteral("3"));
+    w->binder()->store();
+    db::Cursor *lines = w->records()->item(0);
+    lines->goTo(1);
+    lines->setValue(u"remark", QStringLiteral("甲"));
+    db::Database *other = station();
+    other->exec(QStringLiteral("UPDATE \"DEPTORG\" SET orgname = ? WHERE orgno = ?"), {QStringLiteral("乙站組織"), QStringLiteral("O2")});
+    other->exec(QStringLiteral("UPDATE \"DORGITEM\" SET remark = ? WHERE orgno = ? AND deptno = ?"),
+                {QStringLiteral("乙"), QStringLiteral("O2"), QStringLiteral("D02")});
+    other->exec(QStringLiteral("UPDATE \"DORGITEM\" SET remark = ? WHERE orgno = ? AND deptno = ?"),
+                {QStringLiteral("乙3"), QStringLiteral("O2"), QStringLiteral("D03")});
+    ui.boxes.answer(button::No);
+    ui.boxes.answer(button::No);
+    w->cmdmenu1->savebtn->click();
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("下列欄位在讀取後已被其他工作站修改:\n"
+                                                         "組織名稱:本站 甲站組織,其他工作站 乙站組織\n"
+                                                         "第2行 備註:本站 甲,其他工作站 乙\n"
+                                                         "是否以本站的資料存檔?(否:保留其他工作站的資料)"),
+                                          QStringLiteral("存檔完畢!是否繼續")}));
+    EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O2"), QStringLiteral("乙站組織"));
+    EXPECT_EQ(field("DEPTORG", "CAST(deptleve AS INTEGER)", "orgno", "O2"), QStringLiteral("3"));
+    EXPECT_EQ(w->getkey1->value().trimmed(), QStringLiteral("乙站組織"));
+    EXPECT_EQ(w->getkey3->value().trimmed(), QStringLiteral("3"));
+    QStringList remarks;
+    for (lines->first(); !lines->eof(); lines->skip())
+        remarks << lines->text(u"remark").trimmed();
+    EXPECT_EQ(remarks, (QStringList{QString(), QStringLiteral("乙"), QStringLiteral("乙3"), QString(), QString()}));
     w->release();
 }
 
@@ -484,11 +542,15 @@ TEST_P(Maintenance, ReadFailuresAreShownAndNoLinesOfAnotherRecordStay)
     w->release();
 }
 
-TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
+// A field both stations changed is asked about in either kind of window; Yes
+// writes this station's value, No keeps the other's. A record another station
+// deleted still fails a single-record window's save.
+TEST_P(Maintenance, TwoStationsOnOneFieldAreAskedForcedOrUnforced)
 {
     UiEnv ui;
     db::Database *other = station();
-    // Master/detail: forced, the last save wins.
+    const QString question = QStringLiteral("下列欄位在讀取後已被其他工作站修改:\n%1\n是否以本站的資料存檔?(否:保留其他工作站的資料)");
+    // Master/detail: forced; Yes writes this station's name, the line goes too.
     {
         db::DataSession session(*db);
         RecordSet rs(session, {QStringLiteral("deptorg_v"), QStringLiteral("orgno"), {QStringLiteral("dorgitem_v")}, true, true, {}});
@@ -498,10 +560,14 @@ TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
         rs.main()->setValue(u"orgname", QStringLiteral("甲站"));
         rs.item(0)->setValue(u"remark", QStringLiteral("甲"));
         other->exec(QStringLiteral("UPDATE \"DEPTORG\" SET orgname = ? WHERE orgno = ?"), {QStringLiteral("乙站"), QStringLiteral("O1")});
+        ui.boxes.answer(button::Yes);
         EXPECT_EQ(rs.save(), QStringLiteral("11111111111"));
+        EXPECT_EQ(ui.messages(), QStringList{question.arg(QStringLiteral("orgname:本站 甲站,其他工作站 乙站"))});
         EXPECT_EQ(field("DEPTORG", "orgname", "orgno", "O1"), QStringLiteral("甲站"));
+        EXPECT_EQ(field("DORGITEM", "remark", "orgno", "O1"), QStringLiteral("甲"));
     }
-    // Single record (table mode): unforced, the other station's change stands.
+    // Single record (table mode): unforced; No keeps the other station's name.
+    ui.boxes.clear();
     StdForms w(QStringLiteral("dept"));
     db::DataSession session(*db);
     RecordSet rs(session, {QStringLiteral("DEPT"), QStringLiteral("deptno"), {}, false, false, QStringLiteral("deptn")});
@@ -512,9 +578,22 @@ TEST_P(Maintenance, TwoStationsForcedSaveWinsUnforcedSaveFails)
     bar->editbtn->click();
     rs.main()->setValue(u"deptname", QStringLiteral("甲站"));
     other->exec(QStringLiteral("UPDATE \"DEPT\" SET deptname = ? WHERE deptno = ?"), {QStringLiteral("乙站"), QStringLiteral("D01")});
+    ui.boxes.answer(button::No);
+    ui.boxes.answer(button::No);
+    bar->savebtn->click();
+    EXPECT_EQ(ui.messages(), (QStringList{question.arg(QStringLiteral("deptname:本站 甲站,其他工作站 乙站")),
+                                          QStringLiteral("存檔完畢!是否繼續")}));
+    EXPECT_EQ(ui.boxes.shown().front().defaultButton, button::No);
+    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D01"), QStringLiteral("乙站"));
+    EXPECT_EQ(rs.main()->text(u"deptname"), QStringLiteral("乙站"));
+    EXPECT_EQ(w.pcondflag(), 2);
+
+    ui.boxes.clear();
+    bar->editbtn->click();
+    rs.main()->setValue(u"deptname", QStringLiteral("丙站"));
+    other->exec(QStringLiteral("DELETE FROM \"DEPT\" WHERE deptno = ?"), {QStringLiteral("D01")});
     bar->savebtn->click();
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)")});
-    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D01"), QStringLiteral("乙站"));
     EXPECT_EQ(w.pcondflag(), 3);
     w.release();
 }
@@ -524,16 +603,8 @@ TEST_P(Maintenance, SingleTableGroupDropsBlankKeysAndSaves)
     UiEnv ui;
     StdForms w(QStringLiteral("dept"));
     db::DataSession session(*db);
-    w.setSession(&session);
-    auto view = db->openView(*db::findView(u"DEPT_V"));
-    ASSERT_TRUE(view);
-    session.add(std::move(*view), QStringLiteral("dept_v"));
-    auto *group = new CmdMenu2(&w);
-    group->setView(&session, QStringLiteral("dept_v"));
+    auto [group, grid] = deptGroup(w, session, QStringLiteral("部門名稱"));
     group->pdelkey = CmdMenu2::blankField(QStringLiteral("deptno"));
-    auto *grid = new XBrowse(&w);
-    grid->setSource(&session, QStringLiteral("dept_v"),
-                    {{QStringLiteral("deptno"), QStringLiteral("部門代號")}, {QStringLiteral("deptname"), QStringLiteral("部門名稱")}});
     w.openWindow(StdForms::OpenArgs::other());
     EXPECT_FALSE(group->savebtn->isEnabled());
     group->editbtn->click();
@@ -554,6 +625,40 @@ TEST_P(Maintenance, SingleTableGroupDropsBlankKeysAndSaves)
     EXPECT_EQ(w.pcondflag(), 2);
     EXPECT_FALSE(group->savebtn->isEnabled());
     EXPECT_EQ(v->rowCount(), 5);
+    w.release();
+}
+
+// The grid group's rows are records: a cell another station changed too is
+// asked about by its line and heading; No keeps the other station's value,
+// the clerk's other cells are saved and the grid shows what is stored.
+TEST_P(Maintenance, SingleTableGroupAsksAboutACellBothStationsChanged)
+{
+    UiEnv ui;
+    StdForms w(QStringLiteral("dept"));
+    db::DataSession session(*db);
+    CmdMenu2 *group = deptGroup(w, session, QStringLiteral("部門 名稱")).first;
+    w.openWindow(StdForms::OpenArgs::other());
+    group->editbtn->click();
+    db::Cursor *v = group->view();
+    v->goTo(1);
+    v->setValue(u"deptname", QStringLiteral("甲"));
+    v->goTo(2);
+    v->setValue(u"deptname", QStringLiteral("丙"));
+    station()->exec(QStringLiteral("UPDATE \"DEPT\" SET deptname = ? WHERE deptno = ?"), {QStringLiteral("乙"), QStringLiteral("D02")});
+    station()->exec(QStringLiteral("UPDATE \"DEPT\" SET deptname = ? WHERE deptno = ?"), {QStringLiteral("丁"), QStringLiteral("D05")});
+    group->savebtn->click();
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("下列欄位在讀取後已被其他工作站修改:\n"
+                                                         "第2行 部門名稱:本站 甲,其他工作站 乙\n"
+                                                         "是否以本站的資料存檔?(否:保留其他工作站的資料)"),
+                                          QStringLiteral("存檔完畢!")}));
+    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D02"), QStringLiteral("乙"));
+    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D03"), QStringLiteral("丙"));
+    EXPECT_EQ(field("DEPT", "deptname", "deptno", "D05"), QStringLiteral("丁"));
+    v->goTo(1);
+    EXPECT_EQ(v->text(u"deptname"), QStringLiteral("乙"));
+    v->goTo(4);
+    EXPECT_EQ(v->text(u"deptname"), QStringLiteral("丁"));
+    EXPECT_EQ(w.pcondflag(), 2);
     w.release();
 }
 

@@ -31,10 +31,11 @@ protected:
 
 } // namespace
 
-// The clerk edits a record another station changes meanwhile: the save is
-// refused with the message, the other station's change shows where the clerk
-// changed nothing, and saving again stores both.
-TEST_P(SaveRetry, RefusedSaveShowsTheOtherStationsChangesAndTheRetryStoresBoth)
+// The clerk edits a record another station changes meanwhile: the save asks
+// about the field both changed; Yes stores the clerk's value, the clerk's
+// other field and the other station's field all in the one save, and the
+// window shows them.
+TEST_P(SaveRetry, AFieldBothChangedIsAskedAndOneSaveStoresBothStationsChanges)
 {
     UiEnv ui;
     db::DataSession session(*db);
@@ -56,22 +57,20 @@ TEST_P(SaveRetry, RefusedSaveShowsTheOtherStationsChangesAndTheRetryStoresBoth)
     ASSERT_TRUE(station()->exec(QStringLiteral("UPDATE \"DEPT\" SET deptname = ?, charger = ? WHERE deptno = ?"),
                                 {QStringLiteral("財務部"), QStringLiteral("李"), QStringLiteral("D01")}));
 
-    bar->savebtn->click();
-    ASSERT_EQ(ui.messages(), QStringList{QStringLiteral("存檔不成功!請檢查及重新輸入!(01111111111)")});
-    EXPECT_EQ(w.pcondflag(), 3);
-    EXPECT_EQ(stored("deptname", "D01"), QStringLiteral("財務部"));
-    EXPECT_EQ(records.main()->text(u"deptname"), QStringLiteral("總務部"));
-    EXPECT_EQ(records.main()->text(u"remark"), QStringLiteral("改組"));
-    EXPECT_EQ(records.main()->text(u"charger"), QStringLiteral("李"));
-
+    ui.boxes.answer(button::Yes);
     ui.boxes.answer(button::No);
     bar->savebtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完畢!是否繼續"));
+    ASSERT_EQ(ui.messages().size(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages()[0].contains(QStringLiteral("deptname:本站 總務部,其他工作站 財務部")))
+        << ui.messages()[0].toStdString();
+    EXPECT_EQ(ui.messages()[1], QStringLiteral("存檔完畢!是否繼續"));
     EXPECT_EQ(w.pcondflag(), 2);
     EXPECT_EQ(stored("deptname", "D01"), QStringLiteral("總務部"));
     EXPECT_EQ(stored("remark", "D01"), QStringLiteral("改組"));
     EXPECT_EQ(stored("charger", "D01"), QStringLiteral("李"));
     EXPECT_EQ(stored("deptname", "D02"), QStringLiteral("業務部"));
+    EXPECT_EQ(records.main()->text(u"deptname"), QStringLiteral("總務部"));
+    EXPECT_EQ(records.main()->text(u"charger"), QStringLiteral("李"));
     w.release();
 }
 

@@ -2,11 +2,13 @@
 #include "ui/entryboxes.h"
 #include "ui/stdforms.h"
 #include "ui/tests/uifixture.h"
+#include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,7 +16,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace qevra;
 using namespace qevra::ui;
@@ -377,6 +382,75 @@ TEST(WindowBase, PlacementKeepsWindowsInTheMainWindowsAreaBelowItsMenuBar)
                 EXPECT_EQ(frame.bottomRight(), area.bottomRight()) << c.name;
         }
         w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// However the registry opens a window (a menu entry, a command line's
+// doform, modally), it becomes a transient window of the main window of the
+// kind X11 marks so (a dialog-type window; Qt gives a plain one no
+// WM_TRANSIENT_FOR), keeping its own title-bar hints; also a window that
+// already has its native window or set plain-window flags of its own.
+TEST(WindowBase, EveryOpeningMakesATransientWindowOfTheMainWindow)
+{
+    UiEnv ui;
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    WindowRegistry &reg = WindowRegistry::instance();
+    reg.setOwner(&main);
+    auto restore = qScopeGuard([&] { reg.setOwner(nullptr); });
+    enum class Way { Menu, ByName, Modal };
+    const struct {
+        const char *name;
+        Way way;
+        bool nativeFirst;
+        Qt::WindowFlags ownFlags;
+    } cases[] = {{"menu", Way::Menu, false, {}},
+                 {"by name", Way::ByName, false, {}},
+                 {"modal", Way::Modal, false, {}},
+                 {"native window first", Way::Menu, true, {}},
+                 {"frameless plain window", Way::Menu, false, Qt::Window | Qt::FramelessWindowHint}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.registerWindow(QStringLiteral("transwin"), [&c](const OpenRequest &) {
+            auto *w = new BarWindow(false);
+            if (c.ownFlags)
+                w->setWindowFlags(c.ownFlags);
+            if (c.nativeFirst)
+                w->winId();
+            return w;
+        });
+        QPointer<StdForms> w;
+        Qt::WindowFlags flags;
+        auto check = [&] {
+            w = qobject_cast<StdForms *>(QApplication::activeModalWidget());
+            if (!w)
+                w = reg.window(QStringLiteral("transwin"));
+            ASSERT_TRUE(w && w->windowHandle());
+            EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle());
+            EXPECT_EQ(w->windowHandle()->type(), Qt::Dialog);
+            flags = w->windowFlags();
+        };
+        switch (c.way) {
+        case Way::Menu: reg.open(QStringLiteral("transwin"), 3, 5); check(); break;
+        case Way::ByName: reg.openByName(QStringLiteral("transwin"), {}, nullptr); check(); break;
+        case Way::Modal:
+            QTimer::singleShot(0, [&] {
+                check();
+                if (w)
+                    w->release();
+            });
+            reg.openModal(QStringLiteral("transwin"), {}, nullptr);
+            break;
+        }
+        if (c.ownFlags)
+            EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+        else
+            EXPECT_EQ(flags & ~Qt::WindowType_Mask, StdForms(QStringLiteral("x")).windowFlags() & ~Qt::WindowType_Mask)
+                << "the title-bar hints stay: no close box";
+        if (w)
+            w->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
