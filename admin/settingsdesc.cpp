@@ -324,6 +324,17 @@ QList<SettingRow> buildRows()
         .note = QStringLiteral("壓縮程式須安裝,並將其執行檔複製到程式目錄");
     b.opt("[09]", u"[09]加密密碼", "7", 66, {u"依預設", u"依員工代號", u"員工身分證號", u"員工驗證碼"});
     b.add("[09]", u"預設密碼", "7", 72, 10, K::Secret);
+    // The mail server of the run (runtime/smtp.h): TLS or STARTTLS, a plain
+    // connection only to a relay on this machine; the password sealed.
+    b.value("[10]", u"[10]郵件伺服器", "_xsmtpserver", 60).check = C::Host;
+    SettingRow &port = b.value("[11]", u"[11]連接埠", "_xsmtpport", 5);
+    port.check = C::Port;
+    port.defaultValue = QStringLiteral("465");
+    SettingRow &security = b.add("[12]", u"[12]加密連線", "_xsmtpsecurity", 0, 8, K::Options);
+    security.choices = {QStringLiteral("TLS"), QStringLiteral("STARTTLS"), QStringLiteral("不加密(僅限本機轉寄)")};
+    security.values = {QStringLiteral("TLS"), QStringLiteral("STARTTLS"), QStringLiteral("NONE")};
+    b.value("[13]", u"[13]郵件帳號", "_xsmtpuser", 60).note = QStringLiteral("(寄件者的郵件地址)");
+    b.value("[14]", u"[14]郵件密碼", "_xsmtppwd", 64, K::Secret);
     b.page(4);
     b.opt("[01]", u"[01]出勤匯入精靈", "7", 70, onOff, "0");
     b.page(5);
@@ -371,6 +382,8 @@ QList<SettingRow> buildRows()
 }
 
 } // namespace
+
+QString sealedValueOf(const SettingRow &row) { return row.isFlag() ? kArchivePasswordValue : row.store; }
 
 const QList<SettingRow> &settingRows()
 {

@@ -25,8 +25,9 @@ enum class SettingKind {
     Secret,     // sealed into a store value of its own
 };
 
-// What a value must be at save (a number that can be read; not zero).
-enum class SettingCheck { None, Number, NonZero, Date, WholeNumber };
+// What a value must be at save (a number that can be read; not zero; a
+// port 1-65535; a host name or address literal).
+enum class SettingCheck { None, Number, NonZero, Date, WholeNumber, Port, Host };
 
 struct SettingRow {
     QString window;     // setmark, basemark, advmark, settitle
@@ -41,6 +42,7 @@ struct SettingRow {
     int len = 0;        // CP950 bytes (the width shown for a stored value)
     SettingKind kind = SettingKind::Text;
     QStringList choices;          // option captions; counter: {field}
+    QStringList values;           // what an option group of a stored value stores (empty: the digit)
     QString defaultValue;         // the installation default ("" = the fresh string's)
     bool hidden = false;          // kept as loaded, never shown
     int low = 0, high = 9;        // spinner range
@@ -73,5 +75,8 @@ QStringList pageCaptions(const QString &window);
 const SettingRow *findRow(const QString &window, int page, const QString &tag);
 // The store value that holds the sealed default archive password.
 inline const QString kArchivePasswordValue = QStringLiteral("_xzippwd");
+// The stored value a secret row is sealed into: its own name, or for the
+// archive password of the seventh string kArchivePasswordValue.
+QString sealedValueOf(const SettingRow &row);
 
 } // namespace qevra::admin

@@ -5,6 +5,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "runtime/smtp.h"
 
 #include <QUrl>
 
@@ -44,13 +45,19 @@ QString SettingsForm::readRun(const SettingRow &row) const
             run = cp950::padRight(run, row.len) + getNmark(m_env, row.store, row.pos2, row.len2);
         return run;
     }
-    return m_env.value(row.store).toString();
+    // A value the run holds no global for (the mail account) as the store holds it.
+    const QVariant v = m_env.value(row.store);
+    return v.isValid() ? v.toString() : readStoredValue(m_env.installation().storeFile(), row.store).toString();
 }
 
 QString SettingsForm::shownFor(const SettingRow &row, const QString &run)
 {
     switch (row.kind) {
     case K::Options: {
+        if (!row.values.isEmpty()) {
+            const qsizetype at = row.values.indexOf(run.trimmed().toUpper());
+            return QString::number(at < 0 ? 0 : at);
+        }
         const QChar c = run.isEmpty() ? QChar(u' ') : run[0];
         const int d = c.isDigit() ? c.digitValue() : 0;
         return QString::number(d < row.choices.size() ? d : 0);
@@ -88,7 +95,9 @@ void SettingsForm::load()
     m_loadedStored.clear();
     for (const SettingRow *r : m_rows) {
         const QString run = readRun(*r);
-        m_shown << shownFor(*r, run);
+        // A stored value never written shows its default (the mail port).
+        const bool fresh = !r->isFlag() && run.trimmed().isEmpty() && !r->defaultValue.isEmpty();
+        m_shown << shownFor(*r, fresh ? r->defaultValue : run);
         m_loaded << m_shown.last();
         m_loadedStored << run;
     }
@@ -114,6 +123,9 @@ QString SettingsForm::stored(int i) const
         return fit(m_loadedStored.value(i).trimmed(), r.len);
     switch (r.kind) {
     case K::Options:
+        if (!r.values.isEmpty())
+            return r.values.value(v.toInt(), r.values.first());
+        [[fallthrough]];
     case K::Check:
     case K::Spinner:
         return v.left(1).isEmpty() ? QStringLiteral("0") : v.left(1);
@@ -197,6 +209,20 @@ bool SettingsForm::check() const
                 return refuse(QStringLiteral("日期不正確"), QStringLiteral("the date is not valid"));
             break;
         }
+        case SettingCheck::Port: {
+            if (v.isEmpty())
+                break;
+            bool ok = false;
+            const int port = v.toInt(&ok);
+            if (!ok || port < 1 || port > 65535)
+                return refuse(QStringLiteral("請輸入1至65535的連接埠"), QStringLiteral("enter a port from 1 to 65535"));
+            break;
+        }
+        case SettingCheck::Host:
+            if (!v.isEmpty() && !isMailHostName(v))
+                return refuse(QStringLiteral("請輸入伺服器名稱或位址(例:「mail.example.com」)"),
+                              QStringLiteral("enter a server name or address (such as mail.example.com)"));
+            break;
         }
         if (r.kind == K::WebAddress && !v.isEmpty()) {
             const QUrl url(v, QUrl::StrictMode);
@@ -204,6 +230,18 @@ bool SettingsForm::check() const
             if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
                 return refuse(QStringLiteral("網址須以 http:// 或 https:// 開頭"),
                               QStringLiteral("the address must begin with http:// or https://"));
+        }
+    }
+    // A connection without TLS carries the password in the clear: only to
+    // a relay on this machine.
+    if (m_window == u"advmark") {
+        const int server = indexOf(3, QStringLiteral("[10]")), security = indexOf(3, QStringLiteral("[12]"));
+        if (server >= 0 && security >= 0 && (m_shown[server] != m_loaded[server] || m_shown[security] != m_loaded[security])
+            && stored(security) == u"NONE" && !isLocalMailServer(stored(server))) {
+            msgbox(QStringLiteral("W[12]加密連線:不加密只能用於本機的郵件轉寄程式(localhost)"),
+                   QStringLiteral("W[12] security: a connection without encryption goes only to a relay on this machine "
+                                  "(localhost)"));
+            return false;
         }
     }
     return true;

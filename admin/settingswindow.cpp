@@ -215,13 +215,13 @@ void SettingsWindow::build()
             break;
         }
         case K::Secret: {
-            m_secret = new QLineEdit(page);
-            m_secret->setObjectName(QStringLiteral("secret"));
-            m_secret->setEchoMode(QLineEdit::Password);
-            m_secret->setMaxLength(r.len);
-            m_secret->setFixedWidth(em * (r.len + 4));
-            m_secretCaption = caption;
-            c = m_secret;
+            auto *box = new QLineEdit(page);
+            box->setObjectName(r.isFlag() ? QStringLiteral("secret") : sealedValueOf(r));
+            box->setEchoMode(QLineEdit::Password);
+            box->setMaxLength(r.len);
+            box->setFixedWidth(em * (qMin(r.len, 40) + 4));
+            m_secrets.insert(i, {box, caption, true});
+            c = box;
             break;
         }
         default: {
@@ -417,17 +417,17 @@ void SettingsWindow::loadControls()
             e->setText(there ? CounterEdit(*db, r.store, r.counterField()).current() : QString());
             baseline = e->text();
         } else if (r.kind == K::Secret) {
-            const QVariant sealed = readStoredValue(run().installation().storeFile(), kArchivePasswordValue);
+            Secret &secret = m_secrets[i];
+            const QVariant sealed = readStoredValue(run().installation().storeFile(), sealedValueOf(r));
             secrets::SecretStore store(secrets::installationKeys(run().installation()));
             const QString s = sealed.toString();
-            m_secretAvailable = s.isEmpty() || store.unseal(s).has_value();
-            m_secret->clear();
+            secret.available = s.isEmpty() || store.unseal(s).has_value();
+            secret.box->clear();
             // The value itself never reaches the box: masks stand for it.
-            m_secret->setPlaceholderText(s.isEmpty() ? QString()
-                                         : m_secretAvailable ? QStringLiteral("●●●●●●")
-                                                             : QStringLiteral("(無法取得)"));
-            m_secret->setEnabled(m_secretAvailable);
-            m_secretLoaded = m_secret->text();
+            secret.box->setPlaceholderText(s.isEmpty() ? QString()
+                                           : secret.available ? QStringLiteral("●●●●●●")
+                                                              : QStringLiteral("(無法取得)"));
+            secret.box->setEnabled(secret.available);
         } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
             e->setText(r.pos2 ? v : v);
             baseline = e->text();
@@ -459,15 +459,25 @@ void SettingsWindow::loadControls()
     showSecret();
 }
 
+QLineEdit *SettingsWindow::secretBox() const
+{
+    for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
+        if (m_form.row(it.key()).isFlag())
+            return it->box;
+    return nullptr;
+}
+
 void SettingsWindow::showSecret()
 {
-    if (!m_secret)
-        return;
+    // The default archive password shows while [08] packs into an archive.
     auto *op = qobject_cast<ui::OpKey *>(control(3, QStringLiteral("[08]")));
     const bool on = op && op->value() == 2;
-    m_secret->setVisible(on);
-    if (m_secretCaption)
-        m_secretCaption->setVisible(on);
+    for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
+        if (m_form.row(it.key()).isFlag()) {
+            it->box->setVisible(on);
+            if (it->caption)
+                it->caption->setVisible(on);
+        }
 }
 
 void SettingsWindow::takeControls()
@@ -537,21 +547,26 @@ bool SettingsWindow::save()
         return false;
     m_form.applySaveRules();
     StoreChanges changes = m_form.changes();
-    if (m_secret && m_secretAvailable && m_secret->text() != m_secretLoaded) {
-        if (!m_secret->text().isEmpty() && m_secret->text().trimmed().size() < secrets::kMinFixedPasswordLength) {
+    // A box left empty keeps the password stored: the value never showed in it.
+    for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it) {
+        const SettingRow &r = m_form.row(it.key());
+        QLineEdit *box = it->box;
+        if (!it->available || box->text().isEmpty())
+            continue;
+        const QString name = r.isFlag() ? QStringLiteral("預設密碼") : r.caption.mid(r.caption.indexOf(u']') + 1);
+        if (r.isFlag() && box->text().trimmed().size() < secrets::kMinFixedPasswordLength) {
             msgbox(QStringLiteral("W預設密碼至少需%1個字元").arg(secrets::kMinFixedPasswordLength));
-            m_secret->setFocus();
+            box->setFocus();
             return false;
         }
         secrets::SecretStore store(secrets::installationKeys(run().installation()));
-        const QByteArray plain = m_secret->text().toUtf8();
-        const QString sealed = store.seal(plain);
-        if (sealed.isEmpty() && !plain.isEmpty()) {
-            msgbox(QStringLiteral("W無法取得安裝金鑰,預設密碼未存入"),
-                   QStringLiteral("WThe installation key is not available; the default password was not stored"));
+        const QString sealed = store.seal(box->text().toUtf8());
+        if (sealed.isEmpty()) {
+            msgbox(QStringLiteral("W無法取得安裝金鑰,%1未存入").arg(name),
+                   QStringLiteral("WThe installation key is not available; the password was not stored"));
             return false;
         }
-        changes.setValue(kArchivePasswordValue, sealed);
+        changes.setValue(sealedValueOf(r), sealed);
     }
     ui::WindowServices &s = ui::windowServices();
     auto log = [&](const char *mark) {

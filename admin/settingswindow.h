@@ -2,8 +2,9 @@
 // The settings windows setmark, basemark, advmark and settitle, built from the
 // descriptor rows (admin/settingsdesc.h): one page per page of the rows, one
 // line per tag, the controls loaded and saved through SettingsForm. Counter
-// boxes write through CounterEdit when they are left; the default archive
-// password of advmark goes through the secrets store.
+// boxes write through CounterEdit when they are left; the passwords of
+// advmark (the default archive password, the mail password) go through the
+// secrets store.
 #include "admin/settingsform.h"
 #include "ui/stdforms.h"
 
@@ -35,7 +36,9 @@ public:
     ui::StdPage *pages() const { return m_pages; }
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *quitButton() const { return m_quit; }
-    QLineEdit *secretBox() const { return m_secret; }
+    // The box of the default archive password; of a secret row by its index.
+    QLineEdit *secretBox() const;
+    QLineEdit *secretBox(int row) const { return m_secrets.value(row).box; }
 
     // The buttons' work, callable from tests.
     bool save();
@@ -67,10 +70,14 @@ private:
     QHash<int, QLineEdit *> m_nameBoxes;
     QHash<int, QLabel *> m_captions;
     QLabel *m_swatch = nullptr;
-    QLineEdit *m_secret = nullptr;
-    QLabel *m_secretCaption = nullptr;
-    QString m_secretLoaded;              // what the box showed at opening
-    bool m_secretAvailable = true;
+    // The password boxes: the value never reaches them, a typed one is
+    // sealed at save; one sealed with another key cannot be changed here.
+    struct Secret {
+        QLineEdit *box = nullptr;
+        QLabel *caption = nullptr;
+        bool available = true;
+    };
+    QHash<int, Secret> m_secrets;
     QPushButton *m_confirm = nullptr, *m_quit = nullptr;
 };
 

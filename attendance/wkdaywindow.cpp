@@ -199,6 +199,13 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         ui::WindowRegistry::instance().openModal(QStringLiteral("wktotpnote"), {2}, moreBtn);
     });
     xbrowse1 = grids[0];
+    // The date of a line is typed on page 1 only: the other pages add their
+    // lines there. Every line's date starts alike: keys typed on a date cell
+    // that takes none stay on the line.
+    for (size_t p = 1; p < grids.size(); ++p)
+        grids[p]->addLinesOn(grids[0], [this] { stdpage1->setCurrentIndex(0); });
+    for (ui::XBrowse *g : grids)
+        g->seeksByTyping = false;
 
     // Page 2 counts: the names of the late and early items.
     pfocus_f(7) = QStringLiteral("fgetkey2");

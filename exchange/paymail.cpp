@@ -13,6 +13,7 @@
 #include "payroll/wkpayprints.h"
 #include "payroll/wkpayadjust.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ PayMailSettings PayMailSettings::fromFlags()
     s.archive = seventh(71, 1) == u"1";
     const QString a = seventh(69, 1);
     s.allowancePattern = a.isEmpty() ? u'0' : a.at(0);
+    s.waitSeconds = std::max(0, seventh(67, 2).trimmed().toInt());
     return s;
 }
 
@@ -187,6 +189,28 @@ bool encryptedZipHolds(const QString &zipPath, const QString &file, QByteArrayVi
     return same;
 }
 
+SmtpResult SmtpMailSender::ready() const
+{
+    if (SmtpResult r = checkAccount(m_settings.account); !r.ok)
+        return r;
+    SmtpResult r;
+    // The account is the sender too.
+    if (!isSingleAddress(m_settings.account.user)) {
+        r.step = SmtpResult::Step::Configure;
+        r.cause = SmtpResult::Cause::NotConfigured;
+        r.message = QStringLiteral("the mail account is not one mail address");
+        return r;
+    }
+    if (!m_settings.passwordAvailable) {
+        r.step = SmtpResult::Step::Configure;
+        r.cause = SmtpResult::Cause::PasswordUnavailable;
+        r.message = QStringLiteral("the mail password cannot be opened on this workstation");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
 bool loginRefused(const SmtpResult &result)
 {
     // 67: the transfer library's "login denied"; 535: the server's refusal.
@@ -296,28 +320,87 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
         const QString salesno = r.salesno.trimmed();
         const auto at = byRecord.constFind(r.tradeno.trimmed());
         if (at == byRecord.constEnd() || at->salesno.trimmed() != salesno)
-            return false;
+            return noSlip();
         *pdf = dir + payslipFileName(m_settings.namePattern, at->tradeno, salesno,
                                      at->values.value(QStringLiteral("lcSalesname")).toString(), month);
         QVariantHash values = at->values;
-        return driver.bz_rpt2pdf(QString(), at->layout, *pdf, *at->rows, values);
+        return driver.bz_rpt2pdf(QString(), at->layout, *pdf, *at->rows, values) ? QString() : noPdf();
     });
 }
 
 PayMailOutcome PayMailRun::failAll(std::vector<PayMailRow> &rows, const QString &why)
 {
     PayMailOutcome out;
-    for (PayMailRow &r : rows)
+    for (PayMailRow &r : rows) {
         r.okmark = QStringLiteral("X");
+        out.failures.push_back({r.salesno.trimmed(), r.salesname.trimmed(), r.email.trimmed(), why.mid(1).trimmed()});
+    }
     out.failed = int(rows.size());
     out.stopped = true;
     out.stopMessage = why;
     return out;
 }
 
+namespace {
+
+// The run's log in the files' folder: a line per row, tab-separated, in UTF-8.
+class RunLog {
+public:
+    explicit RunLog(const QString &dir)
+        : m_file(dir + QStringLiteral("paymail-%1.log").arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss")))
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return;
+        m_open = true;
+    }
+    QString path() const { return m_open ? m_file.fileName() : QString(); }
+    void line(const PayMailRow &r, const QString &file, const QString &outcome, const QString &detail = {})
+    {
+        if (!m_open)
+            return;
+        QStringList f{QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"), r.salesno.trimmed(),
+                      r.salesname.trimmed(), r.email.trimmed(), QFileInfo(file).fileName(), outcome};
+        if (!detail.isEmpty())
+            f << detail;
+        for (QString &x : f)
+            x.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        m_file.write(f.join(u'\t').toUtf8() + '\n');
+        m_file.flush();
+    }
+
+private:
+    QFile m_file;
+    bool m_open = false;
+};
+
+QString sentText() { return englishMode() ? QStringLiteral("sent") : QStringLiteral("成功"); }
+QString failedText() { return englishMode() ? QStringLiteral("failed") : QStringLiteral("失敗"); }
+QString notTriedText() { return englishMode() ? QStringLiteral("not sent, the run stopped") : QStringLiteral("未傳送,作業中止"); }
+
+// What the library said, for the log: its text and the server's reply code.
+QString detailOf(const SmtpResult &r)
+{
+    QString d = r.message;
+    if (r.response > 0)
+        d += QStringLiteral(" (%1)").arg(r.response);
+    return d.trimmed();
+}
+
+} // namespace
+
+QString PayMailRun::noSlip()
+{
+    return englishMode() ? QStringLiteral("no payslip of this employee") : QStringLiteral("找不到此員工的薪資單");
+}
+
+QString PayMailRun::noPdf()
+{
+    return englishMode() ? QStringLiteral("the payslip could not be written as PDF") : QStringLiteral("薪資單無法轉成PDF");
+}
+
 PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
                                     const std::function<void(const QString &)> &progress,
-                                    const std::function<bool(const PayMailRow &, QString *)> &render)
+                                    const std::function<QString(const PayMailRow &, QString *)> &render)
 {
     PayMailOutcome out;
     // The password fields of the employees, read once.
@@ -337,20 +420,38 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
 
     const QString dir = folder();
     QDir().mkpath(dir);
+    RunLog log(dir);
+    out.log = log.path();
     const int total = int(rows.size());
     const QString subject = request.subject.trimmed();
     const QString body = crlf(request.body);
+    auto wait = [&](const QString &text) {
+        if (pause && m_settings.waitSeconds > 0)
+            pause(text, m_settings.waitSeconds);
+    };
+    auto fail = [&](PayMailRow &r, const QString &file, const QString &cause, const QString &detail = {}) {
+        r.okmark = QStringLiteral("X");
+        ++out.failed;
+        out.failures.push_back({r.salesno.trimmed(), r.salesname.trimmed(), r.email.trimmed(), cause});
+        log.line(r, file, failedText(), detail.isEmpty() ? cause : cause + QStringLiteral(": ") + detail);
+    };
     for (int i = 0; i < total; ++i) {
         PayMailRow &r = rows[size_t(i)];
         if (progress)
             progress(payMailProgress(total, i + 1));
         const QString salesno = r.salesno.trimmed();
-        QString pdf;
-        if (!isSingleAddress(r.email) || !render(r, &pdf)) {
-            r.okmark = QStringLiteral("X");
-            ++out.failed;
+        if (!isSingleAddress(r.email)) {
+            SmtpResult bad;
+            bad.cause = SmtpResult::Cause::Address;
+            fail(r, QString(), mailFailureCause(bad));
             continue;
         }
+        QString pdf;
+        if (const QString why = render(r, &pdf); !why.isEmpty()) {
+            fail(r, pdf, why);
+            continue;
+        }
+        wait(QStringLiteral("報表轉檔中"));
         QString attachment = pdf;
         if (m_settings.archive) {
             secrets::SecretBytes password;
@@ -367,18 +468,23 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
             default: password = m_passwords.fixed ? m_passwords.fixed->trimmed() : secrets::SecretBytes(); break;
             }
             const QString zipPath = dir + archiveFileName(r.tradeno, salesno);
-            const bool packed = !password.isEmpty() && writeEncryptedZip(zipPath, pdf, password.view(), nullptr);
-            // only the archive stays, once it is written and read back; a PDF
-            // whose archive failed stays for the clerk
-            if (packed)
-                QFile::remove(pdf);
-            if (!packed) {
-                r.okmark = QStringLiteral("X");
-                ++out.failed;
+            if (password.isEmpty()) {
+                fail(r, pdf, englishMode() ? QStringLiteral("no archive password for this employee")
+                                           : QStringLiteral("此員工無壓縮檔密碼"));
                 continue;
             }
+            // only the archive stays, once it is written and read back; a PDF
+            // whose archive failed stays for the clerk
+            QString zipError;
+            if (!writeEncryptedZip(zipPath, pdf, password.view(), &zipError)) {
+                fail(r, pdf, englishMode() ? QStringLiteral("the archive could not be written") : QStringLiteral("壓縮檔無法建立"),
+                     zipError);
+                continue;
+            }
+            QFile::remove(pdf);
             attachment = zipPath;
         }
+        wait(QStringLiteral("報表加密中"));
         SmtpMail mail;
         mail.from = request.from;
         mail.to = r.email.trimmed();
@@ -389,17 +495,21 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
         if (sent.ok) {
             r.okmark.clear();
             ++out.sent;
+            log.line(r, attachment, sentText());
             continue;
         }
-        r.okmark = QStringLiteral("X");
-        ++out.failed;
-        if (loginRefused(sent)) {
+        const QString cause = mailFailureCause(sent);
+        fail(r, attachment, cause, detailOf(sent));
+        if (failsEveryMail(sent.cause) || loginRefused(sent)) {
             for (int k = i + 1; k < total; ++k) {
-                rows[size_t(k)].okmark = QStringLiteral("X");
+                PayMailRow &rest = rows[size_t(k)];
+                rest.okmark = QStringLiteral("X");
                 ++out.failed;
+                out.failures.push_back({rest.salesno.trimmed(), rest.salesname.trimmed(), rest.email.trimmed(), notTriedText()});
+                log.line(rest, QString(), failedText(), notTriedText());
             }
             out.stopped = true;
-            out.stopMessage = QStringLiteral("S 郵件伺服器拒絕登入，作業中止");
+            out.stopMessage = QStringLiteral("W") + cause + (englishMode() ? QStringLiteral("; the run stopped") : QStringLiteral(",作業中止"));
             break;
         }
     }
@@ -408,7 +518,17 @@ PayMailOutcome PayMailRun::mailRows(const PayMailRequest &request, std::vector<P
 
 QString PayMailRun::closingMessage(const PayMailOutcome &outcome, const QString &folder)
 {
-    return QStringLiteral("S通知郵件傳送完成!成功%1筆,失敗%2筆 %3").arg(outcome.sent).arg(outcome.failed).arg(folder);
+    QString text = QStringLiteral("S通知郵件傳送完成!成功%1筆,失敗%2筆 %3").arg(outcome.sent).arg(outcome.failed).arg(folder);
+    constexpr size_t kShown = 10;
+    for (size_t i = 0; i < outcome.failures.size() && i < kShown; ++i) {
+        const PayMailOutcome::Failure &f = outcome.failures[i];
+        text += u'\r' + QStringList{f.salesno, f.salesname, f.email}.join(u' ').simplified() + QStringLiteral(": ") + f.cause;
+    }
+    if (outcome.failures.size() > kShown)
+        text += QStringLiteral("\r...其餘%1筆").arg(outcome.failures.size() - kShown);
+    if (!outcome.log.isEmpty())
+        text += QStringLiteral("\r記錄檔: ") + QDir::toNativeSeparators(outcome.log);
+    return text;
 }
 
 std::vector<PayMailRow> queryPayMailRows(db::Database &db, const payroll::PaySelection &selection, QString *error)
@@ -593,7 +713,7 @@ PayMailOutcome AllowanceMailRun::sendSlips(const PayMailRequest &request, const 
     return mailRows(request, rows, sender, progress, [&](const PayMailRow &r, QString *pdf) {
         const payroll::PaySheet *p = bySales.value(r.salesno.trimmed());
         if (!p)
-            return false;
+            return noSlip();
         const QString middle = m_settings.allowancePattern == u'1' ? r.salesno : p->salesname;
         *pdf = dir + cleanFileNamePart(sel.tradeno) + u'-' + cleanFileNamePart(middle) + u'-' + cleanFileNamePart(dateText)
                + QStringLiteral(".pdf");
@@ -606,7 +726,7 @@ PayMailOutcome AllowanceMailRun::sendSlips(const PayMailRequest &request, const 
                             {QStringLiteral("lnPrice2"), money(p->price2)}, {QStringLiteral("lnTax"), money(p->tax)},
                             {QStringLiteral("lnAmount"), money(p->amount)}, {QStringLiteral("lnTprice"), money(p->tprice)},
                             {QStringLiteral("nTotpage"), -1}};
-        return driver.bz_rpt2pdf(QString(), layout, *pdf, p->rows, values);
+        return driver.bz_rpt2pdf(QString(), layout, *pdf, p->rows, values) ? QString() : noPdf();
     });
 }
 

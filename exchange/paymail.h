@@ -15,7 +15,10 @@
 // payslip builder) and SALES once for the passwords. A row whose pay record
 // is missing or belongs to another employee, a row without a password while
 // the archive option is on, and a row the server refuses are marked "X"; a
-// refused login stops the run. Passwords never reach a message or a log.
+// failure that would fail every row alike (the server not found or refusing,
+// its certificate, the login) stops the run. Each row's outcome, with the
+// cause of a failure, goes into the run's log in the files' folder and the
+// failures into the closing box. Passwords never reach a message or a log.
 #include "payroll/payslips.h"
 #include "runtime/datetext.h"
 #include "runtime/secrets.h"
@@ -56,6 +59,7 @@ struct PayMailSettings {
     QChar passwordSource = u'0';            // 66: "0" fixed, "1" employee number, "2" idno, "3" verification code
     bool archive = false;                   // 71 "1"
     QChar allowancePattern = u'0';          // 69: "0" number-name-date, "1" number-employee-date
+    int waitSeconds = 0;                    // 67 (2): each of the two waits of a row; 0 none
 
     static PayMailSettings fromFlags();
 };
@@ -86,15 +90,25 @@ class MailSender {
 public:
     virtual ~MailSender() = default;
     virtual SmtpResult send(const SmtpMail &mail) = 0;
+    // Whether mails can go out at all (checked before the run).
+    virtual SmtpResult ready() const
+    {
+        SmtpResult r;
+        r.ok = true;
+        return r;
+    }
 };
 
 class SmtpMailSender : public MailSender {
 public:
-    explicit SmtpMailSender(SmtpAccount account) : m_account(std::move(account)) {}
-    SmtpResult send(const SmtpMail &mail) override { return SmtpClient().send(m_account, mail); }
+    explicit SmtpMailSender(SmtpAccount account) { m_settings.account = std::move(account); }
+    explicit SmtpMailSender(MailSettings settings) : m_settings(std::move(settings)) {}
+    SmtpResult send(const SmtpMail &mail) override { return SmtpClient().send(m_settings.account, mail); }
+    // The account's server and port, and a password this station can open.
+    SmtpResult ready() const override;
 
 private:
-    SmtpAccount m_account;
+    MailSettings m_settings;
 };
 
 // Whether a failed send was the server refusing the login (the run stops).
@@ -115,9 +129,15 @@ struct PayMailRequest {
 };
 
 struct PayMailOutcome {
+    struct Failure {
+        QString salesno, salesname, email;
+        QString cause;                     // in the clerk's words
+    };
     int sent = 0, failed = 0;
-    bool stopped = false;                  // a refused login
+    bool stopped = false;                  // a failure every row would meet
     QString stopMessage;
+    std::vector<Failure> failures;         // in the rows' order; rows not tried after a stop too
+    QString log;                           // the run's log file, empty when it could not be written
 };
 
 class PayMailRun {
@@ -138,19 +158,27 @@ public:
     PayMailOutcome send(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
                         output::ReportDriver &driver, const std::function<void(const QString &)> &progress = {});
 
-    // The closing message of an outcome.
+    // The closing message of an outcome: the counts, the folder, each
+    // failure with its cause (the first ten) and the log.
     static QString closingMessage(const PayMailOutcome &outcome, const QString &folder);
 
     // The folder the files go to, with its separator.
     QString folder() const;
 
+    // The waits of a row ("報表轉檔中" after the PDF, "報表加密中" after the
+    // archive step), called only for a wait setting above 0.
+    std::function<void(const QString &text, int seconds)> pause;
+
 protected:
-    // Renders each row's PDF through `render` (false: the row is "X"), packs
-    // and mails it.
+    // Renders each row's PDF through `render` (a failure's cause, empty when
+    // rendered: the row is "X" otherwise), packs and mails it.
     PayMailOutcome mailRows(const PayMailRequest &request, std::vector<PayMailRow> &rows, MailSender &sender,
                             const std::function<void(const QString &)> &progress,
-                            const std::function<bool(const PayMailRow &, QString *pdf)> &render);
+                            const std::function<QString(const PayMailRow &, QString *pdf)> &render);
     static PayMailOutcome failAll(std::vector<PayMailRow> &rows, const QString &why);
+    // The causes of a row without a payslip: none found, or not written.
+    static QString noSlip();
+    static QString noPdf();
 
     db::Database &m_db;
     PayMailSettings m_settings;

@@ -12,7 +12,10 @@
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QHeaderView>
+#include <QTimer>
 #include <QLabel>
 
 namespace qevra::exchange {
@@ -22,6 +25,33 @@ namespace {
 enum Column { cSalesno, cName, cEname, cDept, cStart, cEmail, cSend, cTradeno, cTradedate, cState, cCount };
 
 QString dateText(const QDate &d) { return d.isValid() ? datetext::format(d, run().dateMode()) : QString(); }
+
+// Ends a wait at the first key or click.
+class InputEndsWait : public QObject {
+public:
+    explicit InputEndsWait(QEventLoop *loop) : m_loop(loop) { qApp->installEventFilter(this); }
+    ~InputEndsWait() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            m_loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+void waitUnderStatus(const QString &text, int seconds)
+{
+    msgbox(u'C' + text);
+    QEventLoop loop;
+    InputEndsWait ends(&loop);
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 } // namespace
 
@@ -85,7 +115,8 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     place(Scmdbtn3, 30.5, 30, 14, 2.2);
     place(Scmdbtn6, 30.5, 48, 14, 2.2);
     place(Scmdbtn7, 30.5, 66, 14, 2.2);
-    makeSender = [] { return std::make_unique<SmtpMailSender>(readMailSettings(run().installation()).account); };
+    makeSender = [] { return std::make_unique<SmtpMailSender>(readMailSettings(run().installation())); };
+    pause = waitUnderStatus;
     connect(Scmdbtn3, &QPushButton::clicked, this, &PayMailWindow::queryClick);
     connect(Scmdbtn6, &QPushButton::clicked, this, &PayMailWindow::mailClick);
     connect(Scmdbtn7, &QPushButton::clicked, this, &ui::StdForms::release);
@@ -255,8 +286,15 @@ void PayMailWindow::mailClick()
         return;
     setRows(list);
     std::unique_ptr<MailSender> sender = makeSender();
+    // An account that cannot send stops the run before any payslip is made.
+    if (const SmtpResult usable = sender->ready(); !usable.ok) {
+        msgbox(u'W' + mailFailureCause(usable));
+        return;
+    }
     output::ReportDriver driver(output::defaultReportServices());
-    auto progress = [](const QString &t) { msgbox(u'D' + t); };
+    // The progress line does not wait: the run goes on at once.
+    auto progress = [](const QString &t) { msgbox(u'C' + t); };
+    run_.pause = pause;
     const PayMailOutcome o = m_allowances ? run_.sendSlips(req, m_queried, list, *sender, driver, progress)
                                           : run_.send(req, list, *sender, driver, progress);
     setRows(list);

@@ -33,6 +33,9 @@ public:
 
     // The mail sender of a run; the SMTP account of the installation by default.
     std::function<std::unique_ptr<MailSender>()> makeSender;
+    // A wait of the run ([07]轉檔間隔秒數 above 0): its status line for
+    // `seconds`, ended early by a key or a click.
+    std::function<void(const QString &text, int seconds)> pause;
 
     std::vector<PayMailRow> rows() const;
     void setRows(const std::vector<PayMailRow> &rows);

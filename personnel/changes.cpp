@@ -197,11 +197,8 @@ DocSave saveChangeOrder(db::Database &db, const QVariantMap &order, qint64 recno
 
 DocSave saveLeaving(db::Database &db, const QVariantMap &record, qint64 recno, const DocNumbering &n)
 {
+    // A type never chosen (0) is a leaving, as every reader of the record takes it.
     const int type = int(Decimal::fromVariant(record.value(QStringLiteral("leftype"))).toLongLong());
-    if (type != 1 && type != 2) {
-        msgbox(QStringLiteral("S請選擇資料型態"), QStringLiteral("SPlease choose the record type"));
-        return {};
-    }
     const QDate from = record.value(QStringLiteral("tradedate")).toDate();
     const QDate to = record.value(QStringLiteral("backdate")).toDate();
     if (type == 2 && from.isValid() && to.isValid() && to < from) {

@@ -57,10 +57,10 @@ bool fillOrderFromEmployee(db::Database &db, QVariantMap &order);
 DocSave saveChangeOrder(db::Database &db, const QVariantMap &order, qint64 recno, const DocNumbering &n);
 
 // Saves a leaving record (recno 0: adding). leftype 2 writes npaytype,
-// npbdate, npedate and datadate; 1 writes leftdate and datadate. The
-// employee's remark gains "/reason/remark" once, when the record is created.
-// Refused: type 0 ("S請選擇資料型態"), a leave without pay ending before it
-// starts, a blank or taken typed number.
+// npbdate, npedate and datadate; any other type (1, or 0 never chosen) is a
+// leaving and writes leftdate and datadate. The employee's remark gains
+// "/reason/remark" once, when the record is created. Refused: a leave without
+// pay ending before it starts, a blank or taken typed number.
 DocSave saveLeaving(db::Database &db, const QVariantMap &record, qint64 recno, const DocNumbering &n);
 
 } // namespace qevra::personnel

@@ -278,7 +278,9 @@ void LeavingWindow::modeChanged()
     salesname->Text1->setReadOnly(true);
     db::Cursor *m = records() ? records()->main() : nullptr;
     const QSignalBlocker block(leftype);
-    leftype->setValue(m && !m->eof() ? int(Decimal::fromVariant(m->value(u"leftype")).toLongLong()) : 0);
+    // Any type but a leave without pay is a leaving, a new record's 0 too.
+    const int type = m && !m->eof() ? int(Decimal::fromVariant(m->value(u"leftype")).toLongLong()) : 0;
+    leftype->setValue(type == 2 ? 2 : 1);
     leftype->setEnabled(entryAllowed());
 }
 

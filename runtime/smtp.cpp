@@ -60,11 +60,38 @@ void globalInit()
 
 SmtpResult failed(SmtpResult::Step step, const QString &message, int code = 0)
 {
+    using Cause = SmtpResult::Cause;
     SmtpResult r;
     r.step = step;
     r.code = code;
     r.message = message;
+    r.cause = step == SmtpResult::Step::Configure ? Cause::NotConfigured
+        : step == SmtpResult::Step::Compose       ? Cause::Address
+        : step == SmtpResult::Step::Attach        ? Cause::Attachment
+                                                  : Cause::Other;
     return r;
+}
+
+// The cause of a failed transfer from the library's error and the server's reply.
+SmtpResult::Cause causeOf(CURLcode code, long response)
+{
+    using Cause = SmtpResult::Cause;
+    if (response == 530 || response == 534 || response == 535 || response == 538)
+        return Cause::Authentication;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: return Cause::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return Cause::Refused;
+    case CURLE_LOGIN_DENIED: return Cause::Authentication;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return Cause::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED: return Cause::Encryption;
+    case CURLE_OPERATION_TIMEDOUT: return Cause::Timeout;
+    default: break;
+    }
+    return response >= 500 && response < 600 ? Cause::Rejected : Cause::Other;
 }
 
 } // namespace
@@ -184,6 +211,17 @@ QByteArray attachmentDisposition(const QString &name)
            + utf8.toPercentEncoding();
 }
 
+SmtpResult checkAccount(const SmtpAccount &account)
+{
+    if (!plainHost(account.server.trimmed()) || account.port <= 0 || account.port > 65535)
+        return failed(SmtpResult::Step::Configure, QStringLiteral("no valid mail server is set"));
+    if (account.security == SmtpAccount::Security::Plain && !isLocalMailServer(account.server))
+        return failed(SmtpResult::Step::Configure, QStringLiteral("a connection without TLS goes only to this machine"));
+    SmtpResult r;
+    r.ok = true;
+    return r;
+}
+
 SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
 {
     using Step = SmtpResult::Step;
@@ -192,8 +230,9 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
     for (const QString &b : mail.bcc)
         if (hasLineBreak(b))
             return failed(Step::Compose, QStringLiteral("a blind-copy address holds a line break"));
-    if (!plainHost(account.server.trimmed()) || account.port <= 0 || account.port > 65535)
-        return failed(Step::Configure, QStringLiteral("no valid mail server is set"));
+    if (const SmtpResult usable = checkAccount(account); !usable.ok)
+        return usable;
+    const bool plain = account.security == SmtpAccount::Security::Plain;
     const QStringList fromAddress = mailAddresses(mail.from);
     if (fromAddress.size() != 1 || !plainAddress(fromAddress.first()))
         return failed(Step::Compose, QStringLiteral("the sender is not one mail address"));
@@ -222,13 +261,16 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(plain ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.data());
+    // Without a password no login is tried (a relay on this machine).
+    if (!account.password.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.data());
+    }
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.timeoutSeconds) * 5);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
@@ -287,7 +329,79 @@ SmtpResult SmtpClient::send(const SmtpAccount &account, const SmtpMail &mail)
         message.replace(QString::fromUtf8(account.password.view()), QStringLiteral("***"));
     SmtpResult r = failed(Step::Send, message, int(code));
     r.response = int(response);
+    r.cause = causeOf(code, response);
     return r;
+}
+
+QString mailFailureCause(const SmtpResult &result)
+{
+    using Cause = SmtpResult::Cause;
+    if (result.ok)
+        return {};
+    const auto tx = [](const char16_t *zh, const char *en) {
+        return englishMode() ? QString::fromLatin1(en) : QString::fromUtf16(zh);
+    };
+    switch (result.cause) {
+    case Cause::NotConfigured:
+        return tx(u"郵件設定不完整或不正確,請至進階參數設定的薪資郵件精靈設定伺服器、連接埠及帳號",
+                  "The mail settings are incomplete or not valid: set the server, the port and the account on the "
+                  "payslip mail page of the advanced settings");
+    case Cause::PasswordUnavailable:
+        return tx(u"郵件密碼無法在本工作站開啟,請至進階參數設定重新輸入",
+                  "The mail password cannot be opened on this workstation: enter it again in the advanced settings");
+    case Cause::HostNotFound: return tx(u"找不到郵件伺服器", "The mail server was not found");
+    case Cause::Refused:
+        return tx(u"郵件伺服器拒絕連線,請確認伺服器名稱及連接埠",
+                  "The mail server refused the connection: check the server and the port");
+    case Cause::Authentication:
+        return tx(u"郵件伺服器拒絕登入,請確認帳號及密碼", "The mail server refused the login: check the account and the password");
+    case Cause::Certificate:
+        return tx(u"郵件伺服器的憑證無法驗證", "The mail server's certificate cannot be verified");
+    case Cause::Encryption:
+        return tx(u"無法與郵件伺服器建立加密連線,請確認加密方式及連接埠",
+                  "No encrypted connection to the mail server: check the security and the port");
+    case Cause::Timeout: return tx(u"郵件伺服器沒有回應", "The mail server does not answer");
+    case Cause::Rejected: return tx(u"郵件伺服器拒收此郵件", "The mail server refused this mail");
+    case Cause::Address: return tx(u"郵件地址不正確", "The mail address is not valid");
+    case Cause::Attachment: return tx(u"附件無法讀取", "The attachment cannot be read");
+    default: return tx(u"郵件傳送失敗", "The mail was not sent");
+    }
+}
+
+bool failsEveryMail(SmtpResult::Cause cause)
+{
+    using Cause = SmtpResult::Cause;
+    switch (cause) {
+    case Cause::NotConfigured:
+    case Cause::PasswordUnavailable:
+    case Cause::HostNotFound:
+    case Cause::Refused:
+    case Cause::Authentication:
+    case Cause::Certificate:
+    case Cause::Encryption: return true;
+    default: return false;
+    }
+}
+
+bool isMailHostName(const QString &host) { return plainHost(host.trimmed()); }
+
+bool isLocalMailServer(const QString &host)
+{
+    QString h = host.trimmed().toLower();
+    if (h.startsWith(u'[') && h.endsWith(u']'))
+        h = h.mid(1, h.size() - 2);
+    if (h == u"localhost" || h == u"::1")
+        return true;
+    const QStringList parts = h.split(u'.');
+    if (parts.size() != 4 || parts[0] != u"127")
+        return false;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || v < 0 || v > 255)
+            return false;
+    }
+    return true;
 }
 
 QStringList M_Carray(const QString &text, const QString &delimiter, int count)
@@ -350,7 +464,9 @@ MailSettings readMailSettings(const Installation &installation)
     // TLS from the first byte or STARTTLS (never in clear): as set, else by the port (465 TLS).
     const QString security = text(kSmtpSecurityValue).toUpper();
     const bool tls = security.isEmpty() ? s.account.port == 465 : security != u"STARTTLS";
-    s.account.security = tls ? SmtpAccount::Security::Tls : SmtpAccount::Security::StartTls;
+    s.account.security = security == u"NONE" ? SmtpAccount::Security::Plain
+        : tls                                 ? SmtpAccount::Security::Tls
+                                              : SmtpAccount::Security::StartTls;
     s.account.user = text(kSmtpUserValue);
     s.account.caFile = text(kSmtpCaValue);
     const QString sealed = text(kSmtpPasswordValue);
@@ -364,13 +480,21 @@ MailSettings readMailSettings(const Installation &installation)
     return s;
 }
 
+QString securityValue(SmtpAccount::Security security)
+{
+    switch (security) {
+    case SmtpAccount::Security::StartTls: return QStringLiteral("STARTTLS");
+    case SmtpAccount::Security::Plain: return QStringLiteral("NONE");
+    default: return QStringLiteral("TLS");
+    }
+}
+
 std::optional<StoreChanges> mailSettingsChanges(const Installation &installation, const SmtpAccount &account)
 {
     StoreChanges c;
     c.setValue(QString::fromLatin1(kSmtpServerValue), account.server.trimmed());
     c.setValue(QString::fromLatin1(kSmtpPortValue), qint64(account.port));
-    c.setValue(QString::fromLatin1(kSmtpSecurityValue),
-               account.security == SmtpAccount::Security::Tls ? QStringLiteral("TLS") : QStringLiteral("STARTTLS"));
+    c.setValue(QString::fromLatin1(kSmtpSecurityValue), securityValue(account.security));
     c.setValue(QString::fromLatin1(kSmtpUserValue), account.user.trimmed());
     c.setValue(QString::fromLatin1(kSmtpCaValue), account.caFile.trimmed());
     secrets::SecretStore secrets(secrets::installationKeys(installation));
@@ -414,6 +538,7 @@ bool sendWithBoxes(const QString &sender, const QString &recipient, const QStrin
     }
     if (!user && !s.passwordAvailable) {
         r = failed(SmtpResult::Step::Configure, QStringLiteral("the mail password cannot be opened on this workstation"));
+        r.cause = SmtpResult::Cause::PasswordUnavailable;
     } else {
         r = SmtpClient().send(s.account, composeMail(sender, recipient, subject, body, attachments));
     }

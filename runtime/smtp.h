@@ -10,8 +10,9 @@
 //   SmtpResult r = SmtpClient().send(account, mail);
 //   if (!r.ok) ... r.message ...
 //
-// Over TLS only (implicit TLS, port 465, or STARTTLS), the server's
-// certificate and name checked, authenticated. The body is UTF-8, HTML when
+// Over TLS (implicit TLS, port 465, or STARTTLS), the server's certificate
+// and name checked, authenticated when a password is given; a plain
+// connection only to a relay on this machine (isLocalMailServer). The body is UTF-8, HTML when
 // its text starts with "<html>" in any case; the subject is encoded. A
 // sender, recipient or subject holding a line break is refused before any
 // connection. The password never reaches a message, a log or a file.
@@ -29,7 +30,7 @@ namespace qevra {
 class Installation;
 
 struct SmtpAccount {
-    enum class Security { Tls, StartTls };
+    enum class Security { Tls, StartTls, Plain };
     QString server;                 // host name
     int port = 465;
     Security security = Security::Tls;
@@ -50,17 +51,49 @@ struct SmtpMail {
 
 struct SmtpResult {
     enum class Step { None, Configure, Compose, Attach, Send };
+    // Why it failed, as the clerk is told (mailFailureCause).
+    enum class Cause {
+        None,
+        NotConfigured,       // no server, a bad port, plain to another machine
+        PasswordUnavailable, // the sealed password does not open on this station
+        HostNotFound,
+        Refused,             // nothing listens there, or the connection was refused
+        Authentication,      // the account or its password refused
+        Certificate,         // the server's certificate is not trusted or not its name's
+        Encryption,          // no TLS could be agreed (no STARTTLS, a handshake failure)
+        Timeout,
+        Rejected,            // the server refused the mail (a recipient, the sender, its size)
+        Address,             // a sender or recipient that is no address
+        Attachment,
+        Other,
+    };
     bool ok = false;
     Step step = Step::None;         // where it failed
+    Cause cause = Cause::None;
     int code = 0;                   // the transfer library's error number, 0 when none
     int response = 0;               // the server's last reply code
     QString message;                // what went wrong, without any secret
 };
 
+// The cause of a failure in the clerk's words (Chinese, or English in the
+// English mode); empty for a mail sent.
+QString mailFailureCause(const SmtpResult &result);
+// Whether a cause fails every mail of a run alike (the server, its
+// certificate, the login): a run stops at the first.
+bool failsEveryMail(SmtpResult::Cause cause);
+// Whether the host is this machine: "localhost", 127.x.x.x, ::1.
+bool isLocalMailServer(const QString &host);
+// Whether the text is a host name or an address literal ("[::1]"), nothing
+// a mail address could read otherwise.
+bool isMailHostName(const QString &host);
+
 class SmtpClient {
 public:
     SmtpResult send(const SmtpAccount &account, const SmtpMail &mail);
 };
+// Whether an account can be used at all, before any connection: a server
+// name, a port, a plain connection only to this machine.
+SmtpResult checkAccount(const SmtpAccount &account);
 
 // The bare addresses of a recipient text: "A <a@x>, b@y; c@z" -> a@x, b@y, c@z.
 QStringList mailAddresses(const QString &list);
@@ -87,11 +120,12 @@ QStringList mailAttachments(const QString &argument);
 SmtpMail composeMail(const QString &sender, const QString &recipient, const QString &subject, const QString &body,
                      const QString &attachments);
 
-// The mail account of the configuration store: _xsmtpserver, _xsmtpport
-// (465 when missing), _xsmtpsecurity ("TLS" or "STARTTLS"; when empty, TLS
-// on port 465 and STARTTLS on any other), _xsmtpuser, _xsmtpca and the password sealed in
-// _xsmtppwd. `passwordAvailable` false when a sealed password cannot be
-// opened with this station's key.
+// The mail account of the configuration store (the mail page of advmark):
+// _xsmtpserver, _xsmtpport (465 when missing), _xsmtpsecurity ("TLS",
+// "STARTTLS" or "NONE"; when empty, TLS on port 465 and STARTTLS on any
+// other), _xsmtpuser, _xsmtpca and the password sealed in _xsmtppwd.
+// `passwordAvailable` false when a sealed password cannot be opened with
+// this station's key.
 struct MailSettings {
     SmtpAccount account;
     bool passwordAvailable = true;
@@ -100,6 +134,8 @@ MailSettings readMailSettings(const Installation &installation);
 // The store changes that set the account, the password sealed with the
 // installation's key; nullopt when no key can be had for a password.
 std::optional<StoreChanges> mailSettingsChanges(const Installation &installation, const SmtpAccount &account);
+// The stored value of _xsmtpsecurity: "TLS", "STARTTLS", "NONE".
+QString securityValue(SmtpAccount::Security security);
 inline constexpr const char *kSmtpServerValue = "_xsmtpserver";
 inline constexpr const char *kSmtpPortValue = "_xsmtpport";
 inline constexpr const char *kSmtpUserValue = "_xsmtpuser";

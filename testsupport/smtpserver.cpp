@@ -55,7 +55,7 @@ public:
         s->setSslConfiguration(conf);
         connect(s, &QSslSocket::readyRead, this, [this] { onRead(); });
         connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
-        if (d.options.startTls) {
+        if (d.options.startTls || d.options.relay) {
             reply("220 localhost fake ESMTP");
         } else {
             connect(s, &QSslSocket::encrypted, this, [this] { reply("220 localhost fake ESMTP"); });
@@ -128,16 +128,14 @@ private:
         const bool encrypted = s->isEncrypted();
         if (verb == "EHLO" || verb == "HELO") {
             QByteArray r = "250-localhost\r\n";
-            if (!encrypted)
-                r += "250-STARTTLS\r\n";
-            else
-                r += "250-AUTH PLAIN LOGIN\r\n";
+            if (!d.options.relay)
+                r += encrypted ? "250-AUTH PLAIN LOGIN\r\n" : "250-STARTTLS\r\n";
             r += "250 8BITMIME";
             reply(r);
         } else if (verb == "STARTTLS" && !encrypted) {
             reply("220 2.0.0 Ready to start TLS");
             s->startServerEncryption();
-        } else if (!encrypted) {
+        } else if (!encrypted && !d.options.relay) {
             reply("530 5.7.0 Must issue a STARTTLS command first");
         } else if (verb == "AUTH") {
             const QList<QByteArray> parts = line.split(' ');
@@ -154,7 +152,7 @@ private:
                 reply("504 5.5.4 Unrecognized authentication type");
             }
         } else if (verb == "MAIL") {
-            if (authUser.isEmpty()) {
+            if (authUser.isEmpty() && !d.options.relay) {
                 reply("530 5.7.0 Authentication required");
                 return;
             }

@@ -1,6 +1,6 @@
 #pragma once
 // A small SMTP server on loopback for mail tests: TLS from the first byte
-// (as on port 465) or STARTTLS, with the certificate of testsupport/smtp
+// (as on port 465), STARTTLS, or a plain relay, with the certificate of testsupport/smtp
 // (localhost and 127.0.0.1), AUTH PLAIN and LOGIN against one account. It
 // runs in its own thread, so a blocking client can talk to it.
 //
@@ -21,6 +21,7 @@ class FakeSmtpServer {
 public:
     struct Options {
         bool startTls = false;           // plain greeting, TLS after STARTTLS
+        bool relay = false;              // a relay on this machine: no TLS, mail taken without a login
         QString user = QStringLiteral("clerk@example.com");
         QByteArray password = "Pa55-word";
     };

@@ -26,6 +26,14 @@ UiEnv::~UiEnv()
     setEnglishMode(false);
 }
 
+void releaseOpenWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<StdForms *>(w))
+            form->release();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void UiEnv::flag(int pos, const char *text) { setNmark(env, u"", pos, QString::fromLatin1(text)); }
 void UiEnv::flag0(int pos, const char *text) { setNmark(env, u"0", pos, QString::fromLatin1(text)); }
 

@@ -71,6 +71,10 @@ public:
     std::vector<std::pair<QString, WindowRegistry::Factory>> registered;
 };
 
+// Releases every window of the program still open and deletes it: what a
+// case left open when an assertion ended it before its own release.
+void releaseOpenWindows();
+
 // A fake modal window: answers `answer` as soon as it opens and records the
 // arguments it was given.
 class AnsweringWindow : public StdForms {

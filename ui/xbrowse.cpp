@@ -173,7 +173,7 @@ void BrowseGrid::focusInEvent(QFocusEvent *event)
 void BrowseGrid::keyPressEvent(QKeyEvent *event)
 {
     // Moving below the last line adds a blank one while editing.
-    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model()
+    if (event->key() == Qt::Key_Down && m_owner->model()->editable() && model() && !m_owner->m_linesOn
         && currentIndex().row() == model()->rowCount() - 1) {
         const int col = currentIndex().column();
         m_owner->appendLine();
@@ -181,6 +181,12 @@ void BrowseGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void BrowseGrid::keyboardSearch(const QString &search)
+{
+    if (m_owner->seeksByTyping)
+        QTableView::keyboardSearch(search);
 }
 
 void BrowseGrid::contextMenuEvent(QContextMenuEvent *event)
@@ -343,7 +349,7 @@ void XBrowse::enterGrid(bool restoreCell)
     db::Cursor *c = cursor();
     const bool editing = buttonsAllowed();
     applyEntryMode();
-    if (editing && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
+    if (editing && !m_linesOn && (c ? c->rowCount() == 0 : m_rows && m_rows->rowCount() == 0))
         appendLine();
     if (!restoreCell || m_model->rowCount() == 0)
         return;
@@ -487,8 +493,28 @@ void numberRows(QList<QList<QVariant>> &rows, int column)
 }
 } // namespace
 
+void XBrowse::addLinesOn(XBrowse *other, std::function<void()> show)
+{
+    m_linesOn = other;
+    m_showLines = std::move(show);
+}
+
+bool XBrowse::handedOver(void (XBrowse::*step)())
+{
+    if (!m_linesOn)
+        return false;
+    if (buttonsAllowed()) {
+        if (m_showLines)
+            m_showLines();
+        (m_linesOn->*step)();
+    }
+    return true;
+}
+
 void XBrowse::insertLine()
 {
+    if (handedOver(&XBrowse::insertLine))
+        return;
     // An empty grid takes its first line from the button too.
     if (db::Cursor *empty = cursor(); empty && buttonsAllowed() && empty->rowCount() == 0) {
         empty->appendBlank();
@@ -529,6 +555,8 @@ void XBrowse::deleteLine()
 
 void XBrowse::copyLine()
 {
+    if (handedOver(&XBrowse::copyLine))
+        return;
     db::Cursor *c = lineCursor();
     if (!c)
         return;

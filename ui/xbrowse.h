@@ -48,6 +48,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Typing on a cell that cannot be typed into seeks the line that starts
+    // so, unless the grid's lines all start alike (dates).
+    void keyboardSearch(const QString &search) override;
 
 private:
     XBrowse *m_owner;
@@ -63,6 +66,7 @@ public:
     QString pbrowselect;                       // alias of the view in the window's data environment
     QString pbrowmark = QStringLiteral("1111111");
     int pactivecol = 1, pactiverow = 1;        // relative to the visible part of the grid
+    bool seeksByTyping = true;                 // keys typed on a cell taking none seek a line
     qint64 pnowrecno = 0;
 
     // The view and its columns (Column1 .. ColumnN in this order).
@@ -94,6 +98,11 @@ public:
     void copyLine();
     // A blank line at the end (moving below the last line while editing).
     void appendLine();
+    // Lines are added on `other` (a grid over the same lines whose key column
+    // can be typed): this grid's insert and copy buttons show it (`show`) and
+    // act there, and neither entering this grid empty nor moving below its
+    // last line adds a line.
+    void addLinesOn(XBrowse *other, std::function<void()> show);
     // Redraws from the cursor.
     void refresh();
     // Numbers line_no (else a numeric no) 1, 2, 3 ... in the view's order.
@@ -117,6 +126,8 @@ signals:
 private:
     friend class BrowseGrid;
     bool buttonsAllowed() const;
+    // A line step of a grid that adds its lines on another, done there.
+    bool handedOver(void (XBrowse::*step)());
     // The view when a line operation may run on its current line.
     db::Cursor *lineCursor() const;
     void rebuild(const std::function<void(QList<QList<QVariant>> &rows)> &change, int current);
@@ -132,6 +143,8 @@ private:
     GridRows *m_rows = nullptr;
     GridModel *m_model;
     std::map<int, CellEditor> m_editors;
+    XBrowse *m_linesOn = nullptr;
+    std::function<void()> m_showLines;
 };
 
 // The heading of the column that shows `field` of `view` in a grid inside

@@ -6,6 +6,7 @@
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include "runtime/secrets.h"
+#include "runtime/smtp.h"
 #include "runtime/storechanges.h"
 #include "ui/controls.h"
 #include "ui/tests/uifixture.h"
@@ -414,5 +415,75 @@ TEST_P(SettingsWindows, AKeyFileOthersMayReadIsNotUsed)
     EXPECT_EQ(QFileInfo(keyFile).permissions() & QFile::ReadOther, QFile::ReadOther) << "the file is left as it is";
 }
 #endif
+
+// The mail page's account is what the payslip mail reads, its password sealed
+// and never shown; a connection without TLS only to this machine.
+TEST_P(SettingsWindows, TheMailRowsSetTheAccountOfTheRunWithItsPasswordSealed)
+{
+    secrets::KeyFileProvider keys(Installation(home).path(QLatin1String(secrets::kKeyFileName)));
+    secrets::setInstallationKeys(&keys);
+    QPointer<SettingsWindow> w = open("advmark", {3});
+    const int password = w->form().indexOf(3, QStringLiteral("[14]"));
+    ASSERT_GE(password, 0);
+    QLineEdit *secret = w->secretBox(password);
+    ASSERT_TRUE(secret);
+    EXPECT_FALSE(secret->isHidden());
+    EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->control(3, QStringLiteral("[11]")))->text(), QStringLiteral("465"));
+    if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
+        w->grab().save(shots + QStringLiteral("/advmark-mail.png"));
+
+    // Refused, each naming its row: a bad port, a server that is no host
+    // name, no TLS to another machine.
+    struct Refusal {
+        const char *server, *port;
+        int security;
+        const char16_t *message;
+    } refusals[] = {
+        {"mail.example.com", "70000", 1, u"[11]連接埠:請輸入1至65535的連接埠"},
+        {"clerk@mail.example.com", "465", 1, u"[10]郵件伺服器:請輸入伺服器名稱或位址(例:「mail.example.com」)"},
+        {"mail.example.com", "25", 3, u"[12]加密連線:不加密只能用於本機的郵件轉寄程式(localhost)"},
+    };
+    for (const Refusal &r : refusals) {
+        type(w->control(3, QStringLiteral("[10]")), QString::fromLatin1(r.server));
+        type(w->control(3, QStringLiteral("[11]")), QString::fromLatin1(r.port));
+        choose(w, 3, "[12]", r.security);
+        ui.boxes.clear();
+        EXPECT_FALSE(w->save()) << r.server;
+        EXPECT_EQ(ui.messages(), QStringList{QString::fromUtf16(r.message)});
+    }
+    EXPECT_FALSE(readMailSettings(Installation(home)).account.server.contains(u"mail"));
+
+    type(w->control(3, QStringLiteral("[10]")), QStringLiteral("mail.example.com"));
+    type(w->control(3, QStringLiteral("[11]")), QStringLiteral("587"));
+    choose(w, 3, "[12]", 2);
+    type(w->control(3, QStringLiteral("[13]")), QStringLiteral("clerk@example.com"));
+    type(secret, QStringLiteral("Ma1l-pass"));
+    ui.boxes.clear();
+    ASSERT_TRUE(w->save()) << ui.messages().join(u'|').toStdString();
+    MailSettings got = readMailSettings(Installation(home));
+    EXPECT_EQ(got.account.server, QStringLiteral("mail.example.com"));
+    EXPECT_EQ(got.account.port, 587);
+    EXPECT_EQ(got.account.security, SmtpAccount::Security::StartTls);
+    EXPECT_EQ(got.account.user, QStringLiteral("clerk@example.com"));
+    EXPECT_TRUE(got.passwordAvailable);
+    EXPECT_EQ(got.account.password, QByteArray("Ma1l-pass"));
+    EXPECT_FALSE(storeBytes().contains("Ma1l-pass"));
+    for (const QString &m : ui.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("Ma1l-pass")));
+
+    // Shown again: the password masked, never in its box; left empty, it stays.
+    QPointer<SettingsWindow> again = open("advmark", {3});
+    QLineEdit *shown = again->secretBox(password);
+    EXPECT_EQ(shown->text(), QString());
+    EXPECT_EQ(shown->placeholderText(), QStringLiteral("●●●●●●"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(again->control(3, QStringLiteral("[11]")))->text(), QStringLiteral("587"));
+    type(again->control(3, QStringLiteral("[10]")), QStringLiteral("localhost"));
+    choose(again, 3, "[12]", 3);
+    ASSERT_TRUE(again->save());
+    got = readMailSettings(Installation(home));
+    EXPECT_EQ(got.account.security, SmtpAccount::Security::Plain);
+    EXPECT_EQ(got.account.password, QByteArray("Ma1l-pass"));
+}
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);

@@ -1,5 +1,6 @@
-// Maintenance windows that print nothing: their bar's print button stays
-// hidden and off whatever state the clerk takes the bar through.
+// Buttons a maintenance window keeps hidden (a print it has none of, a new
+// its records do not take) stay hidden and off whatever state the clerk
+// takes the bar through: an enabled hidden button still answers its Alt key.
 #include "app/tests/programwindows.h"
 #include "app/windows.h"
 #include "database/generator.h"
@@ -20,49 +21,11 @@ namespace {
 
 using qevra::app::test::ProgramWindows;
 
-using WindowsWithoutPrint = qevra::app::test::FullStoreTest;
+using KeptButtons = qevra::app::test::FullStoreTest;
 
 } // namespace
 
-TEST_P(WindowsWithoutPrint, ThePrintButtonStaysHiddenAndOffThroughAddAndUndo)
-{
-    ui::test::UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
-    ProgramWindows program;
-    // A picker or question a step opens is closed as it comes.
-    qevra::app::test::ModalCloser closer;
-    // Advances and repayments, overtime transfer, pay structures, item conditions,
-    // attendance slips, filing units.
-    for (const char *name : {"salbw", "salbk", "ottran", "payex", "sterm", "wkday", "taxwk"}) {
-        SCOPED_TRACE(name);
-        QPointer<ui::StdForms> w = program.reg.open(QString::fromLatin1(name), 0, 0);
-        QApplication::processEvents();
-        ASSERT_TRUE(w);
-        auto *bar = w->findChild<ui::CmdMenu *>(QStringLiteral("cmdmenu1"));
-        ASSERT_TRUE(bar);
-        const auto printOff = [&](const char *step) {
-            EXPECT_TRUE(bar->prnbtn->isHidden()) << step;
-            EXPECT_FALSE(bar->prnbtn->isEnabled()) << step;
-        };
-        printOff("opened");
-        ASSERT_TRUE(bar->newbtn->isEnabled());
-        bar->newbtn->click();
-        QApplication::processEvents();
-        printOff("adding");
-        ASSERT_TRUE(bar->abortbtn->isEnabled());
-        bar->abortbtn->click();
-        QApplication::processEvents();
-        ASSERT_TRUE(bar->newbtn->isEnabled()) << "back to viewing";
-        printOff("undone");
-        if (w)
-            w->release();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// Buttons a window keeps hidden stay off too: an enabled hidden button
-// still answers its Alt key.
-TEST_P(WindowsWithoutPrint, KeptButtonsStayOffThroughEditAndUndo)
+TEST_P(KeptButtons, StayHiddenAndOffThroughEveryStepAndItsUndo)
 {
     ui::test::UiEnv ui;
     ui::windowServices().database = [this] { return db; };
@@ -72,51 +35,72 @@ TEST_P(WindowsWithoutPrint, KeptButtonsStayOffThroughEditAndUndo)
     // under test may be modal itself.
     QPointer<ui::StdForms> w;
     qevra::app::test::ModalCloser closer;
-    // Report formats, report footers, phrases, employee certificates.
+    // The bar's steps each window takes, each undone after.
+    const QStringList add{u"newbtn"_s}, edit{u"editbtn"_s};
     const struct {
         const char *name;
-        QStringList kept;
-    } cases[] = {{"autofmt", {u"prnbtn"_s, u"showbtn"_s, u"browbtn"_s}},
-                 {"sasig", {u"seabtn"_s, u"prnbtn"_s, u"browbtn"_s}},
-                 {"phrase", {u"prnbtn"_s, u"seabtn"_s}},
-                 {"saleslic", {u"newbtn"_s, u"prnbtn"_s}}};
+        QStringList kept, steps;
+    } cases[] = {
+        // Advances and repayments, overtime transfer, pay structures, item
+        // conditions, attendance slips, filing units.
+        {"salbw", {u"prnbtn"_s}, add},
+        {"salbk", {u"prnbtn"_s}, add},
+        {"ottran", {u"prnbtn"_s}, add},
+        {"payex", {u"prnbtn"_s}, add},
+        {"sterm", {u"prnbtn"_s}, add},
+        {"wkday", {u"prnbtn"_s}, add},
+        {"taxwk", {u"prnbtn"_s}, add},
+        // Report formats, report footers, phrases, employee certificates.
+        {"autofmt", {u"prnbtn"_s, u"showbtn"_s, u"browbtn"_s}, add},
+        {"sasig", {u"seabtn"_s, u"prnbtn"_s, u"browbtn"_s}, add},
+        {"phrase", {u"prnbtn"_s, u"seabtn"_s}, edit},
+        {"saleslic", {u"newbtn"_s, u"prnbtn"_s}, edit},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         w = program.reg.open(QString::fromLatin1(c.name), 0, 0);
         closer.spared = w;
         QApplication::processEvents();
         ASSERT_TRUE(w);
+        // Every button named is there, once, and off.
+        QList<QPushButton *> kept;
+        for (const QString &name : c.kept) {
+            const QList<QPushButton *> found = w->findChildren<QPushButton *>(name);
+            EXPECT_EQ(found.size(), 1) << name.toStdString() << " missing";
+            kept += found;
+        }
         const auto keptOff = [&](const QString &step) {
-            for (const QString &name : c.kept)
-                for (QPushButton *b : w->findChildren<QPushButton *>(name)) {
-                    EXPECT_TRUE(b->isHidden()) << name.toStdString() << ' ' << step.toStdString();
-                    EXPECT_FALSE(b->isEnabled()) << name.toStdString() << ' ' << step.toStdString();
-                }
+            for (const QPushButton *b : std::as_const(kept)) {
+                EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString() << ' ' << step.toStdString();
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << ' ' << step.toStdString();
+            }
         };
-        const auto click = [&](const char *name) {
-            for (QPushButton *b : w->findChildren<QPushButton *>(QString::fromLatin1(name)))
-                if (b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    QApplication::processEvents();
-                    return true;
-                }
-            return false;
+        const auto takeable = [&](const QString &name) -> QPushButton * {
+            for (QPushButton *b : w->findChildren<QPushButton *>(name))
+                if (b->isVisible() && b->isEnabled())
+                    return b;
+            return nullptr;
+        };
+        const auto click = [&](const QString &name) {
+            QPushButton *b = takeable(name);
+            if (b) {
+                b->click();
+                QApplication::processEvents();
+            }
+            return b != nullptr;
         };
         keptOff(u"opened"_s);
-        int steps = 0;
-        for (const char *start : {"newbtn", "editbtn"}) {
-            if (!w || !click(start))
-                continue;
-            ++steps;
-            keptOff(QString::fromLatin1(start));
-            if (click("abortbtn"))
-                keptOff(QString::fromLatin1(start) + u" undone"_s);
+        for (const QString &step : c.steps) {
+            ASSERT_TRUE(w && click(step)) << step.toStdString() << " cannot be taken";
+            keptOff(step);
+            ASSERT_TRUE(w && click(u"abortbtn"_s)) << step.toStdString() << " cannot be undone";
+            keptOff(step + u" undone"_s);
+            EXPECT_TRUE(takeable(step)) << "back to viewing after " << step.toStdString();
         }
-        EXPECT_GT(steps, 0);
         if (w)
             w->release();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-QEVRA_UI_BOTH_BACKENDS(WindowsWithoutPrint);
+QEVRA_UI_BOTH_BACKENDS(KeptButtons);

@@ -132,12 +132,97 @@ TEST_P(Wkday, LinesAreSharedByTheFourPagesAndTakeTheirDates)
         w->stdpage1->setCurrentIndex(p);
         EXPECT_EQ(w->grids[size_t(p)]->model()->rowCount(), 12) << p;
     }
-    // A line added on page 2 takes today when its date cell gets the focus.
-    w->grids[1]->appendLine();
+    // A line without a date takes today when its date cell on page 2 gets the focus.
+    l->appendBlank();
+    w->grids[1]->refresh();
     emit w->grids[1]->cellEntered(13, 1);
     EXPECT_EQ(dateOf(w, 13), QDate(2026, 3, 14));
     w->stdpage1->setCurrentIndex(0);
     EXPECT_EQ(w->grids[0]->model()->rowCount(), 13);
+    w->cmdmenu1->abortbtn->click();
+    w->release();
+}
+
+// A line is added where its date can be typed: the + of the leave page adds
+// it on page 1, on its date cell, and the keys typed on the leave page stay
+// on the line they are typed on.
+TEST_P(Wkday, TheLeavePageAddsItsLinesOnTheDatePageAndTabKeepsTheLine)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    WkdayWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto keys = [](const QString &text, Qt::Key last) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), last);
+        QApplication::processEvents();
+    };
+    auto cell = [&](int page) {
+        const QModelIndex at = w->grids[size_t(page - 1)]->Grid1->currentIndex();
+        return std::pair{at.row() + 1, at.column() + 1};
+    };
+    w->cmdmenu1->newbtn->click();
+    ASSERT_EQ(w->pcondflag(), 1);
+    db::Cursor *l = lines(w);
+
+    // 出勤加班: a line dated 0115.12.15.
+    QTest::mouseClick(w->grids[0]->Grid1->viewport(), Qt::LeftButton);
+    ASSERT_EQ(l->rowCount(), 1);
+    w->grids[0]->Grid1->setCurrentIndex(w->grids[0]->model()->index(0, 0));
+    keys(u"0115.12.15"_s, Qt::Key_Return);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 12, 15));
+
+    // 事假記錄: its date cannot be typed; the keys move no line, Tab goes along it.
+    w->stdpage1->setCurrentIndex(1);
+    w->grids[1]->Grid1->setFocus(Qt::TabFocusReason);
+    w->grids[1]->Grid1->setCurrentIndex(w->grids[1]->model()->index(0, 0));
+    keys(u"0115.12.03"_s, Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 1), QDate(2026, 12, 15));
+    EXPECT_EQ(cell(2), std::pair(1, 2));
+
+    // Its + adds the line on page 1, on the date cell, the day after the line above.
+    w->grids[1]->Scmdbtn1->click();
+    QApplication::processEvents();
+    ASSERT_EQ(l->rowCount(), 2);
+    EXPECT_EQ(w->stdpage1->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->grids[0]->Grid1);
+    EXPECT_EQ(cell(1), std::pair(2, 1));
+    EXPECT_EQ(dateOf(w, 2), QDate(2026, 12, 16));
+    if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
+        w->grab().save(shots + u"/wkday-leave-plus.png"_s);
+    keys(u"0115.12.03"_s, Qt::Key_Tab);
+    EXPECT_EQ(dateOf(w, 2), QDate(2026, 12, 3));
+    EXPECT_EQ(cell(1), std::pair(2, 2));
+
+    // Back on 事假記錄 the number typed lands on the new line's day.
+    w->stdpage1->setCurrentIndex(1);
+    w->grids[1]->Grid1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(cell(2).first, 2);
+    w->grids[1]->Grid1->setCurrentIndex(w->grids[1]->model()->index(1, 0));
+    QTest::keyClick(w->grids[1]->Grid1, Qt::Key_Tab);
+    EXPECT_EQ(cell(2), std::pair(2, 2));
+    keys(u"2"_s, Qt::Key_Tab);
+    EXPECT_EQ(cell(2), std::pair(2, 3));
+    if (const QString shots = qEnvironmentVariable("QEVRA_SCREENSHOT_DIR"); !shots.isEmpty())
+        w->grab().save(shots + u"/wkday-leave-tab.png"_s);
+    auto late = [&](int row) {
+        return Decimal::fromVariant(l->rows()[size_t(l->rowIndex(row - 1))].values.value(l->columnIndex(u"latert")));
+    };
+    EXPECT_EQ(late(1), Decimal(0));
+    EXPECT_EQ(late(2), Decimal(2));
+
+    // Pages 2 to 4 add no line of their own: not by moving below the last
+    // line, and their copy button copies on page 1 too.
+    QTest::keyClick(w->grids[1]->Grid1, Qt::Key_Down);
+    EXPECT_EQ(l->rowCount(), 2);
+    w->stdpage1->setCurrentIndex(3);
+    w->grids[3]->Grid1->setFocus(Qt::TabFocusReason);
+    w->grids[3]->Scmdbtn3->click();
+    QApplication::processEvents();
+    EXPECT_EQ(l->rowCount(), 3);
+    EXPECT_EQ(w->stdpage1->currentIndex(), 0);
+    EXPECT_EQ(cell(1).first, 3);
     w->cmdmenu1->abortbtn->click();
     w->release();
 }
@@ -315,7 +400,7 @@ TEST_P(Wkday, RefusedAndFailedSavesKeepTheSlipAndTheMode)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->cmdmenu1->newbtn->click();
     db::Cursor *l = lines(w);
-    w->grids[2]->enterGrid();
+    w->grids[0]->enterGrid();
     l->setValue(u"tradedate", QDate(2026, 3, 2));
     l->setValue(u"spday", QVariant::fromValue(Decimal(8)));
     w->fgetkey2->setValue(u"E001"_s);

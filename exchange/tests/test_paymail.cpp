@@ -177,7 +177,11 @@ protected:
         return output::ReportDriver(
             output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir()));
     }
-    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The payslips and archives (the run's log beside them aside).
+    QStringList files() const
+    {
+        return QDir(folder).entryList({u"*.pdf"_s, u"*.zip"_s}, QDir::Files, QDir::Name);
+    }
 
     QString folder;
 };

@@ -5,11 +5,15 @@
 #include "runtime/flags.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "runtime/secrets.h"
+#include "runtime/smtp.h"
+#include "testsupport/smtpserver.h"
 #include "testsupport/testenv.h"
 #include "ui/tests/uifixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace qevra;
@@ -223,7 +227,7 @@ TEST_P(PayMailWindows, EachPayRecordKeepsItsOwnArchive)
     for (const auto &b : ui.boxes.shown())
         warned = warned || (b.kind == u'Y' && b.message.contains(u"身分證號"_s));
     EXPECT_TRUE(warned);
-    const QStringList files = QDir::current().entryList(QDir::Files, QDir::Name);
+    const QStringList files = QDir::current().entryList({u"*.pdf"_s, u"*.zip"_s}, QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{u"P000123-E01.zip"_s, u"P000124-E02.zip"_s, u"P000125.pdf"_s, u"P000126-E01.zip"_s}));
     EXPECT_EQ(sent, (QStringList{u"E01@example.com"_s, u"E01@example.com"_s, u"E02@example.com"_s}));
     EXPECT_EQ(w->Xbrowse1->item(3, 9)->text(), u"X"_s);   // E03
@@ -260,6 +264,185 @@ TEST_P(PayMailWindows, GuessablePasswordsAreConfirmedFirst)
         }
         w->release();
     }
+}
+
+// The mail account of an installation, as the mail page of the settings
+// writes it: the password sealed with the installation's key.
+struct MailHome {
+    QString home = qevra::test::freshDir(QStringLiteral("mailhome"));
+    secrets::KeyFileProvider keys{QDir(home).filePath(QLatin1String(secrets::kKeyFileName))};
+    ScopedRunEnv env{Installation(home)};
+
+    MailHome()
+    {
+        secrets::setInstallationKeys(&keys);
+        env._xformrgb = RunEnv::kDefaultFormRgb;
+        QString error;
+        EXPECT_TRUE(env.saveStore(RunEnv::Writer::SettingsWindow, &error)) << error.toStdString();
+    }
+    ~MailHome() { secrets::setInstallationKeys(nullptr); }
+    void account(const QString &server, int port, SmtpAccount::Security security, const QByteArray &password,
+                 const QString &ca = qevra::test::FakeSmtpServer::caFile())
+    {
+        SmtpAccount a;
+        a.server = server;
+        a.port = port;
+        a.security = security;
+        a.user = u"clerk@example.com"_s;
+        a.password = password;
+        a.caFile = ca;
+        const std::optional<StoreChanges> changes = mailSettingsChanges(env.installation(), a);
+        ASSERT_TRUE(changes);
+        QString error;
+        ASSERT_TRUE(env.saveChanges(*changes, RunEnv::Writer::SettingsWindow, &error)) << error.toStdString();
+    }
+};
+
+// A port of this machine nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+QString logOf(const QString &folder)
+{
+    const QStringList logs = QDir(folder).entryList({u"paymail-*.log"_s}, QDir::Files);
+    return logs.size() == 1 ? QString::fromUtf8(qevra::test::readFile(QDir(folder).filePath(logs.first()))) : QString();
+}
+
+// The run through the installation's own account against the test server: a
+// wait of 00 seconds is none, every line of progress goes on without a key.
+TEST_P(PayMailWindows, MailsGoToTheServerOfTheSettingsWithoutWaitingForAKey)
+{
+    qevra::test::FakeSmtpServer server;
+    UiEnv ui;
+    MailHome home;
+    setNmark(home.env, u"", 261, u"0");
+    setNmark(home.env, u"7", 67, u"00");
+    home.account(u"localhost"_s, server.port(), SmtpAccount::Security::Tls, "Pa55-word");
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new PayMailWindow;
+    QStringList waits;
+    w->pause = [&](const QString &text, int seconds) { waits << QStringLiteral("%1 %2").arg(text).arg(seconds); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+    mailAll(w);
+    ASSERT_EQ(server.mails().size(), 3) << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(server.mails()[0].authUser, u"clerk@example.com"_s);
+    EXPECT_TRUE(ui.messages().last().contains(u"成功3筆,失敗0筆"_s)) << ui.messages().last().toStdString();
+    EXPECT_TRUE(waits.isEmpty()) << waits.join(u',').toStdString();
+    // A "D" line waits for a key or a click; the progress must not.
+    QStringList progress;
+    for (const auto &b : ui.boxes.shown()) {
+        EXPECT_NE(b.kind, u'D') << b.message.toStdString();
+        if (b.message.startsWith(u"傳送郵件中"_s))
+            progress << b.message;
+    }
+    EXPECT_EQ(progress.size(), 3);
+    EXPECT_EQ(logOf(QDir::currentPath()).count(u"\t成功"_s), 3);
+    w->release();
+
+    // Two seconds: both waits of every row, and still no key asked for.
+    setNmark(home.env, u"7", 67, u"02");
+    w = new PayMailWindow;
+    w->pause = [&](const QString &text, int seconds) { waits << QStringLiteral("%1 %2").arg(text).arg(seconds); };
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+    mailAll(w);
+    EXPECT_EQ(server.mails().size(), 6);
+    EXPECT_EQ(waits.size(), 6);
+    EXPECT_EQ(waits.value(0), u"報表轉檔中 2"_s);
+    EXPECT_EQ(waits.value(1), u"報表加密中 2"_s);
+    w->release();
+}
+
+// Each failure names its cause in the closing box and in the run's log; one
+// that every row would meet stops the run. The password is in neither.
+TEST_P(PayMailWindows, AFailedRunNamesItsCauseInTheClosingBoxAndTheLog)
+{
+    qevra::test::FakeSmtpServer server;
+    struct Case {
+        const char *what;
+        QString server;
+        int port;
+        QString ca;
+        QByteArray password;
+        const char16_t *cause;
+    } cases[] = {
+        {"host not found", u"no-such-host.invalid"_s, 465, qevra::test::FakeSmtpServer::caFile(), "Pa55-word", u"找不到郵件伺服器"},
+        {"refused", u"localhost"_s, closedPort(), qevra::test::FakeSmtpServer::caFile(), "Pa55-word", u"郵件伺服器拒絕連線"},
+        {"authentication", u"localhost"_s, server.port(), qevra::test::FakeSmtpServer::caFile(), "Wr0ng-word",
+         u"郵件伺服器拒絕登入"},
+        {"certificate", u"localhost"_s, server.port(), QString(), "Pa55-word", u"郵件伺服器的憑證無法驗證"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = qevra::test::freshDir(QStringLiteral("mailrun"));
+        UiEnv ui;
+        MailHome home;
+        setNmark(home.env, u"", 261, u"0");
+        setNmark(home.env, u"7", 35, folder);
+        home.account(c.server, c.port, SmtpAccount::Security::Tls, c.password, c.ca);
+        ui::windowServices().database = [this] { return db; };
+        auto *w = new PayMailWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+        mailAll(w);
+        const QString cause = QString::fromUtf16(c.cause);
+        const QStringList said = ui.messages();
+        ASSERT_GE(said.size(), 2);
+        const QString closing = said.last();
+        EXPECT_TRUE(closing.contains(u"成功0筆,失敗3筆"_s)) << closing.toStdString();
+        EXPECT_TRUE(closing.contains(u"E01 王小明 E01@example.com: "_s + cause)) << closing.toStdString();
+        EXPECT_TRUE(closing.contains(u"未傳送,作業中止"_s)) << closing.toStdString();
+        EXPECT_TRUE(said[said.size() - 2].contains(cause)) << "the stop names it";
+        const QString log = logOf(folder);
+        EXPECT_TRUE(closing.contains(u"記錄檔"_s));
+        EXPECT_EQ(log.count(u'\n'), 3) << log.toStdString();
+        EXPECT_TRUE(log.contains(u"E01\t王小明\tE01@example.com\tP000123.pdf\t失敗\t"_s + cause)) << log.toStdString();
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(w->Xbrowse1->item(r, 9)->text(), u"X"_s) << r;
+        for (const QString &text : said + QStringList{log})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(c.password)));
+        w->release();
+    }
+    EXPECT_TRUE(server.mails().isEmpty());
+}
+
+// Without TLS only to a relay on this machine; an account that cannot be
+// used stops the run before any payslip is made.
+TEST_P(PayMailWindows, APlainConnectionGoesOnlyToARelayOnThisMachine)
+{
+    qevra::test::FakeSmtpServer::Options relay;
+    relay.relay = true;
+    qevra::test::FakeSmtpServer server(relay);
+    UiEnv ui;
+    MailHome home;
+    setNmark(home.env, u"", 261, u"0");
+    home.account(u"127.0.0.1"_s, server.port(), SmtpAccount::Security::Plain, QByteArray());
+    ui::windowServices().database = [this] { return db; };
+    auto *w = new PayMailWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+    mailAll(w);
+    EXPECT_EQ(server.mails().size(), 3) << ui.messages().join(u'\n').toStdString();
+    w->release();
+
+    for (const QString &host : {u"mail.example.com"_s, QString()}) {
+        ui.boxes.clear();
+        const QString folder = qevra::test::freshDir(QStringLiteral("mailrun"));
+        setNmark(home.env, u"7", 35, folder);
+        home.account(host, server.port(), SmtpAccount::Security::Plain, QByteArray());
+        w = new PayMailWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 22));
+        mailAll(w);
+        EXPECT_EQ(ui.messages().value(0), u"郵件設定不完整或不正確,請至進階參數設定的薪資郵件精靈設定伺服器、連接埠及帳號"_s)
+            << host.toStdString();
+        EXPECT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+        w->release();
+    }
+    EXPECT_EQ(server.mails().size(), 3);
 }
 
 // The adjust button's site script, shown only with the installation's marker file.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 using namespace qevra;
@@ -70,8 +71,10 @@ protected:
         record("P00001", "E001", 30000, 500);
         record("P00002", "E002", 20000, 0);
     }
+    // A case an assertion ended keeps no window open for the next one.
     void TearDown() override
     {
+        qevra::ui::test::releaseOpenWindows();
         ui.reset();
         StoreTest::TearDown();
     }
@@ -101,6 +104,17 @@ protected:
 };
 
 } // namespace
+
+// An assertion that ends a case before its release: the tear-down closes the
+// window, which would otherwise outlive the case's store.
+TEST_P(PayWin, AWindowLeftOpenIsClosedWithItsCase)
+{
+    QPointer<PayWindow> w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    TearDown();
+    EXPECT_TRUE(w.isNull());
+    SetUp();
+}
 
 TEST_P(PayWin, PagesAndCaptionsFollowTheSettings)
 {

@@ -193,19 +193,22 @@ TEST_P(Changes, LeavingWritesItsTypeAndTheRemarkOnce)
     EXPECT_EQ(salesField("remark").toString(), QStringLiteral("舊/R/M"));
 }
 
-TEST_P(Changes, LeavingWithoutTypeOrWithAnEndBeforeItsStartIsRefused)
+TEST_P(Changes, LeavingWithAnEndBeforeItsStartIsRefusedOneWithoutTypeIsALeaving)
 {
     const DocNumbering serial{true, QStringLiteral("0")};
-    QVariantMap r{{"salesno", "E001"}, {"leftype", 0}, {"tradedate", QDate(2026, 3, 1)}};
-    EXPECT_FALSE(saveLeaving(*db, r, 0, serial).ok);
-    EXPECT_EQ(lastMessage(), QStringLiteral("請選擇資料型態"));
-    r["leftype"] = 2;
-    r["backdate"] = QDate(2026, 2, 28);
+    QVariantMap r{{"salesno", "E001"}, {"leftype", 2}, {"tradedate", QDate(2026, 3, 1)}, {"backdate", QDate(2026, 2, 28)}};
     EXPECT_FALSE(saveLeaving(*db, r, 0, serial).ok);
     EXPECT_EQ(lastMessage(), QStringLiteral("終止日期不可早於離職日期"));
     EXPECT_EQ(count("SALEFT"), 0);
     EXPECT_FALSE(salesField("leftdate").toDate().isValid());
     EXPECT_EQ(seq("leftseqno"), QString());
+
+    // Never chosen: a leaving, stored as it stands.
+    r["leftype"] = 0;
+    ASSERT_TRUE(saveLeaving(*db, r, 0, serial).ok) << lastMessage().toStdString();
+    EXPECT_EQ(salesField("leftdate").toDate(), QDate(2026, 3, 1));
+    EXPECT_FALSE(salesField("npaytype").toBool());
+    EXPECT_EQ(count("SALEFT"), 1);
 }
 
 // ---------------------------------------------------------------- chgjob

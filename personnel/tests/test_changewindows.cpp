@@ -124,7 +124,8 @@ TEST_P(SalesMvWindowTest, ShiftListOffersTheShiftsAndTheBoxTakesTheCode)
     w->release();
 }
 
-TEST_P(SalesMvWindowTest, LeavingWindowRefusesNoTypeThenSaves)
+// A new record is a leaving as it stands: the option shown is the type saved.
+TEST_P(SalesMvWindowTest, ANewLeavingRecordSavesAsShownAndAnUnpaidLeaveAsChosen)
 {
     tables({"SALEFT"});
     UiEnv ui;
@@ -134,32 +135,51 @@ TEST_P(SalesMvWindowTest, LeavingWindowRefusesNoTypeThenSaves)
     connectWindows();
     auto *w = new LeavingWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(4, 3));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto type = [&](auto *box, const QString &text) {
+        box->Text1->setFocus();
+        box->Text1->selectAll();
+        QTest::keyClicks(box->Text1, text);
+        QTest::keyClick(box->Text1, Qt::Key_Tab);
+    };
+    auto save = [&] {
+        ui.boxes.answer(button::No);
+        w->cmdmenu1->savebtn->click();
+    };
     w->cmdmenu1->newbtn->click();
     ASSERT_EQ(w->pcondflag(), 1);
     EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000001"));
-    w->salesno->setValue(QStringLiteral("E001"));
-    w->employeeChosen();
+    EXPECT_TRUE(w->leftype->option(1)->isChecked());
+    type(w->salesno, QStringLiteral("E001"));
     EXPECT_EQ(w->salesname->value(), QStringLiteral("王小明"));
-    w->tradedate->setValue(QDate(2026, 3, 1));
-    w->remark1->setValue(QStringLiteral("R"));
-    w->cmdmenu1->savebtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("請選擇資料型態"));
-    EXPECT_EQ(w->pcondflag(), 1);
-    EXPECT_EQ(w->remark1->value(), QStringLiteral("R"));
-    w->leftype->option(2)->click();
-    w->backdate->setValue(QDate(2026, 5, 31));
+    type(w->tradedate, run().dateText(QDate(2026, 3, 1)));
+    type(w->remark1, QStringLiteral("R"));
     if (qEnvironmentVariableIsSet("QEVRA_SHOT2"))
         w->grab().save(qEnvironmentVariable("QEVRA_SHOT2"));
-    ui.boxes.answer(button::No);
-    w->cmdmenu1->savebtn->click();
-    EXPECT_EQ(ui.messages().last(), QStringLiteral("存檔完成,是否繼續"));
+    save();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("存檔完成,是否繼續")});
     EXPECT_EQ(w->pcondflag(), 2);
-    EXPECT_EQ(stored("npbdate"), QStringLiteral("2026-03-01"));
-    EXPECT_EQ(stored("npedate"), QStringLiteral("2026-05-31"));
-    EXPECT_EQ(stored("remark"), QStringLiteral("/R/"));
     EXPECT_EQ(count("SALEFT"), 1);
+    EXPECT_EQ(stored("leftdate"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(stored("remark"), QStringLiteral("/R/"));
+    EXPECT_TRUE(w->leftype->option(1)->isChecked());
+
+    // A leave without pay, chosen; the first record shows its own type again.
+    w->cmdmenu1->newbtn->click();
+    type(w->salesno, QStringLiteral("E001"));
+    type(w->tradedate, run().dateText(QDate(2026, 4, 1)));
+    w->leftype->option(2)->click();
+    type(w->backdate, run().dateText(QDate(2026, 5, 31)));
+    save();
+    EXPECT_EQ(w->pcondflag(), 2);
+    EXPECT_EQ(stored("npbdate"), QStringLiteral("2026-04-01"));
+    EXPECT_EQ(stored("npedate"), QStringLiteral("2026-05-31"));
+    EXPECT_EQ(stored("leftdate"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(count("SALEFT"), 2);
     EXPECT_EQ(w->leftype->value(), 2);
+    w->fpointer1->topbtn->click();
+    EXPECT_EQ(w->fgetkey1->value().trimmed(), QStringLiteral("000001"));
+    EXPECT_EQ(w->leftype->value(), 1);
     w->release();
 }
 

@@ -321,6 +321,38 @@ TEST_P(SalesWindow, RightsPositionSevenHidesTheBasePayAndTheAmountColumnOnly)
     done(w);
 }
 
+// Editing an employee: a new base pay leaves insured amounts already set, as
+// for a new employee, and fills those the clerk cleared.
+TEST_P(SalesWindow, EditedBasePayKeepsTheInsuredAmountsSetAndFillsTheClearedOnes)
+{
+    UiEnv ui;
+    employee("E0001", {{"salesname", QStringLiteral("王小明")}, {"salaryb", QVariant::fromValue(Decimal(25000))},
+                       {"laboinsu", QVariant::fromValue(Decimal(25250))}, {"healinsu", QVariant::fromValue(Decimal(25250))},
+                       {"retlabor", QVariant::fromValue(Decimal(25250))}});
+    EmployeeWindow *w = openSales();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmdmenu1->editbtn->click();
+    ASSERT_EQ(w->pcondflag(), 3);
+    w->pages->setCurrentIndex(1);
+    type(w, "salaryb", QStringLiteral("26000"));
+    EXPECT_EQ(w->laboinsu->value(), QStringLiteral("25250"));
+    EXPECT_EQ(w->healinsu->value(), QStringLiteral("25250"));
+    EXPECT_EQ(w->retlabor->value(), QStringLiteral("25250"));
+    type(w, "laboinsu", QStringLiteral("0"));
+    type(w, "healinsu", QString());
+    type(w, "salaryb", QStringLiteral("26000"));
+    EXPECT_EQ(w->laboinsu->value(), QStringLiteral("26400"));
+    EXPECT_EQ(w->healinsu->value(), QStringLiteral("26400"));
+    EXPECT_EQ(w->retlabor->value(), QStringLiteral("25250"));
+    save(ui, w);
+    EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(number("SALES", "salaryb", "E0001"), Decimal(26000));
+    EXPECT_EQ(number("SALES", "laboinsu", "E0001"), Decimal(26400));
+    EXPECT_EQ(number("SALES", "healinsu", "E0001"), Decimal(26400));
+    EXPECT_EQ(number("SALES", "retlabor", "E0001"), Decimal(25250));
+    done(w);
+}
+
 TEST_P(SalesWindow, StructureYesThenCancelLeavesNoLineAndUndoRestoresThem)
 {
     UiEnv ui;

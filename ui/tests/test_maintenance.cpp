@@ -1019,6 +1019,14 @@ TEST_P(Maintenance, ARefusedCellValueGivesTheFocusBackToTheGrid)
         msgbox(QStringLiteral("W不收"));
         return false;
     };
+    // A date column besides: a text that is no date is refused by the cell itself.
+    w->xbrowse1->pbrowmark = QStringLiteral("01011");
+    w->xbrowse1->model()->setColumns({{QStringLiteral("line_no"), QStringLiteral("序號")},
+                                      {QStringLiteral("deptno"), QStringLiteral("部門代號")},
+                                      {QStringLiteral("deptname"), QStringLiteral("部門名稱")},
+                                      {QStringLiteral("remark"), QStringLiteral("備註")},
+                                      {QStringLiteral("datadate"), QStringLiteral("日期")}});
+    w->xbrowse1->refresh();
     w->cmdmenu1->editbtn->click();
     QTableView *grid = w->xbrowse1->Grid1;
     grid->setFocus(Qt::TabFocusReason);
@@ -1035,10 +1043,15 @@ TEST_P(Maintenance, ARefusedCellValueGivesTheFocusBackToTheGrid)
     struct Case {
         const char *name;
         int column;   // 0-based
-        const char *field, *refused, *message, *taken;
+        const char *field, *refused, *message, *taken, *stored;
     };
-    for (const Case &c : {Case{"key", 1, "deptno", "Z99", "此資料不在檔內", "D04"},
-                          Case{"list", 3, "remark", "NO", "不收", "OK"}}) {
+    const QString bad = run().dateText(QDate(2026, 12, 31)).replace(QStringLiteral("12"), QStringLiteral("13"));
+    const QByteArray badDate = bad.toLatin1(), goodDate = run().dateText(QDate(2026, 12, 31)).toLatin1();
+    const QByteArray badMessage = (QStringLiteral("輸入的資料格式不正確:") + bad).toUtf8();
+    for (const Case &c : {Case{"key", 1, "deptno", "Z99", "此資料不在檔內", "D04", "D04"},
+                          Case{"list", 3, "remark", "NO", "不收", "OK", "OK"},
+                          Case{"date", 4, "datadate", badDate.constData(), badMessage.constData(), goodDate.constData(),
+                               "2026-12-31"}}) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         grid->setCurrentIndex(grid->model()->index(0, c.column));
@@ -1049,7 +1062,7 @@ TEST_P(Maintenance, ARefusedCellValueGivesTheFocusBackToTheGrid)
         EXPECT_EQ(QApplication::focusWidget(), grid);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
         ASSERT_TRUE(type(c.taken));
-        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)).trimmed(), QString::fromLatin1(c.taken));
+        EXPECT_EQ(lines->text(QString::fromLatin1(c.field)).trimmed(), QString::fromLatin1(c.stored));
     }
     w->release();
 }
