@@ -21,6 +21,9 @@
 // copy of the written rows (raw_MB), and its statements. The records are held packed between the
 // calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
+// scripts/bench-instructions counts the instructions of each part apart
+// (ours-load, ours-calc, ours-save; bound-read, bound-calc, bound-write).
+#include "bench/benchcallgrind.h"
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
@@ -419,6 +422,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
             s.db->exec(QStringLiteral("UPDATE \"SEQNO\" SET payseqno = 'P00000'"));
             s.db->resetStatements();
             bench::WorkMemory mem;
+            bench::mark("setup");
             QElapsedTimer clock;
             clock.start();
             const PaySettings ps = settings();
@@ -435,6 +439,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
                 }
                 load.push_back(double(clock.nsecsElapsed()) / 1e9);
                 loadMemory.push_back(mem.peakMegabytes());
+                bench::mark("ours-load");
                 clock.restart();
                 PayEngine engine(*in, ps, rv, nullptr, s.db.get());
                 const RunReport rep = engine.run(records);
@@ -445,6 +450,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
             calcMemory.push_back(mem.peakMegabytes());
+            bench::mark("ours-calc");
             // The columns the save writes, which the raw part writes too.
             QStringList attendance;
             for (size_t i = 0; i < records.size(); ++i)
@@ -456,12 +462,14 @@ void BM_PayrunVsRaw(benchmark::State &state)
             sv.payday = rv.payday;
             sv.taxyear = rv.taxyear;
             sv.prefix = u"P"_s;
+            bench::mark("setup");
             const PayRunSaveResult res = savePayRun(*s.db, records, sv);
             if (!res.ok() || res.written != n) {
                 state.SkipWithError(("save: " + res.messageEn).toStdString().c_str());
                 return;
             }
             save.push_back(double(clock.nsecsElapsed()) / 1e9);
+            bench::mark("ours-save");
             records.clear();
             memory.push_back(mem.peakMegabytes());
             runPeak.push_back(bench::processPeakMegabytes());   // before the raw part's copy of the rows
@@ -476,10 +484,12 @@ void BM_PayrunVsRaw(benchmark::State &state)
                     return;
                 }
                 PackedPayRecords again;
+                bench::mark("setup");
                 clock.restart();
                 PayEngine engine(*whole, ps, rv, nullptr, s.db.get());
                 engine.run(again);
                 calcOnly.push_back(double(clock.nsecsElapsed()) / 1e9);
+                bench::mark("bound-calc");
             }
             if (const QString p = bench::dumpPath(QStringLiteral("payrun-%1-%2.txt")
                                                       .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
@@ -493,12 +503,15 @@ void BM_PayrunVsRaw(benchmark::State &state)
             for (qsizetype t = 0; t < tables.size(); ++t)
                 rows.push_back(raw.rows(tables[t], written[t]));
             clearPay(*s.db);
+            bench::mark("setup");
             const double read = raw.read(queries);
+            bench::mark("bound-read");
             clock.restart();
             bool wrote = raw.begin();
             for (size_t t = 0; wrote && t < tables.size(); ++t)
                 wrote = raw.write(tables[qsizetype(t)], written[t], rows[t]);
             wrote = wrote && raw.commit();
+            bench::mark("bound-write");
             if (read < 0 || !wrote) {
                 state.SkipWithError(raw.error().c_str());
                 return;
