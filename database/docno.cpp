@@ -47,6 +47,14 @@ std::optional<Counter> counterOf(QStringView table, QStringView field)
     return Counter{QString::fromLatin1(spec->name), QString::fromLatin1(f->name), f->width};
 }
 
+// The counter of a draw of `count` numbers of `length` digits; none when either is out of bounds.
+std::optional<Counter> drawCounter(QStringView table, QStringView field, int count, int length)
+{
+    if (count < 1 || length < 1 || length > 9)
+        return std::nullopt;
+    return counterOf(table, field);
+}
+
 QString digits(qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); }
 
 void counterFull(const QString &table, const QString &field)
@@ -478,8 +486,8 @@ std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringVie
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
                                        int count, int length)
 {
-    const auto counter = counterOf(table, field);
-    if (!counter || count < 1 || length < 1 || length > 9)
+    const auto counter = drawCounter(table, field, count, length);
+    if (!counter)
         return std::nullopt;
     return takeInRow(db, *counter, prefix, count, length);
 }
@@ -499,8 +507,8 @@ QString NumberBlock::at(int i) const { return prefix + digits(first + i, width);
 std::optional<NumberBlock> takeNumberBlock(Database &db, QStringView table, QStringView field, QStringView prefix,
                                            int count, int length)
 {
-    const auto counter = counterOf(table, field);
-    if (!counter || count < 1 || length < 1 || length > 9)
+    const auto counter = drawCounter(table, field, count, length);
+    if (!counter)
         return std::nullopt;
     return takeBlockInRow(db, *counter, prefix, count, length);
 }

@@ -370,6 +370,17 @@ void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
 namespace {
 // A stamp's view of a record's text: the stamp's own when it sets it.
 QStringView stamped(const QString &value, bool set, QStringView stored) { return set ? QStringView(value) : stored; }
+
+// A line's key fields of its own (those that are not its record's), passed over.
+void skipOwnKeys(Reader &in)
+{
+    const quint8 mask = in.byte();
+    for (quint8 own : {SameTradeno, SameSalesno, SamePmonth, SameTaxyear})
+        if (!(mask & own))
+            in.copyText(nullptr);
+    if (!(mask & SameDate))
+        in.date();
+}
 } // namespace
 
 void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) const
@@ -418,12 +429,7 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
             l.bonusmark = int(in.integer());
             l.bossadd = int(in.integer());
             // The line's own key fields give way to the record's.
-            const quint8 mask = in.byte();
-            for (quint8 own : {SameTradeno, SameSalesno, SamePmonth, SameTaxyear})
-                if (!(mask & own))
-                    in.copyText(nullptr);
-            if (!(mask & SameDate))
-                in.date();
+            skipOwnKeys(in);
             if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero))
                 continue;
             lines->push_back(l);
@@ -488,12 +494,7 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
             in.integer();
             in.integer();
             const char *beforeMask = in.at();
-            const quint8 mask = in.byte();
-            for (quint8 own : {SameTradeno, SameSalesno, SamePmonth, SameTaxyear})
-                if (!(mask & own))
-                    in.copyText(nullptr);
-            if (!(mask & SameDate))
-                in.date();
+            skipOwnKeys(in);
             if (side && !stamp.dropZero.isEmpty() && price.isZero() && db::sameItemCode(sitemno, stamp.dropZero))
                 continue;
             rest.bytes(line, size_t(beforeMask - line));

@@ -373,6 +373,22 @@ struct FixedWidthBuilder::State {
         }
         return true;
     }
+
+    // The header (unless written already) and the trailer, each with its line
+    // end; false, the details and totals cleared, when the file has problems.
+    bool ends(QByteArray *head, QByteArray *tail)
+    {
+        if (file.header && !headWritten && b.line(*file.header, nullptr, 0, head, nullptr))
+            head->append("\r\n", 2);
+        if (file.trailer && b.line(*file.trailer, nullptr, 0, tail, nullptr))
+            tail->append("\r\n", 2);
+        if (!result->problems.isEmpty()) {
+            result->details = 0;
+            result->totals.clear();
+            return false;
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -469,15 +485,8 @@ bool FixedWidthBuilder::finish(QByteArray *bytes)
     const FixedFile &file = m->file;
     WriteResult *result = m->result;
     QByteArray head, tail;
-    if (file.header && m->b.line(*file.header, nullptr, 0, &head, nullptr))
-        head.append("\r\n", 2);
-    if (file.trailer && m->b.line(*file.trailer, nullptr, 0, &tail, nullptr))
-        tail.append("\r\n", 2);
-    if (!result->problems.isEmpty()) {
-        result->details = 0;
-        result->totals.clear();
+    if (!m->ends(&head, &tail))
         return false;
-    }
     *bytes = head + m->body + tail;
     m->body.clear();
     result->lines = result->details + (file.header ? 1 : 0) + (file.trailer ? 1 : 0);
@@ -491,15 +500,8 @@ bool FixedWidthBuilder::finish()
     const FixedFile &file = m->file;
     WriteResult *result = m->result;
     QByteArray head, tail;
-    if (file.header && !m->headWritten && m->b.line(*file.header, nullptr, 0, &head, nullptr))
-        head.append("\r\n", 2);
-    if (file.trailer && m->b.line(*file.trailer, nullptr, 0, &tail, nullptr))
-        tail.append("\r\n", 2);
-    if (!result->problems.isEmpty()) {
-        result->details = 0;
-        result->totals.clear();
+    if (!m->ends(&head, &tail))
         return false;
-    }
     // A header that carries counts: written now, before the details held.
     if (!m->headWritten && !head.isEmpty())
         m->put(head);
