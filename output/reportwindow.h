@@ -92,6 +92,7 @@ struct ReportSelection {
 struct ReportRun {
     QString layout;                       // empty: the window's layoutName()
     std::shared_ptr<RowList> rows;        // the rows, or
+    std::shared_ptr<const RowSource> source;   // rows read as they are printed, or
     db::Cursor *workTable = nullptr;      // a work-table cursor
     QVariantHash values;                  // named values of the layout
     // Slips: the rows are padded to the layout's block, the marker in this field.

@@ -442,7 +442,7 @@ TEST_P(PayRegisters, LinesLandInTheirColumns)
     record("P2", "E02", QDate(2025, 5, 6), "D2", {}, {{"B03", 50}});   // deductions only, employee missing
     const RegisterReport r = build(RegisterKind::Register, all(2));
     ASSERT_EQ(r.runs.size(), 1u);
-    const output::RowList &rows = *r.runs[0].rows;
+    const output::RowSource &rows = *r.runs[0].rows;
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.fieldNames(), registerFields(RegisterKind::Register));
     EXPECT_EQ(rows.fieldNames().size(), 32);
@@ -469,7 +469,7 @@ TEST_P(PayRegisters, LinesLandInTheirColumns)
 
     // The summary: every column adds its group, so the columns add up to amountb.
     const RegisterReport s = build(RegisterKind::Summary, all(2));
-    const output::RowList &srows = *s.runs[0].rows;
+    const output::RowSource &srows = *s.runs[0].rows;
     EXPECT_EQ(srows.fieldNames().size(), 21);
     auto sat = [&](const char *f) { return intOf(srows.value(0, QString::fromLatin1(f))); };
     EXPECT_EQ(sat("labor"), 606);
@@ -513,6 +513,11 @@ TEST_P(PayRegisters, OrdersDepartmentsMonthAndFooters)
     ASSERT_EQ(depts.runs.size(), 3u);
     EXPECT_EQ(depts.runs[0].deptno + depts.runs[1].deptno + depts.runs[2].deptno, u"D1D2D3"_s);
     EXPECT_EQ(numbers(depts.runs[2]), u"P4,P2"_s);
+    // Rows asked out of their order are read again from the start.
+    const RegisterRun run = build(RegisterKind::Register, all(2)).runs[0];
+    EXPECT_EQ(run.rows->value(3, u"tradeno"_s).toString(), u"P1"_s);
+    EXPECT_EQ(run.rows->value(0, u"tradeno"_s).toString(), u"P4"_s);
+    EXPECT_EQ(numbers(run), u"P4,P2,P3,P1"_s);
 
     // The month of a single pay date.
     RegisterSelection one = all();
