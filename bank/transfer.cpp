@@ -1,5 +1,7 @@
 #include "bank/transfer.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -80,6 +82,21 @@ namespace {
 
 bool hasHeaderOrTrailer(const FixedFile &f) { return f.header || f.trailer; }
 
+// A layout carries the company's business number somewhere.
+bool carriesCompanyId(const FixedFile &f)
+{
+    const QString name = QStringLiteral("companyId");
+    return f.detail.indexOf(name) >= 0 || (f.header && f.header->indexOf(name) >= 0)
+           || (f.trailer && f.trailer->indexOf(name) >= 0);
+}
+
+// Blank, or the zeros of a fresh setting.
+bool unset(const QString &v)
+{
+    const QString t = v.trimmed();
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0'; });
+}
+
 const Reason kMissing{QStringLiteral("員工資料已不存在"), QStringLiteral("the employee no longer exists")};
 const Reason kPostAccount{QStringLiteral("郵局帳號須為 14 位數字"), QStringLiteral("the post-office account must be 14 digits")};
 
@@ -91,6 +108,12 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
     const FixedFile file = transferLayout(w);
     if (rows.isEmpty() && (!hasHeaderOrTrailer(file) || w == Writer::bank12)) {
         out.noData = true;
+        return out;
+    }
+    if (carriesCompanyId(file) && unset(c.companyId)) {
+        out.error = Reason{QStringLiteral("轉帳檔未產生:請至基本計薪設定[05]設定公司統一編號"),
+                           QStringLiteral("The transfer file was not written: set the company's business number in "
+                                          "the basic pay settings [05]")};
         return out;
     }
     out.path = transferFileName(c.bank, c.fileName);

@@ -27,7 +27,7 @@ using namespace qevra::payroll;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "SEQNO", "SAITEM", "WKDITEM", "SALEFT", "HOLIDAY"})
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "WKPAY", "WKPITEM", "SEQNO", "SAITEM", "WKDITEM", "SALEFT", "HOLIDAY"})
     {
         if (!db)
             return;

@@ -23,7 +23,7 @@ using namespace qevra::insurance;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "SAFAM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH", "RETLAB", "HLT", "HLTITEM", "SEQNO"})
     {
         if (!db)
             return;

@@ -22,7 +22,7 @@ using namespace qevra::payroll;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"})
     {
         if (!db)
             return;

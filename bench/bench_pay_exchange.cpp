@@ -80,8 +80,8 @@ void BM_PayExportImport(benchmark::State &state)
     QString schema, schema2;
     auto db = bench::openBenchStore(backend, dir, schema);
     auto fresh = bench::openBenchStore(backend, dir2, schema2);
-    if (!db || !fresh || !makeTables(*db, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
-        || !makeTables(*fresh, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO"}) || !fillPay(*db, int(state.range(1)))) {
+    if (!db || !fresh || !makeTables(*db, {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"})
+        || !makeTables(*fresh, {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"}) || !fillPay(*db, int(state.range(1)))) {
         state.SkipWithError("the store could not be filled");
         return;
     }

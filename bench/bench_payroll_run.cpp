@@ -64,7 +64,7 @@ struct Store {
         if (!db)
             return;
         for (const char *t : {"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM",
-                              "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
+                              "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH",
                               "RETLAB", "TAX", "SEQNO"})
             db->createTable(*findTable(QString::fromLatin1(t)));
         auto series = [backend](const char *name, int last) { return bench::payrun::series(backend, name, last); };

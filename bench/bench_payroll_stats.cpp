@@ -35,7 +35,7 @@ QString series(Backend b, const char *name, int from, int to)
 
 struct Store : bench::BenchStore {
     qint64 lines = 0;
-    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SITEM", "STERM", "WKPAY", "WKPITEM", "QTY", "QTITEM"})
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SITEM", "STERM", "WKPAY", "WKPITEM", "QTY", "QTITEM"})
     {
         if (!db)
             return;

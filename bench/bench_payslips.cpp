@@ -36,7 +36,7 @@ using namespace qevra::db;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int records) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE"})
+    Store(Backend backend, int records) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE"})
     {
         if (!db)
             return;

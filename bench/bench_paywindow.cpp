@@ -32,7 +32,7 @@ constexpr int kRecords = 60000;
 
 struct Store : bench::BenchStore {
 
-    explicit Store(Backend backend) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "SALES", "SITEM", "DEPT"})
+    explicit Store(Backend backend) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "SALES", "SITEM", "DEPT"})
     {
         if (!db)
             return;

@@ -27,7 +27,7 @@ namespace {
 struct Store : bench::BenchStore {
     QStringList employees;
 
-    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "STERM", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM"})
+    Store(Backend backend, int n) : BenchStore(backend, {"SALES", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "WKPAY", "WKPITEM"})
     {
         if (!db)
             return;

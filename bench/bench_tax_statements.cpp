@@ -22,7 +22,7 @@ using namespace qevra::tax;
 namespace {
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "TAXLT", "TAXITEM"})
+    Store(Backend backend, int employees) : BenchStore(backend, {"SALES", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "TAXLT", "TAXITEM"})
     {
         if (!db)
             return;

@@ -30,7 +30,7 @@ namespace {
 constexpr int kLines = 30;
 
 struct Store : bench::BenchStore {
-    Store(Backend backend, int records) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "AUTOFMT", "SASIG", "DEPT"})
+    Store(Backend backend, int records) : BenchStore(backend, {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "AUTOFMT", "SASIG", "DEPT"})
     {
         if (!db)
             return;

@@ -22,10 +22,10 @@ constexpr const TableSpec *kTables[] = {
     &LICITEM, &RISKIN, &RIITEM, &RISKOUT, &ROITEM, &JOBS, &JOBSITEM, &RETLAB,
     &CR_PUBMSG, &PAYMVI, &SPAY, &HEALTH, &SASEQNO, &OTTRAN, &OTTWKDI, &OTTWKPI,
     &OTTSEQNO, &WORKTYPE, &CIADD, &CIADDBI, &CIADDSI, &VATSEQNO, &BPBONUS, &CIASEQNO,
-    &WKMSG, &CRSEQNO, &CRWKSEQNO, &HELPKV, &MENUITEM, &BANKLIST,
+    &WKMSG, &CRSEQNO, &CRWKSEQNO, &HELPKV, &MENUITEM, &BANKLIST, &PAYDOC,
 };
 constexpr std::size_t kGenerated = 96;
-static_assert(std::size(kTables) == kGenerated + 6);
+static_assert(std::size(kTables) == kGenerated + 7);
 
 } // namespace
 

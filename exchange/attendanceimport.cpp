@@ -93,6 +93,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     const QStringList &names = attendanceLayoutFields();
     // The records as 37 raw values each.
     QList<QVariantList> records;
+    QSet<int> unread;   // records a value of which could not be read: refused
     if (kind == AttendanceFileKind::Txt) {
         files::FixedReadResult r;
         if (!files::readFixedWidthFile(file, txtLayout(), &r)) {
@@ -100,8 +101,14 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
             return out;
         }
         out.problems.append(r.problems);
-        for (const files::FixedRow &row : std::as_const(r.rows))
+        QSet<int> lines;
+        for (const files::Problem &p : r.problems)
+            lines.insert(p.row);
+        for (const files::FixedRow &row : std::as_const(r.rows)) {
+            if (lines.contains(row.line))
+                unread.insert(int(records.size()));
             records << row.values;
+        }
     } else if (kind == AttendanceFileKind::Csv) {
         files::CsvTable t;
         files::Reason error;
@@ -138,7 +145,7 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
     for (int i = 0; i < records.size(); ++i) {
         const QVariantList &raw = records[i];
         QVariantMap row;
-        bool refused = false;
+        bool refused = unread.contains(i);
         bool blank = true;
         for (int c = 0; c < names.size() && !refused; ++c) {
             const QString &name = names[c];
@@ -152,7 +159,13 @@ AttendanceLoad loadAttendanceFile(const QString &path, AttendanceFileKind kind, 
                 continue;
             const db::Column &col = wkditem.fields.at(at);
             if (c == 0) {
-                row.insert(name, files::valueDate(v));
+                bool ok = true;
+                const QDate d = files::valueDate(v, &ok);
+                if (!ok) {
+                    out.problems.add(i + 1, name, files::valueText(v), {QStringLiteral("不是日期"), QStringLiteral("not a date")});
+                    refused = true;
+                }
+                row.insert(name, d);
             } else if (c < kTextFields) {
                 const QString text = cp950::trimRight(files::valueText(v));
                 if (cp950::byteLength(text) > col.width) {

@@ -1,6 +1,7 @@
 #include "insurance/bonussums.h"
 
 #include "database/database.h"
+#include "database/paidlines.h"
 #include "insurance/columns.h"
 
 namespace qevra::insurance {
@@ -134,6 +135,29 @@ std::optional<BonusSums> BonusSums::load(db::Database &db, const QStringList &em
             return std::nullopt;
         }
         add(*c, out.m_allowance, skipDocuments, inMemory, 1);
+    }
+    // Their lines brought into pay count as the pay lines they became.
+    const auto brought = db::broughtIntoPay(db, start, end, skipRecords, error);
+    if (!brought)
+        return std::nullopt;
+    if (!brought->empty()) {
+        const std::optional<db::Cursor> marked =
+            db.query(QStringLiteral("SELECT sitemno FROM %1 WHERE bonusmark = 1").arg(q("STERM")), {},
+                     {col("sitemno", db::FieldType::Character, 6)});
+        if (!marked) {
+            fail(db, error);
+            return std::nullopt;
+        }
+        QSet<QString> bonus;
+        for (const db::Cursor::Row &r : marked->rows())
+            bonus.insert(r.values[0].toString().trimmed());
+        for (const db::BroughtLine &l : *brought) {
+            if ((!wanted.isEmpty() && !wanted.contains(l.salesno)) || skipDocuments.contains(l.docno) || !bonus.contains(l.sitemno))
+                continue;
+            if (!allowanceFormat.isEmpty() && l.fmt != allowanceFormat.trimmed())
+                continue;
+            out.m_allowance[l.salesno] -= l.payprice;
+        }
     }
     return out;
 }

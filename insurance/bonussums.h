@@ -13,8 +13,10 @@
 // N = the bonus-marked PAYITEMA amounts minus the bonus-marked PAYITEMB
 // amounts dated (tradedate) in the period, plus the bonus-marked WKPITEM
 // amounts dated (datadate) in the period of separately paid documents
-// (WKPAY.givetype 2). The line amounts are whole (N(9,0)), so their sum in
-// the statement is the sum of the amounts rounded to the unit-price decimals.
+// (WKPAY.givetype 2) but those brought into pay (database/paidlines.h),
+// which count as the pay lines they became. The line amounts are whole
+// (N(9,0)), so their sum in the statement is the sum of the amounts rounded
+// to the unit-price decimals.
 #include "insurance/premiumrules.h"
 #include "runtime/decimal.h"
 

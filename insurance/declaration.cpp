@@ -406,6 +406,9 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                 else if (!idShape.match(l.earnerid).hasMatch())
                     res.problems.add(lineNo, u"idno"_s, l.earnerid,
                                      {u"身分證號須為十位英數字"_s, u"the ID number must be ten letters and digits"_s}, key);
+                if (!l.paydate.isValid())
+                    res.problems.add(lineNo, u"paydate"_s, l.salesno,
+                                     {u"給付日期空白,請重新結算"_s, u"the payment date is empty: settle again"_s}, key);
                 dry->add(recordOf(t, seq, l));
                 took();
             },

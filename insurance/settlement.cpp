@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/paidlines.h"
 #include "insurance/columns.h"
 #include "insurance/premiumrules.h"
 #include "runtime/flags.h"
@@ -117,7 +118,8 @@ QList<db::Column> sourceColumns()
             col("totbonus", T::Numeric, 14, 4), col("benddate", T::Date, 8), col("divnote", T::Character, 20),
             col("bossmark", T::Integer), col("trustmk", T::Integer), col("diftax", T::Numeric, 14, 4),
             col("ydiftax", T::Numeric, 14, 4), col("basday", T::Character, 8), col("known", T::Character),
-            col("empmark", T::Integer), col("ahifree", T::Integer), col("healinsu", T::Numeric, 9, 0)};
+            col("empmark", T::Integer), col("ahifree", T::Integer), col("healinsu", T::Numeric, 9, 0),
+            col("sitemno", T::Character, 6)};
 }
 
 void addEmployee(QHash<QString, SettlementEmployee> &into, const db::Cursor::Row &r)
@@ -194,14 +196,18 @@ std::optional<SettlementSources> SettlementSources::load(db::Database &db, const
                                                          const QDate &epdate, QString *error)
 {
     SettlementSources out;
-    const QString employee = QStringLiteral(", s.salesno, s.empmark, s.ahifree, s.healinsu");
+    // Named as sourceColumns() names them, which types them by name.
+    const QString employee = QStringLiteral(", s.salesno AS known, s.empmark, s.ahifree, s.healinsu");
+    const QString payEmployee = employee + QStringLiteral(", '' AS sitemno");
     // The month's pay records.
     const std::optional<db::Cursor> pay = db.query(
-        QStringLiteral("SELECT p.tradeno, p.tradedate, p.salesno, p.addfmt, '50', p.bassamo, p.addhifee, p.baddhifee,"
-                       " p.insuamo, p.bbonus, p.nbonus, p.tnbonus, p.totbonus, p.benddate, '', 0, 0, 0, 0, ''%3"
+        QStringLiteral("SELECT p.tradeno AS document, p.tradedate AS paydate, p.salesno, p.addfmt, '50' AS fmt,"
+                       " p.bassamo AS accrued, p.addhifee, p.baddhifee, p.insuamo, p.bbonus, p.nbonus, p.tnbonus,"
+                       " p.totbonus, p.benddate, '' AS divnote, 0 AS bossmark, 0 AS trustmk, 0 AS diftax,"
+                       " 0 AS ydiftax, '' AS basday%3"
                        " FROM %1 p LEFT JOIN %2 s ON s.salesno = p.salesno WHERE TRIM(p.pmonth) = ?"
                        " ORDER BY p.salesno, p.tradeno")
-            .arg(q("PAY"), q("SALES"), employee),
+            .arg(q("PAY"), q("SALES"), payEmployee),
         {pmonth.trimmed()}, sourceColumns());
     if (!pay) {
         if (error)
@@ -215,9 +221,10 @@ std::optional<SettlementSources> SettlementSources::load(db::Database &db, const
     // The lines of the documents paid separately, dated in the range.
     if (bpdate.isValid() && epdate.isValid()) {
         const std::optional<db::Cursor> lines = db.query(
-            QStringLiteral("SELECT i.tradeno, i.datadate, i.salesno, i.addfmt, i.fmt, i.payprice, i.addhifee,"
+            QStringLiteral("SELECT i.tradeno AS document, i.datadate AS paydate, i.salesno, i.addfmt, i.fmt,"
+                           " i.payprice AS accrued, i.addhifee,"
                            " i.baddhifee, i.insuamo, i.bbonus, i.nbonus, i.tnbonus, i.totbonus, i.benddate, i.divnote,"
-                           " i.bossmark, i.trustmk, i.diftax, i.ydiftax, i.basday%4"
+                           " i.bossmark, i.trustmk, i.diftax, i.ydiftax, i.basday%4, i.sitemno"
                            " FROM %1 i JOIN %2 w ON w.tradeno = i.tradeno LEFT JOIN %3 s ON s.salesno = i.salesno"
                            " WHERE i.datadate >= ? AND i.datadate <= ? AND w.givetype = 2"
                            " ORDER BY i.tradeno, i.salesno, i.sitemno, i.payprice")
@@ -228,7 +235,27 @@ std::optional<SettlementSources> SettlementSources::load(db::Database &db, const
                 *error = db.lastError();
             return std::nullopt;
         }
+        // Lines brought into pay are the month's pay records' now.
+        const auto brought = db::broughtIntoPay(db, bpdate, epdate, {}, error);
+        if (!brought)
+            return std::nullopt;
+        auto keyOf = [](const QString &salesno, const QString &docno, const QString &sitemno, const Decimal &price,
+                        const QDate &date) {
+            return QStringList{salesno, docno, sitemno, price.round(0).toString(), date.toString(Qt::ISODate)}.join(u'|');
+        };
+        QHash<QString, int> skip;
+        for (const db::BroughtLine &l : *brought)
+            ++skip[keyOf(l.salesno, l.docno, l.sitemno, l.payprice, l.datadate)];
         for (const db::Cursor::Row &r : lines->rows()) {
+            if (!skip.isEmpty()) {
+                const auto k = skip.find(keyOf(r.values[2].toString().trimmed(), r.values[0].toString().trimmed(),
+                                               r.values[24].toString().trimmed(), Decimal::fromVariant(r.values[5]),
+                                               r.values[1].toDate()));
+                if (k != skip.end() && *k > 0) {
+                    --*k;
+                    continue;
+                }
+            }
             out.allowance.push_back(sourceOf(r, true));
             addEmployee(out.employees, r);
         }

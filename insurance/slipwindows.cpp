@@ -193,6 +193,21 @@ void SlipWindow::print()
     refresh();
 }
 
+// A typed number may not be blank (a serial enrolment slip draws its own).
+bool SlipWindow::checkSave()
+{
+    if (in(m_kind) && pcondflag() == 1 && serial())
+        return true;
+    if (!records()->main()->text(u"tradeno").trimmed().isEmpty())
+        return true;
+    const QString caption = numberCaption(m_kind);
+    msgbox(QStringLiteral("S%1無法為空白,故不可存檔").arg(caption),
+           QStringLiteral("SThe %1 is empty, the slip cannot be saved")
+               .arg(in(m_kind) ? QStringLiteral("enrolment number") : QStringLiteral("withdrawal number")));
+    fgetkey1->Text1->setFocus();
+    return false;
+}
+
 void SlipWindow::prepareSave()
 {
     if (db::Cursor *lines = records()->item(0))

@@ -23,6 +23,7 @@ public:
 
 protected:
     void afterAdd() override;
+    bool checkSave() override;
     void prepareSave() override;
     void dataOpened() override;
     void print() override;

@@ -1,12 +1,16 @@
 #include "payroll/allowancebatch.h"
 #include "database/database.h"
 #include "database/itemkind.h"
+#include "database/paidlines.h"
+#include "payroll/paidlinewriter.h"
+#include "payroll/payrunsave.h"
 #include "personnel/tableread.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 namespace qevra::payroll {
 namespace {
@@ -61,6 +65,15 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
         for (c->first(); !c->eof(); c->skip())
             kinds.insert(rtrim(c->text(u"sitemno")), db::itemtype(c->text(u"itemtype")));
     }
+    int givetype = 0;
+    {
+        auto c = db.selectTable(u"WKPAY", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), number}});
+        if (!c)
+            return readError(QStringLiteral("WKPAY"), db);
+        for (c->first(); !c->eof(); c->skip())
+            if (rtrim(c->text(u"tradeno")) == number)
+                givetype = int(dec(*c, u"givetype").toLongLong());
+    }
     const QString pmonth = run.pmonth.leftJustified(8, u' ', true);
     auto newLine = [&](const QString &salesno, const QString &item, const Decimal &amount, const QString &remark) {
         Line l;
@@ -76,28 +89,110 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
         l.line.pmonth = pmonth;
         return l;
     };
-    std::vector<Line> additions, deductions;
+
+    // The document's lines in the order they were written, each with what
+    // the records pay of it.
+    struct DocLine {
+        QString salesno, item, remark;
+        Decimal payprice, tax;
+        db::ItemKind kind;
+        PaidLine paid;
+    };
+    std::vector<DocLine> lines;
+    QSet<QString> wanted;
     {
         auto c = db.selectTable(u"WKPITEM", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), number}});
         if (!c)
             return readError(QStringLiteral("WKPITEM"), db);
+        std::vector<std::pair<qint64, DocLine>> rows;
         for (c->first(); !c->eof(); c->skip()) {
             if (rtrim(c->text(u"tradeno")) != number)
                 continue;
-            const QString item = rtrim(c->text(u"sitemno"));
-            const db::ItemKind kind = kinds.value(item, db::ItemKind::Neither);
-            if (kind == db::ItemKind::Neither)
-                continue;
-            const QString salesno = rtrim(c->text(u"salesno"));
-            const QString remark = cp950::left(rtrim(c->text(u"remark")), 40);
-            Line l = newLine(salesno, item, dec(*c, u"payprice"), remark);
-            if (kind == db::ItemKind::Addition) {
-                l.tax = dec(*c, u"tax");
-                additions.push_back(l);
-            } else {
-                deductions.push_back(l);
+            DocLine l;
+            l.salesno = rtrim(c->text(u"salesno"));
+            l.item = rtrim(c->text(u"sitemno"));
+            l.remark = cp950::left(rtrim(c->text(u"remark")), 40);
+            l.payprice = dec(*c, u"payprice");
+            l.tax = dec(*c, u"tax");
+            l.kind = kinds.contains(l.item) ? kinds.value(l.item) : db::ItemKind::Neither;
+            PaidLine &p = l.paid;
+            p.docno = number;
+            p.sitemno = l.item;
+            p.payprice = l.payprice.round(0);
+            p.datadate = c->value(u"datadate").toDate();
+            // A separately paid document's premium, when computed on the line.
+            const QDate end = c->value(u"benddate").toDate();
+            const Decimal base = dec(*c, u"baddhifee"), fee = dec(*c, u"addhifee");
+            if (givetype == 2 && (end.isValid() || !base.isZero() || !fee.isZero())) {
+                p.premium = true;
+                p.addfmt = rtrim(c->text(u"addfmt"));
+                p.bbonus = dec(*c, u"bbonus");
+                p.nbonus = dec(*c, u"nbonus");
+                p.tnbonus = dec(*c, u"tnbonus");
+                p.totbonus = dec(*c, u"totbonus");
+                p.insuamo = dec(*c, u"insuamo");
+                p.baddhifee = base;
+                p.addhifee = fee;
+                p.benddate = end;
             }
+            rows.emplace_back(c->recno(), std::move(l));
+            wanted.insert(rows.back().second.salesno);
         }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[recno, l] : rows)
+            lines.push_back(std::move(l));
+    }
+
+    // What is paid already: by records on file, except those this batch's
+    // save would replace (its own kind, month, instalment and pay date), and
+    // by the run's records in memory.
+    PayRunSave like;
+    like.kind = RunKind::AllowanceBatch;
+    like.pmonth = pmonth;
+    like.paytype = options.instalments ? run.paytype : 0;
+    like.payday = run.payday;
+    QString err;
+    const auto replaceable = existingPay(db, wanted, like, &err);
+    if (!replaceable)
+        return failed(QStringLiteral("W讀取PAY失敗: %1").arg(err), QStringLiteral("W Could not read PAY: %1").arg(err));
+    auto paid = db::PaidLines::load(db, {{number}, {}, numbersOf(*replaceable)}, &err);
+    if (!paid)
+        return failed(QStringLiteral("W讀取PAYDOC失敗: %1").arg(err), QStringLiteral("W Could not read PAYDOC: %1").arg(err));
+    const QString thisRun = QStringLiteral("本次計算");
+    for (size_t i = 0; i < records.size(); ++i)
+        addPaid(*paid, records.at(i), thisRun);
+
+    BatchResult result;
+    std::vector<Line> additions, deductions;
+    db::PaidLines::Matcher matcher = paid->matcher();
+    auto leftOut = [&](const DocLine &l, const QString &why, const QString &whyEn) {
+        result.notes << QStringLiteral("%1 %2 %3 %4").arg(l.salesno, l.item, l.payprice.toString(), why);
+        result.notesEn << QStringLiteral("%1 %2 %3 %4").arg(l.salesno, l.item, l.payprice.toString(), whyEn);
+    };
+    std::map<QString, std::vector<PaidLine>> paidOf;   // by employee
+    for (DocLine &l : lines) {
+        if (l.kind == db::ItemKind::Neither) {
+            if (kinds.contains(l.item))
+                leftOut(l, QStringLiteral("科目非加項或減項"), QStringLiteral("the item is neither an addition nor a deduction"));
+            else
+                leftOut(l, QStringLiteral("科目不存在"), QStringLiteral("no such item"));
+            continue;
+        }
+        if (const QString by = matcher.paidBy(l.salesno, number, l.item); !by.isEmpty()) {
+            if (by == thisRun)
+                leftOut(l, QStringLiteral("已代入本次計算"), QStringLiteral("already in this run"));
+            else
+                leftOut(l, QStringLiteral("已由薪資單%1發放").arg(by), QStringLiteral("paid by pay record %1").arg(by));
+            continue;
+        }
+        Line x = newLine(l.salesno, l.item, l.payprice, l.remark);
+        if (l.kind == db::ItemKind::Addition) {
+            x.tax = l.tax;
+            additions.push_back(x);
+        } else {
+            deductions.push_back(x);
+        }
+        paidOf[l.salesno].push_back(std::move(l.paid));
     }
     byEmployeeAndItem(additions);
     byEmployeeAndItem(deductions);
@@ -107,7 +202,7 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
     byEmployeeAndItem(deductions);
 
     // The employees' departments, read once.
-    QSet<QString> wanted;
+    wanted.clear();
     for (const auto *side : {&additions, &deductions})
         for (const Line &l : *side)
             wanted.insert(l.salesno);
@@ -128,18 +223,12 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
             deptName.insert(rtrim(d->text(u"deptno")), rtrim(d->text(u"deptname")));
     }
 
-    // A record names two documents at most (other1, other2): a third merged
-    // into it would go unnamed, and the month's run would pay it again.
     // The run's records with lines, by employee in the order first met (a
     // second record of one employee merges into the first).
-    QStringList full;
     std::vector<std::vector<size_t>> earlier;
     QHash<QString, size_t> at;
     for (size_t i = 0; i < records.size(); ++i) {
         const PayRecord r = records.at(i);
-        if (wanted.contains(r.salesno) && !r.other1.isEmpty() && !r.other2.isEmpty() && r.other1 != number
-            && r.other2 != number)
-            full << r.salesno;
         if (r.additions.empty() && r.deductions.empty())
             continue;
         auto it = at.constFind(r.salesno);
@@ -150,10 +239,6 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
             earlier[*it].push_back(i);
         }
     }
-    if (!full.isEmpty())
-        return failed(QStringLiteral("W員工%1已合併兩張津貼單,不能再代入津貼單%2").arg(full.join(u'、'), number),
-                      QStringLiteral("W Employee %1 already holds two allowance documents: document %2 not brought in")
-                          .arg(full.join(QStringLiteral(", ")), number));
 
     // The document's lines by employee; employees new to the run in the
     // order first met, the additions before the deductions.
@@ -172,15 +257,12 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
     auto bring = [&](PayRecord &r) {
         const auto it = brought.find(r.salesno);
         if (it != brought.end()) {
-            // A record of an earlier document names this one beside it.
-            if (r.other1.isEmpty())
-                r.other1 = number;
-            else if (r.other1 != number && r.other2.isEmpty())
-                r.other2 = number;
             for (PayRecordLine &l : it->additions)
                 r.additions.push_back(std::move(l));
             for (PayRecordLine &l : it->deductions)
                 r.deductions.push_back(std::move(l));
+            for (PaidLine &p : paidOf[r.salesno])
+                r.paid.push_back(std::move(p));
         }
         r.tax = Decimal();
         r.taxamt = Decimal();
@@ -199,6 +281,8 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
                 r.additions.push_back(std::move(l));
             for (auto &l : more.deductions)
                 r.deductions.push_back(std::move(l));
+            for (auto &p : more.paid)
+                r.paid.push_back(std::move(p));
         }
         bring(r);
         out.push_back(r);
@@ -206,7 +290,6 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
     for (const QString &salesno : newcomers) {
         PayRecord r;
         r.salesno = salesno;
-        r.other1 = number;   // marks a batch record beside the month's calculated ones
         r.tradedate = run.payday;
         r.pmonth = pmonth;
         r.deptno = deptOf.value(salesno);
@@ -224,7 +307,7 @@ BatchResult buildAllowanceBatch(db::Database &db, const RunValues &run, const QS
         out.push_back(r);
     }
     records.assign(std::move(out));
-    return {};
+    return result;
 }
 
 void registerAllowanceBatch()

@@ -13,11 +13,13 @@
 // employee's record already in the run (a second batch), records come in
 // the order their employees are first met, and every record's totals are
 // rebuilt: amount = additions - deductions, tamount = amount, tax 0. A
-// record names its documents, the first in other1, a second merged into it
-// in other2, so that the month's run leaves their lines out.
-// Refused: an empty number, a run whose records were calculated, and a
-// third document for an employee whose record names two. The run's records
-// are read one at a time (a packed run stays packed).
+// record lists the document lines it pays (PayRecord::paid, written into
+// PAYDOC by the save); a line another record has paid (but one the save
+// would replace) or the run holds already is left out, and so is a line of
+// an item neither added nor deducted: the result's notes name each with the
+// reason. A separately paid document's line carries the premium computed on
+// it. Refused: an empty number and a run whose records were calculated. The
+// run's records are read one at a time (a packed run stays packed).
 #include "payroll/paytotcommands.h"
 
 namespace qevra::payroll {

@@ -1,4 +1,5 @@
 #include "payroll/allowances.h"
+#include "payroll/payedit.h"
 
 #include "database/cursor.h"
 #include "database/database.h"
@@ -7,6 +8,7 @@
 #include "insurance/bonussums.h"
 #include "insurance/columns.h"
 #include "payroll/batchfields.h"
+#include "payroll/payedit.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -104,11 +106,6 @@ std::optional<QString> AllowanceRules::proposeNumber(db::Database &db)
     return db::getbotnoFloor(db, u"SEQNO", u"wkpayseqno", prefix(), u"0", u"WKPAY", u"tradeno");
 }
 
-QString AllowanceRules::incomeYear(const QDate &date, bool taiwan)
-{
-    return remarkStamp(date, taiwan).left(4);
-}
-
 QString AllowanceRules::remarkStamp(const QDate &date, bool taiwan)
 {
     return datetext::monthKey(date.year(), date.month(),
@@ -121,7 +118,7 @@ void AllowanceRules::newHeader(db::Database &db, db::Cursor &header, const QDate
         header.setValue(u"tradeno", *n);
     header.setValue(u"givetype", QVariant::fromValue(Decimal(1)));
     header.setValue(u"datadate", today);
-    header.setValue(u"taxyear", incomeYear(today, taiwanYears()));
+    header.setValue(u"taxyear", payedit::incomeYear(today, today, taiwanYears()));
 }
 
 QString AllowanceRules::category(const QString &fmt, bool partTimer, const QString &current)
@@ -175,7 +172,9 @@ void AllowanceRules::prepareLines(const db::Cursor &header, db::Cursor &lines)
 {
     batch::dropLinesWithoutEmployee(lines);
     const QVariant no = header.value(u"tradeno"), date = header.value(u"datadate");
-    const QString year = header.text(u"taxyear").trimmed();
+    QString year = header.text(u"taxyear").trimmed();
+    if (year.isEmpty() && date.toDate().isValid())
+        year = payedit::incomeYear(date.toDate(), date.toDate(), taiwanYears());
     for (lines.first(); !lines.eof(); lines.skip(1)) {
         lines.setValue(u"tradeno", no);
         lines.setValue(u"datadate", date);

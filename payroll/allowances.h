@@ -85,8 +85,6 @@ public:
 
     // The next number, nothing taken (getbotno "0"); nullopt when none.
     static std::optional<QString> proposeNumber(db::Database &db);
-    // "0113" in the Taiwan date mode, "2024" otherwise.
-    static QString incomeYear(const QDate &date, bool taiwan);
     // The year and month of a remark's default: "011305" / "202405".
     static QString remarkStamp(const QDate &date, bool taiwan);
     // A new document: the proposed number, give type 1, the date and the

@@ -9,6 +9,7 @@
 #include "database/tablesave.h"
 #include "payroll/allowances.h"
 #include "payroll/batchfields.h"
+#include "payroll/payedit.h"
 #include "payroll/payengine.h"
 #include "payroll/pricing.h"
 #include "runtime/cp950.h"
@@ -708,10 +709,10 @@ SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &h
             if (wkpay.rowCount() == 0) {
                 wkpay.appendBlank();
                 wkpay.setValue(u"tradeno", wkpno);
-                wkpay.setValue(u"taxyear", AllowanceRules::incomeYear(today, s.taiwan));
             }
             wkpay.setValue(u"givetype", num(Decimal(1)));
             wkpay.setValue(u"datadate", payDate);
+            wkpay.setValue(u"taxyear", payedit::incomeYear(payDate, today, s.taiwan));
             AllowanceRules::prepareLines(wkpay, wkpitem);
             return true;
         });

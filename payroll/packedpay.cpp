@@ -254,6 +254,20 @@ QByteArray PackedPayRecords::pack(const PayRecord &r)
                 w.date(l.tradedate);
         }
     }
+    w.varint(r.paid.size());
+    for (const PaidLine &p : r.paid) {
+        w.text(p.docno);
+        w.varint(nameIndex(p.sitemno));
+        w.number(p.payprice);
+        w.date(p.datadate);
+        w.byte(p.premium ? 1 : 0);
+        if (!p.premium)
+            continue;
+        w.text(p.addfmt);
+        for (const Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
+            w.number(*d);
+        w.date(p.benddate);
+    }
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
@@ -334,6 +348,20 @@ PayRecord PackedPayRecords::at(size_t i) const
             l.taxyear = mask & SameTaxyear ? r.taxyear : in.text();
             l.tradedate = mask & SameDate ? r.tradedate : in.date();
         }
+    }
+    r.paid.resize(size_t(in.varint()));
+    for (PaidLine &p : r.paid) {
+        p.docno = in.text();
+        p.sitemno = in.name();
+        p.payprice = in.number();
+        p.datadate = in.date();
+        p.premium = in.byte() != 0;
+        if (!p.premium)
+            continue;
+        p.addfmt = in.text();
+        for (Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
+            *d = in.number();
+        p.benddate = in.date();
     }
     return r;
 }
@@ -435,6 +463,7 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
             lines->push_back(l);
         }
     }
+    v->paid = size_t(in.varint());
 }
 
 void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,
@@ -501,6 +530,7 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
             rest.byte(SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate);
             ++kept[side];
         }
+    rest.bytes(in.at(), size_t(bytes.constData() + bytes.size() - in.at()));   // the document lines it pays
     Q_ASSERT(kept[0] == additions.size() && kept[1] == deductions.size());
     w.varint(kept[0]);
     w.varint(kept[1]);

@@ -221,6 +221,11 @@ PartialPostResult postPartialMonth(db::Database &db, const std::vector<PartialRo
     if (replaced < 0)
         return abort(db.lastError());
     const bool deleted = forEmployees(db, rows, pmonth, [&](const QString &in, const QVariantList &params) {
+        // The records' PAYDOC rows first, while the records tell which.
+        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (SELECT tradeno FROM %2 WHERE pmonth = ? AND salesno IN (%3))")
+                         .arg(q("PAYDOC"), q("PAY"), in),
+                     params))
+            return false;
         for (const char *t : {"PAYITEMA", "PAYITEMB", "PAY"})
             if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE pmonth = ? AND salesno IN (%2)").arg(q(t), in), params))
                 return false;

@@ -127,7 +127,7 @@ void completeForSave(db::Database &db, db::Cursor &header, db::Cursor &additions
 
 QString incomeYear(const QDate &payday, const QDate &today, bool taiwan)
 {
-    return AllowanceRules::incomeYear(payday.isValid() ? payday : today, taiwan);
+    return AllowanceRules::remarkStamp(payday.isValid() ? payday : today, taiwan).left(4);
 }
 
 QString monthOf(const QDate &today, bool taiwan) { return AllowanceRules::remarkStamp(today, taiwan); }

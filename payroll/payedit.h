@@ -47,7 +47,8 @@ void netPay(db::Cursor &header);
 void completeForSave(db::Database &db, db::Cursor &header, db::Cursor &additions, db::Cursor &deductions);
 
 // "所得年度": income is the year it is paid in, so the year of the pay date,
-// or of today while there is none. "本期月份": the month of a date. The
+// or of today while there is none: of a pay record, a run and an allowance
+// document (its date) alike. "本期月份": the month of a date. The
 // Taiwan-era year in four digits (with the month: six characters) when
 // `taiwan`, else the Gregorian ones.
 QString incomeYear(const QDate &payday, const QDate &today, bool taiwan);

@@ -3,6 +3,7 @@
 #include "database/itemkind.h"
 #include "personnel/seniority.h"
 #include "personnel/tableread.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include <QSet>
 #include <algorithm>
@@ -386,45 +387,85 @@ void PayEngine::resetEmployee(const PayEmployee &e)
     }
 }
 
-void PayEngine::partialMonth(const PayEmployee &e)
+namespace {
+
+// The partial-month case of an employee over a period: the days to pay and
+// the days insured; false when the employee is paid for the whole period.
+bool partialCase(const PayEmployee &e, const QDate &b, const QDate &end, Decimal *pay, Decimal *lab)
 {
-    if (!m_set.partialMonth)
-        return;
-    const QDate B = stored(u"lcBdayno").date(), E = stored(u"lcEdayno").date();
     const QDate L = e.leftdate, S = e.startdate;
     const QDate Ls = e.labordate.isValid() ? e.labordate : e.startdate;
     const QDate Le = e.lbrenddate.isValid() ? e.lbrenddate : e.leftdate;
     const QDate Pb = e.npbdate, Pe = e.npedate;
     const bool leave = e.npaytype;
-    auto in = [](const QDate &d, const QDate &a, const QDate &b) { return d.isValid() && a <= d && d <= b; };
+    auto in = [](const QDate &d, const QDate &a, const QDate &z) { return d.isValid() && a <= d && d <= z; };
     auto days = [](const QDate &from, const QDate &to, int plus) {
         return from.isValid() && to.isValid() ? Decimal(int(from.daysTo(to)) + plus) : Decimal(0);
     };
-    auto cases = [&](const QDate &b, const QDate &end, Decimal *pay, Decimal *lab) {
-        const bool sBefore = !S.isValid() || S < b;
-        if (L.isValid() && !leave && sBefore && L < end) {
-            *pay = days(b, L, 1);
-            *lab = days(b, Le, 1);
-        } else if (L.isValid() && !leave && in(S, b, end)) {
-            *pay = days(S, L, 1);
-            *lab = days(S, Le, 1);
-        } else if (L.isValid() && leave && in(L, b, end.addDays(-1))) {
-            *pay = days(b, L, 1);
-            *lab = days(b, Le, 1);
-        } else if (!L.isValid() && !leave && S.isValid() && S > b && S <= end) {
-            *pay = days(S, end, 1);
-            *lab = days(Ls, end, 1);
-        } else if (!L.isValid() && leave && in(Pb, b, end)) {
-            *pay = days(b, Pb, 0);
-            *lab = *pay;
-        } else if (!L.isValid() && leave && in(Pe, b, end)) {
-            *pay = days(Pe, end, 0);
-            *lab = *pay;
-        } else {
-            return false;
-        }
-        return true;
-    };
+    const bool sBefore = !S.isValid() || S < b;
+    if (L.isValid() && !leave && sBefore && L < end) {
+        *pay = days(b, L, 1);
+        *lab = days(b, Le, 1);
+    } else if (L.isValid() && !leave && in(S, b, end)) {
+        *pay = days(S, L, 1);
+        *lab = days(S, Le, 1);
+    } else if (L.isValid() && leave && in(L, b, end.addDays(-1))) {
+        *pay = days(b, L, 1);
+        *lab = days(b, Le, 1);
+    } else if (!L.isValid() && !leave && S.isValid() && S > b && S <= end) {
+        *pay = days(S, end, 1);
+        *lab = days(Ls, end, 1);
+    } else if (!L.isValid() && leave && in(Pb, b, end)) {
+        *pay = days(b, Pb, 0);
+        *lab = *pay;
+    } else if (!L.isValid() && leave && in(Pe, b, end)) {
+        *pay = days(Pe, end, 0);
+        *lab = *pay;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PayEngine::partialMonthNote(const PayEmployee &e, RunReport &report)
+{
+    // With part months entered by hand ([25] "0") a run names every employee
+    // who started, left or went on unpaid leave inside the pay period.
+    if (m_set.partialMonth || m_run.runType != 1)
+        return;
+    Decimal pay(0), lab(0);
+    const QDate B = stored(u"lcBdayno").date(), E = stored(u"lcEdayno").date();
+    if (!partialCase(e, B, E, &pay, &lab))
+        return;
+    const datetext::Mode mode = datetext::modeFromFlag(m_set.dateMode.isEmpty() ? u'0' : m_set.dateMode.at(0));
+    QString zh, en;
+    if (e.leftdate.isValid() && e.leftdate < E && !e.npaytype) {
+        zh = QStringLiteral("離職日%1").arg(datetext::format(e.leftdate, mode));
+        en = QStringLiteral("left on %1").arg(datetext::format(e.leftdate, mode));
+    }
+    if (e.startdate.isValid() && e.startdate > B && e.startdate <= E) {
+        const QString z = QStringLiteral("到職日%1").arg(datetext::format(e.startdate, mode));
+        const QString n = QStringLiteral("started on %1").arg(datetext::format(e.startdate, mode));
+        zh = zh.isEmpty() ? z : z + u'、' + zh;
+        en = en.isEmpty() ? n : n + QStringLiteral(", ") + en;
+    }
+    if (zh.isEmpty()) {
+        zh = QStringLiteral("留職停薪");
+        en = QStringLiteral("on unpaid leave");
+    }
+    report.notes.push_back({e.salesno, who(e) + zh + QStringLiteral(",不足月薪資未計算,請自行輸入([25]不足月薪資發放)"),
+                            who(e) + u' ' + en + QStringLiteral(": the part month was not computed, enter it by hand "
+                                                                 "(setting [25])")});
+}
+
+void PayEngine::partialMonth(const PayEmployee &e)
+{
+    if (!m_set.partialMonth)
+        return;
+    const QDate B = stored(u"lcBdayno").date(), E = stored(u"lcEdayno").date();
+    auto cases = [&](const QDate &b, const QDate &end, Decimal *pay, Decimal *lab) { return partialCase(e, b, end, pay, lab); };
     Decimal umday(0), lab(0);
     const bool part = cases(B, E, &umday, &lab);
     setNum(u"nUmday"_qs, umday);
@@ -990,6 +1031,7 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
     try {
         resetEmployee(e);
         partialMonth(e);
+        partialMonthNote(e, report);
         attendanceValues(e, src, rec);
         rec.salesno = e.salesno;
         rec.tradedate = stored(m_run.runType == 2 ? u"ldTradedate" : u"ldPayday").date();
@@ -1016,6 +1058,7 @@ bool PayEngine::computeEmployee(const PayEmployee &e, PayRecord &out, RunReport 
         setNum(u"nWkpaytax"_qs, src.wkpaytax);
         setNum(u"nTbwprice"_qs, src.tbwprice);
         rec.additions = buildAdditions(m_set, src);
+        rec.paid = src.paid;
         rec.deductions = buildDeductions(m_set, src);
         // The lines of a settlement's document, by their place among the lines.
         for (int side = 0; side < 2; ++side) {

@@ -76,8 +76,9 @@ struct RunValues {
     int paytype = 0;                  // 1 first, 2 second instalment, 0 none
     QDate today = QDate::currentDate();
     QString taxyear;
-    // Run type 2: the record's own department (the employee's is not read).
-    QString deptno, deptname;
+    // Run type 2: the record's own department (the employee's is not read),
+    // and its number (the document lines it pays are its own to take again).
+    QString deptno, deptname, tradeno;
 };
 
 // The SALES fields the calculation reads.
@@ -107,6 +108,7 @@ struct EmployeeSources {
     Decimal earlierPay;                            // nTp: earlier instalments
     Decimal hwkday;                                // working days of the month the sources are of
     std::optional<attendance::DayLineSums::Employee> days; // by PayInputs::dayFields
+    std::vector<PaidLine> paid;                    // the allowance-document lines taken
     Decimal settledHours[4];                       // overtime of classes 1-3 and holidays a settlement took
 };
 
@@ -218,6 +220,7 @@ private:
     void publishRun();
     void resetEmployee(const PayEmployee &e);
     void partialMonth(const PayEmployee &e);
+    void partialMonthNote(const PayEmployee &e, RunReport &report);
     void attendanceValues(const PayEmployee &e, const EmployeeSources &src, PayRecord &rec);
     void buildLines(const EmployeeSources &src, PayRecord &rec);
     void additionPass(PayRecord &rec, bool formulas);

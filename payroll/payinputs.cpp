@@ -1,10 +1,12 @@
 // The run's sources, each read once for the whole selection and merged per
 // employee by employee number.
 #include "database/database.h"
+#include "database/paidlines.h"
 #include "database/rowreader.h"
 #include "database/tabledef.h"
 #include "payroll/payengine.h"
 #include "payroll/overtime.h"
+#include "payroll/payrunsave.h"
 #include "personnel/tableread.h"
 #include "attendance/daylinesums.h"
 #include "database/big5key.h"
@@ -238,7 +240,9 @@ private:
     std::unordered_map<QString, EmployeeSources> m_gathered;
     QHash<QString, int> m_left;                // takes still to come, by employee
     QString m_lo, m_hi;                         // the listed employees' span, when ranged
-    QSet<QString> m_wkpay, m_qty, m_salbk, m_paidByBatch;
+    QSet<QString> m_wkpay, m_qty, m_salbk;
+    db::PaidLines m_paid;                       // the document lines records have paid
+    std::optional<db::PaidLines::Matcher> m_paidMatch;
     QHash<QString, Decimal> m_earlier;          // earlier instalments, by employee
     QSet<QString> m_settledDocs;                // allowance documents of overtime settlements
     QHash<QString, SettledHours> m_settledHours; // overtime hours settlements took, by employee
@@ -418,19 +422,43 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
         m_settledDocs = std::move(settled->documents);
         m_settledHours = std::move(settled->hours);
     }
-    const auto batchedQuery =
-        fieldsQuery(m_db, "PAY", {QStringLiteral("other1"), QStringLiteral("other2"), QStringLiteral("salesno")}, error,
-                    QStringLiteral("other1 <> ''"));
-    if (!batchedQuery)
-        return false;
+    // The document lines records on file have paid, but those of the records
+    // this run may replace (of its month and instalment; in the pay record
+    // window the record recalculated).
     {
-        db::RowReader batched(m_db, batchedQuery->sql, batchedQuery->bound, batchedQuery->columns);
-        while (batched.next())
-            for (int f : {0, 1})
-                if (const QString doc = rtrim(batched.text(f)); !doc.isEmpty())
-                    m_paidByBatch.insert(doc + u'|' + rtrim(batched.text(2)));
-        if (!batched.ok())
-            return readFailed("PAY", batched, error);
+        QSet<QString> docs;
+        auto lines = m_db.query(QStringLiteral("SELECT DISTINCT tradeno FROM %1 WHERE datadate >= ? AND datadate <= ?")
+                                    .arg(db::Database::quote(QStringLiteral("WKPITEM"))),
+                                {B.toString(QStringLiteral("yyyyMMdd")), E.toString(QStringLiteral("yyyyMMdd"))},
+                                {db::Column{QStringLiteral("tradeno"), db::FieldType::Character, 10, 0}});
+        if (!lines) {
+            if (error)
+                *error = QStringLiteral("WKPITEM: ") + m_db.lastError();
+            return false;
+        }
+        for (const db::Cursor::Row &r : lines->rows())
+            if (const QString d = rtrim(r.values[0].toString()); m_wkpay.contains(d))
+                docs.insert(d);
+        if (!docs.isEmpty()) {
+            QSet<QString> except;
+            if (m_run.runType == 2) {
+                except.insert(rtrim(m_run.tradeno));
+            } else {
+                PayRunSave like;
+                like.kind = RunKind::Calculated;
+                like.pmonth = m_run.pmonth;
+                like.paytype = m_settings.instalments ? m_run.paytype : 0;
+                auto stored = existingPay(m_db, QSet<QString>(employees.begin(), employees.end()), like, error);
+                if (!stored)
+                    return false;
+                except = numbersOf(*stored);
+            }
+            auto paid = db::PaidLines::load(m_db, {QStringList(docs.begin(), docs.end()), {}, except}, error);
+            if (!paid)
+                return false;
+            m_paid = std::move(*paid);
+        }
+        m_paidMatch.emplace(m_paid.matcher());
     }
     // Earlier instalments: this-period pay lines of the earlier months' records.
     if (m_settings.instalments && m_run.paytype == 2) {
@@ -510,20 +538,28 @@ bool SourceMerge::open(const QStringList &employees, bool ranged, QString *error
         return false;
     m_feeds.back().taken = [this] { addStanding(); };
     // Allowance and deduction lines of documents paid with the salary, but
-    // not of one a batch has paid to that employee.
+    // not those a record has paid (a batch, or another month's run).
     if (!feed("WKPITEM",
               {QStringLiteral("tradeno"), QStringLiteral("sitemno"), QStringLiteral("payprice"), QStringLiteral("remark"),
-               QStringLiteral("tax")},
+               QStringLiteral("tax"), QStringLiteral("datadate")},
               period("datadate"), {{QStringLiteral("datadate"), B}, {QStringLiteral("datadate"), E}},
               [this](const db::RowReader &r, EmployeeSources &s) {
                   const QString doc = rtrim(r.text(1));
-                  if (!m_wkpay.contains(doc) || m_paidByBatch.contains(doc + u'|' + rtrim(r.text(0))))
+                  if (!m_wkpay.contains(doc))
                       return;
                   const QString item = rtrim(r.text(2));
                   const db::ItemKind k = m_items.kind(item);
                   if (k == db::ItemKind::Neither)
                       return;
+                  if (!m_paid.empty() && !m_paidMatch->paidBy(rtrim(r.text(0)), doc, item).isEmpty())
+                      return;
                   SourceLine l{item, r.number(3), rtrim(r.text(4)).left(40), true, m_settledDocs.contains(doc)};
+                  PaidLine p;
+                  p.docno = doc;
+                  p.sitemno = item;
+                  p.payprice = l.payprice.round(0);
+                  p.datadate = r.date(6);
+                  s.paid.push_back(std::move(p));
                   if (k == db::ItemKind::Addition) {
                       s.additions.push_back(l);
                       s.wkpaytax += r.number(5);

@@ -106,6 +106,7 @@ RecalcOutcome recalculateRecord(db::Database &db, const PaySettings &settings, c
     run.taxyear = header.text(u"taxyear").trimmed();
     run.deptno = header.text(u"deptno").trimmed();
     run.deptname = header.text(u"deptname").trimmed();
+    run.tradeno = header.text(u"tradeno").trimmed();
 
     QString error;
     auto inputs = PayInputs::load(db, run, settings, &error, {salesno});

@@ -46,10 +46,24 @@ struct PayRecordLine {
     qint64 recno = 0;   // the row id once written
 };
 
+// An allowance-document line a record pays, as it was when taken (the save
+// writes it into PAYDOC, payroll/paidlines.h).
+struct PaidLine {
+    QString docno, sitemno;
+    Decimal payprice;
+    QDate datadate;
+    // A separately paid document (give type 2) whose supplementary premium
+    // was computed on the line: the record carries it instead of computing it
+    // again over the line.
+    bool premium = false;
+    QString addfmt;
+    Decimal bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee, addhifee;
+    QDate benddate;
+};
+
 struct PayRecord {
     QString tradeno, salesno, deptno, deptname, pmonth, taxyear;
-    QString other1;     // the allowance document a batch record came from; blank for a calculated one
-    QString other2;     // a second document a batch merged into it; blank otherwise
+    QString other1, other2;   // as stored; the run and the batch leave them blank
     QString lmonth[3];
     int paytype = 0;
     QDate tradedate, bpdate, epdate, bwdate, ewdate;
@@ -61,6 +75,7 @@ struct PayRecord {
     Decimal bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee, addhifee, bassamo;
     QDate benddate;
     std::vector<PayRecordLine> additions, deductions;
+    std::vector<PaidLine> paid;
     qint64 recno = 0;
 
     // amounta and amountb the sums of the lines, amount = amounta - amountb,
@@ -91,6 +106,7 @@ struct PayRecordView {
         int bonusmark = 0, bossadd = 0;
     };
     std::vector<Line> additions, deductions;   // the lines take the record's key fields
+    size_t paid = 0;                           // document lines it pays
     std::u16string arena;
     Decimal attendanceValue(QStringView field) const;
 };

@@ -4,6 +4,7 @@
 #include "database/docno.h"
 #include "database/itemkind.h"
 #include "database/locks.h"
+#include "database/paidlines.h"
 #include "database/placeholders.h"
 #include "database/tabledef.h"
 #include "insurance/bonussums.h"
@@ -32,16 +33,17 @@ QList<db::Column> payColumns(db::Database &db, const QStringList &names)
 
 // The stored records of a month key that the run would pay twice: a
 // calculated run's against the calculated records, a batch's against the
-// batch records of its pay date (other1 holds the batch's document).
+// batch records of its pay date.
 std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayRunSave &save,
                                                     const QSet<QString> &employees, QString *error)
 {
-    const QList<db::Column> cols =
+    QList<db::Column> cols =
         payColumns(db, {QStringLiteral("tradeno"), QStringLiteral("salesno"), QStringLiteral("paytype"),
-                        QStringLiteral("tradedate"), QStringLiteral("other1")});
-    const auto c = db.query(QStringLiteral("SELECT tradeno, salesno, paytype, tradedate, other1 FROM %1 WHERE pmonth = ? "
-                                           "ORDER BY tradeno")
-                                .arg(q("PAY")),
+                        QStringLiteral("tradedate")});
+    cols << db::Column{QStringLiteral("kind"), db::FieldType::Numeric, 1, 0};
+    const auto c = db.query(QStringLiteral("SELECT p.tradeno, p.salesno, p.paytype, p.tradedate, %2 FROM %1 p WHERE p.pmonth = ? "
+                                           "ORDER BY p.tradeno")
+                                .arg(q("PAY"), db::recordKindSql(QStringLiteral("p"))),
                             {cp950::trimRight(save.pmonth)}, cols);
     if (!c) {
         if (error)
@@ -56,7 +58,7 @@ std::optional<std::vector<StoredPay>> storedOfMonth(db::Database &db, const PayR
             continue;
         if (Decimal::fromVariant(v[2]) != Decimal(save.paytype))
             continue;
-        const bool batch = !v[4].toString().trimmed().isEmpty();
+        const bool batch = Decimal::fromVariant(v[4]) == Decimal(int(RunKind::AllowanceBatch));
         if (batch != (save.kind == RunKind::AllowanceBatch))
             continue;
         if (save.kind == RunKind::AllowanceBatch && v[3].toDate() != save.payday)
@@ -128,6 +130,9 @@ public:
     bool writeStamped(size_t i, const PackedPayRecords::Stamp &stamp, PayRecordWriter &w, bool *refused) override
     {
         m_r.view(i, stamp, &m_view);
+        *refused = false;
+        if (m_view.paid)
+            return false;   // its document lines are checked and marked on the way of a copy
         *refused = !w.add(m_view);
         if (*refused)
             return false;
@@ -183,7 +188,7 @@ PackedPayRecords::Stamp stampOf(const PayRunSave &save)
 {
     PackedPayRecords::Stamp s;
     s.taxyear = save.taxyear.left(4);
-    s.clearDocuments = true;
+    s.clearDocuments = false;   // a calculated record's documents are written as it holds them
     if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
         s.dropZero = save.premium.premiumItem;
     return s;
@@ -201,8 +206,78 @@ bool deleteRecords(db::Database &db, const QStringList &numbers)
             if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE tradeno IN (%2)").arg(q(t), db::placeholders(part.size())), params))
                 return false;
     }
-    return true;
+    return db::deletePaidLines(db, numbers);
 }
+
+// The premium separately paid documents computed on the lines a record
+// pays: their bases and premiums add up, their bonus fields are those of the
+// first (before) and the last (after) line.
+struct Carried {
+    bool any = false;
+    QString addfmt;
+    Decimal bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee, addhifee;
+    Decimal inPeriod;   // their bonus dated in the premium period, counted in N
+    QDate benddate;
+
+    void add(const PaidLine &p, const PayRunSave &save)
+    {
+        if (!any) {
+            addfmt = p.addfmt.trimmed();
+            bbonus = p.bbonus;
+            nbonus = p.nbonus;
+            insuamo = p.insuamo;
+        }
+        any = true;
+        tnbonus += p.tnbonus;
+        totbonus = p.totbonus;
+        baddhifee += p.baddhifee;
+        addhifee += p.addhifee;
+        benddate = p.benddate;
+        if (p.datadate >= save.premiumStart && p.datadate <= save.premiumEnd)
+            inPeriod += p.payprice;
+    }
+
+    // Into the record's premium computed over its other lines: alone when
+    // those bear none, else beside it.
+    void into(insurance::RecordPremium &res, const insurance::PremiumRecord &pr, const PremiumSettings &s,
+              bool exempt) const
+    {
+        insurance::PremiumFields &f = res.fields;
+        if (f.tnbonus.isZero() && f.baddhifee.isZero()) {
+            f.addfmt = addfmt;
+            f.bbonus = bbonus;
+            f.nbonus = nbonus;
+            f.tnbonus = tnbonus;
+            f.totbonus = totbonus;
+            f.insuamo = insuamo;
+            f.baddhifee = baddhifee;
+            f.addhifee = addhifee;
+            f.benddate = benddate;
+        } else {
+            f.nbonus -= inPeriod;
+            f.tnbonus += tnbonus;
+            f.baddhifee += baddhifee;
+            f.addhifee += addhifee;
+        }
+        using Kind = insurance::PremiumLineChange::Kind;
+        if (s.internalDeduction) {
+            res.line.sitemno = s.premiumItem;
+            const bool line = !s.premiumItem.isEmpty() && !exempt && f.addhifee.isValid() && f.addhifee > Decimal();
+            res.line.kind = line ? Kind::Set : Kind::Remove;
+            res.line.amount = line ? f.addhifee : Decimal();
+        }
+        insurance::PremiumTotals &t = res.totals;
+        t.amountb = Decimal();
+        const bool replaceLine = res.line.kind != Kind::Keep;
+        for (const insurance::PremiumPayLine &l : pr.deductions)
+            if (!(replaceLine && db::sameItemCode(l.sitemno, s.premiumItem)))
+                t.amountb += l.price.round(s.amountDecimals);
+        if (res.line.kind == Kind::Set)
+            t.amountb += res.line.amount;
+        t.amount = t.amounta - t.amountb;
+        t.tamount = t.amount - pr.tax;
+    }
+};
 
 // The premium step of the records to be written: what it reads, once for
 // them all, and its work on one record.
@@ -238,9 +313,24 @@ public:
                 l.bossadd = f.bossadd ? 1 : 0;
                 out->push_back({l.sitemno, l.price, f.bonusmark, f.bossadd});
             }
+        // The lines of separately paid documents that computed their premium
+        // are no bonus of this record: their document's premium is carried.
+        Carried carried;
+        for (const PaidLine &p : r.paid) {
+            if (!p.premium)
+                continue;
+            carried.add(p, m_save);
+            for (insurance::PremiumPayLine &l : pr.additions)
+                if (l.bonusmark && db::sameItemCode(l.sitemno, p.sitemno) && l.price == p.payprice) {
+                    l.bonusmark = false;
+                    break;
+                }
+        }
         const insurance::PremiumEmployee e = m_people.value(r.salesno.trimmed());
-        const insurance::RecordPremium res = insurance::recordPremium(
+        insurance::RecordPremium res = insurance::recordPremium(
             insurance::PremiumPlace::Run, m_save.premium, e, pr, m_sums.of(r.salesno.trimmed()), m_save.premiumEnd);
+        if (carried.any)
+            carried.into(res, pr, m_save.premium, e.exempt);
         const insurance::PremiumFields &f = res.fields;
         r.addfmt = f.addfmt;
         r.bbonus = f.bbonus;
@@ -310,6 +400,86 @@ PayRunSaveResult refused(const QString &zh, const QString &en)
     return r;
 }
 
+// The document lines the records pay, checked against what is on file now
+// (inside the save's transaction, under the PAY lock): each must still be
+// there and unpaid by any record but those the save replaces. Each document
+// is read when first met.
+class StillUnpaid {
+public:
+    StillUnpaid(db::Database &db, const QSet<QString> &replaced) : m_db(db), m_replaced(replaced) {}
+
+    bool take(const PayRecord &r)
+    {
+        for (const PaidLine &l : r.paid) {
+            const QString doc = cp950::trimRight(l.docno);
+            if (!m_read.contains(doc) && !read(doc))
+                return false;
+            const QString g = cp950::trimRight(r.salesno) + u'|' + doc + u'|' + cp950::trimRight(l.sitemno);
+            Group &grp = m_groups[g];
+            if (grp.claimed >= grp.free) {
+                const QString who = cp950::trimRight(r.salesno);
+                if (!grp.paidBy.isEmpty())
+                    m_refusal = refused(QStringLiteral("W津貼單%1員工%2的%3已由薪資單%4發放,請清除計算後重新計算")
+                                            .arg(doc, who, l.sitemno, grp.paidBy),
+                                        QStringLiteral("WAllowance document %1: %3 of employee %2 was paid by pay record %4 "
+                                                       "meanwhile; clear the run and calculate again")
+                                            .arg(doc, who, l.sitemno, grp.paidBy));
+                else
+                    m_refusal = refused(QStringLiteral("W津貼單%1員工%2的%3已刪除,請清除計算後重新計算").arg(doc, who, l.sitemno),
+                                        QStringLiteral("WAllowance document %1: %3 of employee %2 was deleted meanwhile; "
+                                                       "clear the run and calculate again")
+                                            .arg(doc, who, l.sitemno));
+                return false;
+            }
+            ++grp.claimed;
+        }
+        return true;
+    }
+    PayRunSaveResult refusal() const { return m_refusal; }
+
+private:
+    struct Group {
+        int free = 0, claimed = 0;
+        QString paidBy;   // a record that paid lines of it
+    };
+
+    bool read(const QString &doc)
+    {
+        m_read.insert(doc);
+        QString err;
+        const auto paid = db::PaidLines::load(m_db, {{doc}, {}, m_replaced}, &err);
+        const QList<db::Column> cols = readfields::columnsOf(m_db, u"WKPITEM", {QStringLiteral("salesno"), QStringLiteral("sitemno")})
+                                           .value_or(QList<db::Column>{});
+        const auto lines = paid && !cols.isEmpty()
+                               ? m_db.query(QStringLiteral("SELECT salesno, sitemno FROM %1 WHERE tradeno = ? ORDER BY %2")
+                                                .arg(q("WKPITEM"), db::Database::quote(QStringLiteral("_recno"))),
+                                            {doc}, cols)
+                               : std::nullopt;
+        if (!lines) {
+            m_refusal = failed(paid ? m_db.lastError() : err);
+            return false;
+        }
+        db::PaidLines::Matcher m = paid->matcher();
+        for (const db::Cursor::Row &row : lines->rows()) {
+            const QString who = cp950::trimRight(row.values[0].toString()), item = cp950::trimRight(row.values[1].toString());
+            Group &grp = m_groups[who + u'|' + doc + u'|' + item];
+            if (const QString by = m.paidBy(who, doc, item); !by.isEmpty()) {
+                if (grp.paidBy.isEmpty())
+                    grp.paidBy = by;
+            } else {
+                ++grp.free;
+            }
+        }
+        return true;
+    }
+
+    db::Database &m_db;
+    const QSet<QString> &m_replaced;
+    QSet<QString> m_read;
+    QHash<QString, Group> m_groups;
+    PayRunSaveResult m_refusal;
+};
+
 } // namespace
 
 PayLock::PayLock(db::Database &db) : m_db(db), m_had(db.locks().holdsAny(QStringLiteral("PAY")))
@@ -343,6 +513,14 @@ std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const Packed
     QSet<QString> employees;
     for (size_t i = 0; i < records.size(); ++i)
         employees.insert(records.salesno(i).trimmed());
+    return storedOfMonth(db, save, employees, error);
+}
+
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const QSet<QString> &employees,
+                                                  const PayRunSave &save, QString *error)
+{
+    if (employees.isEmpty())
+        return std::vector<StoredPay>{};
     return storedOfMonth(db, save, employees, error);
 }
 
@@ -455,12 +633,6 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
     const QString taxyear = save.taxyear.left(4);
     auto prepare = [&](PayRecord &r, size_t k) {
         r.taxyear = taxyear;
-        if (save.kind == RunKind::Calculated) {
-            r.other1.clear();
-            r.other2.clear();
-        }
-        else if (r.other1.trimmed().isEmpty())
-            r.other1 = save.batchNo.trimmed();
         r.setNumber(numbers->at(qsizetype(k)));
         if (premium)
             premium->apply(r);
@@ -504,25 +676,41 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         // A calculated run without the premium step: written from the held records as they are.
         const bool stamped = !premium && save.kind == RunKind::Calculated;
         PackedPayRecords::Stamp stamp = stampOf(save);
+        PaidLineWriter marks(db);
+        StillUnpaid unpaid(db, replaced);
+        PayRecord marker;   // a record written from its held form: its mark
         for (size_t k = 0; k < index.size(); ++k) {
             if (stamped) {
                 stamp.tradeno = numbers->at(qsizetype(k));
                 bool refused = false;
-                if (records.writeStamped(index[k], stamp, *writer, &refused))
+                if (records.writeStamped(index[k], stamp, *writer, &refused)) {
+                    marker.tradeno = stamp.tradeno;
+                    marker.salesno = records.salesno(index[k]);
+                    if (!marks.add(marker, save.kind))
+                        return abort(marks.error());
                     continue;
+                }
                 if (refused)
                     return abort(writer->error());
             }
             PayRecord r = records.copy(index[k]);
+            if (!unpaid.take(r)) {
+                db.rollback();
+                return unpaid.refusal();
+            }
             prepare(r, k);
             if (const auto [zh, en] = r.check(); !zh.isEmpty())
                 return abort(zh);
             if (!writer->add(r))
                 return abort(writer->error());
+            if (!marks.add(r, save.kind))
+                return abort(marks.error());
             records.stage(index[k], std::move(r));
         }
         if (!writer->finish())
             return abort(writer->error());
+        if (!marks.finish())
+            return abort(marks.error());
     }
     if (save.beforeCommit && !save.beforeCommit(db))
         return abort({});

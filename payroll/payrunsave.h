@@ -14,19 +14,24 @@
 // commit: the records already on file for the run's employees are read again
 // (same month key and instalment, and of the same kind: a calculated run
 // meets the calculated records, a batch from an allowance document the batch
-// records of its pay date, which carry their document in other1) and must be
-// the ones the clerk was asked about, else nothing is written and the result
-// says Changed; replaced records are deleted with their lines; the numbers
+// records of its pay date, PAYDOC telling the kinds apart) and must be the
+// ones the clerk was asked about, else nothing is written and the result
+// says Changed; a document line the records pay that another record (not
+// replaced) has paid meanwhile refuses the save; replaced records are
+// deleted with their lines and PAYDOC rows; the numbers
 // are one block of SEQNO.payseqno in the records' order, above every number
 // PAY already holds; the income year is stamped; with the premium module
 // on, the item marks of STERM go on the lines and every record's
 // supplementary premium is settled (N over the premium period, the replaced
-// records left out); zero premium lines of the run's records are removed;
-// then the records and lines are written. On failure nothing is stored and
+// records left out; a record paying a separately paid document's lines
+// carries the premium the document computed on them); zero premium lines of
+// the run's records are removed; then the records, their lines and their
+// PAYDOC rows are written. On failure nothing is stored and
 // `records` are as they were; on success the written records carry their
 // numbers and premium figures.
 #include "insurance/premiumsettings.h"
 #include "payroll/packedpay.h"
+#include "payroll/paidlinewriter.h"
 #include "payroll/payrecord.h"
 
 #include <QDate>
@@ -42,7 +47,6 @@ class Database;
 
 namespace qevra::payroll {
 
-enum class RunKind { Calculated, AllowanceBatch };
 enum class ExistingChoice { None, Replace, LeaveOut };
 
 struct StoredPay {
@@ -56,7 +60,6 @@ struct PayRunSave {
     QDate payday;
     QString taxyear;            // income year box; its first 4 characters are stored
     QString prefix;             // getmark(362,1)
-    QString batchNo;            // a batch: its document, for the records that do not name one
     bool stopped = false;       // the calculation stopped: nothing may be saved
     ExistingChoice choice = ExistingChoice::None;
     QSet<QString> shown;        // numbers of the stored records the clerk was asked about
@@ -98,6 +101,9 @@ private:
 std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const std::vector<PayRecord> &records,
                                                   const PayRunSave &save, QString *error = nullptr);
 std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const PackedPayRecords &records,
+                                                  const PayRunSave &save, QString *error = nullptr);
+// The same for the employees `employees` (trimmed numbers).
+std::optional<std::vector<StoredPay>> existingPay(db::Database &db, const QSet<QString> &employees,
                                                   const PayRunSave &save, QString *error = nullptr);
 QSet<QString> numbersOf(const std::vector<StoredPay> &stored);
 

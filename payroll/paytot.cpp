@@ -295,7 +295,8 @@ void PaytotWindow::openDataEnvironment()
     const bool premium = getNmark(u"7", 85, 1) != u"0";
     const insurance::PremiumSettings ps = insurance::PremiumSettings::read();
     bpremium->setValue(ps.periodStart());
-    epremium->setValue(t);
+    // To today, but never before the period starts ([07] may lie ahead).
+    epremium->setValue(ps.periodStart().isValid() && t < ps.periodStart() ? ps.periodStart() : t);
     for (QObject *o : children())
         if (auto *w = qobject_cast<QWidget *>(o);
             w && (w == premiumLabel || w == bpremium || w == epremium || w->objectName() == u"premiumPeriodLabel"
@@ -469,10 +470,22 @@ void PaytotWindow::allowanceBatch()
     }
     lockInputs(true);
     m_kind = RunKind::AllowanceBatch;
-    m_batchNo = ctx.batchNo;
     m_stopped = false;
     fillGrids();
-    say(QStringLiteral("S計算完成"));
+    QString text = QStringLiteral("S計算完成"), english = QStringLiteral("SCalculation completed");
+    if (!r.notes.isEmpty()) {
+        text += QStringLiteral("\n\n下列津貼/扣項未代入:");
+        english += QStringLiteral("\n\nLeft out of the document:");
+        for (qsizetype n = 0; n < r.notes.size() && n < kShownNotes; ++n) {
+            text += u'\n' + r.notes[n];
+            english += u'\n' + r.notesEn.value(n, r.notes[n]);
+        }
+        if (r.notes.size() > kShownNotes) {
+            text += QStringLiteral("\n…共 %1 筆").arg(r.notes.size());
+            english += QStringLiteral("\n… %1 in all").arg(r.notes.size());
+        }
+    }
+    msgbox(text, english);
     stdpage1->setCurrentIndex(0);
     gridA->Grid1->setFocus();
 }
@@ -495,7 +508,6 @@ void PaytotWindow::save()
     s.payday = datetext::parse(getkey2->value().trimmed(), run().dateMode());
     s.taxyear = getkey8->value().trimmed();
     s.prefix = db::numberPrefix(getmark(362, 1));
-    s.batchNo = m_batchNo;
     s.premium = insurance::PremiumSettings::read();
     s.premiumStart = readDate(bpremium);
     s.premiumEnd = readDate(epremium);

@@ -87,7 +87,6 @@ private:
 
     PackedPayRecords m_records;
     RunKind m_kind = RunKind::Calculated;
-    QString m_batchNo;   // the allowance document the run brought in
     bool m_stopped = false;
     PayLineRows m_linesA, m_linesB;   // the grids' rows over the records
     QDate m_opened;

@@ -13,6 +13,7 @@
 #include "payroll/payengine.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct PayRunContext {
 struct PayRunCommandResult {
     bool ok = true;
     QString message, messageEn;        // shown when not ok
+    QStringList notes, notesEn;        // what was left out and why, for the end box
 };
 
 using PayRunCommand = std::function<PayRunCommandResult(PayRunContext &)>;

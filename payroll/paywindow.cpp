@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/paidlines.h"
 #include "database/session.h"
 #include "insurance/bonuswindows.h"
 #include "insurance/premiumrules.h"
@@ -850,7 +851,11 @@ void PayWindow::remove()
     if (askNoFirst(u"是否確定刪除?"_s, u"Are you sure you deleted?"_s) != button::Yes)
         return;
     const QString key = m->text(u"tradeno");
-    if (!records()->deleteCurrent()) {
+    // The record's PAYDOC rows go with it.
+    records()->prepareDeleteInTransaction = [this, key] { return db::deletePaidLines(records()->database(), {key.trimmed()}); };
+    const bool deleted = records()->deleteCurrent();
+    records()->prepareDeleteInTransaction = nullptr;
+    if (!deleted) {
         msgbox(u"S存檔不成功!請重存!"_s, u"SSave unsuccessful, please save again!"_s);
         goToRecord(key);
         viewingState();

@@ -3,6 +3,7 @@
 #include "payroll/columnformula.h"
 #include "payroll/columnwindows.h"
 #include "payroll/formatfill.h"
+#include "payroll/payedit.h"
 #include "runtime/cp950.h"
 #include "runtime/script/scripthost.h"
 #include "payroll/wkpaydetail.h"
@@ -14,6 +15,7 @@
 #include "database/tempnames.h"
 #include "insurance/bonuswindows.h"
 #include "insurance/premiumsettings.h"
+#include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
@@ -92,6 +94,11 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
                           22 + 44 * (i % 2), 43);
     for (ui::GetKey *g : {datadate, taxyear, rem[0], rem[1], rem[2], rem[3]})
         g->Text1->installEventFilter(this);
+    // Income is the year it is paid in: the income year follows the document's date.
+    connect(datadate->Text1, &QLineEdit::textChanged, this, [this] {
+        if (const QDate d = documentDate(); d.isValid() && entryAllowed())
+            taxyear->setValue(payedit::incomeYear(d, today(), AllowanceRules::taiwanYears()));
+    });
 
     auto button = [this](const char *name, const QString &caption, const QString &tip, double top, double left) {
         auto *b = new ui::SCmdBtn(caption, this);
@@ -351,13 +358,15 @@ bool WkpayWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == datadate->Text1 && datadate->value().trimmed().isEmpty())
             datadate->setValue(today());
         else if (watched == taxyear->Text1 && taxyear->value().trimmed().isEmpty())
-            taxyear->setValue(AllowanceRules::incomeYear(today(), taiwan));
+            taxyear->setValue(payedit::incomeYear(documentDate(), today(), taiwan));
         for (ui::GetKey *r : rem)
             if (watched == r->Text1 && r->value().trimmed().isEmpty())
                 r->setValue(AllowanceRules::remarkStamp(today(), taiwan));
     }
     return MaintenanceWindow::eventFilter(watched, event);
 }
+
+QDate WkpayWindow::documentDate() const { return datetext::parse(datadate->value().trimmed(), run().dateMode()); }
 
 void WkpayWindow::afterAdd()
 {

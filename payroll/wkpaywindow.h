@@ -43,6 +43,7 @@ public:
     void showFormat();
     // The category of the current line from its employee and format.
     void deriveCategory();
+    QDate documentDate() const;   // the date box as typed
 
 protected:
     void afterAdd() override;

@@ -55,21 +55,27 @@ const std::vector<Item> &items()
         {"004", u"-", u"事假", {{"daypay", num("1")}, {"emark", true}}, true},
         {"005", u"-", u"病假", {{"daypay", num("0.5")}, {"smark", true}}, true},
         // Premiums and pension: the employee's standing amounts, priced from
-        // the grade tables when the base pay or the grades change.
-        {"006", u"-", u"勞保費", {{"fremark", true}}, true},
-        {"007", u"-", u"健保費", {{"fremark", true}}, true},
+        // the grade tables when the base pay or the grades change. No
+        // deduction of income on the withholding statements ([28]); the
+        // health premium is a month's, paid whole in a part month ([30]).
+        {"006", u"-", u"勞保費", {{"fremark", true}, {"ytotmark", true}}, true},
+        {"007", u"-", u"健保費", {{"fremark", true}, {"ytotmark", true}, {"nmallpy", true}}, true},
         {"008", u"-", u"代扣所得稅",
-         {{"setupmk", true}, {"setupi", QString::fromLatin1(kTaxablePay)}, {"prmark", true}, {"tradeqty", num("1")}},
+         {{"setupmk", true},
+          {"setupi", QString::fromLatin1(kTaxablePay)},
+          {"prmark", true},
+          {"tradeqty", num("1")},
+          {"ytotmark", true}},
          true},
-        {"009", u"-", u"勞退提撥金", {{"fremark", true}}, true},
+        {"009", u"-", u"勞退提撥金", {{"fremark", true}, {"ytotmark", true}}, true},
         // Written by the run (and the employee window) as the negative of the
         // contribution: it is the employer's, not out of net pay.
-        {"010", u"-", u"補償勞退金", {}, false},
+        {"010", u"-", u"補償勞退金", {{"ytotmark", true}}, false},
         {"011", u"-", u"勞退自提", {{"fremark", true}}, true},
         // Paid through allowance documents or typed on a pay record.
         {"012", u"+", u"獎金", {{"fremark", true}, {"bonusmark", 1}}, false},
         // Written by the save of a run when the premium is due.
-        {"013", u"-", u"補充保費", {}, false},
+        {"013", u"-", u"補充保費", {{"ytotmark", true}}, false},
     };
     return list;
 }
@@ -156,6 +162,10 @@ void setStartingRoles(RunEnv &env)
     };
     for (const Role &r : roles)
         setNmark(env, r.store, r.pos, r.code);
+    // Part months computed ([25] 自動計算); the withholding statements declare
+    // the additions less the deductions ([24] 含減項) not excluded by [28].
+    setNmark(env, u"2", 61, u"1");
+    setNmark(env, u"2", 60, u"1");
 }
 
 void writeFreshStore(RunEnv &env, bool withStartingItems)

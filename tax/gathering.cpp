@@ -2,6 +2,7 @@
 
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/paidlines.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
 
@@ -263,17 +264,27 @@ GatherResult gatherAllowances(db::Database &db, const GatherSelection &sel, cons
         return {};
     params << cp950::trimRight(sel.fmt);
     // One SITEM row per item: the first one's kind.
-    auto lines = db.query(QStringLiteral("SELECT l.salesno, l.payprice, l.tax, i.itemtype, %1 AS excl FROM %2 l "
+    auto lines = db.query(QStringLiteral("SELECT l.salesno, l.payprice, l.tax, i.itemtype, %1 AS excl, l.%6 AS recno FROM %2 l "
                                          "JOIN %3 h ON h.tradeno = l.tradeno "
                                          "JOIN (SELECT sitemno, MIN(itemtype) AS itemtype FROM %4 GROUP BY sitemno) i "
                                          "ON i.sitemno = l.sitemno "
                                          "WHERE h.givetype = 2 AND %5 AND rtrim(l.fmt) = ?")
-                              .arg(excludedExpr(QStringLiteral("l")), q(u"WKPITEM"), q(u"WKPAY"), q(u"SITEM"), where),
-                          params, {numeric("payprice", 9, 0), numeric("tax", 14, 4), integer("excl")});
+                              .arg(excludedExpr(QStringLiteral("l")), q(u"WKPITEM"), q(u"WKPAY"), q(u"SITEM"), where,
+                                   q(u"_recno")),
+                          params, {numeric("payprice", 9, 0), numeric("tax", 14, 4), integer("excl"), integer("recno")});
     if (!lines)
         return failed(db);
+    // Lines brought into pay reach the statements as pay lines.
+    const auto brought = db::broughtIntoPay(db, QDate(1, 1, 1), QDate(9999, 12, 31), {});
+    if (!brought)
+        return failed(db);
+    QSet<qint64> paid;
+    for (const db::BroughtLine &l : *brought)
+        paid.insert(l.recno);
     TotalsMap totals;
     for (lines->first(); !lines->eof(); lines->skip()) {
+        if (paid.contains(lines->value(u"recno").toLongLong()))
+            continue;
         const QString type = lines->text(u"itemtype");
         const bool excluded = lines->value(u"excl").toInt() == 1;
         if (isAddition(type)) {

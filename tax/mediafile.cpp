@@ -279,7 +279,7 @@ MediaBuild buildMediaFile(const MediaRequest &request, const MediaSettings &sett
 
     // Settings still at their fresh zeros, and a company number failing its check.
     if (allZeros(settings.companyNo) || trimmed(settings.companyNo).isEmpty())
-        out.warnings << QStringLiteral("公司統一編號尚未設定");
+        out.warnings << QStringLiteral("公司統一編號尚未設定,請至基本計薪設定[05]設定公司統一編號");
     else if (!chkid(u"C", settings.companyNo))
         out.warnings << QStringLiteral("公司統一編號「%1」檢查碼不符").arg(settings.companyNo);
     if (allZeros(settings.gov) || trimmed(settings.gov).isEmpty())

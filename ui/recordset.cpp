@@ -445,6 +445,8 @@ bool RecordSet::deleteCurrent()
     }
     m->markDeleted();
     const std::vector<bool> ok = db::saveAllChecked(database(), cursors, db::WriteMode::Forced, [&] {
+        if (prepareDeleteInTransaction && !prepareDeleteInTransaction())
+            return false;
         size_t n = 1;
         for (int i = 0; i < kItemViews; ++i) {
             const db::Cursor *c = item(i);

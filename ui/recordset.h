@@ -119,6 +119,9 @@ public:
     // lines stamped, checks that must see what is stored at that moment).
     // False refuses the save: nothing is written (SaveFailure::Refused).
     std::function<bool()> prepareInTransaction;
+    // The window's own steps of a delete, inside its transaction before the
+    // rows go (rows of its own tables tied to the record); false refuses it.
+    std::function<bool()> prepareDeleteInTransaction;
     // The caption of a field of the main or an item view for messages (its
     // box or grid column); unset or empty: the field's name.
     std::function<QString(const db::Cursor &view, const QString &field)> fieldCaption;

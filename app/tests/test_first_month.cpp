@@ -3,31 +3,7 @@
 // then the clerk names the company, adds a department, two employees and
 // their attendance through the windows, and pays January. The pay lines hold
 // the premiums and the pension of the 2026 grade tables, with no other set-up.
-#include "admin/settingswindow.h"
-#include "app/windows.h"
-#include "attendance/wkdaywindow.h"
-#include "insurance/gradelookup.h"
-#include "payroll/overtimewindow.h"
-#include "payroll/paytot.h"
-#include "personnel/codewindows.h"
-#include "personnel/employeepickers.h"
-#include "personnel/employeewindow.h"
-#include "runtime/datetext.h"
-#include "runtime/flags.h"
-#include "runtime/installation.h"
-#include "shell/startup.h"
-#include "starter/freshinstall.h"
-#include "testsupport/printers.h"
-#include "testsupport/uifixture.h"
-#include "ui/selectionwindow.h"
-#include "ui/textdelegate.h"
-#include "ui/windowservices.h"
-#include "ui/xbrowse.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTest>
+#include "app/tests/freshmonth.h"
 
 using namespace qevra;
 using namespace Qt::StringLiterals;
@@ -35,178 +11,8 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-class FirstMonth : public qevra::ui::test::StoreTest {
-protected:
-    void TearDown() override
-    {
-        ui::windowServices().database = nullptr;
-        StoreTest::TearDown();
-    }
-    template <class W>
-    W *open(const char *name, int pad, int row)
-    {
-        ui::StdForms *f = ui::WindowRegistry::instance().open(QString::fromLatin1(name), pad, row);
-        auto *w = dynamic_cast<W *>(f);
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
-    static void type(QWidget *w, const char *name, const QString &text)
-    {
-        auto *b = w->findChild<ui::GetKey *>(QString::fromLatin1(name));
-        ASSERT_TRUE(b) << name;
-        b->Text1->setFocus();
-        b->Text1->setText(text);
-        emit b->Text1->editingFinished();
-    }
-    // An employee as the clerk adds one: name, department, start, dependants,
-    // base pay (which grades the insured amounts), the structure's items.
-    QString addEmployee(const QString &name, int basePay, int dependants)
-    {
-        auto *w = open<personnel::EmployeeWindow>("sales", 2, 1);
-        if (!w)
-            return {};
-        w->cmdmenu1->newbtn->click();
-        type(w, "salesname", name);
-        auto *dept = w->findChild<QComboBox *>(u"deptno"_s);
-        dept->setCurrentIndex(dept->findData(u"A100"_s));
-        emit dept->activated(dept->currentIndex());
-        type(w, "startdate", run().dateText(QDate(2025, 7, 1)));
-        type(w, "people1", QString::number(dependants));
-        type(w, "people2", QString::number(dependants));
-        w->pages->setCurrentIndex(1);
-        type(w, "salaryb", QString::number(basePay));
-        w->pages->setCurrentIndex(2);
-        // The clerk does not know the structure's number: F2 lists the
-        // structures, each code with its item's name.
-        qevra::test::whenModal<personnel::StructureChooser>([this](personnel::StructureChooser *c) {
-            qevra::test::whenModal<ui::SelectionWindow>([this](ui::SelectionWindow *p) {
-                pickerRow = shownRow(p->Showgrid1->Grid1, 0);
-                p->Showgrid1->pick();
-            });
-            c->number->Text1->setFocus();
-            QTest::keyClick(c->number->Text1, Qt::Key_F2);
-            EXPECT_EQ(c->number->value().trimmed(), starter::startingStructure());
-            c->okbtn->click();
-        });
-        w->structureButton->click();
-        boxes->answer(button::No);   // 存檔完畢!是否繼續
-        w->cmdmenu1->savebtn->click();
-        const QString no = w->records()->main()->text(u"salesno").trimmed();
-        w->release();
-        return no;
-    }
-    // One day line a map of fields; the slip of January for one employee.
-    void addAttendance(const QString &salesno, const QList<QVariantMap> &days)
-    {
-        auto *w = open<attendance::WkdayWindow>("wkday", 3, 3);
-        if (!w)
-            return;
-        w->cmdmenu1->newbtn->click();
-        w->fgetkey2->setValue(salesno);
-        db::Cursor *l = w->records()->item(0);
-        for (qsizetype i = 0; i < days.size(); ++i) {
-            if (i == 0)
-                w->grids[0]->enterGrid();
-            else
-                w->grids[0]->appendLine();
-            for (auto it = days[i].begin(); it != days[i].end(); ++it)
-                l->setValue(it.key(), it.value());
-        }
-        boxes->answer(button::No);   // 存檔完成,是否繼續
-        w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(w->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
-        w->release();
-    }
-    // The installation's folder, the program's windows answered by `ui`.
-    Installation installation(UiEnv &ui, const char *folder)
-    {
-        boxes = &ui.boxes;
-        if (!ui::WindowRegistry::instance().contains(u"paytot"_s))
-            app::registerWindows();
-        return Installation(qevra::test::freshDir(QString::fromLatin1(folder)));
-    }
-    // The program's first start on an empty folder on `today`: the store
-    // and the database with its starting rows; the windows on it.
-    void firstStart(ScopedRunEnv &env, const Installation &inst, const QDate &today)
-    {
-        env.today = [today] { return today; };
-        ASSERT_TRUE(inst.ensureFolders());
-        env.freshStore = starter::firstStore(settings());
-        ASSERT_EQ(env.Init(1), RunEnv::InitOutcome::Done);
-        bool created = false;
-        ASSERT_TRUE(shell::prepareDatabase(settings(), {}, &created, starter::firstRows(inst)));
-        ASSERT_TRUE(created);
-        fresh = station();
-        ASSERT_TRUE(fresh);
-        ui::windowServices().database = [this] { return fresh; };
-    }
-    void addDepartment()
-    {
-        auto *w = open<personnel::CodeGridWindow>("dept", 1, 1);
-        ASSERT_TRUE(w);
-        w->cmdmenu1->editbtn->click();
-        w->xbrowse1->enterGrid();
-        db::Cursor *v = w->cmdmenu1->view();
-        v->first();
-        v->setValue(u"deptno", u"A100"_s);
-        v->setValue(u"deptname", u"管理部"_s);
-        w->cmdmenu1->savebtn->click();
-        EXPECT_EQ(shownMessages().last(), u"存檔完畢!");
-        w->release();
-    }
-    // The month's pay: the run of the month and its save.
-    void pay(const QDate &first, const QDate &payday)
-    {
-        auto *w = open<payroll::PaytotWindow>("paytot", 6, 9);
-        ASSERT_TRUE(w);
-        w->bdayno->setValue(first);
-        w->edayno->setValue(QDate(first.year(), first.month(), first.daysInMonth()));
-        w->getkey6->setValue(datetext::monthKey(first, run().dateMode()));
-        w->getkey2->setValue(payday);
-        w->calcbtn->click();
-        ASSERT_TRUE(shownMessages().last().startsWith(u"計算完成")) << shownMessages().join(u'|').toStdString();
-        runEnd = shownMessages().last();
-        w->savebtn->click();
-        ASSERT_EQ(shownMessages().last(), u"存檔完成") << shownMessages().join(u'|').toStdString();
-        w->release();
-    }
-    QStringList shownMessages() const { return ui::test::shownMessages(*boxes); }
-    // "heading=text" of each column of a grid's row, as the grid shows it.
-    static QStringList shownRow(QTableView *grid, int row)
-    {
-        QStringList out;
-        QAbstractItemModel *m = grid->model();
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const QModelIndex i = m->index(row, c);
-            const auto *d = dynamic_cast<ui::TextDelegate *>(grid->itemDelegateForColumn(c));
-            out << m->headerData(c, Qt::Horizontal).toString() + u'=' + (d ? d->text(i) : i.data().toString()).trimmed();
-        }
-        return out;
-    }
-    // "code:amount" of a record's lines, in code order; its net pay.
-    QStringList lines(const char *table, const QString &salesno)
-    {
-        QStringList out;
-        auto c = fresh->query(u"SELECT sitemno, price FROM %1 WHERE salesno = ? ORDER BY sitemno"_s.arg(
-                                  db::Database::quote(QString::fromLatin1(table))),
-                              {salesno});
-        for (c->first(); !c->eof(); c->skip())
-            out << c->value(0).toString().trimmed() + u':' + Decimal::fromVariant(c->value(1)).normalized().toString();
-        return out;
-    }
-    Decimal stored(const char *sql, const QVariant &key)
-    {
-        auto c = fresh->query(QString::fromLatin1(sql), {key});
-        return c && c->rowCount() ? Decimal::fromVariant(c->value(0)) : Decimal::invalid();
-    }
-
-    db::Database *fresh = nullptr;
-    ScopedScriptedMessages *boxes = nullptr;
-    QStringList pickerRow;
-    QString runEnd;   // the run's end box
-};
-
-QVariant dec(int v) { return QVariant::fromValue(Decimal(v)); }
+using FirstMonth = qevra::app::test::FreshMonth;
+using qevra::app::test::dec;
 
 TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
 {
@@ -269,6 +75,48 @@ TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
                                                   u"011:0"_s}));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e1), Decimal(42000 + 469 - 1400 - 1050 - 1302));
     EXPECT_EQ(stored("SELECT tamount FROM \"PAY\" WHERE salesno = ?", e2), Decimal(200000 - 1145 - 3172));
+
+    // The withholding statement of the year declares the pay less the unpaid
+    // leave: the tax-free overtime, the premiums, the tax and the pension are
+    // no income of it.
+    QStringList amounts;
+    auto *t = yearsStatement(2026, amounts);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(amounts, (QStringList{e1 + u":40600"_s, e2 + u":200000"_s}));
+    t->cmdmenu1->abortbtn->click();
+    t->release();
+}
+
+// A hire on the 16th at 36,000: paid 16 days, 19,200; health insurance for
+// the whole month (563), labour insurance and pension by days. With part
+// months entered by hand the run pays the month and names the hire instead.
+TEST_P(FirstMonth, AHireInTheMonthIsPaidByDaysAndHisHealthPremiumWhole)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "firsthire");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2026, 2, 5));
+    addDepartment();
+    const QString e = addEmployee(u"陳新人"_s, 36000, 0, QDate(2026, 1, 16));
+    ASSERT_FALSE(e.isEmpty());
+    pay(QDate(2026, 1, 1), QDate(2026, 2, 5));
+    // (The structure's other items stay as lines of 16 days and no amount.)
+    auto paid = [&](const char *table) {
+        QStringList l = lines(table, e);
+        l.removeIf([](const QString &x) { return x.endsWith(u":0"); });
+        return l;
+    };
+    EXPECT_EQ(paid("PAYITEMA"), QStringList{u"001:19200"_s});
+    EXPECT_EQ(paid("PAYITEMB"), (QStringList{u"006:484"_s, u"007:563"_s, u"009:1162"_s, u"010:-1162"_s}));
+
+    setNmark(env, u"2", 61, u"0");   // [25] 不足月薪資發放: 自行輸入
+    auto *w = runWindow(QDate(2026, 1, 1), QDate(2026, 2, 5));
+    ASSERT_TRUE(w);
+    boxes->answer(button::Yes);   // the month has records: go on
+    w->calcbtn->click();
+    const QString box = shownMessages().last();
+    EXPECT_TRUE(box.contains(u"陳新人") && box.contains(u"到職日") && box.contains(u"不足月薪資未計算")) << box.toStdString();
+    w->release();
 }
 
 // December on a fresh installation with the overtime settlement on: 2 hours

@@ -46,6 +46,16 @@ output::ReportServices keepPrinted(QList<output::DisplayList> &printed)
 class BankWindows : public qevra::ui::test::StoreTest {
 protected:
     QTemporaryDir dir;
+    // The salary transfer window of December 0115, a bank chosen, writing `file`.
+    BankTransferWindow *salaryTransfer(const QString &bank, const QString &file)
+    {
+        auto *w = new BankTransferWindow(false);
+        w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
+        w->month->setValue(u"011512"_s);
+        w->bank->setCurrentText(bank);
+        w->fileName->setValue(file);
+        return w;
+    }
     void SetUp() override
     {
         StoreTest::SetUp();
@@ -175,6 +185,31 @@ TEST_P(BankWindows, PaybankByBankAndPress)
     w->release();
 }
 
+// A bank whose file carries the company's business number (808: header
+// columns 34-41) refuses to write it while the number is not set, naming
+// where it is set; set, the file carries it.
+TEST_P(BankWindows, AFileCarryingTheCompanyNumberNeedsIt)
+{
+    ui::test::UiEnv ui;
+    ui.env._xformrgb = 14215660;
+    const QString path = dir.filePath(u"esun.txt"_s);
+    auto *w = salaryTransfer(u"808玉山銀行"_s, path);
+    w->branch->setValue(u"0012"_s);
+    for (const char *unset : {"", "00000000"}) {
+        ui.flag(253, unset);
+        w->transferClick();
+        EXPECT_EQ(ui.messages().last(), u"轉帳檔未產生:請至基本計薪設定[05]設定公司統一編號") << unset;
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    ui.flag(253, "12345678");
+    w->transferClick();
+    EXPECT_EQ(ui.messages().last(), u"存檔完成");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readLine().mid(33, 8), "12345678");
+    w->release();
+}
+
 // The 806 serial is the record's place among the month's pay records, held
 // ones counted: a held first record leaves the next one numbered 00002.
 TEST_P(BankWindows, Bank806NumbersTheRecordsBeforeTheHeldOnesAreLeftOut)
@@ -184,13 +219,9 @@ TEST_P(BankWindows, Bank806NumbersTheRecordsBeforeTheHeldOnesAreLeftOut)
                      {"idno", "B234567890"}, {"salarytype", num(1)}});
     insert("PAY", {{"tradeno", "P2"}, {"salesno", "E2"}, {"tamount", num(450)}, {"pmonth", "011512"}, {"paymark", 0}});
     ASSERT_TRUE(db->exec(u"UPDATE \"PAY\" SET paymark = 1 WHERE tradeno = 'P1'"_s));   // held
-    auto *w = new BankTransferWindow(false);
-    w->openWindow(ui::StdForms::OpenArgs::pair(6, 18));
-    w->month->setValue(u"011512"_s);
-    w->bank->setCurrentText(u"806元大銀行"_s);
-    w->customer->setValue(u"12345"_s);
     const QString file = dir.filePath(u"806.txt"_s);
-    w->fileName->setValue(file);
+    auto *w = salaryTransfer(u"806元大銀行"_s, file);
+    w->customer->setValue(u"12345"_s);
     w->transferClick();
     EXPECT_EQ(ui.messages().last(), u"存檔完成");
     QFile f(file);

@@ -1,6 +1,7 @@
 // Tables the windows open that the generator does not make: the to-do
-// register and its counters, the operation help, the function catalogue and
-// the bank branch list. They are created with the database all the same.
+// register and its counters, the operation help, the function catalogue, the
+// bank branch list and the document lines pay records have paid. They are
+// created with the database all the same.
 #include "database/catalogue/tables.h"
 
 namespace qevra::db::tables {
@@ -68,6 +69,23 @@ constexpr FieldSpec BANKLIST_fields[] = {
     {"address", Character, 80, 0},
 };
 
+// Beside each pay record the run or an allowance batch saved: one row of the
+// record (docno blank) and one row per allowance-document line it pays.
+// Written and deleted with the record, in its transaction.
+constexpr FieldSpec PAYDOC_fields[] = {
+    {"tradeno", Character, 10, 0},  // the pay record
+    {"salesno", Character, 10, 0},
+    {"paykind", Numeric, 1, 0},     // 1 the month's run, 2 an allowance batch
+    {"docno", Character, 10, 0},    // the document (WKPITEM.tradeno)
+    {"sitemno", Character, 6, 0},   // the line's item, amount and date as paid
+    {"payprice", Numeric, 9, 0},
+    {"datadate", Date, 8, 0},
+};
+constexpr TagSpec PAYDOC_tags[] = {
+    {"paydocn", "tradeno"},
+    {"paydocd", "docno"},
+};
+
 } // namespace
 
 constexpr TableSpec WKMSG{"WKMSG", WKMSG_fields, WKMSG_tags};
@@ -76,4 +94,5 @@ constexpr TableSpec CRWKSEQNO{"CRWKSEQNO", CRWKSEQNO_fields, {}};
 constexpr TableSpec HELPKV{"HELPKV", HELPKV_fields, HELPKV_tags};
 constexpr TableSpec MENUITEM{"MENUITEM", MENUITEM_fields, {}};
 constexpr TableSpec BANKLIST{"BANKLIST", BANKLIST_fields, {}};
+constexpr TableSpec PAYDOC{"PAYDOC", PAYDOC_fields, PAYDOC_tags};
 } // namespace qevra::db::tables

@@ -124,5 +124,6 @@ extern const TableSpec CRWKSEQNO;
 extern const TableSpec HELPKV;
 extern const TableSpec MENUITEM;
 extern const TableSpec BANKLIST;
+extern const TableSpec PAYDOC;
 
 } // namespace qevra::db::tables

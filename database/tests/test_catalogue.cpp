@@ -146,11 +146,11 @@ TEST(Catalogue, RecurringWidthsAndMendedWidths)
 TEST(Catalogue, TablesOutsideTheGeneratorAndLookups)
 {
     const auto all = applicationTables();
-    ASSERT_EQ(all.size(), 102u);
+    ASSERT_EQ(all.size(), 103u);
     QStringList extra;
     for (std::size_t i = 96; i < all.size(); ++i)
         extra << nameOf(all[i]);
-    EXPECT_EQ(extra, (QStringList{"WKMSG", "CRSEQNO", "CRWKSEQNO", "HELPKV", "MENUITEM", "BANKLIST"}));
+    EXPECT_EQ(extra, (QStringList{"WKMSG", "CRSEQNO", "CRWKSEQNO", "HELPKV", "MENUITEM", "BANKLIST", "PAYDOC"}));
 
     EXPECT_EQ(findTable(u"menuitem"), findTable(u"MENUITEM"));
     EXPECT_EQ(findTable(u"zq!sales"), nullptr);

@@ -69,6 +69,42 @@ TEST_P(AttendanceWindows, SampleLoadsBackAndSaves)
     w->release();
 }
 
+// An impossible date refuses its row by name, as "abc" in a number does,
+// in a CSV file and in a fixed-width one; the good rows load.
+TEST_P(AttendanceWindows, AnImpossibleDateRefusesItsRow)
+{
+    UiEnv ui;
+    ui.env._xformrgb = 0xE8E8E8;
+    const QString dir = qevra::test::freshDir(u"wkdayin-dates"_s);
+    QByteArray csv = "tradedate,salesno,salesname,worktype,workday\r\n";
+    csv += "20260105,E01,x,A,1\r\n";
+    csv += "20271345,E01,x,A,1\r\n";
+    QByteArray txt;
+    for (const char *date : {"20260105", "20271345"}) {
+        QByteArray line = QByteArray(date) + QByteArray("E01").leftJustified(10) + QByteArray(10, ' ') + QByteArray("A").leftJustified(10);
+        line += QByteArray("1.000").rightJustified(13);
+        txt += line.leftJustified(467) + "\r\n";
+    }
+    const std::pair<int, QByteArray> files[] = {{2, csv}, {1, txt}};
+    for (const auto &[kind, bytes] : files) {
+        SCOPED_TRACE(kind);
+        QFile f(dir + (kind == 2 ? u"/day.csv"_s : u"/day.txt"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        auto *w = new AttendanceImportWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
+        w->kind->setValue(kind);
+        w->file->setValue(f.fileName());
+        w->loadbtn->click();
+        EXPECT_EQ(w->grid->rowCount(), 1) << "only the row with a real date";
+        const QString box = ui.messages().last();
+        EXPECT_TRUE(box.startsWith(u"下列資料未匯入")) << box.toStdString();
+        EXPECT_TRUE(box.contains(u"tradedate") && box.contains(u"20271345")) << box.toStdString();
+        w->release();
+    }
+}
+
 // Workbooks made to crash or exhaust the .xls reader: the clerk gets a
 // message naming the file, nothing is loaded, and the window goes on.
 TEST_P(AttendanceWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)

@@ -139,7 +139,7 @@ TEST_P(Legacy, StatementsStayFlatAsEmployeesGrow)
 
 class LegacyPay : public db::test::CatalogueStore {
 protected:
-    LegacyPay() : CatalogueStore({"PAY", "PAYITEMA", "PAYITEMB", "DEPT", "WKPAY", "WKPITEM", "SEQNO"}) {}
+    LegacyPay() : CatalogueStore({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "DEPT", "WKPAY", "WKPITEM", "SEQNO"}) {}
     void SetUp() override
     {
         CatalogueStore::SetUp();

@@ -132,7 +132,7 @@ TEST_P(MapImportWindows, LegacyConversionRefusesAFilledInstallation)
 TEST_P(MapImportWindows, LegacyPayAndBonusNumberedAboveTheNumbersOnFile)
 {
     UiEnv ui;
-    tables({"PAY", "PAYITEMA", "PAYITEMB", "DEPT", "WKPAY", "WKPITEM", "SEQNO"});
+    tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "DEPT", "WKPAY", "WKPITEM", "SEQNO"});
     setNmark(ui.env, u"", 362, u"P");
     setNmark(ui.env, u"", 364, u"W");
     insert("SEQNO", {{"payseqno", "P00001"}, {"wkpayseqno", "W00001"}});

@@ -23,7 +23,7 @@ protected:
         StoreTest::SetUp();
         if (IsSkipped())
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SEQNO"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SEQNO"});
         insert("SALES", {{"salesno", "E01"}});
         insert("SALES", {{"salesno", "E02"}});
         insert("PAY", {{"tradeno", "A00001"}, {"salesno", "E01"}, {"tradedate", QDate(2024, 1, 31)}, {"pmonth", "01130100"}});

@@ -25,7 +25,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "SALES"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "SALES"});
         folder = qevra::test::freshDir();
         record("A00001", "E01", QDate(2024, 1, 31), "01130100", 30000);
         record("A00002", "E02", QDate(2024, 1, 31), "01130100", 28000);

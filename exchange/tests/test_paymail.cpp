@@ -110,7 +110,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT"});
         folder = qevra::test::freshDir();
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "A"}});
         insert("SITEM", {{"sitemno", "B01"}, {"itemname", "勞保費"}, {"itemtype", "B"}});

@@ -49,7 +49,7 @@ protected:
         StoreTest::SetUp();
         if (IsSkipped())
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "WKPAY", "WKPITEM"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "WKPAY", "WKPITEM"});
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "A"}});
         insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});
         const char *names[] = {"王小明", "陳大文", "林小美"};

@@ -19,7 +19,7 @@ protected:
         StoreTest::SetUp();
         if (!db || IsSkipped() || HasFatalFailure())
             return;
-        tables({"SALES", "STERM", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM"});
+        tables({"SALES", "STERM", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "PAYDOC"});
     }
     // A50 and A51 bonus-marked; A01 and B01 not.
     void bonusItems()

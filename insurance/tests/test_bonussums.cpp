@@ -88,7 +88,7 @@ TEST_P(Sums, StatementsStayFlatAsEmployeesGrow)
     };
     const db::StatementCounts few = run(3);
     const db::StatementCounts many = run(700);   // past the bound list: filtered in memory
-    EXPECT_EQ(few.total(), 5);
+    EXPECT_EQ(few.total(), 6) << "three sums, the documents brought into pay, the flags, the employees";
     EXPECT_EQ(few, many);
 }
 

@@ -279,6 +279,7 @@ TEST_P(Declaration, RefusalsWriteAndDrawNothing)
     line("S1", "E2", "67", 4);
     line("S1", "E3", "68", 5);
     line("S1", "E9", "68", 6);
+    line("S1", "E1", "68", 7, {{"paydate", QDate()}});   // settled without a payment date
     QFile old(request.path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("earlier");
@@ -288,7 +289,7 @@ TEST_P(Declaration, RefusalsWriteAndDrawNothing)
     QStringList got;
     for (const auto &p : r.problems)
         got << QString::number(p.row) + u' ' + p.field;
-    EXPECT_EQ(got, (QStringList{u"2 insuamo"_s, u"3 amount"_s, u"4 name"_s, u"5 idno"_s, u"6 salesno"_s}));
+    EXPECT_EQ(got, (QStringList{u"2 insuamo"_s, u"3 amount"_s, u"4 name"_s, u"5 idno"_s, u"6 salesno"_s, u"7 paydate"_s}));
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00007"_s);
     EXPECT_EQ(pubnos().first(), u"|"_s);
     QFile f(request.path);

@@ -35,7 +35,7 @@ protected:
         InsuranceStore::SetUp();
         if (!db)
             return;
-        tables({"HLT", "PAY", "PAYITEMA", "PAYITEMB", "DEPT"});
+        tables({"HLT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "DEPT"});
         insert("DEPT", {{"deptno", "D01"}, {"deptname", "總務部"}});
     }
     void hlt(const char *no, const char *salesno, const char *dept, const char *month, int labop)

@@ -18,7 +18,7 @@ protected:
         InsuranceStore::SetUp();
         if (!db)
             return;
-        tables({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "SAFAM"});
+        tables({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SAFAM"});
         // The authorities' rates on the first rows (the fixture's rows hold none).
         db->exec(QStringLiteral("UPDATE \"LABOR\" SET lrate = 11.5, wrate = 1, sefrate = 20, bossrate = 70, jbrate = 0.21, pyrate = 0.025"));
         db->exec(QStringLiteral("UPDATE \"HEALTH\" SET hrate = 5.17, bossrate = 60, hfamrate = 0.57"));

@@ -27,7 +27,7 @@ protected:
         InsuranceStore::SetUp();
         if (!db)
             return;
-        windowStore({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "SAFAM", "DEPT"});
+        windowStore({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SAFAM", "DEPT"});
         views({"HLT_V", "HLT_SV", "HLTITEM_V", "SALES_SV", "DEPT_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("seeksales")))
             ui::registerClassLibraryWindows();

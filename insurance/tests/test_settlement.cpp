@@ -365,7 +365,7 @@ TEST_P(Settlement, EveryLineGetsItsOwnKeyAndTheSaveStoresThem)
     EXPECT_EQ(number("SELECT bdifamo FROM \"CIADD\""), Decimal(0));
 }
 
-TEST_P(Settlement, TheSourcesAreReadInTwoStatements)
+TEST_P(Settlement, TheSourcesAreReadInThreeStatements)
 {
     for (int i = 0; i < 40; ++i) {
         const QByteArray no = "E" + QByteArray::number(i);
@@ -376,7 +376,7 @@ TEST_P(Settlement, TheSourcesAreReadInTwoStatements)
     const db::StatementCounts before = db->statements();
     const auto src = SettlementSources::load(*db, u"011305"_s, QDate(2024, 5, 1), QDate(2024, 5, 31));
     ASSERT_TRUE(src);
-    EXPECT_EQ(db->statements().select - before.select, 2);
+    EXPECT_EQ(db->statements().select - before.select, 3) << "pay, documents, documents brought into pay";
     EXPECT_EQ(src->pay.size(), 40u);
     EXPECT_EQ(src->allowance.size(), 2u);
     EXPECT_EQ(src->employees.size(), 40);

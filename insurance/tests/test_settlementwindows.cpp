@@ -172,6 +172,27 @@ TEST_P(SettlementWindows, AddCalculateAndSaveInEveryMode)
     w->release();
 }
 
+// Every withholding line keeps its payment date: a pay record's pay date, a
+// separately paid document line's own date (the declaration file carries it).
+TEST_P(SettlementWindows, TheWithholdingLinesCarryTheirPaymentDates)
+{
+    UiEnv ui;
+    settings(ui, "0");
+    ASSERT_TRUE(db->exec(u"UPDATE \"PAY\" SET tradedate = '20240605' WHERE tradeno = 'P1'"_s));
+    document("W1", 2, {{"E2", "A01", 40000, "65"}}, QDate(2024, 5, 10));
+    ASSERT_TRUE(db->exec(u"UPDATE \"WKPITEM\" SET baddhifee = 40000, addhifee = 844"_s));
+    CiaddWindow *w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    addOne(w, ui);
+    auto c = db->query(u"SELECT paymark, paydate FROM \"CIADDSI\" ORDER BY pkno"_s);
+    ASSERT_TRUE(c);
+    QStringList dates;
+    for (c->first(); !c->eof(); c->skip())
+        dates << c->value(0).toString().trimmed() + u':' + c->value(1).toString().trimmed();
+    EXPECT_EQ(dates, (QStringList{u"薪:20240605"_s, u"津:20240510"_s}));
+    w->release();
+}
+
 TEST_P(SettlementWindows, DeclaredLinesAreNamedBeforeACalculationOrADelete)
 {
     UiEnv ui;

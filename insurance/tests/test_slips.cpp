@@ -184,6 +184,35 @@ TEST_P(Slips, WithdrawalDatesMoveForwardAndLinesWithoutAnEmployeeGo)
     w->release();
 }
 
+// A slip whose number is typed is refused while the number is blank, and
+// nothing is stored: the withdrawal slip always, the enrolment slip when its
+// numbers are typed.
+TEST_P(Slips, ATypedSlipNumberMayNotBeBlank)
+{
+    UiEnv ui;
+    setNmark(ui.env, u"2", 179, u"1");   // enrolment numbers typed
+    for (SlipKind k : {SlipKind::Out, SlipKind::In}) {
+        SCOPED_TRACE(k == SlipKind::In ? "in" : "out");
+        SlipWindow *w = open(k);
+        w->cmdmenu1->newbtn->click();
+        w->fgetkey1->setValue(QStringLiteral("   "));
+        w->datadate->setValue(QDate(2023, 7, 20));
+        line(*w->records()->item(0), "E2", QDate(2023, 7, 15));
+        w->saveSlip();
+        EXPECT_EQ(ui.messages().last(), k == SlipKind::In ? u"轉入單號無法為空白,故不可存檔" : u"轉出單號無法為空白,故不可存檔");
+        EXPECT_EQ(w->pcondflag(), 1) << "still adding";
+        const auto c = db->query(k == SlipKind::In ? QStringLiteral("SELECT COUNT(*) FROM \"RISKIN\"")
+                                                   : QStringLiteral("SELECT COUNT(*) FROM \"RISKOUT\""));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->value(0).toInt(), 0);
+        w->fgetkey1->setValue(QStringLiteral("N1"));
+        ui.boxes.answer(button::No);
+        w->saveSlip();
+        EXPECT_EQ(w->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        w->release();
+    }
+}
+
 TEST_P(Slips, PrintsFillTheirFormsOfTenRows)
 {
     insert("RISKIN", {{"tradeno", "I1"}, {"ridno", "R-1"}});

@@ -14,7 +14,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const char *const kTables[] = {"SALES", "DEPT", "SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "WKPAY", "WKPITEM"};
+const char *const kTables[] = {"SALES", "DEPT",  "SITEM", "STERM", "PAY",  "PAYITEMA",
+                               "PAYITEMB", "PAYDOC", "SEQNO", "WKPAY", "WKPITEM"};
 
 RunValues febRun(QDate payday = QDate(2026, 2, 5))
 {
@@ -151,20 +152,26 @@ TEST_P(AllowanceBatch, PackedRecordsComeOutAsPlainOnes)
     line("W0003", "E005", "A01", 70);
     std::vector<PayRecord> earlier(4);
     earlier[0].salesno = u"E002"_s;   // one employee's two records of earlier documents merge
-    earlier[0].other1 = u"W0001"_s;
+    earlier[0].paid.resize(1);
+    earlier[0].paid[0].docno = u"W0001"_s;
+    earlier[0].paid[0].sitemno = u"A01"_s;
     earlier[0].additions.resize(1);
     earlier[0].additions[0].sitemno = u"A01"_s;
     earlier[0].additions[0].price = Decimal(100);
     earlier[1].salesno = u"E003"_s;   // no lines: left out
     earlier[2] = earlier[0];
     earlier[2].additions[0].price = Decimal(200);
-    earlier[3].salesno = u"E005"_s;   // names two documents: a third is refused
-    earlier[3].other1 = u"W0001"_s;
-    earlier[3].other2 = u"W0009"_s;
+    earlier[3].salesno = u"E005"_s;   // of two documents already: a third merges
+    earlier[3].paid = earlier[0].paid;
+    earlier[3].paid.push_back(earlier[0].paid[0]);
+    earlier[3].paid[1].docno = u"W0009"_s;
     earlier[3].deductions.resize(1);
     earlier[3].deductions[0].sitemno = u"D01"_s;
     auto summary = [](const PayRecord &r) {
-        return QStringList{r.salesno, r.other1, r.other2, r.deptno, r.amount.toString(), r.tamount.toString(),
+        QStringList docs;
+        for (const PaidLine &p : r.paid)
+            docs << p.docno + u':' + p.sitemno + u':' + p.payprice.toString();
+        return QStringList{r.salesno, docs.join(u','), r.deptno, r.amount.toString(), r.tamount.toString(),
                            show(r.additions).join(u','), show(r.deductions).join(u',')}
             .join(u'|');
     };
@@ -185,10 +192,14 @@ TEST_P(AllowanceBatch, PackedRecordsComeOutAsPlainOnes)
     std::vector<PayRecord> plain = earlier;
     ASSERT_TRUE(bring("W0002", plain).ok);
     ASSERT_EQ(plain.size(), 4u);
-    EXPECT_EQ(summary(plain[0]), u"E002|W0001|W0002||260|260|A01:100:0::,A01:200:0::|D01:40:1:式:");
+    EXPECT_EQ(summary(plain[0]), u"E002|W0001:A01:0,W0001:A01:0,W0002:D01:40||260|260|A01:100:0::,A01:200:0::|D01:40:1:式:");
     EXPECT_EQ(plain[1].salesno, u"E005");
-    EXPECT_EQ(summary(plain[2]), u"E001|W0002||D1|300|300|A01:300:1:式:|");
+    EXPECT_EQ(summary(plain[2]), u"E001|W0002:A01:300|D1|300|300|A01:300:1:式:|");
     EXPECT_EQ(plain[3].salesno, u"E004");
+    std::vector<PayRecord> third = earlier;
+    ASSERT_TRUE(bring("W0003", third).ok);
+    EXPECT_EQ(summary(third[1]), u"E005|W0001:A01:0,W0009:A01:0,W0003:A01:70||70|70|A01:70:1:式:|D01:0:0::")
+        << "a third document merges";
 }
 
 TEST_P(AllowanceBatch, RefusalsLeaveTheRunAsItWas)
@@ -238,12 +249,13 @@ TEST_P(AllowanceBatch, SavedTwiceForOnePayDateLeavesOneRecordPerEmployee)
         return existing ? int(existing->size()) : -1;
     };
     EXPECT_EQ(saveBatch(QDate(2026, 2, 5)), 0);
-    EXPECT_EQ(saveBatch(QDate(2026, 2, 5)), 2) << "the same pay date clashes";
+    EXPECT_EQ(saveBatch(QDate(2026, 2, 5)), 2) << "the same pay date clashes: the records replaced pay again";
     EXPECT_EQ(count("PAY"), 2);
     EXPECT_EQ(count("PAYITEMA"), 2);
     EXPECT_EQ(count("PAYITEMB"), 1);
+    EXPECT_EQ(count("PAYDOC"), 4) << "a row of each record and of each line it pays";
     EXPECT_EQ(saveBatch(QDate(2026, 2, 20)), 0) << "another pay date is no clash";
-    EXPECT_EQ(count("PAY"), 4);
+    EXPECT_EQ(count("PAY"), 2) << "and pays nothing again";
 }
 
 TEST_P(AllowanceBatch, IsTheRunWindowsCommand)

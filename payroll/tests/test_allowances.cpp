@@ -4,6 +4,7 @@
 #include "database/docno.h"
 #include "database/viewdef.h"
 #include "payroll/allowances.h"
+#include "payroll/payedit.h"
 #include "payroll/columnformula.h"
 #include "payroll/getyear.h"
 #include "payroll/tests/payvalues.h"
@@ -56,8 +57,9 @@ TEST(AllowanceRulesPlain, TaxAndRate)
 
 TEST(AllowanceRulesPlain, YearsAndStamps)
 {
-    EXPECT_EQ(AllowanceRules::incomeYear(QDate(2024, 5, 3), true), QStringLiteral("0113"));
-    EXPECT_EQ(AllowanceRules::incomeYear(QDate(2024, 5, 3), false), QStringLiteral("2024"));
+    EXPECT_EQ(payedit::incomeYear(QDate(2024, 5, 3), QDate(2023, 1, 1), true), QStringLiteral("0113"));
+    EXPECT_EQ(payedit::incomeYear(QDate(2024, 5, 3), QDate(2023, 1, 1), false), QStringLiteral("2024"));
+    EXPECT_EQ(payedit::incomeYear(QDate(), QDate(2023, 1, 1), true), QStringLiteral("0112")) << "no date: today's year";
     EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 5, 3), true), QStringLiteral("011305"));
     EXPECT_EQ(AllowanceRules::remarkStamp(QDate(2024, 11, 3), false), QStringLiteral("202411"));
 }
@@ -101,7 +103,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY"});
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY"});
         views({"WKPAY_V", "WKPITEM_V"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
         ui.flag(364, "A");
@@ -322,7 +324,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB"});
+        tables({"WKPITEM", "SALES", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"});
         views({"WKPITEM_V"});
         for (const char *i : {"A01", "A02", "B01"})
             insert("SITEM", {{"sitemno", i}});

@@ -38,7 +38,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "DEPT", "SITEM"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT", "SITEM"});
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "+"}});
         insert("SITEM", {{"sitemno", "A02"}, {"itemname", "伙食津貼"}, {"itemtype", "+"}});
         insert("SITEM", {{"sitemno", "T01"}, {"itemname", "所得稅"}, {"itemtype", "-"}});

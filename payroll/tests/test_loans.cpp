@@ -447,7 +447,7 @@ TEST_P(Loans, SubjectsRefuseDuplicateCodes)
 TEST_P(Loans, ThePayrollRunDeductsMergedRepaymentsOfItsPeriod)
 {
     for (const char *t : {"SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "QTY", "QTITEM", "WKDITEM",
-                          "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "TAX"})
+                          "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH", "RETLAB", "TAX"})
         ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
     advanceLine("B1", "E1", "01", 100000);
     ASSERT_TRUE(repay({{"B1", "E1", "01", 1000}}, 2, QDate(2026, 1, 1)).ok);

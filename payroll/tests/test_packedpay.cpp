@@ -80,6 +80,20 @@ void expectRecord(const PayRecord &a, const PayRecord &b)
         expectNumber(a.attendance[i].second, b.attendance[i].second, "attendance value");
     }
     EXPECT_EQ(a.recno, b.recno);
+    ASSERT_EQ(a.paid.size(), b.paid.size());
+    for (size_t i = 0; i < a.paid.size(); ++i) {
+        const PaidLine &x = a.paid[i], &y = b.paid[i];
+        expectText(x.docno, y.docno, "paid docno");
+        expectText(x.sitemno, y.sitemno, "paid sitemno");
+        expectText(x.addfmt, y.addfmt, "paid addfmt");
+        EXPECT_EQ(x.premium, y.premium);
+        EXPECT_EQ(x.datadate, y.datadate);
+        EXPECT_EQ(x.benddate, y.benddate);
+        for (auto [m, n] : {std::pair{&x.payprice, &y.payprice}, std::pair{&x.bbonus, &y.bbonus}, std::pair{&x.nbonus, &y.nbonus},
+                            std::pair{&x.tnbonus, &y.tnbonus}, std::pair{&x.totbonus, &y.totbonus}, std::pair{&x.insuamo, &y.insuamo},
+                            std::pair{&x.baddhifee, &y.baddhifee}, std::pair{&x.addhifee, &y.addhifee}})
+            expectNumber(*m, *n, "paid number");
+    }
     for (const bool additions : {true, false}) {
         const auto &x = additions ? a.additions : a.deductions;
         const auto &y = additions ? b.additions : b.deductions;
@@ -144,6 +158,26 @@ PayRecord full()
     r.deductions[0].tradedate = QDate();
     r.deductions[1] = PayRecordLine{};
     r.deductions[1].sitemno = u"D02"_s;
+    // Document lines it pays, one with the premium its document computed.
+    PaidLine plain;
+    plain.docno = u"W0001"_s;
+    plain.sitemno = u"A02"_s;
+    plain.payprice = Decimal(700);
+    plain.datadate = QDate(2026, 1, 15);
+    PaidLine bonus = plain;
+    bonus.docno = u"W0002"_s;
+    bonus.payprice = Decimal(200000);
+    bonus.premium = true;
+    bonus.addfmt = u"62"_s;
+    bonus.bbonus = Decimal(0);
+    bonus.tnbonus = Decimal(200000);
+    bonus.totbonus = Decimal(200000);
+    bonus.insuamo = Decimal(42000);
+    bonus.baddhifee = Decimal(32000);
+    bonus.addhifee = Decimal(675);
+    bonus.nbonus = Decimal::invalid();
+    bonus.benddate = QDate(2026, 1, 31);
+    r.paid = {plain, bonus};
     return r;
 }
 

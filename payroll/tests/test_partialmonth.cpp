@@ -115,7 +115,7 @@ protected:
         Store::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char *t : {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"})
+        for (const char *t : {"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"})
             ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
         insert(u"SEQNO", {{"payseqno", "A00010"}});
         insert(u"DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});

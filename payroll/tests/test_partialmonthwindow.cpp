@@ -35,7 +35,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO"});
+        tables({"SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO"});
         ASSERT_TRUE(db::Crtkvlog(*db));
         insert("SEQNO", {{"payseqno", "A00010"}});
         insert("DEPT", {{"deptno", "D1"}, {"deptname", "業務部"}});

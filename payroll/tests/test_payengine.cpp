@@ -40,7 +40,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char *t : {"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM",
-                              "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH",
+                              "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH",
                               "RETLAB", "TAX"})
             ASSERT_TRUE(db->createTable(*db::findTable(QString::fromLatin1(t)))) << t;
         settings.nMd = Decimal(30);

@@ -42,7 +42,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM",
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM",
                 "SALBK", "SABKITEM", "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "LABOR", "HEALTH", "RETLAB", "TAX"});
         views({"PAY_V", "PAYITEMA_V", "PAYITEMB_V"});
         ui = std::make_unique<UiEnv>();

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 using db::test::dec;
 using db::test::num;
 
-const char *const kTables[] = {"SALES", "SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "WKPAY", "WKPITEM"};
+const char *const kTables[] = {"SALES", "SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "WKPAY", "WKPITEM"};
 
 PayRecordLine line(const char *code, int amount)
 {
@@ -457,7 +457,7 @@ TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
         r[0].deptname = u"管理部"_s;
         r[0].additions[1].remark = u"年終獎金 12 月"_s;
         r[0].additions[1].unit = u"月"_s;
-        r[1].other1 = u"W0001"_s;   // a calculated record names no document
+        r[1].other1 = u"W0001"_s;   // written as held, either way
         r[2].attendance = {{u"awkday"_s, Decimal(21)}, {u"dayoff"_s, dec("1.5")}};
         r[2].lmonth[0] = u"202512"_s;
         return r;
@@ -606,7 +606,6 @@ TEST_P(PayRunSaving, AnAllowanceBatchClashesOnlyOnTheSamePayDate)
     std::vector<PayRecord> run = {record("E001", {line("B01", 500)})};
     PayRunSave save = monthSave();
     save.kind = RunKind::AllowanceBatch;
-    save.batchNo = QStringLiteral("W0001");
     ASSERT_TRUE(saveAnswering(*db, run, save, ExistingChoice::Replace).ok());
     std::vector<PayRecord> same = {record("E001", {line("B01", 500)})};
     EXPECT_EQ(existingPay(*db, same, save)->size(), 1u);

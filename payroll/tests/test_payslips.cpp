@@ -33,7 +33,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG"});
     }
     void employee(const char *no, const char *name, const char *dept, QDate start = QDate(2020, 1, 1), int spday = 0)
     {

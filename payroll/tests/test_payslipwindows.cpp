@@ -35,7 +35,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG", "AUTOFMT"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "SASIG", "AUTOFMT"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("ppaylist")))
             payroll::registerWindows();
         ui::windowServices().database = [this] { return db; };

@@ -41,7 +41,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "SALES", "DEPT", "WKPAY", "WKPITEM", "QTY", "QTITEM", "WORKTYPE",
+        tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT", "WKPAY", "WKPITEM", "QTY", "QTITEM", "WORKTYPE",
                 "SAITEM", "JOBGRADE", "DEPTORG", "DORGITEM"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("pytpay")))
             payroll::registerWindows();

@@ -5,6 +5,8 @@
 #include "attendance/slip.h"
 #include "database/oplog.h"
 #include "database/session.h"
+#include "insurance/bonussums.h"
+#include "insurance/settlement.h"
 #include "output/rangechoosers.h"
 #include "payroll/paytot.h"
 #include "payroll/paytotcommands.h"
@@ -57,7 +59,8 @@ protected:
         if (!db)
             return;
         tables({"SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY", "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM",
-                "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "LABOR", "HEALTH", "RETLAB", "TAX", "SEQNO"});
+                "WKDITEM", "HOLIDAY", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "LABOR", "HEALTH", "RETLAB", "TAX",
+                "SEQNO"});
         insert("SEQNO", {{"payseqno", "A00041"}});
         insert("DEPT", {{"deptno", "D1"}, {"deptname", "管理部"}});
         insert("DEPT", {{"deptno", "D2"}, {"deptname", "業務部"}});
@@ -128,6 +131,30 @@ protected:
         return s;
     }
     QString last() const { return ui->messages().isEmpty() ? QString() : ui->messages().last(); }
+    // The month's run calculated again and saved, beside what it holds.
+    void calculateAgainAndSave(PaytotWindow *w, const QString &payday)
+    {
+        w->clearRun();
+        w->getkey2->setValue(payday);
+        ui->boxes.answer(button::Yes);   // the month has records: go on
+        w->calcbtn->click();
+        w->savebtn->click();
+        ASSERT_EQ(last(), u"存檔完成");
+    }
+    // employee:kind:amount of every stored B01 line, kind 1 a calculated record, 2 a batch's.
+    QStringList paidLines()
+    {
+        auto c = db->query(u"SELECT p.salesno, m.paykind, i.price FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
+                           u"JOIN \"PAYDOC\" m ON m.tradeno = p.tradeno AND m.docno = '' "
+                           u"WHERE i.sitemno = 'B01' ORDER BY p.salesno, i.price"_s);
+        QStringList out;
+        if (!c)
+            return {u"(PAYDOC not read)"_s};
+        for (c->first(); !c->eof(); c->skip())
+            out << c->value(0).toString().trimmed() + u':' + Decimal::fromVariant(c->value(1)).round(0).toString() + u':'
+                       + Decimal::fromVariant(c->value(2)).round(0).toString();
+        return out;
+    }
     // Two employees calculated with the counter at A00001 and `onFile` on file (of employee E9).
     PaytotWindow *behindTheCounter(const char *onFile)
     {
@@ -1061,8 +1088,9 @@ TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
         return shown;
     };
     auto numberOf = [&](bool batch) {
-        const auto c = db->query(batch ? u"SELECT tradeno FROM \"PAY\" WHERE TRIM(other1) <> ''"_s
-                                       : u"SELECT tradeno FROM \"PAY\" WHERE TRIM(other1) = ''"_s);
+        const auto c = db->query(u"SELECT p.tradeno FROM \"PAY\" p JOIN \"PAYDOC\" m ON m.tradeno = p.tradeno "
+                                 u"WHERE m.docno = '' AND m.paykind = ?"_s,
+                                 {batch ? 2 : 1});
         return c && c->rowCount() == 1 ? c->value(0).toString().trimmed() : QString();
     };
     for (const Order &o : orders) {
@@ -1087,9 +1115,11 @@ TEST_P(Paytot, AnAllowanceBatchAndTheMonthsRunMeetOnlyTheirOwnKind)
         EXPECT_EQ(numberOf(o.first.batch), kept) << "the other kind's record stays";
         EXPECT_NE(numberOf(o.second.batch), before) << "replaced";
     }
-    const auto marked = db->query(u"SELECT other1 FROM \"PAY\" WHERE TRIM(other1) <> ''"_s);
+    const auto marked = db->query(u"SELECT m.docno, p.other1 FROM \"PAYDOC\" m JOIN \"PAY\" p ON p.tradeno = m.tradeno "
+                                  u"WHERE m.docno <> ''"_s);
     ASSERT_TRUE(marked && marked->rowCount() == 1);
-    EXPECT_EQ(marked->value(0).toString().trimmed(), u"W0001") << "a batch record names its document";
+    EXPECT_EQ(marked->value(0).toString().trimmed(), u"W0001") << "a batch record's row names its document line";
+    EXPECT_EQ(marked->value(1).toString().trimmed(), u"") << "PAY's own fields stay blank";
     w->release();
 }
 
@@ -1117,25 +1147,15 @@ TEST_P(Paytot, TheMonthsRunLeavesOutADocumentABatchHasPaid)
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
     ASSERT_TRUE(db->exec(u"DELETE FROM \"PAY\" WHERE salesno = 'E002'"_s));   // E002's batch record removed
-    w->clearRun();
-    w->getkey2->setValue(u"2026/02/05"_s);
-    ui->boxes.answer(button::Yes);   // the month has records: go on
-    w->calcbtn->click();
-    w->savebtn->click();
-    ASSERT_EQ(last(), u"存檔完成");
-    auto c = db->query(u"SELECT p.salesno, p.other1, i.price FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
-                       u"WHERE i.sitemno = 'B01' ORDER BY p.salesno, i.price"_s);
-    ASSERT_TRUE(c);
-    QStringList paid;
-    for (c->first(); !c->eof(); c->skip())
-        paid << c->value(0).toString().trimmed() + u':' + c->value(1).toString().trimmed() + u':'
-                    + Decimal::fromVariant(c->value(2)).round(0).toString();
-    EXPECT_EQ(paid, (QStringList{u"E001::700"_s, u"E001:W0001:5000"_s, u"E002::6000"_s}))
+    calculateAgainAndSave(w, u"2026/02/05"_s);
+    EXPECT_EQ(paidLines(), (QStringList{u"E001:1:700"_s, u"E001:2:5000"_s, u"E002:1:6000"_s}))
         << "E001's 5000 paid once, by the batch";
     w->release();
 }
 
-TEST_P(Paytot, TheMonthsRunLeavesOutBothDocumentsOfAMergedBatchRecord)
+// Any number of documents merge into one batch record, and the month's run
+// pays none of their lines again.
+TEST_P(Paytot, DocumentsMergedIntoABatchRecordArePaidOnce)
 {
     employee("E001");
     standing("E001", "A01", n(30000));
@@ -1150,28 +1170,179 @@ TEST_P(Paytot, TheMonthsRunLeavesOutBothDocumentsOfAMergedBatchRecord)
     for (const char *no : {"W0001", "W0002", "W0003"}) {
         w->fgetkey1->setValue(QString::fromLatin1(no));
         w->batchbtn->click();
+        EXPECT_EQ(last(), u"計算完成") << no;
     }
-    EXPECT_EQ(last(), u"員工E001已合併兩張津貼單,不能再代入津貼單W0003") << "a third document has no field to be named in";
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
     auto batch = db->query(u"SELECT other1, other2, amounta FROM \"PAY\""_s);
     ASSERT_TRUE(batch && batch->rowCount() == 1);
-    EXPECT_EQ(batch->value(0).toString().trimmed() + u'+' + batch->value(1).toString().trimmed(), u"W0001+W0002");
-    EXPECT_EQ(Decimal::fromVariant(batch->value(2)), Decimal(5700));
-    w->clearRun();
+    EXPECT_EQ(batch->value(0).toString().trimmed() + batch->value(1).toString().trimmed(), u"");
+    EXPECT_EQ(Decimal::fromVariant(batch->value(2)), Decimal(5790));
+    calculateAgainAndSave(w, u"2026/02/05"_s);
+    EXPECT_EQ(paidLines(), (QStringList{u"E001:2:90"_s, u"E001:2:700"_s, u"E001:2:5000"_s}))
+        << "every document line paid once, by the batch";
+    w->release();
+}
+
+// A document line the month's run paid is not paid again by a batch of the
+// document; a line added to it afterwards is, by the next batch; the batch's
+// end box names what it left out and why.
+TEST_P(Paytot, ALinePaidByTheRunIsNotPaidAgainByABatch)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(5000)},
+                       {"datadate", QDate(2026, 1, 15)}});
+    auto *w = open();
     w->getkey2->setValue(u"2026/02/05"_s);
-    ui->boxes.answer(button::Yes);   // the month has records: go on
     w->calcbtn->click();
     w->savebtn->click();
     ASSERT_EQ(last(), u"存檔完成");
-    auto c = db->query(u"SELECT p.other1, i.price FROM \"PAYITEMA\" i JOIN \"PAY\" p ON p.tradeno = i.tradeno "
-                       u"WHERE i.sitemno = 'B01' ORDER BY p.other1, i.price"_s);
+    const auto run = db->query(u"SELECT tradeno FROM \"PAY\""_s);
+    ASSERT_TRUE(run && run->rowCount() == 1);
+    const QString runRecord = run->value(0).toString().trimmed();
+    // A batch of the document, paid on another day.
+    auto batch = [&](const char *payday) {
+        w->clearRun();
+        w->getkey2->setValue(QString::fromLatin1(payday));
+        ui->boxes.answer(button::Yes);   // the month has records: go on
+        w->fgetkey1->setValue(u"W0001"_s);
+        w->batchbtn->click();
+        const QString box = last();
+        w->savebtn->click();
+        EXPECT_EQ(last(), u"存檔完成");
+        return box;
+    };
+    const QString first = batch("2026/02/10");
+    EXPECT_TRUE(first.startsWith(u"計算完成")) << first.toStdString();
+    EXPECT_TRUE(first.contains(u"E001 B01 5000 已由薪資單"_s + runRecord + u"發放"_s)) << first.toStdString();
+    EXPECT_EQ(count("PAY"), 1) << "nothing to pay: no record";
+    EXPECT_EQ(paidLines(), QStringList{u"E001:1:5000"_s});
+
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(300)},
+                       {"datadate", QDate(2026, 1, 15)}});
+    const QString second = batch("2026/02/12");
+    EXPECT_TRUE(second.contains(u"E001 B01 5000 已由薪資單"_s + runRecord + u"發放"_s)) << second.toStdString();
+    EXPECT_FALSE(second.contains(u"300")) << second.toStdString();
+    EXPECT_EQ(paidLines(), (QStringList{u"E001:2:300"_s, u"E001:1:5000"_s})) << "the added line, by the batch";
+    // Once more: both lines are paid.
+    const QString third = batch("2026/02/14");
+    EXPECT_TRUE(third.contains(u"E001 B01 300 已由薪資單")) << third.toStdString();
+    EXPECT_EQ(count("PAY"), 2);
+    w->release();
+}
+
+// The premium period's end box starts at today, or at the period's start
+// when [07] lies ahead of today; an inverted period is refused at the save
+// with a message, and nothing is stored.
+TEST_P(Paytot, ThePremiumPeriodStartsInOrderAndAnInvertedOneIsRefused)
+{
+    premiumOn();
+    setNmark(ui->env, u"7", 120, ui->env.dateText(QDate::currentDate().addDays(10)));
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    auto *w = open();
+    const QDate start = QDate::currentDate().addDays(11);
+    EXPECT_EQ(w->bpremium->text(), ui->env.dateText(start));
+    EXPECT_EQ(w->epremium->text(), ui->env.dateText(start)) << "not today, before the start";
+    w->epremium->setText(ui->env.dateText(start.addDays(-1)));
+    w->getkey2->setValue(u"2026/02/05"_s);
+    w->calcbtn->click();
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"補充保費計算期間起日大於止日不能存檔");
+    EXPECT_EQ(count("PAY"), 0);
+    w->epremium->setText(ui->env.dateText(start));
+    w->savebtn->click();
+    EXPECT_EQ(last(), u"存檔完成");
+    w->release();
+}
+
+// A bonus paid separately (give type 2) whose premium its document computed,
+// brought into pay by a batch: the pay record carries the document's
+// premium and computes none over it; the settlement and the premium sums of
+// the period count the bonus once.
+TEST_P(Paytot, ASeparatelyPaidBonusBroughtIntoPayCarriesItsDocumentsPremium)
+{
+    premiumOn();
+    insert("SITEM", {{"sitemno", "P01"}, {"itemtype", "-"}});
+    insert("STERM", {{"sitemno", "B01"}, {"bonusmark", 1}});
+    employee("E001", {{"healinsu", n(42000)}});
+    insert("WKPAY", {{"tradeno", "W0001"}, {"givetype", n(2)}, {"datadate", QDate(2026, 1, 15)}});
+    // As the document's own premium computation stored it: 42,000 x 4 = 168,000
+    // accumulated free, 32,000 above it at 2.11%.
+    insert("WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(200000)},
+                       {"datadate", QDate(2026, 1, 15)}, {"addfmt", "62"}, {"fmt", "50"}, {"bbonus", n(0)}, {"nbonus", n(0)},
+                       {"tnbonus", n(200000)}, {"totbonus", n(200000)}, {"insuamo", n(42000)}, {"baddhifee", n(32000)},
+                       {"addhifee", n(675)}, {"benddate", QDate(2026, 1, 31)}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/01/20"_s);
+    w->bpremium->setText(u"2026/01/01"_s);
+    w->epremium->setText(u"2026/01/31"_s);
+    w->fgetkey1->setValue(u"W0001"_s);
+    w->batchbtn->click();
+    ASSERT_EQ(last(), u"計算完成");
+    w->savebtn->click();
+    ASSERT_EQ(last(), u"存檔完成");
+    const auto pay = db->query(u"SELECT addfmt, tnbonus, baddhifee, addhifee, totbonus, amountb, tamount FROM \"PAY\""_s);
+    ASSERT_TRUE(pay && pay->rowCount() == 1);
+    QStringList fields;
+    for (int i = 1; i < 7; ++i)
+        fields << Decimal::fromVariant(pay->value(i)).round(0).toString();
+    EXPECT_EQ(pay->value(0).toString().trimmed(), u"62");
+    EXPECT_EQ(fields, (QStringList{u"200000"_s, u"32000"_s, u"675"_s, u"200000"_s, u"675"_s, u"199325"_s}))
+        << "the document's 32,000 / 675, not 200,000 / 4,220";
+    const auto premiumLine = db->query(u"SELECT price FROM \"PAYITEMB\" WHERE sitemno = 'P01'"_s);
+    ASSERT_TRUE(premiumLine && premiumLine->rowCount() == 1);
+    EXPECT_EQ(Decimal::fromVariant(premiumLine->value(0)), Decimal(675));
+
+    // The settlement of the month takes the bonus from the pay record only.
+    QString err;
+    const auto src = insurance::SettlementSources::load(*db, u"202601"_s, QDate(2026, 1, 1), QDate(2026, 1, 31), &err);
+    ASSERT_TRUE(src) << err.toStdString();
+    ASSERT_EQ(src->pay.size(), 1u);
+    EXPECT_EQ(src->pay[0].amount, Decimal(200000));
+    EXPECT_EQ(src->pay[0].addhifee, Decimal(675));
+    EXPECT_EQ(src->pay[0].paydate, QDate(2026, 1, 20));
+    EXPECT_TRUE(src->allowance.empty()) << "the document line is the pay record's now";
+    // A later record's N counts the 200,000 once.
+    const auto sums = insurance::BonusSums::load(*db, {u"E001"_s}, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, &err);
+    ASSERT_TRUE(sums) << err.toStdString();
+    EXPECT_EQ(sums->of(u"E001"_s), Decimal(200000));
+    w->release();
+}
+
+// Batch records stored before PAYDOC name their documents in other1 and
+// other2: they are still batch records, and their documents' lines stay paid.
+TEST_P(Paytot, ABatchRecordStoredBeforeKeepsItsDocumentsPaid)
+{
+    employee("E001");
+    standing("E001", "A01", n(30000));
+    for (const char *no : {"W0001", "W0002"}) {
+        insert("WKPAY", {{"tradeno", no}, {"givetype", n(1)}, {"datadate", QDate(2026, 1, 15)}});
+        insert("WKPITEM", {{"tradeno", no}, {"salesno", "E001"}, {"sitemno", "B01"}, {"payprice", n(no[4] == '1' ? 5000 : 700)},
+                           {"datadate", QDate(2026, 1, 15)}});
+    }
+    insert("PAY", {{"tradeno", "A00007"}, {"salesno", "E001"}, {"pmonth", "202601"}, {"tradedate", QDate(2026, 1, 20)},
+                   {"other1", "W0001"}, {"other2", "W0002"}, {"amounta", n(5700)}, {"amount", n(5700)}, {"tamount", n(5700)}});
+    insert("PAYITEMA", {{"tradeno", "A00007"}, {"salesno", "E001"}, {"sitemno", "B01"}, {"price", n(5700)}});
+    auto *w = open();
+    w->getkey2->setValue(u"2026/02/05"_s);
+    ui->boxes.answer(button::Yes);   // the month has records: go on
+    w->calcbtn->click();
+    const qsizetype before = ui->messages().size();
+    w->savebtn->click();
+    EXPECT_EQ(ui->messages().mid(before).filter(u"已有下列員工").size(), 0) << "the batch record is of the other kind";
+    ASSERT_EQ(last(), u"存檔完成");
+    auto c = db->query(u"SELECT COUNT(*) FROM \"PAYITEMA\" WHERE sitemno = 'B01'"_s);
     ASSERT_TRUE(c);
-    QStringList paid;
-    for (c->first(); !c->eof(); c->skip())
-        paid << c->value(0).toString().trimmed() + u':' + Decimal::fromVariant(c->value(1)).round(0).toString();
-    EXPECT_EQ(paid, (QStringList{u":90"_s, u"W0001:700"_s, u"W0001:5000"_s}))
-        << "5000 and 700 paid once, by the batch; 90, left out of it, by the month's run";
+    EXPECT_EQ(c->value(0).toInt(), 1) << "neither document paid again by the run";
+    w->clearRun();
+    w->getkey2->setValue(u"2026/02/10"_s);
+    ui->boxes.answer(button::Yes);
+    w->fgetkey1->setValue(u"W0002"_s);
+    w->batchbtn->click();
+    EXPECT_TRUE(last().contains(u"E001 B01 700 已由薪資單A00007發放")) << last().toStdString();
     w->release();
 }
 

@@ -39,7 +39,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SEQNO", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY",
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SEQNO", "SALES", "SAITEM", "DEPT", "SITEM", "STERM", "WKPAY",
                 "WKPITEM", "SALBK", "SABKITEM", "QTY", "QTITEM", "WKDITEM", "HOLIDAY", "LABOR", "HEALTH", "RETLAB",
                 "TAX"});
         views({"PAY_V", "PAYITEMA_V", "PAYITEMB_V"});

@@ -37,7 +37,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "SALES", "SITEM", "JOBGRADE", "DEPT", "DEPTORG", "DORGITEM", "SASIG",
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "SITEM", "JOBGRADE", "DEPT", "DEPTORG", "DORGITEM", "SASIG",
                 "AUTOFMT"});
         insert("SITEM", {{"sitemno", "A01"}, {"itemname", "本薪"}, {"itemtype", "+"}});
         insert("SITEM", {{"sitemno", "A02"}, {"itemname", "津貼"}, {"itemtype", "+"}});

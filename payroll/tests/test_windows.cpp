@@ -43,7 +43,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "SALES", "DEPT"});
+        tables({"SITEM", "STERM", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SALES", "DEPT"});
         views({"SITEM_V", "SITEM_SV", "SITEMA_SV", "SITEMB_SV", "STERM_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("sitem")))
             payroll::registerWindows();

@@ -27,6 +27,7 @@
 using namespace qevra;
 using namespace qevra::payroll;
 using qevra::ui::test::UiEnv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAY", "AUTOFMT",
+        tables({"WKPAY", "WKPITEM", "SEQNO", "SALES", "SITEM", "STERM", "PAYITEMA", "PAYITEMB", "PAYDOC", "PAY", "AUTOFMT",
                 "JOBGRADE", "DEPT", "WKDITEM", "HOLIDAY", "SAITEM", "SALEFT"});
         views({"WKPAY_V", "WKPITEM_V", "WKPAY_SV"});
         insert("SEQNO", {{"wkpayseqno", "A00041"}});
@@ -137,6 +138,35 @@ TEST_P(WkpayTest, NewSaveAndAutomaticPremiumOfASeparatelyPaidDocument)
     EXPECT_EQ(amount(QStringLiteral("SELECT addhifee FROM \"WKPITEM\" WHERE salesno = 'E1'")), Decimal(633));
     EXPECT_EQ(amount(QStringLiteral("SELECT givetype FROM \"WKPAY\"")), Decimal(2));
     w->release();
+}
+
+// The income year follows the document's date, also while its box is hidden
+// ([23] "0"): a document dated 0116.01.10 made in 0115 is income of 0116.
+TEST_P(WkpayTest, TheIncomeYearFollowsTheDocumentsDate)
+{
+    ui->flag(31, "0");
+    ui->env.Init(2);
+    ui->env.today = [] { return QDate(2026, 12, 28); };
+    for (const char *shown : {"1", "0"}) {
+        SCOPED_TRACE(shown);
+        setNmark(ui->env, u"4", 43, QString::fromLatin1(shown));
+        WkpayWindow *w = open();
+        w->cmdmenu1->newbtn->click();
+        ASSERT_EQ(w->pcondflag(), 1);
+        EXPECT_EQ(w->taxyear->value().trimmed(), u"0115") << "a new document: today's year";
+        w->datadate->Text1->setFocus();
+        w->datadate->Text1->selectAll();
+        QTest::keyClicks(w->datadate->Text1, u"0116.01.10"_s);
+        EXPECT_EQ(w->taxyear->value().trimmed(), u"0116");
+        addLine(w, "E1", 5000);
+        ui->boxes.answer(button::No);   // 存檔完成,是否繼續
+        w->cmdmenu1->savebtn->click();
+        EXPECT_EQ(w->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+        const QString no = w->fgetkey1->value().trimmed();
+        EXPECT_EQ(stored(u"SELECT taxyear FROM \"WKPAY\" WHERE tradeno = '"_s + no + u"'"_s), u"0116");
+        EXPECT_EQ(stored(u"SELECT taxyear FROM \"WKPITEM\" WHERE tradeno = '"_s + no + u"'"_s), u"0116");
+        w->release();
+    }
 }
 
 TEST_P(WkpayTest, PremiumOffHidesTheColumnsAndNeverAsks)

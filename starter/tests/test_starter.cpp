@@ -210,15 +210,20 @@ TEST_P(Starter, TheBanksTheItemsAndTheStructure)
                           Case{"002", u"平日加班費(1.34)/false//0.0000/1.3400/0.0000/false/true/false/false/true/3/0"},
                           Case{"004", u"事假/false//1.0000/0.0000/0.0000/false/false/true/false/false/3/0"},
                           Case{"005", u"病假/false//0.5000/0.0000/0.0000/false/false/false/true/false/3/0"},
-                          Case{"006", u"勞保費/false//0.0000/0.0000/0.0000/true/false/false/false/false/3/0"},
-                          Case{"008", u"代扣所得稅/true/n001+n012-n004-n005-n011/0.0000/0.0000/0.0000/false/false/false/false/false/3/0"},
+                          Case{"006", u"勞保費/false//0.0000/0.0000/0.0000/true/false/false/false/true/3/0"},
+                          Case{"008", u"代扣所得稅/true/n001+n012-n004-n005-n011/0.0000/0.0000/0.0000/false/false/false/false/true/3/0"},
                           Case{"012", u"獎金/false//0.0000/0.0000/0.0000/true/false/false/false/false/3/1"}})
         EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(c.code), cond), QString::fromUtf16(c.condition)) << c.code;
     // The third class and the rest day by their hours; the rest day's rates in its formula.
     EXPECT_EQ(row("STERM", "sitemno", u"014"_s, {u"itemname"_s, u"hourpay"_s, u"ot3mark"_s}), u"第3類加班費(1.67)/1.6700/true");
     EXPECT_EQ(row("STERM", "sitemno", u"015"_s, {u"itemname"_s, u"setupmk"_s, u"othmark"_s}), u"休息日加班費/true/true");
-    for (const char *none : {"010", "013"})
-        EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(none), {u"sitemno"_s}), u"no single row") << none;
+    // The premiums, the tax and the pension are no income of the statements
+    // ([28]); the voluntary contribution is. The health premium is a month's ([30]).
+    for (const char *code : {"006", "007", "008", "009", "010", "011", "013"})
+        EXPECT_EQ(row("STERM", "sitemno", QString::fromLatin1(code), {u"ytotmark"_s}),
+                  QString::fromLatin1(qstrcmp(code, "011") == 0 ? "false" : "true"))
+            << code;
+    EXPECT_EQ(row("STERM", "sitemno", u"007"_s, {u"nmallpy"_s, u"nmpymark"_s}), u"true/false");
 
     QStringList fields = {u"struname"_s};
     for (int i = 1; i <= 6; ++i)
@@ -333,6 +338,8 @@ TEST(StarterStore, TheRolesOnlyBesideANewDatabase)
         {u"2", 371, 1, u"1", u"1"},      {u"7", 106, 6, u"002.11", u"002.11"}, {u"7", 112, 6, u"004.00", u"004.00"},
         {u"7", 96, 10, u"10000000  ", u"10000000  "}, {u"7", 184, 10, u"29500     ", u"29500     "},
         {u"2", 366, 5, u"06.00", u"06.00"},
+        // With the items: part months computed ([25]), the statements net of deductions ([24]).
+        {u"2", 61, 1, u"1", u"0"},       {u"2", 60, 1, u"1", u"0"},
         // Seniority counted from the start date.
         {u"", 289, 1, u"1", u"1"},
     };

@@ -20,7 +20,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "STERM", "SITEM", "SALES", "QTY", "QTITEM", "WKPAY", "WKPITEM"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SITEM", "SALES", "QTY", "QTITEM", "WKPAY", "WKPITEM"});
         s.taxItem = QStringLiteral("701");
         s.selfItem = QStringLiteral("709");
         s.pieceItem = QStringLiteral("120");

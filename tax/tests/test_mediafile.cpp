@@ -198,6 +198,8 @@ TEST_P(MediaFile, WarningsForCheckDigitsAndFreshSettings)
     EXPECT_TRUE(b.warnings.join(u'\n').contains(u"員工編號:E002 身份證字號「A123456788」檢查碼不符"));
     EXPECT_TRUE(b.warnings.join(u'\n').contains(u"稽徵機關代號尚未設定"));
     EXPECT_TRUE(b.warnings.join(u'\n').contains(u"營利事業稅籍編號尚未設定"));
+    settings.companyNo = QStringLiteral("00000000");
+    EXPECT_TRUE(build(250).warnings.join(u'\n').contains(u"公司統一編號尚未設定,請至基本計薪設定[05]設定公司統一編號"));
 }
 
 TEST_P(MediaFile, WrittenBesideAndMovedOverAnUnwritableDestinationLeavesNothing)

@@ -16,7 +16,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"PAY", "PAYITEMA", "PAYITEMB", "STERM", "SALES", "WKPAY", "WKPITEM", "QTY", "QTITEM"});
+        tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SALES", "WKPAY", "WKPITEM", "QTY", "QTITEM"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王大明")}, {"deptno", "D1"}});
     }
     void pay(const char *no, QDate d, const char *month, int amounta, int amount, int tax = 0)

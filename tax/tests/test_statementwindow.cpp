@@ -30,7 +30,7 @@ protected:
         StoreTest::SetUp();
         if (!db)
             return;
-        tables({"SEQNO", "TAXLT", "TAXITEM", "SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "STERM", "SITEM", "QTY",
+        tables({"SEQNO", "TAXLT", "TAXITEM", "SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SITEM", "QTY",
                 "QTITEM", "WKPAY", "WKPITEM"});
         views({"TAXLT_V", "TAXITEM_V", "TAXLT_SV", "SALES_SV"});
         for (const char *e : {"E001", "E002"})
