@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 namespace qevra::ui {
 
@@ -403,6 +404,32 @@ void StdForms::release()
         deleteLater();
 }
 
+QAbstractButton *StdForms::exitButton() const
+{
+    static const QStringList names{QStringLiteral("closebtn"), QStringLiteral("exitbtn"), QStringLiteral("quitbtn"),
+                                   QStringLiteral("quit")};
+    static const QStringList words{QStringLiteral("離開"), QStringLiteral("結束"), QStringLiteral("結束作業"),
+                                   QStringLiteral("關閉"), QStringLiteral("退出"), QStringLiteral("Quit"),
+                                   QStringLiteral("Exit"), QStringLiteral("Close")};
+    auto plain = [](QString text) {
+        text.remove(u'&');
+        text.remove(u' ');
+        text.remove(u'\u3000');
+        const qsizetype paren = text.indexOf(u'(');
+        return paren > 0 ? text.left(paren) : text;
+    };
+    QAbstractButton *byWord = nullptr;
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->window() != this || !b->isVisibleTo(this))
+            continue;
+        if (names.contains(b->objectName().toLower()))
+            return b->isEnabled() ? b : nullptr;
+        if (!byWord && b->isEnabled() && (words.contains(plain(b->text())) || words.contains(plain(b->toolTip()))))
+            byWord = b;
+    }
+    return byWord;
+}
+
 void StdForms::refresh()
 {
     emit refreshed();
@@ -413,9 +440,13 @@ void StdForms::refresh()
 
 void StdForms::closeEvent(QCloseEvent *event)
 {
-    // The title-bar close box does nothing: windows close by their buttons.
+    // Windows close by their buttons. A close box the window manager draws
+    // all the same (or its Alt+F4) presses the exit button when there is
+    // one to press, and does nothing otherwise.
     if (!m_closing && event->spontaneous()) {
         event->ignore();
+        if (QAbstractButton *exit = exitButton())
+            QTimer::singleShot(0, exit, &QAbstractButton::click);
         return;
     }
     // Code that closes the window (close()) releases it as its exit button would.

@@ -32,6 +32,8 @@
 
 class QMenu;
 
+class QAbstractButton;
+
 namespace qevra::db {
 class DataSession;
 class Database;
@@ -193,6 +195,10 @@ public:
     bool isReleased() const { return m_released; }
     // Closes the window (the only way a window closes); it then deletes itself.
     void release();
+    // The button by which the clerk leaves the window (離開, 結束 and the
+    // like), while it is shown and enabled; null while there is none to
+    // press (an exit button disabled during an edit counts as none).
+    QAbstractButton *exitButton() const;
 
     // --- placement in character cells of the form's font ----------------------
     int cellX(double columns) const;

@@ -1,7 +1,8 @@
 // The program under a real X server with a window manager (Xvfb + openbox):
 // a window opened from the menu stays above the main window when the main
 // window is clicked; neither asks for a close box (openbox draws one all the
-// same, by design; the common desktops honour the request). Skipped where
+// same, by design; the common desktops honour the request), and the close of
+// the window manager leaves the window as its exit button. Skipped where
 // the X tools are missing, except in CI, where that fails.
 #include "testsupport/testenv.h"
 
@@ -157,7 +158,7 @@ private:
 
 } // namespace
 
-TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowWithoutACloseBox)
+TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowAndItsCloseBoxLeavesIt)
 {
     XSession x;
     if (const QString why = x.start(); !why.isEmpty()) {
@@ -217,4 +218,11 @@ TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowWithou
         << "the click did not reach the main window";
     const QList<quint32> stacking = x.clientsOf(pid);
     EXPECT_GT(stacking.indexOf(window), stacking.indexOf(main)) << "the window fell behind the main window";
+
+    // openbox's close (its close box, Alt+F4) on the window: it leaves as by
+    // its exit button, the main window stays.
+    x.tool("xdotool", {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    x.tool("xdotool", {QStringLiteral("key"), QStringLiteral("alt+F4")});
+    EXPECT_TRUE(waitFor([&] { return x.clientsOf(pid) == QList<quint32>{main}; }, kStepMs))
+        << "the window manager's close left the window open";
 }

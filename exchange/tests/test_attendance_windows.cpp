@@ -98,7 +98,7 @@ TEST_P(AttendanceWindows, AnImpossibleDateRefusesItsRow)
         w->file->setValue(f.fileName());
         w->loadbtn->click();
         EXPECT_EQ(w->grid->rowCount(), 1) << "only the row with a real date";
-        const QString box = ui.messages().last();
+        const QString box = ui.messages().isEmpty() ? QString() : ui.messages().last();
         EXPECT_TRUE(box.startsWith(u"下列資料未匯入")) << box.toStdString();
         EXPECT_TRUE(box.contains(u"tradedate") && box.contains(u"20271345")) << box.toStdString();
         w->release();

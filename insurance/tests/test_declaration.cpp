@@ -416,24 +416,30 @@ protected:
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("addhvat")))
             registerWindows();
     }
+    // March 113 of business id 12345678, serial numbers from A; one bonus
+    // line of settlement S1 paid on `paydate`.
+    void settled(UiEnv &ui, const QDate &paydate)
+    {
+        ui.env.today = [] { return QDate(2024, 3, 5); };
+        ui.flag(253, "12345678");
+        setNmark(ui.env, u"7", 178, u"0");
+        setNmark(ui.env, u"7", 179, u"A");
+        setNmark(ui.env, u"7", 156, u"02-1234");
+        ui::windowServices().database = [this] { return db; };
+        insert("CIADD", {{"tradeno", "S1"}, {"paymonth", "11303"}, {"idno", "12345678"}});
+        insert("SALES", {{"salesno", "E1"}, {"salesname", u"王小明"_s}, {"idno", "A123456789"}});
+        insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", 1}, {"paydate", paydate},
+                           {"amount", dv(50000)}, {"addhifee", dv(633)}});
+        insert("SEQNO", {{"vatseqno", "A00007"}});
+    }
 };
 
 TEST_P(DeclarationWin, DefaultsRefusalAndRun)
 {
     UiEnv ui;
-    ui.env.today = [] { return QDate(2024, 3, 5); };
-    ui.flag(253, "12345678");
-    setNmark(ui.env, u"7", 178, u"0");
-    setNmark(ui.env, u"7", 179, u"A");
-    setNmark(ui.env, u"7", 156, u"02-1234");
-    ui::windowServices().database = [this] { return db; };
+    settled(ui, QDate(2024, 3, 5));
     run()._xtitle = QStringLiteral("測試公司");
     run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
-    insert("CIADD", {{"tradeno", "S1"}, {"paymonth", "11303"}, {"idno", "12345678"}});
-    insert("SALES", {{"salesno", "E1"}, {"salesname", u"王小明"_s}, {"idno", "A123456789"}});
-    insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", 1},
-                       {"paydate", QDate(2024, 3, 5)}, {"amount", dv(50000)}, {"addhifee", dv(633)}});
-    insert("SEQNO", {{"vatseqno", "A00007"}});
     auto *w = new DeclarationWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(11, 35));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -462,6 +468,26 @@ TEST_P(DeclarationWin, DefaultsRefusalAndRun)
     ASSERT_EQ(bytes.size(), 3 * 202);
     EXPECT_EQ(bytes.mid(202 + 38, 6), "A00008");
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+    w->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A line settled without its payment date is named and nothing is written:
+// no file with blanks where the date goes, no number drawn.
+TEST_P(DeclarationWin, ALineWithoutItsPaymentDateIsNamedAndNothingWritten)
+{
+    UiEnv ui;
+    settled(ui, QDate());
+    auto *w = new DeclarationWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 35));
+    const QString dir = qevra::test::freshDir(QStringLiteral("addhvatdate"));
+    w->folder->setValue(dir);
+    w->okbtn->click();
+    const QString box = ui.messages().isEmpty() ? QString() : ui.messages().last();
+    EXPECT_TRUE(box.contains(u"給付日期空白,請重新結算"_s) && box.contains(u"E1")) << box.toStdString();
+    EXPECT_TRUE(w->written.isEmpty());
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00007"_s);
     w->release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

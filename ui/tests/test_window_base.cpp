@@ -327,6 +327,39 @@ TEST(WindowBase, ColourPlacementAndCloseBox)
     designed->release();
 }
 
+// The window manager's close box (drawn by one that ignores the request for
+// none) and its Alt+F4 press the window's exit button while there is one to
+// press; during an edit, or in a window without one, they do nothing.
+TEST(WindowBase, TheWindowManagersCloseBoxPressesTheExitButtonWhenItCanBePressed)
+{
+    UiEnv ui;
+    struct Case {
+        const char *name;
+        bool withBar, exitEnabled, closes;
+    };
+    for (const Case &c : {Case{"exit button", true, true, true}, Case{"exit button disabled", true, false, false},
+                          Case{"no exit button", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto *w = new BarWindow(c.withBar);
+        w->openWindow(StdForms::OpenArgs::other());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w->bar)
+            w->bar->closebtn->setEnabled(c.exitEnabled);
+        QPointer<StdForms> guard = w;
+        QSignalSpy released(w, &StdForms::released);
+        QCloseEvent fromWindowSystem;   // to the native window, as the window system delivers it
+        QCoreApplication::sendEvent(w->windowHandle(), &fromWindowSystem);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(released.count(), c.closes ? 1 : 0);
+        EXPECT_EQ(guard.isNull(), c.closes);
+        if (guard) {
+            EXPECT_TRUE(w->isVisible());
+            w->release();
+        }
+    }
+}
+
 // With the main window on the screen, windows open in its area below the
 // menu bar: as designed from that corner, in a slot, centred, maximised
 // within it, and moved back whole when they would run past its edge.
