@@ -465,6 +465,8 @@ bool ReportWindow::runOne(ReportRun &r, int lnPrint, int first, int last, const 
         m_driver->xReport2(lnPrint, layout, first, last, script, *r.workTable, values);
     else if (r.rows)
         m_driver->xReport2(lnPrint, layout, first, last, script, *r.rows, values);
+    else if (r.source)
+        m_driver->xReport2(lnPrint, layout, first, last, script, *r.source, values);
     else
         m_driver->xReport2(lnPrint, layout, first, last, script, RowList(), values);
     return true;
@@ -506,8 +508,12 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
                     if (startsGroup(i) && StopKey::check())
                         break;
                     ReportRun r = plan.make(i);
+                    if (r.stop) {
+                        finish(r);
+                        return;
+                    }
                     std::unique_ptr<CursorRows> cursorRows;
-                    const RowSource *src = r.rows.get();
+                    const RowSource *src = r.rows ? r.rows.get() : r.source.get();
                     if (r.workTable) {
                         cursorRows = std::make_unique<CursorRows>(*r.workTable);
                         src = cursorRows.get();
@@ -550,6 +556,10 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
+        if (r.stop) {
+            finish(r);
+            break;
+        }
         bool ok = false;
         {
             // A group's reports are produced whole: F4 waits for the group's end.

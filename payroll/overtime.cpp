@@ -12,6 +12,7 @@
 #include "payroll/payedit.h"
 #include "payroll/payengine.h"
 #include "payroll/pricing.h"
+#include "payroll/readfields.h"
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
@@ -761,53 +762,123 @@ std::optional<Settled> readSettled(Database &db, const QDate &from, const QDate 
     for (const char16_t *t : {u"OTTWKPI", u"OTTRAN", u"OTTWKDI", u"WKDAY"})
         if (!db.tableExists(QString::fromUtf16(t)))
             return out;
-    const auto docs = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
-    if (!docs) {
+    auto failed = [&](const QString &why) -> std::optional<Settled> {
         if (error)
-            *error = QStringLiteral("OTTWKPI: ") + db.lastError();
+            *error = why;
         return std::nullopt;
-    }
+    };
+    const auto docs = db.query(QStringLiteral("SELECT DISTINCT wkpno FROM \"OTTWKPI\""));
+    if (!docs)
+        return failed(QStringLiteral("OTTWKPI: ") + db.lastError());
     for (int i = 0; i < docs->rowCount(); ++i)
         if (const QString no = trimmed(docs->rows()[size_t(docs->rowIndex(i))].values.value(0).toString()); !no.isEmpty())
             out.documents.insert(no);
     if (!from.isValid() || !to.isValid())
         return out;
-    const std::optional<db::TableDef> def = db.tableDef(u"WKDITEM");
-    if (!def) {
-        if (error)
-            *error = QStringLiteral("WKDITEM: not in the catalogue");
-        return std::nullopt;
-    }
-    QList<db::Column> columns;
-    for (const char16_t *f : {u"salesno", u"ot1h", u"ot2h", u"ot3h", u"ot4h"}) {
-        const int at = def->indexOf(QString::fromUtf16(f));
-        if (at < 0) {
-            if (error)
-                *error = QStringLiteral("WKDITEM: no field ") + QString::fromUtf16(f);
-            return std::nullopt;
+    using namespace Qt::StringLiterals;
+    using readfields::columnsOf;
+    const auto settlement = columnsOf(db, u"OTTRAN", {u"tradeno"_s});
+    const auto day = columnsOf(db, u"WKDITEM", {u"salesno"_s, u"tradedate"_s, u"ot1h"_s, u"ot2h"_s, u"ot3h"_s, u"ot4h"_s});
+    const auto brought = columnsOf(db, u"OTTWKDI", {u"tradeno"_s, u"salesno"_s, u"toth13"_s, u"toth4"_s, u"coth1"_s,
+                                                     u"coth2"_s, u"coth3"_s, u"coth4"_s});
+    if (!settlement || !day || !brought)
+        return failed(QStringLiteral("OTTRAN: the catalogue lacks a field of the settlements or the day lines"));
+    const QString ymd = QStringLiteral("yyyyMMdd");
+    // The settlements whose period meets from..to.
+    const QString reaching = QStringLiteral("h.wkbdate <> '' AND h.wkbdate <= ? AND h.wkedate >= ?");
+    auto key = [](const QString &tradeno, const QString &salesno) { return trimmed(tradeno) + u'\n' + trimmed(salesno); };
+
+    // The hours each brought in of each employee, still to be matched with
+    // day lines: of each class 1-3 as it settled them, the rest of its
+    // weekday total (made good as leave) of any of them, and of holidays.
+    struct Pool {
+        Decimal classes[3], weekday, holidays;
+    };
+    QHash<QString, Pool> pools;   // by settlement and employee
+    {
+        db::RowReader rows(db,
+                           QStringLiteral("SELECT l.tradeno, l.salesno, l.toth13, l.toth4, l.coth1, l.coth2, l.coth3, l.coth4 "
+                                          "FROM \"OTTWKDI\" l JOIN \"OTTRAN\" h ON h.tradeno = l.tradeno WHERE ")
+                               + reaching,
+                           {to.toString(ymd), from.toString(ymd)}, *brought);
+        while (rows.next()) {
+            Pool &p = pools[key(rows.text(0), rows.text(1))];
+            Decimal paid(0);
+            for (int k = 0; k < 3; ++k) {
+                p.classes[k] += std::max(rows.number(4 + k), Decimal(0));
+                paid += std::max(rows.number(4 + k), Decimal(0));
+            }
+            p.weekday += std::max(rows.number(2) - paid, Decimal(0));
+            p.holidays += std::max(rows.number(3), rows.number(7));
         }
-        columns << def->fields[at];
+        if (!rows.ok())
+            return failed(QStringLiteral("OTTWKDI: ") + rows.error());
     }
-    // Each day line once, however many settlements cover it; summed here,
-    // exactly, whatever the back end's sums.
-    const QString sql = QStringLiteral(
-        "SELECT d.salesno, d.ot1h, d.ot2h, d.ot3h, d.ot4h FROM \"WKDITEM\" d "
-        "WHERE d.tradedate >= ? AND d.tradedate <= ? "
-        "AND EXISTS (SELECT 1 FROM \"OTTWKDI\" l JOIN \"OTTRAN\" h ON h.tradeno = l.tradeno "
-        "WHERE l.salesno = d.salesno AND h.wkbdate <> '' AND d.tradedate >= h.wkbdate AND d.tradedate <= h.wkedate "
-        "AND (h.deptno = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = h.deptno)))");
-    const QString day = QStringLiteral("yyyyMMdd");
-    db::RowReader rows(db, sql, {from.toString(day), to.toString(day)}, columns);
-    while (rows.next()) {
-        SettledHours &h = out.hours[trimmed(rows.text(0))];
+
+    // The day lines up to `to` each reaches (in its period, of an employee
+    // on one of its lines, of its department's slips when it names one), in
+    // date order: what a settlement brought in is taken as the earliest
+    // hours of its period, so hours entered or raised after it was saved
+    // are the run's to pay. A day line reached by several settlements counts
+    // once, as taken by the one that took the most of it.
+    QList<db::Column> columns = *settlement;
+    db::Column recno;
+    recno.name = QStringLiteral("_recno");
+    recno.type = db::FieldType::Integer;
+    columns << recno << *day;
+    db::RowReader rows(
+        db,
+        QStringLiteral("SELECT h.tradeno, d.\"_recno\", d.salesno, d.tradedate, d.ot1h, d.ot2h, d.ot3h, d.ot4h "
+                       "FROM \"OTTRAN\" h JOIN \"WKDITEM\" d ON d.tradedate >= h.wkbdate AND d.tradedate <= h.wkedate "
+                       "WHERE ")
+            + reaching
+            + QStringLiteral(
+                " AND d.tradedate <= ? AND (d.ot1h <> 0 OR d.ot2h <> 0 OR d.ot3h <> 0 OR d.ot4h <> 0) "
+                "AND EXISTS (SELECT 1 FROM \"OTTWKDI\" l WHERE l.tradeno = h.tradeno AND l.salesno = d.salesno) "
+                "AND (h.deptno = '' OR EXISTS (SELECT 1 FROM \"WKDAY\" s WHERE s.tradeno = d.tradeno AND s.deptno = h.deptno)) "
+                "ORDER BY d.tradedate, d.\"_recno\""),
+        {to.toString(ymd), from.toString(ymd), to.toString(ymd)}, columns);
+    struct Line {
+        qint64 recno = -1;
+        QString salesno;
+        bool counted = false;
+        Decimal taken[4];
+    } line;
+    auto close = [&] {
+        if (line.recno < 0 || !line.counted)
+            return;
+        SettledHours &h = out.hours[line.salesno];
         for (int k = 0; k < 4; ++k)
-            h.hours[k] += rows.number(1 + k);
+            h.hours[k] += line.taken[k];
+    };
+    while (rows.next()) {
+        if (const qint64 r = rows.integer64(1); r != line.recno) {
+            close();
+            line = Line{};
+            line.recno = r;
+            line.salesno = trimmed(rows.text(2));
+            const QDate d = rows.date(3);
+            line.counted = d >= from && d <= to;
+        }
+        const auto p = pools.find(key(rows.text(0), rows.text(2)));
+        if (p == pools.end())
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            const Decimal hours = std::max(rows.number(4 + k), Decimal(0));
+            Decimal &first = k < 3 ? p->classes[k] : p->holidays;
+            Decimal part = std::min(hours, first);
+            first -= part;
+            if (k < 3) {
+                const Decimal rest = std::min(hours - part, p->weekday);
+                p->weekday -= rest;
+                part += rest;
+            }
+            line.taken[k] = std::max(line.taken[k], part);
+        }
     }
-    if (!rows.ok()) {
-        if (error)
-            *error = QStringLiteral("OTTRAN: ") + rows.error();
-        return std::nullopt;
-    }
+    close();
+    if (!rows.ok())
+        return failed(QStringLiteral("OTTRAN: ") + rows.error());
     return out;
 }
 

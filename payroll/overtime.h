@@ -154,11 +154,14 @@ bool deleteSettlement(db::Database &db, const QString &tradeno, QString *message
 // What the settlements took, for the payroll run over from..to: the
 // allowance documents they wrote (their lines hold the amounts the
 // settlement priced), and by employee the overtime hours of classes 1-3 and
-// of holidays of the day lines dated from..to that lie in the attendance
-// period of a saved settlement holding a line of the employee (and, when
-// the settlement names a department, whose slip is of it). Those hours are
-// paid through the settlement's document or made good as leave, never by
-// the run's own overtime lines. Empty without the settlement tables.
+// of holidays they brought in, of the day lines dated from..to that lie in
+// the attendance period of a saved settlement holding a line of the
+// employee (and, when the settlement names a department, whose slip is of
+// it). Those hours are paid through the settlement's document or made good
+// as leave, never by the run's own overtime lines. What a settlement's lines
+// hold (the hours of each class it settled, the rest of its totals of any)
+// is taken as the earliest hours of its period: hours entered after it was
+// saved are left to the run. Empty without the settlement tables.
 struct SettledHours {
     Decimal hours[4];
 };

@@ -11,7 +11,28 @@ using qevra::ui::test::UiEnv;
 
 namespace {
 
-using FirstMonth = qevra::app::test::FreshMonth;
+// With the overtime settlement's December made through its window.
+class FirstMonth : public qevra::app::test::FreshMonth {
+protected:
+    // A new overtime settlement of one employee's December, its hours
+    // brought in; the window stays open.
+    payroll::OttranWindow *settleDecember(const QString &no)
+    {
+        auto *o = open<payroll::OttranWindow>("ottran", 11, 29);
+        if (!o)
+            return nullptr;
+        o->cmdmenu1->newbtn->click();
+        db::Cursor *m = o->records()->main();
+        m->setValue(u"bsalesno", no);
+        m->setValue(u"esalesno", no);
+        m->setValue(u"wkbdate", QDate(2026, 12, 1));
+        m->setValue(u"wkedate", QDate(2026, 12, 31));
+        m->setValue(u"datadate", QDate(2026, 12, 28));
+        o->binder()->load();
+        o->bringbtn->click();
+        return o;
+    }
+};
 using qevra::app::test::dec;
 
 TEST_P(FirstMonth, TwoEmployeesPaidFromTheStartingTables)
@@ -145,17 +166,8 @@ TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
     ASSERT_TRUE(fresh->exec(u"DELETE FROM \"SAITEM\" WHERE salesno = ? AND sitemno = '014'"_s, {e2}));
 
     // The first's hours settled into an allowance document dated in December.
-    auto *o = open<payroll::OttranWindow>("ottran", 11, 29);
+    auto *o = settleDecember(e1);
     ASSERT_TRUE(o);
-    o->cmdmenu1->newbtn->click();
-    db::Cursor *m = o->records()->main();
-    m->setValue(u"bsalesno", e1);
-    m->setValue(u"esalesno", e1);
-    m->setValue(u"wkbdate", QDate(2026, 12, 1));
-    m->setValue(u"wkedate", QDate(2026, 12, 31));
-    m->setValue(u"datadate", QDate(2026, 12, 28));
-    o->binder()->load();
-    o->bringbtn->click();
     ASSERT_EQ(o->records()->item(0)->rowCount(), 1) << shownMessages().join(u'|').toStdString();
     o->calcbtn->click();
     QStringList settled;
@@ -177,6 +189,55 @@ TEST_P(FirstMonth, SettledOvertimeIsPaidOnceAndRestDaysAtTheirRates)
     EXPECT_EQ(lines("PAYITEMA", e2), (QStringList{u"001:42000"_s, u"002:469"_s, u"003:292"_s, u"015:2223"_s}));
     EXPECT_TRUE(runEnd.contains(u"[%1 李大華]第3類加班1小時無加班費科目,未計算"_s.arg(e2))) << runEnd.toStdString();
     EXPECT_FALSE(runEnd.contains(u"王小明]第"_s)) << runEnd.toStdString();
+}
+
+// Overtime entered after its month was settled: the settlement did not take
+// those hours, so the run pays them; brought in again by the settlement, they
+// are paid through its document alone, the month paid again.
+TEST_P(FirstMonth, OvertimeEnteredAfterTheSettlementIsPaidOnce)
+{
+    UiEnv ui;
+    const Installation inst = installation(ui, "overtimelate");
+    ScopedRunEnv env{inst};
+    firstStart(env, inst, QDate(2026, 12, 28));
+    addDepartment();
+    setNmark(env, u"7", 82, u"1");   // 加班補休精靈 啟動
+    const QString e1 = addEmployee(u"王小明"_s, 42000, 0);
+    ASSERT_FALSE(e1.isEmpty());
+    addAttendance(e1, {{{"tradedate", QDate(2026, 12, 1)}, {"workday", dec(1)}, {"ot1h", dec(2)}, {"ot2h", dec(1)}}});
+    auto amount = [&](const char *sql) { return stored(sql, e1).normalized().toString(); };
+    const char *documents = "SELECT SUM(payprice) FROM \"WKPITEM\" WHERE salesno = ?";
+    const char *classOne = "SELECT SUM(price) FROM \"PAYITEMA\" WHERE salesno = ? AND sitemno = '002'";
+    const char *added = "SELECT amounta FROM \"PAY\" WHERE salesno = ?";
+
+    auto *o = settleDecember(e1);
+    ASSERT_TRUE(o);
+    o->calcbtn->click();
+    boxes->answer(button::No);   // 存檔完成,是否繼續
+    o->cmdmenu1->savebtn->click();
+    ASSERT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+    EXPECT_EQ(amount(documents), u"761"_s) << "469 + 292";
+
+    // Sunday 20 December: two more hours of class 1, entered after the settlement.
+    addAttendance(e1, {{{"tradedate", QDate(2026, 12, 20)}, {"ot1h", dec(2)}}});
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28));
+    EXPECT_EQ(amount(classOne), u"938"_s) << "the settled 2 hours and the 2 entered later, 469 each";
+    EXPECT_EQ(amount(added), u"43230"_s) << runEnd.toStdString();
+
+    // The settlement brings the four hours in again; the month paid again
+    // pays them once.
+    o->cmdmenu1->editbtn->click();
+    boxes->answer(button::Yes);   // 此[加班明細]頁中已有資料,是否刪除重新抓入
+    o->bringbtn->click();
+    boxes->answer(button::Yes);   // 此[科目金額]頁中已有資料,是否刪除重新抓入
+    o->calcbtn->click();
+    o->cmdmenu1->savebtn->click();
+    ASSERT_EQ(o->pcondflag(), 2) << shownMessages().join(u'|').toStdString();
+    o->release();
+    EXPECT_EQ(amount(documents), u"1230"_s) << "938 + 292";
+    pay(QDate(2026, 12, 1), QDate(2026, 12, 28), true);
+    EXPECT_EQ(amount(classOne), u"938"_s);
+    EXPECT_EQ(amount(added), u"43230"_s) << runEnd.toStdString();
 }
 
 QEVRA_UI_BOTH_BACKENDS(FirstMonth);

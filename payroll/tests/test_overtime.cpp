@@ -348,10 +348,11 @@ TEST_P(Settlements, BringInSumsThePeriodPerEmployee)
     EXPECT_EQ(page(u"D9"_qs), QStringList{}) << "nothing in the period empties the page";
 }
 
-// The hours the payroll run leaves to the settlements: the day lines in a
-// saved settlement's period of an employee it holds (of its department's
-// slips when it names one), each once however many settlements cover it;
-// and the documents they wrote.
+// The hours the payroll run leaves to the settlements: those a saved
+// settlement brought in of the day lines in its period of an employee it
+// holds (of its department's slips when it names one), each once however
+// many settlements cover it, taken as the period's earliest; hours entered
+// after it was saved are left to one run. And the documents they wrote.
 TEST_P(Settlements, TheHoursAndDocumentsSettlementsTook)
 {
     insert("WKDAY", {{"tradeno", "W1"}, {"deptno", "D1"}});
@@ -364,24 +365,70 @@ TEST_P(Settlements, TheHoursAndDocumentsSettlementsTook)
     dayLine("W2", "E1", QDate(2026, 12, 8), "3", "0");    // another department's slip
     dayLine("W1", "E1", QDate(2026, 12, 20), "1", "0");   // after the settled period
     dayLine("W1", "E2", QDate(2026, 12, 2), "4", "0");    // an employee no settlement holds
-    auto settlement = [&](const char *no, const char *dept, QDate from, QDate to) {
+    // What each brought in: hours of classes 1-3, of holidays.
+    auto settlement = [&](const char *no, const char *dept, QDate from, QDate to, const char *classes, const char *holidays) {
         insert("OTTRAN", {{"tradeno", no}, {"deptno", dept}, {"wkbdate", from}, {"wkedate", to}});
-        insert("OTTWKDI", {{"tradeno", no}, {"salesno", "E1"}});
+        insert("OTTWKDI", {{"tradeno", no}, {"salesno", "E1"}, {"toth13", num(classes)}, {"toth4", num(holidays)},
+                           {"coth1", num(classes)}, {"coth4", num(holidays)}});
         insert("OTTWKPI", {{"tradeno", no}, {"salesno", "E1"}, {"sitemno", "101"}, {"wkpno", QStringLiteral("A%1").arg(no)}});
     };
-    settlement("1", "D1", QDate(2026, 12, 1), QDate(2026, 12, 15));
-    settlement("2", "", QDate(2026, 12, 5), QDate(2026, 12, 5));   // covers the 5th again
+    settlement("1", "D1", QDate(2026, 12, 1), QDate(2026, 12, 15), "2", "8");
+    settlement("2", "", QDate(2026, 12, 5), QDate(2026, 12, 5), "0", "8");   // covers the 5th again
 
+    auto shown = [&](const QDate &from, const QDate &to) {
+        const auto settled = readSettled(*db, from, to);
+        EXPECT_TRUE(settled);
+        const SettledHours h = settled ? settled->hours.value(u"E1"_qs) : SettledHours{};
+        return QStringList({plain(h.hours[0]), plain(h.hours[1]), plain(h.hours[2]), plain(h.hours[3])});
+    };
     const auto settled = readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
     ASSERT_TRUE(settled);
     ASSERT_EQ(settled->hours.size(), 1);
-    const SettledHours h = settled->hours.value(u"E1"_qs);
-    EXPECT_EQ(QStringList({plain(h.hours[0]), plain(h.hours[1]), plain(h.hours[2]), plain(h.hours[3])}),
-              (QStringList{"2", "0", "0", "8"}));
-    // A run over the first four days only.
-    EXPECT_EQ(plain(readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 4))->hours.value(u"E1"_qs).hours[3]), u"0"_qs);
-    const auto docs = &settled->documents;
-    EXPECT_EQ(*docs, (QSet<QString>{u"A1"_qs, u"A2"_qs}));
+    EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 31)), (QStringList{"2", "0", "0", "8"}));
+    EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 4)), (QStringList{"2", "0", "0", "0"})) << "the first four days";
+    EXPECT_EQ(settled->documents, (QSet<QString>{u"A1"_qs, u"A2"_qs}));
+
+    // An hour of the settled period entered after the save: the month's run
+    // pays it, and of two runs over halves of the period only the one holding
+    // the hours beyond those brought in.
+    dayLine("W1", "E1", QDate(2026, 12, 10), "1", "0");
+    EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 31)), (QStringList{"2", "0", "0", "8"}));
+    EXPECT_EQ(shown(QDate(2026, 12, 1), QDate(2026, 12, 4)), (QStringList{"2", "0", "0", "0"}));
+    EXPECT_EQ(shown(QDate(2026, 12, 5), QDate(2026, 12, 31)), (QStringList{"0", "0", "0", "8"}));
+}
+
+// Each class keeps the hours the settlement settled of it: a line of
+// another class entered later, dated before the settled ones, is the run's;
+// hours the settlement made good as leave are taken of any class; a line
+// typed in without its totals takes what it pays.
+TEST_P(Settlements, TheSettledHoursOfEachClass)
+{
+    struct Case {
+        const char *employee, *toth13, *coth1, *coth2;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"E3", "3", "2", "1", {"2", "1", "0", "0"}},   // the 2nd's 2 class-2 hours entered later
+        {"E4", "3", "1", "1", {"2", "1", "0", "0"}},   // one hour made good as leave
+        {"E5", "0", "2", "0", {"2", "0", "0", "0"}},   // typed in: 2 of the 10th's 3 hours
+    };
+    insert("OTTRAN", {{"tradeno", "9"}, {"deptno", ""}, {"wkbdate", QDate(2026, 12, 1)}, {"wkedate", QDate(2026, 12, 31)}});
+    for (const Case &c : cases) {
+        const QString no = QString::fromLatin1(c.employee);
+        insert("OTTWKDI", {{"tradeno", "9"}, {"salesno", no}, {"toth13", num(c.toth13)}, {"coth1", num(c.coth1)},
+                           {"coth2", num(c.coth2)}});
+        const bool typed = no == u"E5";
+        insert("WKDITEM", {{"tradeno", "W1"}, {"salesno", no}, {"tradedate", QDate(2026, 12, 10)},
+                           {"ot1h", num(typed ? "3" : "2")}, {"ot2h", num(typed ? "0" : "1")}});
+    }
+    insert("WKDITEM", {{"tradeno", "W1"}, {"salesno", "E3"}, {"tradedate", QDate(2026, 12, 2)}, {"ot2h", num("2")}});
+    const auto settled = readSettled(*db, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(settled);
+    for (const Case &c : cases) {
+        const SettledHours h = settled->hours.value(QString::fromLatin1(c.employee));
+        EXPECT_EQ(QStringList({plain(h.hours[0]), plain(h.hours[1]), plain(h.hours[2]), plain(h.hours[3])}), c.expected)
+            << c.employee;
+    }
 }
 
 TEST_P(Settlements, SaveWritesTheAllowanceDocument)
