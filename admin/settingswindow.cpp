@@ -13,6 +13,7 @@
 #include "ui/binding.h"
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 #include <QAbstractSpinBox>
@@ -264,6 +265,7 @@ void SettingsWindow::build()
             name->setReadOnly(true);
             name->setFocusPolicy(Qt::NoFocus);
             name->setFixedWidth(em * 14);
+            ui::setShownField(name, u"SITEM", u"itemname");
             line->addWidget(name);
             m_nameBoxes.insert(i, name);
         }

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qevra::attendance {
 
@@ -273,7 +276,8 @@ public:
         return m_index.contains(keyOf(row.values[m_salesAt], db::FieldType::Character));
     }
 
-    void add(db::Cursor::Row row)
+    // Adds the row to its employee's group; the group's place.
+    int add(db::Cursor::Row row)
     {
         const QByteArray key = keyOf(row.values[m_salesAt], db::FieldType::Character);
         const auto it = m_index.constFind(key);
@@ -284,11 +288,21 @@ public:
             for (int c : m_sumCols)
                 g.sums.push_back(decimalOf(g.row.values[c]));
             m_groups.push_back(std::move(g));
-            return;
+            return int(m_groups.size() - 1);
         }
         Group &g = m_groups[size_t(*it)];
         for (int i = 0; i < m_sumCols.size(); ++i)
             g.sums[size_t(i)] += decimalOf(row.values[m_sumCols[i]]);
+        return *it;
+    }
+    // Adds the sums of the reader's line to group `group`, read straight from
+    // it: the line's own columns; the added columns are zero on a line.
+    void addSums(int group, const db::RowReader &r)
+    {
+        Group &g = m_groups[size_t(group)];
+        for (int i = 0; i < m_sumCols.size(); ++i)
+            if (const int c = m_sumCols[i]; c < r.columnCount())
+                g.sums[size_t(i)] += Decimal::fromUnits(r.units(c), r.columns()[c].decimals);
     }
 
     // The groups in key order.
@@ -351,13 +365,49 @@ std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, c
     if (!q)
         return std::nullopt;
     EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
+    const QVariant zero = QVariant::fromValue(Decimal());
     auto add = [&](db::Cursor::Row &&row) {
         if (grouping.line)
             grouping.line(groups.shape(), row);
-        groups.add(std::move(row));
+        else
+            for (qsizetype i = 0; i < grouping.added.size(); ++i)
+                row.values << zero;
+        return groups.add(std::move(row));
     };
-    if (!eachRow(db, q->sql, q->params, q->columns, add))
-        return std::nullopt;
+    if (grouping.line) {
+        if (!eachRow(db, q->sql, q->params, q->columns, [&](db::Cursor::Row &&row) { add(std::move(row)); }))
+            return std::nullopt;
+    } else {
+        // A line of an employee already grouped adds its sums straight from
+        // the reader, found by the stored bytes of its number; only the first
+        // line of an employee is made a row.
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        };
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> byBytes;
+        const int salesAt = groups.shape().columnIndex(u"salesno");
+        db::RowReader r(db, q->sql, q->params, q->columns);
+        while (r.next()) {
+            const char *p = nullptr;
+            int n = 0;
+            const bool stored = r.bytes(salesAt, &p, &n);
+            if (stored)
+                if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
+                    groups.addSums(it->second, r);
+                    continue;
+                }
+            db::Cursor::Row row;
+            row.values.reserve(q->columns.size() + grouping.added.size());
+            for (int i = 0; i < q->columns.size(); ++i)
+                row.values << r.value(i);
+            const int group = add(std::move(row));
+            if (stored)
+                byBytes.emplace(std::string(p, size_t(n)), group);
+        }
+        if (!r.ok())
+            return std::nullopt;
+    }
     auto held = [&](const db::Cursor::Row &row) { return groups.holds(row); };
     if (grouping.more && !grouping.more(groups.shape(), held, add))
         return std::nullopt;
@@ -457,13 +507,18 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
     for (const QString &f : detailFigures()) {
         const int at = items->indexOf(f);
         const int scale = at >= 0 ? items->fields[at].decimals : 0;
+        const int width = at >= 0 ? items->fields[at].width : 1;
         scales << scale;
         const QString field = at >= 0 ? QStringLiteral("i.") + Database::quote(f) : QStringLiteral("0");
-        // PostgreSQL sums its numerics exactly; SQLite as whole units of the scale.
+        // PostgreSQL sums its numerics exactly; SQLite as whole units of the
+        // scale. A field of at most ten digits sums its whole units as reals,
+        // exactly (below 2^53 for up to 900,000 lines an employee), made an
+        // integer once; a wider one as an integer a line.
         const QString alias = QStringLiteral(" AS s%1").arg(columns.size());
-        select << (server ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(field)
-                          : QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * %2) AS INTEGER)), 0)")
-                                .arg(field).arg(qint64(std::pow(10, scale))))
+        const QString units = QStringLiteral("ROUND(%1 * %2)").arg(field).arg(qint64(std::pow(10, scale)));
+        select << (server        ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(field)
+                   : width <= 10 ? QStringLiteral("COALESCE(CAST(SUM(%1) AS INTEGER), 0)").arg(units)
+                                 : QStringLiteral("COALESCE(SUM(CAST(%1 AS INTEGER)), 0)").arg(units))
                       + alias;
         db::Column c;
         c.name = QStringLiteral("s%1").arg(columns.size());
@@ -472,29 +527,53 @@ static std::optional<Accumulation> accumulate(db::Database &db, const QDate &fro
         c.decimals = server ? scale : 0;
         columns << c;
     }
-    std::optional<db::Cursor> sums = db.query(QStringLiteral("SELECT %1 %2 GROUP BY i.salesno").arg(select.join(u", "), source),
-                                              params, columns);
-    if (!sums)
+    const QString sumsSql = QStringLiteral("SELECT %1 %2 GROUP BY i.salesno").arg(select.join(u", "), source);
+    // Each employee's first line: the first of the employee's lines as stored.
+    const std::optional<LinesQuery> q =
+        linesQuery(db, from, to, s, salesFields,
+                   QStringLiteral("i.\"_recno\" IN (SELECT MIN(i.\"_recno\") ") + source + QStringLiteral(" GROUP BY i.salesno)"),
+                   params);
+    if (!q)
         return std::nullopt;
     Accumulation a;
-    for (int p = 0; p < sums->rowCount(); ++p) {
-        const db::Cursor::Row &row = sums->rows()[sums->rowIndex(p)];
-        std::vector<Decimal> v;
-        v.reserve(scales.size());
-        for (int i = 0; i < scales.size(); ++i) {
-            const Decimal d = decimalOf(row.values[1 + i]);
-            v.push_back(server ? d : Decimal::fromUnits(d.units(), scales[i]));
+    if (server) {
+        // A row an employee, aggregated over every line: read whole, which
+        // lets the server aggregate in parallel (a cursor's query would not).
+        std::optional<db::Cursor> sums = db.query(sumsSql, params, columns);
+        if (!sums)
+            return std::nullopt;
+        for (int p = 0; p < sums->rowCount(); ++p) {
+            const db::Cursor::Row &row = sums->rows()[sums->rowIndex(p)];
+            std::vector<Decimal> v;
+            v.reserve(scales.size());
+            for (int i = 0; i < scales.size(); ++i)
+                v.push_back(decimalOf(row.values[1 + i]));
+            a.sums.insert(row.values[0].toString(), std::move(v));
         }
-        a.sums.insert(row.values[0].toString(), std::move(v));
+        std::optional<db::Cursor> lines = db.query(q->sql, q->params, q->columns);
+        if (!lines)
+            return std::nullopt;
+        a.first = std::move(*lines);
+        return a;
     }
-    // Each employee's first line: the first of the employee's lines as stored.
-    std::optional<db::Cursor> lines = selectLines(db, from, to, s, salesFields,
-                                                  QStringLiteral("i.\"_recno\" IN (SELECT MIN(i.\"_recno\") ") + source
-                                                      + QStringLiteral(" GROUP BY i.salesno)"),
-                                                  params);
-    if (!lines)
+    // SQLite: a row at a time, the values typed as they are read.
+    {
+        db::RowReader sums(db, sumsSql, params, columns);
+        while (sums.next()) {
+            std::vector<Decimal> v;
+            v.reserve(scales.size());
+            for (int i = 0; i < scales.size(); ++i)
+                v.push_back(Decimal::fromUnits(sums.units(1 + i), scales[i]));
+            a.sums.insert(sums.text(0), std::move(v));
+        }
+        if (!sums.ok())
+            return std::nullopt;
+    }
+    std::vector<db::Cursor::Row> first;
+    if (!eachRow(db, q->sql, q->params, q->columns, [&first](db::Cursor::Row &&row) { first.push_back(std::move(row)); }))
         return std::nullopt;
-    a.first = std::move(*lines);
+    a.first = db::Cursor(q->columns);
+    putRows(a.first, std::move(first));
     return a;
 }
 
@@ -550,10 +629,6 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
             grouping.sums << f + u'y';
         const QVariant zero = QVariant::fromValue(Decimal());
         const qsizetype mirrors = grouping.added.size();
-        grouping.line = [&](const db::Cursor &, db::Cursor::Row &row) {
-            for (qsizetype i = 0; i < mirrors; ++i)
-                row.values << zero;
-        };
         grouping.more = [&](const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &held,
                             const std::function<void(db::Cursor::Row &&)> &add) {
             QList<int> figureAt;

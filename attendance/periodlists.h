@@ -58,7 +58,9 @@ std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, c
 // Those lines read one at a time and grouped as they come, as
 // groupRows(lines, {"salesno"}, sums) groups them, holding one row an
 // employee. `line` readies each line first (the row's columns are those of
-// `shape`: the lines' own, then `added`, whose values it appends); `more`
+// `shape`: the lines' own, then `added`, whose values it appends); without
+// one the added columns are zero, and a line whose employee has a row adds
+// its sums without being made a row itself; `more`
 // may add rows after the lines through `add` (readied by `line` too), `held`
 // telling whether a row's employee has a row already.
 using LineStep = std::function<void(const db::Cursor &shape, db::Cursor::Row &row)>;

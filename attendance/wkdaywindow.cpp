@@ -10,6 +10,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/families.h"
 #include "ui/modalrows.h"
 #include "ui/gridfooter.h"
@@ -116,6 +117,7 @@ WkdayWindow::WkdayWindow(QWidget *parent)
     stextbox1 = new ui::STextBox(this);
     stextbox1->setObjectName(QStringLiteral("stextbox1"));
     stextbox1->setReadOnly(true);
+    ui::setShownField(stextbox1, u"DEPT", u"deptname");
     place(stextbox1, 7, 69, 36, 1.6);
 
     adj_pnote = ui::addBarButton(cmdmenu1, "adj_pnote", QStringLiteral("註記計算"));
@@ -180,6 +182,7 @@ WkdayWindow::WkdayWindow(QWidget *parent)
         box->setObjectName(QStringLiteral("Stextbox%1").arg(n));
         box->setReadOnly(true);
         box->setProperty("field", QStringLiteral("tpnote%1").arg(n));
+        ui::setShownField(box, u"WKDAY", QStringLiteral("tpnote%1").arg(n));
         totals[3] << box;
     }
     moreBtn = new ui::SCmdBtn(QStringLiteral("More"), stdpage1->page(4));
@@ -253,6 +256,7 @@ void WkdayWindow::buildPage(int page, const QString &caption, const QList<Column
         box->setReadOnly(true);
         box->setToolTip(c.caption);
         box->setProperty("field", c.total);
+        ui::setShownField(box, u"WKDAY", c.total);
         totals[size_t(page - 1)] << box;
         row->addBox(int(i + 1), box);
     }

@@ -1,5 +1,5 @@
-// The work tables of the attendance reports over stores of 1,000 and 10,000
-// employees with 22 day lines a month (one slip per employee), built each in
+// The work tables of the attendance reports over stores of 1,000, 10,000 and
+// 50,000 employees with 22 day lines a month (one slip per employee), built each in
 // one pass: pdwkday (attendance record), pdayoffi with year to date,
 // ptdyof1 by attendance date, ptwkdr (absence-rate hours by shift). SQLite, and PostgreSQL when QEVRA_TEST_PG
 // names a server. Counters: lines, rows, statements, the report's own memory
@@ -215,6 +215,9 @@ BENCHMARK(BM_AttendanceReport)
     ->Args({0, 10000, 1, Record})->Args({0, 10000, 1, DetailYtd})->Args({0, 10000, 1, LeaveTotals})->Args({0, 10000, 1, Rates})
     ->Args({0, 10000, 12, Record})->Args({0, 10000, 12, DetailYtd})->Args({0, 10000, 12, LeaveTotals})->Args({0, 10000, 12, Rates})
     ->Args({1, 10000, 12, Record})->Args({1, 10000, 12, DetailYtd})->Args({1, 10000, 12, LeaveTotals})->Args({1, 10000, 12, Rates})
+    ->Args({1, 10000, 1, Record})->Args({1, 10000, 1, DetailYtd})->Args({1, 10000, 1, LeaveTotals})->Args({1, 10000, 1, Rates})
+    ->Args({0, 50000, 1, Record})->Args({0, 50000, 1, DetailYtd})->Args({0, 50000, 1, LeaveTotals})->Args({0, 50000, 1, Rates})
+    ->Args({1, 50000, 1, Record})->Args({1, 50000, 1, DetailYtd})->Args({1, 50000, 1, LeaveTotals})->Args({1, 50000, 1, Rates})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetailYtdVsRaw)->ArgNames({"pg", "employees", "rounds"})
     ->Args({0, 1000, 3})->Args({0, 10000, 3})->Args({0, 50000, 1})->Args({1, 1000, 3})->Args({1, 10000, 3})->Args({1, 50000, 1})

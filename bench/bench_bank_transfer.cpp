@@ -1,7 +1,8 @@
-// The salary transfer of 10,000 employees: the month's selection and the
-// writer of bank 006; the roster window's totals over a year of pay records
-// (twelve per employee). On SQLite and, when QEVRA_TEST_PG names a server,
-// on PostgreSQL. The statements stay flat.
+// The salary transfer of 10,000 or 50,000 employees: the month's selection
+// and the writer of bank 006; the roster window's totals over a year of pay
+// records (twelve per employee). On SQLite and, when QEVRA_TEST_PG names a
+// server, on PostgreSQL. The statements stay flat; work_MB is the batch's own
+// memory.
 #include "bank/selections.h"
 #include "bank/transferpress.h"
 #include "bench/benchdump.h"
@@ -63,9 +64,12 @@ void BM_SalaryTransfer(benchmark::State &state)
     TransferSettings set;
     set.comid = QStringLiteral("12345678");
     qint64 statements = 0;
+    double work = 0;
     for (auto _ : state) {
         s->db->resetStatements();
+        bench::WorkMemory mem;
         const PressResult r = salaryTransfer(*s->db, f, set);
+        work = mem.peakMegabytes();
         statements = s->db->statements().total();
         if (!r.written || r.outcome.details != state.range(1))
             state.SkipWithError(r.message.toStdString().c_str());
@@ -73,6 +77,8 @@ void BM_SalaryTransfer(benchmark::State &state)
     bench::dumpFile(f.fileName, QStringLiteral("transfer-%1-%2.txt").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     QFile::remove(f.fileName);
     state.counters["statements"] = double(statements);
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
@@ -109,5 +115,5 @@ void BM_RosterYear(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SalaryTransfer)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RosterYear)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalaryTransfer)->ArgsProduct({{0, 1}, {1000, 10000, 50000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RosterYear)->ArgsProduct({{0, 1}, {1000, 10000, 50000}})->Unit(benchmark::kMillisecond);

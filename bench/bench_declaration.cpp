@@ -1,6 +1,8 @@
-// The supplementary-premium declaration media file over 10,000 employees x
-// 12 monthly settlements (120,000 withholding lines, types 62, 63 and 66):
-// the first build numbers every line (year-month numbers) and writes the file; a rebuild
+// The supplementary-premium declaration media file over 10,000 (or 50,000)
+// employees x 12 monthly settlements (120,000 withholding lines, types 62,
+// 63 and 66): the first build numbers every line (year-month numbers) and
+// writes the file as it goes, in memory that does not grow with the lines
+// (work_MB); a rebuild
 // draws nothing; the declaration form, the declared list and the two premium
 // reports over the same lines. SQLite and, when QEVRA_TEST_PG names a server,
 // PostgreSQL.
@@ -89,7 +91,7 @@ void BM_DeclarationFile(benchmark::State &state)
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.SetItemsProcessed(state.iterations() * details);
 }
-BENCHMARK(BM_DeclarationFile)->ArgsProduct({{0, 1}, {1000, 10000}})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DeclarationFile)->ArgsProduct({{0, 1}, {1000, 10000, 50000}})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A rebuild of numbered lines: reads and writes only.
 void BM_DeclarationRebuild(benchmark::State &state)

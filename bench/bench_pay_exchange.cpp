@@ -1,7 +1,7 @@
-// Pay and attendance exchange on both back ends: the pay export of 1,000 or
-// 10,000 employees x 12 records (a line of each side per record) and its
-// import into a fresh installation, and the save of an attendance import of
-// 1,000 or 10,000 employees x 22 days (the second argument). work_MB: the
+// Pay and attendance exchange on both back ends: the pay export of 1,000,
+// 10,000 or 50,000 employees x 12 records (a line of each side per record)
+// and its import into a fresh installation, and the save of an attendance
+// import of as many employees x 22 days (the second argument). work_MB: the
 // memory of the export and import (or of the save) itself, beside the
 // process's peak.
 #include "bench/benchdump.h"
@@ -116,7 +116,7 @@ void BM_PayExportImport(benchmark::State &state)
     bench::dropBenchStore(db.get(), schema);
     bench::dropBenchStore(fresh.get(), schema2);
 }
-BENCHMARK(BM_PayExportImport)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PayExportImport)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees, 5 * kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AttendanceImportSave(benchmark::State &state)
 {
@@ -164,6 +164,6 @@ void BM_AttendanceImportSave(benchmark::State &state)
     state.counters["rows"] = double(rows.size());
     state.counters["peak_MB"] = bench::processPeakMegabytes();
 }
-BENCHMARK(BM_AttendanceImportSave)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AttendanceImportSave)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees, 5 * kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -11,14 +11,19 @@
 // BM_PayrunVsRaw: the run as the clerk's calculation and save do it (the
 // load, the calculation with the sources read as it goes, savePayRun) at
 // 1,000, 10,000 and 50,000 employees, and in turn the raw-I/O bound
-// (bench/benchraw.h): the same selects read and the same rows written by a
-// plain C program, plus our calculation alone (timed again over sources read
+// (bench/benchraw.h): the same selects read and the same rows written (the
+// columns the save writes, each value bound as it is stored) by a plain C
+// program on the station's own connection, plus our calculation alone (timed again over sources read
 // beforehand, calc_only_s). Counters in seconds and megabytes: ours, its
 // load, calculation and save, the raw
 // read and write, the bound and our ratio to it, the memory of our run itself
-// (work_MB) and its statements. The records are held packed between the
+// (work_MB; peak_MB the process's while it runs) apart from the raw part's
+// copy of the written rows (raw_MB), and its statements. The records are held packed between the
 // calculation and the save, as the run window holds them. QEVRA_BENCH_DUMP=folder: the stored pay rows
 // of the last round dumped into it, for comparing builds.
+// scripts/bench-instructions counts the instructions of each part apart
+// (ours-load, ours-calc, ours-save; bound-read, bound-calc, bound-write).
+#include "bench/benchcallgrind.h"
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchpayrun.h"
@@ -38,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 using namespace qevra;
@@ -389,15 +395,6 @@ std::vector<bench::RawQuery> loadQueries(Backend backend)
     };
 }
 
-QStringList storedColumns(Database &db, const QString &table)
-{
-    QStringList out;
-    const auto def = db.tableDef(table);
-    for (const Column &c : def->fields)
-        out << c.name;
-    return out;
-}
-
 // Args: back end, employees, rounds. Each round: ours, then the raw bound.
 void BM_PayrunVsRaw(benchmark::State &state)
 {
@@ -415,7 +412,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     }
     const std::vector<bench::RawQuery> queries = loadQueries(backend);
     const QStringList tables{u"PAY"_s, u"PAYITEMA"_s, u"PAYITEMB"_s};
-    std::vector<double> ours, load, calc, calcOnly, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios;
+    std::vector<double> ours, load, calc, calcOnly, save, rawRead, rawWrite, bound, memory, loadMemory, calcMemory, ratios,
+        runPeak, rawMemory;
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -424,6 +422,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
             s.db->exec(QStringLiteral("UPDATE \"SEQNO\" SET payseqno = 'P00000'"));
             s.db->resetStatements();
             bench::WorkMemory mem;
+            bench::mark("setup");
             QElapsedTimer clock;
             clock.start();
             const PaySettings ps = settings();
@@ -440,6 +439,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
                 }
                 load.push_back(double(clock.nsecsElapsed()) / 1e9);
                 loadMemory.push_back(mem.peakMegabytes());
+                bench::mark("ours-load");
                 clock.restart();
                 PayEngine engine(*in, ps, rv, nullptr, s.db.get());
                 const RunReport rep = engine.run(records);
@@ -450,20 +450,29 @@ void BM_PayrunVsRaw(benchmark::State &state)
             }
             calc.push_back(double(clock.nsecsElapsed()) / 1e9);
             calcMemory.push_back(mem.peakMegabytes());
+            bench::mark("ours-calc");
+            // The columns the save writes, which the raw part writes too.
+            QStringList attendance;
+            for (size_t i = 0; i < records.size(); ++i)
+                records.addAttendanceFields(i, attendance);
+            const QStringList written[] = {payRecordFields() + attendance, payLineFields(), payLineFields()};
             clock.restart();
             PayRunSave sv;
             sv.pmonth = rv.pmonth;
             sv.payday = rv.payday;
             sv.taxyear = rv.taxyear;
             sv.prefix = u"P"_s;
+            bench::mark("setup");
             const PayRunSaveResult res = savePayRun(*s.db, records, sv);
             if (!res.ok() || res.written != n) {
                 state.SkipWithError(("save: " + res.messageEn).toStdString().c_str());
                 return;
             }
             save.push_back(double(clock.nsecsElapsed()) / 1e9);
+            bench::mark("ours-save");
             records.clear();
             memory.push_back(mem.peakMegabytes());
+            runPeak.push_back(bench::processPeakMegabytes());   // before the raw part's copy of the rows
             ours.push_back(load.back() + calc.back() + save.back());
             statements = s.db->statements();
             // The calculation alone, over sources read whole beforehand: the
@@ -475,33 +484,42 @@ void BM_PayrunVsRaw(benchmark::State &state)
                     return;
                 }
                 PackedPayRecords again;
+                bench::mark("setup");
                 clock.restart();
                 PayEngine engine(*whole, ps, rv, nullptr, s.db.get());
                 engine.run(again);
                 calcOnly.push_back(double(clock.nsecsElapsed()) / 1e9);
+                bench::mark("bound-calc");
             }
             if (const QString p = bench::dumpPath(QStringLiteral("payrun-%1-%2.txt")
                                                       .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
                                                       .arg(n));
                 round == rounds - 1 && !p.isEmpty())
                 raw.dump(tables + QStringList{u"SEQNO"_s}, p);
-            // The raw bound over the very rows just written.
+            // The raw bound over the very rows just written: the benchmark's
+            // own memory, apart from the run's.
+            bench::WorkMemory rawMem;
             std::vector<bench::RawRows> rows;
-            for (const QString &t : tables)
-                rows.push_back(raw.rows(t, storedColumns(*s.db, t)));
+            for (qsizetype t = 0; t < tables.size(); ++t)
+                rows.push_back(raw.rows(tables[t], written[t]));
             clearPay(*s.db);
+            bench::mark("setup");
             const double read = raw.read(queries);
+            bench::mark("bound-read");
             clock.restart();
             bool wrote = raw.begin();
             for (size_t t = 0; wrote && t < tables.size(); ++t)
-                wrote = raw.write(tables[qsizetype(t)], storedColumns(*s.db, tables[qsizetype(t)]), rows[t]);
+                wrote = raw.write(tables[qsizetype(t)], written[t], rows[t]);
             wrote = wrote && raw.commit();
+            bench::mark("bound-write");
             if (read < 0 || !wrote) {
                 state.SkipWithError(raw.error().c_str());
                 return;
             }
             rawRead.push_back(read / 1e3);
             rawWrite.push_back(double(clock.nsecsElapsed()) / 1e9);
+            rows.clear();
+            rawMemory.push_back(rawMem.peakMegabytes());
             bound.push_back(rawRead.back() + calcOnly.back() + rawWrite.back());
             ratios.push_back(ours.back() / bound.back());
         }
@@ -521,7 +539,8 @@ void BM_PayrunVsRaw(benchmark::State &state)
     state.counters["work_MB"] = bench::median(memory);
     state.counters["load_MB"] = bench::median(loadMemory);   // the peak up to the end of the load
     state.counters["calc_MB"] = bench::median(calcMemory);   // and of the calculation
-    state.counters["peak_MB"] = bench::processPeakMegabytes();
+    state.counters["peak_MB"] = *std::max_element(runPeak.begin(), runPeak.end());   // the process while our run ran
+    state.counters["raw_MB"] = bench::median(rawMemory);   // the raw part's copy of the written rows
     state.counters["selects"] = double(statements.select);
     state.counters["inserts"] = double(statements.insert);
     state.counters["statements"] = double(statements.total());

@@ -1,11 +1,14 @@
 // Payslips and the payroll register from stored pay records, on SQLite and,
-// when QEVRA_TEST_PG names a server, on PostgreSQL. BM_Payslips reads 100,
-// 1,000 or 10,000 pay records of three additions and five deductions once, then runs
-// the per-employee loop: F4 tested before and after each payslip, the
-// payslip built, laid out on rpaylt10 by the report driver and added to one
-// PDF (the layout found once for the batch: layout_reads). "statements"
-// should not grow with the employees; work_MB is the run's own memory. BM_Register builds
-// the register of 10,000 records and writes it to PDF.
+// when QEVRA_TEST_PG names a server, on PostgreSQL. BM_Payslips runs the
+// per-employee loop over 100 to 50,000 pay records of three additions and
+// five deductions (each read once, as the payslips need them): F4 tested
+// before and after each payslip, the payslip built, laid out on rpaylt10 by
+// the report driver and written into one PDF page by page (the layout found
+// once for the batch: layout_reads). "statements" should not grow with the
+// employees; work_MB is the run's own memory, which should not either.
+// BM_Register builds the register of 10,000 or 50,000 records and writes it
+// to PDF page by page. QEVRA_BENCH_DUMP=folder: the PDFs, for comparing
+// builds (pdftotext).
 #include "bench/benchdump.h"
 #include "bench/benchpayreports.h"
 #include "bench/benchmemory.h"
@@ -74,14 +77,14 @@ void settings(RunEnv &env)
     setNmark(env, u"", 290, u"A01");
 }
 
-// What both benchmarks print with: the run's settings, the pages gathered
-// by a report driver, a folder for the PDF.
+// What both benchmarks print with: the run's settings, a report driver
+// writing the pages into one PDF as they come, a folder for the PDF.
 struct Printing {
     ScopedScriptedMessages boxes;
     ScopedRunEnv env;
     QTemporaryDir dir;
-    output::DisplayList all;
-    output::ReportDriver driver{bench::gatheringServices(all)};
+    std::unique_ptr<output::PdfStream> pdf;
+    output::ReportDriver driver{bench::pdfServices(pdf)};
     Printing()
     {
         settings(env);
@@ -97,19 +100,18 @@ void BM_Payslips(benchmark::State &state)
     if (!store)
         return;
     QTemporaryDir &dir = p.dir;
-    output::DisplayList &all = p.all;
     output::ReportDriver &driver = p.driver;
     payroll::PayslipSelection sel;
     sel.period.from = QDate(2025, 5, 1);
     sel.period.to = QDate(2025, 5, 31);
     sel.period.salesTo = QStringLiteral("Z");
     sel.period.deptTo = QStringLiteral("Z");
-    int slips = 0;
+    int slips = 0, pages = 0;
     qint64 statements = 0;
     double work = 0;
     for (auto _ : state) {
-        all.pages.clear();
         bench::WorkMemory mem;
+        p.pdf = std::make_unique<output::PdfStream>(dir.filePath(QStringLiteral("slips.pdf")));
         store->db->resetStatements();
         output::StopKey::Batch batch;
         QString err;
@@ -123,13 +125,14 @@ void BM_Payslips(benchmark::State &state)
         for (int i = 0; i < b->count(); ++i) {
             if (output::StopKey::check())
                 break;
-            payroll::Payslip p = b->build(i);
-            driver.xReport2(output::mode::Print, p.layout, 0, 0, QString(), *p.rows, p.values);
+            payroll::Payslip slip = b->build(i);
+            driver.xReport2(output::mode::Print, slip.layout, 0, 0, QString(), *slip.rows, slip.values);
             ++slips;
             if (output::StopKey::check())
                 break;
         }
-        output::writePdf(all, dir.filePath(QStringLiteral("slips.pdf")));
+        pages = p.pdf->finish();
+        p.pdf.reset();
         work = mem.peakMegabytes();
     }
     bench::dumpFile(dir.filePath(QStringLiteral("slips.pdf")),
@@ -138,11 +141,12 @@ void BM_Payslips(benchmark::State &state)
     state.counters["work_MB"] = work;
     state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["layout_reads"] = driver.layoutReads();
-    state.counters["pages"] = double(all.pages.size());
+    state.counters["pages"] = pages;
     state.counters["statements"] = double(statements);
     state.counters["slips_per_s"] = benchmark::Counter(double(slips), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Payslips)->Args({0, 100})->Args({0, 1000})->Args({0, 10000})->Args({1, 100})->Args({1, 1000})->Args({1, 10000})->ArgNames({"pg", "records"})
+BENCHMARK(BM_Payslips)->Args({0, 100})->Args({0, 1000})->Args({0, 10000})->Args({0, 50000})->Args({1, 100})->Args({1, 1000})
+    ->Args({1, 10000})->Args({1, 50000})->ArgNames({"pg", "records"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
 // Args: back end, pay records.
@@ -153,7 +157,6 @@ void BM_Register(benchmark::State &state)
     if (!store)
         return;
     QTemporaryDir &dir = p.dir;
-    output::DisplayList &all = p.all;
     output::ReportDriver &driver = p.driver;
     payroll::RegisterSelection sel;
     sel.period.to = QDate(2025, 12, 31);
@@ -161,10 +164,10 @@ void BM_Register(benchmark::State &state)
     sel.period.deptTo = QStringLiteral("Z");
     int pages = 0, rows = 0;
     qint64 statements = 0;
-    double build = 0;
+    double build = 0, work = 0;
     for (auto _ : state) {
-        all.pages.clear();
         store->db->resetStatements();
+        bench::WorkMemory mem;
         QElapsedTimer t;
         t.start();
         QString err;
@@ -177,15 +180,23 @@ void BM_Register(benchmark::State &state)
         statements = store->db->statements().total();
         payroll::RegisterRun &run = r->runs.front();
         rows = run.rows->rowCount();
+        p.pdf = std::make_unique<output::PdfStream>(dir.filePath(QStringLiteral("register.pdf")));
         driver.xReport2(output::mode::Print, run.layout, 0, 0, QString(), *run.rows, run.values);
-        pages = output::writePdf(all, dir.filePath(QStringLiteral("register.pdf")));
+        pages = p.pdf->finish();
+        p.pdf.reset();
+        r.reset();
+        work = mem.peakMegabytes();
     }
+    bench::dumpFile(dir.filePath(QStringLiteral("register.pdf")),
+                    QStringLiteral("register-%1-%2.pdf").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     state.counters["rows"] = rows;
+    state.counters["work_MB"] = work;
+    state.counters["peak_MB"] = bench::processPeakMegabytes();
     state.counters["pages"] = pages;
     state.counters["statements"] = double(statements);
     state.counters["build_ms"] = build;
 }
-BENCHMARK(BM_Register)->Args({0, 10000})->Args({1, 10000})->ArgNames({"pg", "records"})
+BENCHMARK(BM_Register)->Args({0, 10000})->Args({0, 50000})->Args({1, 10000})->Args({1, 50000})->ArgNames({"pg", "records"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
 } // namespace

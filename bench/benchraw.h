@@ -7,12 +7,15 @@
 //
 //   bench::RawStore raw(*db, schema);                  // the store's SQLite handle, or a libpq connection
 //   double ms = raw.read({{sql, {"20260101", ...}}, ...});   // every value of every row fetched
-//   auto rows = raw.rows(u"PAY", columns);             // stored rows as text, in row-id order
+//   auto rows = raw.rows(u"PAY", columns);             // stored rows as stored, in row-id order
 //   raw.begin(); raw.write(u"PAY", columns, rows); raw.commit();
 //   raw.dump({u"PAY", u"PAYITEMA"}, path);             // every column of every row, typed
 //
 // Writes: multi-row inserts of `valuesPerStatement` values (RETURNING the
-// row ids, as the table layer asks for them) on SQLite; COPY on PostgreSQL.
+// row ids, as the table layer asks for them) on SQLite, each value bound as
+// the type it is stored as (an integer as an integer, text as text: nothing
+// for SQLite to convert); COPY on PostgreSQL. The rows are held in one
+// buffer a table, a few bytes a value.
 #include "database/database.h"
 #include "database/pgconn.h"
 #include "database/sqlitestatement.h"
@@ -24,6 +27,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,8 +38,47 @@ struct RawQuery {
     QStringList params;      // as text
 };
 
-// Text rows of a table: one string a column.
-using RawRows = std::vector<std::vector<std::string>>;
+// The rows of a table as stored, one after the other: each value a kind
+// byte ('i' integer, 'r' real, 't' text or bytes, 'n' null) and its bytes
+// (eight for a number, a four-byte length and the bytes for text).
+struct RawRows {
+    std::string bytes;
+    size_t count = 0;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void addInteger(long long v) { bytes += 'i'; bytes.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void addReal(double v) { bytes += 'r'; bytes.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void addNull() { bytes += 'n'; }
+    void addText(const char *p, int n)
+    {
+        bytes += 't';
+        bytes.append(reinterpret_cast<const char *>(&n), sizeof n);
+        bytes.append(p, size_t(n));
+    }
+    // Reads a value at `at`, which moves past it.
+    struct Value {
+        char kind;
+        long long i;
+        double r;
+        const char *p;
+        int n;
+    };
+    Value next(size_t &at) const
+    {
+        Value v{bytes[at++], 0, 0, nullptr, 0};
+        switch (v.kind) {
+        case 'i': std::memcpy(&v.i, bytes.data() + at, 8); at += 8; break;
+        case 'r': std::memcpy(&v.r, bytes.data() + at, 8); at += 8; break;
+        case 't':
+            std::memcpy(&v.n, bytes.data() + at, 4);
+            v.p = bytes.data() + at + 4;
+            at += 4 + size_t(v.n);
+            break;
+        default: break;
+        }
+        return v;
+    }
+};
 
 class RawStore {
 public:
@@ -73,17 +116,40 @@ public:
         return double(clock.nsecsElapsed()) / 1e6;
     }
 
-    // Stored rows of `columns`, in row-id order, as text.
+    // Stored rows of `columns`, in row-id order, as stored (PostgreSQL: as text).
     RawRows rows(const QString &table, const QStringList &columns)
     {
         RawRows out;
         const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY \"_recno\"")
                                 .arg(quoted(columns).join(u','), db::Database::quote(table));
+        if (m_lite) {
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(m_lite, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+                m_error = sqlite3_errmsg(m_lite);
+                return out;
+            }
+            const int n = sqlite3_column_count(s);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                for (int i = 0; i < n; ++i)
+                    switch (sqlite3_column_type(s, i)) {
+                    case SQLITE_INTEGER: out.addInteger(sqlite3_column_int64(s, i)); break;
+                    case SQLITE_FLOAT: out.addReal(sqlite3_column_double(s, i)); break;
+                    case SQLITE_NULL: out.addNull(); break;
+                    default:
+                        out.addText(reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+                        break;
+                    }
+                ++out.count;
+            }
+            sqlite3_finalize(s);
+            return out;
+        }
         each(sql, [&](int n, auto &&value) {
-            std::vector<std::string> row(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                row[size_t(i)] = value(i);
-            out.push_back(std::move(row));
+            for (int i = 0; i < n; ++i) {
+                const std::string v = value(i);
+                out.addText(v.data(), int(v.size()));
+            }
+            ++out.count;
         });
         return out;
     }
@@ -255,15 +321,22 @@ private:
         };
         sqlite3_stmt *full = statement(per), *last = nullptr;
         bool good = full != nullptr;
+        size_t pos = 0;
         for (size_t start = 0; good && start < rows.size(); start += per) {
             const size_t n = std::min(per, rows.size() - start);
             sqlite3_stmt *s = full;
             if (n != per)
                 s = last = statement(n);
             int at = 1;
-            for (size_t r = start; r < start + n; ++r)
-                for (const std::string &v : rows[r])
-                    sqlite3_bind_text(s, at++, v.data(), int(v.size()), SQLITE_STATIC);
+            for (size_t k = 0; k < n * perRow; ++k, ++at) {
+                const RawRows::Value v = rows.next(pos);
+                switch (v.kind) {
+                case 'i': sqlite3_bind_int64(s, at, v.i); break;
+                case 'r': sqlite3_bind_double(s, at, v.r); break;
+                case 't': sqlite3_bind_text(s, at, v.p, v.n, SQLITE_STATIC); break;
+                default: sqlite3_bind_null(s, at); break;
+                }
+            }
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
                 m_sink += double(sqlite3_column_int64(s, 0));
@@ -289,12 +362,14 @@ private:
             return false;
         }
         std::string buffer;
-        for (const auto &row : rows) {
-            for (size_t i = 0; i < row.size(); ++i) {
+        size_t pos = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (int i = 0; i < columns.size(); ++i) {
                 if (i)
                     buffer += '\t';
-                for (char c : row[i])
-                    switch (c) {
+                const RawRows::Value v = rows.next(pos);
+                for (int k = 0; k < v.n; ++k)
+                    switch (const char c = v.p[k]) {
                     case '\\': buffer += "\\\\"; break;
                     case '\t': buffer += "\\t"; break;
                     case '\n': buffer += "\\n"; break;

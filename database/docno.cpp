@@ -47,6 +47,14 @@ std::optional<Counter> counterOf(QStringView table, QStringView field)
     return Counter{QString::fromLatin1(spec->name), QString::fromLatin1(f->name), f->width};
 }
 
+// The counter of a draw of `count` numbers of `length` digits; none when either is out of bounds.
+std::optional<Counter> drawCounter(QStringView table, QStringView field, int count, int length)
+{
+    if (count < 1 || length < 1 || length > 9)
+        return std::nullopt;
+    return counterOf(table, field);
+}
+
 QString digits(qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); }
 
 void counterFull(const QString &table, const QString &field)
@@ -286,12 +294,21 @@ std::optional<bool> drawLocked(Database &db, const Counter &counter,
 
 QString prefixOf(QStringView prefix) { return prefix.left(1).toString().leftJustified(1, u' '); }
 
-// getbotno and getbotno2: `count` numbers from the one row of the counter
-// table; with `used`, above the highest number of their form on file there.
-std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStringView prefix, int count, int length,
-                                     const Counter *used = nullptr)
+QStringList listOf(const std::optional<NumberBlock> &block)
 {
     QStringList numbers;
+    numbers.reserve(block->count);
+    for (int i = 0; i < block->count; ++i)
+        numbers << block->at(i);
+    return numbers;
+}
+
+// getbotno and getbotno2: `count` numbers from the one row of the counter
+// table; with `used`, above the highest number of their form on file there.
+std::optional<NumberBlock> takeBlockInRow(Database &db, const Counter &counter, QStringView prefix, int count,
+                                          int length, const Counter *used = nullptr)
+{
+    NumberBlock numbers;
     bool full = false;
     const auto done = drawLocked(db, counter, [&](const QList<StoredRow> &rows, CounterTx &tx) -> std::optional<CounterWrite> {
         const QString last = rows.isEmpty() ? QString() : rows.first().value;
@@ -306,15 +323,23 @@ std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStri
             full = true;
             return std::nullopt;
         }
-        for (int i = 0; i < count; ++i)
-            numbers << prefixOf(prefix) + digits(next + i, length);
-        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, numbers.last()};
+        numbers = NumberBlock{prefixOf(prefix), next, length, count};
+        return CounterWrite{rows.isEmpty() ? 0 : rows.first().recno, numbers.at(count - 1)};
     });
     if (full)
         counterFull(counter.table, counter.field);
     if (!done || !*done)
         return std::nullopt;
     return numbers;
+}
+
+std::optional<QStringList> takeInRow(Database &db, const Counter &counter, QStringView prefix, int count, int length,
+                                     const Counter *used = nullptr)
+{
+    const auto block = takeBlockInRow(db, counter, prefix, count, length, used);
+    if (!block)
+        return std::nullopt;
+    return listOf(block);
 }
 
 std::optional<QString> nextInRow(Database &db, QStringView table, QStringView field,
@@ -461,8 +486,8 @@ std::optional<QString> getbotnoFloor(Database &db, QStringView table, QStringVie
 std::optional<QStringList> takeNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
                                        int count, int length)
 {
-    const auto counter = counterOf(table, field);
-    if (!counter || count < 1 || length < 1 || length > 9)
+    const auto counter = drawCounter(table, field, count, length);
+    if (!counter)
         return std::nullopt;
     return takeInRow(db, *counter, prefix, count, length);
 }
@@ -477,8 +502,28 @@ std::optional<QStringList> takeNumbersFloor(Database &db, QStringView table, QSt
     return takeInRow(db, *counter, prefix, count, length, &*used);
 }
 
+QString NumberBlock::at(int i) const { return prefix + digits(first + i, width); }
+
+std::optional<NumberBlock> takeNumberBlock(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                           int count, int length)
+{
+    const auto counter = drawCounter(table, field, count, length);
+    if (!counter)
+        return std::nullopt;
+    return takeBlockInRow(db, *counter, prefix, count, length);
+}
+
 std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field, QStringView prefix,
                                              QStringView period, int length, int count)
+{
+    const auto block = takePeriodNumberBlock(db, table, field, prefix, period, length, count);
+    if (!block)
+        return std::nullopt;
+    return listOf(block);
+}
+
+std::optional<NumberBlock> takePeriodNumberBlock(Database &db, QStringView table, QStringView field,
+                                                 QStringView prefix, QStringView period, int length, int count)
 {
     const auto counter = counterOf(table, field);
     const QString per = period.toString();
@@ -488,7 +533,7 @@ std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QS
     for (QChar c : per)
         if (c < u'0' || c > u'9')
             return std::nullopt;
-    QStringList numbers;
+    NumberBlock numbers;
     bool full = false;
     const auto done = drawLocked(db, *counter, [&](const QList<StoredRow> &rows, CounterTx &) -> std::optional<CounterWrite> {
         const PeriodLast last = lastOfPeriod(rows, per, length);
@@ -498,8 +543,7 @@ std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QS
             full = true;
             return std::nullopt;
         }
-        for (int i = 0; i < count; ++i)
-            numbers << prefix.toString() + digits(next + i, width);
+        numbers = NumberBlock{prefix.toString(), next, width, count};
         return CounterWrite{last.recno, final};
     });
     if (full)

@@ -72,6 +72,20 @@ std::optional<QStringList> takeNumbersFloor(Database &db, QStringView table, QSt
 std::optional<QStringList> takePeriodNumbers(Database &db, QStringView table, QStringView field,
                                              QStringView prefix, QStringView period, int length, int count);
 
+// The same draws as one block, for a batch numbering more lines than it
+// would hold numbers: number i (from 0) of the block is at(i).
+struct NumberBlock {
+    QString prefix;        // the prefix (and period) before the serial
+    qint64 first = 0;      // the first serial
+    int width = 0;         // the serial's digits
+    int count = 0;
+    QString at(int i) const;
+};
+std::optional<NumberBlock> takeNumberBlock(Database &db, QStringView table, QStringView field, QStringView prefix,
+                                           int count, int length = 5);
+std::optional<NumberBlock> takePeriodNumberBlock(Database &db, QStringView table, QStringView field,
+                                                 QStringView prefix, QStringView period, int length, int count);
+
 // The prefix of a numbering setting (getmark(362,1) ...) as every window and
 // batch takes it: the first character without blanks, upper case; "" when blank.
 //   numberPrefix(u" a") -> "A"

@@ -11,7 +11,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace qevra::db {
 
@@ -20,6 +23,10 @@ class RowWriter::Sink {
 public:
     virtual ~Sink() = default;
     virtual void text(QStringView t) = 0;   // never null: stored as ''
+    // The back end's form of a text (false: none, written by text()), and
+    // that form written as the next value.
+    virtual bool encode(QStringView t, QByteArray *out) const = 0;
+    virtual void encoded(const QByteArray &e) = 0;
     virtual void ascii(const char *p, int n) = 0;   // digits, signs and points only
     virtual void integer(qint64 v) = 0;
     // A number of `scale` places in whole units of them.
@@ -66,18 +73,28 @@ public:
 
     void text(QStringView t) override
     {
-        const qsizetype at = m_utf8.size();
-        if (!appendUtf8(m_utf8, t)) {
+        const qsizetype at = qsizetype(m_utf8.size());
+        if (!appendText(t)) {
             m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), t.size()});
             m_texts16.push_back(t.toString());
             return;
         }
-        m_cells.push_back({Cell::Text, at, m_utf8.size() - at});
+        m_cells.push_back({Cell::Text, at, qsizetype(m_utf8.size()) - at});
+    }
+    bool encode(QStringView t, QByteArray *out) const override
+    {
+        out->clear();
+        return appendUtf8(*out, t);
+    }
+    void encoded(const QByteArray &e) override
+    {
+        m_cells.push_back({Cell::Text, qint64(m_utf8.size()), e.size()});
+        std::memcpy(m_utf8.grow(size_t(e.size())), e.constData(), size_t(e.size()));
     }
     void ascii(const char *p, int n) override
     {
-        m_cells.push_back({Cell::Text, m_utf8.size(), n});
-        m_utf8.append(p, n);
+        m_cells.push_back({Cell::Text, qint64(m_utf8.size()), n});
+        std::memcpy(m_utf8.grow(size_t(n)), p, size_t(n));
     }
     void integer(qint64 v) override { m_cells.push_back({Cell::Integer, v, 0}); }
     void number(__int128 units, int scale) override
@@ -85,17 +102,28 @@ public:
         // A whole number stores as the integer its text becomes in a NUMERIC
         // column (15 digits keep it exact); bound as one, SQLite need not read it.
         static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        if (scale >= 0 && scale < 10 && units % kPow10[scale] == 0) {
-            const __int128 whole = units / kPow10[scale];
-            if (whole > -1000000000000000LL && whole < 1000000000000000LL)
-                return integer(qint64(whole));
+        constexpr qint64 kWhole = 1000000000000000LL;
+        if (scale >= 0 && scale < 10) {
+            // Most amounts fit 64 bits: divided without the 128-bit routines.
+            if (units > -__int128(INT64_MAX) && units < __int128(INT64_MAX)) {
+                const qint64 u = qint64(units);
+                if (u % kPow10[scale] == 0) {
+                    const qint64 whole = u / kPow10[scale];
+                    if (whole > -kWhole && whole < kWhole)
+                        return integer(whole);
+                }
+            } else if (units % kPow10[scale] == 0) {
+                const __int128 whole = units / kPow10[scale];
+                if (whole > -kWhole && whole < kWhole)
+                    return integer(qint64(whole));
+            }
         }
         Sink::number(units, scale);
     }
     void blob(const QByteArray &b) override
     {
-        m_cells.push_back({Cell::Blob, m_utf8.size(), b.size()});
-        m_utf8 += b;
+        m_cells.push_back({Cell::Blob, qint64(m_utf8.size()), b.size()});
+        std::memcpy(m_utf8.grow(size_t(b.size())), b.constData(), size_t(b.size()));
     }
     void null() override { m_cells.push_back({Cell::Null, 0, 0}); }
 
@@ -125,7 +153,7 @@ public:
             int rc = SQLITE_OK;
             switch (c.kind) {
             case Cell::Text:
-                rc = sqlite3_bind_text(s, i + 1, m_utf8.constData() + c.a, int(c.b), SQLITE_STATIC);
+                rc = sqlite3_bind_text(s, i + 1, m_utf8.data() + c.a, int(c.b), SQLITE_STATIC);
                 break;
             case Cell::Text16: {
                 const QString &t = m_texts16[size_t(c.a)];
@@ -137,7 +165,7 @@ public:
                                                           : sqlite3_bind_int64(s, i + 1, c.a);
                 break;
             case Cell::Blob:
-                rc = sqlite3_bind_blob(s, i + 1, m_utf8.constData() + c.a, int(c.b), SQLITE_STATIC);
+                rc = sqlite3_bind_blob(s, i + 1, m_utf8.data() + c.a, int(c.b), SQLITE_STATIC);
                 break;
             case Cell::Null:
                 rc = sqlite3_bind_null(s, i + 1);
@@ -161,7 +189,7 @@ public:
         if (m_wantIds)
             ids->insert(ids->end(), got.begin(), got.end());
         m_cells.clear();
-        m_utf8.resize(0);   // its room kept for the next statement
+        m_utf8.clear();   // its room kept for the next statement
         m_texts16.clear();
         m_rowsHeld = 0;
         return true;
@@ -181,7 +209,58 @@ private:
     int m_fullRows = 0, m_lastRows = 0;
     QString m_head, m_one, m_fullSql, m_lastSql;
     std::vector<Cell> m_cells;
-    QByteArray m_utf8;
+    // The chunk's bytes, appended to for every value: its room grows and is
+    // kept, nothing else is done to it.
+    struct Bytes {
+        std::vector<char> room;
+        size_t used = 0;
+        char *grow(size_t n)
+        {
+            if (used + n > room.size())
+                room.resize(std::max(room.size() * 2, used + n + 4096));
+            char *p = room.data() + used;
+            used += n;
+            return p;
+        }
+        size_t size() const { return used; }
+        const char *data() const { return room.data(); }
+        void clear() { used = 0; }
+        void truncate(size_t n) { used = n; }
+    };
+    Bytes m_utf8;
+    // A text's UTF-8 bytes appended (ASCII copied as it is); false for one
+    // holding a lone surrogate, which is bound as UTF-16.
+    bool appendText(QStringView t)
+    {
+        const char16_t *p = t.utf16();
+        const size_t n = size_t(t.size()), at = m_utf8.size();
+        char *o = m_utf8.grow(3 * n);   // at most three bytes a unit (four a pair)
+        char *const start = o;
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c < 0x80) {
+                *o++ = char(c);
+            } else if (c < 0x800) {
+                *o++ = char(0xC0 | (c >> 6));
+                *o++ = char(0x80 | (c & 0x3F));
+            } else if (!QChar::isSurrogate(c)) {
+                *o++ = char(0xE0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, p[++i]);
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else {
+                m_utf8.truncate(at);
+                return false;
+            }
+        }
+        m_utf8.truncate(at + size_t(o - start));
+        return true;
+    }
     std::vector<QString> m_texts16;
     int m_rowsHeld = 0;
 };
@@ -218,6 +297,28 @@ public:
             }
             out[i] = char(c);
         }
+    }
+    bool encode(QStringView t, QByteArray *out) const override
+    {
+        out->clear();
+        out->reserve(t.size());
+        const char16_t *p = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = p[i];
+            if (c >= 0x80 || c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r') {
+                out->clear();
+                const QByteArray u = t.toUtf8();
+                escaped(out, u.constData(), u.size());
+                return true;
+            }
+            out->append(char(c));
+        }
+        return true;
+    }
+    void encoded(const QByteArray &e) override
+    {
+        separator();
+        m_buffer += e;
     }
     void ascii(const char *p, int n) override
     {
@@ -387,7 +488,8 @@ private:
         m_first = false;
     }
     // COPY's text form: a backslash, tab, newline or carriage return escaped.
-    void appendEscaped(const char *p, qsizetype n)
+    void appendEscaped(const char *p, qsizetype n) { escaped(&m_buffer, p, n); }
+    static void escaped(QByteArray *out, const char *p, qsizetype n)
     {
         qsizetype from = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -399,11 +501,11 @@ private:
             case '\r': esc = "\\r"; break;
             default: continue;
             }
-            m_buffer.append(p + from, i - from);
-            m_buffer.append(esc, 2);
+            out->append(p + from, i - from);
+            out->append(esc, 2);
             from = i + 1;
         }
-        m_buffer.append(p + from, n - from);
+        out->append(p + from, n - from);
     }
 
     Database &m_db;
@@ -451,6 +553,19 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
         m_sink = std::make_unique<PostgresSink>(db, c, table, m_columns, wantIds);
     else
         m_error = table + QStringLiteral(": the connection is busy or gives no handle");
+    // As Decimal::fitsNumeric bounds them: the digits before the point (less
+    // the sign of a negative) and the places.
+    m_bounds.resize(size_t(m_columns.size()));
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const Column &col = m_columns[i];
+        const int whole = col.width - (col.decimals > 0 ? col.decimals + 1 : 0);
+        if (col.type != FieldType::Numeric || whole < 1 || whole + col.decimals > 36)
+            continue;
+        __int128 pos = 1;
+        for (int k = 0; k < whole + col.decimals; ++k)
+            pos *= 10;
+        m_bounds[size_t(i)] = {pos, pos / 10};
+    }
 }
 
 RowWriter::~RowWriter() = default;
@@ -468,24 +583,59 @@ const Column *RowWriter::nextColumn()
 
 void RowWriter::refuse(const Column &c, const QVariant &v) { m_error = refusedValue(m_table, c.name, v); }
 
-void RowWriter::text(const QString &t)
+void RowWriter::text(const QString &t) { text(QStringView(t)); }
+
+namespace {
+// As normalizeValue: cut at a character boundary to the width, trailing blanks removed.
+QStringView written(QStringView t, const Column &c, QString *cut)
+{
+    if (c.type == FieldType::Memo)
+        return t;
+    if (t.size() * 2 > c.width && cp950::byteLength(t) > c.width) {
+        *cut = cp950::trimRight(cp950::left(t, c.width));
+        return *cut;
+    }
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t;
+}
+} // namespace
+
+void RowWriter::text(QStringView t)
 {
     const Column *c = nextColumn();
     if (!c)
         return;
-    if (c->type == FieldType::Memo)
-        return m_sink->text(t);
-    if (c->type != FieldType::Character) {
+    if (c->type != FieldType::Memo && c->type != FieldType::Character) {
         --m_at;
-        return value(t);
+        return value(t.toString());
     }
-    // As normalizeValue: cut at a character boundary to the width, trailing blanks removed.
-    if (t.size() * 2 > c->width && cp950::byteLength(t) > c->width)
-        return m_sink->text(cp950::trimRight(cp950::left(t, c->width)));
-    QStringView v(t);
-    while (!v.isEmpty() && v.back() == u' ')
-        v.chop(1);
-    m_sink->text(v);
+    QString cut;
+    m_sink->text(written(t, *c, &cut));
+}
+
+RowWriter::Text RowWriter::prepare(int column, const QString &t) const
+{
+    Text out;
+    out.column = column;
+    out.value = t;
+    if (!m_sink || column < 0 || column >= m_columns.size())
+        return out;
+    const Column &c = m_columns[column];
+    if (c.type != FieldType::Memo && c.type != FieldType::Character)
+        return out;
+    QString cut;
+    out.ready = m_sink->encode(written(t, c, &cut), &out.encoded);
+    return out;
+}
+
+void RowWriter::text(const Text &t)
+{
+    if (!t.ready || t.column != m_at)
+        return text(t.value);
+    if (!nextColumn())
+        return;
+    m_sink->encoded(t.encoded);
 }
 
 void RowWriter::number(const Decimal &d)
@@ -498,8 +648,14 @@ void RowWriter::number(const Decimal &d)
         return value(QVariant::fromValue(d));
     }
     const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
-    if (!n.fitsNumeric(c->width, c->decimals))
+    // At the column's scale, checked against its bounds worked out once.
+    const Bounds &b = m_bounds[size_t(m_at - 1)];
+    if (b.pos && n.isValid() && n.scale() == c->decimals) {
+        if (n.units() >= b.pos || n.units() <= -b.neg)
+            return refuse(*c, QVariant::fromValue(d));
+    } else if (!n.fitsNumeric(c->width, c->decimals)) {
         return refuse(*c, QVariant::fromValue(d));
+    }
     if (n.scale() != c->decimals)   // more places than a Decimal holds
         return m_sink->text(n.toString(c->decimals));
     m_sink->number(n.units(), n.scale());   // n holds exactly the field's places

@@ -18,7 +18,11 @@
 //   w.ids();                                       // the new rows' ids, in the rows' order
 //
 // A value of another type than its column's goes through value(), as
-// Database::insertRow would take it. Memory: one chunk of encoded values.
+// Database::insertRow would take it. A text that many rows repeat (a line's
+// record number) is made ready once, cut and encoded, and written as it is:
+//   const db::RowWriter::Text no = w.prepare(0, record.tradeno);
+//   for (...) { w.text(no); ... }
+// Memory: one chunk of encoded values.
 #include "database/tabledef.h"
 #include "runtime/decimal.h"
 
@@ -42,6 +46,17 @@ public:
 
     // The next column's value.
     void text(const QString &t);
+    void text(QStringView t);
+    // A text for column `column` (0-based) ready to be written for many rows.
+    struct Text {
+        int column = -1;
+        QString value;        // as given, when it could not be made ready
+        QByteArray encoded;   // the back end's form of the value, cut and trimmed
+        bool ready = false;
+    };
+    Text prepare(int column, const QString &t) const;
+    // The next column's value, made ready for that column by prepare().
+    void text(const Text &t);
     void number(const Decimal &d);
     void date(const QDate &d);
     void integer(int v);
@@ -68,6 +83,12 @@ private:
     Database &m_db;
     QString m_table;
     QList<Column> m_columns;
+    // A numeric column's bounds of whole units at its scale (0: none known):
+    // a value at the column's scale fits when -neg < units < pos.
+    struct Bounds {
+        __int128 pos = 0, neg = 0;
+    };
+    std::vector<Bounds> m_bounds;
     std::unique_ptr<Sink> m_sink;
     int m_at = 0;             // the column of the next value
     qint64 m_rows = 0;

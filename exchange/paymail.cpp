@@ -310,6 +310,8 @@ PayMailOutcome PayMailRun::send(const PayMailRequest &request, std::vector<PayMa
     QHash<QString, payroll::Payslip> byRecord;
     for (int i = 0; i < slips->count(); ++i) {
         payroll::Payslip p = slips->build(i);
+        if (!slips->error().isEmpty())
+            return failAll(rows, QStringLiteral("S 薪資資料讀取失敗:") + slips->error());
         byRecord.insert(p.tradeno.trimmed(), std::move(p));
     }
     const QString month = request.selection.period.byMonth ? request.selection.period.month.left(8).trimmed() : QString();

@@ -9,6 +9,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -76,6 +77,12 @@ PayMailWindow::PayMailWindow(bool allowances, QWidget *parent)
     Fgetkey1->setVisible(allowances);
     Pchoice_w1 = addRange(this, QStringLiteral("員工代號 從"), 3.2);
     Pchoice_w2 = addRange(this, QStringLiteral("部門代號 從"), 5.4);
+    for (QLineEdit *box : {Pchoice_x1->xbeginno, Pchoice_x1->xendno})
+        ui::setShownField(box, ui::shownDate());
+    for (QLineEdit *box : {Pchoice_w1->xbeginno, Pchoice_w1->xendno})
+        ui::setShownField(box, u"SALES", u"salesno");
+    for (QLineEdit *box : {Pchoice_w2->xbeginno, Pchoice_w2->xendno})
+        ui::setShownField(box, u"DEPT", u"deptno");
     Chkbox1 = new QCheckBox(m_byMonth ? QStringLiteral("金額為零不列印") : QStringLiteral("金額為零不  列  印"), this);
     place(Chkbox1, 1, 76, 24, 1.6);
     Chkbox1->setVisible(!allowances);

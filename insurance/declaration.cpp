@@ -22,7 +22,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
-#include <map>
+#include <functional>
+#include <optional>
 
 namespace qevra::insurance {
 
@@ -255,55 +256,41 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         column(u"pubno"_s, T::Character, 30),     column(u"known"_s, T::Character, 10),
         column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80),
         column(u"rowkey"_s, T::Integer, 10)};
-    // Read under the lock: numbers another build stored are seen. Each row
-    // becomes a line as it is read.
-    std::map<QString, std::vector<Line>> byType;
-    qint64 read = 0;
-    {
-        db::RowReader r(
-            db,
-            QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
-                           " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
-                           " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON %4"
-                           " LEFT JOIN %3 s ON %5"
-                           " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
-                           " ORDER BY i.addfmt, c.paymonth, i.tradeno, i.pkno")
-                .arg(q1, q2, q3, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s)),
-            {idno, begin, end}, cols);
-        while (r.next()) {
-            ++read;
-            Line l;
-            l.tradeno = r.text(0).trimmed();
-            l.salesno = r.text(1).trimmed();
-            l.type = r.text(2).trimmed();
-            l.pkno = r.value(3).toInt();
-            l.paydate = r.date(4);
-            l.amount = r.number(5);
-            l.addhifee = r.number(6);
-            l.insuamo = r.number(7);
-            l.totbonus = r.number(8);
-            l.trustmk = r.value(9).toInt();
-            l.diftax = r.number(10);
-            l.ydiftax = r.number(11);
-            l.basday = r.text(12);
-            l.divnote = r.text(13);
-            l.pubno = r.text(14).trimmed().remove(u' ');
-            l.employeeFound = !r.text(15).trimmed().isEmpty();
-            l.earnerid = r.text(16).trimmed();
-            l.name = r.text(17);
-            l.recno = r.value(18).toLongLong();
-            if (types().contains(l.type))
-                byType[l.type].push_back(std::move(l));
-        }
-        if (!r.ok()) {
-            res.message = dbReason(db);
-            return res;
-        }
-    }
-    if (read == 0) {
-        res.message = fail(u"S 員工代扣明細無資料"_s, u"S The settlements hold no withholding lines"_s);
-        return res;
-    }
+    // The lines in file order (by type, then payment month and settlement).
+    // They are read twice under the lock: a check of every line, then the
+    // numbering and the file; each line is made as it is read, none is held.
+    const QString sql =
+        QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
+                       " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
+                       " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON %4"
+                       " LEFT JOIN %3 s ON %5"
+                       " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
+                       " ORDER BY TRIM(i.addfmt), c.paymonth, i.tradeno, i.pkno, i._recno")
+            .arg(q1, q2, q3, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s));
+    const QVariantList params{idno, begin, end};
+    auto lineOf = [](const db::RowReader &r) {
+        Line l;
+        l.tradeno = r.text(0).trimmed();
+        l.salesno = r.text(1).trimmed();
+        l.type = r.text(2).trimmed();
+        l.pkno = r.value(3).toInt();
+        l.paydate = r.date(4);
+        l.amount = r.number(5);
+        l.addhifee = r.number(6);
+        l.insuamo = r.number(7);
+        l.totbonus = r.number(8);
+        l.trustmk = r.value(9).toInt();
+        l.diftax = r.number(10);
+        l.ydiftax = r.number(11);
+        l.basday = r.text(12);
+        l.divnote = r.text(13);
+        l.pubno = r.text(14).trimmed().remove(u' ');
+        l.employeeFound = !r.text(15).trimmed().isEmpty();
+        l.earnerid = r.text(16).trimmed();
+        l.name = r.text(17);
+        l.recno = r.value(18).toLongLong();
+        return l;
+    };
 
     const Values context{{u"idno"_s, idno},
                          {u"begin"_s, begin},
@@ -339,55 +326,107 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                       {u"name"_s, l.name}};
         return rec;
     };
-    // Every line is checked before anything is drawn.
-    struct Built {
-        QString type;
-        std::vector<Line> *lines;
-    };
-    QList<Built> built;
-    int lineNo = 0;
-    for (const QString &t : types()) {
-        auto it = byType.find(t);
-        if (it == byType.end())
-            continue;
-        msgbox(u"C類別%1轉檔中......請稍後"_s.arg(t), u"CType %1 being written......please wait"_s.arg(t));
-        for (const Line &l : it->second) {
-            ++lineNo;
-            const QString key = l.tradeno + u'/' + l.salesno + u'/' + QString::number(l.pkno);
-            if (!l.employeeFound)
-                res.problems.add(lineNo, u"salesno"_s, l.salesno,
-                                 {u"員工不存在"_s, u"the employee does not exist"_s}, key);
-            else if (!idShape.match(l.earnerid).hasMatch())
-                res.problems.add(lineNo, u"idno"_s, l.earnerid,
-                                 {u"身分證號須為十位英數字"_s, u"the ID number must be ten letters and digits"_s}, key);
-            if (!l.paydate.isValid())
-                res.problems.add(lineNo, u"paydate"_s, l.salesno,
-                                 {u"給付日期空白,請重新結算"_s, u"the payment date is empty: settle again"_s}, key);
-        }
-        built.append({t, &it->second});
-    }
-    // A dry build finds every refused field (a number drawn is at most 30 characters).
-    int before = 0;   // the line number across types
-    for (const Built &b : built) {
-        const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
-        Values c = context;
-        c.insert(u"type"_s, b.type);
-        QByteArray bytes;
-        WriteResult wr;
+    // One pass over the lines of the known types, a type after the other:
+    // `open(type)` when a type starts, `line(type, seq, line)` for each, `close()`
+    // after a type's last. The lines come grouped by type, the types in
+    // their order; false when the read failed.
+    struct Fingerprint {
+        qint64 lines = 0, blank = 0;
+        quint64 sum = 0;
+        void add(const Line &l)
         {
-            FixedWidthBuilder dry(file, c, &wr);
-            int seq = 0;
-            for (const Line &l : *b.lines)
-                dry.add(recordOf(b.type, ++seq, l));
-            dry.finish(&bytes);
+            ++lines;
+            blank += l.pubno.isEmpty() ? 1 : 0;
+            sum = sum * 1099511628211ULL + quint64(l.recno) * 2 + (l.pubno.isEmpty() ? 1 : 0);
         }
-        for (const Problem &p : wr.problems) {
-            Problem q = p;
-            if (q.row > 0)
-                q.row += before;
-            res.problems.add(q);
+        bool operator==(const Fingerprint &) const = default;
+    };
+    auto pass = [&](const std::function<void(const QString &)> &open,
+                    const std::function<void(const QString &, int, Line &)> &line, const std::function<void()> &close,
+                    qint64 *read, Fingerprint *seen) {
+        db::RowReader r(db, sql, params, cols);
+        QString type;
+        int seq = 0;
+        while (r.next()) {
+            ++*read;
+            Line l = lineOf(r);
+            if (!types().contains(l.type))
+                continue;
+            seen->add(l);
+            if (l.type != type) {
+                if (!type.isEmpty())
+                    close();
+                type = l.type;
+                seq = 0;
+                open(type);
+            }
+            line(type, ++seq, l);
         }
-        before += int(b.lines->size());
+        if (!type.isEmpty())
+            close();
+        return r.ok();
+    };
+
+    // Every line is checked before anything is drawn: a dry build finds every
+    // refused field (a number drawn is at most 30 characters).
+    qint64 read = 0;
+    Fingerprint checked;
+    {
+        int before = 0, lineNo = 0;   // the line number across types
+        const FixedFile *file = nullptr;
+        FixedFile current;
+        std::optional<FixedWidthBuilder> dry;
+        WriteResult wr;
+        Values c = context;
+        const auto took = [&] {
+            for (const Problem &p : wr.problems) {
+                Problem q = p;
+                if (q.row > 0)
+                    q.row += before;
+                res.problems.add(q);
+            }
+            wr.problems.clear();
+        };
+        int typeLines = 0;
+        const bool ok = pass(
+            [&](const QString &t) {
+                msgbox(u"C類別%1轉檔中......請稍後"_s.arg(t), u"CType %1 being written......please wait"_s.arg(t));
+                current = FixedFile{declarationLayout('2', t), declarationLayout('1'), declarationLayout('3')};
+                file = &current;
+                c.insert(u"type"_s, t);
+                dry.emplace(*file, c, &wr, static_cast<QFileDevice *>(nullptr));
+                typeLines = 0;
+            },
+            [&](const QString &t, int seq, Line &l) {
+                ++lineNo;
+                ++typeLines;
+                const QString key = l.tradeno + u'/' + l.salesno + u'/' + QString::number(l.pkno);
+                if (!l.employeeFound)
+                    res.problems.add(lineNo, u"salesno"_s, l.salesno, {u"員工不存在"_s, u"the employee does not exist"_s}, key);
+                else if (!idShape.match(l.earnerid).hasMatch())
+                    res.problems.add(lineNo, u"idno"_s, l.earnerid,
+                                     {u"身分證號須為十位英數字"_s, u"the ID number must be ten letters and digits"_s}, key);
+                if (!l.paydate.isValid())
+                    res.problems.add(lineNo, u"paydate"_s, l.salesno,
+                                     {u"給付日期空白,請重新結算"_s, u"the payment date is empty: settle again"_s}, key);
+                dry->add(recordOf(t, seq, l));
+                took();
+            },
+            [&] {
+                dry->finish();
+                took();
+                dry.reset();
+                before += typeLines;
+            },
+            &read, &checked);
+        if (!ok) {
+            res.message = dbReason(db);
+            return res;
+        }
+    }
+    if (read == 0) {
+        res.message = fail(u"S 員工代扣明細無資料"_s, u"S The settlements hold no withholding lines"_s);
+        return res;
     }
     if (!res.problems.isEmpty()) {
         QList<Problem> all = res.problems.list();
@@ -399,13 +438,10 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         return res;
     }
 
-    // Numbers for the lines still without one, in file order.
-    int need = 0;
-    for (const Built &b : built)
-        for (const Line &l : *b.lines)
-            need += l.pubno.isEmpty() ? 1 : 0;
+    // Numbers for the lines still without one, in file order: one block.
+    const int need = int(checked.blank);
     const QString mode = settings.mode.trimmed();
-    QStringList numbers;
+    std::optional<db::NumberBlock> numbers;
     if (!db.transaction()) {
         res.message = dbReason(db);
         return res;
@@ -414,19 +450,17 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         db.rollback();
         res.message = why;
         res.drawn.clear();
+        res.details = 0;
         return res;
     };
     if (need > 0 && (mode == u"0" || mode == u"3")) {
-        std::optional<QStringList> got;
         if (mode == u"0")
-            got = db::takeNumbers(db, u"SEQNO", u"vatseqno", settings.startChar, need, 5);
+            numbers = db::takeNumberBlock(db, u"SEQNO", u"vatseqno", settings.startChar, need, 5);
         else
-            got = db::takePeriodNumbers(db, u"VATSEQNO", u"seqno", settings.startChar,
-                                        declarationPeriod(request.date, settings.taiwanEra), 8, need);
-        if (!got)
+            numbers = db::takePeriodNumberBlock(db, u"VATSEQNO", u"seqno", settings.startChar,
+                                                declarationPeriod(request.date, settings.taiwanEra), 8, need);
+        if (!numbers)
             return rollback(fail(u"S 申報編號無法取號"_s, u"S No declaration number could be drawn"_s));
-        for (const QString &n : *got)
-            numbers << n.trimmed();
     }
     // The marks in batches of rows; only where still blank, so a number stored is never replaced.
     constexpr int kBatch = 400;
@@ -452,39 +486,9 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                            .arg(q2, cases, keys),
                        params);
     };
-    int next = 0;
-    QByteArray bytes;
-    for (Built &b : built) {
-        const FixedFile file{declarationLayout('2', b.type), declarationLayout('1'), declarationLayout('3')};
-        Values c = context;
-        c.insert(u"type"_s, b.type);
-        WriteResult wr;
-        FixedWidthBuilder builder(file, c, &wr);
-        int seq = 0;
-        for (Line &l : *b.lines) {
-            if (l.pubno.isEmpty()) {
-                const QString number = next < numbers.size() ? numbers.at(next++) : QString();
-                l.pubno = number;
-                if (!number.isEmpty())
-                    res.drawn << number;
-                pending.append({l.recno, number});
-                if (pending.size() >= kBatch && !flush())
-                    return rollback(dbReason(db));
-            }
-            builder.add(recordOf(b.type, ++seq, l));
-        }
-        QByteArray part;
-        if (!builder.finish(&part)) {
-            res.problems = wr.problems;
-            return rollback(fail(u"S資料有誤,媒體檔未產生"_s, u"SThe data has faults; no media file was made"_s));
-        }
-        bytes += part;
-        res.details += wr.details;
-    }
 
-    if (!flush())
-        return rollback(dbReason(db));
-
+    // The file as its lines are read again and numbered: written beside its
+    // target, put in place once the numbers are committed.
     QSaveFile out(request.path);
     const auto cannotWrite = [&] {
         const FileFailure why = fileFailure(out, true);
@@ -492,10 +496,74 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                     u"S The media file cannot be written: "_s + QDir::toNativeSeparators(request.path) + u" ("_s
                         + why.english + u')');
     };
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        res.details = 0;
+    if (!out.open(QIODevice::WriteOnly))
         return rollback(cannotWrite());
+    int next = 0;
+    bool failed = false, refused = false;
+    qint64 again = 0;
+    Fingerprint written;
+    {
+        FixedFile current;
+        std::optional<FixedWidthBuilder> builder;
+        WriteResult wr;
+        Values c = context;
+        const bool ok = pass(
+            [&](const QString &t) {
+                current = FixedFile{declarationLayout('2', t), declarationLayout('1'), declarationLayout('3')};
+                c.insert(u"type"_s, t);
+                wr = WriteResult();
+                builder.emplace(current, c, &wr, &out);
+            },
+            [&](const QString &t, int seq, Line &l) {
+                if (failed || refused)
+                    return;
+                if (l.pubno.isEmpty()) {
+                    const QString number = numbers && next < numbers->count ? numbers->at(next++).trimmed() : QString();
+                    l.pubno = number;
+                    if (!number.isEmpty())
+                        res.drawn << number;
+                    pending.append({l.recno, number});
+                    if (pending.size() >= kBatch && !flush())
+                        failed = true;
+                }
+                builder->add(recordOf(t, seq, l));
+            },
+            [&] {
+                if (failed || refused)
+                    return;
+                if (!builder->finish()) {
+                    if (!wr.error.isEmpty())
+                        failed = true;
+                    else {
+                        res.problems = wr.problems;
+                        refused = true;
+                    }
+                    return;
+                }
+                res.details += wr.details;
+                builder.reset();
+            },
+            &again, &written);
+        if (!ok)
+            failed = true;
+        if (!failed && !refused && !(written == checked)) {
+            out.cancelWriting();
+            return rollback(fail(u"S 資料在製作中已被變更,媒體檔未產生,請重新製作"_s,
+                                 u"S The lines changed while the file was made: no media file was made; make it again"_s));
+        }
+    }
+    if (refused) {
+        out.cancelWriting();
+        return rollback(fail(u"S資料有誤,媒體檔未產生"_s, u"SThe data has faults; no media file was made"_s));
+    }
+    if (failed && out.error() == QFileDevice::NoError) {
+        out.cancelWriting();
+        return rollback(dbReason(db));
+    }
+    if (failed || !flush() || !out.flush()) {
+        const Reason why = out.error() != QFileDevice::NoError ? cannotWrite() : dbReason(db);
+        out.cancelWriting();
+        return rollback(why);
     }
     if (!db.commit()) {
         out.cancelWriting();

@@ -12,6 +12,7 @@
 #include "ui/adjust.h"
 #include "ui/keyeditor.h"
 #include "ui/checkdelegate.h"
+#include "ui/fit.h"
 #include "ui/datedquery.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
@@ -104,6 +105,7 @@ SlipWindow::SlipWindow(SlipKind kind, QWidget *parent) : MaintenanceWindow(slipS
                  QStringLiteral("1111111111"), 11.5, 15);
     salesname = new QLineEdit(this);
     salesname->setObjectName(QStringLiteral("salesname"));
+    ui::setShownField(salesname, u"SALES", u"salesname");
     salesname->setReadOnly(true);
     salesname->setFocusPolicy(Qt::NoFocus);
     salesname->setPlaceholderText(QStringLiteral("員工名稱"));

@@ -12,6 +12,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <climits>
+
 namespace qevra::output {
 namespace {
 
@@ -141,6 +143,7 @@ private:
     double rowHeight = 0;        // height of the detail row being filled across
     int current = -1;
     int lastPlaced = -1;
+    int pageNo = 0;              // the page being laid out
     bool pageHasBody = false;
     bool stopped = false;
     QList<bool> open;            // groups whose header has printed and whose footer has not
@@ -220,7 +223,8 @@ private:
     void startPage()
     {
         list.pages.append(DisplayPage());
-        report.insert(QStringLiteral("_pageno"), QVariant::fromValue(Decimal(int(list.pages.size()))));
+        ++pageNo;
+        report.insert(QStringLiteral("_pageno"), QVariant::fromValue(Decimal(pageNo)));
         y = top;
         column = 0;
         rowHeight = 0;
@@ -232,7 +236,7 @@ private:
             }
         const int row = current;
         // The title opens the first page, above the page header, or fills it alone.
-        if (list.pages.size() == 1 && bandPrints(L.title, row)) {
+        if (pageNo == 1 && bandPrints(L.title, row)) {
             emitBand(L.title, row, L.page.marginLeft, y, bandHeight(L.title, row));
             pageHasBody = true;
             if (L.titleOwnPage) {
@@ -245,7 +249,7 @@ private:
                 emitBand(*b, row, L.page.marginLeft, y, bandHeight(*b, row));
         // A continuation page: the headers of the groups still open, with the
         // last row placed (a row of those groups).
-        if (list.pages.size() > 1 && lastPlaced >= 0)
+        if (pageNo > 1 && lastPlaced >= 0)
             for (int g = 0; g < L.groups.size(); ++g)
                 if (open.value(g) && L.groups.at(g).repeatHeader && bandPrints(L.groups.at(g).header, lastPlaced))
                     emitBand(L.groups.at(g).header, lastPlaced, L.page.marginLeft, y,
@@ -301,11 +305,21 @@ private:
             if (bandPrints(L.pageFooter, r))
                 emitBand(L.pageFooter, r, L.page.marginLeft, fy, L.pageFooter.height);
         }
+        // The page is complete: to the sink, when there is one.
+        if (env.pages) {
+            DisplayPage done = std::move(list.pages.last());
+            list.pages.removeLast();
+            ++list.handed;
+            if (!env.pages(list, std::move(done)))
+                stopped = true;
+        }
     }
 
     void breakPage()
     {
         endPage(lastPlaced);
+        if (stopped)
+            return;
         if (env.stop && env.stop()) {
             stopped = true;
             return;
@@ -586,10 +600,15 @@ void paintPage(QPainter &p, const DisplayList &list, int pageIndex, double k)
 {
     if (pageIndex < 0 || pageIndex >= list.pages.size())
         return;
+    paintPage(p, list.pages.at(pageIndex), k);
+}
+
+void paintPage(QPainter &p, const DisplayPage &page, double k)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const DrawItem &it : list.pages.at(pageIndex).items) {
+    for (const DrawItem &it : page.items) {
         const QRectF r(it.rect.left() * k, it.rect.top() * k, it.rect.width() * k, it.rect.height() * k);
         switch (it.kind) {
         case DrawItem::Text: {
@@ -655,12 +674,63 @@ int writePdf(const DisplayList &list, const QString &file, int first, int last, 
     return done;
 }
 
-int printList(const DisplayList &list, QPrinter &printer, int first, int last, const StopCheck &stop,
-              QString *error)
+struct PdfStream::State {
+    QString file;
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter painter;
+    double dotsPerMm = 0;
+    int pages = 0;
+    bool failed = false;
+};
+
+PdfStream::PdfStream(const QString &file) : m(new State) { m->file = file; }
+
+PdfStream::~PdfStream()
 {
-    const QList<int> pages = pagesInRange(list.pageCount(), first, last);
-    if (pages.isEmpty())
-        return 0;
+    if (m->painter.isActive())
+        m->painter.end();
+}
+
+bool PdfStream::add(const DisplayList &list, const DisplayPage &page)
+{
+    if (m->failed)
+        return false;
+    if (!m->pdf) {
+        m->pdf = std::make_unique<QPdfWriter>(m->file);
+        setupPdf(*m->pdf, list);
+        if (!m->painter.begin(m->pdf.get())) {
+            m->failed = true;
+            return false;
+        }
+        m->dotsPerMm = m->pdf->logicalDpiX() / 25.4;
+    } else if (!m->pdf->newPage()) {
+        m->failed = true;
+        return false;
+    }
+    paintPage(m->painter, page, m->dotsPerMm);
+    ++m->pages;
+    return true;
+}
+
+int PdfStream::pages() const { return m->pages; }
+
+int PdfStream::finish(QString *error)
+{
+    if (!m->pdf && !m->failed)
+        return writePdf(DisplayList(), m->file, 0, 0, {}, error);
+    if (m->painter.isActive())
+        m->painter.end();
+    if (m->failed || !QFileInfo::exists(m->file)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(m->file);
+        return -1;
+    }
+    return m->pages;
+}
+
+namespace {
+void setupPrinter(QPrinter &printer, const DisplayList &list)
+{
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QSizeF(list.page.pageWidth(), list.page.pageHeight()), QPageSize::Millimeter,
                                   QString(), QPageSize::FuzzyOrientationMatch));
@@ -669,6 +739,61 @@ int printList(const DisplayList &list, QPrinter &printer, int first, int last, c
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setCopyCount(list.page.copies);
     printer.setDocName(list.name);
+}
+} // namespace
+
+PrinterStream::PrinterStream(QPrinter &printer, int first, int last)
+    : m_printer(printer), m_first(first == 0 || last == 0 ? 1 : first), m_last(first == 0 || last == 0 ? INT_MAX : last)
+{
+}
+
+PrinterStream::~PrinterStream()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+bool PrinterStream::add(const DisplayList &list, int number, const DisplayPage &page)
+{
+    if (m_failed)
+        return false;
+    if (number < m_first || number > m_last)
+        return number < m_last;
+    if (!m_painter) {
+        setupPrinter(m_printer, list);
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(&m_printer)) {
+            m_failed = true;
+            return false;
+        }
+    } else if (!m_printer.newPage()) {
+        m_failed = true;
+        return false;
+    }
+    paintPage(*m_painter, page, m_printer.logicalDpiX() / 25.4);
+    ++m_pages;
+    return true;
+}
+
+int PrinterStream::finish(QString *error)
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    if (m_failed) {
+        if (error)
+            *error = QStringLiteral("the printer %1 cannot be opened").arg(m_printer.printerName());
+        return -1;
+    }
+    return m_pages;
+}
+
+int printList(const DisplayList &list, QPrinter &printer, int first, int last, const StopCheck &stop,
+              QString *error)
+{
+    const QList<int> pages = pagesInRange(list.pageCount(), first, last);
+    if (pages.isEmpty())
+        return 0;
+    setupPrinter(printer, list);
     QPainter p;
     if (!p.begin(&printer)) {
         if (error)

@@ -189,7 +189,6 @@ private:
 
 void ReportWindow::addInputs(const QList<ReportInput> &inputs)
 {
-    const QString date = qevra::run().dateText(QDate(2088, 8, 28));
     const QString month = datetext::monthKey(QDate(2088, 8, 28), qevra::run().dateMode());
     for (const ReportInput &in : inputs) {
         const int row = m_grid->rowCount();
@@ -259,12 +258,14 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
         }
         }
         // Dates and months show whole (key boxes know theirs from their table).
+        const bool dated = in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::Date;
+        const db::Column shown = dated ? ui::shownDate() : ui::shownText(int(month.size()));
         if (in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::MonthRange) {
             auto *w = static_cast<ui::PChoiceX *>(e.widget);
             for (QLineEdit *box : {static_cast<QLineEdit *>(w->xbeginno), static_cast<QLineEdit *>(w->xendno)})
-                ui::setWidestTexts(box, {in.kind == ReportInput::Kind::DateRange ? date : month});
+                ui::setShownField(box, shown);
         } else if (in.kind == ReportInput::Kind::Date || in.kind == ReportInput::Kind::Month) {
-            ui::setWidestTexts(static_cast<QLineEdit *>(e.widget), {in.kind == ReportInput::Kind::Date ? date : month});
+            ui::setShownField(static_cast<QLineEdit *>(e.widget), shown);
         }
         e.widget->setObjectName(in.name);
         if (label)
@@ -464,6 +465,8 @@ bool ReportWindow::runOne(ReportRun &r, int lnPrint, int first, int last, const 
         m_driver->xReport2(lnPrint, layout, first, last, script, *r.workTable, values);
     else if (r.rows)
         m_driver->xReport2(lnPrint, layout, first, last, script, *r.rows, values);
+    else if (r.source)
+        m_driver->xReport2(lnPrint, layout, first, last, script, *r.source, values);
     else
         m_driver->xReport2(lnPrint, layout, first, last, script, RowList(), values);
     return true;
@@ -505,8 +508,12 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
                     if (startsGroup(i) && StopKey::check())
                         break;
                     ReportRun r = plan.make(i);
+                    if (r.stop) {
+                        finish(r);
+                        return;
+                    }
                     std::unique_ptr<CursorRows> cursorRows;
-                    const RowSource *src = r.rows.get();
+                    const RowSource *src = r.rows ? r.rows.get() : r.source.get();
                     if (r.workTable) {
                         cursorRows = std::make_unique<CursorRows>(*r.workTable);
                         src = cursorRows.get();
@@ -549,6 +556,10 @@ void ReportWindow::run(int lnPrint, int lnBpageno, int lnEpageno, const QString 
         if (startsGroup(i) && StopKey::check())
             break;
         ReportRun r = plan.make(i);
+        if (r.stop) {
+            finish(r);
+            break;
+        }
         bool ok = false;
         {
             // A group's reports are produced whole: F4 waits for the group's end.

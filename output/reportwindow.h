@@ -92,11 +92,13 @@ struct ReportSelection {
 struct ReportRun {
     QString layout;                       // empty: the window's layoutName()
     std::shared_ptr<RowList> rows;        // the rows, or
+    std::shared_ptr<const RowSource> source;   // rows read as they are printed, or
     db::Cursor *workTable = nullptr;      // a work-table cursor
     QVariantHash values;                  // named values of the layout
     // Slips: the rows are padded to the layout's block, the marker in this field.
     QString padField;
     std::function<void()> erase;          // removes the run's work tables
+    bool stop = false;                    // it could not be made (its builder said why): the series ends
 };
 
 struct ReportPlan {

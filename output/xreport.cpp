@@ -169,7 +169,40 @@ ReportServices defaultReportServices(const QStringList &searchPath, const QStrin
 ReportServices defaultReportServices()
 {
     const Installation &inst = run().installation();
-    return defaultReportServices({inst.home()}, inst.path(QStringLiteral("prg")), run().tempFolder());
+    ReportServices s = defaultReportServices({inst.home()}, inst.path(QStringLiteral("prg")), run().tempFolder());
+    s.printPages = [](int first, int last) -> std::unique_ptr<PageOutput> {
+        // The report printer's pages as they are laid out.
+        class Printing final : public PageOutput {
+        public:
+            Printing(const QString &name, int first, int last)
+                : m_printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution), m_stream(m_printer, first, last)
+            {
+            }
+            bool page(const DisplayList &report, int number, const DisplayPage &page) override
+            {
+                return m_stream.add(report, number, page);
+            }
+            int finish() override
+            {
+                QString error;
+                const int done = m_stream.finish(&error);
+                if (done < 0)
+                    msgbox(QStringLiteral("W印表機無法列印:") + error, QStringLiteral("WThe printer cannot print:") + error);
+                return done;
+            }
+
+        private:
+            QPrinter m_printer;
+            PrinterStream m_stream;
+        };
+        const QString name = currentReportPrinter();
+        if (name.isEmpty()) {
+            msgbox(QStringLiteral("W沒有可用的印表機"), QStringLiteral("WNo printer is available"));
+            return nullptr;
+        }
+        return std::make_unique<Printing>(name, first, last);
+    };
+    return s;
 }
 
 ReportDriver::ReportDriver(ReportServices services) : m_s(std::move(services)) {}
@@ -251,7 +284,8 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
     return layout;
 }
 
-DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, const QVariantHash &variables)
+DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, const QVariantHash &variables,
+                                 const PageSink &pages)
 {
     RenderEnv env;
     env.evaluator = m_s.evaluator;
@@ -260,6 +294,7 @@ DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, co
     env.dateMode = m_s.dateMode;
     env.decimals = m_s.decimals;
     env.stop = m_s.stop;
+    env.pages = pages;
     enterBatch();
     if (!m_batchRun || !m_batchImagesFound) {
         m_batchImageFolders.clear();
@@ -286,6 +321,12 @@ bool ReportDriver::reportErrors(const DisplayList &list)
 
 bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables)
 {
+    count(layout, rows, variables);
+    return true;
+}
+
+std::optional<DisplayList> ReportDriver::count(const Layout &layout, const RowSource &rows, QVariantHash &variables)
+{
     const QString m112 = mark(112);
     const long long entry = numberOf(variables.value(kTotpage));
     enum { Dry, TempFile, None } method;
@@ -300,13 +341,14 @@ bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVari
     else
         method = None;
     if (method == None)
-        return true;
+        return std::nullopt;
     // Both methods count the pages of the display list: the pages a
     // temporary file would get are the pages laid out, and writing one (a
     // PDF with its fonts a report) made a run per employee ten times slower.
-    const DisplayList list = render(layout, rows, variables);
+    // The pages are dropped as they come.
+    DisplayList list = render(layout, rows, variables, [](const DisplayList &, DisplayPage &&) { return true; });
     variables.insert(kTotpage, list.pageCount());
-    return true;
+    return list;
 }
 
 void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, int lastPage,
@@ -330,14 +372,29 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
     const auto layout = layoutOrMessage(reportName);
     if (!layout)
         return;
-    countPages(*layout, rows, variables);
+    const std::optional<DisplayList> counted = count(*layout, rows, variables);
+    const int first = firstPage == 0 || lastPage == 0 ? 0 : firstPage, last = first == 0 ? 0 : lastPage;
+    if (mode == mode::Print && m_s.printPages && counted && counted->errors.isEmpty() && !counted->stopped) {
+        // Laid out again, each page printed as it is finished.
+        if (!currentOutputRights().print)
+            return;
+        const std::unique_ptr<PageOutput> out = m_s.printPages(first, last);
+        if (!out)
+            return;
+        const DisplayList list = render(*layout, rows, variables, [&out](const DisplayList &l, DisplayPage &&page) {
+            return out->page(l, l.handed, page);
+        });
+        out->finish();
+        reportErrors(list);
+        return;
+    }
     const DisplayList list = render(*layout, rows, variables);
     if (reportErrors(list) || list.stopped)
         return;
     switch (mode) {
     case mode::Print:
         if (m_s.print && currentOutputRights().print)
-            m_s.print(list, firstPage == 0 || lastPage == 0 ? 0 : firstPage, firstPage == 0 || lastPage == 0 ? 0 : lastPage);
+            m_s.print(list, first, last);
         break;
     case mode::Preview:
     case mode::Convert:

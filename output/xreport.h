@@ -1,7 +1,9 @@
 #pragma once
 // The report driver: every report window hands its work table and layout
 // name to xReport2, which counts the pages as the caller asks (nTotpage and
-// setting 112), then prints, previews or exports.
+// setting 112), then prints, previews or exports. Counting keeps no page; a
+// print whose count found the layout sound goes to `printPages` page by page
+// where the services give it, so that no report is held whole to be printed.
 #include "output/exportscript.h"
 #include "output/renderer.h"
 #include "output/rows.h"
@@ -18,6 +20,7 @@ class Cursor;
 #include <QStringList>
 #include <QVariantHash>
 #include <functional>
+#include <memory>
 
 namespace qevra::output {
 
@@ -27,6 +30,16 @@ constexpr int Print = 1, Preview = 2, Convert = 3, Export = 6;
 
 // What the driver needs from the run. The program fills it once; tests
 // replace the output hooks.
+// Where mode 1 sends the pages of one report as they are laid out.
+class PageOutput {
+public:
+    virtual ~PageOutput() = default;
+    // Page `number` (1-based) of `report`; false stops the report.
+    virtual bool page(const DisplayList &report, int number, const DisplayPage &page) = 0;
+    // The report's end: the pages printed, -1 on a failure (which the output reports).
+    virtual int finish() = 0;
+};
+
 struct ReportServices {
     QStringList searchPath;                 // installation folders, program folder first
     QString prgFolder;                      // the installation's prg folder
@@ -41,6 +54,10 @@ struct ReportServices {
 
     // Mode 1: prints pages first..last (0: all) without a dialog; returns pages printed.
     std::function<int(const DisplayList &, int first, int last)> print;
+    // Mode 1 page by page, in place of `print` once the count has laid the
+    // report out without a fault: an output for pages first..last (0: all)
+    // of one report, or null when there is none to print to (it said why).
+    std::function<std::unique_ptr<PageOutput>(int first, int last)> printPages;
     // Modes 2 and 3: shows the report and returns when the preview is closed.
     std::function<void(const DisplayList &, const QString &reportName, bool convertBar)> preview;
     // Mode 6: runs an export script with the work table, the caller's values and the
@@ -64,7 +81,8 @@ QString previewTitle(const QWidget *asking);
 // also makes setprinter the page set-up routine of pchoice_p.
 ReportServices defaultReportServices(const QStringList &searchPath, const QString &prgFolder,
                                      const QString &tempFolder);
-// The same for the run environment's installation (its rpt, prg and temporary folders).
+// The same for the run environment's installation (its rpt, prg and temporary
+// folders), whose mode-1 prints go to the report printer page by page.
 ReportServices defaultReportServices();
 
 // What the report being produced may do beyond being shown, from the rights
@@ -162,7 +180,11 @@ private:
     void enterBatch();
 
     QString mark(int position) const;
-    DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables);
+    DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables,
+                       const PageSink &pages = {});
+    // The count of countPages: the pages laid out and dropped, the errors kept;
+    // nullopt when the rules ask for no count.
+    std::optional<DisplayList> count(const Layout &layout, const RowSource &rows, QVariantHash &variables);
     bool reportErrors(const DisplayList &list);
     void listEngine(const RowSource &rows, QVariantHash &variables);
     void exportMode(const QString &exportScript, const RowSource &rows, QVariantHash &variables);

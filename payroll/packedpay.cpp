@@ -1,6 +1,9 @@
 #include "payroll/packedpay.h"
 
+#include "database/itemkind.h"
+
 #include <algorithm>
+#include <tuple>
 #include <string>
 
 namespace qevra::payroll {
@@ -53,6 +56,7 @@ public:
         integer(d.units());
     }
     void date(const QDate &d) { integer(d.isValid() ? d.toJulianDay() - kEpochDay + 1 : 0); }
+    void bytes(const char *p, size_t n) { m_out.append(p, n); }
 
 private:
     std::string &m_out;
@@ -98,6 +102,35 @@ public:
         return s;
     }
     const QString &name() { return m_names.at(qsizetype(varint())); }
+    // The next text as a view: of its bytes when stored wide, else widened into `arena` (reserved ahead).
+    QStringView textView(std::u16string &arena)
+    {
+        const quint64 h = quint64(varint());
+        if (h == 0)
+            return {};
+        const qsizetype n = qsizetype((h - 1) >> 1);
+        if ((h - 1) & 1) {
+            const size_t at = arena.size();
+            for (qsizetype k = 0; k < n; ++k)
+                arena.push_back(char16_t(quint8(m_p[k])));
+            m_p += n;
+            return QStringView(arena.data() + at, n);
+        }
+        const QStringView v(reinterpret_cast<const QChar *>(m_p), n);
+        m_p += n * 2;
+        return v;
+    }
+    // Skips the next text, or copies it as stored into `out`.
+    void copyText(Writer *out)
+    {
+        const char *from = m_p;
+        const quint64 h = quint64(varint());
+        if (h > 0)
+            m_p += qsizetype((h - 1) >> 1) * (((h - 1) & 1) ? 1 : 2);
+        if (out)
+            out->bytes(from, size_t(m_p - from));
+    }
+    const char *at() const { return m_p; }
     Decimal number()
     {
         const quint8 scale = byte();
@@ -360,6 +393,153 @@ void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
         if (!fields.contains(field))
             fields << field;
     }
+}
+
+namespace {
+// A stamp's view of a record's text: the stamp's own when it sets it.
+QStringView stamped(const QString &value, bool set, QStringView stored) { return set ? QStringView(value) : stored; }
+
+// A line's key fields of its own (those that are not its record's), passed over.
+void skipOwnKeys(Reader &in)
+{
+    const quint8 mask = in.byte();
+    for (quint8 own : {SameTradeno, SameSalesno, SamePmonth, SameTaxyear})
+        if (!(mask & own))
+            in.copyText(nullptr);
+    if (!(mask & SameDate))
+        in.date();
+}
+} // namespace
+
+void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) const
+{
+    const QByteArray &bytes = m_records[i];
+    Reader in(bytes, m_names);
+    v->arena.clear();
+    v->arena.reserve(size_t(bytes.size()));   // no text is longer than the bytes: the views stay put
+    v->salesno = in.textView(v->arena);
+    const size_t a = size_t(in.varint()), b = size_t(in.varint());
+    for (size_t ids = 1 + a + b; ids > 0; --ids)
+        in.varint();
+    v->attendance.resize(size_t(in.varint()));
+    for (auto &[field, value] : v->attendance) {
+        field = in.name();
+        value = in.number();
+    }
+    v->tradeno = stamped(stamp.tradeno, true, in.textView(v->arena));
+    v->deptno = in.textView(v->arena);
+    v->deptname = in.textView(v->arena);
+    v->pmonth = in.textView(v->arena);
+    v->taxyear = stamped(stamp.taxyear, true, in.textView(v->arena));
+    v->other1 = stamped(QString(), stamp.clearDocuments, in.textView(v->arena));
+    v->other2 = stamped(QString(), stamp.clearDocuments, in.textView(v->arena));
+    for (QStringView &m : v->lmonth)
+        m = in.textView(v->arena);
+    v->addfmt = in.textView(v->arena);
+    v->paytype = int(in.integer());
+    for (QDate *d : {&v->tradedate, &v->bpdate, &v->epdate, &v->bwdate, &v->ewdate, &v->benddate})
+        *d = in.date();
+    for (Decimal *d : {&v->amounta, &v->amountb, &v->amount, &v->tax, &v->tamount, &v->taxamt, &v->bbonus, &v->nbonus,
+                       &v->tnbonus, &v->totbonus, &v->insuamo, &v->baddhifee, &v->addhifee, &v->bassamo})
+        *d = in.number();
+    v->additions.clear();
+    v->deductions.clear();
+    for (auto [lines, n, deductions] : {std::tuple{&v->additions, a, false}, std::tuple{&v->deductions, b, true}}) {
+        lines->reserve(n);
+        for (size_t k = 0; k < n; ++k) {
+            PayRecordView::Line l;
+            l.sitemno = in.name();
+            l.price = in.number();
+            l.saleprice = in.number();
+            l.tradeqty = in.number();
+            l.unit = in.name();
+            l.remark = in.textView(v->arena);
+            l.bonusmark = int(in.integer());
+            l.bossadd = int(in.integer());
+            // The line's own key fields give way to the record's.
+            skipOwnKeys(in);
+            if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero))
+                continue;
+            lines->push_back(l);
+        }
+    }
+    v->paid = size_t(in.varint());
+}
+
+void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,
+                               std::span<const qint64> deductions)
+{
+    const QByteArray &bytes = m_records[i];
+    Reader in(bytes, m_names);
+    thread_local std::string out;
+    out.clear();
+    Writer w(out);
+    in.copyText(&w);   // salesno
+    const size_t a = size_t(in.varint()), b = size_t(in.varint());
+    for (size_t ids = 1 + a + b; ids > 0; --ids)
+        in.varint();
+    // The lines kept, known only further on: the counts and ids go in front once they are.
+    std::string body;
+    Writer rest(body);
+    const char *from = in.at();
+    for (size_t n = size_t(in.varint()); n > 0; --n) {
+        in.varint();
+        in.skipNumber();
+    }
+    rest.bytes(from, size_t(in.at() - from));
+    rest.text(stamp.tradeno);
+    in.copyText(nullptr);
+    for (int k = 0; k < 3; ++k)   // deptno, deptname, pmonth
+        in.copyText(&rest);
+    rest.text(stamp.taxyear);
+    in.copyText(nullptr);
+    for (int k = 0; k < 2; ++k) {   // other1, other2
+        if (stamp.clearDocuments) {
+            rest.text(QString());
+            in.copyText(nullptr);
+        } else {
+            in.copyText(&rest);
+        }
+    }
+    for (int k = 0; k < 4; ++k)   // lmonth 1-3, addfmt
+        in.copyText(&rest);
+    from = in.at();
+    in.integer();   // paytype
+    for (int k = 0; k < 6; ++k)
+        in.integer();   // dates
+    for (int k = 0; k < 14; ++k)
+        in.skipNumber();
+    rest.bytes(from, size_t(in.at() - from));
+    size_t kept[2] = {0, 0};
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t k = 0, n = side ? b : a; k < n; ++k) {
+            const char *line = in.at();
+            const QString &sitemno = in.name();
+            const Decimal price = in.number();
+            in.skipNumber();
+            in.skipNumber();
+            in.varint();   // unit
+            in.copyText(nullptr);   // remark
+            in.integer();
+            in.integer();
+            const char *beforeMask = in.at();
+            skipOwnKeys(in);
+            if (side && !stamp.dropZero.isEmpty() && price.isZero() && db::sameItemCode(sitemno, stamp.dropZero))
+                continue;
+            rest.bytes(line, size_t(beforeMask - line));
+            rest.byte(SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate);
+            ++kept[side];
+        }
+    rest.bytes(in.at(), size_t(bytes.constData() + bytes.size() - in.at()));   // the document lines it pays
+    Q_ASSERT(kept[0] == additions.size() && kept[1] == deductions.size());
+    w.varint(kept[0]);
+    w.varint(kept[1]);
+    IdWriter ids(w, recno);
+    for (std::span<const qint64> lines : {additions, deductions})
+        for (const qint64 id : lines)
+            ids.add(id);
+    out += body;
+    m_records[i] = QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void PackedPayRecords::erase(const std::vector<size_t> &indexes)

@@ -51,6 +51,22 @@ public:
     void setIds(size_t i, qint64 recno, std::span<const qint64> additions, std::span<const qint64> deductions);
     // Removes the records at `indexes` (ascending).
     void erase(const std::vector<size_t> &indexes);
+
+    // What a save changes in a record it writes: the number, the income
+    // year, the documents of a calculated record (blanked), the zero lines of
+    // an item it leaves out; the lines take the record's key fields.
+    struct Stamp {
+        QString tradeno, taxyear;
+        bool clearDocuments = false;
+        QString dropZero;   // deductions of this item with a zero amount are left out (empty: none)
+    };
+    // Record i as a save writes it with `stamp`, read from its bytes without
+    // making a PayRecord (its views valid until the next one is made).
+    void view(size_t i, const Stamp &stamp, PayRecordView *v) const;
+    // After the save committed: record i becomes the record written with
+    // `stamp`, with those row ids.
+    void restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,
+                 std::span<const qint64> deductions);
     std::vector<PayRecord> unpacked() const;
 
     // Without reading the rest of the record: its employee, and its

@@ -12,10 +12,11 @@
 namespace qevra::payroll {
 namespace {
 
-Decimal sum(const std::vector<PayRecordLine> &lines)
+template <class Line>
+Decimal sum(const std::vector<Line> &lines)
 {
     Decimal t(0);
-    for (const PayRecordLine &l : lines)
+    for (const Line &l : lines)
         t = t + l.price;
     return t;
 }
@@ -65,29 +66,34 @@ QList<db::Column> columnsOf(db::Database &db, QStringView table, const QStringLi
     return cols;
 }
 
-void writeLine(db::RowWriter &w, const PayRecordLine &l)
+// A line with the key fields it takes from its record: its own (stamped), or
+// the record's made ready once for all its lines.
+template <class Line, class Key>
+void writeLine(db::RowWriter &w, const Line &l, const Key &k)
 {
-    w.text(l.tradeno);
-    w.date(l.tradedate);
-    w.text(l.salesno);
+    w.text(k.tradeno);
+    w.date(k.tradedate);
+    w.text(k.salesno);
     w.text(l.sitemno);
     w.number(l.tradeqty);
     w.number(l.saleprice);
     w.text(l.unit);
     w.number(l.price);
     w.text(l.remark);
-    w.text(l.pmonth);
-    w.text(l.taxyear);
+    w.text(k.pmonth);
+    w.text(k.taxyear);
     w.integer(l.bonusmark);
     w.integer(l.bossadd);
 }
 
-void writeHeader(db::RowWriter &w, const PayRecord &r, const QStringList &attendance)
+// A PayRecord, or a packed record's view.
+template <class Record>
+void writeHeader(db::RowWriter &w, const Record &r, const QStringList &attendance)
 {
     w.text(r.tradeno);
     w.date(r.tradedate);
     w.text(r.pmonth);
-    for (const QString &m : r.lmonth)
+    for (const auto &m : r.lmonth)
         w.text(m);
     w.number(Decimal(r.paytype));
     w.text(r.salesno);
@@ -143,6 +149,14 @@ void PayRecord::setNumber(const QString &number)
     stamp();
 }
 
+Decimal PayRecordView::attendanceValue(QStringView field) const
+{
+    for (const auto &[f, v] : attendance)
+        if (f == field)
+            return v;
+    return Decimal(0);
+}
+
 Decimal PayRecord::attendanceValue(QStringView field) const
 {
     for (const auto &[f, v] : attendance)
@@ -151,23 +165,40 @@ Decimal PayRecord::attendanceValue(QStringView field) const
     return Decimal(0);
 }
 
-std::pair<QString, QString> PayRecord::check() const
+namespace {
+// The record's invariants: numbered, the lines' key fields (when `lines`
+// says so) and the totals those of its lines.
+template <class Record, class SameKey>
+std::pair<QString, QString> checkRecord(const Record &r, const SameKey &sameKey)
 {
-    const QString who = QStringLiteral("[%1]").arg(salesno);
-    if (cp950::trimRight(tradeno).isEmpty())
+    const QString who = QStringLiteral("[%1]").arg(r.salesno);
+    const QString no = QStringView(r.tradeno).toString();
+    if (cp950::trimRight(no).isEmpty())
         return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
-    for (const auto *lines : {&additions, &deductions})
-        for (const PayRecordLine &l : *lines)
-            if (l.tradeno != tradeno || l.salesno != salesno || l.tradedate != tradedate || l.pmonth != pmonth
-                || l.taxyear != taxyear)
-                return {QStringLiteral("薪資明細與表頭不符:") + tradeno + u' ' + l.sitemno,
-                        QStringLiteral("Pay line does not match its record: ") + tradeno + u' ' + l.sitemno};
-    if (amounta != sum(additions) || amountb != sum(deductions) || amount != amounta - amountb
-        || tamount != amount - tax)
-        return {QStringLiteral("薪資單合計與明細不符:") + tradeno,
-                QStringLiteral("Pay record totals do not match its lines: ") + tradeno};
+    for (const auto *lines : {&r.additions, &r.deductions})
+        for (const auto &l : *lines)
+            if (!sameKey(l)) {
+                const QString item = QStringView(l.sitemno).toString();
+                return {QStringLiteral("薪資明細與表頭不符:") + no + u' ' + item,
+                        QStringLiteral("Pay line does not match its record: ") + no + u' ' + item};
+            }
+    if (r.amounta != sum(r.additions) || r.amountb != sum(r.deductions) || r.amount != r.amounta - r.amountb
+        || r.tamount != r.amount - r.tax)
+        return {QStringLiteral("薪資單合計與明細不符:") + no, QStringLiteral("Pay record totals do not match its lines: ") + no};
     return {};
 }
+} // namespace
+
+std::pair<QString, QString> PayRecord::check() const
+{
+    return checkRecord(*this, [this](const PayRecordLine &l) {
+        return l.tradeno == tradeno && l.salesno == salesno && l.tradedate == tradedate && l.pmonth == pmonth
+            && l.taxyear == taxyear;
+    });
+}
+
+const QStringList &payRecordFields() { return headerFields(); }
+const QStringList &payLineFields() { return lineFields(); }
 
 QStringList attendanceFields(const std::vector<PayRecord> &records)
 {
@@ -270,7 +301,34 @@ bool PayRecordWriter::add(const PayRecord &r)
         return fail(m_tables->pay);
     for (auto [lines, w] : {std::pair{&r.additions, &m_tables->a}, std::pair{&r.deductions, &m_tables->b}})
         for (const PayRecordLine &l : *lines) {
-            writeLine(*w, l);
+            writeLine(*w, l, l);
+            if (!w->endRow())
+                return fail(*w);
+        }
+    return true;
+}
+
+bool PayRecordWriter::add(const PayRecordView &v)
+{
+    if (!m_error.isEmpty())
+        return false;
+    // The lines take the record's key fields: checked once, written as made ready once.
+    if (const auto [zh, en] = checkRecord(v, [](const PayRecordView::Line &) { return true; }); !zh.isEmpty()) {
+        m_error = zh;
+        return false;
+    }
+    writeHeader(m_tables->pay, v, m_attendance);
+    if (!m_tables->pay.endRow())
+        return fail(m_tables->pay);
+    db::RowWriter &a = m_tables->a;   // PAYITEMB has the same fields in the same order
+    const struct {
+        db::RowWriter::Text tradeno, salesno, pmonth, taxyear;
+        QDate tradedate;
+    } key{a.prepare(0, v.tradeno.toString()), a.prepare(2, v.salesno.toString()), a.prepare(9, v.pmonth.toString()),
+          a.prepare(10, v.taxyear.toString()), v.tradedate};
+    for (auto [lines, w] : {std::pair{&v.additions, &m_tables->a}, std::pair{&v.deductions, &m_tables->b}})
+        for (const PayRecordView::Line &l : *lines) {
+            writeLine(*w, l, key);
             if (!w->endRow())
                 return fail(*w);
         }

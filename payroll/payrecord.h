@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,27 @@ struct PayRecord {
     std::pair<QString, QString> check() const;
 };
 
+// A record's fields as a save writes them, viewing texts held elsewhere (a
+// packed record's bytes, `arena`, the item names): a record read without
+// being made a PayRecord.
+struct PayRecordView {
+    QStringView tradeno, salesno, deptno, deptname, pmonth, taxyear, other1, other2, lmonth[3], addfmt;
+    int paytype = 0;
+    QDate tradedate, bpdate, epdate, bwdate, ewdate, benddate;
+    std::vector<std::pair<QStringView, Decimal>> attendance;
+    Decimal amounta, amountb, amount, tax, tamount, taxamt, bbonus, nbonus, tnbonus, totbonus, insuamo, baddhifee,
+        addhifee, bassamo;
+    struct Line {
+        QStringView sitemno, unit, remark;
+        Decimal price, saleprice, tradeqty;
+        int bonusmark = 0, bossadd = 0;
+    };
+    std::vector<Line> additions, deductions;   // the lines take the record's key fields
+    size_t paid = 0;                           // document lines it pays
+    std::u16string arena;
+    Decimal attendanceValue(QStringView field) const;
+};
+
 // Writes numbered records and their lines in one transaction: multi-row
 // inserts (COPY on PostgreSQL), every value bound straight from the records.
 // Refused (nothing written) when a record breaks its invariants or PAY
@@ -105,6 +127,10 @@ bool writePayRecords(db::Database &db, std::vector<PayRecord> &records, QString 
 //   if (!w.finish()) fail(w.error());
 //   ... commit; then in the same order: w.takeIds(record);
 QStringList attendanceFields(const std::vector<PayRecord> &records);
+// The fields the writer writes: a record's (its attendance fields after
+// them) and a line's, in order.
+const QStringList &payRecordFields();
+const QStringList &payLineFields();
 bool numbersFree(db::Database &db, const QSet<QString> &numbers, QString *error);
 
 class PayRecordWriter {
@@ -115,6 +141,8 @@ public:
     PayRecordWriter &operator=(const PayRecordWriter &) = delete;
 
     bool add(const PayRecord &r);
+    // A record as its view gives it, its invariants checked first.
+    bool add(const PayRecordView &v);
     bool finish();
     const QString &error() const { return m_error; }
     // The row ids of the next record added (its header and lines) into r.

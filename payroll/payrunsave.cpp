@@ -79,6 +79,14 @@ public:
     virtual PayRecord copy(size_t i) const = 0;
     // Record i as written, to take its place once the save committed.
     virtual void stage(size_t i, PayRecord &&written) = 0;
+    // Record i written with `stamp` straight from its held form, taking its
+    // place once the save committed; false when it cannot (records held
+    // plainly: copy, stage) or the writer refused it (its error).
+    virtual bool writeStamped(size_t, const PackedPayRecords::Stamp &, PayRecordWriter &, bool *refused)
+    {
+        *refused = false;
+        return false;
+    }
     // After the commit: the staged records in their places, with their row
     // ids (in the order they were written).
     virtual void commit(PayRecordWriter &w) = 0;
@@ -118,21 +126,49 @@ public:
     QString salesno(size_t i) const override { return m_r.salesno(i); }
     void addAttendanceFields(size_t i, QStringList &fields) const override { m_r.addAttendanceFields(i, fields); }
     PayRecord copy(size_t i) const override { return m_r.at(i); }
-    void stage(size_t i, PayRecord &&written) override { m_staged.emplace_back(i, m_r.packBeside(written)); }
+    void stage(size_t i, PayRecord &&written) override { m_staged.push_back({i, m_r.packBeside(written), {}, 0, 0}); }
+    bool writeStamped(size_t i, const PackedPayRecords::Stamp &stamp, PayRecordWriter &w, bool *refused) override
+    {
+        m_r.view(i, stamp, &m_view);
+        *refused = false;
+        if (m_view.paid)
+            return false;   // its document lines are checked and marked on the way of a copy
+        *refused = !w.add(m_view);
+        if (*refused)
+            return false;
+        m_staged.push_back({i, {}, stamp.tradeno, m_view.additions.size(), m_view.deductions.size()});
+        return true;
+    }
     void commit(PayRecordWriter &w) override
     {
-        for (auto &[i, block] : m_staged) {
-            m_r.place(i, std::move(block));
-            const auto [a, b] = m_r.lineCounts(i);
+        for (Staged &s : m_staged) {
+            if (!s.number.isNull()) {
+                const PayRecordWriter::Ids ids = w.takeIds(s.additions, s.deductions);
+                m_stamp.tradeno = s.number;
+                m_r.restamp(s.i, m_stamp, ids.recno, ids.additions, ids.deductions);
+                continue;
+            }
+            m_r.place(s.i, std::move(s.block));
+            const auto [a, b] = m_r.lineCounts(s.i);
             const PayRecordWriter::Ids ids = w.takeIds(a, b);
-            m_r.setIds(i, ids.recno, ids.additions, ids.deductions);
+            m_r.setIds(s.i, ids.recno, ids.additions, ids.deductions);
         }
         m_staged.clear();
     }
+    // The stamp the records written straight take (the same for all but the number).
+    void setStamp(const PackedPayRecords::Stamp &stamp) { m_stamp = stamp; }
 
 private:
+    struct Staged {
+        size_t i;
+        PackedPayRecords::Block block;   // a record made and packed again, or
+        QString number;                  // one written straight with the stamp and this number
+        size_t additions, deductions;    // ... and these lines kept
+    };
     PackedPayRecords &m_r;
-    std::vector<std::pair<size_t, PackedPayRecords::Block>> m_staged;
+    std::vector<Staged> m_staged;
+    PayRecordView m_view;
+    PackedPayRecords::Stamp m_stamp;
 };
 
 QSet<QString> employeesOf(const Records &records)
@@ -144,6 +180,19 @@ QSet<QString> employeesOf(const Records &records)
 }
 
 PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSave &save);
+
+// What the save does to a calculated record without the premium step: its
+// number (each its own), income year, documents blanked, zero premium lines
+// left out.
+PackedPayRecords::Stamp stampOf(const PayRunSave &save)
+{
+    PackedPayRecords::Stamp s;
+    s.taxyear = save.taxyear.left(4);
+    s.clearDocuments = false;   // a calculated record's documents are written as it holds them
+    if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
+        s.dropZero = save.premium.premiumItem;
+    return s;
+}
 
 // Deletes the records `numbers` with their lines.
 bool deleteRecords(db::Database &db, const QStringList &numbers)
@@ -514,6 +563,7 @@ PayRunSaveResult savePayRun(db::Database &db, std::vector<PayRecord> &records, c
 PayRunSaveResult savePayRun(db::Database &db, PackedPayRecords &records, const PayRunSave &save)
 {
     PackedRecords packed(records);
+    packed.setStamp(stampOf(save));
     return saveRecords(db, packed, save);
 }
 
@@ -623,9 +673,26 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         for (size_t i : index)
             records.addAttendanceFields(i, attendance);
         writer.emplace(db, attendance);
+        // A calculated run without the premium step: written from the held records as they are.
+        const bool stamped = !premium && save.kind == RunKind::Calculated;
+        PackedPayRecords::Stamp stamp = stampOf(save);
         PaidLineWriter marks(db);
         StillUnpaid unpaid(db, replaced);
+        PayRecord marker;   // a record written from its held form: its mark
         for (size_t k = 0; k < index.size(); ++k) {
+            if (stamped) {
+                stamp.tradeno = numbers->at(qsizetype(k));
+                bool refused = false;
+                if (records.writeStamped(index[k], stamp, *writer, &refused)) {
+                    marker.tradeno = stamp.tradeno;
+                    marker.salesno = records.salesno(index[k]);
+                    if (!marks.add(marker, save.kind))
+                        return abort(marks.error());
+                    continue;
+                }
+                if (refused)
+                    return abort(writer->error());
+            }
             PayRecord r = records.copy(index[k]);
             if (!unpaid.take(r)) {
                 db.rollback();

@@ -4,6 +4,7 @@
 #include "payroll/readfields.h"
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "output/families/worktable.h"
 #include "runtime/cp950.h"
 #include "runtime/flags.h"
@@ -109,6 +110,128 @@ const QStringList &payslipFields()
     return f;
 }
 
+namespace {
+
+const QStringList &employeeFields()
+{
+    static const QStringList f{QStringLiteral("salesno"), QStringLiteral("salesname"), QStringLiteral("idno"),
+                               QStringLiteral("account"), QStringLiteral("startdate"), QStringLiteral("posin"),
+                               QStringLiteral("jobno"),   QStringLiteral("deptno"),    QStringLiteral("salaryb"),
+                               QStringLiteral("spday")};
+    return f;
+}
+
+QStringList lineFields(bool deductions)
+{
+    QStringList fields{QStringLiteral("sitemno"), QStringLiteral("tradeqty"), QStringLiteral("saleprice"),
+                       QStringLiteral("unit"),    QStringLiteral("price"),    QStringLiteral("remark")};
+    if (!deductions)
+        fields << QStringLiteral("pmonth") << QStringLiteral("taxyear") << QStringLiteral("bonusmark")
+               << QStringLiteral("bossadd") << QStringLiteral("amounta") << QStringLiteral("tax")
+               << QStringLiteral("tamount");
+    return fields;
+}
+
+db::Column rowKey()
+{
+    db::Column c;
+    c.name = QStringLiteral("rowkey");
+    c.type = db::FieldType::Integer;
+    c.width = 10;
+    return c;
+}
+
+} // namespace
+
+// The three reads of the list, in print order: the records with their
+// employee, the additions and the deductions with their record's row id.
+struct PayslipBuilder::Reading {
+    db::RowReader records, additions, deductions;
+    bool moreA = false, moreB = false;   // the reader holds a line not taken yet
+    Reading(db::Database &db, const QString sql[3], const QVariantList &params, const QList<db::Column> columns[3])
+        : records(db, sql[0], params, columns[0]), additions(db, sql[1], params, columns[1]),
+          deductions(db, sql[2], params, columns[2])
+    {
+        moreA = additions.next();
+        moreB = deductions.next();
+    }
+};
+
+struct PayslipQueries {
+    QString sql[3];
+    QList<db::Column> columns[3];
+    QVariantList params;
+};
+
+// The records of the selection (the first of each number), in print order,
+// and their lines; the record's columns are PAY's recordFields(), its row id,
+// then the employee's SALES fields (the first SALES row of the number).
+static std::optional<PayslipQueries> payslipQueries(db::Database &db, const PaySelection &period, bool byDepartment,
+                                                    QString *error)
+{
+    const auto payCols = columnsOf(db, u"PAY", recordFields());
+    const auto salesCols = columnsOf(db, u"SALES", employeeFields());
+    const auto payDef = db.tableDef(u"PAY");
+    if (!payCols || !salesCols || !payDef) {
+        *error = QStringLiteral("PAY, SALES: not in the catalogue");
+        return std::nullopt;
+    }
+    PayslipQueries q;
+    QVariantList inner;
+    const QString where = period.condition(db, QStringLiteral("p"), &q.params);
+    const QString firsts = period.condition(db, QStringLiteral("d"), &inner);
+    q.params += inner;
+    const QString pay = Database::quote(QStringLiteral("PAY")), sales = Database::quote(QStringLiteral("SALES")),
+                  recno = Database::quote(QStringLiteral("_recno"));
+    const db::Column &salesno = payDef->fields.at(payDef->indexOf(u"salesno"));
+    const db::Column &tradeno = payDef->fields.at(payDef->indexOf(u"tradeno"));
+    // The employee: the first SALES row of the number.
+    const QString employee = QStringLiteral("LEFT JOIN %2 s ON %3 AND NOT EXISTS (SELECT 1 FROM %2 f WHERE %4 AND f.%1 < s.%1)")
+                                 .arg(recno, sales, db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("p.salesno")),
+                                      db.sameCode(QStringLiteral("f.salesno"), QStringLiteral("s.salesno")));
+    // The first record of a number.
+    const QString selected = QStringLiteral("WHERE %1 AND NOT EXISTS (SELECT 1 FROM %3 d WHERE %5 AND d.%2 < p.%2 AND %4)")
+                                 .arg(where, recno, pay, firsts, db.sameCode(QStringLiteral("d.tradeno"), QStringLiteral("p.tradeno")));
+    QStringList order;
+    if (byDepartment)
+        order << db.orderExpression(salesno, QStringLiteral("COALESCE(s.deptno, '')"));
+    order << db.orderExpression(salesno, QStringLiteral("p.salesno")) << QStringLiteral("p.tradedate")
+          << db.orderExpression(tradeno, QStringLiteral("p.tradeno")) << QStringLiteral("p.") + recno;
+    const QString recordOrder = order.join(QStringLiteral(", "));
+
+    q.columns[0] = *payCols;
+    q.columns[0] << rowKey();
+    for (db::Column c : *salesCols) {
+        c.name = QStringLiteral("s_") + c.name;
+        q.columns[0] << c;
+    }
+    QStringList employeeSelect;
+    for (const QString &f : employeeFields())
+        employeeSelect << QStringLiteral("s.%1 AS s_%2").arg(Database::quote(f), f);
+    q.sql[0] = QStringLiteral("SELECT %1, p.%2 AS rowkey, %3 FROM %4 p %5 %6 ORDER BY %7")
+                   .arg(selectList(QStringLiteral("p"), recordFields()), recno, employeeSelect.join(QStringLiteral(", ")), pay,
+                        employee, selected, recordOrder);
+    for (const bool deductions : {false, true}) {
+        const QString table = deductions ? QStringLiteral("PAYITEMB") : QStringLiteral("PAYITEMA");
+        const QStringList fields = lineFields(deductions);
+        const auto cols = columnsOf(db, table, fields);
+        if (!cols) {
+            *error = table + QStringLiteral(": not in the catalogue");
+            return std::nullopt;
+        }
+        QList<db::Column> &c = q.columns[deductions ? 2 : 1];
+        c = *cols;
+        c << rowKey();
+        // A record's lines in pay-date and stored order.
+        q.sql[deductions ? 2 : 1] =
+            QStringLiteral("SELECT %1, p.%2 AS rowkey FROM %3 i JOIN %4 p ON %5 %6 %7 ORDER BY %8, i.tradedate, i.%2")
+                .arg(selectList(QStringLiteral("i"), fields), recno, Database::quote(table), pay,
+                     db.sameCode(QStringLiteral("p.tradeno"), QStringLiteral("i.tradeno")),
+                     byDepartment ? employee : QString(), selected, recordOrder);
+    }
+    return q;
+}
+
 std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const PayslipSelection &selection,
                                                    const PayslipSettings &settings, QString *error,
                                                    const PayslipOptions &options)
@@ -119,6 +242,7 @@ std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const Paysl
         return std::nullopt;
     };
     PayslipBuilder b;
+    b.m_db = &db;
     b.m_settings = settings;
     b.m_selection = selection;
     b.m_selection.period.byMonth = settings.byMonth;
@@ -127,104 +251,23 @@ std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const Paysl
     b.m_hidden = hiddenItemCodes(settings.hiddenText);
     const PaySelection &period = b.m_selection.period;
 
-    // The pay records.
-    const auto payCols = columnsOf(db, u"PAY", recordFields());
-    if (!payCols)
-        return fail(QStringLiteral("PAY: not in the catalogue"));
-    QVariantList params;
-    const QString where = period.condition(db, QStringLiteral("p"), &params);
-    auto pay = db.query(QStringLiteral("SELECT %1 FROM %2 p WHERE %3")
-                            .arg(selectList(QStringLiteral("p"), recordFields()), Database::quote(QStringLiteral("PAY")), where),
-                        params, *payCols);
-    if (!pay)
-        return fail(QStringLiteral("PAY: ") + db.lastError());
-    QHash<QString, int> byNumber;
-    b.m_records.reserve(size_t(pay->rowCount()));
-    for (const db::Cursor::Row &row : pay->rows()) {
-        Record r;
-        r.values = row.values;
-        r.tradeno = textOf(row.values.at(0));
-        r.tradedate = row.values.at(1).toDate();
-        r.salesno = textOf(row.values.at(3));
-        if (byNumber.contains(r.tradeno))
-            continue;   // one payslip a record number
-        byNumber.insert(r.tradeno, int(b.m_records.size()));
-        b.m_records.push_back(std::move(r));
-    }
-
-    // Their lines, by the record's own number, in pay-date and stored order.
-    for (const bool deductions : {false, true}) {
-        const QString table = deductions ? QStringLiteral("PAYITEMB") : QStringLiteral("PAYITEMA");
-        QStringList fields{QStringLiteral("tradeno"), QStringLiteral("sitemno"), QStringLiteral("tradeqty"),
-                           QStringLiteral("saleprice"), QStringLiteral("unit"),  QStringLiteral("price"),
-                           QStringLiteral("remark")};
-        if (!deductions)
-            fields << QStringLiteral("pmonth") << QStringLiteral("taxyear") << QStringLiteral("bonusmark")
-                   << QStringLiteral("bossadd") << QStringLiteral("amounta") << QStringLiteral("tax")
-                   << QStringLiteral("tamount");
-        const auto cols = columnsOf(db, table, fields);
-        if (!cols)
-            return fail(table + QStringLiteral(": not in the catalogue"));
-        QVariantList lp;
-        const QString w = period.condition(db, QStringLiteral("p"), &lp);
-        auto lines = db.query(QStringLiteral("SELECT %1 FROM %2 i JOIN %3 p ON p.tradeno = i.tradeno WHERE %4 "
-                                             "ORDER BY i.tradedate, i.%5")
-                                  .arg(selectList(QStringLiteral("i"), fields), Database::quote(table),
-                                       Database::quote(QStringLiteral("PAY")), w, Database::quote(QStringLiteral("_recno"))),
-                              lp, *cols);
-        if (!lines)
-            return fail(table + QStringLiteral(": ") + db.lastError());
-        for (const db::Cursor::Row &row : lines->rows()) {
-            const auto it = byNumber.constFind(textOf(row.values.at(0)));
-            if (it == byNumber.constEnd())
-                continue;
-            Line l;
-            l.sitemno = textOf(row.values.at(1));
-            l.tradeqty = decOf(row.values.at(2));
-            l.saleprice = decOf(row.values.at(3));
-            l.unit = textOf(row.values.at(4));
-            l.price = decOf(row.values.at(5));
-            l.remark = textOf(row.values.at(6));
-            if (!deductions) {
-                l.pmonth = textOf(row.values.at(7));
-                l.taxyear = textOf(row.values.at(8));
-                l.bonusmark = row.values.at(9).toInt();
-                l.bossadd = row.values.at(10).toInt();
-                l.amounta = decOf(row.values.at(11));
-                l.tax = decOf(row.values.at(12));
-                l.tamount = decOf(row.values.at(13));
-            }
-            Record &r = b.m_records[size_t(*it)];
-            (deductions ? r.deductions : r.additions).push_back(std::move(l));
-        }
-    }
-
-    // The employees of those records.
+    QString why;
+    if (!payslipQueries(db, period, b.m_selection.byDepartment, &why))
+        return fail(why);
+    // One payslip a record number.
     {
-        const QStringList fields{QStringLiteral("salesno"), QStringLiteral("salesname"), QStringLiteral("idno"),
-                                 QStringLiteral("account"), QStringLiteral("startdate"), QStringLiteral("posin"),
-                                 QStringLiteral("jobno"),   QStringLiteral("deptno"),    QStringLiteral("salaryb"),
-                                 QStringLiteral("spday")};
-        QString error;
-        const auto sales = selectedEmployees(db, period, fields, &error);
-        if (!sales)
-            return fail(QStringLiteral("SALES: ") + error);
-        for (const db::Cursor::Row &row : sales->rows()) {
-            const QString no = textOf(row.values.at(0));
-            if (b.m_employees.contains(no))
-                continue;
-            Employee e;
-            e.salesname = textOf(row.values.at(1));
-            e.idno = textOf(row.values.at(2));
-            e.account = textOf(row.values.at(3));
-            e.startdate = row.values.at(4).toDate();
-            e.posin = textOf(row.values.at(5));
-            e.jobno = textOf(row.values.at(6));
-            e.deptno = textOf(row.values.at(7));
-            e.salaryb = decOf(row.values.at(8));
-            e.spday = decOf(row.values.at(9));
-            b.m_employees.insert(no, e);
-        }
+        QVariantList params;
+        const QString where = period.condition(db, QStringLiteral("p"), &params);
+        db::Column n;
+        n.name = QStringLiteral("n");
+        n.type = db::FieldType::Integer;
+        n.width = 10;
+        auto count = db.query(QStringLiteral("SELECT COUNT(DISTINCT p.tradeno) AS n FROM %1 p WHERE %2")
+                                  .arg(Database::quote(QStringLiteral("PAY")), where),
+                              params, {n});
+        if (!count)
+            return fail(QStringLiteral("PAY: ") + db.lastError());
+        b.m_count = count->rowCount() ? count->value(0).toInt() : 0;
     }
 
     // Item names and kinds (the first row of a code), job-grade names.
@@ -250,30 +293,107 @@ std::optional<PayslipBuilder> PayslipBuilder::load(db::Database &db, const Paysl
                 b.m_jobgrades.insert(no, textOf(row.values.at(1)));
         }
     }
-
-    // The list: employee number, then pay date and record number; then the
-    // employee's current department when asked, that order kept inside it.
-    for (Record &r : b.m_records) {
-        const auto e = b.m_employees.constFind(r.salesno);
-        r.currentDept = e == b.m_employees.constEnd() ? QString() : e->deptno;
-    }
-    b.m_list.resize(b.m_records.size());
-    for (size_t i = 0; i < b.m_list.size(); ++i)
-        b.m_list[i] = int(i);
-    const auto &recs = b.m_records;
-    std::stable_sort(b.m_list.begin(), b.m_list.end(), [&recs](int x, int y) {
-        const Record &a = recs[size_t(x)], &c = recs[size_t(y)];
-        if (const int k = cp950::compare(a.salesno, c.salesno))
-            return k < 0;
-        if (a.tradedate != c.tradedate)
-            return a.tradedate < c.tradedate;
-        return cp950::compare(a.tradeno, c.tradeno) < 0;
-    });
-    if (b.m_selection.byDepartment)
-        std::stable_sort(b.m_list.begin(), b.m_list.end(), [&recs](int x, int y) {
-            return cp950::compare(recs[size_t(x)].currentDept, recs[size_t(y)].currentDept) < 0;
-        });
     return b;
+}
+
+PayslipBuilder::PayslipBuilder(PayslipBuilder &&) noexcept = default;
+PayslipBuilder &PayslipBuilder::operator=(PayslipBuilder &&) noexcept = default;
+PayslipBuilder::~PayslipBuilder() = default;
+
+// The next record of the list with its lines; false at the end or when a read failed (m_error).
+bool PayslipBuilder::read(Record *r)
+{
+    Reading &in = *m_reading;
+    if (!in.records.next()) {
+        if (!in.records.ok())
+            m_error = QStringLiteral("PAY: ") + in.records.error();
+        return false;
+    }
+    const int fields = int(recordFields().size());
+    r->values.reserve(fields);
+    for (int i = 0; i < fields; ++i)
+        r->values << in.records.value(i);
+    r->tradeno = textOf(r->values.at(0));
+    r->tradedate = r->values.at(1).toDate();
+    r->salesno = textOf(r->values.at(3));
+    r->recno = in.records.integer64(fields);
+    const int s = fields + 1;
+    if (!in.records.isNull(s)) {
+        Employee e;
+        e.salesname = cp950::trimRight(in.records.text(s + 1));
+        e.idno = cp950::trimRight(in.records.text(s + 2));
+        e.account = cp950::trimRight(in.records.text(s + 3));
+        e.startdate = in.records.date(s + 4);
+        e.posin = cp950::trimRight(in.records.text(s + 5));
+        e.jobno = cp950::trimRight(in.records.text(s + 6));
+        e.deptno = cp950::trimRight(in.records.text(s + 7));
+        e.salaryb = decOf(in.records.value(s + 8));
+        e.spday = decOf(in.records.value(s + 9));
+        r->currentDept = e.deptno;
+        r->employee = std::move(e);
+    }
+    // Its lines: the lines' reads run in the records' order.
+    for (const bool deductions : {false, true}) {
+        db::RowReader &lines = deductions ? in.deductions : in.additions;
+        bool &more = deductions ? in.moreB : in.moreA;
+        const int key = lines.columnCount() - 1;
+        while (more && lines.integer64(key) == r->recno) {
+            Line l;
+            l.sitemno = textOf(lines.value(0));
+            l.tradeqty = decOf(lines.value(1));
+            l.saleprice = decOf(lines.value(2));
+            l.unit = textOf(lines.value(3));
+            l.price = decOf(lines.value(4));
+            l.remark = textOf(lines.value(5));
+            if (!deductions) {
+                l.pmonth = textOf(lines.value(6));
+                l.taxyear = textOf(lines.value(7));
+                l.bonusmark = lines.value(8).toInt();
+                l.bossadd = lines.value(9).toInt();
+                l.amounta = decOf(lines.value(10));
+                l.tax = decOf(lines.value(11));
+                l.tamount = decOf(lines.value(12));
+            }
+            (deductions ? r->deductions : r->additions).push_back(std::move(l));
+            more = lines.next();
+        }
+        if (!lines.ok()) {
+            m_error = (deductions ? QStringLiteral("PAYITEMB: ") : QStringLiteral("PAYITEMA: ")) + lines.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+Payslip PayslipBuilder::build(int i)
+{
+    Payslip empty;
+    empty.layout = m_format.layout;
+    empty.rows = std::make_shared<output::RowList>(payslipFields());
+    if (i < 0 || i >= m_count || !m_error.isEmpty())
+        return empty;
+    if (!m_reading || i < m_next) {
+        m_reading.reset();
+        QString why;
+        const auto q = payslipQueries(*m_db, m_selection.period, m_selection.byDepartment, &why);
+        if (!q) {
+            m_error = why;
+            return empty;
+        }
+        m_reading = std::make_unique<Reading>(*m_db, q->sql, q->params, q->columns);
+        m_next = 0;
+    }
+    Record r;
+    for (; m_next <= i; ++m_next) {
+        r = Record();
+        if (!read(&r)) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("PAY: the records changed while the payslips were made");
+            m_reading.reset();
+            return empty;
+        }
+    }
+    return make(r);
 }
 
 QString PayslipBuilder::itemName(const QString &code) const
@@ -310,9 +430,8 @@ std::vector<PayslipBuilder::Line> PayslipBuilder::kept(const std::vector<Line> &
     return out;
 }
 
-Payslip PayslipBuilder::build(int i) const
+Payslip PayslipBuilder::make(const Record &r) const
 {
-    const Record &r = m_records[size_t(m_list[size_t(i)])];
     const PayslipSettings &s = m_settings;
     auto field = [&r](const char *name) { return r.values.at(recordFields().indexOf(QLatin1String(name))); };
     auto num = [&](const char *name) { return decOf(field(name)); };
@@ -325,9 +444,8 @@ Payslip PayslipBuilder::build(int i) const
 
     // Employee values: blank when the employee is not in SALES.
     QVariantHash &v = p.values;
-    const auto e = m_employees.constFind(r.salesno);
-    const Employee emp = e == m_employees.constEnd() ? Employee() : *e;
-    v.insert(QStringLiteral("lcSalesno"), e == m_employees.constEnd() ? QString() : r.salesno);
+    const Employee emp = r.employee.value_or(Employee());
+    v.insert(QStringLiteral("lcSalesno"), r.employee ? r.salesno : QString());
     v.insert(QStringLiteral("lcSalesname"), emp.salesname);
     v.insert(QStringLiteral("lcIdno"), emp.idno);
     v.insert(QStringLiteral("lcAccount"), emp.account);

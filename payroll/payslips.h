@@ -10,14 +10,19 @@
 //   auto slips = PayslipBuilder::load(db, s, PayslipSettings::fromFlags(), &error);
 //   for (int i = 0; i < slips->count(); ++i) {
 //       Payslip p = slips->build(i);        // rows, values, layout
+//       if (!slips->error().isEmpty()) ...  // a read failed on the way
 //       driver.xReport2(mode, p.layout, 0, 0, script, *p.rows, p.values);
 //   }
 //
-// load reads PAY, PAYITEMA, PAYITEMB, SALES, SITEM and JOBGRADE once each
-// for the whole selection. A payslip is one pay record: its own lines and
-// its own totals, so an employee with two records in the period gets two
-// payslips. The list runs in employee order (then pay date and number), or
-// by the employee's current department with that order kept inside it.
+// load counts the selection's records and reads SITEM and JOBGRADE; the
+// records (with their employee's SALES row), their additions and their
+// deductions are then read once each for the whole selection, in print
+// order, as the payslips are built: one record's lines at a time in memory,
+// whatever the number of employees. A payslip is one pay record: its own
+// lines and its own totals, so an employee with two records in the period
+// gets two payslips. The list runs in employee order (then pay date and
+// number), or by the employee's current department with that order kept
+// inside it.
 #include "output/rows.h"
 #include "payroll/payselection.h"
 #include "runtime/datetext.h"
@@ -95,43 +100,59 @@ public:
     static std::optional<PayslipBuilder> load(db::Database &db, const PayslipSelection &selection,
                                               const PayslipSettings &settings, QString *error = nullptr,
                                               const PayslipOptions &options = {});
-    int count() const { return int(m_list.size()); }
+    PayslipBuilder(PayslipBuilder &&) noexcept;
+    PayslipBuilder &operator=(PayslipBuilder &&) noexcept;
+    ~PayslipBuilder();
+
+    int count() const { return m_count; }
     const QString &layout() const { return m_format.layout; }
-    // The payslip of list entry i.
-    Payslip build(int i) const;
+    // The payslip of list entry i. Entries asked in order are read as they
+    // come; an entry before the last one built reads the list from its start
+    // again. When a read fails the payslip is empty and error() says why.
+    Payslip build(int i);
+    const QString &error() const { return m_error; }
 
     struct Line {
         QString sitemno, unit, remark, pmonth, taxyear;
         Decimal tradeqty, saleprice, price, amounta, tax, tamount;
         int bonusmark = 0, bossadd = 0;
     };
-    struct Record {
-        QVariantList values;        // PAY fields in recordFields() order
-        QString tradeno, salesno, currentDept;
-        QDate tradedate;
-        std::vector<Line> additions, deductions;
-    };
     struct Employee {
         QString salesname, idno, account, posin, jobno, deptno;
         QDate startdate;
         Decimal salaryb, spday;
+    };
+    struct Record {
+        QVariantList values;        // PAY fields in recordFields() order
+        QString tradeno, salesno, currentDept;
+        QDate tradedate;
+        qint64 recno = 0;
+        std::optional<Employee> employee;   // none when the employee is not in SALES
+        std::vector<Line> additions, deductions;
     };
     struct Item {
         QString name, type;
     };
 
 private:
+    PayslipBuilder() = default;
+    struct Reading;
+
+    db::Database *m_db = nullptr;
     PayslipSettings m_settings;
     PayslipSelection m_selection;
     PayslipOptions m_options;
     PayslipFormat m_format;
     QStringList m_hidden;
-    std::vector<Record> m_records;
-    std::vector<int> m_list;                 // records in print order
-    QHash<QString, Employee> m_employees;
+    int m_count = 0;
     QHash<QString, Item> m_items;
     QHash<QString, QString> m_jobgrades;
+    QString m_error;
+    std::unique_ptr<Reading> m_reading;      // the open reads, at entry m_next
+    int m_next = 0;
 
+    bool read(Record *r);
+    Payslip make(const Record &r) const;
     std::vector<Line> kept(const std::vector<Line> &lines, bool deductions, Decimal *xRT) const;
     QString itemName(const QString &code) const;
 };

@@ -94,6 +94,11 @@ output::ReportPlan PayslipWindow::plan(const output::ReportSelection &s) const
     return output::ReportPlan::lazy(slips->count(), [slips](int i) {
         Payslip p = slips->build(i);
         output::ReportRun r;
+        if (!slips->error().isEmpty()) {
+            ui::reportReadFailure(slips->error());
+            r.stop = true;
+            return r;
+        }
         r.layout = p.layout;
         r.rows = std::move(p.rows);
         r.values = std::move(p.values);

@@ -4,6 +4,7 @@
 #include "admin/footers.h"
 #include "database/cursor.h"
 #include "database/database.h"
+#include "database/rowreader.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -127,6 +128,182 @@ const QStringList &registerFields(RegisterKind kind)
     return kind == RegisterKind::Register ? reg : sum;
 }
 
+namespace {
+
+// What the rows of a register read, shared by its runs: the records of the
+// selection (the first of each number) with their employee, in print order,
+// and their lines in the same order, each with its record's row id.
+struct RegisterReads {
+    RegisterKind kind = RegisterKind::Register;
+    RegisterSlots codes;
+    QString records, additions, deductions;   // no additions for the summary
+    QList<db::Column> recordColumns, lineColumns;
+    QVariantList params;                      // of each statement, before a department's
+    QHash<QString, QString> grades;           // job grades, the first row of a number
+    CaseIndex fields;
+};
+
+// A run's rows, read in print order as the report asks for them: the row
+// asked and the one before it held, an earlier row read again from the start.
+class RegisterRows final : public output::RowSource {
+public:
+    RegisterRows(db::Database &db, std::shared_ptr<const RegisterReads> reads, std::optional<QString> deptno, int count)
+        : m_db(db), m_reads(std::move(reads)), m_deptno(std::move(deptno)), m_count(count)
+    {
+    }
+    QStringList fieldNames() const override { return registerFields(m_reads->kind); }
+    int rowCount() const override { return m_count; }
+    bool hasField(const QString &field) const override { return m_reads->fields.find(QStringView(field).trimmed()) >= 0; }
+    QVariant value(int row, const QString &field) const override
+    {
+        const int c = m_reads->fields.find(QStringView(field).trimmed());
+        const QVariantList *v = c < 0 ? nullptr : at(row);
+        return v && c < v->size() ? v->at(c) : QVariant();
+    }
+
+private:
+    struct Reading {
+        db::RowReader records;
+        std::optional<db::RowReader> additions;
+        db::RowReader deductions;
+        bool moreA = false, moreB = false;   // the reader holds a line not taken yet
+    };
+
+    db::Database &m_db;
+    std::shared_ptr<const RegisterReads> m_reads;
+    std::optional<QString> m_deptno;
+    int m_count;
+    mutable std::unique_ptr<Reading> m_in;
+    mutable int m_at = -1;                     // the row in m_row
+    mutable QVariantList m_row, m_before;
+    mutable QHash<QString, int> m_addAt, m_dedAt;   // a code's column, found once a code
+
+    const QVariantList *at(int row) const
+    {
+        if (row < 0 || row >= m_count)
+            return nullptr;
+        if (row == m_at)
+            return &m_row;
+        if (row == m_at - 1)
+            return &m_before;
+        if (row < m_at || !m_in) {
+            m_at = -1;
+            open();
+        }
+        while (m_at < row) {
+            m_before = std::move(m_row);
+            m_row.clear();
+            if (!m_in || !read(&m_row)) {
+                m_in.reset();
+                m_at = -1;
+                return nullptr;
+            }
+            ++m_at;
+        }
+        if (m_at == m_count - 1)
+            m_in.reset();   // the last row: the reads end
+        return &m_row;
+    }
+
+    void open() const
+    {
+        const RegisterReads &q = *m_reads;
+        QVariantList params = q.params;
+        if (m_deptno)
+            params << *m_deptno;
+        m_in.reset(new Reading{db::RowReader(m_db, q.records, params, q.recordColumns),
+                               std::nullopt, db::RowReader(m_db, q.deductions, params, q.lineColumns)});
+        if (!q.additions.isEmpty()) {
+            m_in->additions.emplace(m_db, q.additions, params, q.lineColumns);
+            m_in->moreA = m_in->additions->next();
+        }
+        m_in->moreB = m_in->deductions.next();
+    }
+
+    // The next record's row; false at the end or when a read failed.
+    bool read(QVariantList *v) const
+    {
+        const RegisterReads &q = *m_reads;
+        const bool summary = q.kind == RegisterKind::Summary;
+        db::RowReader &in = m_in->records;
+        if (!in.next())
+            return false;
+        Record r;
+        r.tradeno = textOf(in.value(0));
+        r.tradedate = in.value(1).toDate();
+        r.salesno = textOf(in.value(2));
+        r.deptno = textOf(in.value(3));
+        r.deptname = textOf(in.value(4));
+        r.amounta = decOf(in.value(5));
+        r.amountb = decOf(in.value(6));
+        r.amount = decOf(in.value(7));
+        r.tax = decOf(in.value(8));
+        r.tamount = decOf(in.value(9));
+        const qint64 key = in.integer64(10);
+        const bool known = !in.isNull(11);
+        Employee e;
+        if (known)
+            e = {textOf(in.value(12)), textOf(in.value(13)), textOf(in.value(15)), textOf(in.value(16)),
+                 decOf(in.value(14)).toString().toInt()};
+        // Its lines, each to its column.
+        for (const bool deductions : {false, true}) {
+            db::RowReader *lines = deductions ? &m_in->deductions : m_in->additions ? &*m_in->additions : nullptr;
+            if (!lines)
+                continue;
+            bool &more = deductions ? m_in->moreB : m_in->moreA;
+            while (more && lines->integer64(2) == key) {
+                const QString code = lines->value(0).toString();
+                QHash<QString, int> &seen = deductions ? m_dedAt : m_addAt;
+                auto it = seen.constFind(code);
+                if (it == seen.constEnd())
+                    it = seen.insert(code, !deductions ? additionColumn(q.codes, code)
+                                                       : summary ? summaryColumn(q.codes, code)
+                                                                 : deductionColumn(q.codes, code));
+                (deductions ? r.ded : r.add)[*it] += decOf(lines->value(1));
+                more = lines->next();
+            }
+            if (!lines->ok())
+                return false;
+        }
+        const QString trantype = known && (e.trantype == 2 || e.trantype == 3) ? QStringLiteral("*") : QString();
+        const QVariant posin = known ? QVariant(cp950::left(e.posin, 30)) : QVariant();
+        const QVariant jobno = known ? QVariant(e.jobno) : QVariant();
+        QVariant jobgrade;
+        if (known && q.grades.contains(e.jobno))
+            jobgrade = cp950::left(q.grades.value(e.jobno), summary ? 20 : 30);
+        const QString name = known ? cp950::left(e.salesname, 20) : QString();
+        const QString ename = known ? cp950::left(e.esalesname, 40) : QString();
+        v->reserve(32);
+        if (!summary) {
+            *v << r.tradeno << r.tradedate << r.salesno << name << ename << r.deptno << r.deptname;
+            for (const Decimal &d : r.add)
+                *v << dec(d);
+            *v << dec(r.amounta);
+            for (const Decimal &d : r.ded)
+                *v << dec(d);
+            *v << dec(r.amountb) << dec(r.amount) << dec(r.tamount) << dec(r.tax);
+        } else {
+            *v << r.deptno << r.deptname << r.tradedate << r.salesno << name << ename << dec(r.amount);
+            for (int i = 0; i < 6; ++i)
+                *v << dec(r.ded[i]);
+            *v << dec(r.tamount) << dec(r.amountb) << dec(r.amounta) << dec(r.tax);
+        }
+        *v << trantype << posin << jobno << jobgrade;
+        return true;
+    }
+};
+
+db::Column integerColumn(const char *name)
+{
+    db::Column c;
+    c.name = QString::fromLatin1(name);
+    c.type = db::FieldType::Integer;
+    c.width = 10;
+    return c;
+}
+
+} // namespace
+
 std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind, const RegisterSelection &sel,
                                             const RegisterSlots &codes, QString *error)
 {
@@ -138,128 +315,109 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     PaySelection period = sel.period;
     period.byMonth = false;
     const bool summary = kind == RegisterKind::Summary;
-
-    // The pay records.
-    const QStringList payFields = names({"tradeno", "tradedate", "pmonth", "salesno", "deptno", "deptname", "amounta",
-                                         "amountb", "amount", "tax", "tamount"});
-    const auto payCols = columnsOf(db, u"PAY", payFields);
-    if (!payCols)
-        return fail(QStringLiteral("PAY: not in the catalogue"));
-    QVariantList params;
-    const QString where = period.condition(db, QStringLiteral("p"), &params);
-    auto pay = db.query(QStringLiteral("SELECT %1 FROM %2 p WHERE %3")
-                            .arg(selectList(QStringLiteral("p"), payFields), Database::quote(QStringLiteral("PAY")), where),
-                        params, *payCols);
-    if (!pay)
-        return fail(QStringLiteral("PAY: ") + db.lastError());
-    std::vector<Record> recs;
-    recs.reserve(size_t(pay->rowCount()));
-    QHash<QString, int> byNumber;
-    for (const db::Cursor::Row &row : pay->rows()) {
-        Record r;
-        r.tradeno = textOf(row.values.at(0));
-        r.tradedate = row.values.at(1).toDate();
-        r.pmonth = row.values.at(2).toString();
-        r.salesno = textOf(row.values.at(3));
-        r.deptno = textOf(row.values.at(4));
-        r.deptname = textOf(row.values.at(5));
-        r.amounta = decOf(row.values.at(6));
-        r.amountb = decOf(row.values.at(7));
-        r.amount = decOf(row.values.at(8));
-        r.tax = decOf(row.values.at(9));
-        r.tamount = decOf(row.values.at(10));
-        if (byNumber.contains(r.tradeno))
-            continue;   // one row per record number
-        byNumber.insert(r.tradeno, int(recs.size()));
-        recs.push_back(std::move(r));
-    }
-    if (recs.empty())
-        return RegisterReport{};
-
-    // Their lines, both sides in one statement, each to its column.
+    auto reads = std::make_shared<RegisterReads>();
+    reads->kind = kind;
+    reads->codes = codes;
     {
-        const auto cols = columnsOf(db, u"PAYITEMB", names({"tradeno", "sitemno", "price", "bonusmark"}));
+        const QStringList &f = registerFields(kind);
+        for (int i = int(f.size()) - 1; i >= 0; --i)
+            reads->fields.insert(QStringView(f.at(i)).trimmed(), i);
+    }
+
+    // The records: the first of each number among those selected, with the
+    // first SALES row of the employee, in the chosen order; created in
+    // employee order (then pay date and number), on which the others are stable.
+    const QStringList payFields = names({"tradeno", "tradedate", "salesno", "deptno", "deptname", "amounta", "amountb",
+                                         "amount", "tax", "tamount"});
+    const QStringList salesFields = names({"salesname", "esalesname", "trantype", "posin", "jobno"});
+    const auto payCols = columnsOf(db, u"PAY", payFields);
+    const auto salesCols = columnsOf(db, u"SALES", salesFields);
+    const auto payDef = db.tableDef(u"PAY");
+    if (!payCols || !payDef)
+        return fail(QStringLiteral("PAY: not in the catalogue"));
+    if (!salesCols)
+        return fail(QStringLiteral("SALES: not in the catalogue"));
+    QVariantList inner;
+    const QString where = period.condition(db, QStringLiteral("p"), &reads->params);
+    const QString firsts = period.condition(db, QStringLiteral("d"), &inner);
+    reads->params += inner;
+    const QString pay = Database::quote(QStringLiteral("PAY")), sales = Database::quote(QStringLiteral("SALES")),
+                  recno = Database::quote(QStringLiteral("_recno"));
+    const QString selected = QStringLiteral("%1 AND NOT EXISTS (SELECT 1 FROM %3 d WHERE %5 AND d.%2 < p.%2 AND %4)")
+                                 .arg(where, recno, pay, firsts, db.sameCode(QStringLiteral("d.tradeno"), QStringLiteral("p.tradeno")));
+    auto field = [&](const char *name) -> db::Column { return payDef->fields.at(payDef->indexOf(QString::fromLatin1(name))); };
+    const QString bySalesno = db.orderExpression(field("salesno"), QStringLiteral("p.salesno")),
+                  byTradeno = db.orderExpression(field("tradeno"), QStringLiteral("p.tradeno")),
+                  byDeptno = db.orderExpression(field("deptno"), QStringLiteral("p.deptno"));
+    const QString created = QStringLiteral("%1, p.tradedate, %2, p.%3").arg(bySalesno, byTradeno, recno);
+    QString order = sel.order == 2 ? created
+                  : sel.order == 3 ? byDeptno + QStringLiteral(", ") + created
+                                   : QStringLiteral("p.tradedate, ") + created;
+    // A run a department: its records, in the chosen order.
+    const QString department = QStringLiteral("COALESCE(RTRIM(p.deptno), '')");
+    const QString part = sel.byDepartment ? QStringLiteral(" AND %1 = ?").arg(department) : QString();
+    const QString employee = QStringLiteral("LEFT JOIN %2 s ON %3 AND NOT EXISTS (SELECT 1 FROM %2 f WHERE %4 AND f.%1 < s.%1)")
+                                 .arg(recno, sales, db.sameCode(QStringLiteral("s.salesno"), QStringLiteral("p.salesno")),
+                                      db.sameCode(QStringLiteral("f.salesno"), QStringLiteral("s.salesno")));
+    QStringList employeeSelect;
+    for (const QString &f : salesFields)
+        employeeSelect << QStringLiteral("s.%1 AS s_%2").arg(Database::quote(f), f);
+    reads->recordColumns = *payCols;
+    reads->recordColumns << integerColumn("rowkey") << integerColumn("s_rowkey");
+    for (db::Column c : *salesCols) {
+        c.name = QStringLiteral("s_") + c.name;
+        reads->recordColumns << c;
+    }
+    reads->records = QStringLiteral("SELECT %1, p.%2 AS rowkey, s.%2 AS s_rowkey, %3 FROM %4 p %5 WHERE %6%7 ORDER BY %8")
+                         .arg(selectList(QStringLiteral("p"), payFields), recno, employeeSelect.join(QStringLiteral(", ")), pay,
+                              employee, selected, part, order);
+    {
+        const auto cols = columnsOf(db, u"PAYITEMB", names({"sitemno", "price"}));
         if (!cols)
             return fail(QStringLiteral("PAYITEMB: not in the catalogue"));
-        QList<db::Column> lineCols = *cols;
-        lineCols.last().name = QStringLiteral("side");
-        QVariantList lp;
-        QStringList parts;
-        const QStringList tables = summary ? QStringList{QStringLiteral("PAYITEMB")}
-                                           : QStringList{QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")};
-        for (const QString &t : tables) {
-            parts << QStringLiteral("SELECT i.tradeno, i.sitemno, i.price, %1 AS side FROM %2 i JOIN %3 p ON p.tradeno = i.tradeno WHERE %4")
-                         .arg(t == u"PAYITEMA" ? QStringLiteral("0") : QStringLiteral("1"))
-                         .arg(Database::quote(t), Database::quote(QStringLiteral("PAY")),
-                              period.condition(db, QStringLiteral("p"), &lp));
-        }
-        auto lines = db.query(parts.join(QStringLiteral(" UNION ALL ")), lp, lineCols);
-        if (!lines)
-            return fail(QStringLiteral("PAYITEMA/PAYITEMB: ") + db.lastError());
-        // A code's column is the same on every line: found once a code.
-        QHash<QString, int> addAt, dedAt;
-        auto columnOf = [&](QHash<QString, int> &seen, const QString &code, int (*find)(const RegisterSlots &, QStringView)) {
-            auto at = seen.constFind(code);
-            if (at == seen.constEnd())
-                at = seen.insert(code, find(codes, code));
-            return *at;
-        };
-        for (const db::Cursor::Row &row : lines->rows()) {
-            const auto it = byNumber.constFind(textOf(row.values.at(0)));
-            if (it == byNumber.constEnd())
+        reads->lineColumns = *cols;
+        reads->lineColumns << integerColumn("rowkey");
+        for (const QString &table : {QStringLiteral("PAYITEMA"), QStringLiteral("PAYITEMB")}) {
+            if (summary && table == u"PAYITEMA")
                 continue;
-            Record &r = recs[size_t(*it)];
-            const QString code = row.values.at(1).toString();
-            const Decimal price = decOf(row.values.at(2));
-            if (row.values.at(3).toInt() == 0)
-                r.add[columnOf(addAt, code, additionColumn)] += price;
-            else
-                r.ded[columnOf(dedAt, code, summary ? summaryColumn : deductionColumn)] += price;
+            (table == u"PAYITEMA" ? reads->additions : reads->deductions) =
+                QStringLiteral("SELECT i.sitemno, i.price, p.%1 AS rowkey FROM %2 i JOIN %3 p ON p.tradeno = i.tradeno "
+                               "WHERE %4%5 ORDER BY %6")
+                    .arg(recno, Database::quote(table), pay, selected, part, order);
         }
     }
 
-    // The employees and their job grades.
-    QHash<QString, Employee> employees;
-    QHash<QString, QString> grades;
+    // How many, one run or one a department (in the order of their codes).
+    std::vector<std::pair<QString, int>> runs;
     {
-        const QStringList fields = names({"salesno", "salesname", "esalesname", "trantype", "posin", "jobno"});
-        QString error;
-        const auto sales = selectedEmployees(db, period, fields, &error);
-        if (!sales)
-            return fail(QStringLiteral("SALES: ") + error);
-        for (const db::Cursor::Row &row : sales->rows()) {
-            const QString no = textOf(row.values.at(0));
-            if (employees.contains(no))
-                continue;
-            employees.insert(no, {textOf(row.values.at(1)), textOf(row.values.at(2)), textOf(row.values.at(4)),
-                                  textOf(row.values.at(5)), decOf(row.values.at(3)).toString().toInt()});
-        }
+        auto counts = db.query(QStringLiteral("SELECT %1 AS deptno, COUNT(*) AS n FROM %2 p WHERE %3%4")
+                                   .arg(sel.byDepartment ? department : QStringLiteral("''"), pay, selected,
+                                        sel.byDepartment ? QStringLiteral(" GROUP BY ") + department : QString()),
+                               reads->params, QList<db::Column>{field("deptno"), integerColumn("n")});
+        if (!counts)
+            return fail(QStringLiteral("PAY: ") + db.lastError());
+        for (const db::Cursor::Row &row : counts->rows())
+            if (const int n = row.values.at(1).toInt(); n > 0)
+                runs.emplace_back(textOf(row.values.at(0)), n);
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const auto &a, const auto &b) { return cp950::compare(a.first, b.first) < 0; });
+    }
+    if (runs.empty())
+        return RegisterReport{};
+
+    // The job grades.
+    {
         auto jg = db.query(QStringLiteral("SELECT jobno, jobgrade FROM %1 ORDER BY %2")
-                               .arg(Database::quote(QStringLiteral("JOBGRADE")), Database::quote(QStringLiteral("_recno"))),
+                               .arg(Database::quote(QStringLiteral("JOBGRADE")), recno),
                            {}, *columnsOf(db, u"JOBGRADE", names({"jobno", "jobgrade"})));
         if (!jg)
             return fail(QStringLiteral("JOBGRADE: ") + db.lastError());
         for (const db::Cursor::Row &row : jg->rows()) {
             const QString no = textOf(row.values.at(0));
-            if (!grades.contains(no))
-                grades.insert(no, textOf(row.values.at(1)));
+            if (!reads->grades.contains(no))
+                reads->grades.insert(no, textOf(row.values.at(1)));
         }
     }
-
-    // Created in employee order (then pay date and number); the chosen order is stable on it.
-    std::vector<int> order(recs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const Record &a = recs[size_t(x)], &b = recs[size_t(y)];
-        if (const int k = cp950::compare(a.salesno, b.salesno))
-            return k < 0;
-        if (a.tradedate != b.tradedate)
-            return a.tradedate < b.tradedate;
-        return cp950::compare(a.tradeno, b.tradeno) < 0;
-    });
-    const std::vector<int> created = order;
-    sortRegister(order, recs, sel.order);
 
     // The named values.
     QVariantHash values;
@@ -268,9 +426,20 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
         return fail(QStringLiteral("SASIG: ") + footer.error);
     values.insert(footer.values());
     QString lcMonth;
-    if (period.from.isValid() && period.from == period.to)
-        lcMonth = codes.byPayDate ? QStringLiteral("%1").arg(period.from.month(), 2, 10, QLatin1Char('0'))
-                                  : cp950::padRight(recs[size_t(created.front())].pmonth, 8);
+    if (period.from.isValid() && period.from == period.to) {
+        if (codes.byPayDate) {
+            lcMonth = QStringLiteral("%1").arg(period.from.month(), 2, 10, QLatin1Char('0'));
+        } else {
+            // The month of the first record in employee order.
+            db::RowReader first(db, QStringLiteral("SELECT p.pmonth FROM %1 p WHERE %2 ORDER BY %3")
+                                        .arg(pay, selected, created),
+                                reads->params, *columnsOf(db, u"PAY", names({"pmonth"})));
+            if (first.next())
+                lcMonth = cp950::padRight(first.value(0).toString(), 8);
+            else if (!first.ok())
+                return fail(QStringLiteral("PAY: ") + first.error());
+        }
+    }
     values.insert(QStringLiteral("lcMonth"), lcMonth);
     {
         auto items = db.query(QStringLiteral("SELECT sitemno, itemname FROM %1 ORDER BY %2")
@@ -315,42 +484,15 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     values.insert(QStringLiteral("lcEdeptno"), cp950::padRight(period.deptTo, 10));
     values.insert(QStringLiteral("nTotpage"), -1);
 
-    // The rows.
-    auto rowOf = [&](const Record &r) {
-        const auto e = employees.constFind(r.salesno);
-        const bool known = e != employees.constEnd();
-        const QString trantype = known && (e->trantype == 2 || e->trantype == 3) ? QStringLiteral("*") : QString();
-        const QVariant posin = known ? QVariant(cp950::left(e->posin, 30)) : QVariant();
-        const QVariant jobno = known ? QVariant(e->jobno) : QVariant();
-        QVariant jobgrade;
-        if (known && grades.contains(e->jobno))
-            jobgrade = cp950::left(grades.value(e->jobno), summary ? 20 : 30);
-        const QString name = known ? cp950::left(e->salesname, 20) : QString();
-        const QString ename = known ? cp950::left(e->esalesname, 40) : QString();
-        QVariantList v;
-        if (!summary) {
-            v << r.tradeno << r.tradedate << r.salesno << name << ename << r.deptno << r.deptname;
-            for (const Decimal &d : r.add)
-                v << dec(d);
-            v << dec(r.amounta);
-            for (const Decimal &d : r.ded)
-                v << dec(d);
-            v << dec(r.amountb) << dec(r.amount) << dec(r.tamount) << dec(r.tax);
-        } else {
-            v << r.deptno << r.deptname << r.tradedate << r.salesno << name << ename << dec(r.amount);
-            for (int i = 0; i < 6; ++i)
-                v << dec(r.ded[i]);
-            v << dec(r.tamount) << dec(r.amountb) << dec(r.amounta) << dec(r.tax);
-        }
-        v << trantype << posin << jobno << jobgrade;
-        return v;
-    };
     const QString layout = !summary ? QStringLiteral("rpdaytot") : sel.bilingual ? QStringLiteral("rptesal")
                                                                                  : QStringLiteral("rptotsal");
     RegisterReport report;
-    for (RegisterPart &p : registerParts(order, sel.byDepartment, [&](int i) { return recs[size_t(i)].deptno; },
-                                         registerFields(kind), [&](int i) { return rowOf(recs[size_t(i)]); }))
-        report.runs.push_back({layout, p.deptno, std::move(p.rows), values});
+    std::shared_ptr<const RegisterReads> shared = std::move(reads);
+    for (const auto &[deptno, n] : runs)
+        report.runs.push_back({layout, sel.byDepartment ? deptno : QString(),
+                               std::make_shared<RegisterRows>(db, shared, sel.byDepartment ? std::optional<QString>(deptno)
+                                                                                           : std::nullopt, n),
+                               values});
     return report;
 }
 

@@ -14,8 +14,12 @@
 // the slots in table order; the first equal slot takes the line, a blank
 // slot matches nothing, a line that matches none goes to the side's other
 // column. Every column adds up its lines, so a row's columns add up to the
-// record's own totals when its lines do. Reads: PAY with SALES and JOBGRADE,
-// the lines (one statement), SITEM for the headings and the footer.
+// record's own totals when its lines do. buildRegister counts the records
+// (a department's, one run each) and reads JOBGRADE, SITEM for the headings
+// and the footer; a run's rows then read PAY with the employee's SALES row,
+// the additions and the deductions once each, in print order, as the report
+// asks for them: one row held, whatever the number of records. A row asked
+// before the one read last reads the run again from its start.
 #include "output/rows.h"
 #include "payroll/payselection.h"
 #include "runtime/cp950.h"
@@ -78,7 +82,7 @@ struct RegisterSelection {
 struct RegisterRun {
     QString layout;
     QString deptno;                          // the department of a run by department
-    std::shared_ptr<output::RowList> rows;
+    std::shared_ptr<output::RowSource> rows;   // read as they are printed
     QVariantHash values;
 };
 

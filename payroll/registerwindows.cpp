@@ -128,7 +128,7 @@ output::ReportPlan RegisterWindow::plan(const output::ReportSelection &s) const
     for (RegisterRun &r : report->runs) {
         output::ReportRun run;
         run.layout = r.layout;
-        run.rows = r.rows;
+        run.source = r.rows;
         run.values = r.values;
         runs << run;
     }

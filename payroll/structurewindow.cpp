@@ -80,11 +80,6 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
     struname = addField(QStringLiteral("結構名稱"), QStringLiteral("struname"), 5, 33, 60);
     struname->Text1->setMaxLength(40);
     cmdmenu1->keepOff({cmdmenu1->prnbtn});
-    static const QStringList nameWidest = [] {
-        const db::TableSpec *t = db::findTable(u"SITEM");
-        const db::FieldSpec *f = t ? db::findField(*t, u"itemname") : nullptr;
-        return f ? ui::widestTexts(db::Column::fromField(*f)) : QStringList();
-    }();
     // Four columns of ten: noa1..10, noa11..20, nob1..10, nob11..20.
     const double left[4] = {1, 28.5, 56, 83.5};
     QList<QLabel *> headingRow;   // above each column of codes and of names
@@ -115,7 +110,7 @@ PayexWindow::PayexWindow(QWidget *parent) : MaintenanceWindow(payexSpec(), paren
         n->Label1->setFixedWidth(0);
         n->Text1->setReadOnly(true);
         n->Text1->setFocusPolicy(Qt::NoFocus);
-        ui::setWidestTexts(n->Text1, nameWidest);   // bound to no field: the fit learns the name's
+        ui::setShownField(n->Text1, u"SITEM", u"itemname");   // bound to no field
         place(n, kTop + row * kRow, left[col] + 10, 16, 1.6);
         names.append(n);
         connect(c->Text1, &QLineEdit::editingFinished, this, [this, i] {

@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/sessionview.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/windowregistry.h"
@@ -53,6 +54,7 @@ ChgJobWindow::ChgJobWindow(QWidget *parent) : ui::StdForms(QStringLiteral("chgjo
     itemname = new ui::GetKey(this);
     itemname->setCaption(QStringLiteral("名稱"));
     itemname->Text1->setReadOnly(true);
+    ui::setShownField(itemname->Text1, u"SITEM", u"itemname");
     place(itemname, 7.6, 26, 34, 1.6);
     auto check = [this](const char *caption, double left) {
         auto *c = new ui::ChkBox(this);

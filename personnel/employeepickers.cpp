@@ -11,6 +11,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -50,6 +51,8 @@ ui::GetKey *plainBox(ui::StdForms *form, const QString &name, const QString &cap
     b->setCaption(caption);
     b->Label1->setFixedWidth(form->cellX(labelWidth));
     form->place(b, top, left, width, 1.6);
+    // A box named after a field of the employee shows a value of it.
+    ui::setShownField(b->Text1, u"SALES", name);
     return b;
 }
 
@@ -137,6 +140,7 @@ SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *pare
                            QString(), QString());
     deptno->Label1->setFixedWidth(cellX(9));
     deptno->props().pexitcond = [] { return true; };   // any text is accepted
+    ui::setShownField(deptno->Text1, u"DEPT", u"deptno");
     place(deptno, 11, 2, 30, 1.6);
     connect(deptno->Text1, &QLineEdit::editingFinished, this, &SalesQueryWindow::departmentLeft);
     add2 = plainBox(this, QStringLiteral("add2"), QStringLiteral("通訊地址"), 13, 2, 60);

@@ -26,6 +26,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/textdelegate.h"
@@ -387,6 +388,7 @@ void EmployeeWindow::buildPage2(QWidget *p)
     kindName->setReadOnly(true);
     kindName->setFocusPolicy(Qt::NoFocus);
     place(kindName, 22.5, 26, 20, 1.6);
+    ui::setShownField(kindName, u"KIND", u"kindname");
     const auto showKind = [this, kind, kindName] {
         db::Cursor *k = session() ? session()->cursor(u"kind") : nullptr;
         kindName->setText(k && !kind->value().trimmed().isEmpty()
@@ -401,6 +403,7 @@ void EmployeeWindow::buildPage2(QWidget *p)
     spday->Text1->installEventFilter(this);
     spdayHours = m_boxes.box(p, QStringLiteral("時數"), QStringLiteral("spdayhours_shown"), 24.5, 24, 16, 4);
     spdayHours->Text1->setReadOnly(true);
+    ui::setShownField(spdayHours->Text1, ui::shownText(8));   // spday x 8 to one place, and "H"
     spdaydue = m_boxes.box(p, QStringLiteral("本期應休特休"), QStringLiteral("spdaydue"), 24.5, 41, 24, 12);
     spdaydue->setVisible(get2mark(321, 1) != u"0");
     const bool automatic = getmark(289, 1) == u"1";
@@ -411,7 +414,9 @@ void EmployeeWindow::buildPage2(QWidget *p)
     seniorityYears = m_boxes.box(p, QStringLiteral("年        資"), QStringLiteral("seniority_years"), 26.5, 22, 14);
     seniorityMonths = m_boxes.box(p, QStringLiteral("年 "), QStringLiteral("seniority_months"), 26.5, 37, 10, 2);
     m_boxes.label(p, QStringLiteral("月"), 26.5, 47.5, 3);
+    ui::setShownField(tduring->Text1, ui::shownNumber(5));
     for (ui::GetKey *b : {seniorityYears, seniorityMonths}) {
+        ui::setShownField(b->Text1, ui::shownNumber(2));
         b->Text1->setReadOnly(true);
         b->setVisible(automatic);
     }
@@ -519,6 +524,7 @@ void EmployeeWindow::buildPage8(QWidget *p)
     other1 = m_boxes.box(p, QString(), QStringLiteral("other1_shown"), 16.5, 1, 25, 0.5);
     other2 = m_boxes.box(p, QString(), QStringLiteral("other2_shown"), 18.5, 1, 25, 0.5);
     for (ui::GetKey *b : {other1, other2}) {
+        ui::setShownField(b->Text1, ui::shownText(6));   // the setting's caption
         b->Text1->setReadOnly(true);
         b->Text1->setFocusPolicy(Qt::NoFocus);
     }

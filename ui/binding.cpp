@@ -81,7 +81,7 @@ void FieldBinder::load()
 
 void FieldBinder::limitEntry(QLineEdit *box, const db::Column &column)
 {
-    setWidestTexts(box, widestTexts(column));
+    setShownField(box, column);
     if (box->validator())
         return;
     if (column.type == db::FieldType::Date) {

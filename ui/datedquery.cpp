@@ -7,6 +7,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
 #include "ui/modalrows.h"
@@ -143,6 +144,7 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
             line->addWidget(new SLabel(QStringLiteral("員工名稱"), this));
             auto *name = new QLineEdit(this);
             name->setObjectName(QStringLiteral("salesname"));
+            setShownField(name, u"SALES", u"salesname");
             name->setReadOnly(true);
             name->setFocusPolicy(Qt::NoFocus);
             line->addWidget(name);

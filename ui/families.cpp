@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/maintwindow.h"
 #include "ui/recordset.h"
@@ -395,6 +396,10 @@ void SortedBrowseWindow::sortBy(int entry)
     if (entry < 0 || entry >= m_sortable.size())
         return;
     m_sortColumn = m_sortable[entry];
+    // The quick search looks for a value of the sort column.
+    const int field = m_model->fieldIndex(m_sortColumn);
+    if (const db::Cursor *c = m_model->cursor(); c && field >= 0 && field < c->fieldCount())
+        setShownField(quick->Text1, c->columns()[field]);
     m_proxy->setMarked(true);
     m_proxy->sort(m_sortColumn, Qt::AscendingOrder);
     if (m_proxy->rowCount() > 0)

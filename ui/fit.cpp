@@ -3,6 +3,7 @@
 #include "database/catalogue.h"
 #include "database/tabledef.h"
 #include "runtime/runenv.h"
+#include "ui/binding.h"
 #include "ui/entryboxes.h"
 #include "ui/gridmodel.h"
 #include "ui/keyboxes.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -33,6 +35,7 @@ namespace {
 const char *const kWidestProperty = "qevraWidestTexts";
 const char *const kColumnWidestProperty = "qevraColumnWidestTexts";
 const char *const kHeadsProperty = "qevraHeads";
+const char *const kShownFieldProperty = "qevraShownField";
 
 // What the line edit keeps beside its contents rectangle: a margin on each
 // side and the cursor.
@@ -79,7 +82,7 @@ void fitCaptioned(QWidget *pair, QLabel *label, QLineEdit *box)
     const QStringList widest = widestTexts(box);
     if (!widest.isEmpty()) {
         boxNeeded = box->width() - textRoom(box) + widestPixels(box, widest);
-        box->setMinimumWidth(boxNeeded);
+        box->setMinimumWidth(std::max(box->minimumWidth(), boxNeeded));
     }
     int captionWidth = 0;
     if (!label->isHidden())
@@ -105,7 +108,7 @@ void fitBox(QLineEdit *box)
     const int needed = box->width() - textRoom(box) + widestPixels(box, widest);
     if (box->width() < needed)
         box->resize(needed, box->height());
-    box->setMinimumWidth(needed);
+    box->setMinimumWidth(std::max(box->minimumWidth(), needed));
 }
 
 // The width the columns of a grid have in sight (its viewport's, counted from
@@ -192,16 +195,42 @@ int fitGrid(QTableView *grid)
     return 0;
 }
 
-// A key box knows its field from its lookup: the key field of its table.
-void learnKeyWidth(QLineEdit *box)
+std::optional<db::Column> catalogueColumn(QStringView table, QStringView field)
 {
-    auto *key = qobject_cast<KeyLine *>(box);
-    if (!key || !widestTexts(box).isEmpty() || key->props.pshowselect.trimmed().isEmpty())
+    const db::TableSpec *t = db::findTable(table.trimmed().toString());
+    const db::FieldSpec *f = t ? db::findField(*t, field.trimmed().toString().toLower()) : nullptr;
+    if (!f)
+        return std::nullopt;
+    return db::Column::fromField(*f);
+}
+
+
+// What a box bound to no field shows at its widest: a key box the key of
+// its lookup's table, a range box the field of its range, a date box a
+// date, else what it takes itself (its validator's bytes, its mask, its length).
+void learnWidth(QLineEdit *box)
+{
+    if (!widestTexts(box).isEmpty())
         return;
-    const db::TableSpec *table = db::findTable(key->props.pshowselect.trimmed());
-    const db::FieldSpec *field = table ? db::findField(*table, key->props.pshowkey.trimmed().toLower()) : nullptr;
-    if (field)
-        setWidestTexts(box, widestTexts(db::Column::fromField(*field)));
+    std::optional<db::Column> column;
+    if (auto *key = qobject_cast<KeyLine *>(box); key && !key->props.pshowselect.trimmed().isEmpty())
+        column = catalogueColumn(key->props.pshowselect, key->props.pshowkey);
+    if (auto *range = qobject_cast<STextBox *>(box); !column && range && !range->pdispselect.trimmed().isEmpty())
+        column = catalogueColumn(range->pdispselect, range->pdispkey);
+    if (auto *entry = qobject_cast<EntryLine *>(box); !column && entry && entry->props.penablecalendar)
+        column = shownDate();
+    if (column) {
+        setWidestTexts(box, widestTexts(*column));
+    } else if (const auto *bytes = dynamic_cast<const Cp950Validator *>(box->validator())) {
+        setWidestTexts(box, widestTexts(shownText(bytes->bytes())));
+    } else if (const auto *whole = qobject_cast<const QIntValidator *>(box->validator())) {
+        const qsizetype digits = std::max(QString::number(whole->top()).size(), QString::number(whole->bottom()).size());
+        setWidestTexts(box, {QString(digits, u'9')});
+    } else if (!box->inputMask().isEmpty()) {
+        setWidestTexts(box, {QString(box->displayText().size(), u'9')});
+    } else if (box->maxLength() < 32767) {
+        setWidestTexts(box, widestTexts(shownText(box->maxLength())));
+    }
 }
 
 } // namespace
@@ -359,6 +388,57 @@ QStringList widestTexts(const db::Column &column, int decimals)
 
 void setWidestTexts(QLineEdit *box, const QStringList &texts) { box->setProperty(kWidestProperty, texts); }
 
+void setShownField(QLineEdit *box, const db::Column &column)
+{
+    box->setProperty(kShownFieldProperty, QVariantList{column.name, int(column.type), column.width, column.decimals});
+    setWidestTexts(box, widestTexts(column));
+}
+
+void setShownField(QLineEdit *box, QStringView table, QStringView field)
+{
+    if (std::optional<db::Column> c = catalogueColumn(table, field)) {
+        c->name = table.trimmed().toString() + u'.' + c->name;
+        setShownField(box, *c);
+    }
+}
+
+db::Column shownDate()
+{
+    db::Column c;
+    c.type = db::FieldType::Date;
+    return c;
+}
+
+db::Column shownText(int bytes)
+{
+    db::Column c;
+    c.type = db::FieldType::Character;
+    c.width = bytes;
+    return c;
+}
+
+db::Column shownNumber(int width, int decimals)
+{
+    db::Column c;
+    c.type = db::FieldType::Numeric;
+    c.width = width;
+    c.decimals = decimals;
+    return c;
+}
+
+std::optional<db::Column> shownField(const QLineEdit *box)
+{
+    const QVariantList v = box->property(kShownFieldProperty).toList();
+    if (v.size() != 4)
+        return std::nullopt;
+    db::Column c;
+    c.name = v[0].toString();
+    c.type = db::FieldType(v[1].toInt());
+    c.width = v[2].toInt();
+    c.decimals = v[3].toInt();
+    return c;
+}
+
 QStringList widestTexts(const QLineEdit *box) { return box->property(kWidestProperty).toStringList(); }
 
 void setColumnWidestTexts(QAbstractItemView *grid, int column, const QStringList &texts)
@@ -496,7 +576,7 @@ void fitWindow(QWidget *window, int widest)
     for (const QWidget *w : all)
         before.insert(w, w->geometry());
     for (QLineEdit *box : window->findChildren<QLineEdit *>())
-        learnKeyWidth(box);
+        learnWidth(box);
     fitTexts(window);
     for (GetKey *g : window->findChildren<GetKey *>())
         fitCaptioned(g, g->Label1, g->Text1);

@@ -7,18 +7,18 @@
 //    right, its caption keeping its width),
 //  - grid columns narrower than their heading or their widest value,
 // and then the window itself, to hold its controls.
+#include "database/tabledef.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QAbstractButton;
 class QAbstractItemView;
 class QLineEdit;
 class QTableView;
 class QWidget;
-
-namespace qevra::db {
-struct Column;
-}
 
 namespace qevra::ui {
 
@@ -36,6 +36,17 @@ QStringList widestTexts(const db::Column &column, int decimals = -1);
 // The widest value a box must show whole, when it is known.
 void setWidestTexts(QLineEdit *box, const QStringList &texts);
 QStringList widestTexts(const QLineEdit *box);
+// The field a box shows: the one it is bound to, or one its window names
+// (a name looked up beside a code, a field of another table, a date, a text
+// of so many bytes); the box learns its widest value from it.
+void setShownField(QLineEdit *box, const db::Column &column);
+void setShownField(QLineEdit *box, QStringView table, QStringView field);
+std::optional<db::Column> shownField(const QLineEdit *box);
+// Columns of no table for boxes that show a date, a text of `bytes` bytes
+// (a month key, a code of a given width) or a number of `width` places.
+db::Column shownDate();
+db::Column shownText(int bytes);
+db::Column shownNumber(int width, int decimals = 0);
 // Texts a grid column shows besides its field's values (a name drawn from
 // the code it holds): the fit makes room for the widest of them too.
 void setColumnWidestTexts(QAbstractItemView *grid, int column, const QStringList &texts);

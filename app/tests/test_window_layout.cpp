@@ -10,6 +10,8 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "testsupport/uifixture.h"
+#include "database/catalogue.h"
+#include "ui/binding.h"
 #include "ui/entryboxes.h"
 #include "ui/fit.h"
 #include "ui/keyboxes.h"
@@ -21,8 +23,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -42,6 +46,7 @@
 #include <memory>
 
 using namespace qevra;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -171,6 +176,78 @@ QRect drawn(const QWidget *w)
         .translated(l->pos());
 }
 
+// The yardstick of a box, this test's own: what the box shows at its widest,
+// from the field it shows as the catalogue has it (a text field at most
+// kShownBytes bytes, which it scrolls past), the date form for a date box, the
+// limit a box sets itself (its validator's bytes, its length, its mask).
+constexpr int kShownBytes = 30;
+
+QStringList widestOf(db::FieldType type, int width)
+{
+    switch (type) {
+    case db::FieldType::Character: {
+        const int bytes = std::min(width, kShownBytes);
+        return {QString(bytes, u'9'), QString(bytes / 2, QChar(0x570B)) + QString(bytes % 2, u'9')};
+    }
+    case db::FieldType::Numeric:
+    case db::FieldType::Integer: return {QString(std::max(1, width), u'9')};
+    case db::FieldType::Date: return {run().dateText(QDate(2088, 8, 28))};
+    case db::FieldType::Logical: return {QStringLiteral("T")};
+    default: return {};
+    }
+}
+
+QStringList catalogueWidest(const QString &table, const QString &field, QString *source)
+{
+    const db::TableSpec *t = db::findTable(table.trimmed());
+    const db::FieldSpec *f = t ? db::findField(*t, field.trimmed().toLower()) : nullptr;
+    if (!f)
+        return {};
+    *source = table.trimmed() + u'.' + field.trimmed().toLower();
+    return widestOf(f->type, f->width);
+}
+
+struct Yardstick {
+    QStringList texts;
+    QString source;
+};
+
+Yardstick yardstickOf(const QLineEdit *box)
+{
+    Yardstick y;
+    if (const std::optional<db::Column> c = ui::shownField(box)) {
+        y.source = QStringLiteral("field ") + c->name;
+        y.texts = widestOf(c->type, c->width);
+        if (!y.texts.isEmpty() || c->type == db::FieldType::Memo)
+            return y;
+    }
+    if (const auto *key = qobject_cast<const ui::KeyLine *>(box); key && !key->props.pshowselect.trimmed().isEmpty())
+        if (y.texts = catalogueWidest(key->props.pshowselect, key->props.pshowkey, &y.source); !y.texts.isEmpty())
+            return y;
+    if (const auto *range = qobject_cast<const ui::STextBox *>(box); range && !range->pdispselect.trimmed().isEmpty())
+        if (y.texts = catalogueWidest(range->pdispselect, range->pdispkey, &y.source); !y.texts.isEmpty())
+            return y;
+    if (const auto *entry = qobject_cast<const ui::EntryLine *>(box); entry && entry->props.penablecalendar) {
+        y.source = QStringLiteral("date box");
+        y.texts = widestOf(db::FieldType::Date, 0);
+        return y;
+    }
+    if (const auto *bytes = dynamic_cast<const ui::Cp950Validator *>(box->validator())) {
+        y.source = QStringLiteral("%1 bytes").arg(bytes->bytes());
+        y.texts = widestOf(db::FieldType::Character, bytes->bytes());
+    } else if (const auto *whole = qobject_cast<const QIntValidator *>(box->validator())) {
+        y.source = QStringLiteral("whole numbers");
+        y.texts = {QString(std::max(QString::number(whole->top()).size(), QString::number(whole->bottom()).size()), u'9')};
+    } else if (!box->inputMask().isEmpty()) {
+        y.source = QStringLiteral("mask");
+        y.texts = {QString(box->displayText().size(), u'9')};
+    } else if (box->maxLength() < 32767) {
+        y.source = QStringLiteral("%1 characters").arg(box->maxLength());
+        y.texts = widestOf(db::FieldType::Character, box->maxLength());
+    }
+    return y;
+}
+
 QString nameOf(const QWidget *w, const QWidget *window)
 {
     QStringList path;
@@ -184,6 +261,9 @@ QString nameOf(const QWidget *w, const QWidget *window)
 struct WindowCheck {
     const QWidget *window;
     QStringList faults;
+    int boxes = 0;              // boxes seen
+    QStringList unmeasured;     // boxes that declare nothing to measure them by
+    QStringList *widths = nullptr;   // "box width" of every box, when asked
 
     void fault(const QWidget *w, const QString &text) { faults << nameOf(w, window) + u' ' + text; }
 
@@ -244,14 +324,22 @@ struct WindowCheck {
             if (t->sizeHint().width() > t->width())
                 fault(w, QStringLiteral("cuts its tabs (%1 of %2 pixels)").arg(t->width()).arg(t->sizeHint().width()));
         } else if (const auto *box = qobject_cast<const QLineEdit *>(w)) {
-            const QStringList widest = ui::widestTexts(box);
-            if (widest.isEmpty() && qEnvironmentVariableIsSet("QEVRA_LAYOUT_UNKNOWN") && !box->isReadOnly())
-                fprintf(stderr, "UNKNOWN %s %s\n", qPrintable(window->objectName() + u' ' + window->property("qevraName").toString()), qPrintable(nameOf(w, window)));
-            if (!widest.isEmpty() && ui::textRoom(box) < ui::widestPixels(box, widest))
-                fault(w, QStringLiteral("shows %1 of the %2 pixels of \"%3\"")
-                             .arg(ui::textRoom(box))
-                             .arg(ui::widestPixels(box, widest))
-                             .arg(widest.first()));
+            ++boxes;
+            if (widths)
+                *widths << nameOf(w, window) + u' ' + QString::number(box->width());
+            const Yardstick y = yardstickOf(box);
+            if (y.texts.isEmpty() && y.source.isEmpty())
+                unmeasured << nameOf(w, window) + QStringLiteral(" (%1%2, \"%3\")")
+                                  .arg(QString::fromLatin1(box->metaObject()->className()),
+                                       box->isReadOnly() ? QStringLiteral(", read-only") : QString(), box->text());
+            for (const QString &text : y.texts)
+                if (ui::textRoom(box) < box->fontMetrics().horizontalAdvance(text)) {
+                    fault(w, QStringLiteral("shows %1 of the %2 pixels of \"%3\" (%4)")
+                                 .arg(ui::textRoom(box))
+                                 .arg(box->fontMetrics().horizontalAdvance(text))
+                                 .arg(text, y.source));
+                    break;
+                }
         }
         if (const auto *grid = qobject_cast<const QTableView *>(w))
             checkGrid(grid);
@@ -337,6 +425,9 @@ protected:
             if (const QString shots = qEnvironmentVariable("QEVRA_LAYOUT_SHOTS"); !shots.isEmpty())
                 w->grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(shots, name).arg(screen.width).arg(screen.height));
             WindowCheck check{w, {}};
+            QStringList widths;
+            if (widthsOut)
+                check.widths = &widths;
             check.check(w);
             // The other pages of its page frames, one after another.
             for (QTabWidget *pages : w->findChildren<QTabWidget *>()) {
@@ -352,6 +443,20 @@ protected:
             }
             for (const QString &f : check.faults)
                 faults << name + QStringLiteral(": ") + f;
+            boxes += check.boxes;
+            if (!check.unmeasured.isEmpty() && !undeclared().contains(name))
+                for (const QString &b : check.unmeasured)
+                    faults << name + QStringLiteral(": ") + b + QStringLiteral(" shows a value no field, date or limit of its own measures");
+            if (check.unmeasured.isEmpty() && undeclared().contains(name))
+                faults << name + QStringLiteral(": measures every box now: strike it off undeclared()");
+            unmeasured += int(check.unmeasured.size());
+            // QEVRA_LAYOUT_UNMEASURED=1 names the boxes of the windows still undeclared.
+            if (qEnvironmentVariableIsSet("QEVRA_LAYOUT_UNMEASURED"))
+                for (const QString &b : check.unmeasured)
+                    fprintf(stderr, "UNMEASURED %s: %s\n", qPrintable(name), qPrintable(b));
+            if (widthsOut)
+                for (const QString &line : widths)
+                    *widthsOut << QStringLiteral("%1x%2 %3 %4").arg(screen.width).arg(screen.height).arg(name, line);
             w->release();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // Windows it opened beside itself.
@@ -370,8 +475,46 @@ protected:
     // The home window stands inside the main window, not as a window.
     static QStringList skipped() { return {QStringLiteral("fmenuv5")}; }
 
+    // Windows whose boxes bound to no field do not all say yet what they show
+    // (a name, an amount, a free text); every other window must, on every page.
+    static const QStringList &undeclared()
+    {
+        static const QStringList names{u"addhirem"_s, u"addhirem2"_s, u"addhiremci"_s, u"addhiremci2"_s, u"addhvat"_s,
+                                       u"addredit"_s, u"addrtran"_s, u"addrtran2"_s, u"checkfmt"_s, u"ciadd"_s,
+                                       u"ciaddsfmt"_s, u"getacc"_s, u"getaddr"_s, u"getallbir"_s, u"getallqty"_s,
+                                       u"getallwkp"_s, u"getdate"_s, u"gethour"_s, u"gethour1old"_s, u"gethour2"_s,
+                                       u"getmin"_s, u"getoth"_s, u"getpnote"_s, u"getsumwkp"_s, u"gettax"_s,
+                                       u"gettaxh"_s, u"getwkpp"_s, u"getyear"_s, u"health"_s, u"hlt"_s, u"hltfam"_s,
+                                       u"hltsfmt"_s, u"intdocft"_s, u"labor"_s, u"licdocft"_s, u"lookciabrs"_s,
+                                       u"lookciaddno"_s, u"lookckerbrs"_s, u"lookdorgbrs"_s, u"lookhltbrs"_s,
+                                       u"lookholdbrs"_s, u"lookintvbrs"_s, u"lookjobsbrs"_s, u"lookottranbrs"_s,
+                                       u"lookpaybrs"_s, u"lookpayexbrs"_s, u"lookpaymvbrs"_s, u"lookqtybrs"_s,
+                                       u"lookriskinbrs"_s, u"lookriskoutbrs"_s, u"looksalbkbrs"_s, u"looksalbwbrs"_s,
+                                       u"looksaleftbrs"_s, u"looksalesbrs"_s, u"looksmvbrs"_s, u"looktrplanbrs"_s,
+                                       u"looktwkbrs"_s, u"lookusermarkbrs"_s, u"paddhidec"_s, u"pagerange"_s,
+                                       u"pay"_s, u"paybank"_s, u"payfmt"_s, u"paymvfmt"_s, u"payout"_s, u"paytot"_s,
+                                       u"pbaddlist"_s, u"pbirth"_s, u"pchecker"_s, u"pciadd"_s, u"pciaweb"_s,
+                                       u"pcode"_s, u"pcutpaypro"_s, u"pdayspay"_s, u"pdciaddbi"_s, u"pdsaddhi"_s,
+                                       u"pdtrplan"_s, u"pdwkmsg"_s, u"pdwkpay"_s, u"pinsubas"_s, u"pinsudoc"_s,
+                                       u"pintview"_s, u"pjobs"_s, u"plabelc"_s, u"ppaymv"_s, u"pretlabm"_s,
+                                       u"psaitem"_s, u"psales"_s, u"psalesd"_s, u"psallic"_s, u"psalmv"_s,
+                                       u"psalmv2"_s, u"psalretdi"_s, u"psalunm"_s, u"pspay"_s, u"ptagedp"_s,
+                                       u"ptotbk"_s, u"ptpaydp"_s, u"ptpdauto"_s, u"ptpydpsi"_s, u"ptrplans"_s,
+                                       u"punrest"_s, u"pusermark"_s, u"pwkpay"_s, u"pydyoff"_s, u"pyhold"_s,
+                                       u"pyinsu"_s, u"pyitem"_s, u"pylet"_s, u"pyoth"_s, u"pyotm"_s, u"pysaddhi"_s,
+                                       u"pytax"_s, u"pytpay"_s, u"pywkday"_s, u"riskinsfmt"_s, u"riskoutsfmt"_s,
+                                       u"sabkfmt"_s, u"sabwfmt"_s, u"salesimp"_s, u"salesout"_s, u"saltran"_s,
+                                       u"spay"_s, u"sterm"_s, u"stermfmt"_s, u"taxltcopy"_s, u"taxltfmt"_s,
+                                       u"tranemp"_s, u"trantax"_s, u"trplan"_s, u"trplanfmt"_s, u"wkdayfmt"_s,
+                                       u"wkdtran"_s, u"wkmsg"_s, u"wkmsgsfmt"_s, u"wkpay"_s, u"wkpayfmt"_s,
+                                       u"wkpbank"_s, u"wktotpnote"_s};
+        return names;
+    }
+
     ui::test::UiEnv ui;
     ProgramWindows program;
+    int boxes = 0, unmeasured = 0;   // boxes seen on every page of every window; of them unmeasured
+    QStringList *widthsOut = nullptr;
 };
 
 TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
@@ -383,6 +526,11 @@ TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
     admin::fillDefaultStore(ui.env);
     ui.env.Init(2);
     ui::windowServices().database = [this] { return db; };
+    // QEVRA_LAYOUT_WIDTHS=file lists the width of every box.
+    QStringList widths;
+    const QString widthsFile = qEnvironmentVariable("QEVRA_LAYOUT_WIDTHS");
+    if (!widthsFile.isEmpty())
+        widthsOut = &widths;
     for (const Screen screen : {Screen{1600, 1000}, Screen{1280, 800}}) {
         int opened = 0;
         QStringList notOpened;
@@ -393,6 +541,11 @@ TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
                                       << " faults:\n"
                                       << faults.join(u'\n').toStdString();
     }
+    EXPECT_GT(boxes, 3500);
+    RecordProperty("boxes", boxes);
+    RecordProperty("unmeasured", unmeasured);
+    if (QFile out(widthsFile); !widthsFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write((widths.join(u'\n') + u'\n').toUtf8());
 }
 
 QEVRA_UI_BOTH_BACKENDS(EveryWindow);

@@ -174,6 +174,19 @@ TEST_P(DocNo, BlockDrawsTakeTheirNumbersInOneUpdate)
     EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
     EXPECT_EQ(takePeriodNumbers(*db, u"CIASEQNO", u"seqno", {}, u"2305", 4, 9990), std::nullopt);
     EXPECT_EQ(column("CIASEQNO", "seqno"), (QStringList{QStringLiteral("23050010"), QStringLiteral("23060002")}));
+
+    // The same draws as blocks, numbers made when asked for.
+    const auto block = takeNumberBlock(*db, u"SEQNO", u"payseqno", u"A", 1000, 6);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->count, 1000);
+    EXPECT_EQ(block->at(0), QStringLiteral("A100000"));
+    EXPECT_EQ(block->at(999), QStringLiteral("A100999"));
+    EXPECT_EQ(column("SEQNO", "payseqno"), QStringList{QStringLiteral("A100999")});
+    const auto period = takePeriodNumberBlock(*db, u"CIASEQNO", u"seqno", u"B", u"2305", 4, 2);
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->at(0), QStringLiteral("B23050011"));
+    EXPECT_EQ(period->at(1), QStringLiteral("B23050012"));
+    EXPECT_EQ(takePeriodNumberBlock(*db, u"CIASEQNO", u"seqno", {}, u"2305", 4, 9990), std::nullopt);
 }
 
 // A block drawn with a floor starts above the highest number of its form on

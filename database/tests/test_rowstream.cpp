@@ -164,7 +164,8 @@ TEST_P(RowStream, ReadsWhatACursorHolds)
 TEST_P(RowStream, WritesWhatAnInsertStores)
 {
     // Each row once through insertRow and once through a writer, with the
-    // typed calls and with value(): the same value of the same type in every column.
+    // typed calls, with value() and with its texts made ready beforehand
+    // (prepare): the same value of the same type in every column.
     const std::vector<QVariantList> rows = awkwardRows();
     std::vector<qint64> single;
     for (const QVariantList &v : rows) {
@@ -174,12 +175,26 @@ TEST_P(RowStream, WritesWhatAnInsertStores)
         single.push_back(db->insertRow(u"EMP", m));
         ASSERT_NE(single.back(), 0) << db->lastError().toStdString();
     }
-    std::vector<qint64> typed, generic;
-    for (bool useTyped : {true, false}) {
+    std::vector<qint64> typed, generic, prepared;
+    for (int mode : {0, 1, 2}) {
+        const bool useTyped = mode != 1;
         ASSERT_TRUE(db->transaction());
         RowWriter w(*db, QStringLiteral("EMP"), columnsOf(kNames));
         for (const QVariantList &v : rows) {
-            if (useTyped) {
+            if (mode == 2) {
+                const RowWriter::Text t[] = {w.prepare(0, v[0].toString()), w.prepare(1, v[1].toString()),
+                                             w.prepare(7, v[7].toString())};
+                w.text(t[0]);
+                w.text(t[1]);
+                w.number(v[2].value<Decimal>());
+                w.number(v[3].value<Decimal>());
+                w.date(v[4].toDate());
+                w.logical(v[5].toBool());
+                w.integer(v[6].toInt());
+                w.text(t[2]);
+                w.value(v[8]);
+                w.number(v[9].value<Decimal>());
+            } else if (useTyped) {
                 w.text(v[0].toString());
                 w.text(v[1].toString());
                 w.number(v[2].value<Decimal>());
@@ -198,16 +213,17 @@ TEST_P(RowStream, WritesWhatAnInsertStores)
         }
         ASSERT_TRUE(w.finish()) << w.error().toStdString();
         ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
-        (useTyped ? typed : generic) = w.ids();
+        (mode == 0 ? typed : mode == 1 ? generic : prepared) = w.ids();
     }
     ASSERT_EQ(typed.size(), rows.size());
     ASSERT_EQ(generic.size(), rows.size());
+    ASSERT_EQ(prepared.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_GT(typed[i], single.back());
-        const QVariantList a = raw(single[i]), b = raw(typed[i]), c = raw(generic[i]);
+        const QVariantList a = raw(single[i]), b = raw(typed[i]), c = raw(generic[i]), d = raw(prepared[i]);
         ASSERT_EQ(a.size(), kNames.size()) << i;
         for (qsizetype f = 0; f < kNames.size(); ++f)
-            for (const QVariantList *x : {&b, &c}) {
+            for (const QVariantList *x : {&b, &c, &d}) {
                 ASSERT_EQ(x->size(), kNames.size()) << i;
                 EXPECT_EQ(a[f].typeId(), (*x)[f].typeId()) << i << ' ' << kNames[f].toStdString();
                 EXPECT_EQ(a[f], (*x)[f]) << i << ' ' << kNames[f].toStdString() << ": " << a[f].toString().toStdString()
@@ -258,6 +274,8 @@ TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
         const char *error;
     } cases[] = {
         {"out of range", num(dec("12345678901")), "value out of range for EMP.amount"},
+        {"one digit too many", num(dec("1000000000")), "value out of range for EMP.amount"},
+        {"negative, a digit too many", num(dec("-100000000")), "value out of range for EMP.amount"},
         {"overflowed", num(Decimal::invalid()), "number overflowed for EMP.amount"},
         {"no number", QStringLiteral("abc"), "value out of range for EMP.amount"},
     };

@@ -336,6 +336,47 @@ TEST_P(Declaration, TwoStationsGiveOneSetOfNumbers)
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00009"_s);
 }
 
+TEST_P(Declaration, LinesChangedWhileTheFileIsMadeRefuseIt)
+{
+    settlement("S1");
+    person("E1", u"王小明"_s);
+    insert("SEQNO", {{"vatseqno", "A00007"}});
+    line("S1", "E1", "62", 1);
+    line("S1", "E1", "63", 2);
+    db::Database *other = station();
+    ASSERT_TRUE(other);
+    // Another station adds a line of the unit while the lines are checked.
+    struct Adding : ScriptedMessages {
+        db::Database *other;
+        bool added = false;
+        int show(QChar kind, const QString &title, const QString &message, int def) override
+        {
+            if (!added && message.startsWith(u"類別"_s)) {
+                added = true;
+                QVariantMap v{{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "63"}, {"pkno", 3},
+                              {"paydate", QDate(2024, 3, 5)}, {"amount", dv(1)}, {"addhifee", dv(1)}};
+                other->insertRow(u"CIADDSI", v);
+            }
+            return ScriptedMessages::show(kind, title, message, def);
+        }
+    } boxes;
+    boxes.other = other;
+    MessageBoxes *before = messageBoxes();
+    setMessageBoxes(&boxes);
+    const DeclarationResult r = build();
+    setMessageBoxes(before);
+    ASSERT_TRUE(boxes.added);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.chinese.contains(u"已被變更"_s)) << r.message.chinese.toStdString();
+    EXPECT_TRUE(r.drawn.isEmpty());
+    EXPECT_FALSE(QFile::exists(request.path));
+    EXPECT_EQ(pubnos(), (QStringList{u"|"_s, u"|"_s, u"|"_s}));
+    // Made again, it holds the line added.
+    const DeclarationResult again = build();
+    ASSERT_TRUE(again.ok()) << again.message.chinese.toStdString();
+    EXPECT_EQ(again.details, 3);
+}
+
 TEST(DeclarationNames, PathsNamesPeriods)
 {
     const struct {

@@ -356,7 +356,68 @@ struct FixedWidthBuilder::State {
     QByteArray body, blankLine;
     int row = 0;
     bool refused = false;
+    // Written as it comes: the device (null: only checked), the header already written.
+    bool streaming = false;
+    QFileDevice *out = nullptr;
+    bool headWritten = false;
+
+    // The bytes out; false (result->error) when the device refused them.
+    bool put(const QByteArray &bytes)
+    {
+        if (!out || !result->error.isEmpty())
+            return result->error.isEmpty();
+        if (out->write(bytes) != bytes.size()) {
+            const FileFailure why = fileFailure(*out, true);
+            result->error = {why.chinese, why.english};
+            return false;
+        }
+        return true;
+    }
+
+    // The header (unless written already) and the trailer, each with its line
+    // end; false, the details and totals cleared, when the file has problems.
+    bool ends(QByteArray *head, QByteArray *tail)
+    {
+        if (file.header && !headWritten && b.line(*file.header, nullptr, 0, head, nullptr))
+            head->append("\r\n", 2);
+        if (file.trailer && b.line(*file.trailer, nullptr, 0, tail, nullptr))
+            tail->append("\r\n", 2);
+        if (!result->problems.isEmpty()) {
+            result->details = 0;
+            result->totals.clear();
+            return false;
+        }
+        return true;
+    }
 };
+
+namespace {
+// A header without a count or a total can be written before the details.
+bool headerFirst(const FixedFile &file)
+{
+    if (!file.header)
+        return true;
+    for (const FixedField &f : file.header->fields())
+        if (f.kind == FieldKind::Count || !f.totalOf.isEmpty())
+            return false;
+    return true;
+}
+} // namespace
+
+FixedWidthBuilder::FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result, QFileDevice *out,
+                                     const RecordCheck &check)
+    : FixedWidthBuilder(file, context, result, check)
+{
+    m->streaming = true;
+    m->out = out;
+    if (m->refused || !headerFirst(file) || !file.header)
+        return;
+    QByteArray head;
+    if (m->b.line(*file.header, nullptr, 0, &head, nullptr)) {
+        head.append("\r\n", 2);
+        m->headWritten = m->put(head);
+    }
+}
 
 FixedWidthBuilder::FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result,
                                      const RecordCheck &check)
@@ -404,6 +465,16 @@ void FixedWidthBuilder::add(const FixedRecord &rec)
     ++m->result->details;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         m->result->totals[it.key()] += it.value();
+    // Streaming: out once the file is known good so far, and the header is out.
+    if (m->streaming) {
+        // Held only behind a header still to be written.
+        const bool holding = m->out && m->file.header && !m->headWritten && m->result->problems.isEmpty();
+        if (!holding) {
+            if (m->result->problems.isEmpty())
+                m->put(m->body);
+            m->body.resize(0);
+        }
+    }
 }
 
 bool FixedWidthBuilder::finish(QByteArray *bytes)
@@ -414,17 +485,32 @@ bool FixedWidthBuilder::finish(QByteArray *bytes)
     const FixedFile &file = m->file;
     WriteResult *result = m->result;
     QByteArray head, tail;
-    if (file.header && m->b.line(*file.header, nullptr, 0, &head, nullptr))
-        head.append("\r\n", 2);
-    if (file.trailer && m->b.line(*file.trailer, nullptr, 0, &tail, nullptr))
-        tail.append("\r\n", 2);
-    if (!result->problems.isEmpty()) {
-        result->details = 0;
-        result->totals.clear();
+    if (!m->ends(&head, &tail))
         return false;
-    }
     *bytes = head + m->body + tail;
     m->body.clear();
+    result->lines = result->details + (file.header ? 1 : 0) + (file.trailer ? 1 : 0);
+    return true;
+}
+
+bool FixedWidthBuilder::finish()
+{
+    if (!m->streaming || m->refused)
+        return false;
+    const FixedFile &file = m->file;
+    WriteResult *result = m->result;
+    QByteArray head, tail;
+    if (!m->ends(&head, &tail))
+        return false;
+    // A header that carries counts: written now, before the details held.
+    if (!m->headWritten && !head.isEmpty())
+        m->put(head);
+    m->put(m->body);
+    m->body.clear();
+    if (!m->put(tail) || !result->error.isEmpty()) {
+        result->details = 0;
+        return false;
+    }
     result->lines = result->details + (file.header ? 1 : 0) + (file.trailer ? 1 : 0);
     return true;
 }

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+class QFileDevice;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,14 +171,23 @@ bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<F
 //   FixedWidthBuilder b(file, context, &result);
 //   for (...) b.add(record);            // checked and laid out as it comes
 //   if (b.finish(&bytes)) ...
+// Or written to `out` as they come, nothing held (the header first, unless
+// it carries a count or a total; the trailer at the end), the caller putting
+// the file in place only when finish() is true; with no device, only checked:
+//   FixedWidthBuilder b(file, context, &result, &saveFile);
+//   for (...) b.add(record);
+//   if (b.finish()) saveFile.commit();   // else result.problems or result.error
 class FixedWidthBuilder {
 public:
     FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result, const RecordCheck &check = {});
+    FixedWidthBuilder(const FixedFile &file, const Values &context, WriteResult *result, QFileDevice *out,
+                      const RecordCheck &check = {});
     ~FixedWidthBuilder();
     FixedWidthBuilder(const FixedWidthBuilder &) = delete;
     FixedWidthBuilder &operator=(const FixedWidthBuilder &) = delete;
     void add(const FixedRecord &record);
     bool finish(QByteArray *bytes);
+    bool finish();
 
 private:
     struct State;

@@ -128,6 +128,71 @@ TEST(Driver, ModesAndPageRanges)
     EXPECT_TRUE(f.scriptsRun.isEmpty());
 }
 
+TEST(Driver, PrintPagesTakesTheReportPageByPageOnceTheCountFoundItSound)
+{
+    DriverFixture f;
+    struct Got {
+        int first, last;
+        QStringList pages;   // "number:first text of the page"
+        int held = 0;        // pages the render held while handing one over
+        int finished = 0;
+    };
+    QList<Got> got;
+    ReportServices s = f.driver->services();
+    s.printPages = [&got](int first, int last) -> std::unique_ptr<PageOutput> {
+        struct Out final : PageOutput {
+            QList<Got> &got;
+            explicit Out(QList<Got> &g) : got(g) {}
+            bool page(const DisplayList &report, int number, const DisplayPage &page) override
+            {
+                DisplayList one;
+                one.pages = {page};
+                got.last().pages << QStringLiteral("%1:%2").arg(number).arg(fx::pageText(one, 0).section(u'|', 0, 0));
+                got.last().held = qMax(got.last().held, int(report.pages.size()));
+                return true;
+            }
+            int finish() override { return ++got.last().finished; }
+        };
+        got.append({first, last, {}, 0, 0});
+        return std::make_unique<Out>(got);
+    };
+    f.driver = std::make_unique<ReportDriver>(s);
+    ScopedScriptedMessages boxes;
+    QVariantHash vars = {{QStringLiteral("nTotpage"), -1}};
+    f.driver->xReport2(1, QStringLiteral("three"), 0, 0, QString(), f.rows, vars);
+    EXPECT_EQ(vars.value(QStringLiteral("nTotpage")).toInt(), 3);
+    vars.insert(QStringLiteral("nTotpage"), -1);
+    f.driver->xReport2(1, QStringLiteral("three"), 2, 3, QString(), f.rows, vars);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].pages, (QStringList{u"1:P1/3"_qs, u"2:P2/3"_qs, u"3:P3/3"_qs}));
+    EXPECT_EQ(got[0].held, 0);
+    EXPECT_EQ(got[0].finished, 1);
+    EXPECT_EQ(got[1].first, 2);   // the output keeps to its range
+    EXPECT_EQ(got[1].last, 3);
+    EXPECT_TRUE(f.printed.isEmpty());
+    // No count asked (nTotpage given): the report is laid out whole for `print`.
+    vars.insert(QStringLiteral("nTotpage"), 25);
+    f.driver->xReport2(1, QStringLiteral("three"), 0, 0, QString(), f.rows, vars);
+    ASSERT_EQ(f.printed.size(), 1);
+    EXPECT_EQ(f.printed[0].pages, 3);
+    // A faulty layout prints nothing and says why, as before.
+    fx::writeFile(f.home + QStringLiteral("/rpt/bad.json"),
+                  R"({"format":"qevra-report-layout","version":1,"bands":{"detail":{"height":5,"elements":[
+                     {"type":"field","expr":"nosuchfield","w":10,"h":5}]}}})");
+    QVariantHash none;
+    f.driver->xReport2(1, QStringLiteral("bad"), 0, 0, QString(), f.rows, none);
+    EXPECT_EQ(got.size(), 2);
+    EXPECT_EQ(f.printed.size(), 1);
+    EXPECT_TRUE(messages(boxes).last().startsWith(QStringLiteral("W報表格式運算式有誤:")));
+    // Without the right to print, no output is asked for.
+    {
+        const ScopedOutputRights rights({false, true});
+        f.driver->xReport2(1, QStringLiteral("three"), 0, 0, QString(), f.rows, vars = {{QStringLiteral("nTotpage"), -1}});
+    }
+    EXPECT_EQ(got.size(), 2);
+    EXPECT_EQ(f.printed.size(), 1);
+}
+
 TEST(Driver, MissingLayoutAndBadExpressionAreReported)
 {
     DriverFixture f;

@@ -241,6 +241,61 @@ TEST(FixedWidthFile, AFailedWriteLeavesTheEarlierFile)
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
 }
 
+TEST(FixedWidthFile, WrittenAsTheRecordsComeAreTheBytesOfTheBuild)
+{
+    const Values context{{QStringLiteral("date"), QDate(2026, 12, 21)}};
+    const QList<FixedRecord> rows{rec(QStringLiteral("王小明"), 35000), rec(QStringLiteral("李四"), dec("450.5")),
+                                  rec(QStringLiteral("Z"), 0)};
+    // A header without totals goes first, each detail as it comes, the trailer at the end.
+    FixedFile plain = transferFile();
+    plain.header = RecordLayout(QStringLiteral("head"), 20, {fw::literal(QStringLiteral("1"), 1), fw::eraDate6("date", 2),
+                                                             fw::blanks(13, 8)});
+    const QString dir = test::freshDir();
+    for (const bool first : {true, false}) {
+        const FixedFile file = first ? plain : transferFile();
+        QByteArray whole;
+        WriteResult built;
+        ASSERT_TRUE(buildFixedWidth(file, context, rows, &whole, &built));
+        QFile out(dir + QStringLiteral("/stream.txt"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        WriteResult r;
+        FixedWidthBuilder b(file, context, &r, &out);
+        QList<qint64> written{out.pos()};
+        for (const FixedRecord &row : rows) {
+            b.add(row);
+            written << out.pos();
+        }
+        ASSERT_TRUE(b.finish());
+        out.close();
+        EXPECT_EQ(readFile(out.fileName()), whole);
+        EXPECT_EQ(r.lines, built.lines);
+        EXPECT_EQ(r.details, 3);
+        EXPECT_EQ(r.totals, built.totals);
+        if (first)
+            EXPECT_EQ(written, (QList<qint64>{22, 44, 66, 88}));
+        else   // a header carrying the total: the details wait for it
+            EXPECT_EQ(written, (QList<qint64>{0, 0, 0, 0}));
+    }
+    // Only checked (no device): the problems all the same, nothing kept.
+    WriteResult r;
+    {
+        FixedWidthBuilder check(plain, context, &r, static_cast<QFileDevice *>(nullptr));
+        check.add(rec(QStringLiteral("A"), 1));
+        check.add(rec(QStringLiteral("B"), -200, QStringLiteral("P2")));
+        EXPECT_FALSE(check.finish());
+    }
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_EQ(r.problems.at(0).key, QStringLiteral("P2"));
+    // A device that refuses the bytes.
+    QFile readOnly(dir + QStringLiteral("/stream.txt"));
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    FixedWidthBuilder refused(plain, context, &r, &readOnly);
+    refused.add(rec(QStringLiteral("A"), 1));
+    EXPECT_FALSE(refused.finish());
+    EXPECT_TRUE(r.problems.isEmpty());
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
 TEST(FixedWidthFile, BlankDetailLinesAreDroppedWhereTheLayoutSaysSo)
 {
     FixedFile f;

@@ -3,6 +3,7 @@
 #include "output/stopkey.h"
 #include "testsupport/testenv.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -253,3 +254,106 @@ TEST(Renderer, PrinterGetsOnlyTheRangeAndImagesRender)
     EXPECT_GT(dark, 50);
 }
 
+
+TEST(Renderer, APageSinkTakesEveryPageAsItIsFinishedAndKeepsNone)
+{
+    // The title on a page of its own, page numbers of the kept render, group
+    // headers repeated: the pages handed over are those a render keeps.
+    const Layout layout = parsed(sampleLayoutJson());
+    const RowList rows = sampleEmployees(300);
+    QVariantHash vars = sampleVariables();
+    RenderEnv env;
+    env.variables = &vars;
+    const DisplayList kept = layoutReport(layout, rows, env);
+    ASSERT_GT(kept.pageCount(), 3);
+    QList<DisplayPage> handed;
+    QList<int> numbers;
+    int heldAtHandOver = -1;
+    env.pages = [&](const DisplayList &l, DisplayPage &&page) {
+        numbers << l.handed;
+        heldAtHandOver = qMax(heldAtHandOver, int(l.pages.size()));
+        handed << std::move(page);
+        return true;
+    };
+    const DisplayList sunk = layoutReport(layout, rows, env);
+    EXPECT_TRUE(sunk.pages.isEmpty());
+    EXPECT_EQ(heldAtHandOver, 0);
+    EXPECT_EQ(sunk.pageCount(), kept.pageCount());
+    EXPECT_EQ(sunk.handed, kept.pageCount());
+    EXPECT_FALSE(sunk.stopped);
+    ASSERT_EQ(handed.size(), kept.pages.size());
+    for (int i = 0; i < handed.size(); ++i) {
+        EXPECT_EQ(numbers[i], i + 1);
+        DisplayList one = kept, other = kept;
+        one.pages = {kept.pages[i]};
+        other.pages = {handed[i]};
+        EXPECT_EQ(fx::pageText(one, 0), fx::pageText(other, 0)) << "page " << i + 1;
+    }
+
+    // False from the sink ends the render there.
+    int taken = 0;
+    env.pages = [&](const DisplayList &, DisplayPage &&) { return ++taken < 2; };
+    const DisplayList stopped = layoutReport(layout, rows, env);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(taken, 2);
+}
+
+TEST(Renderer, PdfStreamWritesPagesAsTheyComeAsWritePdfDoes)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    const QString dir = qevra::test::freshDir();
+    ASSERT_EQ(writePdf(list, dir + QStringLiteral("/whole.pdf")), 3);
+    // Two reports' pages into one file: the second's follow the first's.
+    {
+        PdfStream pdf(dir + QStringLiteral("/stream.pdf"));
+        for (int round = 0; round < 2; ++round)
+            for (const DisplayPage &page : list.pages)
+                EXPECT_TRUE(pdf.add(list, page));
+        EXPECT_EQ(pdf.pages(), 6);
+        QString error;
+        EXPECT_EQ(pdf.finish(&error), 6) << error.toStdString();
+    }
+    const QString whole = fx::pdfText(dir + QStringLiteral("/whole.pdf"));
+    const QString stream = fx::pdfText(dir + QStringLiteral("/stream.pdf"));
+    if (whole.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(stream, whole + whole);
+    // Nothing added: an empty document, as writePdf writes one.
+    PdfStream none(dir + QStringLiteral("/none.pdf"));
+    EXPECT_EQ(none.finish(), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/none.pdf")));
+    // A file that cannot be made.
+    PdfStream bad(dir + QStringLiteral("/no/such/folder/x.pdf"));
+    bad.add(list, list.pages.first());
+    QString error;
+    EXPECT_EQ(bad.finish(&error), -1);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Renderer, PrinterStreamPrintsTheRangeAsPrintListDoes)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    const QString dir = qevra::test::freshDir();
+    auto printer = [&](const QString &name) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(dir + name);
+        return p;
+    };
+    const auto whole = printer(QStringLiteral("/list.pdf"));
+    EXPECT_EQ(printList(list, *whole, 2, 3), 2);
+    const auto streamed = printer(QStringLiteral("/stream.pdf"));
+    {
+        PrinterStream out(*streamed, 2, 3);
+        EXPECT_TRUE(out.add(list, 1, list.pages[0]));   // before the range: skipped, go on
+        EXPECT_TRUE(out.add(list, 2, list.pages[1]));
+        EXPECT_TRUE(out.add(list, 3, list.pages[2]));
+        EXPECT_FALSE(out.add(list, 4, list.pages[2]));   // past it: the render may stop
+        EXPECT_EQ(out.finish(), 2);
+    }
+    const QString a = fx::pdfText(dir + QStringLiteral("/list.pdf"));
+    if (a.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(fx::pdfText(dir + QStringLiteral("/stream.pdf")), a);
+    EXPECT_FALSE(a.contains(QStringLiteral("P1/3")));
+}

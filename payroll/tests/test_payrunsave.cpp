@@ -440,6 +440,87 @@ TEST_P(PayRunSaving, AMonthIsNeverPaidTwice)
     EXPECT_TRUE(existing->empty());
 }
 
+// Without the premium step a calculated run's packed records are written
+// straight from their bytes: the rows stored and the records held afterwards
+// are those of the same records saved plainly, whatever their texts.
+TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
+{
+    for (const char *e : {"E001", "E002", "E003"})
+        employee(e);
+    auto computed = [] {
+        std::vector<PayRecord> r = {
+            record("E001", {line("A01", 40000), line("B01", 50000)}, {line("T01", 1000), line("P01", 0)}),
+            record("E002", {line("A01", 200)}),
+            record("E003", {line("A01", 300), line("A02", 5)}, {line("P01", 0), line("T01", 3)}),
+        };
+        r[0].deptno = u"D1"_s;
+        r[0].deptname = u"管理部"_s;
+        r[0].additions[1].remark = u"年終獎金 12 月"_s;
+        r[0].additions[1].unit = u"月"_s;
+        r[1].other1 = u"W0001"_s;   // written as held, either way
+        r[2].attendance = {{u"awkday"_s, Decimal(21)}, {u"dayoff"_s, dec("1.5")}};
+        r[2].lmonth[0] = u"202512"_s;
+        return r;
+    };
+    PayRunSave save = monthSave();
+    save.premium.internalDeduction = true;   // the zero premium lines go, the module off
+    save.premium.premiumItem = u"P01"_s;
+    auto rows = [&] {
+        QStringList out;
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"}) {
+            auto c = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"_recno\"").arg(QLatin1String(t)));
+            for (const db::Cursor::Row &row : c->rows()) {
+                QStringList v;
+                for (qsizetype k = 0; k < row.values.size(); ++k)
+                    if (c->columns()[k].name != u"_recno")
+                        v << row.values[k].toString();
+                out << QLatin1String(t) + u':' + v.join(u'|');
+            }
+        }
+        return out;
+    };
+    auto held = [](const PayRecord &r) {
+        QStringList out{r.tradeno, r.salesno, r.taxyear, r.other1, r.other2, r.deptname, r.amountb.toString()};
+        for (const auto *lines : {&r.additions, &r.deductions})
+            for (const PayRecordLine &l : *lines)
+                out << l.sitemno + u'/' + l.remark + u'/' + l.unit + u'/' + l.tradeno + u'/' + l.taxyear + u'/'
+                           + l.pmonth + u'/' + l.salesno + u'/' + l.tradedate.toString(Qt::ISODate) + u'/'
+                           + (l.recno > 0 ? u"id"_s : u"none"_s);
+        return out.join(u' ');
+    };
+    counter("A00000");
+    std::vector<PayRecord> plain = computed();
+    ASSERT_TRUE(saveAnswering(*db, plain, save, ExistingChoice::Replace).ok());
+    const QStringList plainRows = rows();
+    ASSERT_EQ(plainRows.size(), 3 + 5 + 2);   // the zero P01 lines left out
+
+    for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t))));
+    ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00000'"_s));
+    PackedPayRecords packed(computed());
+    const PayRunSaveResult r = saveAnswering(*db, packed, save, ExistingChoice::Replace);
+    ASSERT_TRUE(r.ok()) << r.messageEn.toStdString();
+    EXPECT_EQ(rows(), plainRows);
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(held(packed.at(i)), held(plain[i])) << i;
+    // The row ids held are the stored ones.
+    auto p = payOf("E001");
+    ASSERT_TRUE(p && p->rowCount() == 1);
+    EXPECT_EQ(packed.at(0).recno, p->recno());
+
+    // A record whose totals are not its lines' is refused, nothing stored, nothing changed.
+    for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"})
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t))));
+    std::vector<PayRecord> wrong = computed();
+    wrong[1].amounta = Decimal(1);
+    PackedPayRecords bad(wrong);
+    const PayRunSaveResult refused = saveAnswering(*db, bad, save, ExistingChoice::Replace);
+    EXPECT_EQ(refused.status, PayRunSaveResult::Status::Failed);
+    EXPECT_TRUE(refused.message.contains(u"薪資單合計與明細不符"_s)) << refused.message.toStdString();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(bad.at(0).tradeno.isEmpty());
+}
+
 // Packed records, as the run window holds them: a failed save leaves them as
 // they were; a saved one carries what was stored (numbers, premium, lines
 // added and removed, row ids); a record left out stays as computed.

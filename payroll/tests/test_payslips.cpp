@@ -80,7 +80,7 @@ protected:
         QString err;
         auto b = PayslipBuilder::load(*db, s, PayslipSettings::fromFlags(), &err, o);
         EXPECT_TRUE(b) << err.toStdString();
-        return b ? *b : *PayslipBuilder::load(*db, s, PayslipSettings::fromFlags());
+        return b ? std::move(*b) : std::move(*PayslipBuilder::load(*db, s, PayslipSettings::fromFlags()));
     }
     static QStringList column(const output::RowList &r, const char *field)
     {
@@ -122,7 +122,7 @@ TEST_P(PaySlips, RowsArePairedFilteredAndFilledToTheFormatsBlock)
                lines("B", c.deds));
         PayslipSelection s = may();
         s.period.salesFrom = s.period.salesTo = emp;
-        const PayslipBuilder b = load(s);
+        PayslipBuilder b = load(s);
         ASSERT_EQ(b.count(), 1);
         const Payslip p = b.build(0);
         const QString what = QStringLiteral("format %1, %2 + %3").arg(QLatin1String(c.format)).arg(c.adds).arg(c.deds);
@@ -245,7 +245,7 @@ TEST_P(PaySlips, OnePayslipPerRecordInDepartmentOrder)
     s.period.deptFrom = u"D2"_s;
     s.period.deptTo = u"D9"_s;
     auto order = [&](const PayslipSelection &sel) {
-        const PayslipBuilder b = load(sel);
+        PayslipBuilder b = load(sel);
         QStringList out;
         for (int i = 0; i < b.count(); ++i) {
             const Payslip p = b.build(i);
@@ -263,7 +263,7 @@ TEST_P(PaySlips, OnePayslipPerRecordInDepartmentOrder)
     // Each of E01's payslips carries its own lines and totals.
     s = may();
     s.period.salesFrom = s.period.salesTo = u"E01"_s;
-    const PayslipBuilder b = load(s);
+    PayslipBuilder b = load(s);
     ASSERT_EQ(b.count(), 2);
     for (int i = 0; i < 2; ++i) {
         const Payslip p = b.build(i);
@@ -287,6 +287,58 @@ TEST_P(PaySlips, OnePayslipPerRecordInDepartmentOrder)
     EXPECT_EQ(first.values.value(u"lcMonth"_s).toString(), u"05"_s);
 }
 
+TEST_P(PaySlips, CodesOrderWithEachRecordsOwnLinesReadAsThePayslipsCome)
+{
+    // Codes in the order of their CP950 bytes: B2 < a1 < 王1; each record's lines its own.
+    for (const char *e : {"a1", "B2", "王1"})
+        employee(e, "x", "D1");
+    record("R1", "王1", QDate(2025, 5, 5), "D1", {{"A01", 1}, {"A02", 2}}, {{"B01", 3}});
+    record("R2", "a1", QDate(2025, 5, 20), "D1", {{"A01", 4}}, {});
+    record("R3", "a1", QDate(2025, 5, 5), "D1", {}, {{"B01", 5}, {"B02", 6}});
+    record("R4", "B2", QDate(2025, 5, 5), "D1", {{"A03", 7}}, {{"B03", 8}});
+    UiEnv ui;
+    ui.flag(261, "7");
+    PayslipSelection s = may();
+    s.period.salesTo = u"王王"_s;
+    PayslipBuilder b = load(s);
+    ASSERT_EQ(b.count(), 4);
+    auto slip = [&](int i) {
+        const Payslip p = b.build(i);
+        QStringList out{p.tradeno};
+        for (int r = 0; r < p.rows->rowCount(); ++r)
+            out << p.rows->value(r, u"sitemno"_s).toString().trimmed() + u'/' + QString::number(intOf(p.rows->value(r, u"amount"_s)));
+        return out.join(u' ');
+    };
+    const QStringList expected{u"R4 A03/8"_s, u"R3 /5 /6"_s, u"R2 A01/0"_s, u"R1 A01/3 A02/0"_s};
+    QStringList inOrder;
+    for (int i = 0; i < 4; ++i)
+        inOrder << slip(i);
+    EXPECT_EQ(inOrder, expected);
+    // Asked again out of order: read from the start again.
+    EXPECT_EQ(slip(1), expected[1]);
+    EXPECT_EQ(slip(3), expected[3]);
+    EXPECT_EQ(slip(0), expected[0]);
+    EXPECT_TRUE(b.error().isEmpty());
+    EXPECT_EQ(b.build(4).rows->rowCount(), 0);
+}
+
+TEST_P(PaySlips, ANumberStoredTwiceGivesOnePayslipWithItsLinesOnce)
+{
+    employee("E01", "王小明", "D1");
+    record("P1", "E01", QDate(2025, 5, 5), "D1", {{"A01", 30000}}, {{"B01", 700}});
+    // The same number again (a damaged store): the first record is the payslip.
+    insert("PAY", {{"tradeno", "P1"}, {"tradedate", QDate(2025, 5, 6)}, {"salesno", "E01"}, {"deptno", "D1"},
+                   {"pmonth", "011405"}, {"amounta", num(1)}});
+    UiEnv ui;
+    ui.flag(261, "7");
+    PayslipBuilder b = load(may());
+    ASSERT_EQ(b.count(), 1);
+    const Payslip p = b.build(0);
+    EXPECT_EQ(intOf(p.values.value(u"lnAmounta"_s)), 30000);
+    EXPECT_EQ(column(*p.rows, "sitemno"), QStringList{u"A01"_s});
+    EXPECT_EQ(intOf(p.rows->value(0, u"amount"_s)), 700);
+}
+
 TEST_P(PaySlips, MonthKeySpecialLeaveAndNothingSelected)
 {
     employee("E01", "王小明", "D1", QDate(2025, 5, 5).addDays(-300), 7);
@@ -302,7 +354,7 @@ TEST_P(PaySlips, MonthKeySpecialLeaveAndNothingSelected)
     ui.flag(396, "365");
     PayslipSelection s = may();
     s.period.month = u"011405"_s;
-    const PayslipBuilder b = load(s);
+    PayslipBuilder b = load(s);
     ASSERT_EQ(b.count(), 2);
     EXPECT_EQ(b.build(0).tradeno, u"P1"_s);
     EXPECT_EQ(intOf(b.build(0).values.value(u"lnTspday"_s)), 0) << "300 days: under a year";
@@ -332,7 +384,7 @@ TEST_P(PaySlips, StatementsStayFlatAsEmployeesGrow)
         s.period.salesFrom = QStringLiteral("F%1-").arg(employees);
         s.period.salesTo = QStringLiteral("F%1-~").arg(employees);
         db->resetStatements();
-        const PayslipBuilder b = load(s);
+        PayslipBuilder b = load(s);
         for (int i = 0; i < b.count(); ++i)
             b.build(i);
         EXPECT_EQ(b.count(), employees);
@@ -390,7 +442,7 @@ TEST_P(PayRegisters, LinesLandInTheirColumns)
     record("P2", "E02", QDate(2025, 5, 6), "D2", {}, {{"B03", 50}});   // deductions only, employee missing
     const RegisterReport r = build(RegisterKind::Register, all(2));
     ASSERT_EQ(r.runs.size(), 1u);
-    const output::RowList &rows = *r.runs[0].rows;
+    const output::RowSource &rows = *r.runs[0].rows;
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.fieldNames(), registerFields(RegisterKind::Register));
     EXPECT_EQ(rows.fieldNames().size(), 32);
@@ -417,7 +469,7 @@ TEST_P(PayRegisters, LinesLandInTheirColumns)
 
     // The summary: every column adds its group, so the columns add up to amountb.
     const RegisterReport s = build(RegisterKind::Summary, all(2));
-    const output::RowList &srows = *s.runs[0].rows;
+    const output::RowSource &srows = *s.runs[0].rows;
     EXPECT_EQ(srows.fieldNames().size(), 21);
     auto sat = [&](const char *f) { return intOf(srows.value(0, QString::fromLatin1(f))); };
     EXPECT_EQ(sat("labor"), 606);
@@ -461,6 +513,11 @@ TEST_P(PayRegisters, OrdersDepartmentsMonthAndFooters)
     ASSERT_EQ(depts.runs.size(), 3u);
     EXPECT_EQ(depts.runs[0].deptno + depts.runs[1].deptno + depts.runs[2].deptno, u"D1D2D3"_s);
     EXPECT_EQ(numbers(depts.runs[2]), u"P4,P2"_s);
+    // Rows asked out of their order are read again from the start.
+    const RegisterRun run = build(RegisterKind::Register, all(2)).runs[0];
+    EXPECT_EQ(run.rows->value(3, u"tradeno"_s).toString(), u"P1"_s);
+    EXPECT_EQ(run.rows->value(0, u"tradeno"_s).toString(), u"P4"_s);
+    EXPECT_EQ(numbers(run), u"P4,P2,P3,P1"_s);
 
     // The month of a single pay date.
     RegisterSelection one = all();

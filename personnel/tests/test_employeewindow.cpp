@@ -100,6 +100,11 @@ TEST_P(SalesWindow, NewEmployeeOnEveryPageSavedWithStampedLines)
     EXPECT_EQ(w->laboinsu->value(), QStringLiteral("26400"));
     EXPECT_EQ(w->healinsu->value(), QStringLiteral("27600"));   // not 0: kept
     EXPECT_EQ(w->retlabor->value(), QStringLiteral("26400"));
+    // Changed again before the save: the amounts now set stay, as for an
+    // employee being edited (27600 would be the grade of 27000).
+    type(w, "salaryb", QStringLiteral("27000"));
+    EXPECT_EQ(w->laboinsu->value(), QStringLiteral("26400"));
+    EXPECT_EQ(w->retlabor->value(), QStringLiteral("26400"));
     // Page 4, page 8.
     type(w, "bornl", QStringLiteral("臺北"));
     w->remark->setPlainText(QStringLiteral("備註一行"));
@@ -120,6 +125,7 @@ TEST_P(SalesWindow, NewEmployeeOnEveryPageSavedWithStampedLines)
     EXPECT_EQ(field("SALES", "deptno", "E0001"), QStringLiteral("D01"));
     EXPECT_EQ(number("SALES", "sex", "E0001"), Decimal(2));
     EXPECT_EQ(number("SALES", "fam", "E0001"), Decimal(3));
+    EXPECT_EQ(number("SALES", "salaryb", "E0001"), Decimal(27000));
     EXPECT_EQ(number("SALES", "laboinsu", "E0001"), Decimal(26400));
     EXPECT_EQ(field("SALES", "bornl", "E0001"), QStringLiteral("臺北"));
     EXPECT_EQ(field("SALES", "remark", "E0001"), QStringLiteral("備註一行"));
