@@ -36,31 +36,10 @@ qint64 cellBytes(qint64 payload) { return 32 + 2 * payload; }
 
 // ---------------------------------------------------------------- the shape of the rows
 
-Column columnNamed(const QString &name, FieldType type, int width = 0, int decimals = 0)
-{
-    Column c;
-    c.name = name;
-    c.type = type;
-    c.width = width;
-    c.decimals = decimals;
-    return c;
-}
-
-QVariant emptyOf(const Column &c)
-{
-    switch (c.type) {
-    case FieldType::Integer: return 0;
-    case FieldType::Numeric: return QVariant::fromValue(Decimal().withScale(c.decimals));
-    case FieldType::Logical: return false;
-    case FieldType::General: return QByteArray();
-    default: return QString();
-    }
-}
-
 QVariant valueAs(const Column &c, const QVariant &raw)
 {
     if (raw.isNull())
-        return emptyOf(c);
+        return emptyValue(c);
     switch (c.type) {
     case FieldType::Integer: return raw.toInt();
     case FieldType::Numeric:
@@ -92,29 +71,29 @@ Column sqliteColumn(const QString &name, const RawRows &raw, int at)
             small = false;
     }
     if (!any)
-        return columnNamed(name, FieldType::Memo);
+        return Column{name, FieldType::Memo};
     if (integers)
-        return small ? columnNamed(name, FieldType::Integer) : columnNamed(name, FieldType::Numeric, 20, 0);
+        return small ? Column{name, FieldType::Integer} : Column{name, FieldType::Numeric, 20, 0};
     if (numbers)
-        return columnNamed(name, FieldType::Numeric, 20, 5);
+        return Column{name, FieldType::Numeric, 20, 5};
     if (blobs)
-        return columnNamed(name, FieldType::General);
-    return columnNamed(name, FieldType::Memo);
+        return Column{name, FieldType::General};
+    return Column{name, FieldType::Memo};
 }
 
 // The kind of a PostgreSQL column from its type.
 Column postgresColumn(const QString &name, Oid type)
 {
     switch (type) {
-    case 16: return columnNamed(name, FieldType::Logical);
-    case 17: return columnNamed(name, FieldType::General);
+    case 16: return Column{name, FieldType::Logical};
+    case 17: return Column{name, FieldType::General};
     case 21:
-    case 23: return columnNamed(name, FieldType::Integer);
+    case 23: return Column{name, FieldType::Integer};
     case 20:
-    case 26: return columnNamed(name, FieldType::Numeric, 20, 0);
+    case 26: return Column{name, FieldType::Numeric, 20, 0};
     case 700:
-    case 701: return columnNamed(name, FieldType::Numeric, 20, 5);
-    default: return columnNamed(name, FieldType::Memo);   // numeric keeps its digits as text
+    case 701: return Column{name, FieldType::Numeric, 20, 5};
+    default: return Column{name, FieldType::Memo};   // numeric keeps its digits as text
     }
 }
 

@@ -319,12 +319,6 @@ bool ReportDriver::reportErrors(const DisplayList &list)
     return true;
 }
 
-bool ReportDriver::countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables)
-{
-    count(layout, rows, variables);
-    return true;
-}
-
 std::optional<DisplayList> ReportDriver::count(const Layout &layout, const RowSource &rows, QVariantHash &variables)
 {
     const QString m112 = mark(112);

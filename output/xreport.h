@@ -139,10 +139,6 @@ public:
     // temporary folder).
     void xReport(int mode, const QString &reportName, int kind, const RowSource &rows, QVariantHash &variables);
 
-    // The counting step on its own (modes 1-3): sets nTotpage as the rules say.
-    // Returns false when the layout could not be read.
-    bool countPages(const Layout &layout, const RowSource &rows, QVariantHash &variables);
-
     // The export script <name>.js found along the program folder and the search
     // path (prg folders included), without regard to case; empty when none.
     QString findScript(const QString &scriptName) const;
@@ -182,7 +178,7 @@ private:
     QString mark(int position) const;
     DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables,
                        const PageSink &pages = {});
-    // The count of countPages: the pages laid out and dropped, the errors kept;
+    // The counting step (modes 1-3, sets nTotpage): the pages laid out and dropped, the errors kept;
     // nullopt when the rules ask for no count.
     std::optional<DisplayList> count(const Layout &layout, const RowSource &rows, QVariantHash &variables);
     bool reportErrors(const DisplayList &list);

@@ -1,5 +1,4 @@
 #include "payroll/allowances.h"
-#include "payroll/payedit.h"
 
 #include "database/cursor.h"
 #include "database/database.h"

@@ -397,7 +397,6 @@ void PackedPayRecords::addAttendanceFields(size_t i, QStringList &fields) const
 
 namespace {
 // A stamp's view of a record's text: the stamp's own when it sets it.
-QStringView stamped(const QString &value, bool set, QStringView stored) { return set ? QStringView(value) : stored; }
 
 // A line's key fields of its own (those that are not its record's), passed over.
 void skipOwnKeys(Reader &in)
@@ -426,13 +425,15 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
         field = in.name();
         value = in.number();
     }
-    v->tradeno = stamped(stamp.tradeno, true, in.textView(v->arena));
+    in.textView(v->arena);   // the stored number and income year give way to the stamp's
+    v->tradeno = stamp.tradeno;
     v->deptno = in.textView(v->arena);
     v->deptname = in.textView(v->arena);
     v->pmonth = in.textView(v->arena);
-    v->taxyear = stamped(stamp.taxyear, true, in.textView(v->arena));
-    v->other1 = stamped(QString(), stamp.clearDocuments, in.textView(v->arena));
-    v->other2 = stamped(QString(), stamp.clearDocuments, in.textView(v->arena));
+    in.textView(v->arena);
+    v->taxyear = stamp.taxyear;
+    v->other1 = in.textView(v->arena);
+    v->other2 = in.textView(v->arena);
     for (QStringView &m : v->lmonth)
         m = in.textView(v->arena);
     v->addfmt = in.textView(v->arena);
@@ -493,15 +494,7 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
         in.copyText(&rest);
     rest.text(stamp.taxyear);
     in.copyText(nullptr);
-    for (int k = 0; k < 2; ++k) {   // other1, other2
-        if (stamp.clearDocuments) {
-            rest.text(QString());
-            in.copyText(nullptr);
-        } else {
-            in.copyText(&rest);
-        }
-    }
-    for (int k = 0; k < 4; ++k)   // lmonth 1-3, addfmt
+    for (int k = 0; k < 6; ++k)   // other1, other2, lmonth 1-3, addfmt
         in.copyText(&rest);
     from = in.at();
     in.integer();   // paytype

@@ -53,11 +53,10 @@ public:
     void erase(const std::vector<size_t> &indexes);
 
     // What a save changes in a record it writes: the number, the income
-    // year, the documents of a calculated record (blanked), the zero lines of
-    // an item it leaves out; the lines take the record's key fields.
+    // year, the zero lines of an item it leaves out; the lines take the
+    // record's key fields.
     struct Stamp {
         QString tradeno, taxyear;
-        bool clearDocuments = false;
         QString dropZero;   // deductions of this item with a zero amount are left out (empty: none)
     };
     // Record i as a save writes it with `stamp`, read from its bytes without

@@ -182,13 +182,11 @@ QSet<QString> employeesOf(const Records &records)
 PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSave &save);
 
 // What the save does to a calculated record without the premium step: its
-// number (each its own), income year, documents blanked, zero premium lines
-// left out.
+// number (each its own), income year, zero premium lines left out.
 PackedPayRecords::Stamp stampOf(const PayRunSave &save)
 {
     PackedPayRecords::Stamp s;
     s.taxyear = save.taxyear.left(4);
-    s.clearDocuments = false;   // a calculated record's documents are written as it holds them
     if (save.premium.internalDeduction && !save.premium.premiumItem.isEmpty())
         s.dropZero = save.premium.premiumItem;
     return s;

@@ -53,17 +53,15 @@ QString plain(QString text)
     return paren > 0 ? text.left(paren) : text;
 }
 
-// The button by which the window is left: the command bars' and print bars'
-// exit, or a button captioned or titled as one; a window with nothing else
-// is left by its confirm button.
+// The button by which the window is left: the window's own exit button
+// (the one its close box presses), else one captioned or named as a cancel;
+// a window with nothing else is left by its confirm button.
 QAbstractButton *exitButton(const ui::StdForms &w)
 {
-    static const QStringList names{QStringLiteral("closebtn"), QStringLiteral("exitbtn"), QStringLiteral("quitbtn"),
-                                   QStringLiteral("quit"), QStringLiteral("cancelbtn"), QStringLiteral("cancel")};
-    static const QStringList words{QStringLiteral("離開"), QStringLiteral("結束"), QStringLiteral("結束作業"),
-                                   QStringLiteral("關閉"), QStringLiteral("放棄"), QStringLiteral("取消"),
-                                   QStringLiteral("退出"), QStringLiteral("Quit"), QStringLiteral("Exit"),
-                                   QStringLiteral("Close"), QStringLiteral("Cancel")};
+    if (QAbstractButton *exit = w.exitButton())
+        return exit;
+    static const QStringList names{QStringLiteral("cancelbtn"), QStringLiteral("cancel")};
+    static const QStringList words{QStringLiteral("放棄"), QStringLiteral("取消"), QStringLiteral("Cancel")};
     static const QStringList confirm{QStringLiteral("確定"), QStringLiteral("OK")};
     QAbstractButton *byName = nullptr, *byWord = nullptr, *byConfirm = nullptr;
     for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
