@@ -191,8 +191,7 @@ struct DayLineSumsReader {
     static void addLine(const db::RowReader &q, const Plan &p, const PlainRead &r, __int128 *sum)
     {
         const int readCount = int(r.read.size());
-        for (int i = 0; i < readCount; ++i)
-            sum[i] += q.units(2 + i);
+        q.addUnits(2, readCount, sum);
         if (p.byShiftClass && !q.isNull(1)) // a null code is of no class, as in SQL
             sum[readCount + lineClass(q)] += q.units(2 + r.workdayRead);
     }

@@ -417,8 +417,10 @@ void BM_PayrunVsRaw(benchmark::State &state)
     StatementCounts statements;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            // Each round numbers from the start: 50,000 records a round fill five digits twice.
+            // Each round from the same store, its document marks cleared too, and
+            // numbering from the start: 50,000 records a round fill five digits twice.
             clearPay(*s.db);
+            s.db->exec(QStringLiteral("DELETE FROM \"PAYDOC\""));
             s.db->exec(QStringLiteral("UPDATE \"SEQNO\" SET payseqno = 'P00000'"));
             s.db->resetStatements();
             bench::WorkMemory mem;
@@ -495,7 +497,7 @@ void BM_PayrunVsRaw(benchmark::State &state)
                                                       .arg(backend == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
                                                       .arg(n));
                 round == rounds - 1 && !p.isEmpty())
-                raw.dump(tables + QStringList{u"SEQNO"_s}, p);
+                raw.dump(tables + QStringList{u"PAYDOC"_s, u"SEQNO"_s}, p);
             // The raw bound over the very rows just written: the benchmark's
             // own memory, apart from the run's.
             bench::WorkMemory rawMem;

@@ -454,25 +454,20 @@ namespace {
 constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr double kPow10d[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
-// A number SQLite holds, in whole units of the column's scale, where
-// readNumeric's own quick forms give them (false: the long way).
-bool liteUnits(sqlite3_stmt *s, int i, const Column &c, __int128 *out)
+// A number SQLite holds, in whole units of a scale, where readNumeric's own
+// quick forms give them (false: the long way).
+inline bool valueUnits(sqlite3_value *v, int decimals, __int128 *out)
 {
-    if (c.decimals < 0 || c.decimals >= 10)
-        return false;
-    // The cell looked up once (each sqlite3_column_ call looks it up again);
-    // read at once, in the station's thread.
-    sqlite3_value *v = sqlite3_column_value(s, i);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: {
         const qint64 n = sqlite3_value_int64(v);
         if (n <= -1000000000000000LL || n >= 1000000000000000LL)
             return false;
-        *out = __int128(n) * kPow10[c.decimals];
+        *out = __int128(n) * kPow10[decimals];
         return true;
     }
     case SQLITE_FLOAT: {
-        const double scaled = sqlite3_value_double(v) * kPow10d[c.decimals];
+        const double scaled = sqlite3_value_double(v) * kPow10d[decimals];
         if (!(std::abs(scaled) < 1e15))
             return false;
         *out = __int128(std::llround(scaled));
@@ -481,6 +476,16 @@ bool liteUnits(sqlite3_stmt *s, int i, const Column &c, __int128 *out)
     default:
         return false;
     }
+}
+
+// The same for a column of the current row.
+bool liteUnits(sqlite3_stmt *s, int i, const Column &c, __int128 *out)
+{
+    if (c.decimals < 0 || c.decimals >= 10)
+        return false;
+    // The cell looked up once (each sqlite3_column_ call looks it up again);
+    // read at once, in the station's thread.
+    return valueUnits(sqlite3_column_value(s, i), c.decimals, out);
 }
 
 } // namespace
@@ -514,6 +519,19 @@ __int128 RowReader::units(int i) const
         return u;
     // readNumeric gives the value at the field's scale already.
     return number(i).withScale(c.decimals).units();
+}
+
+void RowReader::addUnits(int first, int count, __int128 *sum) const
+{
+    const Column *c = m_columns.constData() + first;
+    for (int k = 0; k < count; ++k) {
+        __int128 u = 0;
+        if (m_lite && c[k].type == FieldType::Numeric && c[k].decimals >= 0 && c[k].decimals < 10
+            && valueUnits(sqlite3_column_value(m_lite, first + k), c[k].decimals, &u))
+            sum[k] += u;
+        else
+            sum[k] += units(first + k);
+    }
 }
 
 bool RowReader::bytes(int i, const char **p, int *n) const { return m_source->stored(i, p, n); }

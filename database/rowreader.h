@@ -64,6 +64,9 @@ public:
     // A numeric column's value in whole units of its scale, number(i).units()
     // without making the Decimal: for sums.
     __int128 units(int column) const;
+    // units() of `count` columns from `first` added into sum[0..count-1]: a
+    // row's many sums in one call.
+    void addUnits(int first, int count, __int128 *sum) const;
     // The stored text of a column of the current row as its bytes (UTF-8,
     // valid until the next row), before any cut or trim; false when the
     // column holds no text (null, a number). Equal bytes give equal

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -161,8 +162,7 @@ public:
                 break;
             }
             case Cell::Integer:
-                rc = c.a >= INT32_MIN && c.a <= INT32_MAX ? sqlite3_bind_int(s, i + 1, int(c.a))
-                                                          : sqlite3_bind_int64(s, i + 1, c.a);
+                rc = sqlite3_bind_int64(s, i + 1, c.a);
                 break;
             case Cell::Blob:
                 rc = sqlite3_bind_blob(s, i + 1, m_utf8.data() + c.a, int(c.b), SQLITE_STATIC);
@@ -570,15 +570,18 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
 
 RowWriter::~RowWriter() = default;
 
-const Column *RowWriter::nextColumn()
+inline const Column *RowWriter::nextColumn()
 {
-    if (!ok())
-        return nullptr;
-    if (m_at >= m_columns.size()) {
+    if (ok() && m_at < m_columns.size()) [[likely]]
+        return m_columns.constData() + m_at++;
+    return pastColumns();
+}
+
+const Column *RowWriter::pastColumns()
+{
+    if (ok())
         m_error = QStringLiteral("%1: more values than fields").arg(m_table);
-        return nullptr;
-    }
-    return &m_columns[m_at++];
+    return nullptr;
 }
 
 void RowWriter::refuse(const Column &c, const QVariant &v) { m_error = refusedValue(m_table, c.name, v); }
@@ -647,9 +650,26 @@ void RowWriter::number(const Decimal &d)
         --m_at;
         return value(QVariant::fromValue(d));
     }
-    const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
     // At the column's scale, checked against its bounds worked out once.
     const Bounds &b = m_bounds[size_t(m_at - 1)];
+    if (b.pos && d.isValid() && d.scale() <= c->decimals && c->decimals <= Decimal::kMaxScale) {
+        // Fewer places than the column's: the same units scaled up, exactly.
+        static constexpr auto kPow10 = [] {
+            std::array<long long, Decimal::kMaxScale + 1> p{};
+            p[0] = 1;
+            for (size_t k = 1; k < p.size(); ++k)
+                p[k] = p[k - 1] * 10;
+            return p;
+        }();
+        const int up = c->decimals - d.scale();
+        if (up == 0 || (d.units() > -kPow10[18] && d.units() < kPow10[18])) {
+            const __int128 u = d.units() * kPow10[size_t(up)];
+            if (u >= b.pos || u <= -b.neg)
+                return refuse(*c, QVariant::fromValue(d));
+            return m_sink->number(u, c->decimals);
+        }
+    }
+    const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
     if (b.pos && n.isValid() && n.scale() == c->decimals) {
         if (n.units() >= b.pos || n.units() <= -b.neg)
             return refuse(*c, QVariant::fromValue(d));

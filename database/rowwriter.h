@@ -78,6 +78,7 @@ public:
 
 private:
     const Column *nextColumn();
+    const Column *pastColumns();
     void refuse(const Column &c, const QVariant &v);
 
     Database &m_db;

@@ -23,11 +23,17 @@ public:
 
     void varint(unsigned __int128 v)
     {
-        while (v >= 0x80) {
+        while (v >> 64) {
             m_out.push_back(char(quint8(v) | 0x80));
             v >>= 7;
         }
-        m_out.push_back(char(quint8(v)));
+        // The rest in 64 bits.
+        quint64 w = quint64(v);
+        while (w >= 0x80) {
+            m_out.push_back(char(quint8(w) | 0x80));
+            w >>= 7;
+        }
+        m_out.push_back(char(quint8(w)));
     }
     void integer(__int128 v) { varint((unsigned __int128)(v << 1) ^ (unsigned __int128)(v >> 127)); }
     void byte(quint8 b) { m_out.push_back(char(b)); }
@@ -68,12 +74,20 @@ public:
 
     unsigned __int128 varint()
     {
-        unsigned __int128 v = 0;
-        for (int shift = 0;; shift += 7) {
+        // Most values take a few bytes: gathered in 64 bits while they fit.
+        quint64 v = 0;
+        for (int shift = 0; shift < 63; shift += 7) {
             const quint8 b = quint8(*m_p++);
-            v |= (unsigned __int128)(b & 0x7f) << shift;
+            v |= quint64(b & 0x7f) << shift;
             if (!(b & 0x80))
                 return v;
+        }
+        unsigned __int128 w = v;
+        for (int shift = 63;; shift += 7) {
+            const quint8 b = quint8(*m_p++);
+            w |= (unsigned __int128)(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return w;
         }
     }
     __int128 integer()
@@ -102,6 +116,13 @@ public:
         return s;
     }
     const QString &name() { return m_names.at(qsizetype(varint())); }
+    // The next name's place in the table, its text into *text.
+    int name(QStringView *text)
+    {
+        const qsizetype at = qsizetype(varint());
+        *text = m_names.at(at);
+        return int(at);
+    }
     // The next text as a view: of its bytes when stored wide, else widened into `arena` (reserved ahead).
     QStringView textView(std::u16string &arena)
     {
@@ -136,7 +157,11 @@ public:
         const quint8 scale = byte();
         if (scale == 0xff)
             return Decimal::invalid();
-        return Decimal::fromUnits(integer(), scale);
+        const __int128 units = integer();
+        // Whole amounts, most of them, as fromUnits makes them.
+        if (scale == 0 && units > -__int128(INT64_MAX) && units <= __int128(INT64_MAX))
+            return Decimal(qint64(units));
+        return Decimal::fromUnits(units, scale);
     }
     void skipNumber()
     {
@@ -153,6 +178,22 @@ private:
     const char *m_p;
     const QStringList &m_names;
 };
+
+// A document line a record pays.
+void readPaid(Reader &in, PaidLine &p)
+{
+    p.docno = in.text();
+    p.sitemno = in.name();
+    p.payprice = in.number();
+    p.datadate = in.date();
+    p.premium = in.byte() != 0;
+    if (!p.premium)
+        return;
+    p.addfmt = in.text();
+    for (Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
+        *d = in.number();
+    p.benddate = in.date();
+}
 
 // The row ids of a record, its header's and then its lines' in order, each
 // after the first as the step from the one before: ids written together
@@ -350,19 +391,8 @@ PayRecord PackedPayRecords::at(size_t i) const
         }
     }
     r.paid.resize(size_t(in.varint()));
-    for (PaidLine &p : r.paid) {
-        p.docno = in.text();
-        p.sitemno = in.name();
-        p.payprice = in.number();
-        p.datadate = in.date();
-        p.premium = in.byte() != 0;
-        if (!p.premium)
-            continue;
-        p.addfmt = in.text();
-        for (Decimal *d : {&p.bbonus, &p.nbonus, &p.tnbonus, &p.totbonus, &p.insuamo, &p.baddhifee, &p.addhifee})
-            *d = in.number();
-        p.benddate = in.date();
-    }
+    for (PaidLine &p : r.paid)
+        readPaid(in, p);
     return r;
 }
 
@@ -443,28 +473,31 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
     for (Decimal *d : {&v->amounta, &v->amountb, &v->amount, &v->tax, &v->tamount, &v->taxamt, &v->bbonus, &v->nbonus,
                        &v->tnbonus, &v->totbonus, &v->insuamo, &v->baddhifee, &v->addhifee, &v->bassamo})
         *d = in.number();
+    v->names = &m_names;
     v->additions.clear();
     v->deductions.clear();
     for (auto [lines, n, deductions] : {std::tuple{&v->additions, a, false}, std::tuple{&v->deductions, b, true}}) {
         lines->reserve(n);
         for (size_t k = 0; k < n; ++k) {
-            PayRecordView::Line l;
-            l.sitemno = in.name();
+            PayRecordView::Line &l = lines->emplace_back();
+            l.sitemnoName = in.name(&l.sitemno);
             l.price = in.number();
             l.saleprice = in.number();
             l.tradeqty = in.number();
-            l.unit = in.name();
+            l.unitName = in.name(&l.unit);
             l.remark = in.textView(v->arena);
             l.bonusmark = int(in.integer());
             l.bossadd = int(in.integer());
             // The line's own key fields give way to the record's.
             skipOwnKeys(in);
             if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero))
-                continue;
-            lines->push_back(l);
+                lines->pop_back();
         }
     }
-    v->paid = size_t(in.varint());
+    v->paid.clear();
+    v->paid.resize(size_t(in.varint()));
+    for (PaidLine &p : v->paid)
+        readPaid(in, p);
 }
 
 void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,

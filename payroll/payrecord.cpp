@@ -66,18 +66,59 @@ QList<db::Column> columnsOf(db::Database &db, QStringView table, const QStringLi
     return cols;
 }
 
+// The item codes and units of viewed lines, each made ready once for its
+// column (the two line tables have the same columns).
+class NameTexts {
+public:
+    static constexpr int kSitemno = 3, kUnit = 6;
+
+    void write(db::RowWriter &w, int column, QStringView text, int name, const QStringList *names)
+    {
+        if (names != m_names) {
+            m_names = names;
+            for (auto &texts : m_texts)
+                texts.clear();
+        }
+        std::vector<db::RowWriter::Text> &texts = m_texts[column == kUnit ? 1 : 0];
+        if (!names || name < 0 || name >= names->size())
+            return w.text(text);
+        if (size_t(name) >= texts.size())
+            texts.resize(size_t(name) + 1);
+        if (texts[size_t(name)].column != column)
+            texts[size_t(name)] = w.prepare(column, names->at(name));
+        w.text(texts[size_t(name)]);
+    }
+
+private:
+    const QStringList *m_names = nullptr;
+    std::vector<db::RowWriter::Text> m_texts[2];
+};
+
+void writeItem(db::RowWriter &w, const PayRecordLine &l, bool unit, NameTexts *, const QStringList *)
+{
+    w.text(unit ? l.unit : l.sitemno);
+}
+
+void writeItem(db::RowWriter &w, const PayRecordView::Line &l, bool unit, NameTexts *texts, const QStringList *names)
+{
+    if (unit)
+        texts->write(w, NameTexts::kUnit, l.unit, l.unitName, names);
+    else
+        texts->write(w, NameTexts::kSitemno, l.sitemno, l.sitemnoName, names);
+}
+
 // A line with the key fields it takes from its record: its own (stamped), or
 // the record's made ready once for all its lines.
 template <class Line, class Key>
-void writeLine(db::RowWriter &w, const Line &l, const Key &k)
+void writeLine(db::RowWriter &w, const Line &l, const Key &k, NameTexts *texts = nullptr, const QStringList *names = nullptr)
 {
     w.text(k.tradeno);
     w.date(k.tradedate);
     w.text(k.salesno);
-    w.text(l.sitemno);
+    writeItem(w, l, false, texts, names);
     w.number(l.tradeqty);
     w.number(l.saleprice);
-    w.text(l.unit);
+    writeItem(w, l, true, texts, names);
     w.number(l.price);
     w.text(l.remark);
     w.text(k.pmonth);
@@ -171,20 +212,22 @@ namespace {
 template <class Record, class SameKey>
 std::pair<QString, QString> checkRecord(const Record &r, const SameKey &sameKey)
 {
-    const QString who = QStringLiteral("[%1]").arg(r.salesno);
-    const QString no = QStringView(r.tradeno).toString();
-    if (cp950::trimRight(no).isEmpty())
+    const QStringView no(r.tradeno);
+    if (cp950::trimRight(no).isEmpty()) {
+        const QString who = QStringLiteral("[%1]").arg(r.salesno);
         return {QStringLiteral("薪資單未編號") + who, QStringLiteral("Pay record without a number ") + who};
+    }
     for (const auto *lines : {&r.additions, &r.deductions})
         for (const auto &l : *lines)
             if (!sameKey(l)) {
-                const QString item = QStringView(l.sitemno).toString();
-                return {QStringLiteral("薪資明細與表頭不符:") + no + u' ' + item,
-                        QStringLiteral("Pay line does not match its record: ") + no + u' ' + item};
+                const QString item = u' ' + QStringView(l.sitemno).toString();
+                return {QStringLiteral("薪資明細與表頭不符:") + no.toString() + item,
+                        QStringLiteral("Pay line does not match its record: ") + no.toString() + item};
             }
     if (r.amounta != sum(r.additions) || r.amountb != sum(r.deductions) || r.amount != r.amounta - r.amountb
         || r.tamount != r.amount - r.tax)
-        return {QStringLiteral("薪資單合計與明細不符:") + no, QStringLiteral("Pay record totals do not match its lines: ") + no};
+        return {QStringLiteral("薪資單合計與明細不符:") + no.toString(),
+                QStringLiteral("Pay record totals do not match its lines: ") + no.toString()};
     return {};
 }
 } // namespace
@@ -273,6 +316,7 @@ struct PayRecordWriter::Tables {
     {
     }
     db::RowWriter pay, a, b;
+    NameTexts names;
 };
 
 PayRecordWriter::PayRecordWriter(db::Database &db, QStringList attendance) : m_attendance(std::move(attendance))
@@ -328,7 +372,7 @@ bool PayRecordWriter::add(const PayRecordView &v)
           a.prepare(10, v.taxyear.toString()), v.tradedate};
     for (auto [lines, w] : {std::pair{&v.additions, &m_tables->a}, std::pair{&v.deductions, &m_tables->b}})
         for (const PayRecordView::Line &l : *lines) {
-            writeLine(*w, l, key);
+            writeLine(*w, l, key, &m_tables->names, v.names);
             if (!w->endRow())
                 return fail(*w);
         }

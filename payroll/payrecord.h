@@ -104,10 +104,14 @@ struct PayRecordView {
         QStringView sitemno, unit, remark;
         Decimal price, saleprice, tradeqty;
         int bonusmark = 0, bossadd = 0;
+        int sitemnoName = -1, unitName = -1;   // their places in `names` (-1: none)
     };
     std::vector<Line> additions, deductions;   // the lines take the record's key fields
-    size_t paid = 0;                           // document lines it pays
+    std::vector<PaidLine> paid;                // document lines it pays
     std::u16string arena;
+    // The texts many records share (item codes, units), which stay put while
+    // the records are held: a writer makes each ready once.
+    const QStringList *names = nullptr;
     Decimal attendanceValue(QStringView field) const;
 };
 

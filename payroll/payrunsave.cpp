@@ -79,14 +79,13 @@ public:
     virtual PayRecord copy(size_t i) const = 0;
     // Record i as written, to take its place once the save committed.
     virtual void stage(size_t i, PayRecord &&written) = 0;
-    // Record i written with `stamp` straight from its held form, taking its
-    // place once the save committed; false when it cannot (records held
-    // plainly: copy, stage) or the writer refused it (its error).
-    virtual bool writeStamped(size_t, const PackedPayRecords::Stamp &, PayRecordWriter &, bool *refused)
-    {
-        *refused = false;
-        return false;
-    }
+    // Record i as written with `stamp`, read straight from its held form
+    // (valid until the next); null when it cannot be (records held plainly:
+    // copy, stage).
+    virtual const PayRecordView *viewStamped(size_t, const PackedPayRecords::Stamp &) { return nullptr; }
+    // The record viewed last written, taking its place once the save
+    // committed; false when the writer refused it (its error).
+    virtual bool writeViewed(PayRecordWriter &) { return false; }
     // After the commit: the staged records in their places, with their row
     // ids (in the order they were written).
     virtual void commit(PayRecordWriter &w) = 0;
@@ -127,16 +126,18 @@ public:
     void addAttendanceFields(size_t i, QStringList &fields) const override { m_r.addAttendanceFields(i, fields); }
     PayRecord copy(size_t i) const override { return m_r.at(i); }
     void stage(size_t i, PayRecord &&written) override { m_staged.push_back({i, m_r.packBeside(written), {}, 0, 0}); }
-    bool writeStamped(size_t i, const PackedPayRecords::Stamp &stamp, PayRecordWriter &w, bool *refused) override
+    const PayRecordView *viewStamped(size_t i, const PackedPayRecords::Stamp &stamp) override
     {
         m_r.view(i, stamp, &m_view);
-        *refused = false;
-        if (m_view.paid)
-            return false;   // its document lines are checked and marked on the way of a copy
-        *refused = !w.add(m_view);
-        if (*refused)
+        m_viewed = i;
+        m_viewedNumber = stamp.tradeno;
+        return &m_view;
+    }
+    bool writeViewed(PayRecordWriter &w) override
+    {
+        if (!w.add(m_view))
             return false;
-        m_staged.push_back({i, {}, stamp.tradeno, m_view.additions.size(), m_view.deductions.size()});
+        m_staged.push_back({m_viewed, {}, m_viewedNumber, m_view.additions.size(), m_view.deductions.size()});
         return true;
     }
     void commit(PayRecordWriter &w) override
@@ -168,6 +169,8 @@ private:
     PackedPayRecords &m_r;
     std::vector<Staged> m_staged;
     PayRecordView m_view;
+    size_t m_viewed = 0;
+    QString m_viewedNumber;
     PackedPayRecords::Stamp m_stamp;
 };
 
@@ -680,16 +683,20 @@ PayRunSaveResult saveRecords(db::Database &db, Records &records, const PayRunSav
         for (size_t k = 0; k < index.size(); ++k) {
             if (stamped) {
                 stamp.tradeno = numbers->at(qsizetype(k));
-                bool refused = false;
-                if (records.writeStamped(index[k], stamp, *writer, &refused)) {
+                if (const PayRecordView *v = records.viewStamped(index[k], stamp)) {
                     marker.tradeno = stamp.tradeno;
                     marker.salesno = records.salesno(index[k]);
+                    marker.paid = v->paid;
+                    if (!unpaid.take(marker)) {
+                        db.rollback();
+                        return unpaid.refusal();
+                    }
+                    if (!records.writeViewed(*writer))
+                        return abort(writer->error());
                     if (!marks.add(marker, save.kind))
                         return abort(marks.error());
                     continue;
                 }
-                if (refused)
-                    return abort(writer->error());
             }
             PayRecord r = records.copy(index[k]);
             if (!unpaid.take(r)) {

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -519,6 +520,101 @@ TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
     EXPECT_TRUE(refused.message.contains(u"薪資單合計與明細不符"_s)) << refused.message.toStdString();
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(bad.at(0).tradeno.isEmpty());
+}
+
+// Records that pay allowance-document lines, packed as the run holds them:
+// the same rows and document marks as saved plainly; a line deleted or paid
+// by another record meanwhile refuses the save whole, either way.
+TEST_P(PayRunSaving, PackedRecordsPayingDocumentLinesStoreWhatPlainOnesStore)
+{
+    for (const char *e : {"E001", "E002", "E003"})
+        employee(e);
+    insert(u"WKPAY", {{"tradeno", "W0001"}, {"givetype", num(Decimal(1))}});
+    for (const char *who : {"E001", "E003"})
+        insert(u"WKPITEM", {{"tradeno", "W0001"}, {"salesno", who}, {"sitemno", "A05"}, {"payprice", num(Decimal(2000))},
+                            {"datadate", QDate(2026, 1, 15)}});
+    insert(u"WKPITEM", {{"tradeno", "W0001"}, {"salesno", "E003"}, {"sitemno", "A06"}, {"payprice", num(Decimal(70))},
+                        {"datadate", QDate(2026, 1, 16)}});
+    auto paying = [](const char *item, int amount, int day) {
+        PaidLine p;
+        p.docno = u"W0001"_s;
+        p.sitemno = QString::fromLatin1(item);
+        p.payprice = Decimal(amount);
+        p.datadate = QDate(2026, 1, day);
+        return p;
+    };
+    auto computed = [&] {
+        std::vector<PayRecord> r = {
+            record("E001", {line("A01", 40000), line("A05", 2000)}, {line("T01", 1000)}),
+            record("E002", {line("A01", 200)}),
+            record("E003", {line("A01", 300), line("A05", 2000), line("A06", 70)}, {line("T01", 3)}),
+        };
+        r[0].paid = {paying("A05", 2000, 15)};
+        r[2].paid = {paying("A05", 2000, 15), paying("A06", 70, 16)};
+        return r;
+    };
+    auto rows = [&] {
+        QStringList out;
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"}) {
+            auto c = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"_recno\"").arg(QLatin1String(t)));
+            for (const db::Cursor::Row &row : c->rows()) {
+                QStringList v;
+                for (qsizetype k = 0; k < row.values.size(); ++k)
+                    if (c->columns()[k].name != u"_recno")
+                        v << row.values[k].toString();
+                out << QLatin1String(t) + u':' + v.join(u'|');
+            }
+        }
+        return out;
+    };
+    auto clear = [&] {
+        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"})
+            ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t))));
+        ASSERT_TRUE(db->exec(u"UPDATE \"SEQNO\" SET payseqno = 'A00000'"_s));
+    };
+    const PayRunSave save = monthSave();
+    counter("A00000");
+    std::vector<PayRecord> plain = computed();
+    ASSERT_TRUE(saveAnswering(*db, plain, save, ExistingChoice::Replace).ok());
+    const QStringList plainRows = rows();
+    ASSERT_EQ(plainRows.filter(QRegularExpression(u"^PAYDOC:"_s)).size(), 3 + 3);   // a mark a record, a row a line
+    clear();
+    PackedPayRecords packed(computed());
+    const PayRunSaveResult r = saveAnswering(*db, packed, save, ExistingChoice::Replace);
+    ASSERT_TRUE(r.ok()) << r.messageEn.toStdString();
+    EXPECT_EQ(rows(), plainRows);
+    EXPECT_EQ(packed.at(2).paid.size(), 2u);
+    EXPECT_EQ(packed.at(2).tradeno, u"A00003");
+
+    // E003's A06 line deleted from the document meanwhile.
+    clear();
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"WKPITEM\" WHERE sitemno = 'A06'"_s));
+    std::vector<PayRecord> gonePlain = computed();
+    PackedPayRecords gonePacked(computed());
+    for (const PayRunSaveResult &g : {saveAnswering(*db, gonePlain, save, ExistingChoice::Replace),
+                                      saveAnswering(*db, gonePacked, save, ExistingChoice::Replace)}) {
+        EXPECT_EQ(g.status, PayRunSaveResult::Status::Refused);
+        EXPECT_EQ(g.message, u"W津貼單W0001員工E003的A06已刪除,請清除計算後重新計算"_s);
+        EXPECT_TRUE(rows().isEmpty());
+    }
+    EXPECT_TRUE(gonePacked.at(2).tradeno.isEmpty());
+
+    // E001's A05 line paid by a record of another month meanwhile.
+    std::vector<PayRecord> other = {record("E001", {line("A05", 2000)})};
+    other[0].pmonth = u"202512  "_s;
+    other[0].paid = {paying("A05", 2000, 15)};
+    PayRunSave december = save;
+    december.pmonth = u"202512  "_s;
+    ASSERT_TRUE(savePayRun(*db, other, december).ok());
+    const QString by = other[0].tradeno;
+    std::vector<PayRecord> takenPlain = computed();
+    PackedPayRecords takenPacked(computed());
+    for (const PayRunSaveResult &t : {saveAnswering(*db, takenPlain, save, ExistingChoice::Replace),
+                                      saveAnswering(*db, takenPacked, save, ExistingChoice::Replace)}) {
+        EXPECT_EQ(t.status, PayRunSaveResult::Status::Refused);
+        EXPECT_EQ(t.message, u"W津貼單W0001員工E001的A05已由薪資單"_s + by + u"發放,請清除計算後重新計算"_s);
+        EXPECT_EQ(stored(), QStringList{by + u":E001"_s});
+    }
 }
 
 // Packed records, as the run window holds them: a failed save leaves them as
