@@ -513,7 +513,8 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
     for (size_t ids = 1 + a + b; ids > 0; --ids)
         in.varint();
     // The lines kept, known only further on: the counts and ids go in front once they are.
-    std::string body;
+    thread_local std::string body;
+    body.clear();
     Writer rest(body);
     const char *from = in.at();
     for (size_t n = size_t(in.varint()); n > 0; --n) {
@@ -536,12 +537,20 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
     for (int k = 0; k < 14; ++k)
         in.skipNumber();
     rest.bytes(from, size_t(in.at() - from));
+    constexpr quint8 kAllSame = SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate;
     size_t kept[2] = {0, 0};
+    // Lines kept as they are (their key fields already the record's) are
+    // copied a run at a time.
+    const char *run = in.at();
     for (size_t side = 0; side < 2; ++side)
         for (size_t k = 0, n = side ? b : a; k < n; ++k) {
             const char *line = in.at();
             const QString &sitemno = in.name();
-            const Decimal price = in.number();
+            bool dropped = false;
+            if (side && !stamp.dropZero.isEmpty())
+                dropped = in.number().isZero() && db::sameItemCode(sitemno, stamp.dropZero);
+            else
+                in.skipNumber();   // the price
             in.skipNumber();
             in.skipNumber();
             in.varint();   // unit
@@ -550,13 +559,19 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
             in.integer();
             const char *beforeMask = in.at();
             skipOwnKeys(in);
-            if (side && !stamp.dropZero.isEmpty() && price.isZero() && db::sameItemCode(sitemno, stamp.dropZero))
+            if (!dropped && quint8(*beforeMask) == kAllSame && in.at() == beforeMask + 1) {
+                ++kept[side];
+                continue;
+            }
+            rest.bytes(run, size_t(line - run));
+            run = in.at();
+            if (dropped)
                 continue;
             rest.bytes(line, size_t(beforeMask - line));
-            rest.byte(SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate);
+            rest.byte(kAllSame);
             ++kept[side];
         }
-    rest.bytes(in.at(), size_t(bytes.constData() + bytes.size() - in.at()));   // the document lines it pays
+    rest.bytes(run, size_t(bytes.constData() + bytes.size() - run));   // the last lines kept and the document lines it pays
     Q_ASSERT(kept[0] == additions.size() && kept[1] == deductions.size());
     w.varint(kept[0]);
     w.varint(kept[1]);

@@ -168,6 +168,22 @@ protected:
             c->first();
         return c;
     }
+    // Every stored row of the tables but its row id, in row order, as "table:value|value|...".
+    QStringList rowsOf(std::initializer_list<const char *> tables)
+    {
+        QStringList out;
+        for (const char *t : tables) {
+            auto c = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"_recno\"").arg(QLatin1String(t)));
+            for (const db::Cursor::Row &row : c->rows()) {
+                QStringList v;
+                for (qsizetype k = 0; k < row.values.size(); ++k)
+                    if (c->columns()[k].name != u"_recno")
+                        v << row.values[k].toString();
+                out << QLatin1String(t) + u':' + v.join(u'|');
+            }
+        }
+        return out;
+    }
     int count(const char *table)
     {
         auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::Database::quote(QString::fromLatin1(table))));
@@ -466,20 +482,7 @@ TEST_P(PayRunSaving, PackedRecordsWithoutThePremiumStoreWhatPlainOnesStore)
     PayRunSave save = monthSave();
     save.premium.internalDeduction = true;   // the zero premium lines go, the module off
     save.premium.premiumItem = u"P01"_s;
-    auto rows = [&] {
-        QStringList out;
-        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB"}) {
-            auto c = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"_recno\"").arg(QLatin1String(t)));
-            for (const db::Cursor::Row &row : c->rows()) {
-                QStringList v;
-                for (qsizetype k = 0; k < row.values.size(); ++k)
-                    if (c->columns()[k].name != u"_recno")
-                        v << row.values[k].toString();
-                out << QLatin1String(t) + u':' + v.join(u'|');
-            }
-        }
-        return out;
-    };
+    auto rows = [&] { return rowsOf({"PAY", "PAYITEMA", "PAYITEMB"}); };
     auto held = [](const PayRecord &r) {
         QStringList out{r.tradeno, r.salesno, r.taxyear, r.other1, r.other2, r.deptname, r.amountb.toString()};
         for (const auto *lines : {&r.additions, &r.deductions})
@@ -553,20 +556,7 @@ TEST_P(PayRunSaving, PackedRecordsPayingDocumentLinesStoreWhatPlainOnesStore)
         r[2].paid = {paying("A05", 2000, 15), paying("A06", 70, 16)};
         return r;
     };
-    auto rows = [&] {
-        QStringList out;
-        for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"}) {
-            auto c = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"_recno\"").arg(QLatin1String(t)));
-            for (const db::Cursor::Row &row : c->rows()) {
-                QStringList v;
-                for (qsizetype k = 0; k < row.values.size(); ++k)
-                    if (c->columns()[k].name != u"_recno")
-                        v << row.values[k].toString();
-                out << QLatin1String(t) + u':' + v.join(u'|');
-            }
-        }
-        return out;
-    };
+    auto rows = [&] { return rowsOf({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"}); };
     auto clear = [&] {
         for (const char *t : {"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC"})
             ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t))));
