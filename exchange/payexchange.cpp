@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace qevra::exchange {
 
 using db::Database;
@@ -48,6 +50,80 @@ QString keyOf(const QString &table, const QString &tradeno, const QString &sitem
         return cp950::trimRight(tradeno);
     return cp950::trimRight(tradeno) + u'\x1f' + cp950::trimRight(sitemno) + u'\x1f' + remark.trimmed();
 }
+
+
+// A pay record number of the counter's form: a letter and five digits.
+const QRegularExpression &numberForm()
+{
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z])(\\d{5})$"));
+    return form;
+}
+
+// The highest record numbers of the counter's form among those loaded: the
+// first of the highest of any letter, and the highest of each letter.
+struct TopNumber {
+    bool loaded = false;   // any number at all, of the form or not
+    QString any;
+    QHash<QChar, QString> byLetter;
+    void take(const QString &n)
+    {
+        loaded = true;
+        if (!numberForm().match(n).hasMatch())
+            return;
+        if (n.mid(1) > any.mid(1))
+            any = n;
+        QString &letter = byLetter[n.at(0)];
+        if (n.mid(1) > letter.mid(1))
+            letter = n;
+    }
+};
+
+// The keys of a file's rows, each by the row that brings it first: a slot
+// holds the key's hash and that row; the key itself is read again from the
+// file when the hashes match, so no key is held.
+class NewKeys {
+public:
+    // The first row of the key: `row` itself when the key is new.
+    template <class KeyAt>
+    qint64 firstOf(const QString &key, qint64 row, KeyAt &&keyAt)
+    {
+        if ((m_used + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const quint32 h = quint32(qHash(key, size_t(0x9e3779b9)));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            Slot &s = m_slots[at];
+            if (s.row == 0) {
+                s = {h, quint32(row + 1)};
+                ++m_used;
+                return row;
+            }
+            if (s.hash == h && keyAt(qint64(s.row) - 1) == key)
+                return qint64(s.row) - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 row = 0;   // the first row + 1; 0 for a free slot
+    };
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &s : old)
+            if (s.row != 0) {
+                size_t at = s.hash & mask;
+                while (m_slots[at].row != 0)
+                    at = (at + 1) & mask;
+                m_slots[at] = s;
+            }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
 
 } // namespace
 
@@ -173,10 +249,11 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         return keyOf(table, cell(r, cTradeno), cell(r, cSitemno), cell(r, cRemark));
     };
 
-    // The keys here, read once.
+    // The keys here, read once, with the last row of the file that replaces each.
     struct Local {
         qint64 recno;
         QString salesno;
+        qint64 last = -1;
     };
     QHash<QString, Local> local;
     {
@@ -207,15 +284,30 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     // One pass over the file, for either answer. A key here asks the
     // question; of the rows of one key the last one's values count (of a key
     // here, the last of the same employee). Rows added go in the order their
-    // keys first come, rows replaced by row id.
-    QHash<QString, qint64> lastOf;
+    // keys first come. Held: two marks a row and a slot a new key; the rows
+    // are read again where they are written.
+    db::TableFileReader probe;   // rows read again by their place
+    if (!probe.open(file.path()) || file.rowCount() >= qint64(std::numeric_limits<quint32>::max())) {
+        result.message = QStringLiteral("W") + (probe.error().isEmpty() ? kNotPayFile : probe.error().text());
+        return result;
+    }
+    bool probeFailed = false;
+    auto keyAt = [&](qint64 row) {
+        db::TableFileRow r;
+        if (!probe.read(row, &r)) {
+            probeFailed = true;
+            return QString();
+        }
+        return fileKey(r);
+    };
+    const size_t rowCount = size_t(file.rowCount());
+    std::vector<bool> addAt(rowCount), setAt(rowCount);   // the row of an added key, of a replaced one
+    QHash<qint64, qint64> lastOf;                          // first row of a new key given again: its last
+    NewKeys newKeys;
     bool any = false, duplicate = false;
-    std::vector<QString> addKeys;                          // keys not here, as they first come
-    QSet<QString> addedKeys;
-    std::vector<std::pair<qint64, QString>> updateKeys;    // row id and key of a key here
-    QSet<qint64> updated;
+    qint64 adds = 0, updates = 0;
     QStringList refused;                                   // numbers here of another employee
-    QStringList loadedNew, loadedHere;                     // the record numbers of rows added, replaced
+    TopNumber topNew, topHere;                             // of the record numbers added, replaced
     {
         db::TableFileRow r;
         for (qint64 i = 0; file.next(&r); ++i) {
@@ -223,35 +315,40 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
                 continue;
             any = true;
             const QString key = fileKey(r);
-            const auto here = local.constFind(key);
-            if (here != local.cend()) {
+            const auto here = local.find(key);
+            if (here != local.end()) {
                 duplicate = true;
                 if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
                     if (!refused.contains(key.section(u'\x1f', 0, 0)))
                         refused << key.section(u'\x1f', 0, 0);
                     continue;
                 }
-                if (!updated.contains(here->recno)) {
-                    updated.insert(here->recno);
-                    updateKeys.push_back({here->recno, key});
-                }
+                if (here->last < 0)
+                    ++updates;
+                else
+                    setAt[size_t(here->last)] = false;
+                here->last = i;
+                setAt[size_t(i)] = true;
                 if (!isLines(table))
-                    loadedHere << cell(r, cTradeno).trimmed();
+                    topHere.take(cell(r, cTradeno).trimmed());
             } else {
-                if (!addedKeys.contains(key)) {
-                    addedKeys.insert(key);
-                    addKeys.push_back(key);
+                const qint64 first = newKeys.firstOf(key, i, keyAt);
+                if (first == i) {
+                    addAt[size_t(i)] = true;
+                    ++adds;
+                } else {
+                    lastOf.insert(first, i);
                 }
                 if (!isLines(table))
-                    loadedNew << cell(r, cTradeno).trimmed();
+                    topNew.take(cell(r, cTradeno).trimmed());
             }
-            lastOf.insert(key, i);
         }
-        if (!file.error().isEmpty()) {
-            result.message = QStringLiteral("W") + file.error().text();
+        if (!file.error().isEmpty() || probeFailed) {
+            result.message = QStringLiteral("W") + (probeFailed ? probe.error() : file.error()).text();
             return result;
         }
     }
+    newKeys = NewKeys();
     QString answer = QStringLiteral("1");
     if (duplicate) {
         result.asked = true;
@@ -289,25 +386,21 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
 
     // What the answer does: "2" leaves the keys here as they are.
-    std::vector<qint64> adds;                        // the file row of each added key
-    for (const QString &key : addKeys)
-        adds.push_back(lastOf.value(key));
-    std::vector<std::pair<qint64, qint64>> updates;  // row id, file row
-    QStringList loaded = loadedNew;
-    if (answer == u"1") {
-        for (const auto &[recno, key] : updateKeys)
-            updates.push_back({recno, lastOf.value(key)});
+    const bool replace = answer == u"1";
+    if (!replace)
+        updates = 0;
+    else
         result.refused = refused;
-        loaded << loadedHere;
-    }
     auto writeAdds = [&] {
         QList<db::Column> cols;
         for (const QString &f : addFields)
             cols << def->fields.at(def->indexOf(f));
         db::RowWriter w(db, def->name, cols, false);
         db::TableFileRow r;
-        for (const qint64 at : adds) {
-            if (!file.read(at, &r))
+        for (size_t i = 0; i < rowCount; ++i) {
+            if (!addAt[i])
+                continue;
+            if (!file.read(lastOf.value(qint64(i), qint64(i)), &r))
                 return false;
             for (const int c : addFrom)
                 w.value(valueOf(r, c));
@@ -322,10 +415,13 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
     auto writeUpdates = [&] {
         db::TableFileRow r;
-        return db::updateRows(db, def->name, setFields, updates.size(), [&](size_t k, db::RowUpdate &u) {
-            if (!file.read(updates[k].second, &r))
+        size_t at = 0;
+        return db::updateRows(db, def->name, setFields, size_t(updates), [&](size_t, db::RowUpdate &u) {
+            while (at < rowCount && !setAt[at])
+                ++at;
+            if (at >= rowCount || !file.read(qint64(at++), &r))
                 return false;
-            u.recno = updates[k].first;
+            u.recno = local.value(fileKey(r)).recno;
             u.values.clear();
             for (const int c : setFrom)
                 u.values << valueOf(r, c);
@@ -334,23 +430,24 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
 
     bool ok = db.transaction();
-    ok = ok && (adds.empty() || writeAdds());
-    ok = ok && (updates.empty() || writeUpdates());
+    ok = ok && (adds == 0 || writeAdds());
+    ok = ok && (updates == 0 || writeUpdates());
     // The pay record counter past the highest number loaded of its form.
-    if (ok && !loaded.isEmpty()) {
-        static const QRegularExpression form(QStringLiteral("^([A-Za-z])(\\d{5})$"));
+    if (ok && (topNew.loaded || (replace && topHere.loaded))) {
         auto seq = db.selectTable(u"SEQNO");
         ok = seq.has_value();
         if (ok) {
             seq->first();
             const QString current = seq->eof() ? QString() : seq->text(u"payseqno").trimmed();
-            const auto cm = form.match(current);
-            const QChar letter = cm.hasMatch() ? current.at(0) : QChar();
-            // The highest loaded number of the counter's letter.
-            QString top;
-            for (const QString &n : std::as_const(loaded))
-                if (form.match(n).hasMatch() && (letter.isNull() || n.at(0) == letter) && n.mid(1) > top.mid(1))
-                    top = n;
+            const auto cm = numberForm().match(current);
+            // The highest loaded number of the counter's letter (the first
+            // of the highest of any letter when the counter has no form).
+            QString top = cm.hasMatch() ? topNew.byLetter.value(current.at(0)) : topNew.any;
+            if (replace) {
+                const QString &other = cm.hasMatch() ? topHere.byLetter.value(current.at(0)) : topHere.any;
+                if (other.mid(1) > top.mid(1))
+                    top = other;
+            }
             if (!top.isEmpty() && (!cm.hasMatch() || top.mid(1).toInt() > current.mid(1).toInt())) {
                 if (seq->eof())
                     ok = db.insertRow(u"SEQNO", {{QStringLiteral("payseqno"), top}}) > 0;
@@ -361,8 +458,8 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     }
     if (ok && db.commit()) {
         result.ok = true;
-        result.added = qint64(adds.size());
-        result.replaced = qint64(updates.size());
+        result.added = adds;
+        result.replaced = updates;
         result.rows = result.added + result.replaced;
         result.files << path;
         result.message = QStringLiteral("S匯入存檔成功!");
