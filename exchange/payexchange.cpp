@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
-#include <limits>
 
 namespace qevra::exchange {
 
@@ -78,51 +78,33 @@ struct TopNumber {
     }
 };
 
-// The keys of a file's rows, each by the row that brings it first: a slot
-// holds the key's hash and that row; the key itself is read again from the
-// file when the hashes match, so no key is held.
-class NewKeys {
+// Keys seen, in a filter of a fixed size whatever the number of keys: a key
+// not seen before is told so surely, one seen may be told wrongly for a few,
+// which the caller then checks exactly.
+class SeenKeys {
 public:
-    // The first row of the key: `row` itself when the key is new.
-    template <class KeyAt>
-    qint64 firstOf(const QString &key, qint64 row, KeyAt &&keyAt)
+    // Marks the key: true when it may have been marked before.
+    bool mark(const QString &key)
     {
-        if ((m_used + 1) * 4 > m_slots.size() * 3)
-            grow();
-        const quint32 h = quint32(qHash(key, size_t(0x9e3779b9)));
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = h & mask;; at = (at + 1) & mask) {
-            Slot &s = m_slots[at];
-            if (s.row == 0) {
-                s = {h, quint32(row + 1)};
-                ++m_used;
-                return row;
+        const quint64 h = quint64(qHash(key, size_t(0x9e3779b97f4a7c15ull)));
+        const quint64 h1 = h & 0xffffffffu, h2 = (h >> 32) | 1;
+        bool seen = true;
+        for (quint64 k = 0; k < kProbes; ++k) {
+            const quint64 bit = (h1 + k * h2) & (kBits - 1);
+            quint64 &word = m_bits[size_t(bit >> 6)];
+            const quint64 mask = quint64(1) << (bit & 63);
+            if (!(word & mask)) {
+                seen = false;
+                word |= mask;
             }
-            if (s.hash == h && keyAt(qint64(s.row) - 1) == key)
-                return qint64(s.row) - 1;
         }
+        return seen;
     }
 
 private:
-    struct Slot {
-        quint32 hash = 0;
-        quint32 row = 0;   // the first row + 1; 0 for a free slot
-    };
-    void grow()
-    {
-        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
-        old.swap(m_slots);
-        const size_t mask = m_slots.size() - 1;
-        for (const Slot &s : old)
-            if (s.row != 0) {
-                size_t at = s.hash & mask;
-                while (m_slots[at].row != 0)
-                    at = (at + 1) & mask;
-                m_slots[at] = s;
-            }
-    }
-    std::vector<Slot> m_slots;
-    size_t m_used = 0;
+    static constexpr quint64 kBits = quint64(1) << 25;   // 4 MB
+    static constexpr quint64 kProbes = 3;
+    std::vector<quint64> m_bits = std::vector<quint64>(size_t(kBits / 64));
 };
 
 } // namespace
@@ -284,31 +266,17 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     // One pass over the file, for either answer. A key here asks the
     // question; of the rows of one key the last one's values count (of a key
     // here, the last of the same employee). Rows added go in the order their
-    // keys first come. Held: two marks a row and a slot a new key; the rows
-    // are read again where they are written.
-    db::TableFileReader probe;   // rows read again by their place
-    if (!probe.open(file.path()) || file.rowCount() >= qint64(std::numeric_limits<quint32>::max())) {
-        result.message = QStringLiteral("W") + (probe.error().isEmpty() ? kNotPayFile : probe.error().text());
-        return result;
-    }
-    bool probeFailed = false;
-    auto keyAt = [&](qint64 row) {
-        db::TableFileRow r;
-        if (!probe.read(row, &r)) {
-            probeFailed = true;
-            return QString();
-        }
-        return fileKey(r);
-    };
+    // keys first come. Held: two marks a row and a filter of a fixed size;
+    // the rows are read again where they are written.
     const size_t rowCount = size_t(file.rowCount());
     std::vector<bool> addAt(rowCount), setAt(rowCount);   // the row of an added key, of a replaced one
-    QHash<qint64, qint64> lastOf;                          // first row of a new key given again: its last
-    NewKeys newKeys;
+    QSet<QString> maybe;                                   // new keys perhaps given twice
     bool any = false, duplicate = false;
     qint64 adds = 0, updates = 0;
     QStringList refused;                                   // numbers here of another employee
     TopNumber topNew, topHere;                             // of the record numbers added, replaced
     {
+        SeenKeys seen;
         db::TableFileRow r;
         for (qint64 i = 0; file.next(&r); ++i) {
             if (r.deleted)
@@ -332,23 +300,45 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
                 if (!isLines(table))
                     topHere.take(cell(r, cTradeno).trimmed());
             } else {
-                const qint64 first = newKeys.firstOf(key, i, keyAt);
-                if (first == i) {
-                    addAt[size_t(i)] = true;
-                    ++adds;
-                } else {
-                    lastOf.insert(first, i);
-                }
+                addAt[size_t(i)] = true;
+                ++adds;
+                if (seen.mark(key))
+                    maybe.insert(key);
                 if (!isLines(table))
                     topNew.take(cell(r, cTradeno).trimmed());
             }
         }
-        if (!file.error().isEmpty() || probeFailed) {
-            result.message = QStringLiteral("W") + (probeFailed ? probe.error() : file.error()).text();
+        if (!file.error().isEmpty()) {
+            result.message = QStringLiteral("W") + file.error().text();
             return result;
         }
     }
-    newKeys = NewKeys();
+    // The new keys perhaps given twice, read again: each is added by its
+    // first row with the values of its last.
+    QHash<qint64, qint64> lastOf;                          // first row of a key given again: its last
+    if (!maybe.isEmpty()) {
+        QHash<QString, qint64> firstOf;
+        db::TableFileRow r;
+        for (size_t i = 0; i < rowCount; ++i) {
+            if (!addAt[i])
+                continue;
+            if (!file.read(qint64(i), &r)) {
+                result.message = QStringLiteral("W") + file.error().text();
+                return result;
+            }
+            const QString key = fileKey(r);
+            if (!maybe.contains(key))
+                continue;
+            const auto first = firstOf.constFind(key);
+            if (first == firstOf.cend()) {
+                firstOf.insert(key, qint64(i));
+                continue;
+            }
+            addAt[i] = false;
+            --adds;
+            lastOf.insert(*first, qint64(i));
+        }
+    }
     QString answer = QStringLiteral("1");
     if (duplicate) {
         result.asked = true;
