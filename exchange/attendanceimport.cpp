@@ -241,24 +241,33 @@ QString employeeOf(const QVariantMap &row)
 }
 
 // The rows of an import employee by employee in code order, each one's rows
-// in their order: read as they come when they come so (a file of a clock),
-// else through an index of the rows sorted once. Nothing of a row is copied.
+// in their order, nothing of a row copied. Rows come in runs in code order
+// (a clock's file by employee, or day after day): the runs are merged as
+// they are read. Rows in more runs than that are sorted once into an index.
 class EmployeeGroups {
 public:
     explicit EmployeeGroups(const std::vector<QVariantMap> &rows) : m_rows(rows)
     {
         QString last;
+        m_runs.push_back(0);
+        bool merged = true;
         for (size_t i = 0; i < rows.size(); ++i) {
-            const QString no = employeeOf(rows[i]);
-            if (no.isEmpty())
+            QString no = employeeOf(rows[i]);
+            if (no.isEmpty()) {
                 m_blank.push_back(i);
-            else if (m_sorted && no != last) {
-                m_sorted = last.isEmpty() || cp950::compare(last, no) < 0;
-                last = no;
+                continue;
             }
+            if (merged && !last.isEmpty() && no != last && cp950::compare(last, no) >= 0) {
+                merged = m_runs.size() < kMergedRuns;
+                m_runs.push_back(i);
+            }
+            last = std::move(no);
         }
-        if (!m_sorted)
+        m_runs.push_back(rows.size());
+        if (!merged) {
+            m_runs = {};
             sort();
+        }
     }
 
     const std::vector<size_t> &blank() const { return m_blank; }
@@ -269,12 +278,7 @@ public:
     {
         std::vector<size_t> group;
         QString current;
-        const size_t n = m_sorted ? m_rows.size() : m_order.size();
-        for (size_t p = 0; p < n; ++p) {
-            const size_t i = m_sorted ? p : m_order[p];
-            QString no = employeeOf(m_rows[i]);
-            if (no.isEmpty())
-                continue;
+        auto take = [&](QString no, size_t i) {
             if (no != current) {
                 if (!group.empty() && !f(current, group))
                     return false;
@@ -282,6 +286,52 @@ public:
                 current = std::move(no);
             }
             group.push_back(i);
+            return true;
+        };
+        if (m_runs.empty()) {
+            for (const quint32 i : m_order)
+                if (!take(employeeOf(m_rows[i]), i))
+                    return false;
+            return group.empty() || f(current, group);
+        }
+        // The head of each run: its next employee and row; the least first.
+        struct Head {
+            QString no;
+            size_t run, at;
+        };
+        auto after = [](const Head &a, const Head &b) {
+            const int c = cp950::compare(a.no, b.no);
+            return c != 0 ? c > 0 : a.no != b.no ? a.no > b.no : a.run > b.run;
+        };
+        std::vector<Head> heap;
+        auto next = [&](size_t run, size_t from) {
+            for (size_t i = from; i < m_runs[run + 1]; ++i)
+                if (QString no = employeeOf(m_rows[i]); !no.isEmpty()) {
+                    heap.push_back({std::move(no), run, i});
+                    std::push_heap(heap.begin(), heap.end(), after);
+                    return;
+                }
+        };
+        for (size_t r = 0; r + 1 < m_runs.size(); ++r)
+            next(r, m_runs[r]);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), after);
+            Head h = std::move(heap.back());
+            heap.pop_back();
+            // The run's rows of this employee (blank ones among them skipped).
+            size_t i = h.at;
+            const QString no = h.no;
+            if (!take(std::move(h.no), i))
+                return false;
+            for (++i; i < m_runs[h.run + 1]; ++i) {
+                const QString other = employeeOf(m_rows[i]);
+                if (other.isEmpty())
+                    continue;
+                if (other != no)
+                    break;
+                group.push_back(i);
+            }
+            next(h.run, i);
         }
         return group.empty() || f(current, group);
     }
@@ -323,9 +373,10 @@ private:
         }
     }
 
+    static constexpr size_t kMergedRuns = 4096;
     const std::vector<QVariantMap> &m_rows;
-    bool m_sorted = true;
-    std::vector<quint32> m_order;   // row indices, when the rows do not come in order
+    std::vector<size_t> m_runs;     // where each run starts, then the end; empty: the index
+    std::vector<quint32> m_order;   // row indices by employee, when the runs are too many
     std::vector<size_t> m_blank;    // rows without an employee
 };
 

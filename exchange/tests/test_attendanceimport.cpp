@@ -210,20 +210,30 @@ TEST_P(AttendanceImport, DocumentsInCodeOrderWhateverTheRowsOrder)
     }
 }
 
-// The counters of more employees than one statement takes, each moved once.
+// Rows in no order (each its own run, against the employees' codes) of more
+// employees than one statement takes: documents in code order, each
+// employee's counters moved once.
 TEST_P(AttendanceImport, CountersOfManyEmployeesEachMoveOnce)
 {
     std::vector<QVariantList> sales;
     std::vector<QVariantMap> rows;
-    for (int e = 0; e < 2100; ++e) {
-        const QString no = QStringLiteral("G%1").arg(e, 4, 10, QLatin1Char('0'));
-        sales.push_back({no, QVariant::fromValue(Decimal(e))});
-        rows.push_back({{"salesno", no}, {"tradedate", QDate(2024, 4, 1)}, {"workday", num("1")}});
-        rows.push_back({{"salesno", no}, {"tradedate", QDate(2024, 4, 2)}, {"workday", num("1")}});
-    }
+    for (int e = 0; e < 2100; ++e)
+        sales.push_back({QStringLiteral("G%1").arg(e, 4, 10, QLatin1Char('0')), QVariant::fromValue(Decimal(e))});
+    for (const int d : {2, 1})
+        for (int e = 2099; e >= 0; --e)
+            rows.push_back({{"salesno", sales[size_t(e)][0]}, {"tradedate", QDate(2024, 4, d)}, {"workday", num("1")}});
     ASSERT_TRUE(db::insertRows(*db, u"SALES", {u"salesno"_s, u"workday"_s}, sales));
     const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, 4, 10), u"A"_s);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
+    auto docs = db->query(u"SELECT salesno FROM \"WKDAY\" ORDER BY \"_recno\""_s);
+    ASSERT_TRUE(docs);
+    ASSERT_EQ(docs->rows().size(), 2100u);
+    EXPECT_EQ(docs->rows().front().values.value(0).toString().trimmed(), u"G0000"_s);
+    EXPECT_EQ(docs->rows().back().values.value(0).toString().trimmed(), u"G2099"_s);
+    auto lines = db->query(u"SELECT tradedate FROM \"WKDITEM\" WHERE salesno = 'G0000' ORDER BY \"_recno\""_s);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->rows().size(), 2u);
+    EXPECT_EQ(lines->rows().front().values.value(0).toString().trimmed(), u"20240402"_s) << "in the rows' order";
     auto q = db->query(u"SELECT COUNT(*) FROM \"SALES\" WHERE workday = CAST(SUBSTR(salesno, 2) AS INTEGER) + 2"_s);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->rows().at(0).values.value(0).toInt(), 2100);
