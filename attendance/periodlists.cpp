@@ -214,6 +214,19 @@ static LinesSource linesSource(db::Database &db, const QDate &from, const QDate 
     return src;
 }
 
+// A line's columns: WKDITEM's, the slip's deptno and deptname, salesname and
+// `salesFields`, whose select list (of SALES e) goes to `extra`.
+static QList<db::Column> lineColumns(const db::TableDef &items, const QList<db::Column> &salesFields, QString *extra)
+{
+    QList<db::Column> columns = items.fields;
+    columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
+    for (const db::Column &c : salesFields) {
+        columns << c;
+        *extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
+    }
+    return columns;
+}
+
 // The statement of those lines with the slip's department, the employee's
 // name and `salesFields` of SALES, in stored order.
 struct LinesQuery {
@@ -230,13 +243,8 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
     if (!items)
         return std::nullopt;
     LinesQuery q;
-    q.columns = items->fields;
-    q.columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
     QString extra;
-    for (const db::Column &c : salesFields) {
-        q.columns << c;
-        extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
-    }
+    q.columns = lineColumns(*items, salesFields, &extra);
     LinesSource src = linesSource(db, from, to, s, also, alsoParams);
     q.params = std::move(src.params);
     q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
@@ -339,13 +347,8 @@ static std::optional<QList<db::Column>> firstLineColumns(db::Database &db, const
     const auto items = db.tableDef(u"WKDITEM");
     if (!items)
         return std::nullopt;
-    QList<db::Column> columns = items->fields;
-    columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
     QString extra;
-    for (const db::Column &c : salesFields) {
-        columns << c;
-        extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
-    }
+    QList<db::Column> columns = lineColumns(*items, salesFields, &extra);
     *select = QStringLiteral("%1, fh.deptno AS deptno, fh.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%2")
                   .arg(selectList(items->fields, QStringLiteral("f")), extra);
     *joins = QStringLiteral("JOIN \"WKDITEM\" f ON f.\"_recno\" = %1 JOIN \"WKDAY\" fh ON %2 LEFT JOIN \"SALES\" e ON %3")
