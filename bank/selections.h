@@ -18,6 +18,8 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct SalarySelection {
     QString bankno;                      // blank: every bank
 };
 std::optional<output::RowList> salarySelection(db::Database &db, const SalarySelection &s, QString *error = nullptr);
+// The same rows one at a time as the writers take them, read once in
+// pay-record order, none held; false (error told) when they cannot be read.
+bool eachSalaryRow(db::Database &db, const SalarySelection &s, const std::function<void(const TransferRow &)> &row,
+                   QString *error = nullptr);
 
 // The allowance transfer: lines of separately paid documents netted of tax
 // (and of the premium when asked), totalled per employee in employee order,
@@ -70,10 +76,12 @@ struct RosterSelection {
     bool byDept = false;                 // one roster per department
     bool monthByPayDate = true;          // getmark(248,1) == "0"
 };
+// Counted when made; the rows are read in print order as they are asked for
+// (by account: in account order, equal accounts in employee order), one held.
 struct Roster {
     QString deptno;
     QString cDeptname;                   // "部門:" + name when by department, else empty
-    output::RowList rows;
+    std::shared_ptr<const output::RowSource> rows;
 };
 struct RosterSet {
     std::vector<Roster> rosters;         // none only when by department with no employee
@@ -85,12 +93,13 @@ std::optional<RosterSet> rosterTotals(db::Database &db, const RosterSelection &s
 // (with "-" before each check digit when `hyphen`), every trantype 1, the
 // count and total, then filler rows to whole pages (the first one marked).
 struct PostOfficeRoster {
-    output::RowList rows;
+    std::shared_ptr<const output::RowSource> rows;   // over the rows given, read as asked
     int nTotqty = 0;
     Decimal nTamount;
     QString lcBkno;                      // the branch as the layouts print it
 };
-PostOfficeRoster postOfficeRoster(const output::RowList &rows, bool hyphen, const QString &branch, int pageLines = 35);
+PostOfficeRoster postOfficeRoster(std::shared_ptr<const output::RowSource> rows, bool hyphen, const QString &branch,
+                                  int pageLines = 35);
 
 // The branches of a bank in BANKLIST (unit code trimmed equal to `bank`),
 // in branch-number order.
