@@ -5,6 +5,7 @@
 #include "database/rowreader.h"
 #include "database/itemkind.h"
 #include "output/families/worktable.h"
+#include "output/streamedrows.h"
 #include "runtime/caseindex.h"
 
 #include <QHash>
@@ -389,7 +390,6 @@ struct RosterReads {
     RosterSelection sel;
     QVariantList params;
     RosterQuery count, rows;
-    CaseIndex fields;   // of the rows
 };
 
 std::optional<RosterQuery> rosterQuery(Database &db, const RosterSelection &s, bool full, QString *error)
@@ -493,59 +493,22 @@ private:
     bool m_more = false;
 };
 
-// A roster's rows, read in print order as the report asks for them: the row
-// asked and the one before it held, an earlier row read again from the start.
-class RosterRows final : public output::RowSource {
+// A roster's rows, read in print order as the report asks for them.
+class RosterRows final : public output::StreamedRows {
 public:
     RosterRows(std::shared_ptr<const RosterReads> reads, std::optional<QString> deptno, int count)
-        : m_reads(std::move(reads)), m_dept(std::move(deptno)), m_count(count)
+        : StreamedRows(reads->rows.names, count), m_reads(std::move(reads)), m_dept(std::move(deptno))
     {
-    }
-    QStringList fieldNames() const override { return m_reads->rows.names; }
-    int rowCount() const override { return m_count; }
-    bool hasField(const QString &field) const override { return m_reads->fields.find(QStringView(field).trimmed()) >= 0; }
-    QVariant value(int row, const QString &field) const override
-    {
-        const int c = m_reads->fields.find(QStringView(field).trimmed());
-        const QVariantList *v = c < 0 ? nullptr : at(row);
-        return v && c < v->size() ? v->at(c) : QVariant();
     }
 
 private:
     std::shared_ptr<const RosterReads> m_reads;
     std::optional<QString> m_dept;
-    int m_count;
-    mutable std::unique_ptr<RosterStream> m_in;
-    mutable int m_at = -1;   // the row in m_row
-    mutable QVariantList m_row, m_before;
+    mutable std::optional<RosterStream> m_in;
 
-    const QVariantList *at(int row) const
-    {
-        if (row < 0 || row >= m_count)
-            return nullptr;
-        if (row == m_at)
-            return &m_row;
-        if (row == m_at - 1)
-            return &m_before;
-        if (row < m_at || !m_in) {
-            m_at = -1;
-            m_in.reset();   // one read at a time: the old one ends first
-            m_in = std::make_unique<RosterStream>(*m_reads, m_reads->rows, m_dept);
-        }
-        while (m_at < row) {
-            m_before = std::move(m_row);
-            m_row.clear();
-            if (!m_in || !m_in->next(&m_row)) {
-                m_in.reset();
-                m_at = -1;
-                return nullptr;
-            }
-            ++m_at;
-        }
-        if (m_at == m_count - 1)
-            m_in.reset();   // the last row: the read ends
-        return &m_row;
-    }
+    void restart() const override { m_in.emplace(*m_reads, m_reads->rows, m_dept); }
+    bool next(QVariantList *row) const override { return m_in && m_in->next(row); }
+    void end() const override { m_in.reset(); }
 };
 
 } // namespace
@@ -562,8 +525,6 @@ std::optional<RosterSet> rosterTotals(Database &db, const RosterSelection &s, QS
         return std::nullopt;
     reads->count = std::move(*count);
     reads->rows = std::move(*rows);
-    for (int i = int(reads->rows.names.size()) - 1; i >= 0; --i)
-        reads->fields.insert(QStringView(reads->rows.names.at(i)).trimmed(), i);
 
     // Counted first, in employee order: the rosters and their sizes.
     struct Dept {
