@@ -168,13 +168,15 @@ namespace {
 
 // The month's records in the ranges with their employee, in pay-record
 // order: every field of both (`full`, for the rosters) or those the writers
-// take. `keep` tells the rows the filters leave, each with its place among
-// the records read.
+// take. `keep` tells the rows the filters leave.
 struct SalaryRead {
-    Select sel;
+    SalarySelection s;
+    QString sql;
+    QVariantList params;
+    QList<db::Column> columns;
     QStringList names;
     int tran = -1, held = -1, bank = -1, type = -1, emp = -1;
-    bool keep(const SalarySelection &s, const db::RowReader &r) const
+    bool keep(const db::RowReader &r) const
     {
         const bool missing = dec(r.value(emp)) == Decimal(1);
         if (!missing && notByTransfer(r.value(tran)))
@@ -189,11 +191,9 @@ struct SalaryRead {
     }
 };
 
-bool readSalary(Database &db, const SalarySelection &s, bool full, QString *error, QStringList *names,
-                const std::function<void(const SalaryRead &, const db::RowReader &, int position)> &row)
+std::optional<SalaryRead> salaryRead(Database &db, const SalarySelection &s, bool full, QString *error)
 {
-    SalaryRead in{Select{db, {}, {}, {}}, {}};
-    Select &sel = in.sel;
+    Select sel{db, {}, {}, {}};
     if (full) {
         sel.all(QStringLiteral("PAY"), QStringLiteral("p"));
         sel.add(QStringLiteral("SALES"), QStringLiteral("s"), kSalaryEmployee);
@@ -205,77 +205,140 @@ bool readSalary(Database &db, const SalarySelection &s, bool full, QString *erro
         sel.add(QStringLiteral("SALES"), QStringLiteral("s"), kSalaryEmployee);
     }
     sel.missing(QStringLiteral("s"), QStringLiteral("nosales"));
+    SalaryRead in;
+    in.s = s;
     QStringList conds{QStringLiteral("RTRIM(p.pmonth) = ?")};
-    QVariantList params{s.month.trimmed()};
+    in.params = {s.month.trimmed()};
     if (sel.error.isEmpty()) {
-        db.addCodeRange(QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-        db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+        db.addCodeRange(QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &in.params);
+        db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &in.params);
     }
+    in.sql = sel.sql(QStringLiteral("%1 p LEFT JOIN %2 s ON s.salesno = p.salesno").arg(q(QStringLiteral("PAY")), q(QStringLiteral("SALES"))),
+                     conds, sel.error.isEmpty() ? orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("tradeno")) : QString(),
+                     error);
+    if (in.sql.isEmpty())
+        return std::nullopt;
+    in.columns = sel.columns;
     in.names = sel.names();
-    if (names)
-        *names = in.names;
     in.tran = in.names.indexOf(u"trantype");
     in.held = in.names.indexOf(u"paymark");
     in.bank = in.names.indexOf(u"bankno");
     in.type = in.names.indexOf(u"salarytype");
     in.emp = in.names.indexOf(u"nosales");
-    const QString text = sel.sql(QStringLiteral("%1 p LEFT JOIN %2 s ON s.salesno = p.salesno").arg(q(QStringLiteral("PAY")), q(QStringLiteral("SALES"))),
-                                 conds, sel.error.isEmpty() ? orderKey(db, QStringLiteral("PAY"), QStringLiteral("p"), QStringLiteral("tradeno")) : QString(),
-                                 error);
-    if (text.isEmpty())
-        return false;
-    db::RowReader r(db, text, params, sel.columns);
-    // The row's place among the month's records in the ranges, before the filters.
-    int position = 0;
-    while (r.next()) {
-        ++position;
-        if (in.keep(s, r))
-            row(in, r, position);
-    }
-    if (!r.ok() && error)
-        *error = r.error();
-    return r.ok();
+    return in;
 }
+
+// The rows the filters leave one at a time, each with its place among the
+// records read (before the filters: the 806 serial).
+class SalaryStream {
+public:
+    SalaryStream(Database &db, const SalaryRead &q) : m_q(q), m_in(db, q.sql, q.params, q.columns) {}
+    bool next()
+    {
+        while (m_in.next()) {
+            ++m_position;
+            if (m_q.keep(m_in))
+                return true;
+        }
+        return false;
+    }
+    const db::RowReader &row() const { return m_in; }
+    int position() const { return m_position; }
+    bool ok(QString *error) const
+    {
+        if (!m_in.ok() && error)
+            *error = m_in.error();
+        return m_in.ok();
+    }
+
+private:
+    const SalaryRead &m_q;
+    db::RowReader m_in;
+    int m_position = 0;
+};
+
+// The full rows with their position, as the rosters print them.
+QVariantList salaryValues(const SalaryStream &in, int columns)
+{
+    QVariantList v;
+    v.reserve(columns + 1);
+    for (int i = 0; i < columns; ++i)
+        v << in.row().value(i);
+    v << in.position();
+    return v;
+}
+
+class SalaryRows final : public output::StreamedRows {
+public:
+    SalaryRows(Database &db, SalaryRead read, int count)
+        : StreamedRows(read.names + QStringList{QStringLiteral("position")}, count), m_db(db), m_read(std::move(read))
+    {
+    }
+
+private:
+    Database &m_db;
+    SalaryRead m_read;
+    mutable std::optional<SalaryStream> m_in;
+
+    void restart() const override { m_in.emplace(m_db, m_read); }
+    bool next(QVariantList *row) const override
+    {
+        if (!m_in || !m_in->next())
+            return false;
+        *row = salaryValues(*m_in, int(m_read.names.size()));
+        return true;
+    }
+    void end() const override { m_in.reset(); }
+};
 
 } // namespace
 
 std::optional<output::RowList> salarySelection(Database &db, const SalarySelection &s, QString *error)
 {
-    output::RowList out;
-    QStringList names;
-    const bool read = readSalary(db, s, true, error, &names, [&](const SalaryRead &in, const db::RowReader &r, int position) {
-        if (out.fieldNames().isEmpty())
-            out.setFields(names + QStringList{QStringLiteral("position")});
-        QVariantList v;
-        v.reserve(in.names.size() + 1);
-        for (int i = 0; i < in.names.size(); ++i)
-            v << r.value(i);
-        v << position;
-        out.append(std::move(v));
-    });
+    const auto read = salaryRead(db, s, true, error);
     if (!read)
         return std::nullopt;
-    if (out.fieldNames().isEmpty())
-        out.setFields(names + QStringList{QStringLiteral("position")});
+    output::RowList out(read->names + QStringList{QStringLiteral("position")});
+    SalaryStream in(db, *read);
+    while (in.next())
+        out.append(salaryValues(in, int(read->names.size())));
+    if (!in.ok(error))
+        return std::nullopt;
     return out;
+}
+
+std::shared_ptr<const output::RowSource> salaryRows(Database &db, const SalarySelection &s, QString *error)
+{
+    // Counted over the fields the filters need, then read in full as printed.
+    const auto count = salaryRead(db, s, false, error);
+    auto full = count ? salaryRead(db, s, true, error) : std::nullopt;
+    if (!full)
+        return nullptr;
+    int n = 0;
+    {
+        SalaryStream in(db, *count);
+        while (in.next())
+            ++n;
+        if (!in.ok(error))
+            return nullptr;
+    }
+    return std::make_shared<SalaryRows>(db, std::move(*full), n);
 }
 
 bool eachSalaryRow(Database &db, const SalarySelection &s, const std::function<void(const TransferRow &)> &row,
                    QString *error)
 {
-    int amount = -1, account = -1, idno = -1, name = -1, holder = -1, remit = -1, remitName = -1, key = -1;
+    const auto read = salaryRead(db, s, false, error);
+    if (!read)
+        return false;
+    const QStringList &f = read->names;
+    const int amount = f.indexOf(u"tamount"), account = f.indexOf(u"account"), idno = f.indexOf(u"idno"),
+              name = f.indexOf(u"salesname"), holder = f.indexOf(u"accname"), remit = f.indexOf(u"rbankno"),
+              remitName = f.indexOf(u"rbkname"), key = f.indexOf(u"tradeno");
+    SalaryStream in(db, *read);
     TransferRow t;
-    return readSalary(db, s, false, error, nullptr, [&](const SalaryRead &in, const db::RowReader &r, int position) {
-        if (amount < 0) {
-            amount = in.names.indexOf(u"tamount");
-            account = in.names.indexOf(u"account");
-            idno = in.names.indexOf(u"idno");
-            name = in.names.indexOf(u"salesname");
-            holder = in.names.indexOf(u"accname");
-            remit = in.names.indexOf(u"rbankno");
-            remitName = in.names.indexOf(u"rbkname");
-            key = in.names.indexOf(u"tradeno");
-        }
+    while (in.next()) {
+        const db::RowReader &r = in.row();
         auto text = [&](int i) { return r.value(i).toString().trimmed(); };
         t.amount = dec(r.value(amount));
         t.account = text(account);
@@ -284,11 +347,12 @@ bool eachSalaryRow(Database &db, const SalarySelection &s, const std::function<v
         t.holder = text(holder);
         t.remitCode = text(remit);
         t.remitName = text(remitName);
-        t.position = position;
+        t.position = in.position();
         t.key = text(key);
-        t.employeeMissing = dec(r.value(in.emp)) == Decimal(1);
+        t.employeeMissing = dec(r.value(read->emp)) == Decimal(1);
         row(t);
-    });
+    }
+    return in.ok(error);
 }
 
 std::optional<AllowanceRows> allowanceSelection(Database &db, const AllowanceSelection &s, QString *error)

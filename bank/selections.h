@@ -3,10 +3,11 @@
 // widgets: one query per selection, whatever the number of employees.
 //
 //   SalarySelection s; s.month = "011503"; s.bankno = "004";
-//   auto rows = salarySelection(db, s, &error);      // one row per pay record
-//   if (rows && rows->rowCount() == 0) msgbox("S無此資料")
-//   writeTransferFile(w, ctx, transferRows(*rows));
-//   PostOfficeRoster p = postOfficeRoster(*rows, hyphen, branch, 35);   // rptotbkp, rptotbkt
+//   TransferFileWriter file(w, ctx);
+//   eachSalaryRow(db, s, [&](const TransferRow &r) { file.add(r); }, &error);   // one row per pay record
+//   if (file.rows() == 0) msgbox("S無此資料") else file.finish();
+//   auto rows = salaryRows(db, s, &error);           // for the roster, read as printed
+//   PostOfficeRoster p = postOfficeRoster(rows, hyphen, branch, 35);   // rptotbkp, rptotbkt
 //
 // Rows keep the columns every roster layout reads (tradeno, salesno, deptno,
 // idno, account, accname, bankname, bankno, trantype, tamount, tax, addhifee,
@@ -42,6 +43,9 @@ struct SalarySelection {
     QString bankno;                      // blank: every bank
 };
 std::optional<output::RowList> salarySelection(db::Database &db, const SalarySelection &s, QString *error = nullptr);
+// The same rows for a roster: counted, then read in full as they are
+// printed, one held; null (error told) when they cannot be read.
+std::shared_ptr<const output::RowSource> salaryRows(db::Database &db, const SalarySelection &s, QString *error = nullptr);
 // The same rows one at a time as the writers take them, read once in
 // pay-record order, none held; false (error told) when they cannot be read.
 bool eachSalaryRow(db::Database &db, const SalarySelection &s, const std::function<void(const TransferRow &)> &row,

@@ -175,19 +175,19 @@ QString checkAllowanceForm(const TransferForm &f, bool transfer)
 
 namespace {
 
-// The form checked and the salary rows read; nullopt with the message why not.
-std::optional<output::RowList> salaryRows(db::Database &db, const TransferForm &f, bool transfer, QString *message)
+// The form checked and the salary roster's rows counted; null with the message why not.
+std::shared_ptr<const output::RowSource> salaryRosterRows(db::Database &db, const TransferForm &f, QString *message)
 {
-    *message = checkSalaryForm(f, transfer);
+    *message = checkSalaryForm(f, false);
     if (!message->isEmpty())
-        return std::nullopt;
+        return nullptr;
     QString error;
-    auto rows = salarySelection(db, salaryOf(f), &error);
+    auto rows = salaryRows(db, salaryOf(f), &error);
     if (!rows)
         *message = QStringLiteral("W資料無法讀取:") + error;
     else if (rows->rowCount() == 0)
         *message = kNoData;
-    return message->isEmpty() ? std::move(rows) : std::nullopt;
+    return message->isEmpty() ? rows : nullptr;
 }
 
 // The same for the allowance rows; a document paid with the salary is refused.
@@ -280,12 +280,12 @@ QList<output::ReportRun> rosterRuns(std::shared_ptr<const output::RowSource> row
 RosterResult salaryRoster(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     RosterResult r;
-    auto rows = salaryRows(db, f, false, &r.message);
+    auto rows = salaryRosterRows(db, f, &r.message);
     if (!rows)
         return r;
     const QString code = bankCode(f.bank);
-    r.runs = rosterRuns(std::make_shared<output::RowList>(std::move(*rows)), code == u"!!!", f.remittance, s.hyphen,
-                        f.branch, f.pageLines, rosterValues(db, f, s));
+    r.runs = rosterRuns(std::move(rows), code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines,
+                        rosterValues(db, f, s));
     return r;
 }
 
