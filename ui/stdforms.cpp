@@ -382,10 +382,10 @@ void StdForms::placeForm()
     }
     at = work.keep(at, frame);
     m_placedAt = at;
-    // A native window not yet framed is moved by its contents: they go where
-    // the frame the window manager adds leaves them (else its title bar
-    // covers the menu bar).
-    if (isWindow() && !framed && testAttribute(Qt::WA_WState_Created))
+    // A native window whose frame is not known yet is moved by its contents:
+    // they go where the frame the window manager adds leaves them (else its
+    // title bar covers the menu bar).
+    if (isWindow() && testAttribute(Qt::WA_WState_Created) && frameGeometry() == geometry())
         at += QPoint(work.frame.left(), work.frame.top());
     move(at);
 }
