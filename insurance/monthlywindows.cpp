@@ -427,8 +427,8 @@ ui::DatedQuerySpec hltsfmtSpec()
     s.numberTag = QStringLiteral("hltn");
     s.rangeCaption = QStringLiteral("查詢處理日期範圍");
     s.rangeCaptionBeside = true;
-    s.from = {QStringLiteral("getkey1"), s.from.caption, ui::shownDate()};
-    s.to = {QStringLiteral("getkey2"), s.to.caption, ui::shownDate()};
+    s.from.name = QStringLiteral("getkey1");
+    s.to.name = QStringLiteral("getkey2");
     s.reopensOnEntry = true;
     s.rows = premiumHits;
     s.rowsAlias = QStringLiteral("hlthits");
@@ -482,7 +482,7 @@ void registerMonthlyWindows()
                         .title = kQueryCaption,
                         .columns = listColumns(QStringLiteral("序    號")),
                         .resultVariable = QStringLiteral("cTradeno")});
-    ui::registerSortedBrowse(QStringLiteral("lookhltbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookhltbrs"), QStringLiteral("hlt_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("salesno"), QStringLiteral("員工代號")},
                               {QStringLiteral("salesname"), QStringLiteral("員工姓名")},

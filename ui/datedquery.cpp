@@ -140,6 +140,7 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
                 column->addWidget(b);
                 nameBox = b->Text1;
             }
+            setShownField(nameBox, u"SALES", u"salesname");
             break;
         }
         case Part::EmployeeAndName: {
@@ -190,8 +191,8 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
                 fromBox = f->Text1;
                 toBox = t->Text1;
             }
-            declared(fromBox, m_spec.from);
-            declared(toBox, m_spec.to);
+            for (QLineEdit *date : {fromBox, toBox})
+                setShownField(date, shownDate());
             m_criteria << from << to;
             break;
         }
