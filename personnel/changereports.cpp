@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -110,7 +111,7 @@ ChangePeriodWindow::ChangePeriodWindow(std::unique_ptr<output::ReportDriver> dri
     using output::ReportInput;
     addInputs({ReportInput::dateRange(QStringLiteral("trade"), QStringLiteral("建檔期間 從")),
                ReportInput::employeeRange(QStringLiteral("sales")),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
+               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(u"SALESMV", u"tkindno"),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                    {QStringLiteral("依日期"), QStringLiteral("依員工")})});
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpsalmv"); };
@@ -153,11 +154,12 @@ ChangeOrderPrintWindow::ChangeOrderPrintWindow(std::unique_ptr<output::ReportDri
     initChangeReportResources();
     using output::ReportInput;
     addInputs({ReportInput::keyBox(QStringLiteral("tradeno"), QStringLiteral("序        號:"), QString(),
-                                   QStringLiteral("tradeno"), QStringLiteral("seeksalmv")),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
-               ReportInput::text(QStringLiteral("docno"), QStringLiteral("文　　號")),
-               ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")),
-               ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")),
+                                   QStringLiteral("tradeno"), QStringLiteral("seeksalmv"))
+                   .shows(u"SALESMV", u"tradeno"),
+               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(u"SALESMV", u"tkindno"),
+               ReportInput::text(QStringLiteral("docno"), QStringLiteral("文　　號")).shows(u"SALESMV", u"docno"),
+               ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")).shows(ui::shownText(40)),
+               ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")).shows(ui::shownText(80)),
                ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期")),
                ReportInput::option(QStringLiteral("lnPtype"), QStringLiteral("報表格式"),
                                    {QStringLiteral("格式一"), QStringLiteral("格式二")})});
