@@ -12,6 +12,7 @@
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/printerchoice.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -54,10 +55,15 @@ ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int m
     return b;
 }
 
-ui::PChoiceX *range(ui::StdForms *w, const char *name, const QString &caption, double top)
+// A range of codes of `table`.`field`.
+ui::PChoiceX *range(ui::StdForms *w, const char *name, const QString &caption, double top, QStringView table = {},
+                    QStringView field = {})
 {
     auto *r = new ui::PChoiceX(w);
     r->setObjectName(QString::fromLatin1(name));
+    if (!table.isEmpty())
+        for (QLineEdit *b : {static_cast<QLineEdit *>(r->xbeginno), static_cast<QLineEdit *>(r->xendno)})
+            ui::setShownField(b, table, field);
     r->Slabel1->setText(caption + QStringLiteral(" 從"));
     w->place(r, top, 2, 60, 1.6);
     return r;
@@ -120,9 +126,9 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
         place(payType, top, 38, 50, 1.6);
         top += 2;
     }
-    sales = range(this, "sales", QStringLiteral("員工代號"), top);
+    sales = range(this, "sales", QStringLiteral("員工代號"), top, u"SALES", u"salesno");
     top += 2;
-    depts = range(this, "depts", QStringLiteral("部門代號"), top);
+    depts = range(this, "depts", QStringLiteral("部門代號"), top, u"DEPT", u"deptno");
     top += 2;
     if (allowance) {
         remark = box(this, "remark", QStringLiteral("備註條件"), 60, top, 2, 50);
@@ -150,12 +156,14 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     branchButton->setToolTip(QStringLiteral("按此鍵瀏覽金融單位分行/支庫資料視窗"));
     place(branchButton, top, 29, 4, 1.6);
     date = box(this, "date", QStringLiteral("轉存日期"), 0, top, 40, 30);
+    ui::setShownField(date->Text1, ui::shownDate());
     top += 2;
     customer = box(this, "customer", QStringLiteral("客戶/企業編號"), 20, top, 2, 36);
     place(new QLabel(QStringLiteral("金融單位提供"), this), top, 39, 12, 1.6);
     outAccount = box(this, "outaccno", QStringLiteral("公司提款帳號"), 20, top, 52, 40);
     top += 2;
     fileName = box(this, "fname", QStringLiteral("檔案位置"), 0, top, 2, 70);
+    ui::setShownField(fileName->Text1, ui::shownText(255));   // a path
     top += 2;
     giroAccount = box(this, "account", QStringLiteral("劃撥儲金帳號"), 8, top, 2, 26);
     mno = box(this, "mno", QStringLiteral("媒體管制號碼"), 4, top, 30, 22);

@@ -541,12 +541,6 @@ protected:
             u"looktwkbrs"_s,
             u"lookusermarkbrs"_s,
             // p
-            u"pay"_s,
-            u"paybank"_s,
-            u"payfmt"_s,
-            u"paymvfmt"_s,
-            u"payout"_s,
-            u"paytot"_s,
             // r to w
             u"riskinsfmt"_s,
             u"riskoutsfmt"_s,
