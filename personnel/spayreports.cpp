@@ -99,15 +99,9 @@ SpayPrintWindow::SpayPrintWindow(bool daily, std::unique_ptr<output::ReportDrive
         });
         return;
     }
-    addInputs({ReportInput::keyBox(QStringLiteral("tradeno"), QStringLiteral("序        號"), QString(),
-                                   QStringLiteral("tradeno"), QStringLiteral("seekspay"))
-                   .shows(u"SPAY", u"tradeno"),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(u"SPAY", u"tkindno"),
-               ReportInput::text(QStringLiteral("sdocno"), QStringLiteral("獎懲文號")).shows(u"SPAY", u"sdocno"),
-               ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")).shows(ui::shownText(40)),
-               ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")).shows(ui::shownText(80)),
-               ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期")),
-               ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本")).shows(ui::shownText(40))});
+    addInputs(orderInputs(QStringLiteral("SPAY"), QStringLiteral("序        號"), QStringLiteral("seekspay"),
+                          QStringLiteral("sdocno"), QStringLiteral("獎懲文號")));
+    addInputs({ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本")).shows(ui::shownText(40))});
     setBuilder([this](const output::ReportSelection &s) {
         const QDate issued = s.date(QStringLiteral("ldTodate"));
         if (!issued.isValid())
