@@ -42,6 +42,8 @@ QString documentsFile(const QString &name)
     return QDir::toNativeSeparators(QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(name));
 }
 
+constexpr int kPathLength = 1024;   // longest file name typed
+
 ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int maxLength, double top, double left,
                 double width)
 {
@@ -55,15 +57,10 @@ ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int m
     return b;
 }
 
-// A range of codes of `table`.`field`.
-ui::PChoiceX *range(ui::StdForms *w, const char *name, const QString &caption, double top, QStringView table = {},
-                    QStringView field = {})
+ui::PChoiceX *range(ui::StdForms *w, const char *name, const QString &caption, double top)
 {
     auto *r = new ui::PChoiceX(w);
     r->setObjectName(QString::fromLatin1(name));
-    if (!table.isEmpty())
-        for (QLineEdit *b : {static_cast<QLineEdit *>(r->xbeginno), static_cast<QLineEdit *>(r->xendno)})
-            ui::setShownField(b, table, field);
     r->Slabel1->setText(caption + QStringLiteral(" 從"));
     w->place(r, top, 2, 60, 1.6);
     return r;
@@ -126,10 +123,17 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
         place(payType, top, 38, 50, 1.6);
         top += 2;
     }
-    sales = range(this, "sales", QStringLiteral("員工代號"), top, u"SALES", u"salesno");
+    sales = range(this, "sales", QStringLiteral("員工代號"), top);
     top += 2;
-    depts = range(this, "depts", QStringLiteral("部門代號"), top, u"DEPT", u"deptno");
+    depts = range(this, "depts", QStringLiteral("部門代號"), top);
     top += 2;
+    for (QLineEdit *b : {sales->xbeginno, sales->xendno})
+        ui::setShownField(b, u"SALES", u"salesno");
+    for (QLineEdit *b : {depts->xbeginno, depts->xendno})
+        ui::setShownField(b, u"DEPT", u"deptno");
+    if (dates)
+        for (QLineEdit *b : {dates->xbeginno, dates->xendno})
+            ui::setShownField(b, ui::shownDate());
     if (allowance) {
         remark = box(this, "remark", QStringLiteral("備註條件"), 60, top, 2, 50);
         place(new QLabel(QStringLiteral("(空白表示不過濾)"), this), top, 53, 20, 1.6);
@@ -162,8 +166,7 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     place(new QLabel(QStringLiteral("金融單位提供"), this), top, 39, 12, 1.6);
     outAccount = box(this, "outaccno", QStringLiteral("公司提款帳號"), 20, top, 52, 40);
     top += 2;
-    fileName = box(this, "fname", QStringLiteral("檔案位置"), 0, top, 2, 70);
-    ui::setShownField(fileName->Text1, ui::shownText(255));   // a path
+    fileName = box(this, "fname", QStringLiteral("檔案位置"), kPathLength, top, 2, 70);
     top += 2;
     giroAccount = box(this, "account", QStringLiteral("劃撥儲金帳號"), 8, top, 2, 26);
     mno = box(this, "mno", QStringLiteral("媒體管制號碼"), 4, top, 30, 22);
