@@ -29,8 +29,6 @@ PayExportWindow::PayExportWindow(QWidget *parent)
     addButtons(16.5);
     for (QLineEdit *box : {static_cast<QLineEdit *>(dates->xbeginno), static_cast<QLineEdit *>(dates->xendno)})
         ui::setShownField(box, ui::shownDate());
-    for (QLineEdit *name : names)
-        ui::setShownField(name, ui::shownText(12));   // YYMMDDBn.DBF
     dates->xendno->installEventFilter(this);
     months->xendno->installEventFilter(this);
 }

@@ -7,7 +7,6 @@
 #include "runtime/runenv.h"
 #include "ui/datedquery.h"
 #include "ui/families.h"
-#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
 #include "ui/recordset.h"
@@ -72,12 +71,7 @@ ui::DatedQuerySpec payfmtSpec()
 
 class PayfmtWindow : public ui::DatedQueryWindow {
 public:
-    PayfmtWindow() : DatedQueryWindow(payfmtSpec())
-    {
-        ui::setShownField(nameBox, u"SALES", u"salesname");
-        for (QLineEdit *box : {static_cast<QLineEdit *>(fromBox), static_cast<QLineEdit *>(toBox)})
-            ui::setShownField(box, ui::shownDate());
-    }
+    PayfmtWindow() : DatedQueryWindow(payfmtSpec()) {}
 
     // Leaving the number box: the record's employee, name and pay date.
     void numberLeft() override
