@@ -34,6 +34,13 @@ namespace {
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 QByteArray sp(int n) { return QByteArray(n, ' '); }
 QByteArray fullBlanks(int chars) { return QByteArray("\xA1\x40", 2).repeated(chars); }
+QStringList drawnOf(const DeclarationResult &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.drawn.count; ++i)
+        out << r.drawn.at(i);
+    return out;
+}
 
 class Declaration : public PremiumStore {
 protected:
@@ -213,7 +220,7 @@ TEST_P(Declaration, NumbersByModeKeptOnRebuild)
         request.date = QDate(2024, 5, 2);
         r = build();
         ASSERT_TRUE(r.ok());
-        EXPECT_TRUE(r.drawn.isEmpty());
+        EXPECT_TRUE(drawnOf(r).isEmpty());
         EXPECT_EQ(pubnos(), c.expected);
         const QList<QByteArray> second = records();
         ASSERT_EQ(second.size(), 5);
@@ -232,12 +239,59 @@ TEST_P(Declaration, StoredNumberIsKeptNewLinesNumbered)
     line("S1", "E1", "63", 2);
     const DeclarationResult r = build();
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.drawn, QStringList{u"A00008"_s});
+    EXPECT_EQ(drawnOf(r), QStringList{u"A00008"_s});
     EXPECT_EQ(pubnos(), (QStringList{u"X  123|I"_s, u"A00008|I"_s}));
     const QList<QByteArray> rec = records();
     ASSERT_EQ(rec.size(), 6);
     EXPECT_EQ(rec[1].mid(38, 30), "X123" + sp(26));
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+}
+
+// Numbers go to the blank lines in the file's order (type, month, settlement,
+// line) past the stored ones, and the numbering takes as many statements for
+// hundreds of lines as for a few.
+TEST_P(Declaration, NumbersInFileOrderInAFlatNumberOfStatements)
+{
+    settlement("S2", "11304");
+    settlement("S1");
+    request.endMonth = u"11304"_s;
+    person("E1", u"王小明"_s);
+    insert("SEQNO", {{"vatseqno", "A00007"}});
+    line("S2", "E1", "62", 1);
+    line("S1", "E1", "66", 2);
+    line("S1", "E1", "62", 3, {{"pubno", "Z9"}, {"datatype", "I"}});
+    line("S1", "E1", "62", 2);
+    line("S1", "E1", "99", 4);   // a type the file leaves out
+    line("S1", "E1", "62", 1);
+    DeclarationResult r = build();
+    ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+    EXPECT_EQ(drawnOf(r), (QStringList{u"A00008"_s, u"A00009"_s, u"A00010"_s, u"A00011"_s}));
+    const auto stored = db->query(u"SELECT tradeno, addfmt, pkno, pubno FROM \"CIADDSI\" ORDER BY _recno"_s);
+    QStringList byLine;
+    for (const auto &row : stored->rows())
+        byLine << (row.values.value(0).toString().trimmed() + u'/' + row.values.value(1).toString().trimmed() + u'/'
+                   + row.values.value(2).toString() + u'=' + row.values.value(3).toString().trimmed());
+    EXPECT_EQ(byLine, (QStringList{u"S2/62/1=A00010"_s, u"S1/66/2=A00011"_s, u"S1/62/3=Z9"_s, u"S1/62/2=A00009"_s,
+                                   u"S1/99/4="_s, u"S1/62/1=A00008"_s}));
+    const QList<QByteArray> rec = records();
+    ASSERT_EQ(rec.size(), 9);
+    QList<QByteArray> written;
+    for (const int i : {1, 2, 3, 4, 7})
+        written << rec[i].mid(38, 30).trimmed();
+    EXPECT_EQ(written, (QList<QByteArray>{"A00008", "A00009", "Z9", "A00010", "A00011"}));
+
+    const auto numbering = [&](int lines) {
+        EXPECT_TRUE(db->exec(u"DELETE FROM \"CIADDSI\""_s));
+        for (int i = 1; i <= lines; ++i)
+            line(i % 2 ? "S1" : "S2", "E1", i % 3 ? "63" : "62", i);
+        db->resetStatements();
+        const DeclarationResult built = build();
+        EXPECT_TRUE(built.ok()) << built.message.chinese.toStdString();
+        EXPECT_EQ(built.drawn.count, lines);
+        return db->statements();
+    };
+    const db::StatementCounts few = numbering(3);
+    EXPECT_EQ(numbering(450), few);
 }
 
 TEST_P(Declaration, RefusalsWriteAndDrawNothing)
@@ -328,10 +382,10 @@ TEST_P(Declaration, TwoStationsGiveOneSetOfNumbers)
     other->locks().unlockRow(u"ADDHVAT"_s, item);
     r = build();
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.drawn, (QStringList{u"A00008"_s, u"A00009"_s}));
+    EXPECT_EQ(drawnOf(r), (QStringList{u"A00008"_s, u"A00009"_s}));
     const DeclarationResult second = build(other);
     ASSERT_TRUE(second.ok());
-    EXPECT_TRUE(second.drawn.isEmpty());
+    EXPECT_TRUE(drawnOf(second).isEmpty());
     EXPECT_EQ(pubnos(), (QStringList{u"A00008|I"_s, u"A00009|I"_s}));
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00009"_s);
 }
@@ -368,7 +422,7 @@ TEST_P(Declaration, LinesChangedWhileTheFileIsMadeRefuseIt)
     ASSERT_TRUE(boxes.added);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.chinese.contains(u"已被變更"_s)) << r.message.chinese.toStdString();
-    EXPECT_TRUE(r.drawn.isEmpty());
+    EXPECT_TRUE(drawnOf(r).isEmpty());
     EXPECT_FALSE(QFile::exists(request.path));
     EXPECT_EQ(pubnos(), (QStringList{u"|"_s, u"|"_s, u"|"_s}));
     // Made again, it holds the line added.
