@@ -248,9 +248,8 @@ TEST_P(Declaration, StoredNumberIsKeptNewLinesNumbered)
 }
 
 // Numbers go to the blank lines in the file's order (type, month, settlement,
-// line) past the stored ones, and the numbering takes as many statements for
-// hundreds of lines as for a few.
-TEST_P(Declaration, NumbersInFileOrderInAFlatNumberOfStatements)
+// line), past the stored ones.
+TEST_P(Declaration, NumbersGoToBlankLinesInFileOrder)
 {
     settlement("S2", "11304");
     settlement("S1");
@@ -280,18 +279,6 @@ TEST_P(Declaration, NumbersInFileOrderInAFlatNumberOfStatements)
         written << rec[i].mid(38, 30).trimmed();
     EXPECT_EQ(written, (QList<QByteArray>{"A00008", "A00009", "Z9", "A00010", "A00011"}));
 
-    const auto numbering = [&](int lines) {
-        EXPECT_TRUE(db->exec(u"DELETE FROM \"CIADDSI\""_s));
-        for (int i = 1; i <= lines; ++i)
-            line(i % 2 ? "S1" : "S2", "E1", i % 3 ? "63" : "62", i);
-        db->resetStatements();
-        const DeclarationResult built = build();
-        EXPECT_TRUE(built.ok()) << built.message.chinese.toStdString();
-        EXPECT_EQ(built.drawn.count, lines);
-        return db->statements();
-    };
-    const db::StatementCounts few = numbering(3);
-    EXPECT_EQ(numbering(450), few);
 }
 
 TEST_P(Declaration, RefusalsWriteAndDrawNothing)
@@ -522,6 +509,37 @@ TEST_P(DeclarationWin, DefaultsRefusalAndRun)
     ASSERT_EQ(bytes.size(), 3 * 202);
     EXPECT_EQ(bytes.mid(202 + 38, 6), "A00008");
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+    w->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Hundreds of lines are numbered and written in the statements of one.
+TEST_P(DeclarationWin, HundredsOfLinesTakeTheStatementsOfOne)
+{
+    UiEnv ui;
+    settled(ui, QDate(2024, 3, 5));
+    auto *w = new DeclarationWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 35));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto made = [&](const QString &tag) {
+        w->folder->setValue(qevra::test::freshDir(tag));
+        db->resetStatements();
+        w->okbtn->click();
+        EXPECT_TRUE(ui.messages().last().contains(u"媒體檔製作完畢"_s)) << ui.messages().last().toStdString();
+        return db->statements();
+    };
+    const db::StatementCounts one = made(u"addhvat1"_s);
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"CIADDSI\""_s));
+    for (int i = 1; i <= 450; ++i)
+        insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", i},
+                           {"paydate", QDate(2024, 3, 5)}, {"amount", dv(100 + i)}, {"addhifee", dv(1)}});
+    EXPECT_EQ(made(u"addhvat450"_s), one);
+    const QByteArray bytes = qevra::test::readFile(w->written);
+    ASSERT_EQ(bytes.size(), 452 * 202);
+    EXPECT_EQ(bytes.mid(202 + 38, 6), "A00009");
+    EXPECT_EQ(bytes.mid(202 + 68, 14), "00000000000101");
+    EXPECT_EQ(bytes.mid(450 * 202 + 38, 6), "A00458");
+    EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00458"_s);
     w->release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
