@@ -26,6 +26,6 @@ inline QString absenceHeading() { return QStringLiteral("曠職"); }
 // salesname and posin; workday, ot1h (all four classes), the leave hours,
 // dother1 (the class named "曠職", else 0) and spday (total leave hours).
 // Empty when no line is selected (the roster is then not read).
-std::optional<db::Cursor> absenceRateRows(db::Database &db, const PeriodSelection &s, const RateSettings &r);
+std::shared_ptr<SpooledRows> absenceRateRows(db::Database &db, const PeriodSelection &s, const RateSettings &r);
 
 } // namespace qevra::attendance

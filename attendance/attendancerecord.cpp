@@ -81,69 +81,17 @@ Verdict FullAttendance::verdict(const RecordFigures &f, const QDate &startdate, 
     return v;
 }
 
-std::optional<db::Cursor> attendanceRecordRows(db::Database &db, const PeriodSelection &s, const FullAttendance &rules,
-                                               const QDate &today, bool autoSeniority)
+std::shared_ptr<SpooledRows> attendanceRecordRows(db::Database &db, const PeriodSelection &s, const FullAttendance &rules,
+                                                  const QDate &today, bool autoSeniority)
 {
     const auto sales = db.tableDef(u"SALES");
     if (!sales)
-        return std::nullopt;
+        return nullptr;
     QList<db::Column> extra;
     for (const char *f : {"incardno", "startdate", "tyear", "tmonth", "leftdate", "edu", "allpre"}) {
         const int at = sales->indexOf(QString::fromLatin1(f));
         if (at >= 0)
             extra << sales->fields[at];
-    }
-    // Each line's overtime as one figure, then the lines summed by employee as they come.
-    int ot[4] = {-1, -1, -1, -1}, tradeno = -1, remark = -1;
-    auto lineStep = [&](const db::Cursor &shape, db::Cursor::Row &row) {
-        if (tradeno < 0) {
-            int k = 0;
-            for (const char16_t *f : {u"ot1h", u"ot2h", u"ot3h", u"ot4h"})
-                ot[k++] = shape.columnIndex(f);
-            tradeno = shape.columnIndex(u"tradeno");
-            remark = shape.columnIndex(u"remark");
-        }
-        Decimal total;
-        for (int c : ot)
-            total += row.values[c].value<Decimal>();
-        row.values[ot[0]] = QVariant::fromValue(total);
-        row.values[tradeno] = QStringLiteral("年");
-        row.values[remark] = QStringLiteral("月");
-    };
-    LineGrouping grouping;
-    grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("spday"), QStringLiteral("eday"), QStringLiteral("sday"),
-                     QStringLiteral("dother1"), QStringLiteral("latert"), QStringLiteral("earlyt"), QStringLiteral("hday"),
-                     QStringLiteral("fday"), QStringLiteral("dday"), QStringLiteral("maday"), QStringLiteral("pday"),
-                     QStringLiteral("dother2")};
-    grouping.line = lineStep;
-    std::optional<db::Cursor> rows = linesByEmployee(db, s.from, s.to, s, extra, grouping);
-    if (!rows)
-        return std::nullopt;
-    auto col = [&](const char *n) { return rows->columnIndex(QString::fromLatin1(n)); };
-    const int worktype = col("worktype"), edu = col("edu"), start = col("startdate"), left = col("leftdate");
-    const int tyear = col("tyear"), tmonth = col("tmonth"), allpre = col("allpre"), name = col("salesname");
-    const int eduWidth = edu >= 0 ? rows->columns()[edu].width : 10;
-    auto d = [&](const db::Cursor::Row &row, const char *n) { return row.values[col(n)].value<Decimal>(); };
-    for (db::Cursor::Row &row : rows->rows()) {
-        const RecordFigures f{d(row, "latert"), d(row, "earlyt"), d(row, "sday"),  d(row, "eday"),
-                              d(row, "dday"),   d(row, "hday"),   d(row, "fday"),  d(row, "spday"),
-                              d(row, "maday"),  d(row, "pday"),   d(row, "dother1"), d(row, "dother2")};
-        const QDate joined = start >= 0 ? row.values[start].toDate() : QDate();
-        const QDate leaving = left >= 0 ? row.values[left].toDate() : QDate();
-        const Verdict v = rules.verdict(f, joined, leaving, s.from, s.to);
-        bool mark = v.full;
-        // 320: the employee's own flag too (none without an employee record).
-        if (rules.needsFlag && (allpre < 0 || !row.values[allpre].toBool() || row.values[name].toString().isEmpty()))
-            mark = false;
-        row.values[worktype] = mark ? QStringLiteral("V") : QString();
-        if (edu >= 0)
-            row.values[edu] = v.full ? QString() : cp950::left(v.remark, eduWidth);
-        if (autoSeniority && tyear >= 0 && tmonth >= 0 && joined.isValid()) {
-            // To today, or to the leaving date of one who has left.
-            const QDate end = leaving.isValid() && leaving < today ? leaving : today;
-            row.values[tyear] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"1")));
-            row.values[tmonth] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"2")));
-        }
     }
     // The department's name from DEPT (empty for a department not kept).
     QHash<QString, QString> deptNames;
@@ -153,11 +101,60 @@ std::optional<db::Cursor> attendanceRecordRows(db::Database &db, const PeriodSel
                 const auto &r = depts->rows()[depts->rowIndex(p)];
                 deptNames.insert(cp950::trimRight(r.values[0].toString()), r.values[1].toString());
             }
-    const int deptno = col("deptno"), deptname = col("deptname");
-    for (db::Cursor::Row &row : rows->rows())
-        row.values[deptname] = deptNames.value(cp950::trimRight(row.values[deptno].toString()));
-    orderRows(*rows, PeriodOrder::Employee);
-    orderRows(*rows, PeriodOrder::Department);
+    // The lines summed by employee, the four overtime classes as one figure,
+    // in department and employee order.
+    EmployeeGrouping grouping;
+    grouping.salesFields = extra;
+    grouping.sums = {QStringLiteral("ot1h"), QStringLiteral("ot2h"), QStringLiteral("ot3h"), QStringLiteral("ot4h"),
+                     QStringLiteral("spday"), QStringLiteral("eday"), QStringLiteral("sday"), QStringLiteral("dother1"),
+                     QStringLiteral("latert"), QStringLiteral("earlyt"), QStringLiteral("hday"), QStringLiteral("fday"),
+                     QStringLiteral("dday"), QStringLiteral("maday"), QStringLiteral("pday"), QStringLiteral("dother2")};
+    grouping.byDepartment = true;
+    const std::optional<QList<db::Column>> columns = groupColumns(db, extra);
+    if (!columns)
+        return nullptr;
+    auto rows = std::make_shared<SpooledRows>(*columns);
+    auto col = [&](const char *n) { return rows->columnIndex(QString::fromLatin1(n)); };
+    QList<int> sumAt;
+    for (const QString &f : grouping.sums)
+        sumAt << rows->columnIndex(f);
+    const int worktype = col("worktype"), edu = col("edu"), start = col("startdate"), left = col("leftdate");
+    const int tyear = col("tyear"), tmonth = col("tmonth"), allpre = col("allpre"), name = col("salesname");
+    const int tradeno = col("tradeno"), remark = col("remark"), deptno = col("deptno"), deptname = col("deptname");
+    const int eduWidth = edu >= 0 ? rows->columns()[edu].width : 10;
+    auto d = [&](const QList<QVariant> &row, const char *n) { return row[col(n)].value<Decimal>(); };
+    auto step = [&](QList<QVariant> &&row, std::vector<Decimal> &&sums) {
+        row[tradeno] = QStringLiteral("年");
+        row[remark] = QStringLiteral("月");
+        row[sumAt[0]] = QVariant::fromValue(sums[0] + sums[1] + sums[2] + sums[3]);
+        for (int i = 4; i < sumAt.size(); ++i)
+            row[sumAt[i]] = QVariant::fromValue(sums[size_t(i)]);
+        const RecordFigures f{d(row, "latert"), d(row, "earlyt"), d(row, "sday"),  d(row, "eday"),
+                              d(row, "dday"),   d(row, "hday"),   d(row, "fday"),  d(row, "spday"),
+                              d(row, "maday"),  d(row, "pday"),   d(row, "dother1"), d(row, "dother2")};
+        const QDate joined = start >= 0 ? row[start].toDate() : QDate();
+        const QDate leaving = left >= 0 ? row[left].toDate() : QDate();
+        const Verdict v = rules.verdict(f, joined, leaving, s.from, s.to);
+        bool mark = v.full;
+        // 320: the employee's own flag too (none without an employee record).
+        if (rules.needsFlag && (allpre < 0 || !row[allpre].toBool() || row[name].toString().isEmpty()))
+            mark = false;
+        row[worktype] = mark ? QStringLiteral("V") : QString();
+        if (edu >= 0)
+            row[edu] = v.full ? QString() : cp950::left(v.remark, eduWidth);
+        if (autoSeniority && tyear >= 0 && tmonth >= 0 && joined.isValid()) {
+            // To today, or to the leaving date of one who has left.
+            const QDate end = leaving.isValid() && leaving < today ? leaving : today;
+            row[tyear] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"1")));
+            row[tmonth] = QVariant::fromValue(Decimal(getcalynew(joined, end, u"2")));
+        }
+        row[deptname] = deptNames.value(cp950::trimRight(row[deptno].toString()));
+        rows->append(row);
+        return true;
+    };
+    if (!eachEmployeeGroup(db, s.from, s.to, s, grouping, step))
+        return nullptr;
+    rows->finish();
     return rows;
 }
 

@@ -46,7 +46,7 @@ struct FullAttendance {
 // line's slip and deptname from DEPT; in department and employee order.
 // With `autoSeniority` tyear and tmonth run from startdate to `today`, or to
 // the leaving date of one who has left.
-std::optional<db::Cursor> attendanceRecordRows(db::Database &db, const PeriodSelection &s, const FullAttendance &rules,
-                                               const QDate &today, bool autoSeniority);
+std::shared_ptr<SpooledRows> attendanceRecordRows(db::Database &db, const PeriodSelection &s, const FullAttendance &rules,
+                                                  const QDate &today, bool autoSeniority);
 
 } // namespace qevra::attendance

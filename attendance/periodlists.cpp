@@ -1,6 +1,7 @@
 #include "attendance/periodlists.h"
 
 #include "attendance/columns.h"
+#include "attendance/spooledrows.h"
 #include "database/big5key.h"
 #include "database/database.h"
 #include "database/rowreader.h"
@@ -213,6 +214,19 @@ static LinesSource linesSource(db::Database &db, const QDate &from, const QDate 
     return src;
 }
 
+// A line's columns: WKDITEM's, the slip's deptno and deptname, salesname and
+// `salesFields`, whose select list (of SALES e) goes to `extra`.
+static QList<db::Column> lineColumns(const db::TableDef &items, const QList<db::Column> &salesFields, QString *extra)
+{
+    QList<db::Column> columns = items.fields;
+    columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
+    for (const db::Column &c : salesFields) {
+        columns << c;
+        *extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
+    }
+    return columns;
+}
+
 // The statement of those lines with the slip's department, the employee's
 // name and `salesFields` of SALES, in stored order.
 struct LinesQuery {
@@ -229,13 +243,8 @@ static std::optional<LinesQuery> linesQuery(db::Database &db, const QDate &from,
     if (!items)
         return std::nullopt;
     LinesQuery q;
-    q.columns = items->fields;
-    q.columns << character("deptno", 10) << character("deptname", 20) << character("salesname", 80);
     QString extra;
-    for (const db::Column &c : salesFields) {
-        q.columns << c;
-        extra += QStringLiteral(", e.%1 AS %1").arg(Database::quote(c.name));
-    }
+    q.columns = lineColumns(*items, salesFields, &extra);
     LinesSource src = linesSource(db, from, to, s, also, alsoParams);
     q.params = std::move(src.params);
     q.sql = QStringLiteral("SELECT %1, h.deptno AS deptno, h.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%3 "
@@ -260,159 +269,149 @@ static std::optional<db::Cursor> selectLines(db::Database &db, const QDate &from
     return rows;
 }
 
-// Rows grouped by employee as they come, as groupRows(rows, {"salesno"},
-// sums) groups them: one row an employee held, whatever the number of lines.
-class EmployeeGroups {
-public:
-    EmployeeGroups(const QList<db::Column> &columns, const QStringList &sums) : m_rows(columns)
-    {
-        m_salesAt = m_rows.columnIndex(u"salesno");
-        m_sumCols = indexes(m_rows, sums);
-    }
-    const db::Cursor &shape() const { return m_rows; }
-    // Whether the row's employee has a group.
-    bool holds(const db::Cursor::Row &row) const
-    {
-        return m_index.contains(keyOf(row.values[m_salesAt], db::FieldType::Character));
-    }
-
-    // Adds the row to its employee's group; the group's place.
-    int add(db::Cursor::Row row)
-    {
-        const QByteArray key = keyOf(row.values[m_salesAt], db::FieldType::Character);
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend()) {
-            m_index.insert(key, int(m_groups.size()));
-            Group g{key, std::move(row), {}};
-            g.sums.reserve(size_t(m_sumCols.size()));
-            for (int c : m_sumCols)
-                g.sums.push_back(decimalOf(g.row.values[c]));
-            m_groups.push_back(std::move(g));
-            return int(m_groups.size() - 1);
-        }
-        Group &g = m_groups[size_t(*it)];
-        for (int i = 0; i < m_sumCols.size(); ++i)
-            g.sums[size_t(i)] += decimalOf(row.values[m_sumCols[i]]);
-        return *it;
-    }
-    // Adds the sums of the reader's line to group `group`, read straight from
-    // it: the line's own columns; the added columns are zero on a line.
-    void addSums(int group, const db::RowReader &r)
-    {
-        Group &g = m_groups[size_t(group)];
-        for (int i = 0; i < m_sumCols.size(); ++i)
-            if (const int c = m_sumCols[i]; c < r.columnCount())
-                g.sums[size_t(i)] += Decimal::fromUnits(r.units(c), r.columns()[c].decimals);
-    }
-
-    // The groups in key order.
-    db::Cursor take()
-    {
-        std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group &a, const Group &b) { return a.key < b.key; });
-        std::vector<db::Cursor::Row> out;
-        out.reserve(m_groups.size());
-        for (Group &g : m_groups) {
-            for (int i = 0; i < m_sumCols.size(); ++i)
-                g.row.values[m_sumCols[i]] = QVariant::fromValue(g.sums[size_t(i)]);
-            out.push_back(std::move(g.row));
-        }
-        m_groups.clear();
-        m_index.clear();
-        db::Cursor rows(m_rows.columns());
-        putRows(rows, std::move(out));
-        return rows;
-    }
-
-private:
-    struct Group {
-        QByteArray key;
-        db::Cursor::Row row;
-        std::vector<Decimal> sums;
-    };
-    db::Cursor m_rows;   // the columns
-    int m_salesAt = -1;
-    QList<int> m_sumCols;
-    std::vector<Group> m_groups;
-    QHash<QByteArray, int> m_index;
-};
-
-// The rows of a statement one at a time as cursor rows of `columns` (the
-// values a cursor of the query holds); false with the station's error.
-static bool eachRow(db::Database &db, const QString &sql, const QVariantList &params, const QList<db::Column> &columns,
-                    const std::function<void(db::Cursor::Row &&)> &row)
-{
-    db::RowReader r(db, sql, params, columns);
-    while (r.next()) {
-        db::Cursor::Row out;
-        out.values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            out.values << r.value(i);
-        row(std::move(out));
-    }
-    return r.ok();
-}
-
 std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields)
 {
     return selectLines(db, from, to, s, salesFields);
 }
 
-std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
-                                          const QList<db::Column> &salesFields, const LineGrouping &grouping)
+// The sum of a numeric WKDITEM field (0 for one it lacks) over a group's
+// lines. PostgreSQL sums its numerics exactly; SQLite as whole units of the
+// scale: a field of at most ten digits sums its whole units as reals,
+// exactly (below 2^53 for up to 900,000 lines an employee), made an integer
+// once; a wider one as an integer a line. The column reads it back (sumOf).
+struct LineSum {
+    QString sql;
+    db::Column column;
+    int scale = 0;
+};
+
+static LineSum lineSum(const db::Database &db, const db::TableDef &items, const QString &field, const QString &alias)
 {
-    const std::optional<LinesQuery> q = linesQuery(db, from, to, s, salesFields);
-    if (!q)
-        return std::nullopt;
-    EmployeeGroups groups(q->columns + grouping.added, grouping.sums);
-    const QVariant zero = QVariant::fromValue(Decimal());
-    auto add = [&](db::Cursor::Row &&row) {
-        if (grouping.line)
-            grouping.line(groups.shape(), row);
-        else
-            for (qsizetype i = 0; i < grouping.added.size(); ++i)
-                row.values << zero;
-        return groups.add(std::move(row));
-    };
-    if (grouping.line) {
-        if (!eachRow(db, q->sql, q->params, q->columns, [&](db::Cursor::Row &&row) { add(std::move(row)); }))
-            return std::nullopt;
-    } else {
-        // A line of an employee already grouped adds its sums straight from
-        // the reader, found by the stored bytes of its number; only the first
-        // line of an employee is made a row.
-        struct Hash {
-            using is_transparent = void;
-            size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-        };
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> byBytes;
-        const int salesAt = groups.shape().columnIndex(u"salesno");
-        db::RowReader r(db, q->sql, q->params, q->columns);
-        while (r.next()) {
-            const char *p = nullptr;
-            int n = 0;
-            const bool stored = r.bytes(salesAt, &p, &n);
-            if (stored)
-                if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
-                    groups.addSums(it->second, r);
-                    continue;
-                }
-            db::Cursor::Row row;
-            row.values.reserve(q->columns.size() + grouping.added.size());
-            for (int i = 0; i < q->columns.size(); ++i)
-                row.values << r.value(i);
-            const int group = add(std::move(row));
-            if (stored)
-                byBytes.emplace(std::string(p, size_t(n)), group);
-        }
-        if (!r.ok())
-            return std::nullopt;
-    }
-    auto held = [&](const db::Cursor::Row &row) { return groups.holds(row); };
-    if (grouping.more && !grouping.more(groups.shape(), held, add))
-        return std::nullopt;
-    return groups.take();
+    const bool server = db.backend() == db::Backend::Postgres;
+    const int at = items.indexOf(field);
+    LineSum s;
+    s.scale = at >= 0 ? items.fields[at].decimals : 0;
+    const int width = at >= 0 ? items.fields[at].width : 1;
+    const QString f = at >= 0 ? QStringLiteral("i.") + Database::quote(field) : QStringLiteral("0");
+    const QString units = QStringLiteral("ROUND(%1 * %2)").arg(f).arg(qint64(std::pow(10, s.scale)));
+    s.sql = (server        ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(f)
+             : width <= 10 ? QStringLiteral("COALESCE(CAST(SUM(%1) AS INTEGER), 0)").arg(units)
+                           : QStringLiteral("COALESCE(SUM(CAST(%1 AS INTEGER)), 0)").arg(units))
+            + QStringLiteral(" AS ") + alias;
+    s.column.name = alias;
+    s.column.type = db::FieldType::Numeric;
+    s.column.width = 20;
+    s.column.decimals = server ? s.scale : 0;
+    return s;
 }
+
+static Decimal sumOf(const db::RowReader &r, int column, int scale)
+{
+    return r.columns()[column].decimals == scale ? r.number(column) : Decimal::fromUnits(r.units(column), scale);
+}
+
+// The lines of [from, to] in the selection's ranges grouped by employee
+// (with `byShift` by employee and shift) in one statement: gk the key, gr
+// the row id of the group's first line as stored, then the sums of `sums`
+// as `prefix` 0, 1, ...
+struct GroupedLines {
+    QString sql;
+    QVariantList params;
+    std::vector<LineSum> sums;
+};
+
+static GroupedLines linesGrouped(db::Database &db, const db::TableDef &items, const QDate &from, const QDate &to,
+                                 const PeriodSelection &s, const QStringList &sums, bool byShift, const QString &prefix)
+{
+    GroupedLines g;
+    LinesSource src = linesSource(db, from, to, s);
+    g.params = std::move(src.params);
+    QString key = QStringLiteral("COALESCE(i.salesno, '')");
+    QStringList select{key + QStringLiteral(" AS gk"), QStringLiteral("MIN(i.\"_recno\") AS gr")};
+    if (byShift)
+        key += QStringLiteral(", COALESCE(i.worktype, '')");
+    for (int i = 0; i < sums.size(); ++i) {
+        g.sums.push_back(lineSum(db, items, sums[i], prefix + QString::number(i)));
+        select << g.sums.back().sql;
+    }
+    g.sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4").arg(select.join(u", "), src.lines, src.where, key);
+    return g;
+}
+
+// The columns of a group's first line and the joins that read them beside
+// a group whose first line's row id is `recno`.
+static std::optional<QList<db::Column>> firstLineColumns(db::Database &db, const QList<db::Column> &salesFields,
+                                                         QString *select, QString *joins, const QString &recno)
+{
+    const auto items = db.tableDef(u"WKDITEM");
+    if (!items)
+        return std::nullopt;
+    QString extra;
+    QList<db::Column> columns = lineColumns(*items, salesFields, &extra);
+    *select = QStringLiteral("%1, fh.deptno AS deptno, fh.deptname AS deptname, COALESCE(e.salesname, '') AS salesname%2")
+                  .arg(selectList(items->fields, QStringLiteral("f")), extra);
+    *joins = QStringLiteral("JOIN \"WKDITEM\" f ON f.\"_recno\" = %1 JOIN \"WKDAY\" fh ON %2 LEFT JOIN \"SALES\" e ON %3")
+                 .arg(recno, db.sameCode(QStringLiteral("fh.tradeno"), QStringLiteral("f.tradeno")),
+                      db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("f.salesno")));
+    return columns;
+}
+
+// The order of the groups: by employee, with `byDepartment` by the first
+// line's department first.
+static QString groupOrder(const db::Database &db, bool byDepartment, const QString &first)
+{
+    const db::Column code = character("salesno", 10);
+    QString order = db.orderExpression(code, QStringLiteral("COALESCE(f.salesno, '')")) + QStringLiteral(", ") + first;
+    if (byDepartment)
+        order.prepend(db.orderExpression(code, QStringLiteral("COALESCE(fh.deptno, '')")) + QStringLiteral(", "));
+    return order;
+}
+
+std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields)
+{
+    QString select, joins;
+    return firstLineColumns(db, salesFields, &select, &joins, QString());
+}
+
+bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                       const EmployeeGrouping &grouping, const GroupStep &step)
+{
+    const auto items = db.tableDef(u"WKDITEM");
+    if (!items)
+        return false;
+    QString select, joins;
+    std::optional<QList<db::Column>> columns = firstLineColumns(db, grouping.salesFields, &select, &joins, QStringLiteral("g.gr"));
+    if (!columns)
+        return false;
+    const GroupedLines g = linesGrouped(db, *items, from, to, s, grouping.sums, grouping.byShift, QStringLiteral("s"));
+    QList<db::Column> read = *columns;
+    QStringList sums;
+    for (const LineSum &l : g.sums) {
+        read << l.column;
+        sums << QStringLiteral("g.") + l.column.name;
+    }
+    const QString sql = QStringLiteral("SELECT %1%2 FROM (%3) g %4 ORDER BY %5")
+                            .arg(select, sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(u", "), g.sql, joins,
+                                 groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
+    db::RowReader r(db, sql, g.params, read);
+    const int n = int(columns->size());
+    while (r.next()) {
+        QList<QVariant> first;
+        first.reserve(n);
+        for (int i = 0; i < n; ++i)
+            first << r.value(i);
+        std::vector<Decimal> total;
+        total.reserve(g.sums.size());
+        for (int i = 0; i < int(g.sums.size()); ++i)
+            total.push_back(sumOf(r, n + i, g.sums[size_t(i)].scale));
+        if (!step(std::move(first), std::move(total)))
+            return false;
+    }
+    return r.ok();
+}
+
+QByteArray employeeKey(const QVariant &salesno) { return keyOf(salesno, db::FieldType::Character); }
 
 bool lineDateBounds(db::Database &db, const PeriodSelection &s, QDate *first, QDate *last)
 {
@@ -476,112 +475,12 @@ const QStringList &detailFigures()
     return figures;
 }
 
-namespace {
-struct Accumulation {
-    QHash<QString, std::vector<Decimal>> sums; // by employee, in detailFigures() order
-    db::Cursor first;                          // each employee's first line
-};
-} // namespace
-
-// The accumulation period in two grouped statements: the sums per employee
-// and each employee's first line, whatever the number of lines.
-static std::optional<Accumulation> accumulate(db::Database &db, const QDate &from, const QDate &to,
-                                              const PeriodSelection &s, const QList<db::Column> &salesFields)
-{
-    const auto items = db.tableDef(u"WKDITEM");
-    if (!items)
-        return std::nullopt;
-    QStringList conds;
-    QVariantList params;
-    dateRange(QStringLiteral("i.tradedate"), from, to, &conds, &params);
-    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-    db.addCodeRange(QStringLiteral("h.deptno"), s.deptFrom, s.deptTo, &conds, &params);
-    const QString where = conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND "));
-    const QString source = QStringLiteral("FROM \"WKDITEM\" i JOIN \"WKDAY\" h ON %1 WHERE ")
-                               .arg(db.sameCode(QStringLiteral("h.tradeno"), QStringLiteral("i.tradeno")))
-                           + where;
-    const bool server = db.backend() == db::Backend::Postgres;
-    QStringList select{QStringLiteral("i.salesno AS salesno")};
-    QList<db::Column> columns{character("salesno", 10)};
-    QList<int> scales;
-    for (const QString &f : detailFigures()) {
-        const int at = items->indexOf(f);
-        const int scale = at >= 0 ? items->fields[at].decimals : 0;
-        const int width = at >= 0 ? items->fields[at].width : 1;
-        scales << scale;
-        const QString field = at >= 0 ? QStringLiteral("i.") + Database::quote(f) : QStringLiteral("0");
-        // PostgreSQL sums its numerics exactly; SQLite as whole units of the
-        // scale. A field of at most ten digits sums its whole units as reals,
-        // exactly (below 2^53 for up to 900,000 lines an employee), made an
-        // integer once; a wider one as an integer a line.
-        const QString alias = QStringLiteral(" AS s%1").arg(columns.size());
-        const QString units = QStringLiteral("ROUND(%1 * %2)").arg(field).arg(qint64(std::pow(10, scale)));
-        select << (server        ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(field)
-                   : width <= 10 ? QStringLiteral("COALESCE(CAST(SUM(%1) AS INTEGER), 0)").arg(units)
-                                 : QStringLiteral("COALESCE(SUM(CAST(%1 AS INTEGER)), 0)").arg(units))
-                      + alias;
-        db::Column c;
-        c.name = QStringLiteral("s%1").arg(columns.size());
-        c.type = db::FieldType::Numeric;
-        c.width = 20;
-        c.decimals = server ? scale : 0;
-        columns << c;
-    }
-    const QString sumsSql = QStringLiteral("SELECT %1 %2 GROUP BY i.salesno").arg(select.join(u", "), source);
-    // Each employee's first line: the first of the employee's lines as stored.
-    const std::optional<LinesQuery> q =
-        linesQuery(db, from, to, s, salesFields,
-                   QStringLiteral("i.\"_recno\" IN (SELECT MIN(i.\"_recno\") ") + source + QStringLiteral(" GROUP BY i.salesno)"),
-                   params);
-    if (!q)
-        return std::nullopt;
-    Accumulation a;
-    if (server) {
-        // A row an employee, aggregated over every line: read whole, which
-        // lets the server aggregate in parallel (a cursor's query would not).
-        std::optional<db::Cursor> sums = db.query(sumsSql, params, columns);
-        if (!sums)
-            return std::nullopt;
-        for (int p = 0; p < sums->rowCount(); ++p) {
-            const db::Cursor::Row &row = sums->rows()[sums->rowIndex(p)];
-            std::vector<Decimal> v;
-            v.reserve(scales.size());
-            for (int i = 0; i < scales.size(); ++i)
-                v.push_back(decimalOf(row.values[1 + i]));
-            a.sums.insert(row.values[0].toString(), std::move(v));
-        }
-        std::optional<db::Cursor> lines = db.query(q->sql, q->params, q->columns);
-        if (!lines)
-            return std::nullopt;
-        a.first = std::move(*lines);
-        return a;
-    }
-    // SQLite: a row at a time, the values typed as they are read.
-    {
-        db::RowReader sums(db, sumsSql, params, columns);
-        while (sums.next()) {
-            std::vector<Decimal> v;
-            v.reserve(scales.size());
-            for (int i = 0; i < scales.size(); ++i)
-                v.push_back(Decimal::fromUnits(sums.units(1 + i), scales[i]));
-            a.sums.insert(sums.text(0), std::move(v));
-        }
-        if (!sums.ok())
-            return std::nullopt;
-    }
-    std::vector<db::Cursor::Row> first;
-    if (!eachRow(db, q->sql, q->params, q->columns, [&first](db::Cursor::Row &&row) { first.push_back(std::move(row)); }))
-        return std::nullopt;
-    a.first = db::Cursor(q->columns);
-    putRows(a.first, std::move(first));
-    return a;
-}
-
-std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o)
+std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o)
 {
     const auto sales = db.tableDef(u"SALES");
-    if (!sales)
-        return std::nullopt;
+    const auto items = db.tableDef(u"WKDITEM");
+    if (!sales || !items)
+        return nullptr;
     auto salesColumn = [&](const char *name) {
         const int at = sales->indexOf(QString::fromLatin1(name));
         return at >= 0 ? sales->fields[at] : character(name, 10);
@@ -596,24 +495,40 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
         if (o.yearToDate)
             zeroTest << detailFigures().mid(33);
     }
-    std::optional<db::Cursor> rows;
+    const db::Column code = character("salesno", 10);
+    auto order = [&](const QString &e) { return db.orderExpression(code, QStringLiteral("COALESCE(%1, '')").arg(e)); };
+    std::shared_ptr<SpooledRows> rows;
+    QString sql;
+    QVariantList params;
+    QList<db::Column> read;
+    // With year to date: the period's lines and the accumulation's grouped
+    // by employee, each employee of either once with the first line of the
+    // period (else of the accumulation); up tells which, ya whether the
+    // accumulation has lines.
+    QList<int> figureAt;
+    std::vector<int> periodScale, accScale;
     if (!o.yearToDate) {
-        rows = selectLines(db, s.from, s.to, s, {salesColumn("leftdate")});
-        if (!rows)
-            return std::nullopt;
-        orderRows(*rows, s.order);
+        // A row a line, in the chosen order, on employee order, on stored order.
+        const std::optional<LinesQuery> q = linesQuery(db, s.from, s.to, s, {salesColumn("leftdate")});
+        if (!q)
+            return nullptr;
+        QString by = order(QStringLiteral("i.salesno")) + QStringLiteral(", i.\"_recno\"");
+        if (s.order == PeriodOrder::Date)
+            by.prepend(QStringLiteral("COALESCE(i.tradedate, ''), ") + order(QStringLiteral("h.deptno")) + QStringLiteral(", "));
+        else if (s.order == PeriodOrder::Department)
+            by.prepend(order(QStringLiteral("h.deptno")) + QStringLiteral(", "));
+        sql = q->sql;
+        sql.replace(QStringLiteral("ORDER BY i.\"_recno\""), QStringLiteral("ORDER BY ") + by);
+        params = q->params;
+        read = q->columns;
+        rows = std::make_shared<SpooledRows>(q->columns);
     } else {
+        QString select, joins;
         const QList<db::Column> extra{salesColumn("spdaydue"), salesColumn("leftdate")};
-        std::optional<Accumulation> accumulated = accumulate(db, o.ytdFrom, o.ytdTo, s, extra);
-        if (!accumulated)
-            return std::nullopt;
-        // The period's lines summed by employee as they come, each with the
-        // accumulation's figures beside its own (0 until the totals are in);
-        // then the employee's first accumulation line where the period has none.
-        const auto items = db.tableDef(u"WKDITEM");
-        if (!items)
-            return std::nullopt;
-        LineGrouping grouping;
+        std::optional<QList<db::Column>> columns = firstLineColumns(db, extra, &select, &joins, QStringLiteral("u.ur"));
+        if (!columns)
+            return nullptr;
+        QList<db::Column> shape = *columns;
         QStringList figures;
         for (const QString &f : detailFigures()) {
             const int at = items->indexOf(f);
@@ -621,97 +536,175 @@ std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s,
                 continue;
             db::Column c = items->fields[at];
             c.name = f + u'y';
-            grouping.added << c;
+            shape << c;
             figures << f;
         }
-        grouping.sums = detailFigures();
-        for (const QString &f : detailFigures())
-            grouping.sums << f + u'y';
-        const QVariant zero = QVariant::fromValue(Decimal());
-        const qsizetype mirrors = grouping.added.size();
-        grouping.more = [&](const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &held,
-                            const std::function<void(db::Cursor::Row &&)> &add) {
-            QList<int> figureAt;
-            for (const QString &f : figures)
-                figureAt << shape.columnIndex(f);
-            for (db::Cursor::Row &row : takeRows(accumulated->first)) {
-                if (held(row))
-                    continue;
-                for (int f : figureAt)
-                    row.values[f] = zero;
-                add(std::move(row));
-            }
-            return true;
-        };
-        std::optional<db::Cursor> all = linesByEmployee(db, s.from, s.to, s, extra, grouping);
-        if (!all)
-            return std::nullopt;
-        const int firstMirror = int(all->columns().size() - mirrors);
-        const int salesno = all->columnIndex(u"salesno");
-        for (db::Cursor::Row &row : all->rows()) {
-            const auto it = accumulated->sums.constFind(row.values[salesno].toString());
-            if (it == accumulated->sums.cend())
-                continue;
-            for (qsizetype i = 0; i < mirrors; ++i)
-                row.values[firstMirror + int(i)] = QVariant::fromValue(it.value()[size_t(i)]);
+        for (const QString &f : figures)
+            for (int i = 0; i < columns->size(); ++i)
+                if ((*columns)[i].name == f) {
+                    figureAt << i;
+                    break;
+                }
+        const GroupedLines p = linesGrouped(db, *items, s.from, s.to, s, figures, false, QStringLiteral("p"));
+        const GroupedLines a = linesGrouped(db, *items, o.ytdFrom, o.ytdTo, s, figures, false, QStringLiteral("y"));
+        QStringList both, accOnly, picked;
+        for (const LineSum &l : p.sums) {
+            both << QStringLiteral("g.") + l.column.name;
+            accOnly << QStringLiteral("0");
+            picked << QStringLiteral("u.") + l.column.name;
         }
-        if (s.order == PeriodOrder::Department)
-            orderRows(*all, PeriodOrder::Department);
-        rows = std::move(all);
+        for (const LineSum &l : a.sums) {
+            both << QStringLiteral("a.") + l.column.name;
+            accOnly << QStringLiteral("a.") + l.column.name;
+            picked << QStringLiteral("u.") + l.column.name;
+        }
+        sql = QStringLiteral("WITH g AS (%1), a AS (%2), "
+                             "u AS (SELECT g.gr AS ur, 1 AS up, a.gr AS ya, %3 FROM g LEFT JOIN a ON a.gk = g.gk "
+                             "UNION ALL SELECT a.gr, 0, a.gr, %4 FROM a WHERE NOT EXISTS (SELECT 1 FROM g WHERE g.gk = a.gk)) "
+                             "SELECT %5, u.up AS up, u.ya AS ya, %6 FROM u %7 ORDER BY %8")
+                  .arg(p.sql, a.sql, both.join(u", "), accOnly.join(u", "), select, picked.join(u", "), joins,
+                       groupOrder(db, s.order == PeriodOrder::Department, QStringLiteral("u.ur")));
+        params = p.params + a.params;
+        read = *columns;
+        db::Column flag;
+        flag.type = db::FieldType::Integer;
+        flag.width = 10;
+        flag.name = QStringLiteral("up");
+        read << flag;
+        flag.name = QStringLiteral("ya");
+        read << flag;
+        for (const LineSum &l : p.sums)
+            read << l.column;
+        for (const LineSum &l : a.sums)
+            read << l.column;
+        for (const LineSum &l : p.sums)
+            periodScale.push_back(l.scale);
+        for (const LineSum &l : a.sums)
+            accScale.push_back(l.scale);
+        rows = std::make_shared<SpooledRows>(shape);
     }
-    if (o.excludeZero)
-        dropZeroRows(*rows, zeroTest);
-    if (o.excludeLeavers) {
-        const int left = rows->columnIndex(u"leftdate");
-        std::vector<db::Cursor::Row> kept;
-        for (db::Cursor::Row &row : takeRows(*rows))
-            if (left < 0 || !row.values[left].toDate().isValid())
-                kept.push_back(std::move(row));
-        putRows(*rows, std::move(kept));
+    QList<int> zeroAt;
+    for (const QString &f : zeroTest)
+        if (const int c = rows->columnIndex(f); c >= 0)
+            zeroAt << c;
+    const int left = rows->columnIndex(u"leftdate");
+    const int n = int(rows->columns().size() - accScale.size());
+    const QVariant zero = QVariant::fromValue(Decimal());
+    db::RowReader r(db, sql, params, read);
+    QList<QVariant> v;
+    while (r.next()) {
+        v.clear();
+        v.reserve(rows->columns().size());
+        for (int i = 0; i < n; ++i)
+            v << r.value(i);
+        if (o.yearToDate) {
+            // The period's sums (0 without period lines), then the accumulation's beside them.
+            const bool period = r.integer(n) != 0, accumulated = !r.isNull(n + 1);
+            const int sums = n + 2, mirrors = sums + int(periodScale.size());
+            for (int i = 0; i < figureAt.size(); ++i)
+                v[figureAt[i]] = period ? QVariant::fromValue(sumOf(r, sums + i, periodScale[size_t(i)])) : zero;
+            for (int i = 0; i < int(accScale.size()); ++i)
+                v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
+        }
+        if (o.excludeZero
+            && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
+            continue;
+        if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
+            continue;
+        rows->append(v);
     }
+    if (!r.ok())
+        return nullptr;
+    rows->finish();
     return rows;
 }
 
-std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate)
+std::shared_ptr<SpooledRows> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate)
 {
     const QStringList leave{QStringLiteral("dayoff"), QStringLiteral("sday"),    QStringLiteral("eday"),
                             QStringLiteral("dday"),   QStringLiteral("hday"),    QStringLiteral("fday"),
                             QStringLiteral("spday"),  QStringLiteral("maday"),   QStringLiteral("pday"),
                             QStringLiteral("dother1"), QStringLiteral("dother2")};
-    std::optional<db::Cursor> rows;
-    QStringList sums;
+    // The employee's first line (record) with its sums, rows whose sums are all zero left out.
+    std::shared_ptr<SpooledRows> rows;
+    QList<int> at;
+    auto take = [&](QList<QVariant> &&v, std::vector<Decimal> &&sums) {
+        bool any = false;
+        for (int i = 0; i < at.size(); ++i) {
+            if (at[i] >= 0)
+                v[at[i]] = QVariant::fromValue(sums[size_t(i)]);
+            any = any || !sums[size_t(i)].isZero();
+        }
+        if (any)
+            rows->append(v);
+        return true;
+    };
+    auto place = [&](const QStringList &sums) {
+        for (const QString &f : sums)
+            at << rows->columnIndex(f);
+    };
     if (!byPayDate) {
-        LineGrouping grouping;
+        EmployeeGrouping grouping;
         grouping.sums << QStringLiteral("workday") << leave;
-        rows = linesByEmployee(db, s.from, s.to, s, {}, grouping);
-        sums = grouping.sums;
-    } else {
-        const auto pay = db.tableDef(u"PAY");
-        if (!pay)
-            return std::nullopt;
-        QList<db::Column> columns = pay->fields;
-        columns << character("salesname", 80);
-        QStringList conds;
-        QVariantList params;
-        dateRange(QStringLiteral("p.tradedate"), s.from, s.to, &conds, &params);
-        db.addCodeRange(QStringLiteral("p.salesno"), s.salesFrom, s.salesTo, &conds, &params);
-        db.addCodeRange(QStringLiteral("p.deptno"), s.deptFrom, s.deptTo, &conds, &params);
-        const QString sql = QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname FROM \"PAY\" p "
-                                           "LEFT JOIN \"SALES\" e ON %3 WHERE %2 ORDER BY p.\"_recno\"")
-                                .arg(selectList(pay->fields, QStringLiteral("p")),
-                                     conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")),
-                                     db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("p.salesno")));
-        for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
-            sums << QString::fromLatin1(c);
-        sums << leave;
-        // The records summed by employee as they come.
-        EmployeeGroups groups(columns, sums);
-        if (eachRow(db, sql, params, columns, [&](db::Cursor::Row &&row) { groups.add(std::move(row)); }))
-            rows = groups.take();
+        const std::optional<QList<db::Column>> columns = groupColumns(db, {});
+        if (!columns)
+            return nullptr;
+        rows = std::make_shared<SpooledRows>(*columns);
+        place(grouping.sums);
+        if (!eachEmployeeGroup(db, s.from, s.to, s, grouping, take))
+            return nullptr;
+        rows->finish();
+        return rows;
     }
-    if (!rows)
-        return std::nullopt;
-    dropZeroRows(*rows, sums);
+    const auto pay = db.tableDef(u"PAY");
+    if (!pay)
+        return nullptr;
+    QList<db::Column> columns = pay->fields;
+    columns << character("salesname", 80);
+    QStringList sums;
+    for (const char *c : {"awkday", "bwkday", "cwkday", "dwkday", "ewkday", "fwkday"})
+        sums << QString::fromLatin1(c);
+    sums << leave;
+    // The records grouped by employee in one statement, each employee's first record beside its sums.
+    QStringList conds;
+    QVariantList params;
+    dateRange(QStringLiteral("i.tradedate"), s.from, s.to, &conds, &params);
+    db.addCodeRange(QStringLiteral("i.salesno"), s.salesFrom, s.salesTo, &conds, &params);
+    db.addCodeRange(QStringLiteral("i.deptno"), s.deptFrom, s.deptTo, &conds, &params);
+    QStringList select{QStringLiteral("COALESCE(i.salesno, '') AS gk"), QStringLiteral("MIN(i.\"_recno\") AS gr")}, picked;
+    QList<db::Column> read = columns;
+    std::vector<int> scales;
+    for (int i = 0; i < sums.size(); ++i) {
+        const LineSum l = lineSum(db, *pay, sums[i], QStringLiteral("s") + QString::number(i));
+        select << l.sql;
+        picked << QStringLiteral("g.") + l.column.name;
+        read << l.column;
+        scales.push_back(l.scale);
+    }
+    const QString sql =
+        QStringLiteral("SELECT %1, COALESCE(e.salesname, '') AS salesname, %2 FROM (SELECT %3 FROM \"PAY\" i WHERE %4 "
+                       "GROUP BY COALESCE(i.salesno, '')) g JOIN \"PAY\" f ON f.\"_recno\" = g.gr LEFT JOIN \"SALES\" e ON %5 "
+                       "ORDER BY %6")
+            .arg(selectList(pay->fields, QStringLiteral("f")), picked.join(u", "), select.join(u", "),
+                 conds.isEmpty() ? QStringLiteral("1=1") : conds.join(QStringLiteral(" AND ")),
+                 db.sameCode(QStringLiteral("e.salesno"), QStringLiteral("f.salesno")), groupOrder(db, false, QStringLiteral("g.gr")));
+    rows = std::make_shared<SpooledRows>(columns);
+    place(sums);
+    db::RowReader r(db, sql, params, read);
+    const int n = int(columns.size());
+    while (r.next()) {
+        QList<QVariant> v;
+        v.reserve(n);
+        for (int i = 0; i < n; ++i)
+            v << r.value(i);
+        std::vector<Decimal> total;
+        for (int i = 0; i < int(scales.size()); ++i)
+            total.push_back(sumOf(r, n + i, scales[size_t(i)]));
+        take(std::move(v), std::move(total));
+    }
+    if (!r.ok())
+        return nullptr;
+    rows->finish();
     return rows;
 }
 

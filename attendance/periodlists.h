@@ -3,7 +3,10 @@
 // days) and the pieces every period report shares: the selection, the
 // grouping by a key (sums, else the group's first row, stable) and the
 // orders. Each builder reads its lines in one query, whatever the number of
-// employees, and groups them here.
+// employees; the detail, the leave totals, the record and the rates let the
+// server group them by employee and spool their rows in print order
+// (spooledrows.h): a null result is a failed read (the station's error), a
+// spool that could not be written is not ok().
 //
 //   PeriodSelection s{from, to, u"E001", u"E999", {}, {}, PeriodOrder::Date};
 //   auto rows = dayoffRows(db, s);            // the work table of rpdayoff
@@ -12,12 +15,16 @@
 // Ranges are inclusive; a blank key bound or a null date does not bound.
 // An attendance line passes the department range on its slip's department
 // (a line without a slip header never passes), a pay line on its record's.
+#include "attendance/spooledrows.h"
 #include "database/cursor.h"
+#include "runtime/decimal.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qevra::db {
 class Database;
@@ -55,25 +62,26 @@ std::optional<db::Cursor> periodLines(db::Database &db, const PeriodSelection &s
 // The same over [from, to] with further SALES columns after salesname.
 std::optional<db::Cursor> selectLinesWith(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
                                           const QList<db::Column> &salesFields);
-// Those lines read one at a time and grouped as they come, as
-// groupRows(lines, {"salesno"}, sums) groups them, holding one row an
-// employee. `line` readies each line first (the row's columns are those of
-// `shape`: the lines' own, then `added`, whose values it appends); without
-// one the added columns are zero, and a line whose employee has a row adds
-// its sums without being made a row itself; `more`
-// may add rows after the lines through `add` (readied by `line` too), `held`
-// telling whether a row's employee has a row already.
-using LineStep = std::function<void(const db::Cursor &shape, db::Cursor::Row &row)>;
-using MoreRows = std::function<bool(const db::Cursor &shape, const std::function<bool(const db::Cursor::Row &)> &held,
-                                    const std::function<void(db::Cursor::Row &&)> &add)>;
-struct LineGrouping {
+// The lines of [from, to] in the selection's ranges grouped by employee in
+// one statement, whatever the number of employees: each group's first line
+// as stored (the columns of groupColumns: WKDITEM's, deptno and deptname of
+// its slip, salesname, `salesFields`) and the sums of `sums` (WKDITEM
+// fields, in that order), in employee order (with `byDepartment` by the
+// first line's department first); with `byShift` a group an employee and
+// shift (worktype), an employee's groups in the order of their first lines.
+struct EmployeeGrouping {
+    QList<db::Column> salesFields;
     QStringList sums;
-    QList<db::Column> added;
-    LineStep line;
-    MoreRows more;
+    bool byShift = false;
+    bool byDepartment = false;
 };
-std::optional<db::Cursor> linesByEmployee(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
-                                          const QList<db::Column> &salesFields, const LineGrouping &grouping);
+using GroupStep = std::function<bool(QList<QVariant> &&first, std::vector<Decimal> &&sums)>;
+std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields);
+// False when the read failed (the station's error) or `step` returned false.
+bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, const PeriodSelection &s,
+                       const EmployeeGrouping &grouping, const GroupStep &step);
+// What an employee's rows are grouped by: the code as CP950 bytes without trailing blanks.
+QByteArray employeeKey(const QVariant &salesno);
 
 // The first and last day of the selection's lines (invalid when there are
 // none); false with the station's error.
@@ -92,7 +100,7 @@ struct DetailOptions {
 // employee, the period's totals of the 39 figures and beside them their
 // totals over the accumulation period in the columns named figure + "y"
 // (also spdaydue); the other columns from the employee's first line.
-std::optional<db::Cursor> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o);
+std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection &s, const DetailOptions &o);
 // The 39 figures of the year-to-date detail.
 const QStringList &detailFigures();
 
@@ -101,7 +109,7 @@ const QStringList &detailFigures();
 // attendance date: the lines (WKDITEM columns, deptno of the slip,
 // salesname). By pay date: the PAY records paid in the period (their own
 // department), awkday to fwkday in place of workday.
-std::optional<db::Cursor> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate);
+std::shared_ptr<SpooledRows> leaveTotalRows(db::Database &db, const PeriodSelection &s, bool byPayDate);
 
 // pdotp: every PAYITEMA column, salesname, the record's deptno and deptname;
 // one row per pay record with its overtime lines' amounts in amounta,

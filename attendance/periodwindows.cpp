@@ -211,6 +211,7 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
     QVariantHash values;
     PeriodSelection sel;
     std::optional<db::Cursor> rows;
+    std::shared_ptr<SpooledRows> spooled;   // the reports that spool their rows
     if (m_kind == PeriodList::RestDays) {
         const QString from = s.text(QStringLiteral("month_from")), to = s.text(QStringLiteral("month_to"));
         values.insert(QStringLiteral("lcBhmonth"), from);
@@ -266,7 +267,7 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             o.ytdTo = s.date(QStringLiteral("acc_to"));
             values.insert(QStringLiteral("lcBdayno2"), o.ytdFrom);
             values.insert(QStringLiteral("lcEdayno2"), o.ytdTo);
-            rows = detailRows(db, sel, o);
+            spooled = detailRows(db, sel, o);
             break;
         }
         case PeriodList::LeaveTotals: {
@@ -281,7 +282,7 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             values.insert(QStringLiteral("cHeader1"), otherHeading(getmark(275, 6), QStringLiteral("其他1(天)")));
             values.insert(QStringLiteral("cHeader2"), otherHeading(getmark(281, 6), QStringLiteral("其他2(天)")));
             values.insert(QStringLiteral("lnDtype"), byPay ? 2 : 1);
-            rows = leaveTotalRows(db, sel, byPay);
+            spooled = leaveTotalRows(db, sel, byPay);
             break;
         }
         case PeriodList::Record: {
@@ -294,8 +295,8 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             values.insert(QStringLiteral("cSdayn"), itemName(db, getmark(320, 3)));
             values.insert(QStringLiteral("cEdayn"), itemName(db, getmark(323, 3)));
             values.insert(QStringLiteral("cSpdayn"), itemName(db, getmark(338, 3)));
-            rows = attendanceRecordRows(db, sel, FullAttendance::fromFlags(), today(), getmark(289, 1) == u"1");
-            if (rows && rows->rowCount() == 0)
+            spooled = attendanceRecordRows(db, sel, FullAttendance::fromFlags(), today(), getmark(289, 1) == u"1");
+            if (spooled && spooled->ok() && spooled->rowCount() == 0)
                 return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
             break;
         }
@@ -310,20 +311,33 @@ output::ReportPlan PeriodListWindow::build(const output::ReportSelection &s)
             values.insert(QStringLiteral("cMadayn"), itemName(db, getmark(341, 3)));
             values.insert(QStringLiteral("cPdayn"), itemName(db, getmark(344, 3)));
             values.insert(QStringLiteral("cDothern"), absenceHeading());
-            rows = absenceRateRows(db, sel, RateSettings::fromFlags());
-            if (rows && rows->rowCount() == 0)
+            spooled = absenceRateRows(db, sel, RateSettings::fromFlags());
+            if (spooled && spooled->ok() && spooled->rowCount() == 0)
                 return output::ReportPlan::none(QStringLiteral("S無此資料"), QStringLiteral("SNo such data"));
             break;
         }
         case PeriodList::RestDays: break;
         }
     }
-    if (!settleValues(values, m_lastValues, rows.has_value(), db))
+    const bool spools = m_kind == PeriodList::Detail || m_kind == PeriodList::LeaveTotals || m_kind == PeriodList::Record
+        || m_kind == PeriodList::Rates;
+    if (spooled && !spooled->ok()) {
+        ui::reportReadFailure(spooled->error());
         return output::ReportPlan::none({}, {});
+    }
+    if (!settleValues(values, m_lastValues, spools ? spooled != nullptr : rows.has_value(), db))
+        return output::ReportPlan::none({}, {});
+    const QString layout = chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout);
     // No message of its own: an empty selection hands an empty work table over.
+    if (spools) {
+        output::ReportRun run;
+        run.layout = layout;
+        run.source = std::move(spooled);
+        run.values = values;
+        return output::ReportPlan::of({std::move(run)});
+    }
     rows->first();
-    return output::ReportPlan::of(
-        {runOverTable(std::move(*rows), chooseLayout ? chooseLayout(s) : u8(specOf(m_kind).layout), values)});
+    return output::ReportPlan::of({runOverTable(std::move(*rows), layout, values)});
 }
 
 bool settleValues(QVariantHash &values, QVariantHash &kept, bool read, const db::Database &db)

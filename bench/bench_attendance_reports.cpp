@@ -2,7 +2,8 @@
 // 50,000 employees with 22 day lines a month (one slip per employee), built each in
 // one pass: pdwkday (attendance record), pdayoffi with year to date,
 // ptdyof1 by attendance date, ptwkdr (absence-rate hours by shift). SQLite, and PostgreSQL when QEVRA_TEST_PG
-// names a server. Counters: lines, rows, statements, the report's own memory
+// names a server. Each made ready to print and read back once, as a page
+// pass reads it. Counters: lines, rows, statements, the report's own memory
 // (work_MB) and the process's peak (peakMB).
 //
 // BM_DetailYtdVsRaw: the year-to-date detail at 1,000, 10,000 and 50,000
@@ -75,6 +76,37 @@ struct Store : bench::BenchStore {
 
 enum Report { Record, DetailYtd, LeaveTotals, Rates };
 
+// The rows read back once in order, every value, as a report's page pass
+// reads them; their count.
+int readBack(const SpooledRows &rows)
+{
+    qint64 values = 0;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        if (const QList<QVariant> *v = rows.row(i))
+            values += v->size();
+    benchmark::DoNotOptimize(values);
+    return rows.rowCount();
+}
+
+// The column names, then every row, one value a column (as bench::dumpCursor writes a cursor).
+void dumpRows(const SpooledRows &rows, const QString &name)
+{
+    const QString path = bench::dumpPath(name);
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QStringList line;
+    for (const Column &col : rows.columns())
+        line << col.name;
+    f.write(line.join(u'|').toUtf8() + '\n');
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        line.clear();
+        for (const QVariant &v : *rows.row(i))
+            line << bench::dumpText(v);
+        f.write(line.join(u'|').toUtf8() + '\n');
+    }
+}
+
 void BM_AttendanceReport(benchmark::State &state)
 {
     ScopedScriptedMessages boxes;
@@ -98,7 +130,7 @@ void BM_AttendanceReport(benchmark::State &state)
     for (auto _ : state) {
         store->db->resetStatements();
         bench::WorkMemory mem;
-        std::optional<Cursor> c;
+        std::shared_ptr<SpooledRows> c;
         switch (report) {
         case Record: c = attendanceRecordRows(*store->db, s, rules, QDate(2025, 12, 31), true); break;
         case DetailYtd: c = detailRows(*store->db, s, ytd); break;
@@ -109,12 +141,12 @@ void BM_AttendanceReport(benchmark::State &state)
             state.SkipWithError(store->db->lastError().toStdString().c_str());
             return;
         }
-        rows = c->rowCount();
-        bench::dumpCursor(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
-                                  .arg(store->db->backend() == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
-                                  .arg(state.range(1))
-                                  .arg(months)
-                                  .arg(int(report)));
+        rows = readBack(*c);
+        dumpRows(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
+                         .arg(store->db->backend() == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
+                         .arg(state.range(1))
+                         .arg(months)
+                         .arg(int(report)));
         c.reset();
         work = mem.peakMegabytes();
         state.counters["statements"] = double(store->db->statements().total());
@@ -178,12 +210,12 @@ void BM_DetailYtdVsRaw(benchmark::State &state)
             bench::WorkMemory mem;
             QElapsedTimer clock;
             clock.start();
-            std::optional<Cursor> c = detailRows(*store->db, s, ytd);
+            std::shared_ptr<SpooledRows> c = detailRows(*store->db, s, ytd);
             if (!c) {
                 state.SkipWithError(store->db->lastError().toStdString().c_str());
                 return;
             }
-            rows = c->rowCount();
+            rows = readBack(*c);
             c.reset();
             ours.push_back(double(clock.nsecsElapsed()) / 1e9);
             memory.push_back(mem.peakMegabytes());

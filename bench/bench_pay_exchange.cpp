@@ -1,9 +1,9 @@
 // Pay and attendance exchange on both back ends: the pay export of 1,000,
 // 10,000 or 50,000 employees x 12 records (a line of each side per record)
 // and its import into a fresh installation, and the save of an attendance
-// import of as many employees x 22 days (the second argument). work_MB: the
-// memory of the export and import (or of the save) itself, beside the
-// process's peak.
+// import of as many employees x 22 days (the second argument), the rows by
+// employee or day after day. work_MB: the memory of the export and import
+// (or of the save) itself, beside the process's peak.
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchraw.h"
@@ -118,7 +118,8 @@ void BM_PayExportImport(benchmark::State &state)
 }
 BENCHMARK(BM_PayExportImport)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees, 5 * kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_AttendanceImportSave(benchmark::State &state)
+// The rows employee by employee, or (byDay) day after day as a clock gives them.
+void attendanceImportSave(benchmark::State &state, bool byDay)
 {
     const auto backend = db::Backend(state.range(0));
     if (!bench::backendAvailable(state, backend))
@@ -126,10 +127,11 @@ void BM_AttendanceImportSave(benchmark::State &state)
     const int employees = int(state.range(1));
     std::vector<QVariantMap> rows;
     rows.reserve(size_t(employees) * kDays);
-    for (int i = 0; i < employees; ++i)
-        for (int d = 0; d < kDays; ++d)
-            rows.push_back({{QStringLiteral("salesno"), employee(i)}, {QStringLiteral("tradedate"), QDate(2024, 1, 1).addDays(d)},
-                            {QStringLiteral("workday"), money(1)}, {QStringLiteral("ot1h"), QVariant::fromValue(Decimal::fromString(u"1.5"))}});
+    for (int k = 0; k < employees * kDays; ++k) {
+        const int i = byDay ? k % employees : k / kDays, d = byDay ? k / employees : k % kDays;
+        rows.push_back({{QStringLiteral("salesno"), employee(i)}, {QStringLiteral("tradedate"), QDate(2024, 1, 1).addDays(d)},
+                        {QStringLiteral("workday"), money(1)}, {QStringLiteral("ot1h"), QVariant::fromValue(Decimal::fromString(u"1.5"))}});
+    }
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -153,9 +155,10 @@ void BM_AttendanceImportSave(benchmark::State &state)
         state.counters["updates"] = double(db->statements().update);
         state.counters["work_MB"] = mem.peakMegabytes();
         state.PauseTiming();
-        const QString p = bench::dumpPath(QStringLiteral("attimport-%1-%2.txt")
+        const QString p = bench::dumpPath(QStringLiteral("attimport-%1-%2%3.txt")
                                               .arg(backend == db::Backend::Postgres ? "pg" : "sqlite")
-                                              .arg(employees));
+                                              .arg(employees)
+                                              .arg(byDay ? "-byday" : ""));
         if (!p.isEmpty())
             bench::RawStore(*db, schema).dump({QStringLiteral("WKDAY"), QStringLiteral("WKDITEM")}, p);
         bench::dropBenchStore(db.get(), schema);
@@ -164,6 +167,9 @@ void BM_AttendanceImportSave(benchmark::State &state)
     state.counters["rows"] = double(rows.size());
     state.counters["peak_MB"] = bench::processPeakMegabytes();
 }
+void BM_AttendanceImportSave(benchmark::State &state) { attendanceImportSave(state, false); }
+void BM_AttendanceImportSaveByDay(benchmark::State &state) { attendanceImportSave(state, true); }
 BENCHMARK(BM_AttendanceImportSave)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees, 5 * kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AttendanceImportSaveByDay)->ArgNames({"pg", "employees"})->ArgsProduct({{0, 1}, {1000, kEmployees, 5 * kEmployees}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/bulkupdate.h"
 #include "database/database.h"
 #include "database/docno.h"
+#include "database/multirow.h"
 #include "database/rowreader.h"
 #include "database/rowwriter.h"
 #include "output/files/csv.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace qevra::exchange {
 
@@ -231,6 +233,165 @@ QString writeAttendanceSample(const QString &folder, AttendanceFileKind kind, co
     return path;
 }
 
+namespace {
+
+QString employeeOf(const QVariantMap &row)
+{
+    return cp950::trimRight(row.value(QStringLiteral("salesno")).toString()).trimmed();
+}
+
+// The rows of an import employee by employee in code order, each one's rows
+// in their order, nothing of a row copied. Rows come in runs in code order
+// (a clock's file by employee, or day after day): the runs are merged as
+// they are read. Rows in more runs than that are sorted once into an index.
+class EmployeeGroups {
+public:
+    explicit EmployeeGroups(const std::vector<QVariantMap> &rows) : m_rows(rows)
+    {
+        QString last;
+        m_runs.push_back(0);
+        bool merged = true;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QString no = employeeOf(rows[i]);
+            if (no.isEmpty()) {
+                m_blank.push_back(i);
+                continue;
+            }
+            if (merged && !last.isEmpty() && no != last && cp950::compare(last, no) >= 0) {
+                merged = m_runs.size() < kMergedRuns;
+                m_runs.push_back(i);
+            }
+            last = std::move(no);
+        }
+        m_runs.push_back(rows.size());
+        if (!merged) {
+            m_runs = {};
+            sort();
+        }
+    }
+
+    const std::vector<size_t> &blank() const { return m_blank; }
+
+    // f(employee, its rows) for each employee in code order, until f is false.
+    template <class F>
+    bool each(F &&f) const
+    {
+        std::vector<size_t> group;
+        QString current;
+        auto take = [&](QString no, size_t i) {
+            if (no != current) {
+                if (!group.empty() && !f(current, group))
+                    return false;
+                group.clear();
+                current = std::move(no);
+            }
+            group.push_back(i);
+            return true;
+        };
+        if (m_runs.empty()) {
+            for (const quint32 i : m_order)
+                if (!take(employeeOf(m_rows[i]), i))
+                    return false;
+            return group.empty() || f(current, group);
+        }
+        // The head of each run: its next employee and row; the least first.
+        struct Head {
+            QString no;
+            size_t run, at;
+        };
+        auto after = [](const Head &a, const Head &b) {
+            const int c = cp950::compare(a.no, b.no);
+            return c != 0 ? c > 0 : a.no != b.no ? a.no > b.no : a.run > b.run;
+        };
+        std::vector<Head> heap;
+        auto next = [&](size_t run, size_t from) {
+            for (size_t i = from; i < m_runs[run + 1]; ++i)
+                if (QString no = employeeOf(m_rows[i]); !no.isEmpty()) {
+                    heap.push_back({std::move(no), run, i});
+                    std::push_heap(heap.begin(), heap.end(), after);
+                    return;
+                }
+        };
+        for (size_t r = 0; r + 1 < m_runs.size(); ++r)
+            next(r, m_runs[r]);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), after);
+            Head h = std::move(heap.back());
+            heap.pop_back();
+            // The run's rows of this employee (blank ones among them skipped).
+            size_t i = h.at;
+            const QString no = h.no;
+            if (!take(std::move(h.no), i))
+                return false;
+            for (++i; i < m_runs[h.run + 1]; ++i) {
+                const QString other = employeeOf(m_rows[i]);
+                if (other.isEmpty())
+                    continue;
+                if (other != no)
+                    break;
+                group.push_back(i);
+            }
+            next(h.run, i);
+        }
+        return group.empty() || f(current, group);
+    }
+
+private:
+    // A counting sort of the rows by the rank of their employee's code.
+    void sort()
+    {
+        QHash<QString, quint32> ordinal;
+        QStringList codes;
+        std::vector<quint32> count;
+        for (const QVariantMap &r : m_rows) {
+            const QString no = employeeOf(r);
+            if (no.isEmpty())
+                continue;
+            auto it = ordinal.constFind(no);
+            if (it == ordinal.cend()) {
+                it = ordinal.insert(no, quint32(codes.size()));
+                codes << no;
+                count.push_back(0);
+            }
+            ++count[*it];
+        }
+        std::vector<quint32> byCode(size_t(codes.size()));
+        std::iota(byCode.begin(), byCode.end(), 0u);
+        std::sort(byCode.begin(), byCode.end(),
+                  [&](quint32 a, quint32 b) { return cp950::compare(codes[a], codes[b]) < 0; });
+        std::vector<quint32> start(byCode.size());   // by ordinal: its first place in the order
+        quint32 at = 0;
+        for (const quint32 o : byCode) {
+            start[o] = at;
+            at += count[o];
+        }
+        m_order.resize(at);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const QString no = employeeOf(m_rows[i]);
+            if (!no.isEmpty())
+                m_order[start[ordinal.value(no)]++] = quint32(i);
+        }
+    }
+
+    static constexpr size_t kMergedRuns = 4096;
+    const std::vector<QVariantMap> &m_rows;
+    std::vector<size_t> m_runs;     // where each run starts, then the end; empty: the index
+    std::vector<quint32> m_order;   // row indices by employee, when the runs are too many
+    std::vector<size_t> m_blank;    // rows without an employee
+};
+
+} // namespace
+
+QStringList AttendanceImportResult::numbers() const
+{
+    QStringList out;
+    if (!firstNumber.isEmpty())
+        out << firstNumber;
+    for (int i = 0; moreNumbers && i < moreNumbers->count; ++i)
+        out << moreNumbers->at(i);
+    return out;
+}
+
 AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMap> &rows, const QDate &today,
                                       const QString &letter)
 {
@@ -251,20 +412,22 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     auto fail = [&](const QString &message) {
         if (db.inTransaction())
             db.rollback();
-        result.numbers.clear();
+        result.firstNumber.clear();
+        result.moreNumbers.reset();
         result.message = message;
         return result;
     };
     const auto itemDef = db.tableDef(u"WKDITEM");
-    auto sales = db.query(QStringLiteral("SELECT salesno FROM %1").arg(Database::quote(QStringLiteral("SALES"))));
-    if (!itemDef || !sales)
+    const auto salesDef = db.tableDef(u"SALES");
+    if (!itemDef || !salesDef)
         return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
     // The days on file among the imported ones: the lines of the imported
     // dates' span (every line when a date is not one).
+    const QString tradedate = QStringLiteral("tradedate");
     QDate earliest, latest;
     bool everyLine = false;
     for (const QVariantMap &r : rows) {
-        const QDate d = r.value(QStringLiteral("tradedate")).toDate();
+        const QDate d = r.value(tradedate).toDate();
         if (!d.isValid())
             everyLine = true;
         else {
@@ -287,52 +450,55 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         if (!lines.ok())
             return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
     }
-    QSet<QString> employees;
-    for (const db::Cursor::Row &r : sales->rows())
-        employees.insert(cp950::trimRight(r.values.value(0).toString()));
 
-    // The rows kept by employee, then the employees in code order.
-    const QString salesno = QStringLiteral("salesno"), tradedate = QStringLiteral("tradedate");
-    QHash<QString, std::vector<const QVariantMap *>> byEmployee;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const QVariantMap &r = rows[i];
-        const QString no = cp950::trimRight(r.value(salesno).toString()).trimmed();
-        const QDate d = r.value(tradedate).toDate();
-        if (no.isEmpty()) {
-            result.leftOut << QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1);
-            continue;
+    // An employee's rows kept: those of a day not on file and not already
+    // taken by an earlier row of the import.
+    const EmployeeGroups groups(rows);
+    std::vector<std::pair<size_t, QString>> left;   // rows left out, with why
+    auto sift = [&](const QString &no, const std::vector<size_t> &list, std::vector<size_t> *kept, bool tell) {
+        kept->clear();
+        QSet<qint64> taken;
+        for (const size_t i : list) {
+            const QDate d = rows[i].value(tradedate).toDate();
+            if (days.contains(dayKey(no, d)) || taken.contains(d.toJulianDay())) {
+                if (tell)
+                    left.emplace_back(i, QStringLiteral("第 %1 筆 %2 %3: 已有出勤資料")
+                                             .arg(i + 1)
+                                             .arg(no, d.toString(QStringLiteral("yyyy/MM/dd"))));
+                continue;
+            }
+            taken.insert(d.toJulianDay());
+            kept->push_back(i);
         }
-        const QString key = dayKey(no, d);
-        if (days.contains(key)) {
-            result.leftOut << QStringLiteral("第 %1 筆 %2 %3: 已有出勤資料").arg(i + 1).arg(no, d.toString(QStringLiteral("yyyy/MM/dd")));
-            continue;
-        }
-        days.insert(key);
-        byEmployee[no].push_back(&r);
-    }
-    QStringList order = byEmployee.keys();
-    std::sort(order.begin(), order.end(), [](const QString &a, const QString &b) { return cp950::compare(a, b) < 0; });
-    std::vector<std::pair<QString, std::vector<const QVariantMap *>>> docs;
-    docs.reserve(size_t(order.size()));
-    for (const QString &no : std::as_const(order))
-        docs.emplace_back(no, std::move(byEmployee[no]));
+    };
+    for (const size_t i : groups.blank())
+        left.emplace_back(i, QStringLiteral("第 %1 筆: 員工代號空白").arg(i + 1));
+    std::vector<size_t> kept;
+    int docCount = 0;
+    groups.each([&](const QString &no, const std::vector<size_t> &list) {
+        sift(no, list, &kept, true);
+        docCount += kept.empty() ? 0 : 1;
+        return true;
+    });
+    std::sort(left.begin(), left.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[i, why] : left)
+        result.leftOut << std::move(why);
+    left = {};
     const QString listed = result.leftOut.isEmpty() ? QString() : u'\n' + result.leftOut.join(u'\n');
-    if (docs.empty())
+    if (docCount == 0)
         return fail(QStringLiteral("S 沒有新資料可匯入") + listed);
 
     // The numbers, one an employee, stored in the counter as they are drawn:
     // the first past the highest in use, the rest in one draw after it.
-    QStringList numbers;
     const auto first = db::getbotnoFloor(db, u"SEQNO", u"wkdayseqno", letter, u"1", u"WKDAY", u"tradeno");
-    if (first)
-        numbers << *first;
-    if (first && docs.size() > 1) {
-        const auto rest = db::takeNumbers(db, u"SEQNO", u"wkdayseqno", first->left(1), int(docs.size()) - 1);
-        if (rest)
-            numbers << *rest;
-    }
-    if (numbers.size() != qsizetype(docs.size()))
+    if (!first)
         return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+    result.firstNumber = *first;
+    if (docCount > 1) {
+        result.moreNumbers = db::takeNumberBlock(db, u"SEQNO", u"wkdayseqno", first->left(1), docCount - 1);
+        if (!result.moreNumbers || result.moreNumbers->count != docCount - 1)
+            return fail(QStringLiteral("S 匯入失敗，請重新匯入。(000)"));
+    }
 
     QStringList itemFields = attendanceLayoutFields();
     itemFields.removeAll(QStringLiteral("salesname"));
@@ -350,6 +516,11 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
             if (c.sign < 0)
                 salesFields << QStringLiteral("spdayt");
         }
+    // An employee's counters only when the code can be one of SALES; they
+    // go in chunks of whole statements as the employees are written.
+    const int salesWidth = salesDef->fields.at(salesDef->indexOf(u"salesno")).width;
+    const int perStatement = db::rowsPerStatement(db.backend(), int(salesFields.size()) + 1);
+    const size_t chunk = size_t(perStatement) * size_t(std::max(1, 1000 / perStatement));
 
     // Each employee's slip and lines written as they are made.
     auto columnsOf = [&](QStringView table, const QStringList &fields) {
@@ -358,6 +529,7 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     db::RowWriter dayWriter(db, QStringLiteral("WKDAY"), columnsOf(u"WKDAY", dayFields), false);
     db::RowWriter itemWriter(db, QStringLiteral("WKDITEM"), columnsOf(u"WKDITEM", itemFields), false);
     std::vector<db::KeyAmounts> salesChanges;
+    salesChanges.reserve(chunk);
     // The summed line fields: the counters' in their order, then the notes.
     QStringList summed;
     for (const Counter &c : kCounters)
@@ -365,16 +537,21 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     for (int p = 1; p <= 15; ++p)
         summed << QStringLiteral("pnote%1").arg(p);
     int k = 0;
-    bool itemOk = itemWriter.ok(), dayOk = dayWriter.ok();
-    for (const auto &[no, list] : docs) {
-        const QString &number = numbers[k++];
+    bool itemOk = itemWriter.ok(), dayOk = dayWriter.ok(), salesOk = true;
+    groups.each([&](const QString &no, const std::vector<size_t> &list) {
+        sift(no, list, &kept, false);
+        if (kept.empty())
+            return true;
+        const QString number = k == 0 ? *first : result.moreNumbers->at(k - 1);
+        ++k;
         std::vector<Decimal> sum(size_t(summed.size()));
-        for (const QVariantMap *r : list) {
+        for (const size_t i : kept) {
+            const QVariantMap &r = rows[i];
             for (const QString &f : std::as_const(itemFields))
-                itemWriter.value(f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r->value(f));
+                itemWriter.value(f == u"tradeno" ? QVariant(number) : f == u"datadate" ? QVariant(today) : r.value(f));
             itemOk = itemOk && itemWriter.endRow();
             for (qsizetype f = 0; f < summed.size(); ++f)
-                sum[size_t(f)] += Decimal::fromVariant(r->value(summed[f]));
+                sum[size_t(f)] += Decimal::fromVariant(r.value(summed[f]));
         }
         dayWriter.value(number);
         dayWriter.value(no);
@@ -382,7 +559,7 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
         for (const Decimal &total : sum)
             dayWriter.number(total);
         dayOk = dayOk && dayWriter.endRow();
-        if (employees.contains(no)) {
+        if (cp950::byteLength(no) <= salesWidth) {
             db::KeyAmounts s{no, {}};
             for (size_t c = 0; c < std::size(kCounters); ++c)
                 if (*kCounters[c].sales) {
@@ -392,11 +569,15 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
                         s.amounts.push_back(taken);
                 }
             salesChanges.push_back(std::move(s));
+            if (salesChanges.size() == chunk && dayOk && itemOk) {
+                salesOk = db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
+                salesChanges.clear();
+            }
         }
-        result.numbers << number;
-        if (!dayOk || !itemOk)
-            break;
-    }
+        return dayOk && itemOk && salesOk;
+    });
+    if (!salesOk)   // the rows so far written, the counters refused
+        return fail(QStringLiteral("S 匯入失敗，請重新匯入。(110)"));
 
     // The lock, held to the commit as every writer of the counters holds it,
     // also means a rebuild on another station counts this import or comes
@@ -404,7 +585,7 @@ AttendanceImportResult saveAttendance(Database &db, const std::vector<QVariantMa
     dayOk = dayOk && dayWriter.finish();
     itemOk = itemOk && dayOk && itemWriter.finish();
     // The counters added to in the statements, on the stored values.
-    const bool salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
+    salesOk = itemOk && db::addByKey(db, u"SALES", u"salesno", salesFields, salesChanges);
     if (salesOk && db.commit()) {
         result.ok = true;
         result.message = QStringLiteral("S 資料已成功匯入。") + listed;

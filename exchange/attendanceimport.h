@@ -14,6 +14,7 @@
 // rows without an employee and those whose employee and date already have a
 // day line; numbers come from wkdayseqno raised past the highest in WKDAY;
 // WKDAY, WKDITEM and the SALES counters are written in one transaction.
+#include "database/docno.h"
 #include "database/tabledef.h"
 #include "output/files/problems.h"
 
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
 #include <vector>
 
 namespace qevra::db {
@@ -52,7 +54,11 @@ struct AttendanceImportResult {
     bool ok = false;
     QString message;
     QStringList leftOut;               // rows left out, with why
-    QStringList numbers;               // document numbers given
+    // The document numbers given, one an employee in code order: the
+    // first, then the rest drawn in one block after it.
+    QString firstNumber;
+    std::optional<db::NumberBlock> moreNumbers;
+    QStringList numbers() const;
 };
 
 AttendanceImportResult saveAttendance(db::Database &db, const std::vector<QVariantMap> &rows, const QDate &today,

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+
 
 namespace qevra::exchange {
 
@@ -48,6 +50,62 @@ QString keyOf(const QString &table, const QString &tradeno, const QString &sitem
         return cp950::trimRight(tradeno);
     return cp950::trimRight(tradeno) + u'\x1f' + cp950::trimRight(sitemno) + u'\x1f' + remark.trimmed();
 }
+
+
+// A pay record number of the counter's form: a letter and five digits.
+const QRegularExpression &numberForm()
+{
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z])(\\d{5})$"));
+    return form;
+}
+
+// The highest record numbers of the counter's form among those loaded: the
+// first of the highest of any letter, and the highest of each letter.
+struct TopNumber {
+    bool loaded = false;   // any number at all, of the form or not
+    QString any;
+    QHash<QChar, QString> byLetter;
+    void take(const QString &n)
+    {
+        loaded = true;
+        if (!numberForm().match(n).hasMatch())
+            return;
+        if (n.mid(1) > any.mid(1))
+            any = n;
+        QString &letter = byLetter[n.at(0)];
+        if (n.mid(1) > letter.mid(1))
+            letter = n;
+    }
+};
+
+// Keys seen, in a filter of a fixed size whatever the number of keys: a key
+// not seen before is told so surely, one seen may be told wrongly for a few,
+// which the caller then checks exactly.
+class SeenKeys {
+public:
+    // Marks the key: true when it may have been marked before.
+    bool mark(const QString &key)
+    {
+        const quint64 h = quint64(qHash(key, size_t(0x9e3779b97f4a7c15ull)));
+        const quint64 h1 = h & 0xffffffffu, h2 = (h >> 32) | 1;
+        bool seen = true;
+        for (quint64 k = 0; k < kProbes; ++k) {
+            const quint64 bit = (h1 + k * h2) & (kBits - 1);
+            quint64 &word = m_bits[size_t(bit >> 6)];
+            const quint64 mask = quint64(1) << (bit & 63);
+            if (!(word & mask)) {
+                seen = false;
+                word |= mask;
+            }
+        }
+        return seen;
+    }
+
+private:
+    static constexpr quint64 kBits = quint64(1) << 25;   // 4 MB
+    static constexpr quint64 kProbes = 3;
+    std::vector<quint64> m_bits = std::vector<quint64>(size_t(kBits / 64));
+};
 
 } // namespace
 
@@ -173,10 +231,11 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
         return keyOf(table, cell(r, cTradeno), cell(r, cSitemno), cell(r, cRemark));
     };
 
-    // The keys here, read once.
+    // The keys here, read once, with the last row of the file that replaces each.
     struct Local {
         qint64 recno;
         QString salesno;
+        qint64 last = -1;
     };
     QHash<QString, Local> local;
     {
@@ -207,49 +266,77 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     // One pass over the file, for either answer. A key here asks the
     // question; of the rows of one key the last one's values count (of a key
     // here, the last of the same employee). Rows added go in the order their
-    // keys first come, rows replaced by row id.
-    QHash<QString, qint64> lastOf;
+    // keys first come. Held: two marks a row and a filter of a fixed size;
+    // the rows are read again where they are written.
+    const size_t rowCount = size_t(file.rowCount());
+    std::vector<bool> addAt(rowCount), setAt(rowCount);   // the row of an added key, of a replaced one
+    QSet<QString> maybe;                                   // new keys perhaps given twice
     bool any = false, duplicate = false;
-    std::vector<QString> addKeys;                          // keys not here, as they first come
-    QSet<QString> addedKeys;
-    std::vector<std::pair<qint64, QString>> updateKeys;    // row id and key of a key here
-    QSet<qint64> updated;
+    qint64 adds = 0, updates = 0;
     QStringList refused;                                   // numbers here of another employee
-    QStringList loadedNew, loadedHere;                     // the record numbers of rows added, replaced
+    TopNumber topNew, topHere;                             // of the record numbers added, replaced
     {
+        SeenKeys seen;
         db::TableFileRow r;
         for (qint64 i = 0; file.next(&r); ++i) {
             if (r.deleted)
                 continue;
             any = true;
             const QString key = fileKey(r);
-            const auto here = local.constFind(key);
-            if (here != local.cend()) {
+            const auto here = local.find(key);
+            if (here != local.end()) {
                 duplicate = true;
                 if (here->salesno != cp950::trimRight(cell(r, cSalesno))) {
                     if (!refused.contains(key.section(u'\x1f', 0, 0)))
                         refused << key.section(u'\x1f', 0, 0);
                     continue;
                 }
-                if (!updated.contains(here->recno)) {
-                    updated.insert(here->recno);
-                    updateKeys.push_back({here->recno, key});
-                }
+                if (here->last < 0)
+                    ++updates;
+                else
+                    setAt[size_t(here->last)] = false;
+                here->last = i;
+                setAt[size_t(i)] = true;
                 if (!isLines(table))
-                    loadedHere << cell(r, cTradeno).trimmed();
+                    topHere.take(cell(r, cTradeno).trimmed());
             } else {
-                if (!addedKeys.contains(key)) {
-                    addedKeys.insert(key);
-                    addKeys.push_back(key);
-                }
+                addAt[size_t(i)] = true;
+                ++adds;
+                if (seen.mark(key))
+                    maybe.insert(key);
                 if (!isLines(table))
-                    loadedNew << cell(r, cTradeno).trimmed();
+                    topNew.take(cell(r, cTradeno).trimmed());
             }
-            lastOf.insert(key, i);
         }
         if (!file.error().isEmpty()) {
             result.message = QStringLiteral("W") + file.error().text();
             return result;
+        }
+    }
+    // The new keys perhaps given twice, read again: each is added by its
+    // first row with the values of its last.
+    QHash<qint64, qint64> lastOf;                          // first row of a key given again: its last
+    if (!maybe.isEmpty()) {
+        QHash<QString, qint64> firstOf;
+        db::TableFileRow r;
+        for (size_t i = 0; i < rowCount; ++i) {
+            if (!addAt[i])
+                continue;
+            if (!file.read(qint64(i), &r)) {
+                result.message = QStringLiteral("W") + file.error().text();
+                return result;
+            }
+            const QString key = fileKey(r);
+            if (!maybe.contains(key))
+                continue;
+            const auto first = firstOf.constFind(key);
+            if (first == firstOf.cend()) {
+                firstOf.insert(key, qint64(i));
+                continue;
+            }
+            addAt[i] = false;
+            --adds;
+            lastOf.insert(*first, qint64(i));
         }
     }
     QString answer = QStringLiteral("1");
@@ -289,25 +376,21 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
 
     // What the answer does: "2" leaves the keys here as they are.
-    std::vector<qint64> adds;                        // the file row of each added key
-    for (const QString &key : addKeys)
-        adds.push_back(lastOf.value(key));
-    std::vector<std::pair<qint64, qint64>> updates;  // row id, file row
-    QStringList loaded = loadedNew;
-    if (answer == u"1") {
-        for (const auto &[recno, key] : updateKeys)
-            updates.push_back({recno, lastOf.value(key)});
+    const bool replace = answer == u"1";
+    if (!replace)
+        updates = 0;
+    else
         result.refused = refused;
-        loaded << loadedHere;
-    }
     auto writeAdds = [&] {
         QList<db::Column> cols;
         for (const QString &f : addFields)
             cols << def->fields.at(def->indexOf(f));
         db::RowWriter w(db, def->name, cols, false);
         db::TableFileRow r;
-        for (const qint64 at : adds) {
-            if (!file.read(at, &r))
+        for (size_t i = 0; i < rowCount; ++i) {
+            if (!addAt[i])
+                continue;
+            if (!file.read(lastOf.value(qint64(i), qint64(i)), &r))
                 return false;
             for (const int c : addFrom)
                 w.value(valueOf(r, c));
@@ -322,10 +405,13 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
     auto writeUpdates = [&] {
         db::TableFileRow r;
-        return db::updateRows(db, def->name, setFields, updates.size(), [&](size_t k, db::RowUpdate &u) {
-            if (!file.read(updates[k].second, &r))
+        size_t at = 0;
+        return db::updateRows(db, def->name, setFields, size_t(updates), [&](size_t, db::RowUpdate &u) {
+            while (at < rowCount && !setAt[at])
+                ++at;
+            if (at >= rowCount || !file.read(qint64(at++), &r))
                 return false;
-            u.recno = updates[k].first;
+            u.recno = local.value(fileKey(r)).recno;
             u.values.clear();
             for (const int c : setFrom)
                 u.values << valueOf(r, c);
@@ -334,23 +420,24 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     };
 
     bool ok = db.transaction();
-    ok = ok && (adds.empty() || writeAdds());
-    ok = ok && (updates.empty() || writeUpdates());
+    ok = ok && (adds == 0 || writeAdds());
+    ok = ok && (updates == 0 || writeUpdates());
     // The pay record counter past the highest number loaded of its form.
-    if (ok && !loaded.isEmpty()) {
-        static const QRegularExpression form(QStringLiteral("^([A-Za-z])(\\d{5})$"));
+    if (ok && (topNew.loaded || (replace && topHere.loaded))) {
         auto seq = db.selectTable(u"SEQNO");
         ok = seq.has_value();
         if (ok) {
             seq->first();
             const QString current = seq->eof() ? QString() : seq->text(u"payseqno").trimmed();
-            const auto cm = form.match(current);
-            const QChar letter = cm.hasMatch() ? current.at(0) : QChar();
-            // The highest loaded number of the counter's letter.
-            QString top;
-            for (const QString &n : std::as_const(loaded))
-                if (form.match(n).hasMatch() && (letter.isNull() || n.at(0) == letter) && n.mid(1) > top.mid(1))
-                    top = n;
+            const auto cm = numberForm().match(current);
+            // The highest loaded number of the counter's letter (the first
+            // of the highest of any letter when the counter has no form).
+            QString top = cm.hasMatch() ? topNew.byLetter.value(current.at(0)) : topNew.any;
+            if (replace) {
+                const QString &other = cm.hasMatch() ? topHere.byLetter.value(current.at(0)) : topHere.any;
+                if (other.mid(1) > top.mid(1))
+                    top = other;
+            }
             if (!top.isEmpty() && (!cm.hasMatch() || top.mid(1).toInt() > current.mid(1).toInt())) {
                 if (seq->eof())
                     ok = db.insertRow(u"SEQNO", {{QStringLiteral("payseqno"), top}}) > 0;
@@ -361,8 +448,8 @@ PayImportResult importPayFile(Database &db, const QString &path, const std::func
     }
     if (ok && db.commit()) {
         result.ok = true;
-        result.added = qint64(adds.size());
-        result.replaced = qint64(updates.size());
+        result.added = adds;
+        result.replaced = updates;
         result.rows = result.added + result.replaced;
         result.files << path;
         result.message = QStringLiteral("S匯入存檔成功!");

@@ -1,6 +1,7 @@
 #pragma once
 // A store with the attendance tables on each back end, and short writers of
 // employees, shifts and day lines.
+#include "attendance/spooledrows.h"
 #include "database/catalogue.h"
 #include "database/tests/tablefixture.h"
 #include "runtime/decimal.h"
@@ -56,5 +57,22 @@ protected:
         return c && c->rowCount() ? c->value(QString::fromLatin1(field)).value<Decimal>() : Decimal(-12345);
     }
 };
+
+// A report's spooled rows read back, in order, into a cursor of their
+// columns; none for a failed read.
+inline std::optional<db::Cursor> cursorOf(const std::shared_ptr<SpooledRows> &rows)
+{
+    if (!rows || !rows->ok())
+        return std::nullopt;
+    db::Cursor c(rows->columns());
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        db::Cursor::Row row;
+        row.values = *rows->row(i);
+        c.rows().push_back(std::move(row));
+    }
+    c.invalidate();
+    c.first();
+    return c;
+}
 
 } // namespace qevra::attendance::test

@@ -112,7 +112,7 @@ TEST_P(AttendanceRecord, RowsPerEmployeeWithTheMark)
     FullAttendance rules;
     rules.lateAllowed = 2;
     PeriodSelection s{from, to, {}, {}, {}, {}, PeriodOrder::Date};
-    auto rows = attendanceRecordRows(*db, s, rules, QDate(2024, 8, 15), true);
+    auto rows = cursorOf(attendanceRecordRows(*db, s, rules, QDate(2024, 8, 15), true));
     ASSERT_TRUE(rows) << db->lastError().toStdString();
     QStringList order, marks;
     for (rows->first(); !rows->eof(); rows->skip()) {
@@ -137,7 +137,7 @@ TEST_P(AttendanceRecord, RowsPerEmployeeWithTheMark)
     EXPECT_EQ(rows->value(u"tmonth").value<Decimal>(), Decimal(2));
 
     rules.needsFlag = true; // 320: the employee's own flag, none without a record
-    rows = attendanceRecordRows(*db, s, rules, QDate(2024, 8, 15), false);
+    rows = cursorOf(attendanceRecordRows(*db, s, rules, QDate(2024, 8, 15), false));
     ASSERT_TRUE(rows);
     marks.clear();
     for (rows->first(); !rows->eof(); rows->skip())

@@ -5,6 +5,7 @@
 #include "attendancefixture.h"
 #include "output/cursorrows.h"
 #include "output/rangechoosers.h"
+#include "runtime/cp950.h"
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
@@ -235,19 +236,19 @@ TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
     dayLine("W03", "E003", jan, "B", {{"workday", "1"}, {"eday", "0.5"}});         // accumulation only
     PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Date};
     DetailOptions o;
-    auto rows = detailRows(*db, s, o);
+    auto rows = cursorOf(detailRows(*db, s, o));
     ASSERT_TRUE(rows) << db->lastError().toStdString();
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
     o.excludeZero = true;
-    rows = detailRows(*db, s, o);
+    rows = cursorOf(detailRows(*db, s, o));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"}); // the custom leave does not count here
     o.notes = true;                                             // notes 16 to 20 do not count either
-    rows = detailRows(*db, s, o);
+    rows = cursorOf(detailRows(*db, s, o));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
     o.excludeLeavers = true;                                    // whatever the leaving date
-    rows = detailRows(*db, s, o);
+    rows = cursorOf(detailRows(*db, s, o));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rowCount(), 0);
 
@@ -256,7 +257,7 @@ TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
     y.ytdFrom = QDate(2024, 1, 1);
     y.ytdTo = QDate(2024, 12, 31);
     s.order = PeriodOrder::Date; // the employee order
-    rows = detailRows(*db, s, y);
+    rows = cursorOf(detailRows(*db, s, y));
     ASSERT_TRUE(rows) << db->lastError().toStdString();
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002", "E003"}));
     EXPECT_EQ(at(*rows, 0, "ud1day"), Decimal(1));
@@ -270,18 +271,18 @@ TEST_P(PeriodLists, DetailZeroTestsLeaversAndYearToDate)
     EXPECT_EQ(at(*rows, 2, "workday"), Decimal(0));
     EXPECT_EQ(at(*rows, 2, "edayy"), dec("0.5"));
     y.excludeZero = true; // the custom leave keeps E001; E003 has period zeros only
-    rows = detailRows(*db, s, y);
+    rows = cursorOf(detailRows(*db, s, y));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002"}));
     y.excludeZero = false;
     s.order = PeriodOrder::Department;
-    rows = detailRows(*db, s, y);
+    rows = cursorOf(detailRows(*db, s, y));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E003", "E001"}));
     // Another year's accumulation.
     y.ytdFrom = QDate(2023, 1, 1);
     y.ytdTo = QDate(2023, 12, 31);
-    rows = detailRows(*db, s, y);
+    rows = cursorOf(detailRows(*db, s, y));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E002", "E001"}));
     EXPECT_EQ(at(*rows, 1, "ud1dayy"), Decimal(0));
@@ -297,13 +298,13 @@ TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
     dayLine("W02", "E002", d1, "A", {{"ot1h", "2"}, {"latert", "1"}, {"earlyt", "1"}}); // no row
     dayLine("W03", "E003", d1, "A", {{"eday", "1"}});
     PeriodSelection s{d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
-    auto rows = leaveTotalRows(*db, s, false);
+    auto rows = cursorOf(leaveTotalRows(*db, s, false));
     ASSERT_TRUE(rows) << db->lastError().toStdString();
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E003"}));
     EXPECT_EQ(at(*rows, 0, "workday"), dec("1.5"));
     EXPECT_EQ(at(*rows, 0, "sday"), dec("0.5"));
     s.deptFrom = "D2"; // the slip's department
-    rows = leaveTotalRows(*db, s, false);
+    rows = cursorOf(leaveTotalRows(*db, s, false));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rowCount(), 0);
 
@@ -317,7 +318,7 @@ TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
     record("P03", "E002", "D1", QDate(2024, 7, 1), "20", "0"); // paid on the 1st: next month
     record("P04", "E003", "D1", QDate(2024, 6, 5), "0", "0");  // all zero
     PeriodSelection p{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
-    rows = leaveTotalRows(*db, p, true);
+    rows = cursorOf(leaveTotalRows(*db, p, true));
     ASSERT_TRUE(rows) << db->lastError().toStdString();
     EXPECT_EQ(column(*rows, "salesno"), QStringList{"E001"});
     EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(15));
@@ -326,11 +327,11 @@ TEST_P(PeriodLists, LeaveTotalsByAttendanceOrPayDate)
     EXPECT_EQ(rows->text(u"deptno").trimmed(), "D2"); // the first record's
     p.deptFrom = "D1";
     p.deptTo = "D1";
-    rows = leaveTotalRows(*db, p, true);
+    rows = cursorOf(leaveTotalRows(*db, p, true));
     ASSERT_TRUE(rows);
     EXPECT_EQ(at(*rows, 0, "awkday"), Decimal(5));
     p = {QDate(2024, 7, 1), QDate(2024, 7, 31), {}, {}, {}, {}, PeriodOrder::Employee};
-    rows = leaveTotalRows(*db, p, true);
+    rows = cursorOf(leaveTotalRows(*db, p, true));
     ASSERT_TRUE(rows);
     EXPECT_EQ(column(*rows, "salesno"), QStringList{"E002"});
 }
@@ -355,7 +356,7 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
     const QStringList order{u"E01"_s, u"十01"_s, u"三01"_s};
 
     FullAttendance rules;
-    auto record = attendanceRecordRows(*db, s, rules, QDate(2024, 12, 31), false);
+    auto record = cursorOf(attendanceRecordRows(*db, s, rules, QDate(2024, 12, 31), false));
     ASSERT_TRUE(record) << db->lastError().toStdString();
     // In department order (the first line's slip), then the employees'.
     EXPECT_EQ(column(*record, "salesno"), (QStringList{u"十01"_s, u"三01"_s, u"E01"_s}));
@@ -366,7 +367,7 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
     EXPECT_EQ(at(*record, 1, "ot1h"), dec("1.5"));   // every overtime class
     EXPECT_EQ(column(*record, "worktype"), (QStringList{u""_s, u""_s, u""_s}));   // leave breaks the mark
 
-    auto leave = leaveTotalRows(*db, s, false);
+    auto leave = cursorOf(leaveTotalRows(*db, s, false));
     ASSERT_TRUE(leave) << db->lastError().toStdString();
     EXPECT_EQ(column(*leave, "salesno"), order);
     EXPECT_EQ(at(*leave, 1, "workday"), dec("1.5"));
@@ -376,7 +377,7 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
     y.yearToDate = true;
     y.ytdFrom = QDate(2024, 1, 1);
     y.ytdTo = QDate(2024, 12, 31);
-    auto detail = detailRows(*db, s, y);
+    auto detail = cursorOf(detailRows(*db, s, y));
     ASSERT_TRUE(detail) << db->lastError().toStdString();
     EXPECT_EQ(column(*detail, "salesno"), order);
     EXPECT_EQ(at(*detail, 1, "workday"), dec("1.5"));
@@ -388,10 +389,242 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
 
     RateSettings r;
     r.hoursPerDay = Decimal(8);
-    auto rates = absenceRateRows(*db, s, r);
+    auto rates = cursorOf(absenceRateRows(*db, s, r));
     ASSERT_TRUE(rates) << db->lastError().toStdString();
     EXPECT_EQ(column(*rates, "salesno"), order);
     EXPECT_EQ(at(*rates, 2, "sday"), Decimal(16));
+}
+
+// Every value of every row with its type, in order.
+static QStringList rowTexts(const db::Cursor &c)
+{
+    QStringList out;
+    for (int i = 0; i < c.rowCount(); ++i) {
+        QStringList line;
+        for (const QVariant &v : c.rows()[size_t(c.rowIndex(i))].values)
+            line << QString::fromLatin1(v.typeName())
+                        + u':' + (v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString());
+        out << line.join(u'|');
+    }
+    return out;
+}
+
+TEST_P(PeriodLists, GroupedReportsFollowTheGroupingRuleOfTheirLines)
+{
+    // Twelve employees (ASCII and Big5 codes, one without a record) in two
+    // departments, their lines stored out of order over several slips: the
+    // first half of the year only, June only, or both; one all zero.
+    const char *codes[] = {"E07", "十02", "E01", "三01", "E10", "E03", "十01", "E05", "E02", "三02", "E09", "E04"};
+    for (int e = 0; e < 12; ++e) {
+        if (e != 5)
+            insert(u"SALES", {{"salesno", codes[e]}, {"salesname", QString::fromUtf8(codes[e]) + u"名"_s},
+                              {"spdaydue", num("7")}, {"leftdate", e == 3 ? QVariant(QDate(2024, 6, 20)) : QVariant()}});
+        for (int k = 0; k < 2; ++k)
+            slip(QStringLiteral("W%1%2").arg(e).arg(k).toLatin1().constData(), codes[e], (e + k) % 3 ? "D2" : "D1");
+    }
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    const char *halves[] = {"0", "0.5", "1", "1.25"};
+    for (int round = 0; round < 6; ++round)
+        for (int i = 0; i < 12; ++i) {
+            const int e = int(next() % 12);
+            const bool june = e % 3 != 0 && (e % 3 == 1 || next() % 2);
+            const QDate day = june ? QDate(2024, 6, 3 + int(next() % 20)) : QDate(2024, 1 + int(next() % 5), 2 + int(next() % 20));
+            const QByteArray slipNo = QStringLiteral("W%1%2").arg(e).arg(next() % 2).toLatin1();
+            if (e == 10)
+                dayLine(slipNo.constData(), codes[e], day, "A", {});
+            else
+                dayLine(slipNo.constData(), codes[e], day, next() % 2 ? "A" : "B",
+                        {{"workday", halves[next() % 4]}, {"sday", halves[next() % 4]}, {"eday", halves[next() % 4]},
+                         {"ot1h", halves[next() % 4]}, {"ot3h", halves[next() % 4]}, {"latert", "1"},
+                         {"pnote2", halves[next() % 4]}, {"ud3day", halves[next() % 4]}});
+        }
+    const PeriodSelection june{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee};
+    const PeriodSelection half{QDate(2024, 1, 1), QDate(2024, 5, 31), {}, {}, {}, {}, PeriodOrder::Employee};
+
+    // The leave totals: the period's lines grouped by employee, all-zero rows dropped.
+    const QStringList leaveSums{u"workday"_s, u"dayoff"_s, u"sday"_s, u"eday"_s, u"dday"_s, u"hday"_s,
+                                u"fday"_s, u"spday"_s, u"maday"_s, u"pday"_s, u"dother1"_s, u"dother2"_s};
+    auto expected = periodLines(*db, june);
+    ASSERT_TRUE(expected) << db->lastError().toStdString();
+    groupRows(*expected, {u"salesno"_s}, leaveSums);
+    dropZeroRows(*expected, leaveSums);
+    auto leave = cursorOf(leaveTotalRows(*db, june, false));
+    ASSERT_TRUE(leave) << db->lastError().toStdString();
+    ASSERT_GT(leave->rowCount(), 3);
+    EXPECT_EQ(rowTexts(*leave), rowTexts(*expected));
+
+    // The year-to-date detail: each employee of either period once, the
+    // period's figures (0 without lines there) beside the accumulation's,
+    // the other columns from the first period line, else the first of the
+    // accumulation; in employee or department order.
+    const auto salesDef = db->tableDef(u"SALES");
+    ASSERT_TRUE(salesDef);
+    const QList<db::Column> extra{salesDef->fields[salesDef->indexOf(u"spdaydue"_s)],
+                                  salesDef->fields[salesDef->indexOf(u"leftdate"_s)]};
+    auto periodGroups = selectLinesWith(*db, june.from, june.to, june, extra);
+    auto accGroups = selectLinesWith(*db, half.from, half.to, half, extra);
+    ASSERT_TRUE(periodGroups && accGroups);
+    groupRows(*periodGroups, {u"salesno"_s}, detailFigures());
+    groupRows(*accGroups, {u"salesno"_s}, detailFigures());
+    QMap<QString, std::pair<QStringList, QStringList>> byEmployee;   // the first line's texts, the accumulation's
+    auto texts = [](const db::Cursor &c, int row, const QStringList &fields) {
+        QStringList out;
+        for (const QString &f : fields) {
+            const QVariant v = c.rows()[size_t(c.rowIndex(row))].values[c.columnIndex(f)];
+            out << (v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString());
+        }
+        return out;
+    };
+    QStringList firstFields;
+    for (const db::Column &col : periodGroups->columns())
+        if (!detailFigures().contains(col.name))
+            firstFields << col.name;
+    for (int i = 0; i < periodGroups->rowCount(); ++i)
+        byEmployee[texts(*periodGroups, i, {u"salesno"_s})[0].trimmed()].first =
+            texts(*periodGroups, i, firstFields) + texts(*periodGroups, i, detailFigures());
+    QStringList zeros;
+    for (int i = 0; i < detailFigures().size(); ++i)
+        zeros << u"0"_s;
+    for (int i = 0; i < accGroups->rowCount(); ++i) {
+        auto &e = byEmployee[texts(*accGroups, i, {u"salesno"_s})[0].trimmed()];
+        if (e.first.isEmpty())
+            e.first = texts(*accGroups, i, firstFields) + zeros;
+        e.second = texts(*accGroups, i, detailFigures());
+    }
+    QStringList mirrors;
+    for (const QString &f : detailFigures())
+        mirrors << f + u'y';
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = half.from;
+    y.ytdTo = half.to;
+    for (const PeriodOrder order : {PeriodOrder::Employee, PeriodOrder::Department}) {
+        PeriodSelection s = june;
+        s.order = order;
+        auto detail = cursorOf(detailRows(*db, s, y));
+        ASSERT_TRUE(detail) << db->lastError().toStdString();
+        ASSERT_EQ(detail->rowCount(), byEmployee.size());
+        QStringList seen, keys;
+        for (int i = 0; i < detail->rowCount(); ++i) {
+            const QString no = texts(*detail, i, {u"salesno"_s})[0].trimmed();
+            const auto &e = byEmployee.value(no);
+            EXPECT_EQ(texts(*detail, i, firstFields) + texts(*detail, i, detailFigures()), e.first) << no.toStdString();
+            EXPECT_EQ(texts(*detail, i, mirrors), e.second.isEmpty() ? zeros : e.second) << no.toStdString();
+            seen << no;
+            keys << (order == PeriodOrder::Department ? texts(*detail, i, {u"deptno"_s})[0].trimmed() + u'\n' : QString())
+                        + no;
+        }
+        QStringList sorted = keys;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            const auto x = a.split(u'\n'), z = b.split(u'\n');
+            for (int k = 0; k < x.size(); ++k)
+                if (const int c = cp950::compare(x[k], z[k]); c != 0)
+                    return c < 0;
+            return false;
+        });
+        EXPECT_EQ(keys, sorted);
+        EXPECT_TRUE(seen.contains(u"三01"_s) && seen.contains(u"E09"_s));   // accumulation only, all zero
+    }
+    // Leavers and all-zero rows left out.
+    y.excludeLeavers = true;
+    y.excludeZero = true;
+    auto kept = cursorOf(detailRows(*db, june, y));
+    ASSERT_TRUE(kept);
+    const QStringList left = column(*kept, "salesno");
+    EXPECT_FALSE(left.contains(u"三01"_s) || left.contains(u"E09"_s));
+    EXPECT_TRUE(left.contains(u"E10"_s));
+}
+
+// The texts of every page, in order.
+static QStringList pageTexts(const output::DisplayList &list)
+{
+    QStringList out;
+    for (int p = 0; p < list.pages.size(); ++p)
+        for (const output::DrawItem &item : list.pages[p].items)
+            if (item.kind == output::DrawItem::Text)
+                out << QStringLiteral("%1:%2").arg(p).arg(item.text);
+    return out;
+}
+
+TEST_P(PeriodLists, SpooledReportsPrintTheirRowsOverSeveralPages)
+{
+    // 90 employees in two departments, their lines stored day by day: pages
+    // of rows read back from the spool, counted first, then printed.
+    for (int e = 0; e < 90; ++e) {
+        const QByteArray no = QStringLiteral("E%1").arg(e, 3, 10, QChar(u'0')).toLatin1();
+        insert(u"SALES", {{"salesno", no.constData()}, {"salesname", QStringLiteral("名%1").arg(e)}});
+        slip(no.constData(), no.constData(), e % 2 ? "D1" : "D2");
+    }
+    for (const QDate day : {d1, d2})
+        for (int e = 89; e >= 0; --e) {
+            const QByteArray no = QStringLiteral("E%1").arg(e, 3, 10, QChar(u'0')).toLatin1();
+            dayLine(no.constData(), no.constData(), day, "A",
+                    {{"workday", "1"}, {"sday", e % 3 ? "0" : "0.5"}, {"ot1h", e % 4 ? "1" : "0"}});
+        }
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    for (const PeriodList kind : {PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record, PeriodList::Rates}) {
+        output::DisplayList printed;
+        output::ReportServices services =
+            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+        services.print = [&](const output::DisplayList &pages, int, int) {
+            printed = pages;
+            return pages.pageCount();
+        };
+        auto *w = new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(services));
+        w->openWindow(ui::StdForms::OpenArgs::pair(3, 9));
+        ASSERT_FALSE(w->isReleased());
+        auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+        ASSERT_TRUE(period);
+        period->xbeginno->setText(QStringLiteral("0113/06/01"));
+        period->xendno->setText(QStringLiteral("0113/06/30"));
+        if (auto *order = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("order"))))
+            order->setValue(1);
+        const PeriodSelection s{QDate(2024, 6, 1), QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Date};
+        std::optional<db::Cursor> rows;
+        if (kind == PeriodList::Detail) {
+            auto *ytd = qobject_cast<QCheckBox *>(w->input(QStringLiteral("ytd")));
+            auto *acc = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("acc")));
+            ASSERT_TRUE(ytd && acc);
+            ytd->setChecked(true);
+            acc->xbeginno->setText(QStringLiteral("0113/01/01"));
+            acc->xendno->setText(QStringLiteral("0113/12/31"));
+            DetailOptions o;
+            o.yearToDate = true;
+            o.ytdFrom = QDate(2024, 1, 1);
+            o.ytdTo = QDate(2024, 12, 31);
+            rows = cursorOf(detailRows(*db, s, o));
+        } else if (kind == PeriodList::LeaveTotals) {
+            rows = cursorOf(leaveTotalRows(*db, s, false));
+        } else if (kind == PeriodList::Record) {
+            rows = cursorOf(attendanceRecordRows(*db, s, FullAttendance::fromFlags(), QDate(2024, 8, 1), false));
+        } else {
+            rows = cursorOf(absenceRateRows(*db, s, RateSettings::fromFlags()));
+        }
+        ASSERT_TRUE(rows) << db->lastError().toStdString();
+        ASSERT_EQ(rows->rowCount(), 90);
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << m.message.toStdString();
+        ASSERT_GE(printed.pageCount(), 2) << w->layoutName().toStdString();
+        // The same layout over the same rows held in a cursor.
+        output::DisplayList held;
+        output::ReportServices again = services;
+        again.print = [&](const output::DisplayList &pages, int, int) {
+            held = pages;
+            return pages.pageCount();
+        };
+        output::ReportDriver driver(again);
+        output::CursorRows source(*rows);
+        QVariantHash values = w->lastValues();
+        driver.xReport2(1, w->layoutName(), 0, 0, QString(), source, values);
+        EXPECT_EQ(pageTexts(printed), pageTexts(held)) << w->layoutName().toStdString();
+        EXPECT_EQ(printed.pageCount(), held.pageCount());
+        w->release();
+    }
 }
 
 TEST_P(PeriodLists, OneStatementWhateverTheEmployees)
@@ -516,8 +749,8 @@ TEST_P(PeriodLists, WindowsOpenOnThePeriodHeldAndPrintTheirLayouts)
             if (const QByteArray keep = qgetenv("QEVRA_ATTENDANCE_SHOT_DIR"); !keep.isEmpty()) {
                 const QString dir = QString::fromLocal8Bit(keep);
                 w->grab().save(dir + QStringLiteral("/pdwkday.png"));
-                auto rows = attendanceRecordRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, FullAttendance::fromFlags(),
-                                                 QDate(2024, 8, 1), true);
+                auto rows = cursorOf(attendanceRecordRows(*db, {{}, {}, {}, {}, {}, {}, PeriodOrder::Date}, FullAttendance::fromFlags(),
+                                                 QDate(2024, 8, 1), true));
                 ASSERT_TRUE(rows);
                 output::ReportDriver driver(services);
                 output::CursorRows source(*rows);
@@ -609,7 +842,7 @@ TEST_P(PeriodLists, RatesTurnDaysIntoHoursByShift)
     RateSettings r;
     r.hoursPerDay = dec("7.5");
     r.other2 = QStringLiteral(" 曠職 ");
-    auto rows = absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    auto rows = cursorOf(absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(at(*rows, 0, "workday"), dec("18"));
@@ -624,13 +857,13 @@ TEST_P(PeriodLists, RatesTurnDaysIntoHoursByShift)
     EXPECT_EQ(rows->value(u"deptno").toString().trimmed(), QStringLiteral("D1"));
     // Neither class named: no absenteeism, the total unchanged.
     r.other2.clear();
-    rows = absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    rows = cursorOf(absenceRateRows(*db, {d1, QDate(2024, 6, 5), {}, {}, {}, {}, PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     EXPECT_EQ(at(*rows, 0, "dother1"), Decimal());
     EXPECT_EQ(at(*rows, 0, "spday"), dec("22.5"));
     // Nothing selected: an empty table, the roster not read.
     r.expected = true;
-    rows = absenceRateRows(*db, {QDate(2025, 1, 1), QDate(2025, 1, 31), {}, {}, {}, {}, PeriodOrder::Employee}, r);
+    rows = cursorOf(absenceRateRows(*db, {QDate(2025, 1, 1), QDate(2025, 1, 31), {}, {}, {}, {}, PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rowCount(), 0);
 }
@@ -658,7 +891,7 @@ TEST_P(PeriodLists, RatesExpectedHoursWithTheRoster)
     r.expected = true;
     r.hoursPerDay = dec("8");
     db->resetStatements();
-    auto rows = absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+    auto rows = cursorOf(absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     EXPECT_LE(db->statements().total(), 4);
     EXPECT_EQ(column(*rows, "salesno"), (QStringList{"E001", "E002", "E006"}));
@@ -676,7 +909,7 @@ TEST_P(PeriodLists, RatesExpectedHoursWithTheRoster)
     dayLine("W01", "E001", QDate(2024, 6, 5), "A", {{"dother1", "1"}, {"dother2", "3"}});
     r.other1 = QStringLiteral("曠職");
     r.other2 = QStringLiteral("曠職");
-    rows = absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+    rows = cursorOf(absenceRateRows(*db, {from, to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     EXPECT_EQ(at(*rows, 0, "dother1"), dec("8"));
 }
@@ -705,7 +938,7 @@ TEST_P(PeriodLists, RatesBlankBoundTakesTheSelectedLinesFirstOrLastDay)
         {QDate(2024, 6, 13), QDate(), "0"},          // no line: no days
     };
     for (const auto &c : cases) {
-        auto rows = absenceRateRows(*db, {c.from, c.to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r);
+        auto rows = cursorOf(absenceRateRows(*db, {c.from, c.to, {}, {}, QStringLiteral("D1"), QStringLiteral("D1"), PeriodOrder::Employee}, r));
         ASSERT_TRUE(rows) << db->lastError().toStdString();
         if (QByteArray(c.workday) == "0") {
             EXPECT_EQ(rows->rowCount(), 0) << c.from.toString().toStdString();

@@ -6,6 +6,7 @@
 #include "attendance/counters.h"
 #include "database/catalogue.h"
 #include "database/database.h"
+#include "database/multirow.h"
 #include "runtime/cp950.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
@@ -121,7 +122,7 @@ TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
     const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, 1, 15), u"A"_s);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.message, u"S 資料已成功匯入。"_s);
-    EXPECT_EQ(r.numbers, (QStringList{u"A00042"_s, u"A00043"_s, u"A00044"_s}));
+    EXPECT_EQ(r.numbers(), (QStringList{u"A00042"_s, u"A00043"_s, u"A00044"_s}));
 
     auto docs = db->selectTable(u"WKDAY", u"wkdayn");
     ASSERT_EQ(docs->rowCount(), 3);
@@ -153,6 +154,89 @@ TEST_P(AttendanceImport, OneDocumentPerEmployeeWithItsTotalsAndCounters)
     EXPECT_EQ(db->selectTable(u"WKDAY")->rowCount(), 3);
     EXPECT_EQ(dec(db->selectTable(u"SALES", {}, {{u"salesno"_s, u"="_s, u"E01"_s}})->value(u"spday"), 0), u"8"_s);
     EXPECT_EQ(saveAttendance(*db, {}, QDate(2024, 1, 15), u"A"_s).message, u"S 沒有資料可匯入"_s);
+}
+
+// The documents come in code order with each employee's lines in the rows'
+// order, whatever order the rows come in; rows left out are listed in
+// their order.
+TEST_P(AttendanceImport, DocumentsInCodeOrderWhateverTheRowsOrder)
+{
+    const QDate d1(2024, 3, 1), d2(2024, 3, 4), d3(2024, 3, 5);
+    struct Row {
+        const char *emp;
+        QDate day;
+        const char *workday;
+    };
+    // E03's day is on file already; E01's first day comes twice.
+    const std::vector<Row> mixed{{"E02", d1, "1"}, {"E01", d1, "2"}, {"", d1, "1"}, {"E02", d2, "3"},
+                                 {"E01", d1, "9"}, {"E03", d1, "1"}, {"E01", d3, "4"}};
+    const std::vector<Row> sorted{{"E01", d1, "2"}, {"E01", d1, "9"}, {"E01", d3, "4"}, {"", d1, "1"},
+                                  {"E02", d1, "1"}, {"E02", d2, "3"}, {"E03", d1, "1"}};
+    struct Case {
+        const std::vector<Row> *rows;
+        QStringList leftOut;
+    } cases[] = {{&mixed, {u"第 3 筆: 員工代號空白"_s, u"第 5 筆 E01 2024/03/01: 已有出勤資料"_s, u"第 6 筆 E03 2024/03/01: 已有出勤資料"_s}},
+                 {&sorted, {u"第 2 筆 E01 2024/03/01: 已有出勤資料"_s, u"第 4 筆: 員工代號空白"_s, u"第 7 筆 E03 2024/03/01: 已有出勤資料"_s}}};
+    for (const Case &c : cases) {
+        for (const char *t : {"WKDAY", "WKDITEM", "SEQNO"})
+            ASSERT_TRUE(db->exec(u"DELETE FROM \""_s + QString::fromLatin1(t) + u'"'));
+        insert("SEQNO", {{"wkdayseqno", "A00010"}});
+        insert("WKDITEM", {{"tradeno", "Z00001"}, {"salesno", "E03"}, {"tradedate", d1}});
+        std::vector<QVariantMap> rows;
+        for (const Row &r : *c.rows)
+            rows.push_back(day(r.emp, r.day, "0", r.workday));
+        const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, 3, 10), u"A"_s);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.leftOut, c.leftOut);
+        EXPECT_EQ(r.numbers(), (QStringList{u"A00011"_s, u"A00012"_s}));
+        auto stored = [&](const QString &sql) {
+            QStringList out;
+            auto q = db->query(sql);
+            EXPECT_TRUE(q);
+            for (const db::Cursor::Row &row : q->rows()) {
+                QStringList cells;
+                for (const QVariant &v : row.values)
+                    cells << (v.userType() == qMetaTypeId<Decimal>() ? Decimal::fromVariant(v).toString(0)
+                                                                     : v.toString().trimmed());
+                out << cells.join(u' ');
+            }
+            return out;
+        };
+        EXPECT_EQ(stored(u"SELECT tradeno, salesno, twkday FROM \"WKDAY\" ORDER BY \"_recno\""_s),
+                  (QStringList{u"A00011 E01 6"_s, u"A00012 E02 4"_s}));
+        EXPECT_EQ(stored(u"SELECT tradeno, salesno, tradedate, workday FROM \"WKDITEM\" WHERE tradeno <> 'Z00001' ORDER BY \"_recno\""_s),
+                  (QStringList{u"A00011 E01 20240301 2"_s, u"A00011 E01 20240305 4"_s, u"A00012 E02 20240301 1"_s,
+                               u"A00012 E02 20240304 3"_s}));
+    }
+}
+
+// Rows in no order (each its own run, against the employees' codes) of more
+// employees than one statement takes: documents in code order, each
+// employee's counters moved once.
+TEST_P(AttendanceImport, CountersOfManyEmployeesEachMoveOnce)
+{
+    std::vector<QVariantList> sales;
+    std::vector<QVariantMap> rows;
+    for (int e = 0; e < 2100; ++e)
+        sales.push_back({QStringLiteral("G%1").arg(e, 4, 10, QLatin1Char('0')), QVariant::fromValue(Decimal(e))});
+    for (const int d : {2, 1})
+        for (int e = 2099; e >= 0; --e)
+            rows.push_back({{"salesno", sales[size_t(e)][0]}, {"tradedate", QDate(2024, 4, d)}, {"workday", num("1")}});
+    ASSERT_TRUE(db::insertRows(*db, u"SALES", {u"salesno"_s, u"workday"_s}, sales));
+    const AttendanceImportResult r = saveAttendance(*db, rows, QDate(2024, 4, 10), u"A"_s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    auto docs = db->query(u"SELECT salesno FROM \"WKDAY\" ORDER BY \"_recno\""_s);
+    ASSERT_TRUE(docs);
+    ASSERT_EQ(docs->rows().size(), 2100u);
+    EXPECT_EQ(docs->rows().front().values.value(0).toString().trimmed(), u"G0000"_s);
+    EXPECT_EQ(docs->rows().back().values.value(0).toString().trimmed(), u"G2099"_s);
+    auto lines = db->query(u"SELECT tradedate FROM \"WKDITEM\" WHERE salesno = 'G0000' ORDER BY \"_recno\""_s);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->rows().size(), 2u);
+    EXPECT_EQ(lines->rows().front().values.value(0).toString().trimmed(), u"20240402"_s) << "in the rows' order";
+    auto q = db->query(u"SELECT COUNT(*) FROM \"SALES\" WHERE workday = CAST(SUBSTR(salesno, 2) AS INTEGER) + 2"_s);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->rows().at(0).values.value(0).toInt(), 2100);
 }
 
 // The counters of every employee move in one statement per chunk of
@@ -253,7 +337,7 @@ TEST_P(AttendanceImport, TwoStationsImportingTheSameDayWriteItOnce)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.leftOut.size(), 1);
     EXPECT_TRUE(r.leftOut.first().contains(u"2024/01/02: 已有出勤資料"_s)) << r.leftOut.first().toStdString();
-    EXPECT_NE(r.numbers, first->numbers);
+    EXPECT_NE(r.numbers(), first->numbers());
     auto count = [&](int day) {
         return db->selectTable(u"WKDITEM", {}, {{u"tradedate"_s, u"="_s, QDate(2024, 1, day)}})->rowCount();
     };

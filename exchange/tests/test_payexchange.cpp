@@ -218,6 +218,50 @@ TEST_P(PayExchange, RowsOfOneKeyTheLastOfTheRightEmployeeCounts)
     EXPECT_EQ(amountOf("A00009"), u"2"_s);
 }
 
+TEST_P(PayExchange, NewRecordsComeInTheOrderOfTheirFirstRowWithTheirLastValues)
+{
+    // New keys repeated out of order; the counter raised past the highest
+    // number of its letter, or of any letter when it has no form.
+    ASSERT_TRUE(exportPay(*db, selection(), datetext::Mode::TaiwanEra).ok);
+    db::TableFileContents exported;
+    ASSERT_TRUE(db::readTableFile(file(0), &exported));
+    const int no = db::findTableFileField(exported.fields, u"tradeno"), amount = db::findTableFileField(exported.fields, u"amount");
+    ASSERT_TRUE(no >= 0 && amount >= 0);
+    auto row = [&](const char *tradeno, int value) {
+        db::TableFileRow r = exported.rows.first();
+        r.values[no] = QString::fromLatin1(tradeno);
+        r.values[amount] = num(value);
+        return r;
+    };
+    QList<db::TableFileRow> rows{row("A00007", 1), row("A00005", 2), row("A00007", 3), row("B00009", 4),
+                                 row("A00005", 5), row("X", 6), row("A00006", 7)};
+    rows[5].deleted = true;
+    ASSERT_TRUE(db::writeTableFile(file(0), exported.fields, rows));
+
+    struct Case {
+        const char *counter;   // before; empty: no counter row
+        const char *after;
+    } cases[] = {{"A00003", "A00007"}, {"A00008", "A00008"}, {"", "B00009"}, {"?", "B00009"}};
+    for (const Case &c : cases) {
+        for (const char *t : {"PAY", "SEQNO"})
+            ASSERT_TRUE(db->exec(u"DELETE FROM \""_s + QString::fromLatin1(t) + u'"'));
+        if (*c.counter)
+            insert("SEQNO", {{"payseqno", c.counter}});
+        int asked = 0;
+        const PayImportResult r = load(0, "1", &asked);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(r.added, 4);
+        auto stored = db->query(u"SELECT tradeno, amount FROM \"PAY\" ORDER BY \"_recno\""_s);
+        ASSERT_TRUE(stored);
+        QStringList got;
+        for (const db::Cursor::Row &s : stored->rows())
+            got << s.values.value(0).toString().trimmed() + u'=' + Decimal::fromVariant(s.values.value(1)).toString(0);
+        EXPECT_EQ(got, (QStringList{u"A00007=3"_s, u"A00005=5"_s, u"B00009=4"_s, u"A00006=7"_s})) << c.counter;
+        EXPECT_EQ(db->selectTable(u"SEQNO")->text(u"payseqno").trimmed(), QString::fromLatin1(c.after)) << c.counter;
+    }
+}
+
 TEST_P(PayExchange, FilesThatAreNotPayFilesAreRefused)
 {
     ASSERT_TRUE(exportPay(*db, selection(), datetext::Mode::TaiwanEra).ok);
