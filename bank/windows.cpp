@@ -231,7 +231,7 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
                 askPrinter();   // once per layout: the post office asks twice
             QVariantHash values = r.values;
             values.insert(QStringLiteral("nTotpage"), -1);
-            d.xReport2(mode, r.layout, 0, 0, {}, *r.rows, values);
+            d.xReport2(mode, r.layout, 0, 0, {}, *r.source, values);
         }
     };
     if (tradeno)
