@@ -108,7 +108,7 @@ void BM_DeclarationRebuild(benchmark::State &state)
     s->db->exec(QStringLiteral("UPDATE \"CIADDSI\" SET pubno = 'X' || pkno, datatype = 'I'"));
     for (auto _ : state) {
         const DeclarationResult res = buildDeclaration(*s->db, settings, r);
-        if (!res.ok() || !res.drawn.isEmpty()) {
+        if (!res.ok() || res.drawn.count != 0) {
             state.SkipWithError("rebuild failed");
             return;
         }

@@ -10,6 +10,7 @@
 // to PDF page by page. QEVRA_BENCH_DUMP=folder: the PDFs, for comparing
 // builds (pdftotext).
 #include "bench/benchdump.h"
+#include "bench/benchmessages.h"
 #include "bench/benchpayreports.h"
 #include "bench/benchmemory.h"
 #include "bench/benchstore.h"
@@ -80,7 +81,7 @@ void settings(RunEnv &env)
 // What both benchmarks print with: the run's settings, a report driver
 // writing the pages into one PDF as they come, a folder for the PDF.
 struct Printing {
-    ScopedScriptedMessages boxes;
+    bench::ScopedQuietMessages boxes;   // a status line a payslip, none kept
     ScopedRunEnv env;
     QTemporaryDir dir;
     std::unique_ptr<output::PdfStream> pdf;

@@ -103,6 +103,7 @@ struct Line {
     int trustmk = 0;
     qint64 recno = 0;
     bool employeeFound = false;
+    bool drawn = false;   // its number drawn by this build
     QDate paydate;
     Decimal amount, addhifee, insuamo, totbonus, diftax, ydiftax;
 };
@@ -257,8 +258,8 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         column(u"earnerid"_s, T::Character, 10),  column(u"salesname"_s, T::Character, 80),
         column(u"rowkey"_s, T::Integer, 10)};
     // The lines in file order (by type, then payment month and settlement).
-    // They are read twice under the lock: a check of every line, then the
-    // numbering and the file; each line is made as it is read, none is held.
+    // They are read twice under the lock: a check of every line, then (once
+    // numbered) the file; each line is made as it is read, none is held.
     const QString sql =
         QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
                        " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
@@ -336,8 +337,9 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         void add(const Line &l)
         {
             ++lines;
-            blank += l.pubno.isEmpty() ? 1 : 0;
-            sum = sum * 1099511628211ULL + quint64(l.recno) * 2 + (l.pubno.isEmpty() ? 1 : 0);
+            const bool wasBlank = l.pubno.isEmpty() || l.drawn;
+            blank += wasBlank ? 1 : 0;
+            sum = sum * 1099511628211ULL + quint64(l.recno) * 2 + (wasBlank ? 1 : 0);
         }
         bool operator==(const Fingerprint &) const = default;
     };
@@ -352,7 +354,6 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             Line l = lineOf(r);
             if (!types().contains(l.type))
                 continue;
-            seen->add(l);
             if (l.type != type) {
                 if (!type.isEmpty())
                     close();
@@ -361,6 +362,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                 open(type);
             }
             line(type, ++seq, l);
+            seen->add(l);
         }
         if (!type.isEmpty())
             close();
@@ -449,9 +451,13 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
     auto rollback = [&](const Reason &why) {
         db.rollback();
         res.message = why;
-        res.drawn.clear();
+        res.drawn = {};
         res.details = 0;
         return res;
+    };
+    const auto changed = [] {
+        return fail(u"S 資料在製作中已被變更,媒體檔未產生,請重新製作"_s,
+                    u"S The lines changed while the file was made: no media file was made; make it again"_s);
     };
     if (need > 0 && (mode == u"0" || mode == u"3")) {
         if (mode == u"0")
@@ -461,33 +467,45 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                                                 declarationPeriod(request.date, settings.taiwanEra), 8, need);
         if (!numbers)
             return rollback(fail(u"S 申報編號無法取號"_s, u"S No declaration number could be drawn"_s));
+        numbers->prefix = numbers->prefix.trimmed();
     }
-    // The marks in batches of rows; only where still blank, so a number stored is never replaced.
-    constexpr int kBatch = 400;
-    QList<std::pair<qint64, QString>> pending;
-    const auto flush = [&] {
-        if (pending.isEmpty())
-            return true;
-        QString cases, keys;
-        QVariantList params;
-        for (const auto &[recno, number] : pending) {
-            cases += u" WHEN ? THEN ?"_s;
-            params << recno << number.leftJustified(30, u' ');
+    // The numbers and marks in one statement, in file order, only where still
+    // blank, so a number stored is never replaced; the file then reads them.
+    if (need > 0) {
+        QStringList typeMarks;
+        QVariantList markParams;
+        const bool pg = db.backend() == db::Backend::Postgres;
+        QString number = u"''"_s;
+        if (numbers) {
+            const QString serial = u"CAST(CAST(? AS BIGINT) + n.rn - 1 AS TEXT)"_s;
+            number = pg ? u"CAST(? AS TEXT) || lpad(%1, %2, '0')"_s.arg(serial).arg(numbers->width)
+                        : u"CAST(? AS TEXT) || substr('%1' || %2, -%3)"_s.arg(QString(numbers->width, u'0'), serial)
+                                                                         .arg(numbers->width);
+            markParams << numbers->prefix << numbers->first;
         }
-        params << u"I"_s;
-        for (const auto &p : pending) {
-            keys += keys.isEmpty() ? u"?"_s : u", ?"_s;
-            params << p.first;
+        markParams << u"I"_s << idno << begin << end;
+        for (const QString &t : types()) {
+            typeMarks << u"?"_s;
+            markParams << t;
         }
-        params << QString();
-        pending.clear();
-        return db.exec(QStringLiteral("UPDATE %1 SET pubno = CASE _recno%2 END, datatype = ? WHERE _recno IN (%3)"
-                                      " AND TRIM(pubno) = ?")
-                           .arg(q2, cases, keys),
-                       params);
-    };
+        markParams << QString() << QString();
+        const QString mark =
+            QStringLiteral("UPDATE %2 SET pubno = substr(%6 || '%7', 1, 30), datatype = ? FROM"
+                           " (SELECT i._recno AS rk, ROW_NUMBER() OVER"
+                           " (ORDER BY TRIM(i.addfmt), c.paymonth, i.tradeno, i.pkno, i._recno) AS rn"
+                           " FROM %2 i JOIN %1 c ON %3"
+                           " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
+                           " AND TRIM(i.addfmt) IN (%4) AND TRIM(i.pubno) = ?) n"
+                           " WHERE %2._recno = n.rk AND TRIM(%2.pubno) = ?")
+                .arg(q1, q2, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), typeMarks.join(u", "_s))
+                .arg(number, QString(30, u' '));
+        if (!db.exec(mark, markParams))
+            return rollback(dbReason(db));
+        if (db.rowsAffected() >= 0 && db.rowsAffected() != need)
+            return rollback(changed());
+    }
 
-    // The file as its lines are read again and numbered: written beside its
+    // The file as its lines are read again with their numbers: written beside its
     // target, put in place once the numbers are committed.
     QSaveFile out(request.path);
     const auto cannotWrite = [&] {
@@ -515,17 +533,12 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
                 builder.emplace(current, c, &wr, &out);
             },
             [&](const QString &t, int seq, Line &l) {
+                if (numbers && next < numbers->count && l.pubno == numbers->at(next)) {
+                    l.drawn = true;
+                    ++next;
+                }
                 if (failed || refused)
                     return;
-                if (l.pubno.isEmpty()) {
-                    const QString number = numbers && next < numbers->count ? numbers->at(next++).trimmed() : QString();
-                    l.pubno = number;
-                    if (!number.isEmpty())
-                        res.drawn << number;
-                    pending.append({l.recno, number});
-                    if (pending.size() >= kBatch && !flush())
-                        failed = true;
-                }
                 builder->add(recordOf(t, seq, l));
             },
             [&] {
@@ -548,8 +561,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
             failed = true;
         if (!failed && !refused && !(written == checked)) {
             out.cancelWriting();
-            return rollback(fail(u"S 資料在製作中已被變更,媒體檔未產生,請重新製作"_s,
-                                 u"S The lines changed while the file was made: no media file was made; make it again"_s));
+            return rollback(changed());
         }
     }
     if (refused) {
@@ -560,7 +572,7 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         out.cancelWriting();
         return rollback(dbReason(db));
     }
-    if (failed || !flush() || !out.flush()) {
+    if (failed || !out.flush()) {
         const Reason why = out.error() != QFileDevice::NoError ? cannotWrite() : dbReason(db);
         out.cancelWriting();
         return rollback(why);
@@ -569,6 +581,10 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         out.cancelWriting();
         res.details = 0;
         return rollback(dbReason(db));
+    }
+    if (numbers) {
+        res.drawn = *numbers;
+        res.drawn.count = next;
     }
     if (!out.commit()) {
         // The numbers are stored; the next build writes them again.

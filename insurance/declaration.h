@@ -14,6 +14,7 @@
 //
 // Every line is checked before anything is drawn or written: the totals are
 // the sums of the details written.
+#include "database/docno.h"
 #include "output/files/problems.h"
 
 #include <QByteArray>
@@ -52,7 +53,7 @@ struct DeclarationResult {
     QString focus;                  // the input to focus after a refusal ("idno", "begin", "end")
     files::ProblemList problems;    // lines refused, by line and field
     int details = 0;                // detail records written
-    QStringList drawn;              // numbers drawn by this build
+    db::NumberBlock drawn;          // the numbers drawn by this build, in file order
     bool ok() const { return message.isEmpty() && problems.isEmpty(); }
 };
 

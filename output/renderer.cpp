@@ -200,6 +200,8 @@ private:
 
     void accumulate(int row)
     {
+        if (env.countOnly)
+            return;
         for (Accumulator &a : accs) {
             if (a.element->aggregate == Aggregate::Count) {
                 ++a.count;
@@ -449,6 +451,11 @@ private:
             return;
         if (!b.present)
             return;
+        if (env.countOnly) {
+            if (advance)
+                yy += h;
+            return;
+        }
         DisplayPage &page = list.pages.last();
         for (const Element &e : b.elements) {
             if (!e.printWhen.isEmpty() && !isTrue(eval(e.printWhen, row)))
@@ -773,6 +780,17 @@ bool PrinterStream::add(const DisplayList &list, int number, const DisplayPage &
     paintPage(*m_painter, page, m_printer.logicalDpiX() / 25.4);
     ++m_pages;
     return true;
+}
+
+void PrinterStream::abort()
+{
+    if (m_painter && m_painter->isActive()) {
+        m_printer.abort();
+        if (m_painter->isActive())
+            m_painter->end();
+    }
+    m_painter.reset();
+    m_pages = 0;
 }
 
 int PrinterStream::finish(QString *error)

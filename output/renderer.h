@@ -66,6 +66,9 @@ struct RenderEnv {
     datetext::Mode dateMode = datetext::Mode::TaiwanEra;
     StopCheck stop;
     PageSink pages;                                   // set: the pages go there, none is kept
+    // Only the pages' count: the bands placed as they would be (their
+    // conditions, heights and group keys worked out), no element laid out.
+    bool countOnly = false;
 };
 
 DisplayList layoutReport(const Layout &layout, const RowSource &rows, const RenderEnv &env);
@@ -118,6 +121,8 @@ public:
     bool add(const DisplayList &list, int number, const DisplayPage &page);
     // The pages printed, -1 with `error` set.
     int finish(QString *error = nullptr);
+    // The print run cancelled: the pages given are not printed.
+    void abort();
 
 private:
     QPrinter &m_printer;

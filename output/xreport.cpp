@@ -190,6 +190,7 @@ ReportServices defaultReportServices()
                     msgbox(QStringLiteral("W印表機無法列印:") + error, QStringLiteral("WThe printer cannot print:") + error);
                 return done;
             }
+            void abandon() override { m_stream.abort(); }
 
         private:
             QPrinter m_printer;
@@ -285,9 +286,10 @@ std::optional<Layout> ReportDriver::layoutOrMessage(const QString &reportName)
 }
 
 DisplayList ReportDriver::render(const Layout &layout, const RowSource &rows, const QVariantHash &variables,
-                                 const PageSink &pages)
+                                 const PageSink &pages, bool countOnly)
 {
     RenderEnv env;
+    env.countOnly = countOnly;
     env.evaluator = m_s.evaluator;
     env.variables = &variables;
     env.globals = m_s.globals;
@@ -319,28 +321,49 @@ bool ReportDriver::reportErrors(const DisplayList &list)
     return true;
 }
 
-std::optional<DisplayList> ReportDriver::count(const Layout &layout, const RowSource &rows, QVariantHash &variables)
+namespace {
+// Whether an expression of the layout reads the page count.
+bool readsPageCount(const Layout &layout)
+{
+    const auto reads = [](const QString &text) { return text.contains(u"totpage", Qt::CaseInsensitive); };
+    const auto band = [&](const Band &b) {
+        if (reads(b.printWhen))
+            return true;
+        for (const Element &e : b.elements)
+            if (reads(e.expr) || reads(e.text) || reads(e.printWhen) || reads(e.path))
+                return true;
+        return false;
+    };
+    for (const Band *b : {&layout.title, &layout.pageHeader, &layout.columnHeader, &layout.detail, &layout.pageFooter,
+                          &layout.summary})
+        if (band(*b))
+            return true;
+    for (const Group &g : layout.groups)
+        if (reads(g.key) || band(g.header) || band(g.footer))
+            return true;
+    return false;
+}
+} // namespace
+
+bool ReportDriver::countAsked(const QVariantHash &variables) const
 {
     const QString m112 = mark(112);
     const long long entry = numberOf(variables.value(kTotpage));
-    enum { Dry, TempFile, None } method;
-    if (m112 == u"1")
-        method = Dry;
-    else if (m112 == u"2")
-        method = TempFile;
-    else if (entry == 0 || entry == -2)
-        method = Dry;
-    else if (entry == -1)
-        method = TempFile;
-    else
-        method = None;
-    if (method == None)
+    return m112 == u"1" || m112 == u"2" || entry == 0 || entry == -2 || entry == -1;
+}
+
+std::optional<DisplayList> ReportDriver::count(const Layout &layout, const RowSource &rows, QVariantHash &variables)
+{
+    // Setting 112 "1" counts by a dry layout, "2" by a temporary file,
+    // otherwise nTotpage 0 or -2 by a dry layout and -1 by a file. Both count
+    // the pages of the display list: the pages a temporary file would get are
+    // the pages laid out, and writing one (a PDF with its fonts a report) made
+    // a run per employee ten times slower. Only what places the bands is
+    // worked out (their conditions and heights, the group keys), so a report
+    // whose bands do not depend on its rows reads none of them to be counted.
+    if (!countAsked(variables))
         return std::nullopt;
-    // Both methods count the pages of the display list: the pages a
-    // temporary file would get are the pages laid out, and writing one (a
-    // PDF with its fonts a report) made a run per employee ten times slower.
-    // The pages are dropped as they come.
-    DisplayList list = render(layout, rows, variables, [](const DisplayList &, DisplayPage &&) { return true; });
+    DisplayList list = render(layout, rows, variables, [](const DisplayList &, DisplayPage &&) { return true; }, true);
     variables.insert(kTotpage, list.pageCount());
     return list;
 }
@@ -366,20 +389,36 @@ void ReportDriver::xReport2(int mode, const QString &reportName, int firstPage, 
     const auto layout = layoutOrMessage(reportName);
     if (!layout)
         return;
-    const std::optional<DisplayList> counted = count(*layout, rows, variables);
     const int first = firstPage == 0 || lastPage == 0 ? 0 : firstPage, last = first == 0 ? 0 : lastPage;
-    if (mode == mode::Print && m_s.printPages && counted && counted->errors.isEmpty() && !counted->stopped) {
-        // Laid out again, each page printed as it is finished.
+    const bool paged = mode == mode::Print && m_s.printPages;
+    // A print whose pages do not read the count needs none before it.
+    const bool countless = paged && currentOutputRights().print && !readsPageCount(*layout);
+    const bool asked = countAsked(variables);
+    const std::optional<DisplayList> counted = countless ? std::nullopt : count(*layout, rows, variables);
+    if (countless || (paged && counted && counted->errors.isEmpty() && !counted->stopped)) {
+        // Laid out once more, each page printed as it is finished: the output
+        // asked for with the first page laid out without a fault, dropped when
+        // a fault shows on a later one.
         if (!currentOutputRights().print)
             return;
-        const std::unique_ptr<PageOutput> out = m_s.printPages(first, last);
-        if (!out)
-            return;
-        const DisplayList list = render(*layout, rows, variables, [&out](const DisplayList &l, DisplayPage &&page) {
+        std::unique_ptr<PageOutput> out;
+        bool none = false;
+        const DisplayList list = render(*layout, rows, variables, [&](const DisplayList &l, DisplayPage &&page) {
+            if (!l.errors.isEmpty() || none)
+                return false;
+            if (!out && !(out = m_s.printPages(first, last))) {
+                none = true;
+                return false;
+            }
             return out->page(l, l.handed, page);
         });
-        out->finish();
+        if (out && !list.errors.isEmpty())
+            out->abandon();
+        else if (out)
+            out->finish();
         reportErrors(list);
+        if (countless && asked && list.errors.isEmpty() && !none)
+            variables.insert(kTotpage, list.pageCount());
         return;
     }
     const DisplayList list = render(*layout, rows, variables);

@@ -1,9 +1,10 @@
 #pragma once
 // The report driver: every report window hands its work table and layout
 // name to xReport2, which counts the pages as the caller asks (nTotpage and
-// setting 112), then prints, previews or exports. Counting keeps no page; a
-// print whose count found the layout sound goes to `printPages` page by page
-// where the services give it, so that no report is held whole to be printed.
+// setting 112), then prints, previews or exports. Counting keeps no page and
+// places only the bands; a print goes to `printPages` page by page where the
+// services give it, so that no report is held whole to be printed, laid out
+// once when no page reads the count, and dropped when a fault shows.
 #include "output/exportscript.h"
 #include "output/renderer.h"
 #include "output/rows.h"
@@ -38,6 +39,8 @@ public:
     virtual bool page(const DisplayList &report, int number, const DisplayPage &page) = 0;
     // The report's end: the pages printed, -1 on a failure (which the output reports).
     virtual int finish() = 0;
+    // The report dropped, what it was given not printed (a fault found on a later page).
+    virtual void abandon() {}
 };
 
 struct ReportServices {
@@ -177,8 +180,10 @@ private:
 
     QString mark(int position) const;
     DisplayList render(const Layout &layout, const RowSource &rows, const QVariantHash &variables,
-                       const PageSink &pages = {});
-    // The counting step (modes 1-3, sets nTotpage): the pages laid out and dropped, the errors kept;
+                       const PageSink &pages = {}, bool countOnly = false);
+    // Whether the rules (setting 112, nTotpage) ask for the page count.
+    bool countAsked(const QVariantHash &variables) const;
+    // The counting step (modes 1-3, sets nTotpage): the pages placed and dropped;
     // nullopt when the rules ask for no count.
     std::optional<DisplayList> count(const Layout &layout, const RowSource &rows, QVariantHash &variables);
     bool reportErrors(const DisplayList &list);

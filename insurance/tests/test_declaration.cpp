@@ -34,6 +34,13 @@ namespace {
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 QByteArray sp(int n) { return QByteArray(n, ' '); }
 QByteArray fullBlanks(int chars) { return QByteArray("\xA1\x40", 2).repeated(chars); }
+QStringList drawnOf(const DeclarationResult &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.drawn.count; ++i)
+        out << r.drawn.at(i);
+    return out;
+}
 
 class Declaration : public PremiumStore {
 protected:
@@ -213,7 +220,7 @@ TEST_P(Declaration, NumbersByModeKeptOnRebuild)
         request.date = QDate(2024, 5, 2);
         r = build();
         ASSERT_TRUE(r.ok());
-        EXPECT_TRUE(r.drawn.isEmpty());
+        EXPECT_TRUE(drawnOf(r).isEmpty());
         EXPECT_EQ(pubnos(), c.expected);
         const QList<QByteArray> second = records();
         ASSERT_EQ(second.size(), 5);
@@ -232,12 +239,46 @@ TEST_P(Declaration, StoredNumberIsKeptNewLinesNumbered)
     line("S1", "E1", "63", 2);
     const DeclarationResult r = build();
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.drawn, QStringList{u"A00008"_s});
+    EXPECT_EQ(drawnOf(r), QStringList{u"A00008"_s});
     EXPECT_EQ(pubnos(), (QStringList{u"X  123|I"_s, u"A00008|I"_s}));
     const QList<QByteArray> rec = records();
     ASSERT_EQ(rec.size(), 6);
     EXPECT_EQ(rec[1].mid(38, 30), "X123" + sp(26));
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+}
+
+// Numbers go to the blank lines in the file's order (type, month, settlement,
+// line), past the stored ones.
+TEST_P(Declaration, NumbersGoToBlankLinesInFileOrder)
+{
+    settlement("S2", "11304");
+    settlement("S1");
+    request.endMonth = u"11304"_s;
+    person("E1", u"王小明"_s);
+    insert("SEQNO", {{"vatseqno", "A00007"}});
+    line("S2", "E1", "62", 1);
+    line("S1", "E1", "66", 2);
+    line("S1", "E1", "62", 3, {{"pubno", "Z9"}, {"datatype", "I"}});
+    line("S1", "E1", "62", 2);
+    line("S1", "E1", "99", 4);   // a type the file leaves out
+    line("S1", "E1", "62", 1);
+    DeclarationResult r = build();
+    ASSERT_TRUE(r.ok()) << r.message.chinese.toStdString();
+    EXPECT_EQ(drawnOf(r), (QStringList{u"A00008"_s, u"A00009"_s, u"A00010"_s, u"A00011"_s}));
+    const auto stored = db->query(u"SELECT tradeno, addfmt, pkno, pubno FROM \"CIADDSI\" ORDER BY _recno"_s);
+    QStringList byLine;
+    for (const auto &row : stored->rows())
+        byLine << (row.values.value(0).toString().trimmed() + u'/' + row.values.value(1).toString().trimmed() + u'/'
+                   + row.values.value(2).toString() + u'=' + row.values.value(3).toString().trimmed());
+    EXPECT_EQ(byLine, (QStringList{u"S2/62/1=A00010"_s, u"S1/66/2=A00011"_s, u"S1/62/3=Z9"_s, u"S1/62/2=A00009"_s,
+                                   u"S1/99/4="_s, u"S1/62/1=A00008"_s}));
+    const QList<QByteArray> rec = records();
+    ASSERT_EQ(rec.size(), 9);
+    QList<QByteArray> written;
+    for (const int i : {1, 2, 3, 4, 7})
+        written << rec[i].mid(38, 30).trimmed();
+    EXPECT_EQ(written, (QList<QByteArray>{"A00008", "A00009", "Z9", "A00010", "A00011"}));
+
 }
 
 TEST_P(Declaration, RefusalsWriteAndDrawNothing)
@@ -328,10 +369,10 @@ TEST_P(Declaration, TwoStationsGiveOneSetOfNumbers)
     other->locks().unlockRow(u"ADDHVAT"_s, item);
     r = build();
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.drawn, (QStringList{u"A00008"_s, u"A00009"_s}));
+    EXPECT_EQ(drawnOf(r), (QStringList{u"A00008"_s, u"A00009"_s}));
     const DeclarationResult second = build(other);
     ASSERT_TRUE(second.ok());
-    EXPECT_TRUE(second.drawn.isEmpty());
+    EXPECT_TRUE(drawnOf(second).isEmpty());
     EXPECT_EQ(pubnos(), (QStringList{u"A00008|I"_s, u"A00009|I"_s}));
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00009"_s);
 }
@@ -368,7 +409,7 @@ TEST_P(Declaration, LinesChangedWhileTheFileIsMadeRefuseIt)
     ASSERT_TRUE(boxes.added);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.chinese.contains(u"已被變更"_s)) << r.message.chinese.toStdString();
-    EXPECT_TRUE(r.drawn.isEmpty());
+    EXPECT_TRUE(drawnOf(r).isEmpty());
     EXPECT_FALSE(QFile::exists(request.path));
     EXPECT_EQ(pubnos(), (QStringList{u"|"_s, u"|"_s, u"|"_s}));
     // Made again, it holds the line added.
@@ -468,6 +509,37 @@ TEST_P(DeclarationWin, DefaultsRefusalAndRun)
     ASSERT_EQ(bytes.size(), 3 * 202);
     EXPECT_EQ(bytes.mid(202 + 38, 6), "A00008");
     EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00008"_s);
+    w->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Hundreds of lines are numbered and written in the statements of one.
+TEST_P(DeclarationWin, HundredsOfLinesTakeTheStatementsOfOne)
+{
+    UiEnv ui;
+    settled(ui, QDate(2024, 3, 5));
+    auto *w = new DeclarationWindow;
+    w->openWindow(ui::StdForms::OpenArgs::pair(11, 35));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto made = [&](const QString &tag) {
+        w->folder->setValue(qevra::test::freshDir(tag));
+        db->resetStatements();
+        w->okbtn->click();
+        EXPECT_TRUE(ui.messages().last().contains(u"媒體檔製作完畢"_s)) << ui.messages().last().toStdString();
+        return db->statements();
+    };
+    const db::StatementCounts one = made(u"addhvat1"_s);
+    ASSERT_TRUE(db->exec(u"DELETE FROM \"CIADDSI\""_s));
+    for (int i = 1; i <= 450; ++i)
+        insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", i},
+                           {"paydate", QDate(2024, 3, 5)}, {"amount", dv(100 + i)}, {"addhifee", dv(1)}});
+    EXPECT_EQ(made(u"addhvat450"_s), one);
+    const QByteArray bytes = qevra::test::readFile(w->written);
+    ASSERT_EQ(bytes.size(), 452 * 202);
+    EXPECT_EQ(bytes.mid(202 + 38, 6), "A00009");
+    EXPECT_EQ(bytes.mid(202 + 68, 14), "00000000000101");
+    EXPECT_EQ(bytes.mid(450 * 202 + 38, 6), "A00458");
+    EXPECT_EQ(text(u"SELECT vatseqno FROM \"SEQNO\""_s), u"A00458"_s);
     w->release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -193,6 +193,80 @@ TEST(Driver, PrintPagesTakesTheReportPageByPageOnceTheCountFoundItSound)
     EXPECT_EQ(f.printed.size(), 1);
 }
 
+// A report whose pages read no page count is laid out once, its rows read
+// once from the first, each page printed as it comes; a fault found on a
+// later page drops what was printed, and the count is given at the end.
+TEST(Driver, AReportWithoutAPageCountIsLaidOutOnce)
+{
+    DriverFixture f;
+    QByteArray plain = fx::threePageLayoutJson();
+    plain.replace("+ '/' + ALLTRIM(STR(nTotpage))", "");
+    fx::writeFile(f.home + QStringLiteral("/rpt/plain.json"), plain);
+    // The rows, counting how often they are read again from an earlier row.
+    struct Rows final : RowSource {
+        RowList rows = fx::threePageRows();
+        mutable int last = -1, rewinds = 0;
+        QStringList fieldNames() const override { return rows.fieldNames(); }
+        int rowCount() const override { return rows.rowCount(); }
+        QVariant value(int row, const QString &field) const override
+        {
+            rewinds += row < last - 1 ? 1 : 0;
+            last = row;
+            return rows.value(row, field);
+        }
+    };
+    struct Got {
+        QStringList pages;
+        int finished = 0, abandoned = 0;
+    };
+    QList<Got> got;
+    ReportServices s = f.driver->services();
+    s.printPages = [&got](int, int) -> std::unique_ptr<PageOutput> {
+        struct Out final : PageOutput {
+            QList<Got> &got;
+            explicit Out(QList<Got> &g) : got(g) {}
+            bool page(const DisplayList &, int number, const DisplayPage &page) override
+            {
+                DisplayList one;
+                one.pages = {page};
+                got.last().pages << QStringLiteral("%1:%2").arg(number).arg(fx::pageText(one, 0).section(u'|', 0, 0));
+                return true;
+            }
+            int finish() override { return ++got.last().finished; }
+            void abandon() override { ++got.last().abandoned; }
+        };
+        got.append(Got());
+        return std::make_unique<Out>(got);
+    };
+    f.driver = std::make_unique<ReportDriver>(s);
+    ScopedScriptedMessages boxes;
+    Rows rows;
+    QVariantHash vars = {{QStringLiteral("nTotpage"), -1}};
+    f.driver->xReport2(1, QStringLiteral("plain"), 0, 0, QString(), rows, vars);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].pages, (QStringList{u"1:P1"_qs, u"2:P2"_qs, u"3:P3"_qs}));
+    EXPECT_EQ(got[0].finished, 1);
+    EXPECT_EQ(rows.rewinds, 0);
+    EXPECT_EQ(vars.value(QStringLiteral("nTotpage")).toInt(), 3);
+    // The last group's name a number: its footer's expression fails on the last page.
+    rows.rows = RowList(rows.rows.fieldNames());
+    const RowList three = fx::threePageRows();
+    for (int i = 0; i < three.rowCount(); ++i) {
+        QVariantList v = three.row(i);
+        if (v[0] == u"C"_qs)
+            v[0] = 3;
+        rows.rows.append(v);
+    }
+    rows.last = -1;
+    f.driver->xReport2(1, QStringLiteral("plain"), 0, 0, QString(), rows, vars = {{QStringLiteral("nTotpage"), -1}});
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_FALSE(got[1].pages.isEmpty());
+    EXPECT_EQ(got[1].abandoned, 1);
+    EXPECT_EQ(got[1].finished, 0);
+    EXPECT_TRUE(messages(boxes).last().startsWith(QStringLiteral("W報表格式運算式有誤:"))) << messages(boxes).last().toStdString();
+    EXPECT_TRUE(f.printed.isEmpty());
+}
+
 TEST(Driver, MissingLayoutAndBadExpressionAreReported)
 {
     DriverFixture f;

@@ -257,6 +257,92 @@ TEST_P(SlipWindows, RegistersRunOnceOrOnceADepartment)
     s->release();
 }
 
+// The register, whose pages show their count, is counted without reading its
+// rows: printed whole or page by page to the report printer it reads them
+// once, the pages alike.
+TEST_P(SlipWindows, ARegisterPrintedPageByPageReadsItsRowsOnce)
+{
+    sample();
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray no = QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        record(no.constData(), i % 2 ? "E01" : "E02", i % 3 ? "D1" : "D2", QDate(2025, 5, 6), 1 + i % 3);
+    }
+    UiEnv ui;
+    setFlags(ui, "0");
+    // Printed whole.
+    auto *w = open(new RegisterWindow(RegisterKind::Register, driver.get()), 6, 12);
+    db->resetStatements();
+    w->printBar()->printClicked();
+    const db::StatementCounts whole = db->statements();
+    ASSERT_EQ(printed.size(), 1);
+    ASSERT_GT(printed[0].pageCount(), 1);
+    QStringList wholePages;
+    for (int p = 0; p < printed[0].pageCount(); ++p) {
+        QStringList t;
+        for (const output::DrawItem &it : printed[0].pages.at(p).items)
+            if (it.kind == output::DrawItem::Text)
+                t << it.text;
+        wholePages << t.join(u'|');
+    }
+    w->release();
+
+    // One read of the rows: the register built and every row asked once.
+    const RegisterSelection sel = [&] {
+        auto *again = open(new RegisterWindow(RegisterKind::Register, driver.get()), 6, 12);
+        const RegisterSelection s = again->registerSelection(again->selection());
+        again->release();
+        return s;
+    }();
+    db->resetStatements();
+    QString err;
+    ASSERT_TRUE(buildRegister(*db, RegisterKind::Register, sel, RegisterSlots::fromFlags(), &err)) << err.toStdString();
+    const qint64 build = db->statements().select;
+    db->resetStatements();
+    {
+        const auto built = buildRegister(*db, RegisterKind::Register, sel, RegisterSlots::fromFlags(), &err);
+        ASSERT_TRUE(built && built->runs.size() == 1) << err.toStdString();
+        const output::RowSource &rows = *built->runs[0].rows;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            (void)rows.value(r, u"tradeno"_s);
+    }
+    const qint64 read = db->statements().select - build;   // the rows read once
+    ASSERT_GT(read, 0);
+
+    QStringList pages;
+    int finished = 0;
+    output::ReportServices rs = driver->services();
+    rs.printPages = [&](int, int) -> std::unique_ptr<output::PageOutput> {
+        struct Out final : output::PageOutput {
+            QStringList &pages;
+            int &finished;
+            Out(QStringList &p, int &f) : pages(p), finished(f) {}
+            bool page(const output::DisplayList &, int, const output::DisplayPage &page) override
+            {
+                QStringList t;
+                for (const output::DrawItem &it : page.items)
+                    if (it.kind == output::DrawItem::Text)
+                        t << it.text;
+                pages << t.join(u'|');
+                return true;
+            }
+            int finish() override { return ++finished; }
+        };
+        return std::make_unique<Out>(pages, finished);
+    };
+    output::ReportDriver paged(rs);
+    auto *p = open(new RegisterWindow(RegisterKind::Register, &paged), 6, 12);
+    db->resetStatements();
+    p->printBar()->printClicked();
+    const db::StatementCounts printing = db->statements();
+    p->release();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(pages, wholePages);
+    EXPECT_EQ(whole.select, build + read);
+    EXPECT_EQ(printing.select, build + read);
+    EXPECT_EQ(printing.total(), whole.total());
+}
+
 TEST_P(SlipWindows, CustomisationWindowsNameTheirLayouts)
 {
     UiEnv ui;
