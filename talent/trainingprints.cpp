@@ -9,6 +9,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "talent/trainingreports.h"
+#include "ui/binding.h"
 #include "ui/controls.h"
 #include "ui/fit.h"
 #include "ui/keyboxes.h"
@@ -133,11 +134,12 @@ TrainingPrintWindow::TrainingPrintWindow(Kind kind, output::ReportDriver *driver
         addInputs({ReportInput::dateRange(QStringLiteral("date"), QStringLiteral("訓練日期 從")), depts(), sales(),
                    ReportInput::keyRange(QStringLiteral("trkd"), QStringLiteral("訓練類別 從"), QStringLiteral("TRKD"),
                                          QStringLiteral("trkdno"), QStringLiteral("seektrkd")),
-                   ReportInput::text(QStringLiteral("focusman"), QStringLiteral("主  持  人"))});
+                   ReportInput::text(QStringLiteral("focusman"), QStringLiteral("主  持  人")).shows(u"TRPLAN", u"focusman")});
         note(QStringLiteral("date"), QStringLiteral("(起始日期)"));
         note(QStringLiteral("focusman"), all);
+        // The field's bytes, a Chinese character two.
         if (auto *host = qobject_cast<QLineEdit *>(input(QStringLiteral("focusman"))))
-            host->setMaxLength(20);
+            host->setValidator(new ui::Cp950Validator(20, host));
         chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpttrplan"); };
         break;
     case K::Survey: {

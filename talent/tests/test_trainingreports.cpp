@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 
 using namespace qevra;
 using namespace qevra::talent;
@@ -463,6 +464,23 @@ TEST_P(TrainingPrints, EmptySelectionsMessageOrPrintAsEachReportDoes)
         EXPECT_EQ(w->lastRunCount(), c.runs) << w->windowSetName().toStdString();
         w->release();
     }
+}
+
+// The host is a field of 20 bytes: ten Chinese characters, not twenty.
+TEST_P(TrainingPrints, TheAttendancesHostBoxTakesTheBytesOfItsField)
+{
+    UiEnv ui;
+    auto *w = open(TrainingPrintWindow::Kind::Attendance);
+    ASSERT_FALSE(w->isReleased()) << ui.messages().join(u'|').toStdString();
+    auto *host = qobject_cast<QLineEdit *>(w->input(u"focusman"_s));
+    ASSERT_TRUE(host);
+    host->setFocus();
+    QTest::keyClicks(host, u"王講師一二三四五六七八九"_s);
+    EXPECT_EQ(host->text(), u"王講師一二三四五六七"_s);
+    host->clear();
+    QTest::keyClicks(host, u"Dr. Wang Da-Ming Lin 2"_s);
+    EXPECT_EQ(host->text(), u"Dr. Wang Da-Ming Lin"_s);
+    w->release();
 }
 
 TEST_P(TrainingPrints, PlanAndSurveyPrintsTakeTheCallersRights)
