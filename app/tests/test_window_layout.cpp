@@ -444,16 +444,9 @@ protected:
             for (const QString &f : check.faults)
                 faults << name + QStringLiteral(": ") + f;
             boxes += check.boxes;
-            if (!check.unmeasured.isEmpty() && !undeclared().contains(name))
-                for (const QString &b : check.unmeasured)
-                    faults << name + QStringLiteral(": ") + b + QStringLiteral(" shows a value no field, date or limit of its own measures");
-            if (check.unmeasured.isEmpty() && undeclared().contains(name))
-                faults << name + QStringLiteral(": measures every box now: strike it off undeclared()");
+            for (const QString &b : check.unmeasured)
+                faults << name + QStringLiteral(": ") + b + QStringLiteral(" shows a value no field, date or limit of its own measures");
             unmeasured += int(check.unmeasured.size());
-            // QEVRA_LAYOUT_UNMEASURED=1 names the boxes of the windows still undeclared.
-            if (qEnvironmentVariableIsSet("QEVRA_LAYOUT_UNMEASURED"))
-                for (const QString &b : check.unmeasured)
-                    fprintf(stderr, "UNMEASURED %s: %s\n", qPrintable(name), qPrintable(b));
             if (widthsOut)
                 for (const QString &line : widths)
                     *widthsOut << QStringLiteral("%1x%2 %3 %4").arg(screen.width).arg(screen.height).arg(name, line);
@@ -475,18 +468,6 @@ protected:
     // The home window stands inside the main window, not as a window.
     static QStringList skipped() { return {QStringLiteral("fmenuv5")}; }
 
-    // Windows whose boxes bound to no field do not all say yet what they show
-    // (a name, an amount, a free text); every other window must, on every page.
-    static const QStringList &undeclared()
-    {
-        static const QStringList names{
-            // a to o
-            // the browse windows
-            // p
-            // r to w
-        };
-        return names;
-    }
 
     ui::test::UiEnv ui;
     ProgramWindows program;
