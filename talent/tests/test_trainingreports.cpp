@@ -12,8 +12,10 @@
 #include "ui/controls.h"
 #include "ui/pchoice.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QInputMethodEvent>
 #include <QTest>
 
 using namespace qevra;
@@ -475,7 +477,11 @@ TEST_P(TrainingPrints, TheAttendancesHostBoxTakesTheBytesOfItsField)
     auto *host = qobject_cast<QLineEdit *>(w->input(u"focusman"_s));
     ASSERT_TRUE(host);
     host->setFocus();
-    QTest::keyClicks(host, u"王講師一二三四五六七八九"_s);
+    for (const QChar c : u"王講師一二三四五六七八九"_s) {   // as an input method commits them
+        QInputMethodEvent e;
+        e.setCommitString(QString(c));
+        QApplication::sendEvent(host, &e);
+    }
     EXPECT_EQ(host->text(), u"王講師一二三四五六七"_s);
     host->clear();
     QTest::keyClicks(host, u"Dr. Wang Da-Ming Lin 2"_s);
