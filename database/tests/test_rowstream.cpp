@@ -586,8 +586,9 @@ TEST_P(RowStream, StreamedReadsToTheEndInOrOutOfTheStationsTransaction)
             EXPECT_TRUE(r.ok());
             EXPECT_EQ(more, 4501);
         }
+        // The reader's failure fails the transaction, as a statement's does.
         if (inTransaction)
-            ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+            EXPECT_EQ(db->commit(), db->backend() != Backend::Postgres);
     }
     ASSERT_TRUE(readAll(&n, &last)) << db->lastError().toStdString();
     EXPECT_EQ(n, 4501);
