@@ -290,7 +290,7 @@ void registerUsersWindows()
                                   {QStringLiteral("logname"), QStringLiteral("名稱")}},
                                  true};
     ui::registerPicker(seek);
-    ui::registerSortedBrowse(QStringLiteral("lookusermarkbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookusermarkbrs"), QStringLiteral("usermark_v"),
                              {{QStringLiteral("logno"), QStringLiteral("使用識別碼")},
                               {QStringLiteral("logname"), QStringLiteral("名        稱")},
                               {QStringLiteral("deptno"), QStringLiteral("部        門")}},

@@ -197,7 +197,7 @@ void registerHolidayWindows()
     reg.registerWindow(QStringLiteral("holiday"), [](const ui::OpenRequest &) { return new HolidayWindow; });
     ui::registerInCallerSession(QStringLiteral("holdfmt"), [] { return new HoldfmtWindow; });
     ui::registerPicker(seekholdSpec());
-    ui::registerSortedBrowse(QStringLiteral("lookholdbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookholdbrs"), QStringLiteral("holiday_v"),
                              {{QStringLiteral("hmonth"), QStringLiteral("月份")},
                               {QStringLiteral("monthday"), QStringLiteral("日曆天數")},
                               {QStringLiteral("hwkday"), QStringLiteral("本月應出勤天數")}},

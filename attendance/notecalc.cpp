@@ -10,6 +10,7 @@
 #include "runtime/script/scripthost.h"
 #include "ui/binding.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/plaindialog.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
@@ -83,6 +84,7 @@ WktotpnoteWindow::WktotpnoteWindow(QWidget *parent) : StdForms(QStringLiteral("w
         box->setCaption(QStringLiteral("註記 %1").arg(i));
         box->Text1->setInputMask({});
         box->Text1->setAlignment(Qt::AlignRight);
+        ui::setShownField(box->Text1, u"WKDAY", QStringLiteral("tpnote%1").arg(i));
         grid->addWidget(box, (i - 1) % 8, (i - 1) / 8);
         notes << box;
     }

@@ -582,7 +582,7 @@ void registerPieceWorkWindows()
     ui::registerInCallerSession(QStringLiteral("qtyfmt"), [] { return new QtyfmtWindow; });
     ui::registerInCallerSession(QStringLiteral("getallqty"), [] { return new GetallqtyWindow; });
     ui::registerPicker(seekqtySpec());
-    ui::registerSortedBrowse(QStringLiteral("lookqtybrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookqtybrs"), QStringLiteral("qty_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("單號")},
                               {QStringLiteral("givetype"), QStringLiteral("發放方式")},
                               {QStringLiteral("tradedate"), QStringLiteral("日期")}},

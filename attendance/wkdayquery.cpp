@@ -152,7 +152,7 @@ void registerWkdayWindows()
                         .resultVariable = QStringLiteral("cTradeno"),
                         .windowSet = QStringLiteral("stdforms")});
     reg.registerWindow(QStringLiteral("lookwkdbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookwkdbrs"),
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookwkdbrs"), QStringLiteral("wkday_v"),
                                        {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                                         {QStringLiteral("datadate"), QStringLiteral("建檔日期")},
                                         {QStringLiteral("deptno"), QStringLiteral("部門")},

@@ -3,10 +3,11 @@
 // widgets: one query per selection, whatever the number of employees.
 //
 //   SalarySelection s; s.month = "011503"; s.bankno = "004";
-//   auto rows = salarySelection(db, s, &error);      // one row per pay record
-//   if (rows && rows->rowCount() == 0) msgbox("S無此資料")
-//   writeTransferFile(w, ctx, transferRows(*rows));
-//   PostOfficeRoster p = postOfficeRoster(*rows, hyphen, branch, 35);   // rptotbkp, rptotbkt
+//   TransferFileWriter file(w, ctx);
+//   eachSalaryRow(db, s, [&](const TransferRow &r) { file.add(r); }, &error);   // one row per pay record
+//   if (file.rows() == 0) msgbox("S無此資料") else file.finish();
+//   auto rows = salaryRows(db, s, &error);           // for the roster, read as printed
+//   PostOfficeRoster p = postOfficeRoster(rows, hyphen, branch, 35);   // rptotbkp, rptotbkt
 //
 // Rows keep the columns every roster layout reads (tradeno, salesno, deptno,
 // idno, account, accname, bankname, bankno, trantype, tamount, tax, addhifee,
@@ -18,6 +19,8 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,13 @@ struct SalarySelection {
     QString bankno;                      // blank: every bank
 };
 std::optional<output::RowList> salarySelection(db::Database &db, const SalarySelection &s, QString *error = nullptr);
+// The same rows for a roster: counted, then read in full as they are
+// printed, one held; null (error told) when they cannot be read.
+std::shared_ptr<const output::RowSource> salaryRows(db::Database &db, const SalarySelection &s, QString *error = nullptr);
+// The same rows one at a time as the writers take them, read once in
+// pay-record order, none held; false (error told) when they cannot be read.
+bool eachSalaryRow(db::Database &db, const SalarySelection &s, const std::function<void(const TransferRow &)> &row,
+                   QString *error = nullptr);
 
 // The allowance transfer: lines of separately paid documents netted of tax
 // (and of the premium when asked), totalled per employee in employee order,
@@ -70,10 +80,12 @@ struct RosterSelection {
     bool byDept = false;                 // one roster per department
     bool monthByPayDate = true;          // getmark(248,1) == "0"
 };
+// Counted when made; the rows are read in print order as they are asked for
+// (by account: in account order, equal accounts in employee order), one held.
 struct Roster {
     QString deptno;
     QString cDeptname;                   // "部門:" + name when by department, else empty
-    output::RowList rows;
+    std::shared_ptr<const output::RowSource> rows;
 };
 struct RosterSet {
     std::vector<Roster> rosters;         // none only when by department with no employee
@@ -85,12 +97,13 @@ std::optional<RosterSet> rosterTotals(db::Database &db, const RosterSelection &s
 // (with "-" before each check digit when `hyphen`), every trantype 1, the
 // count and total, then filler rows to whole pages (the first one marked).
 struct PostOfficeRoster {
-    output::RowList rows;
+    std::shared_ptr<const output::RowSource> rows;   // over the rows given, read as asked
     int nTotqty = 0;
     Decimal nTamount;
     QString lcBkno;                      // the branch as the layouts print it
 };
-PostOfficeRoster postOfficeRoster(const output::RowList &rows, bool hyphen, const QString &branch, int pageLines = 35);
+PostOfficeRoster postOfficeRoster(std::shared_ptr<const output::RowSource> rows, bool hyphen, const QString &branch,
+                                  int pageLines = 35);
 
 // The branches of a bank in BANKLIST (unit code trimmed equal to `bank`),
 // in branch-number order.

@@ -1,9 +1,15 @@
 #include "bank/transfer.h"
 
+#include "runtime/fileerror.h"
+
 #include <algorithm>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <filesystem>
 
 namespace qevra::bank {
 
@@ -102,23 +108,67 @@ const Reason kPostAccount{QStringLiteral("郵局帳號須為 14 位數字"), QSt
 
 } // namespace
 
-TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QList<TransferRow> &rows)
-{
+struct TransferFileWriter::State {
+    Writer w;
+    TransferContext c;
+    FixedFile file;
+    Values context;
     TransferOutcome out;
-    const FixedFile file = transferLayout(w);
-    if (rows.isEmpty() && (!hasHeaderOrTrailer(file) || w == Writer::bank12)) {
-        out.noData = true;
-        return out;
-    }
-    if (carriesCompanyId(file) && unset(c.companyId)) {
-        out.error = Reason{QStringLiteral("轉帳檔未產生:請至基本計薪設定[05]設定公司統一編號"),
-                           QStringLiteral("The transfer file was not written: set the company's business number in "
-                                          "the basic pay settings [05]")};
-        return out;
-    }
-    out.path = transferFileName(c.bank, c.fileName);
+    bool companyUnset = false;
+    int rows = 0;
+    QString part;
+    QFile device;
+    bool opened = false;
+    WriteResult result;
+    std::optional<FixedWidthBuilder> builder;
+    const TransferRow *current = nullptr;   // the row being added, for the check
+    std::optional<Problem> early;           // its post-office account problem
+    QSet<int> missing;                      // rows whose employee is gone
 
-    const Values context{
+    // The part file and the builder, at the first row (or at the end of an
+    // empty file with a header or trailer). A part that cannot be made still
+    // has its rows checked: their problems come first.
+    void start()
+    {
+        if (builder)
+            return;
+        part = out.path + QStringLiteral(".part");
+        QFile::remove(part);
+        device.setFileName(part);
+        opened = device.open(QIODevice::WriteOnly);
+        if (!opened)
+            out.error = cannotWrite(pathFailure(out.path, true));
+        builder.emplace(file, context, &result, opened ? &device : nullptr,
+                        [this](int row, const FixedRecord &rec, ProblemList *problems) {
+                            if (current->employeeMissing)
+                                problems->add(row, QString(), QString(), kMissing, rec.key);
+                            if (early)
+                                problems->add(*early);
+                        });
+    }
+    Reason cannotWrite(const FileFailure &why) const
+    {
+        return {QStringLiteral("檔案無法寫入:%1 (%2)").arg(out.path, why.chinese),
+                QStringLiteral("The file cannot be written: %1 (%2)").arg(out.path, why.english)};
+    }
+    void drop()
+    {
+        if (opened) {
+            device.close();
+            QFile::remove(part);
+            opened = false;
+        }
+    }
+};
+
+TransferFileWriter::TransferFileWriter(Writer w, const TransferContext &c) : m(new State)
+{
+    m->w = w;
+    m->c = c;
+    m->file = transferLayout(w);
+    m->companyUnset = carriesCompanyId(m->file) && unset(c.companyId);
+    m->out.path = transferFileName(c.bank, c.fileName);
+    m->context = {
         {QStringLiteral("date"), c.date},
         {QStringLiteral("bank"), c.bank},
         {QStringLiteral("branch"), c.branch},
@@ -135,56 +185,115 @@ TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QLis
         {QStringLiteral("title"), c.title},
         {QStringLiteral("etitle"), c.englishTitle},
     };
-    QList<FixedRecord> records;
-    records.reserve(rows.size());
-    QHash<int, Problem> early;   // row -> its post-office account problem
-    for (int i = 0; i < rows.size(); ++i) {
-        const TransferRow &r = rows.at(i);
-        FixedRecord rec;
-        rec.key = r.key;
-        rec.values = {
-            {QStringLiteral("account"), r.account},
-            {QStringLiteral("amount"), QVariant::fromValue(r.amount)},
-            {QStringLiteral("idno"), r.idno},
-            {QStringLiteral("name"), r.name},
-            {QStringLiteral("holder"), r.holder},
-            {QStringLiteral("rbankno"), r.remitCode},
-            {QStringLiteral("rbkname"), r.remitName},
-            {QStringLiteral("position"), r.position},
-            {QStringLiteral("kind"), r.amount.sign() > 0 ? QStringLiteral("2") : QStringLiteral("1")},
-        };
-        if (w == Writer::bank5) {
-            QString digits = r.account;
-            digits.remove(u'-').remove(u' ');
-            bool ok = digits.size() == 14;
-            for (QChar ch : digits)
-                ok = ok && ch >= u'0' && ch <= u'9';
-            if (!ok)
-                early.insert(i + 1, Problem{i + 1, r.key, QStringLiteral("account"), r.account, kPostAccount});
-            rec.values.insert(QStringLiteral("postno"), digits.left(7));
-            rec.values.insert(QStringLiteral("paccount"), digits.mid(7, 7));
-        }
-        records.append(std::move(rec));
-    }
-    const RecordCheck check = [&rows, &early](int row, const FixedRecord &rec, ProblemList *problems) {
-        if (rows.at(row - 1).employeeMissing)
-            problems->add(row, QString(), QString(), kMissing, rec.key);
-        if (const auto it = early.constFind(row); it != early.cend())
-            problems->add(*it);
+}
+
+TransferFileWriter::~TransferFileWriter()
+{
+    m->builder.reset();
+    m->drop();
+}
+
+int TransferFileWriter::rows() const { return m->rows; }
+
+void TransferFileWriter::add(const TransferRow &r)
+{
+    const int row = ++m->rows;
+    if (m->companyUnset)
+        return;   // refused whole at the end
+    m->start();
+    FixedRecord rec;
+    rec.key = r.key;
+    rec.values = {
+        {QStringLiteral("account"), r.account},
+        {QStringLiteral("amount"), QVariant::fromValue(r.amount)},
+        {QStringLiteral("idno"), r.idno},
+        {QStringLiteral("name"), r.name},
+        {QStringLiteral("holder"), r.holder},
+        {QStringLiteral("rbankno"), r.remitCode},
+        {QStringLiteral("rbkname"), r.remitName},
+        {QStringLiteral("position"), r.position},
+        {QStringLiteral("kind"), r.amount.sign() > 0 ? QStringLiteral("2") : QStringLiteral("1")},
     };
-    WriteResult result;
-    writeFixedWidth(out.path, file, context, records, &result, check);
+    m->early.reset();
+    if (m->w == Writer::bank5) {
+        QString digits = r.account;
+        digits.remove(u'-').remove(u' ');
+        bool ok = digits.size() == 14;
+        for (QChar ch : digits)
+            ok = ok && ch >= u'0' && ch <= u'9';
+        if (!ok)
+            m->early = Problem{row, r.key, QStringLiteral("account"), r.account, kPostAccount};
+        rec.values.insert(QStringLiteral("postno"), digits.left(7));
+        rec.values.insert(QStringLiteral("paccount"), digits.mid(7, 7));
+    }
+    if (r.employeeMissing)
+        m->missing.insert(row);
+    m->current = &r;
+    m->builder->add(rec);
+    m->current = nullptr;
+}
+
+TransferOutcome TransferFileWriter::finish()
+{
+    TransferOutcome &out = m->out;
+    if (m->rows == 0 && (!hasHeaderOrTrailer(m->file) || m->w == Writer::bank12)) {
+        out = TransferOutcome();
+        out.noData = true;
+        return out;
+    }
+    if (m->companyUnset) {
+        out = TransferOutcome();
+        out.error = Reason{QStringLiteral("轉帳檔未產生:請至基本計薪設定[05]設定公司統一編號"),
+                           QStringLiteral("The transfer file was not written: set the company's business number in "
+                                          "the basic pay settings [05]")};
+        return out;
+    }
+    m->start();
+    const bool built = m->builder->finish();
+    const WriteResult &result = m->result;
     // A row whose employee is gone is named for that alone, not for the blanks it left.
     for (const Problem &p : result.problems)
-        if (p.row < 1 || !rows.at(p.row - 1).employeeMissing || p.reason.english == kMissing.english)
+        if (p.row < 1 || !m->missing.contains(p.row) || p.reason.english == kMissing.english)
             out.problems.add(p);
-    out.error = result.error;
-    if (!out.ok())
+    if (!out.problems.isEmpty()) {
+        out.error = Reason();
+        m->drop();
         return out;
+    }
+    if (out.error.isEmpty() && !built)
+        out.error = m->cannotWrite(fileFailure(m->device, true));
+    if (out.error.isEmpty()) {
+        const bool flushed = m->device.flush();
+        m->device.close();
+        if (!flushed || m->device.error() != QFileDevice::NoError)
+            out.error = m->cannotWrite(fileFailure(m->device, true));
+    }
+    if (out.error.isEmpty()) {
+        // One step that replaces the target, so a failure keeps the old file.
+        std::error_code ec;
+        const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
+        std::filesystem::rename(path(m->part), path(out.path), ec);
+        if (ec)
+            out.error = m->cannotWrite(pathFailure(out.path, true));
+        else
+            m->opened = false;
+    }
+    if (!out.error.isEmpty()) {
+        m->drop();
+        return out;
+    }
     out.lines = result.lines;
     out.details = result.details;
     out.total = result.totals.value(QStringLiteral("amount"));
     return out;
+}
+
+TransferOutcome writeTransferFile(Writer w, const TransferContext &c, const QList<TransferRow> &rows)
+{
+    TransferFileWriter file(w, c);
+    for (const TransferRow &r : rows)
+        file.add(r);
+    return file.finish();
 }
 
 } // namespace qevra::bank

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qevra::bank {
@@ -103,5 +104,26 @@ struct TransferOutcome {
 };
 
 TransferOutcome writeTransferFile(Writer w, const TransferContext &context, const QList<TransferRow> &rows);
+
+// The same file written as its rows come, none held: to a part file beside
+// it (opened at the first row), put in place by finish() only when every row
+// passed; let go before finish(), it leaves the target untouched.
+//   TransferFileWriter file(w, ctx);
+//   while (...) file.add(row);
+//   const TransferOutcome r = file.finish();
+class TransferFileWriter {
+public:
+    TransferFileWriter(Writer w, const TransferContext &context);
+    ~TransferFileWriter();
+    TransferFileWriter(const TransferFileWriter &) = delete;
+    TransferFileWriter &operator=(const TransferFileWriter &) = delete;
+    void add(const TransferRow &row);
+    int rows() const;
+    TransferOutcome finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 } // namespace qevra::bank

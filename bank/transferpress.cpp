@@ -175,19 +175,19 @@ QString checkAllowanceForm(const TransferForm &f, bool transfer)
 
 namespace {
 
-// The form checked and the salary rows read; nullopt with the message why not.
-std::optional<output::RowList> salaryRows(db::Database &db, const TransferForm &f, bool transfer, QString *message)
+// The form checked and the salary roster's rows counted; null with the message why not.
+std::shared_ptr<const output::RowSource> salaryRosterRows(db::Database &db, const TransferForm &f, QString *message)
 {
-    *message = checkSalaryForm(f, transfer);
+    *message = checkSalaryForm(f, false);
     if (!message->isEmpty())
-        return std::nullopt;
+        return nullptr;
     QString error;
-    auto rows = salarySelection(db, salaryOf(f), &error);
+    auto rows = salaryRows(db, salaryOf(f), &error);
     if (!rows)
         *message = QStringLiteral("W資料無法讀取:") + error;
     else if (rows->rowCount() == 0)
         *message = kNoData;
-    return message->isEmpty() ? std::move(rows) : std::nullopt;
+    return message->isEmpty() ? rows : nullptr;
 }
 
 // The same for the allowance rows; a document paid with the salary is refused.
@@ -213,12 +213,29 @@ std::optional<output::RowList> allowanceRows(db::Database &db, const TransferFor
 PressResult salaryTransfer(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     PressResult r;
-    const auto rows = salaryRows(db, f, true, &r.message);
-    if (!rows)
+    r.message = checkSalaryForm(f, true);
+    if (!r.message.isEmpty())
         return r;
     const BankEntry &e = *findBank(bankCode(f.bank));
     const bool option = e.code == u"CCB" ? f.ccbOld : e.code == u"007" ? f.remittance : f.option;
-    return pressed(writerFor(e, TransferWindow::Salary, option), contextOf(f, s, true), *rows);
+    const auto w = writerFor(e, TransferWindow::Salary, option);
+    if (!w) {
+        r.message = kNoBank;
+        return r;
+    }
+    // Each row written as it is read; the file is put in place only when all passed.
+    TransferFileWriter file(*w, contextOf(f, s, true));
+    QString error;
+    if (!eachSalaryRow(db, salaryOf(f), [&file](const TransferRow &row) { file.add(row); }, &error))
+        r.message = QStringLiteral("W資料無法讀取:") + error;
+    else if (file.rows() == 0)
+        r.message = kNoData;
+    if (!r.message.isEmpty())
+        return r;
+    r.outcome = file.finish();
+    r.written = r.outcome.ok();
+    r.message = outcomeMessage(r.outcome);
+    return r;
 }
 
 PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const TransferSettings &s)
@@ -234,27 +251,26 @@ PressResult allowanceTransfer(db::Database &db, const TransferForm &f, const Tra
                    contextOf(f, s, false), *rows);
 }
 
-QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice, bool remittance, bool hyphen,
-                                    const QString &branch, int pageLines, QVariantHash values)
+QList<output::ReportRun> rosterRuns(std::shared_ptr<const output::RowSource> rows, bool postOffice, bool remittance,
+                                    bool hyphen, const QString &branch, int pageLines, QVariantHash values)
 {
     QList<output::ReportRun> runs;
     if (!postOffice) {
         output::ReportRun run;
         run.layout = remittance ? QStringLiteral("rptotbk1") : QStringLiteral("rptotbk");
-        run.rows = std::make_shared<output::RowList>(rows);
+        run.source = std::move(rows);
         run.values = values;
         runs << run;
         return runs;
     }
-    PostOfficeRoster p = postOfficeRoster(rows, hyphen, branch, pageLines);
+    PostOfficeRoster p = postOfficeRoster(std::move(rows), hyphen, branch, pageLines);
     values.insert(QStringLiteral("nTotqty"), QVariant::fromValue(Decimal(p.nTotqty)));
     values.insert(QStringLiteral("nTamount"), QVariant::fromValue(p.nTamount));
     values.insert(QStringLiteral("lcBkno"), p.lcBkno);
-    const auto shared = std::make_shared<output::RowList>(std::move(p.rows));
     for (const char *layout : {"rptotbkp", "rptotbkt"}) {
         output::ReportRun run;
         run.layout = QString::fromLatin1(layout);
-        run.rows = shared;
+        run.source = p.rows;
         run.values = values;
         runs << run;
     }
@@ -264,11 +280,11 @@ QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice
 RosterResult salaryRoster(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     RosterResult r;
-    const auto rows = salaryRows(db, f, false, &r.message);
+    auto rows = salaryRosterRows(db, f, &r.message);
     if (!rows)
         return r;
     const QString code = bankCode(f.bank);
-    r.runs = rosterRuns(*rows, code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines,
+    r.runs = rosterRuns(std::move(rows), code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines,
                         rosterValues(db, f, s));
     return r;
 }
@@ -276,13 +292,14 @@ RosterResult salaryRoster(db::Database &db, const TransferForm &f, const Transfe
 RosterResult allowanceRoster(db::Database &db, const TransferForm &f, const TransferSettings &s)
 {
     RosterResult r;
-    const auto rows = allowanceRows(db, f, s, false, &r.message);
+    auto rows = allowanceRows(db, f, s, false, &r.message);
     if (!rows)
         return r;
     QVariantHash values = rosterValues(db, f, s);
     values.insert(QStringLiteral("lcMonth"), QString());
     const QString code = bankCode(f.bank);
-    r.runs = rosterRuns(*rows, code == u"!!!", f.remittance, s.hyphen, f.branch, f.pageLines, values);
+    r.runs = rosterRuns(std::make_shared<output::RowList>(std::move(*rows)), code == u"!!!", f.remittance, s.hyphen,
+                        f.branch, f.pageLines, values);
     return r;
 }
 

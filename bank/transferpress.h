@@ -86,7 +86,7 @@ RosterResult allowanceRoster(db::Database &db, const TransferForm &f, const Tran
 
 // The roster runs of rows: rptotbkp and rptotbkt for the post office, else
 // rptotbk1 (remittance) or rptotbk. `values` are the layouts' named values.
-QList<output::ReportRun> rosterRuns(const output::RowList &rows, bool postOffice, bool remittance, bool hyphen,
-                                    const QString &branch, int pageLines, QVariantHash values);
+QList<output::ReportRun> rosterRuns(std::shared_ptr<const output::RowSource> rows, bool postOffice, bool remittance,
+                                    bool hyphen, const QString &branch, int pageLines, QVariantHash values);
 
 } // namespace qevra::bank

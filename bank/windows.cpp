@@ -12,6 +12,7 @@
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/printerchoice.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -40,6 +41,8 @@ QString documentsFile(const QString &name)
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir::toNativeSeparators(QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(name));
 }
+
+constexpr int kPathLength = 1024;   // longest file name typed
 
 ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int maxLength, double top, double left,
                 double width)
@@ -124,6 +127,13 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     top += 2;
     depts = range(this, "depts", QStringLiteral("部門代號"), top);
     top += 2;
+    for (QLineEdit *b : {sales->xbeginno, sales->xendno})
+        ui::setShownField(b, u"SALES", u"salesno");
+    for (QLineEdit *b : {depts->xbeginno, depts->xendno})
+        ui::setShownField(b, u"DEPT", u"deptno");
+    if (dates)
+        for (QLineEdit *b : {dates->xbeginno, dates->xendno})
+            ui::setShownField(b, ui::shownDate());
     if (allowance) {
         remark = box(this, "remark", QStringLiteral("備註條件"), 60, top, 2, 50);
         place(new QLabel(QStringLiteral("(空白表示不過濾)"), this), top, 53, 20, 1.6);
@@ -150,12 +160,13 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     branchButton->setToolTip(QStringLiteral("按此鍵瀏覽金融單位分行/支庫資料視窗"));
     place(branchButton, top, 29, 4, 1.6);
     date = box(this, "date", QStringLiteral("轉存日期"), 0, top, 40, 30);
+    ui::setShownField(date->Text1, ui::shownDate());
     top += 2;
     customer = box(this, "customer", QStringLiteral("客戶/企業編號"), 20, top, 2, 36);
     place(new QLabel(QStringLiteral("金融單位提供"), this), top, 39, 12, 1.6);
     outAccount = box(this, "outaccno", QStringLiteral("公司提款帳號"), 20, top, 52, 40);
     top += 2;
-    fileName = box(this, "fname", QStringLiteral("檔案位置"), 0, top, 2, 70);
+    fileName = box(this, "fname", QStringLiteral("檔案位置"), kPathLength, top, 2, 70);
     top += 2;
     giroAccount = box(this, "account", QStringLiteral("劃撥儲金帳號"), 8, top, 2, 26);
     mno = box(this, "mno", QStringLiteral("媒體管制號碼"), 4, top, 30, 22);
@@ -220,7 +231,7 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
                 askPrinter();   // once per layout: the post office asks twice
             QVariantHash values = r.values;
             values.insert(QStringLiteral("nTotpage"), -1);
-            d.xReport2(mode, r.layout, 0, 0, {}, *r.rows, values);
+            d.xReport2(mode, r.layout, 0, 0, {}, *r.source, values);
         }
     };
     if (tradeno)

@@ -98,12 +98,18 @@ void BM_RosterYear(benchmark::State &state)
         s->db->resetStatements();
         bench::WorkMemory mem;
         auto r = rosterTotals(*s->db, sel);
-        statements = s->db->statements().total();
-        if (!r || r->rosters.empty() || r->rosters[0].rows.rowCount() != state.range(1))
+        if (!r || r->rosters.empty() || r->rosters[0].rows->rowCount() != state.range(1)) {
             state.SkipWithError("roster");
-        else
-            bench::dumpRows(r->rosters[0].rows,
-                            QStringLiteral("roster-%1-%2.txt").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
+        } else {
+            // Every value of every row, as the layout asks for them.
+            const output::RowSource &rows = *r->rosters[0].rows;
+            const QStringList fields = rows.fieldNames();
+            for (int i = 0; i < rows.rowCount(); ++i)
+                for (const QString &field : fields)
+                    benchmark::DoNotOptimize(rows.value(i, field));
+            bench::dumpRows(rows, QStringLiteral("roster-%1-%2.txt").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
+        }
+        statements = s->db->statements().total();
         r.reset();
         work = mem.peakMegabytes();
     }

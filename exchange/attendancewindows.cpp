@@ -12,6 +12,7 @@
 #include "runtime/runenv.h"
 #include "shell/homerules.h"
 #include "ui/dialogboxes.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -194,6 +195,8 @@ AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(Q
     place(created, 3.2, 2, 70, 1.8);
     place(days, 3.2, 2, 70, 1.8);
     days->hide();
+    for (QLineEdit *box : {created->xbeginno, created->xendno, days->xbeginno, days->xendno})
+        ui::setShownField(box, ui::shownDate());
     source = new ui::GetKey(this);
     source->setCaption(QStringLiteral("資料來源"));
     source->Label1->setFixedWidth(cellX(10));

@@ -1,6 +1,7 @@
 #include "exchange/legacywindow.h"
 
 #include "exchange/legacy.h"
+#include "exchange/windowbits.h"
 #include "output/xreport.h"
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
@@ -33,6 +34,7 @@ LegacyWindow::LegacyWindow(QWidget *parent) : StdForms(QStringLiteral("tranemp")
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("新資料檔名"));
     file->Label1->setFixedWidth(cellX(10));
+    file->Text1->setMaxLength(kPathLength);
     place(file, 1, 2, 64, 1.6);
     auto *kindLabel = new QLabel(QStringLiteral("資料類別"), this);
     place(kindLabel, 3.4, 2, 10, 1.6);

@@ -18,7 +18,7 @@ MapImportWindow::MapImportWindow(QWidget *parent) : StdForms(QStringLiteral("ctm
     setWindowTitle(QStringLiteral("員工基本資料匯入"));
     resize(cellX(100), cellY(29));
     setPcondflag(3);
-    addImportFileLine(this, 12, 0, kind, file, browsebtn);
+    addImportFileLine(this, 12, kPathLength, kind, file, browsebtn);
     auto *modeLabel = new QLabel(QStringLiteral("重新更新方式"), this);
     place(modeLabel, 5.4, 2, 14, 1.6);
     mode = new ui::OpKey(this);

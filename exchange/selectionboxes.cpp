@@ -1,6 +1,7 @@
 #include "exchange/selectionboxes.h"
 
 #include "personnel/payrules.h"
+#include "ui/fit.h"
 
 #include <QLabel>
 
@@ -23,6 +24,10 @@ EmployeeSelectionBoxes addEmployeeSelection(ui::StdForms *form)
     EmployeeSelectionBoxes b;
     b.dates = addRange(form, QStringLiteral("異動日期 從"), 1);
     b.numbers = addRange(form, QStringLiteral("員工代號 從"), 3.2, 10);
+    for (QLineEdit *box : {b.dates->xbeginno, b.dates->xendno})
+        ui::setShownField(box, ui::shownDate());
+    for (QLineEdit *box : {b.numbers->xbeginno, b.numbers->xendno})
+        ui::setShownField(box, u"SALES", u"salesno");
     auto *typeLabel = new QLabel(QStringLiteral("計薪方式"), form);
     form->place(typeLabel, 5.6, 2, 10, 1.6);
     b.salarytype = new ui::OpKey(form);

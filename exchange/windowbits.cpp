@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
@@ -82,6 +83,7 @@ void ExportWindow::addTargets(int count)
         auto *n = new QLineEdit(this);
         n->setObjectName(QStringLiteral("filename%1").arg(k + 1));
         n->setReadOnly(true);
+        ui::setShownField(n, ui::shownText(12));   // an eight-letter name and its extension
         n->installEventFilter(this);
         place(n, 10.2 + 2 * k, 12, 20, 1.6);
         names << n;

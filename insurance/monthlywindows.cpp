@@ -478,7 +478,7 @@ void registerMonthlyWindows()
                         .title = kQueryCaption,
                         .columns = listColumns(QStringLiteral("序    號")),
                         .resultVariable = QStringLiteral("cTradeno")});
-    ui::registerSortedBrowse(QStringLiteral("lookhltbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookhltbrs"), QStringLiteral("hlt_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("salesno"), QStringLiteral("員工代號")},
                               {QStringLiteral("salesname"), QStringLiteral("員工姓名")},

@@ -15,6 +15,7 @@
 #include "ui/adjust.h"
 #include "ui/datedquery.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
@@ -992,8 +993,10 @@ void registerSettlementWindows()
         return new BoundBoxesWindow(u"pcode"_s, u"繳費條碼"_s, callerCursor(r, u"ciadd_v"_s), boxes, r.args.value(0).toInt());
     });
     reg.registerWindow(u"lookciaddno"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        return new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),
-                                    {{u"津貼扣項"_s, u"tamount2"_s}}, r.args.value(0).toInt());
+        auto *w = new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),
+                                       {{u"津貼扣項"_s, u"tamount2"_s}}, r.args.value(0).toInt());
+        ui::setShownField(w->findChild<QLineEdit *>(u"tamount2"_s), u"CIADDBI", u"tamount2");
+        return w;
     });
     ui::registerInCallerSession(u"ciaddsfmt"_s, [] { return new ui::DatedQueryWindow(ciaddsfmtSpec()); });
     ui::registerLookup({.name = u"lookciadd"_s,
@@ -1001,7 +1004,7 @@ void registerSettlementWindows()
                         .columns = headerColumns(false),
                         .resultVariable = u"cTradeno"_s,
                         .keyWidth = 15});
-    ui::registerSortedBrowse(u"lookciabrs"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s, u"補充保費結算資料瀏覽"_s);
+    ui::registerSortedBrowse(u"lookciabrs"_s, u"ciadd_v"_s, headerColumns(true), {0, 1, 2, 3}, u"cTradeno"_s, u"補充保費結算資料瀏覽"_s);
     ui::registerPicker({.name = u"seekciadd"_s,
                         .captionZh = u"補充保費結算查詢視窗"_s,
                         .captionEn = u"Settlements"_s,

@@ -416,7 +416,7 @@ void registerSlipWindows()
                             .columns = {{QStringLiteral("tradeno"), numberCaption(k)},
                                         {QStringLiteral("datadate"), QStringLiteral("申報日期")}},
                             .resultVariable = QStringLiteral("cTradeno")});
-        ui::registerSortedBrowse(QStringLiteral("look") + n + QStringLiteral("brs"),
+        ui::registerSortedBrowse(QStringLiteral("look") + n + QStringLiteral("brs"), n + QStringLiteral("_v"),
                                  {{QStringLiteral("tradeno"), numberCaption(k)},
                                   {QStringLiteral("datadate"), QStringLiteral("申報日期")},
                                   {QStringLiteral("ridno"), QStringLiteral("勞工保險證號")},

@@ -493,6 +493,7 @@ void registerJobsWindows()
                                               {QStringLiteral("kindno"), QStringLiteral("身份別代號")},
                                               {QStringLiteral("kindname"), QStringLiteral("身份別名稱")}},
                                              {0, 1, 2, 3});
+        w->setRowsTables({QStringLiteral("jobs_v")});
         w->setSession(session);
         w->setWindowTitle(QStringLiteral("職等科目金額資料瀏覽"));
         w->presultvar = QStringLiteral("cTradeno");

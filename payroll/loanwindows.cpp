@@ -828,11 +828,11 @@ void registerLoanWindows()
         reg.registerWindow(repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"),
                            [repay](const ui::OpenRequest &r) { return hitList(repay, r); });
     }
-    ui::registerSortedBrowse(QStringLiteral("looksalbwbrs"),
+    ui::registerSortedBrowse(QStringLiteral("looksalbwbrs"), QStringLiteral("salbw_v"),
                              {col("tradeno", "預支單號"), col("tradedate", "預支日期"), col("tbwprice", "預支總計"),
                               col("tbkprice", "已還總計")},
                              {0, 1}, QStringLiteral("cTradeno"));
-    ui::registerSortedBrowse(QStringLiteral("looksalbkbrs"),
+    ui::registerSortedBrowse(QStringLiteral("looksalbkbrs"), QStringLiteral("salbk_v"),
                              {col("tradeno", "還款單號"), col("tradedate", "日期"), col("bwno", "預支單號"),
                               col("salesno", "員工代號"), col("salesname", "員工姓名"), col("saleprice", "本次還款")},
                              {0, 1, 2, 3, 4}, QStringLiteral("cTradeno"));

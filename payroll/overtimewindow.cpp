@@ -363,7 +363,7 @@ void registerOvertimeWindows()
     reg.registerWindow(QStringLiteral("ottran"), [](const ui::OpenRequest &) { return new OttranWindow; });
     ui::registerInCallerSession(QStringLiteral("ottsfmt"), [] { return new OttsfmtWindow; });
     ui::registerPicker(seekottSpec());
-    ui::registerSortedBrowse(QStringLiteral("lookottranbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookottranbrs"), QStringLiteral("ottran_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序號")},
                               {QStringLiteral("datadate"), QStringLiteral("計薪日期")},
                               {QStringLiteral("wkbdate"), QStringLiteral("出勤起日")},

@@ -695,7 +695,7 @@ void registerPaymvWindows()
         const ui::StdForms *caller = r.callerForm();
         return new ui::SelectionWindow(seekpaymvSpec(), caller ? caller->session() : nullptr);
     });
-    ui::registerSortedBrowse(QStringLiteral("lookpaymvbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookpaymvbrs"), QStringLiteral("paymv_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("salesno"), QStringLiteral("員工代號")},
                               {QStringLiteral("salesname"), QStringLiteral("中文姓名")},

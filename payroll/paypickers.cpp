@@ -134,7 +134,7 @@ void registerPayPickers()
                         .windowSet = QStringLiteral("stdforms"),
                         .objectName = QStringLiteral("lookpay")});
     reg.registerWindow(QStringLiteral("lookpaybrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookpaybrs"),
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("lookpaybrs"), QStringLiteral("pay_v"),
                                        {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                                         {QStringLiteral("salesno"), QStringLiteral("員工代號")},
                                         {QStringLiteral("salesname"), QStringLiteral("姓    名")},

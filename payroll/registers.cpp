@@ -5,6 +5,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/rowreader.h"
+#include "output/streamedrows.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -140,25 +141,14 @@ struct RegisterReads {
     QList<db::Column> recordColumns, lineColumns;
     QVariantList params;                      // of each statement, before a department's
     QHash<QString, QString> grades;           // job grades, the first row of a number
-    CaseIndex fields;
 };
 
-// A run's rows, read in print order as the report asks for them: the row
-// asked and the one before it held, an earlier row read again from the start.
-class RegisterRows final : public output::RowSource {
+// A run's rows, read in print order as the report asks for them.
+class RegisterRows final : public output::StreamedRows {
 public:
     RegisterRows(db::Database &db, std::shared_ptr<const RegisterReads> reads, std::optional<QString> deptno, int count)
-        : m_db(db), m_reads(std::move(reads)), m_deptno(std::move(deptno)), m_count(count)
+        : StreamedRows(registerFields(reads->kind), count), m_db(db), m_reads(std::move(reads)), m_deptno(std::move(deptno))
     {
-    }
-    QStringList fieldNames() const override { return registerFields(m_reads->kind); }
-    int rowCount() const override { return m_count; }
-    bool hasField(const QString &field) const override { return m_reads->fields.find(QStringView(field).trimmed()) >= 0; }
-    QVariant value(int row, const QString &field) const override
-    {
-        const int c = m_reads->fields.find(QStringView(field).trimmed());
-        const QVariantList *v = c < 0 ? nullptr : at(row);
-        return v && c < v->size() ? v->at(c) : QVariant();
     }
 
 private:
@@ -172,40 +162,13 @@ private:
     db::Database &m_db;
     std::shared_ptr<const RegisterReads> m_reads;
     std::optional<QString> m_deptno;
-    int m_count;
     mutable std::unique_ptr<Reading> m_in;
-    mutable int m_at = -1;                     // the row in m_row
-    mutable QVariantList m_row, m_before;
     mutable QHash<QString, int> m_addAt, m_dedAt;   // a code's column, found once a code
 
-    const QVariantList *at(int row) const
-    {
-        if (row < 0 || row >= m_count)
-            return nullptr;
-        if (row == m_at)
-            return &m_row;
-        if (row == m_at - 1)
-            return &m_before;
-        if (row < m_at || !m_in) {
-            m_at = -1;
-            open();
-        }
-        while (m_at < row) {
-            m_before = std::move(m_row);
-            m_row.clear();
-            if (!m_in || !read(&m_row)) {
-                m_in.reset();
-                m_at = -1;
-                return nullptr;
-            }
-            ++m_at;
-        }
-        if (m_at == m_count - 1)
-            m_in.reset();   // the last row: the reads end
-        return &m_row;
-    }
+    void end() const override { m_in.reset(); }
+    bool next(QVariantList *v) const override { return m_in && read(v); }
 
-    void open() const
+    void restart() const override
     {
         const RegisterReads &q = *m_reads;
         QVariantList params = q.params;
@@ -318,11 +281,6 @@ std::optional<RegisterReport> buildRegister(db::Database &db, RegisterKind kind,
     auto reads = std::make_shared<RegisterReads>();
     reads->kind = kind;
     reads->codes = codes;
-    {
-        const QStringList &f = registerFields(kind);
-        for (int i = int(f.size()) - 1; i >= 0; --i)
-            reads->fields.insert(QStringView(f.at(i)).trimmed(), i);
-    }
 
     // The records: the first of each number among those selected, with the
     // first SALES row of the employee, in the chosen order; created in

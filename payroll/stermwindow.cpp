@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/adjust.h"
 #include "ui/buttonpictures.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/modalrows.h"
 #include "ui/uitext.h"
@@ -83,6 +84,7 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     place(namebox, 5, 33, 34, 1.6);
     namebox->Text1->setReadOnly(true);
     namebox->Text1->setFocusPolicy(Qt::NoFocus);
+    ui::setShownField(namebox->Text1, u"SITEM", u"itemname");
     exbtn = new ui::SCmdBtn(QStringLiteral("EX"), this);
     exbtn->setObjectName(QStringLiteral("exbtn"));
     exbtn->setToolTip(QStringLiteral("按此鈕顯示項目條件設定說明"));
@@ -170,6 +172,7 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
         auto *box = new QLineEdit(this);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        ui::setShownField(box, ui::shownText(6));   // the setting's name of the leave kind
         place(box, top, c2 + 9, 12, 1.5);
         *others[i] = box;
         addText(QStringLiteral("天數 X 單位金額計"), top, c2 + 21, 20);
@@ -423,6 +426,7 @@ public:
         name = new ui::GetKey(this);
         name->setObjectName(QStringLiteral("getkey1"));
         name->setCaption(QStringLiteral("項目名稱"));
+        ui::setShownField(name->Text1, u"STERM", u"itemname");
         lay->addWidget(name);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);

@@ -291,7 +291,7 @@ void registerStructureWindows()
         const ui::StdForms *caller = r.callerForm();
         return new StructurePicker(caller ? caller->session() : nullptr);
     });
-    ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"), QStringLiteral("payex"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},
                               {QStringLiteral("struname"), QStringLiteral("結構名稱")}},
                              {0, 1}, QStringLiteral("cTradeno"));

@@ -145,7 +145,7 @@ void registerWkpayFinders()
         w->presultvar = QStringLiteral("cTradeno");
         return w;
     });
-    ui::registerSortedBrowse(QStringLiteral("lookwkpbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookwkpbrs"), QStringLiteral("wkpay_v"),
                              {col("tradeno", "序   號"), col("datadate", "建檔日期"), col("remnote", "備註")}, {0, 1},
                              QStringLiteral("cTradeno"));
 }

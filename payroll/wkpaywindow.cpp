@@ -20,6 +20,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "tax/taxwindows.h"
+#include "ui/fit.h"
 #include "ui/keyeditor.h"
 #include "ui/keylookup.h"
 #include "ui/textdelegate.h"
@@ -85,6 +86,7 @@ WkpayWindow::WkpayWindow(QWidget *parent) : MaintenanceWindow(wkpaySpec(), paren
     repname->setReadOnly(true);
     repname->setFocusPolicy(Qt::NoFocus);
     repname->setPlaceholderText(QStringLiteral("格式名稱"));
+    ui::setShownField(repname, u"AUTOFMT", u"repname");
     place(repname, 7, 22, 17, 1.6);
     remnote = addField(QStringLiteral("備        註"), QStringLiteral("remnote"), 7, 40, 69);
     taxyear = addField(QStringLiteral("所得年度"), QStringLiteral("taxyear"), 9, 1, 20);

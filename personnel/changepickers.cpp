@@ -46,9 +46,10 @@ void list(const QString &name, const char *caption, QList<ui::GridColumn> column
                         .cursor = ui::LookupCursor::NamedOrCurrent});
 }
 
-void sortedBrowse(const QString &name, const char *caption, QList<ui::GridColumn> columns, QList<int> sortable)
+void sortedBrowse(const QString &name, const QString &table, const char *caption, QList<ui::GridColumn> columns,
+                  QList<int> sortable)
 {
-    ui::registerSortedBrowse(name, std::move(columns), std::move(sortable), kResult, QString::fromUtf8(caption));
+    ui::registerSortedBrowse(name, table, std::move(columns), std::move(sortable), kResult, QString::fromUtf8(caption));
 }
 QString firstText(db::Database &db, const QString &sql, const QString &key, int column = 0)
 {
@@ -234,14 +235,14 @@ void registerChangePickers()
     list(QStringLiteral("lookleft"), "員工離職調整資料瀏覽",
          {column("tradeno", "序    號"), column("salesno", "員工代號"), column("salesname", "員工名稱"),
           column("tradedate", "離職日期")});
-    sortedBrowse(QStringLiteral("looksmvbrs"), "員工人事調整資料瀏覽",
+    sortedBrowse(QStringLiteral("looksmvbrs"), QStringLiteral("SALESMV"), "員工人事調整資料瀏覽",
                  {column("tradeno", "序號"), column("salesno", "員工代號"), column("salesname", "員工名稱"),
                   column("tradedate", "異動日期"), column("odtname", "調整前部門"), column("oepos", "調整前英文職稱"),
                   column("owktype", "調整前班別"), column("opos", "調整前職稱"), column("ojobno", "調整前職等代號"),
                   column("ndtname", "調整後部門"), column("nepos", "調整後英文職稱"), column("njobno", "調整後職等代號"),
                   column("nwktype", "調整後班別"), column("npos", "調整後職稱")},
                  {0, 1, 2, 3});
-    sortedBrowse(QStringLiteral("looksaleftbrs"), "員工離職調整資料瀏覽",
+    sortedBrowse(QStringLiteral("looksaleftbrs"), QStringLiteral("SALEFT"), "員工離職調整資料瀏覽",
                  {column("tradeno", "序     號"), column("tradedate", "離職日期"), column("salesno", "員工代號"),
                   column("salesname", "中文姓名")},
                  {0, 1, 2, 3});

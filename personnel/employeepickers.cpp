@@ -464,7 +464,7 @@ void registerEmployeePickers()
           {QStringLiteral("esalesname"), QStringLiteral("英文姓名")}, {QStringLiteral("idno"), QStringLiteral("身份證字號")},
           {QStringLiteral("startdate"), QStringLiteral("到職日")}});
     reg.registerWindow(QStringLiteral("looksalesbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = ui::workCursorBrowse(r, QStringLiteral("looksalesbrs"), employeeBrowseColumns(), {0, 1, 2, 3},
+        auto *w = ui::workCursorBrowse(r, QStringLiteral("looksalesbrs"), QStringLiteral("sales_v"), employeeBrowseColumns(), {0, 1, 2, 3},
                                        QStringLiteral("員工資料瀏覽"), kResult);
         w->setWindowFlags(w->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         return w;

@@ -276,7 +276,7 @@ void registerOrgWindows()
         const ui::StdForms *caller = r.callerForm();
         return new DorgQueryWindow(caller ? caller->session() : nullptr);
     });
-    ui::registerSortedBrowse(QStringLiteral("lookdorgbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookdorgbrs"), QStringLiteral("deptorg_v"),
                              {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
                               {QStringLiteral("orgname"), QStringLiteral("組織名稱")},
                               {QStringLiteral("deptleve"), QStringLiteral("層級")},

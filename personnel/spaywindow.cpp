@@ -9,6 +9,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
@@ -67,6 +68,8 @@ SpayWindow::SpayWindow(QWidget *parent) : MaintenanceWindow(spaySpec(), parent)
                       QStringLiteral("SALES"), 7, 46, 30);
     deptno = addCode(QStringLiteral("部門代號:"), QStringLiteral("deptno"), QStringLiteral("seekdept"), QString(), 9, 1, 30);
     dtname = display(QStringLiteral("部門名稱:"), 9, 46);
+    ui::setShownField(salesname->Text1, u"SALES", u"salesname");
+    ui::setShownField(dtname->Text1, u"DEPT", u"deptname");
     pos = addField(QStringLiteral("職        稱:"), QStringLiteral("pos"), 11, 1, 40);
     tkindno = addField(QStringLiteral("類　　別:"), QStringLiteral("tkindno"), 11, 46, 40);
     tkindno->props().penablephrase = true;
@@ -301,6 +304,7 @@ void registerSpayWindows()
              column("deptname", "部門名稱"), column("pos", "職稱"), column("resrem", "事由"),
              column("resultm", "結果"), column("remark", "備註")},
             {0, 1, 2, 3, 4, 5});
+        w->setRowsTables({QStringLiteral("SPAY"), QStringLiteral("SALES")});
         w->setSession(s);
         w->setWindowTitle(QStringLiteral("人事獎懲建立系統"));
         w->presultvar = QStringLiteral("cTradeno");

@@ -13,6 +13,7 @@
 #include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/pchoice.h"
@@ -166,6 +167,7 @@ ui::FGetKey *TodoWindow::employeeBox(const QString &caption, const QString &fiel
     box->props().pshowkey = QStringLiteral("salesno");
     *name = new QLineEdit(this);
     (*name)->setObjectName(field + QStringLiteral("name"));
+    ui::setShownField(*name, u"SALES", u"salesname");
     (*name)->setReadOnly(true);
     (*name)->setFocusPolicy(Qt::NoFocus);
     place(*name, top, 28, 30, 1.6);
@@ -397,6 +399,8 @@ TodoQueryWindow::TodoQueryWindow(db::DataSession *callerSession, QWidget *parent
     content = new ui::GetKey(this);
     content->setObjectName(QStringLiteral("getkey2"));
     content->setCaption(QStringLiteral("待辦內容"));
+    ui::setShownField(subject->Text1, u"WKMSG", u"wksub");
+    ui::setShownField(content->Text1, u"WKMSG", u"wkmemo");
     place(number, 1, 2, 30, 1.6);
     place(creator, 3, 2, 30, 1.6);
     place(subject, 5, 2, 46, 1.6);
@@ -550,6 +554,7 @@ void registerTodoWindows()
                                               {QStringLiteral("wkmemo"), QStringLiteral("處理說明")},
                                               {QStringLiteral("okdate"), QStringLiteral("結案日期")}},
                                              {0, 1, 2, 3, 6});
+        w->setRowsTables({QStringLiteral("WKMSG"), QStringLiteral("SALES")});
         w->setSession(session);
         w->setWindowTitle(QStringLiteral("待辦事項記錄資料瀏覽"));
         w->presultvar = kResult;

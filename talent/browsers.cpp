@@ -65,6 +65,7 @@ void registerBrowsers()
             auto *status = new StatusOrder(20, w);
             status->setSourceModel(w->proxy()->sourceModel());
             w->proxy()->setSourceModel(status);
+            w->setRowsTables({QStringLiteral("intview_v")});
             w->sortBy(0);
             w->setSortTexts({}, true);
             w->setWindowTitle(QStringLiteral("人才資料瀏覽"));
@@ -72,7 +73,7 @@ void registerBrowsers()
             w->presultvar = QStringLiteral("cTradeno");
             return w;
         });
-    ui::registerSortedBrowse(QStringLiteral("lookckerbrs"),
+    ui::registerSortedBrowse(QStringLiteral("lookckerbrs"), QStringLiteral("checker_v"),
                              {c("tradeno", u"序號"), c("salesno", u"員工代號"), c("salesname", u"姓名"),
                               c("yearno", u"考核年度"), c("datadate", u"考核日期"), c("fman", u"初核人"),
                               c("fdate", u"初核日期"), c("sman", u"複核人"), c("sdate", u"複核日期"),

@@ -9,6 +9,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/selectionwindow.h"
@@ -120,6 +121,7 @@ PlanQueryWindow::PlanQueryWindow(db::DataSession *callerSession, QWidget *parent
     categoryName->setObjectName(QStringLiteral("trkdname"));
     categoryName->setCaption(QStringLiteral("類別名稱"));
     categoryName->setEnabled(false);
+    ui::setShownField(categoryName->Text1, u"TRKD", u"trkdname");
     place(categoryName, 3, 33, 30, 1.6);
     category->addItem(QString(), QString());
     if (callerSession)

@@ -15,6 +15,7 @@
 #include "talent/trainingrules.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/families.h"
 #include "ui/gridmodel.h"
 #include "ui/keylookup.h"
@@ -174,6 +175,8 @@ ui::GetKey *PlanWindow::box(const QString &caption, const QString &field, double
     place(b, top, left, width, 1.6);
     if (!field.isEmpty())
         binder()->bind(b->Text1, field);
+    else
+        ui::setShownField(b->Text1, u"TRKD", u"trkdname");
     return b;
 }
 

@@ -28,11 +28,11 @@ ui::GridColumn col(const char *field, const char16_t *heading)
 }
 
 // A sorted browser whose pick is the key padded to `width`.
-void registerBrowser(const QString &name, const QString &title, QList<ui::GridColumn> columns, QList<int> sortable,
-                     const QString &variable, int width)
+void registerBrowser(const QString &name, const QString &table, const QString &title, QList<ui::GridColumn> columns,
+                     QList<int> sortable, const QString &variable, int width)
 {
     ui::WindowRegistry::instance().registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-        ui::SortedBrowseWindow *w = ui::workCursorBrowse(r, name, columns, sortable, title, variable);
+        ui::SortedBrowseWindow *w = ui::workCursorBrowse(r, name, table, columns, sortable, title, variable);
         w->setSortTexts({}, true);
         w->pkeyvalue = QString(width, u' ');
         w->setProperty("qevraPadPick", width);
@@ -185,14 +185,14 @@ void registerTrainingWindows()
         });
     }
 
-    registerBrowser(QStringLiteral("looktrplanbrs"), QStringLiteral("教育訓練課程編列資料瀏覽"),
+    registerBrowser(QStringLiteral("looktrplanbrs"), QStringLiteral("trplan_v"), QStringLiteral("教育訓練課程編列資料瀏覽"),
                     {col("trplano", u"課程編號"), col("planame", u"課程名稱"), col("planyear", u"編列年度"),
                      col("datadate", u"發文日期"), col("plandate", u"訓練日期"), col("plantime", u"訓練時間"),
                      col("trchage", u"訓練費用"), col("trkdno", u"訓練類別"), col("trkdname", u"類別名稱"),
                      col("planhrs", u"每次時數"), col("planote", u"內容概述"), col("trplace", u"地點"),
                      col("focusman", u"主持人"), col("plantypename", u"來源")},
                     {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12}, QStringLiteral("cTrplano"), 10);
-    registerBrowser(QStringLiteral("looktrckbrs"), QStringLiteral("課程評估意見調查資料瀏覽"),
+    registerBrowser(QStringLiteral("looktrckbrs"), QStringLiteral("trck_v"), QStringLiteral("課程評估意見調查資料瀏覽"),
                     {col("tradeno", u"序    號"), col("datadate", u"日    期"), col("trplano", u"課程代號"),
                      col("planame", u"課程名稱"), col("deptno", u"部門代號"), col("salesno", u"員工代號"),
                      col("salesname", u"員工姓名")},

@@ -300,7 +300,7 @@ void registerFilingUnitWindows()
                                   {QStringLiteral("twkname"), QStringLiteral("單位名稱")}},
                                  false};
     ui::registerPicker(seek);
-    ui::registerSortedBrowse(QStringLiteral("looktwkbrs"),
+    ui::registerSortedBrowse(QStringLiteral("looktwkbrs"), QStringLiteral("taxwk_v"),
                              {{QStringLiteral("twkno"), QStringLiteral("代號")},
                               {QStringLiteral("twkname"), QStringLiteral("單位名稱")},
                               {QStringLiteral("idno"), QStringLiteral("統一編號")},

@@ -48,6 +48,7 @@ MediaCopyWindow::MediaCopyWindow(QWidget *parent) : StdForms(QStringLiteral("tax
         return b;
     };
     destination = box("destination", QStringLiteral("目的目錄檔名"), 1, 66);
+    destination->Text1->setMaxLength(1024);   // a path
     destination->setValue(defaultMediaFolder());
     year = box("year", QStringLiteral("所得年度"), 3, 24);
     year->Text1->setMaxLength(4);

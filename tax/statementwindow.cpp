@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
@@ -389,6 +390,8 @@ public:
         year->setObjectName(QStringLiteral("getkey3"));
         year->setCaption(QStringLiteral("所得年度"));
         year->Text1->setMaxLength(4);
+        for (ui::GetKey *date : {from, to})
+            ui::setShownField(date->Text1, ui::shownDate());
         const QString today = datetext::format(todayDate(), run().dateMode());
         from->setValue(today);
         to->setValue(today);
@@ -528,7 +531,7 @@ void registerStatementWindows()
                                     {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
                                     {QStringLiteral("tyear"), QStringLiteral("所得年度")}},
                         .resultVariable = kResult});
-    ui::registerSortedBrowse(QStringLiteral("looktaxltbrs"),
+    ui::registerSortedBrowse(QStringLiteral("looktaxltbrs"), QStringLiteral("taxlt_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("單號")},
                               {QStringLiteral("tradedate"), QStringLiteral("處理日期")},
                               {QStringLiteral("fmt"), QStringLiteral("所得格式")},

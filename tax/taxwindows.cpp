@@ -335,6 +335,7 @@ TaxReloadWindow::TaxReloadWindow(QWidget *parent) : ui::StdForms(QStringLiteral(
     setPcondflag(3);
     auto *lay = new QGridLayout(this);
     filename = fileNameBox(this);
+    filename->Text1->setMaxLength(1024);   // a path
     pickbtn = new ui::SCmdBtn(QString(), this);
     pickbtn->setIcon(ui::buttonPicture(QStringLiteral("kvlocate.bmp")));
     lay->addWidget(filename, 0, 0, 1, 2);

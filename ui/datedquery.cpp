@@ -135,6 +135,7 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
                 column->addWidget(b);
                 nameBox = b->Text1;
             }
+            setShownField(nameBox, u"SALES", u"salesname");
             break;
         }
         case Part::EmployeeAndName: {
@@ -185,6 +186,8 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
                 fromBox = f->Text1;
                 toBox = t->Text1;
             }
+            for (QLineEdit *date : {fromBox, toBox})
+                setShownField(date, shownDate());
             m_criteria << from << to;
             break;
         }

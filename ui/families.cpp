@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "database/tempnames.h"
+#include "database/viewdef.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/filesearch.h"
@@ -111,7 +112,7 @@ void browseAndShow(MaintenanceWindow &w, std::optional<db::Cursor> rows, const Q
     w.refresh();
 }
 
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+void registerSortedBrowse(const QString &name, const QString &table, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable, const QString &title, bool typedSort)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
@@ -119,6 +120,7 @@ void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<
         db::DataSession *session = caller ? caller->session() : nullptr;
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
+        w->setRowsTables({table});
         if (!title.isEmpty())
             w->setWindowTitle(title);
         if (typedSort)
@@ -163,8 +165,9 @@ void registerInCallerSession(const QString &name, std::function<StdForms *()> ma
     });
 }
 
-SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
-                                     QList<int> sortable, const QString &title, const QString &resultVariable)
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, const QString &table,
+                                     QList<GridColumn> columns, QList<int> sortable, const QString &title,
+                                     const QString &resultVariable)
 {
     const StdForms *caller = request.callerForm();
     db::DataSession *session = caller ? caller->session() : nullptr;
@@ -173,6 +176,7 @@ SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &
         cursorName = run().value(u"cTfilebrs").toString();
     db::Cursor *cursor = session ? session->cursor(cursorName) : nullptr;
     auto *w = new SortedBrowseWindow(name, cursor, std::move(columns), std::move(sortable));
+    w->setRowsTables({table});
     w->setWindowTitle(title);
     w->setSession(session);
     w->pfuture1 = cursorName;
@@ -396,15 +400,60 @@ void SortedBrowseWindow::sortBy(int entry)
     if (entry < 0 || entry >= m_sortable.size())
         return;
     m_sortColumn = m_sortable[entry];
-    // The quick search looks for a value of the sort column.
-    const int field = m_model->fieldIndex(m_sortColumn);
-    if (const db::Cursor *c = m_model->cursor(); c && field >= 0 && field < c->fieldCount())
-        setShownField(quick->Text1, c->columns()[field]);
+    showSortField();
     m_proxy->setMarked(true);
     m_proxy->sort(m_sortColumn, Qt::AscendingOrder);
     if (m_proxy->rowCount() > 0)
         Showgrid1->Grid1->setCurrentIndex(m_proxy->index(0, m_sortColumn));
     Showgrid1->Grid1->setFocus(Qt::OtherFocusReason);
+}
+
+void SortedBrowseWindow::setRowsTables(const QStringList &tables)
+{
+    m_tables = tables;
+    showSortField();
+}
+
+namespace {
+
+// A field of a catalogue table or view, as the table layer reads it.
+std::optional<db::Column> catalogueField(const QString &table, const QString &field)
+{
+    const QString name = field.trimmed().toLower();
+    if (const db::ViewSpec *v = db::findView(table.trimmed())) {
+        for (const db::ViewFieldSpec &f : v->fields)
+            if (name == QLatin1String(f.name)) {
+                db::Column c;
+                c.name = name;
+                c.type = f.type;
+                c.width = f.width;
+                c.decimals = f.decimals;
+                return c;
+            }
+        return std::nullopt;
+    }
+    const db::TableSpec *t = db::findTable(table.trimmed());
+    const db::FieldSpec *f = t ? db::findField(*t, name) : nullptr;
+    return f ? std::optional(db::Column::fromField(*f)) : std::nullopt;
+}
+
+} // namespace
+
+// The quick search looks for a value of the sort column.
+void SortedBrowseWindow::showSortField()
+{
+    if (m_sortable.isEmpty())
+        return;
+    const QString sorted = m_model->gridColumns().value(m_sortColumn).field;
+    for (const QString &table : m_tables)
+        if (std::optional<db::Column> c = catalogueField(table, sorted)) {
+            c->name = table.trimmed().toLower() + u'.' + c->name;
+            setShownField(quick->Text1, *c);
+            return;
+        }
+    const int field = m_model->fieldIndex(m_sortColumn);
+    if (const db::Cursor *c = m_model->cursor(); c && field >= 0 && field < c->fieldCount())
+        setShownField(quick->Text1, c->columns()[field]);
 }
 
 void SortedBrowseWindow::quickSearch(const QString &text)

@@ -50,11 +50,13 @@ void showAnswer(MaintenanceWindow &w, const QString &answer);
 // drawn again.
 void browseAndShow(MaintenanceWindow &w, std::optional<db::Cursor> rows, const QString &browseWindow,
                    const QString &resultVariable, const std::function<void(const QString &key)> &show = {});
-// A sorted browse window over the caller's cursor named by its parameter;
-// a pick is also written into the run's `resultVariable` (cOrgno ...).
-// `title` replaces the window's default caption when given.
+// A sorted browse window over the caller's cursor named by its parameter,
+// whose rows are those of `table` (a table or view of the catalogue, see
+// SortedBrowseWindow::setRowsTables); a pick is also written into the run's
+// `resultVariable` (cOrgno ...). `title` replaces the window's default
+// caption when given.
 // `typedSort`: the sort list takes typed texts (SortedBrowseWindow::setSortTexts).
-void registerSortedBrowse(const QString &name, QList<GridColumn> columns, QList<int> sortable,
+void registerSortedBrowse(const QString &name, const QString &table, QList<GridColumn> columns, QList<int> sortable,
                           const QString &resultVariable = {}, const QString &title = {}, bool typedSort = false);
 // A plain browse window look<x> over a cursor of the caller's session, as
 // its description says; a pick is also written into `resultVariable`.
@@ -79,10 +81,11 @@ void registerLookup(LookupSpec spec);
 void registerInCallerSession(const QString &name, std::function<StdForms *()> make);
 // A sorted browse window `name` over a work cursor of the caller's session:
 // the one named by the request's first argument, else by the run's
-// cTfilebrs (the name kept in pfuture1); a pick is also written into
-// `resultVariable`.
-SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, QList<GridColumn> columns,
-                                     QList<int> sortable, const QString &title, const QString &resultVariable);
+// cTfilebrs (the name kept in pfuture1), its rows those of `table`; a pick
+// is also written into `resultVariable`.
+SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &name, const QString &table,
+                                     QList<GridColumn> columns, QList<int> sortable, const QString &title,
+                                     const QString &resultVariable);
 
 // The result variable of a query or browse window (cTradeno, cSalesno,
 // cLogno ...): a public variable of the run, read by the caller and by site
@@ -174,6 +177,11 @@ public:
     // the next one in the sort order; past the last row no row is current.
     void quickSearch(const QString &text);
     int sortColumn() const { return m_sortColumn; }
+    // The tables or views of the catalogue the rows are read from (a join's
+    // in order): the quick search box is as wide as the sort column's field
+    // in the first that has it, rows read or not (none has it: the cursor's
+    // column).
+    void setRowsTables(const QStringList &tables);
     // The sort list's own texts for its entries (none given: the headings
     // stay); `typed`: the clerk may also type into it, a text of the list
     // picking its column and any other text clearing the mark and keeping
@@ -185,6 +193,8 @@ private:
     SortProxy *m_proxy;
     QList<int> m_sortable;
     int m_sortColumn = 0;
+    QStringList m_tables;
+    void showSortField();
 };
 
 // A customisation window scr_<window>: edits and checks the window's site

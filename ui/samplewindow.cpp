@@ -100,11 +100,11 @@ void registerSampleWindows()
                     QStringLiteral("HLT_SV"),
                     {{QStringLiteral("tradeno"), QStringLiteral("單據號碼")}, {QStringLiteral("salesname"), QStringLiteral("員工姓名")}},
                     false});
-    registerSortedBrowse(QStringLiteral("lookdeptorgbrs"),
+    registerSortedBrowse(QStringLiteral("lookdeptorgbrs"), QStringLiteral("deptorg_v"),
                          {{QStringLiteral("orgno"), QStringLiteral("組織代號")},
                           {QStringLiteral("orgname"), QStringLiteral("組織名稱")}},
                          {0, 1}, QStringLiteral("cOrgno"));
-    registerSortedBrowse(QStringLiteral("lookhltbrs"),
+    registerSortedBrowse(QStringLiteral("lookhltbrs"), QStringLiteral("hlt_v"),
                          {{QStringLiteral("tradeno"), QStringLiteral("單據號碼")},
                           {QStringLiteral("datadate"), QStringLiteral("日期")},
                           {QStringLiteral("salesno"), QStringLiteral("員工編號")}},

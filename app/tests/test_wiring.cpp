@@ -375,7 +375,7 @@ TEST(Wiring, DefinitionsAreToldFromUses)
         bool defines;
     } cases[] = {
         {"reg.registerWindow(QStringLiteral(\"x\"), f);", true},
-        {"registerSortedBrowse(QStringLiteral(\"x\"), {{a, b}}, {0});", true},
+        {"registerSortedBrowse(QStringLiteral(\"x\"), QStringLiteral(\"x_v\"), {{a, b}}, {0});", true},
         {"Foo::Foo() : StdForms(QStringLiteral(\"x\"), parent) {}", true},
         {"Foo::Foo() : ReportWindow(flag ? QStringLiteral(\"y\") : QStringLiteral(\"x\"), d) {}", true},
         {"Foo::Foo() : GradeWindow(QStringLiteral(\"labor\"), v, QStringLiteral(\"x\"), parent) {}", false},

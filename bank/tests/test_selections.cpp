@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "testsupport/uifixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qevra;
@@ -200,7 +201,7 @@ TEST_P(Selections, RosterTotalsPerEmployee)
     ASSERT_TRUE(r);
     ASSERT_EQ(r->rosters.size(), 1u);
     EXPECT_EQ(r->lcMonth, u"12");
-    const output::RowList &rows = r->rosters[0].rows;
+    const output::RowSource &rows = *r->rosters[0].rows;
     EXPECT_EQ(column(rows, "salesno"), (QStringList{u"E2"_s, u"E4"_s, u"E3"_s, u"E1"_s})) << "blank accounts first";
     EXPECT_EQ(dec(rows.value(3, u"tamount"_s)), Decimal(35000));
     EXPECT_EQ(rows.value(3, u"attention"_s).toString(), QString(QChar(1)) + u"222"_s);
@@ -208,7 +209,7 @@ TEST_P(Selections, RosterTotalsPerEmployee)
     s.byAccount = false;
     s.to = d.addDays(1);
     r = rosterTotals(*db, s);
-    EXPECT_EQ(column(r->rosters[0].rows, "salesno"), (QStringList{u"E1"_s, u"E3"_s}));
+    EXPECT_EQ(column(*r->rosters[0].rows, "salesno"), (QStringList{u"E1"_s, u"E3"_s}));
     EXPECT_EQ(r->lcMonth, u"") << "a range of several days";
     // One held record: the other alone.
     ASSERT_TRUE(db->exec(u"UPDATE %1 SET paymark = 1 WHERE tradeno = ?"_s.arg(db::Database::quote(u"PAY"_s)), {u"P2"_s}));
@@ -217,14 +218,76 @@ TEST_P(Selections, RosterTotalsPerEmployee)
     ASSERT_EQ(r->rosters.size(), 2u);
     EXPECT_EQ(r->rosters[0].cDeptname, u"部門:行政部");
     EXPECT_EQ(r->rosters[1].cDeptname, u"部門:") << "no such department";
-    EXPECT_EQ(dec(r->rosters[0].rows.value(0, u"tamount"_s)), Decimal(30000));
+    EXPECT_EQ(dec(r->rosters[0].rows->value(0, u"tamount"_s)), Decimal(30000));
     // Each department padded on its own.
-    EXPECT_EQ(postOfficeRoster(r->rosters[0].rows, false, u""_s).rows.rowCount(), 35);
+    EXPECT_EQ(postOfficeRoster(r->rosters[0].rows, false, u""_s).rows->rowCount(), 35);
     EXPECT_EQ(postOfficeRoster(r->rosters[1].rows, false, u""_s).nTotqty, 1);
     s.byDept = false;
     s.monthByPayDate = false;
     s.to = d;
     EXPECT_EQ(rosterTotals(*db, s)->lcMonth, u"011512") << "the pay month of the lowest employee";
+}
+
+// The roster's rows are read as the report asks for them: in account order
+// over many employees, asked again from the start, and padded for the post
+// office, the same rows and totals whatever the order of the asking.
+TEST_P(Selections, RosterRowsReadAsTheyArePrinted)
+{
+    const QDate d(2026, 12, 5);
+    QStringList byAccount;
+    int total = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const QString no = u"E%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        // Accounts against the employee order, two employees to an account.
+        const QByteArray account = QByteArray::number(90000 - (i + 1) / 2 * 2);
+        employee(no, i == 7 ? 2 : 1, "004", 1, account.constData());
+        pay(u"P%1a"_s.arg(i, 2, 10, QLatin1Char('0')), no, 100 * i, 0, "011512", d);
+        pay(u"P%1b"_s.arg(i, 2, 10, QLatin1Char('0')), no, i, 0, "011512", d);
+        pay(u"P%1c"_s.arg(i, 2, 10, QLatin1Char('0')), no, 5000, 1, "011512", d);   // held
+        if (i != 7)
+            total += 101 * i;
+    }
+    RosterSelection s;
+    s.from = s.to = d;
+    db->resetStatements();
+    auto r = rosterTotals(*db, s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(db->statements().select, 1) << "counted once, no row held";
+    const output::RowSource &rows = *r->rosters[0].rows;
+    ASSERT_EQ(rows.rowCount(), 39) << "one paid in person";
+    QStringList accounts, employees;
+    Decimal sum;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        accounts << rows.value(i, u"account"_s).toString().trimmed();
+        employees << rows.value(i, u"salesno"_s).toString().trimmed();
+        sum = sum + dec(rows.value(i, u"tamount"_s));
+        const int n = employees.last().mid(1).toInt();
+        EXPECT_EQ(dec(rows.value(i, u"tamount"_s)), Decimal(101 * n)) << "the nets of one employee summed";
+    }
+    EXPECT_EQ(sum, Decimal(total));
+    QStringList sorted = accounts;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(accounts, sorted) << "by account";
+    EXPECT_EQ(employees.indexOf(u"E09"_s) + 1, employees.indexOf(u"E10"_s)) << "a shared account in employee order";
+    // Asked again from the start, and backwards.
+    for (int i = rows.rowCount() - 1; i >= 0; i -= 7)
+        EXPECT_EQ(rows.value(i, u"salesno"_s).toString().trimmed(), employees.at(i)) << i;
+    EXPECT_FALSE(rows.value(39, u"salesno"_s).isValid()) << "past the last row";
+    // The post office's rows over them.
+    const PostOfficeRoster p = postOfficeRoster(r->rosters[0].rows, false, u"1234567"_s);
+    EXPECT_EQ(p.nTotqty, 39);
+    EXPECT_EQ(p.nTamount, Decimal(total));
+    ASSERT_EQ(p.rows->rowCount(), 70);
+    EXPECT_EQ(p.rows->value(38, u"salesno"_s).toString().trimmed(), employees.last());
+    EXPECT_EQ(p.rows->value(39, u"accname"_s).toString(), u"***以下空白***");
+    EXPECT_EQ(p.rows->value(40, u"accname"_s).toString(), u"");
+    EXPECT_EQ(dec(p.rows->value(69, u"tamount"_s)), Decimal());
+    EXPECT_EQ(p.rows->value(0, u"postno"_s).toString().trimmed(), accounts.first());
+    // By employee.
+    s.byAccount = false;
+    r = rosterTotals(*db, s);
+    EXPECT_EQ(column(*r->rosters[0].rows, "salesno").first(), u"E01");
+    EXPECT_EQ(column(*r->rosters[0].rows, "salesno").last(), u"E40");
 }
 
 TEST(PostOffice, PaddingAndSplitting)
@@ -237,28 +300,28 @@ TEST(PostOffice, PaddingAndSplitting)
         output::RowList in(rows.fieldNames());
         for (int i = 0; i < c.listed; ++i)
             in.append({u"P"_s, u"12345678901234"_s, u"王"_s, 0, QVariant::fromValue(Decimal(100))});
-        const PostOfficeRoster p = postOfficeRoster(in, false, u"1234567"_s);
-        EXPECT_EQ(p.rows.rowCount(), c.total) << c.listed;
+        const PostOfficeRoster p = postOfficeRoster(std::make_shared<output::RowList>(in), false, u"1234567"_s);
+        EXPECT_EQ(p.rows->rowCount(), c.total) << c.listed;
         EXPECT_EQ(p.nTotqty, c.listed);
         EXPECT_EQ(p.nTamount, Decimal(100 * c.listed));
         if (c.total > c.listed) {
-            EXPECT_EQ(p.rows.value(c.listed, u"accname"_s).toString(), u"***以下空白***");
-            EXPECT_EQ(p.rows.value(c.listed + 1, u"accname"_s).toString().trimmed(), u"");
+            EXPECT_EQ(p.rows->value(c.listed, u"accname"_s).toString(), u"***以下空白***");
+            EXPECT_EQ(p.rows->value(c.listed + 1, u"accname"_s).toString().trimmed(), u"");
         }
     }
     output::RowList one(rows.fieldNames());
     one.append({u"P"_s, u"12345678901234"_s, u"王"_s, 0, QVariant::fromValue(Decimal(100))});
     one.append({u"Q"_s, QVariant(), u"李"_s, 2, QVariant::fromValue(Decimal(5))});
-    PostOfficeRoster p = postOfficeRoster(one, true, u"7654321"_s, 0);
-    EXPECT_EQ(p.rows.rowCount(), 2) << "no filler with 0 lines a page";
-    EXPECT_EQ(p.rows.value(0, u"postno"_s).toString(), u"123456-7");
-    EXPECT_EQ(p.rows.value(0, u"paccount"_s).toString(), u"890123-4");
+    PostOfficeRoster p = postOfficeRoster(std::make_shared<output::RowList>(one), true, u"7654321"_s, 0);
+    EXPECT_EQ(p.rows->rowCount(), 2) << "no filler with 0 lines a page";
+    EXPECT_EQ(p.rows->value(0, u"postno"_s).toString(), u"123456-7");
+    EXPECT_EQ(p.rows->value(0, u"paccount"_s).toString(), u"890123-4");
     EXPECT_EQ(p.lcBkno, u"765432-1");
-    EXPECT_EQ(dec(p.rows.value(1, u"trantype"_s)), Decimal(1));
-    EXPECT_EQ(p.rows.value(1, u"account"_s).toString(), QString(20, u' '));
-    p = postOfficeRoster(one, false, u"7654321"_s, 0);
-    EXPECT_EQ(p.rows.value(0, u"postno"_s).toString(), u"1234567");
-    EXPECT_EQ(p.rows.value(0, u"paccount"_s).toString(), u"8901234");
+    EXPECT_EQ(dec(p.rows->value(1, u"trantype"_s)), Decimal(1));
+    EXPECT_EQ(p.rows->value(1, u"account"_s).toString(), QString(20, u' '));
+    p = postOfficeRoster(std::make_shared<output::RowList>(one), false, u"7654321"_s, 0);
+    EXPECT_EQ(p.rows->value(0, u"postno"_s).toString(), u"1234567");
+    EXPECT_EQ(p.rows->value(0, u"paccount"_s).toString(), u"8901234");
     EXPECT_EQ(p.lcBkno, u"7654321");
 }
 

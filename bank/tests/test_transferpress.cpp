@@ -116,7 +116,7 @@ TEST_P(Presses, SalaryTransferWritesTheFile)
     const RosterResult roster = salaryRoster(*db, f, settings());
     ASSERT_EQ(roster.runs.size(), 1);
     EXPECT_EQ(roster.runs[0].layout, u"rptotbk");
-    EXPECT_EQ(roster.runs[0].rows->rowCount(), 2);
+    EXPECT_EQ(roster.runs[0].source->rowCount(), 2);
     EXPECT_EQ(roster.runs[0].values.value(u"cIdno"_s).toString(), u"87654321");
     f.customer.clear();
     EXPECT_EQ(salaryRoster(*db, f, settings()).runs[0].values.value(u"cIdno"_s).toString(), u"12345678");
@@ -131,6 +131,58 @@ TEST_P(Presses, NothingToPayWritesNoFile)
     EXPECT_EQ(r.message, u"S無此資料");
     EXPECT_FALSE(QFile::exists(f.fileName));
     EXPECT_EQ(salaryRoster(*db, f, settings()).message, u"S無此資料");
+}
+
+// Rows are written as they are read: a file with a counted header or
+// trailer still comes out whole, and a row refused after many written ones
+// leaves the earlier file as it was, with no part file beside it.
+TEST_P(Presses, AFileOfManyRowsIsWrittenWholeOrNotAtAll)
+{
+    for (int i = 1; i <= 40; ++i) {
+        const QString no = u"E%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        employee(no, 1);
+        pay(u"P%1"_s.arg(i, 2, 10, QLatin1Char('0')), no, 1000 + i);
+    }
+    struct Case {
+        const char *bank, *branch;
+        int lines;
+        int countAt, totalAt;   // 0-based, in the first line; -1: none there
+    } cases[] = {
+        {"006合作金庫", "0012", 40, -1, -1},
+        {"CCB彰化銀行", "0012", 42, -1, -1},
+        {"050臺灣企銀", "1234567", 41, 7, 16},
+        {"806元大銀行", "", 41, -1, -1},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(db->exec(u"UPDATE %1 SET account = ?"_s.arg(db::Database::quote(u"SALES"_s)), {u"1234567890123"_s}));
+        const TransferForm f = form(c.bank, c.branch);
+        const PressResult r = salaryTransfer(*db, f, settings());
+        ASSERT_TRUE(r.written) << c.bank << ": " << r.message.toStdString();
+        EXPECT_EQ(r.outcome.details, 40) << c.bank;
+        EXPECT_EQ(r.outcome.lines, c.lines) << c.bank;
+        EXPECT_EQ(r.outcome.total, Decimal(40820)) << c.bank;
+        QFile file(r.outcome.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+        EXPECT_EQ(written.count("\r\n"), c.lines) << c.bank;
+        if (c.countAt >= 0) {
+            EXPECT_EQ(written.mid(c.countAt, 9), QByteArray("000000040")) << c.bank;
+            EXPECT_EQ(written.mid(c.totalAt, 9), QByteArray("000040820")) << c.bank;
+        }
+        // The last employee's account blanked: refused whole.
+        ASSERT_TRUE(db->exec(u"UPDATE %1 SET account = ? WHERE salesno = ?"_s.arg(db::Database::quote(u"SALES"_s)),
+                             {u""_s, u"E40"_s}));
+        const PressResult refused = salaryTransfer(*db, f, settings());
+        EXPECT_FALSE(refused.written) << c.bank;
+        EXPECT_TRUE(refused.message.contains(u"P40")) << refused.message.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), written) << c.bank << ": the earlier file stays";
+        file.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"pay.txt"_s})
+            << c.bank;
+        QFile::remove(r.outcome.path);
+    }
 }
 
 TEST_P(Presses, WriterRefusalsReachTheClerkAsOneList)
@@ -167,7 +219,7 @@ TEST_P(Presses, AllowancePostOfficeRoster)
     ASSERT_EQ(r.runs.size(), 2);
     EXPECT_EQ(r.runs[0].layout, u"rptotbkp");
     EXPECT_EQ(r.runs[1].layout, u"rptotbkt");
-    const output::RowList &rows = *r.runs[0].rows;
+    const output::RowSource &rows = *r.runs[0].source;
     EXPECT_EQ(rows.rowCount(), 35) << "33 rows, the marker and one blank";
     EXPECT_EQ(rows.value(33, u"accname"_s).toString(), u"***以下空白***");
     EXPECT_EQ(Decimal::fromVariant(r.runs[0].values.value(u"nTotqty"_s)), Decimal(33));

@@ -278,7 +278,7 @@ TEST_P(BankWindows, PostOfficeLayoutsRenderAPage)
     ASSERT_EQ(r.runs.size(), 2);
     for (const output::ReportRun &run : r.runs) {
         QVariantHash values = run.values;
-        driver.xReport2(output::mode::Print, run.layout, 0, 0, {}, *run.rows, values);
+        driver.xReport2(output::mode::Print, run.layout, 0, 0, {}, *run.source, values);
     }
     ASSERT_EQ(printed.size(), 2) << ui.messages().join(u'|').toStdString();
     QStringList texts;

@@ -24,6 +24,8 @@ QVariant blankOf(const QVariant &v)
     }
 }
 
+} // namespace
+
 QVariantList blankRow(const RowSource &rows, const QStringList &fields)
 {
     QVariantList out;
@@ -32,6 +34,8 @@ QVariantList blankRow(const RowSource &rows, const QStringList &fields)
         out << (rows.rowCount() > 0 ? blankOf(rows.value(0, f)) : QVariant(QString()));
     return out;
 }
+
+namespace {
 
 // A key of several fields; texts compared without their trailing blanks.
 QString keyOf(const RowSource &rows, int r, const QStringList &fields)

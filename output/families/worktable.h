@@ -25,6 +25,10 @@ inline const QString kBlankMarker = QStringLiteral("***以下空白***");
 // the marker in `markerField`. Returns the number of rows appended.
 int padToBlock(RowList &rows, int k, const QString &markerField, const QString &marker = kBlankMarker);
 
+// A row of the fields' blanks, each of the kind of the first row's value
+// ("", 0, the empty date, false); "" for every field of an empty table.
+QVariantList blankRow(const RowSource &rows, const QStringList &fields);
+
 // Every row of `rows` n times in a row (copies of a document, cards).
 RowList repeatRows(const RowSource &rows, int n);
 

@@ -360,6 +360,7 @@ struct FixedWidthBuilder::State {
     bool streaming = false;
     QFileDevice *out = nullptr;
     bool headWritten = false;
+    qint64 headAt = -1;   // a header with counts: its place kept at the start, written over at the end
 
     // The bytes out; false (result->error) when the device refused them.
     bool put(const QByteArray &bytes)
@@ -410,8 +411,17 @@ FixedWidthBuilder::FixedWidthBuilder(const FixedFile &file, const Values &contex
 {
     m->streaming = true;
     m->out = out;
-    if (m->refused || !headerFirst(file) || !file.header)
+    if (m->refused || !file.header)
         return;
+    if (!headerFirst(file)) {
+        // Its width in blanks now, so the details need not wait for it.
+        if (out && !out->isSequential()) {
+            const qint64 at = out->pos();
+            if (m->put(QByteArray(file.header->width(), ' ') + "\r\n"))
+                m->headAt = at;
+        }
+        return;
+    }
     QByteArray head;
     if (m->b.line(*file.header, nullptr, 0, &head, nullptr)) {
         head.append("\r\n", 2);
@@ -468,7 +478,7 @@ void FixedWidthBuilder::add(const FixedRecord &rec)
     // Streaming: out once the file is known good so far, and the header is out.
     if (m->streaming) {
         // Held only behind a header still to be written.
-        const bool holding = m->out && m->file.header && !m->headWritten && m->result->problems.isEmpty();
+        const bool holding = m->out && m->file.header && !m->headWritten && m->headAt < 0 && m->result->problems.isEmpty();
         if (!holding) {
             if (m->result->problems.isEmpty())
                 m->put(m->body);
@@ -502,9 +512,21 @@ bool FixedWidthBuilder::finish()
     QByteArray head, tail;
     if (!m->ends(&head, &tail))
         return false;
-    // A header that carries counts: written now, before the details held.
-    if (!m->headWritten && !head.isEmpty())
-        m->put(head);
+    // A header that carries counts: written now, in its place or before the details held.
+    if (!m->headWritten && !head.isEmpty()) {
+        if (m->headAt >= 0) {
+            const qint64 end = m->out->pos();
+            if (head.size() != m->file.header->width() + 2 || !m->out->seek(m->headAt) || !m->put(head)
+                || !m->out->seek(end)) {
+                if (result->error.isEmpty()) {
+                    const FileFailure why = fileFailure(*m->out, true);
+                    result->error = {why.chinese, why.english};
+                }
+            }
+        } else {
+            m->put(head);
+        }
+    }
     m->put(m->body);
     m->body.clear();
     if (!m->put(tail) || !result->error.isEmpty()) {

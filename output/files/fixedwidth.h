@@ -171,8 +171,10 @@ bool buildFixedWidth(const FixedFile &file, const Values &context, const QList<F
 //   FixedWidthBuilder b(file, context, &result);
 //   for (...) b.add(record);            // checked and laid out as it comes
 //   if (b.finish(&bytes)) ...
-// Or written to `out` as they come, nothing held (the header first, unless
-// it carries a count or a total; the trailer at the end), the caller putting
+// Or written to `out` as they come, nothing held (the header first; one
+// that carries a count or a total over blanks kept for it at the start, or,
+// on a sequential device, before the details held; the trailer at the end),
+// the caller putting
 // the file in place only when finish() is true; with no device, only checked:
 //   FixedWidthBuilder b(file, context, &result, &saveFile);
 //   for (...) b.add(record);

@@ -271,10 +271,8 @@ TEST(FixedWidthFile, WrittenAsTheRecordsComeAreTheBytesOfTheBuild)
         EXPECT_EQ(r.lines, built.lines);
         EXPECT_EQ(r.details, 3);
         EXPECT_EQ(r.totals, built.totals);
-        if (first)
-            EXPECT_EQ(written, (QList<qint64>{22, 44, 66, 88}));
-        else   // a header carrying the total: the details wait for it
-            EXPECT_EQ(written, (QList<qint64>{0, 0, 0, 0}));
+        // A header carrying the total: its place kept, the details out as they come all the same.
+        EXPECT_EQ(written, (QList<qint64>{22, 44, 66, 88}));
     }
     // Only checked (no device): the problems all the same, nothing kept.
     WriteResult r;
