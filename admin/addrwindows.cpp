@@ -13,6 +13,7 @@
 #include "runtime/runenv.h"
 #include "ui/checkdelegate.h"
 #include "ui/dialogboxes.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ AddressEntryWindow::AddressEntryWindow(db::DataSession *callerSession, QWidget *
     lay->addLayout(levels);
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
+    ui::setShownField(text1, u"SALES", u"add1");   // the address it is added to
     lay->addWidget(text1);
     auto *pad = new QGridLayout;
     const QStringList captions = addressKeypad();
@@ -242,8 +244,10 @@ AddressEditWindow::AddressEditWindow(QWidget *parent) : StdForms(QStringLiteral(
     areabox->setObjectName(QStringLiteral("text2"));
     areabox->setToolTip(QStringLiteral("按滑鼠二下可瀏覽資料"));
     place(areabox, 1, 39, 20, 1.6);
-    for (QLineEdit *b : {static_cast<QLineEdit *>(citybox), static_cast<QLineEdit *>(areabox)})
+    for (QLineEdit *b : {static_cast<QLineEdit *>(citybox), static_cast<QLineEdit *>(areabox)}) {
         b->installEventFilter(this);
+        ui::setShownField(b, u"ADDR", u"name");
+    }
     auto button = [this](const QString &t, double top, double left) {
         auto *b = new ui::SCmdBtn(t, this);
         place(b, top, left, 11, 2);
@@ -408,6 +412,7 @@ AddressFileWindow::AddressFileWindow(bool conversion, db::DataSession *callerSes
     place(l, 1, 1, 14, 1.6);
     pathbox = new QLineEdit(QDir(addressFolder()).filePath(conversion ? QStringLiteral("rall1.dbf") : QStringLiteral("oaddr.dbf")), this);
     pathbox->setObjectName(QStringLiteral("text1"));
+    pathbox->setMaxLength(250);
     place(pathbox, 1, 15, 42, 1.6);
     browsebtn = new ui::SCmdBtn(QStringLiteral("瀏覽"), this);
     place(browsebtn, 0.8, 58, 10, 2);

@@ -3,6 +3,7 @@
 #include "attendance/converters.h"
 #include "runtime/flags.h"
 #include "ui/buttonpictures.h"
+#include "ui/fit.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -14,15 +15,10 @@
 namespace qevra::attendance {
 
 namespace {
-// What the box accepts: a mask of `width` places with `decimals` after the
-// point (getimk), a minus sign when `negative`.
-QValidator *maskValidator(int width, int decimals, bool negative, QObject *parent)
+// A mask of `width` places with `decimals` after the point (getimk).
+ConverterWindow::Picture maskPicture(int width, int decimals, bool negative = false)
 {
-    const int whole = decimals > 0 ? width - decimals - 1 : width;
-    QString re = QStringLiteral("%1\\d{0,%2}").arg(negative ? QStringLiteral("-?") : QString()).arg(whole);
-    if (decimals > 0)
-        re += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
-    return new QRegularExpressionValidator(QRegularExpression(re), parent);
+    return {decimals > 0 ? width - decimals - 1 : width, decimals, negative};
 }
 
 QVariant arg(const QVariantList &args, int i) { return i < args.size() ? args[i] : QVariant(); }
@@ -79,10 +75,18 @@ void ConverterWindow::show(ui::STextBox *box, const Decimal &v, int decimals)
 }
 
 ui::STextBox *ConverterWindow::addBox(const QString &name, const QString &before, const QString &after, int row,
-                                      bool editable)
+                                      bool editable, Picture picture)
 {
     auto *box = new ui::STextBox(this);
     box->setObjectName(name);
+    const int places = picture.decimals > 0 ? picture.decimals + 1 : 0;
+    ui::setShownField(box, ui::shownNumber(picture.whole + places + (picture.negative ? 1 : 0), picture.decimals));
+    if (editable) {
+        QString re = QStringLiteral("%1\\d{0,%2}").arg(picture.negative ? QStringLiteral("-?") : QString()).arg(picture.whole);
+        if (picture.decimals > 0)
+            re += QStringLiteral("(\\.\\d{0,%1})?").arg(picture.decimals);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(re), box));
+    }
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(cellX(12));
     m_grid->addWidget(new ui::SLabel(before, this), row, 0, Qt::AlignRight);
@@ -133,13 +137,10 @@ GethourWindow::GethourWindow(QWidget *parent)
 {
     modeIndex = 3;
     const int d = dayDecimals();
-    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時"), {}, 0, true);
-    minutes = addBox(QStringLiteral("minutes"), QStringLiteral("分鐘"), {}, 1, true);
-    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 2, true);
-    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 3, false);
-    hours->setValidator(maskValidator(10, 0, false, hours));
-    minutes->setValidator(maskValidator(10, 0, false, minutes));
-    perday->setValidator(maskValidator(10, d, false, perday));
+    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時"), {}, 0, true, maskPicture(10, 0));
+    minutes = addBox(QStringLiteral("minutes"), QStringLiteral("分鐘"), {}, 1, true, maskPicture(10, 0));
+    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 2, true, maskPicture(10, d));
+    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 3, false, {10, d});
     for (ui::STextBox *b : {hours, minutes})
         connect(b, &QLineEdit::editingFinished, this, &GethourWindow::recompute);
 }
@@ -169,9 +170,8 @@ GetminWindow::GetminWindow(QWidget *parent)
     : ConverterWindow(QStringLiteral("getmin"), QStringLiteral("分鐘數換算小時數顯示視窗"), parent)
 {
     modeIndex = 1;
-    minutes = addBox(QStringLiteral("minutes"), QStringLiteral("分鐘數"), {}, 0, true);
-    hours = addBox(QStringLiteral("hours"), QStringLiteral("換算＝"), QStringLiteral("小時"), 1, false);
-    minutes->setValidator(maskValidator(10, 0, false, minutes));
+    minutes = addBox(QStringLiteral("minutes"), QStringLiteral("分鐘數"), {}, 0, true, maskPicture(10, 0));
+    hours = addBox(QStringLiteral("hours"), QStringLiteral("換算＝"), QStringLiteral("小時"), 1, false, {9, 2});
     connect(minutes, &QLineEdit::editingFinished, this, &GetminWindow::recompute);
 }
 
@@ -195,8 +195,7 @@ GetothWindow::GetothWindow(QWidget *parent)
     : ConverterWindow(QStringLiteral("getoth"), QStringLiteral("平日加班總時數區分處理"), parent)
 {
     modeIndex = 0;
-    total = addBox(QStringLiteral("total"), QStringLiteral("平日加班總時數"), {}, 0, true);
-    total->setValidator(maskValidator(7, 2, false, total));
+    total = addBox(QStringLiteral("total"), QStringLiteral("平日加班總時數"), {}, 0, true, maskPicture(7, 2));
 }
 
 Decimal GetothWindow::result() { return number(total).round(2); }
@@ -208,10 +207,10 @@ void GetothWindow::start(const QVariantList &) { total->setText(QStringLiteral("
 Gethour2Window::Gethour2Window(QWidget *parent)
     : ConverterWindow(QStringLiteral("gethour2"), QStringLiteral("換算天數顯示視窗"), parent)
 {
-    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時"), {}, 0, true);
-    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 1, false);
-    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 2, false);
-    hours->setValidator(maskValidator(12, 2, true, hours));
+    const int d = dayDecimals();
+    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時"), {}, 0, true, maskPicture(12, 2, true));
+    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 1, false, {2});
+    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 2, false, {9, d, true});
     connect(hours, &QLineEdit::editingFinished, this, &Gethour2Window::recompute);
 }
 
@@ -237,11 +236,9 @@ Gethour1oldWindow::Gethour1oldWindow(QWidget *parent)
 {
     modeIndex = 2;
     const int d = dayDecimals();
-    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時數"), {}, 0, true);
-    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 1, true);
-    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 2, false);
-    hours->setValidator(maskValidator(10, d, false, hours));
-    perday->setValidator(maskValidator(10, d, false, perday));
+    hours = addBox(QStringLiteral("hours"), QStringLiteral("小時數"), {}, 0, true, maskPicture(10, d));
+    perday = addBox(QStringLiteral("perday"), QStringLiteral("1天＝"), QStringLiteral("小時"), 1, true, maskPicture(10, d));
+    days = addBox(QStringLiteral("days"), QStringLiteral("換算＝"), QStringLiteral("天"), 2, false, maskPicture(10, d));
     connect(hours, &QLineEdit::editingFinished, this, &Gethour1oldWindow::recompute);
 }
 

@@ -26,10 +26,17 @@ public:
     static int dayDecimals();
     static Decimal number(const ui::STextBox *box);
     static void show(ui::STextBox *box, const Decimal &v, int decimals);
+    // What a box shows: `whole` digits, `decimals` places, a minus sign when
+    // `negative`. An editable box takes only that.
+    struct Picture {
+        int whole, decimals = 0;
+        bool negative = false;
+    };
 
 protected:
     // A numeric box with its label, in the row `row` of the window.
-    ui::STextBox *addBox(const QString &name, const QString &before, const QString &after, int row, bool editable);
+    ui::STextBox *addBox(const QString &name, const QString &before, const QString &after, int row, bool editable,
+                         Picture picture);
     void applyMode();
     virtual Decimal result() = 0;
     void initWindowSet(const OpenArgs &args) override;

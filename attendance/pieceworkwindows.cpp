@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "ui/codegrid.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keyeditor.h"
 #include "ui/keylookup.h"
@@ -391,6 +392,7 @@ public:
         price = new ui::STextBox(this);
         price->setObjectName(QStringLiteral("price"));
         price->setText(QStringLiteral("0"));
+        ui::setShownField(price, u"QTITEM", u"saleprice");
         grid->addWidget(price, 2, 1);
         lay->addLayout(okButtons(this, okbtn, cancelbtn, ButtonCancel));
         connect(okbtn, &QPushButton::clicked, this, [this] {

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 
 #include <QPushButton>
 
@@ -47,6 +48,7 @@ DeclarationWindow::DeclarationWindow(QWidget *parent) : StdForms(QStringLiteral(
     auto *hint = new ui::SLabel(QStringLiteral("(格式為YYYMM)"), this);
     place(hint, 1, 48, 18, 1.6);
     date = box("date", QStringLiteral("申報日期"), 3, 30, 0);
+    ui::setShownField(date->Text1, ui::shownDate());
     idno = box("idno", QStringLiteral("統一編號"), 5, 26, 8);
     auto *heading = new ui::SLabel(QStringLiteral("申報主檔資料"), this);
     place(heading, 7, 2, 20, 1.6);
@@ -58,7 +60,7 @@ DeclarationWindow::DeclarationWindow(QWidget *parent) : StdForms(QStringLiteral(
     email = box("email", QStringLiteral("電子信箱"), 15, 50, 30);
     contact = box("contact", QStringLiteral("聯絡人姓名"), 17, 60, 50);
     phone = box("phone", QStringLiteral("連絡電話"), 19, 36, 15);
-    folder = box("folder", QStringLiteral("檔案路徑"), 21, 50, 0);
+    folder = box("folder", QStringLiteral("檔案路徑"), 21, 50, 250);
     name = box("name", QStringLiteral("檔案名稱"), 23, 50, 25);
     auto *nameHint = new ui::SLabel(QStringLiteral("(檔案名稱為DPR+統一編號(8碼)+申報日期(yyymmdd)+序號(3碼))"), this);
     place(nameHint, 25, 16, 62, 1.6);

@@ -7,6 +7,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/binding.h"
+#include "ui/fit.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 
@@ -110,11 +111,12 @@ void GradeTableWindow::openDataEnvironment()
     loadHead();
 }
 
-ui::GetKey *GradeTableWindow::headBox(const QString &caption, double top, double left, double width,
-                                      double labelWidth)
+ui::GetKey *GradeTableWindow::headBox(const QString &caption, const QString &field, double top, double left,
+                                      double width, double labelWidth)
 {
     auto *box = new ui::GetKey(this);
     box->setCaption(caption);
+    ui::setShownField(box->Text1, m_view.chopped(2), field);   // the table of the view <table>_V
     box->Label1->setFixedWidth(cellX(labelWidth));
     place(box, top, left, width, 1.6);
     return box;
@@ -134,7 +136,7 @@ void GradeTableWindow::setBox(ui::GetKey *box, const QVariant &value) { box->set
 
 void GradeTableWindow::dateHead(ui::GetKey *&box, ui::SCmdBtn *&button)
 {
-    ui::GetKey *date = box = headBox(QStringLiteral("建檔日期"), 2.8, 1, 46, 30);
+    ui::GetKey *date = box = headBox(QStringLiteral("建檔日期"), QStringLiteral("datadate"), 2.8, 1, 46, 30);
     button = new ui::SCmdBtn(QStringLiteral("..."), this);
     button->setObjectName(QStringLiteral("calendarbtn"));
     place(button, 2.8, 47.5, 5, 1.6);
@@ -183,13 +185,13 @@ LaborWindow::LaborWindow(QWidget *parent)
                        QStringLiteral("plabor"), parent)
 {
     dateHead(datadate, calendarbtn);
-    lrate = headBox(QStringLiteral("勞工保險保險費率%"), 4.6, 1, 46, 30);
-    sefrate = headBox(QStringLiteral("勞工月負擔金額比%"), 4.6, 50, 46, 30);
-    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 4.6, 99, 46, 30);
-    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 1, 46, 30);
-    jbrate = headBox(QStringLiteral("職災%"), 6.4, 50, 46, 30);
-    pyrate = headBox(QStringLiteral("工資墊償%"), 6.4, 99, 46, 30);
-    wrate = headBox(QStringLiteral("就業保險費率%"), 2.8, 54, 44, 30);
+    lrate = headBox(QStringLiteral("勞工保險保險費率%"), QStringLiteral("lrate"), 4.6, 1, 46, 30);
+    sefrate = headBox(QStringLiteral("勞工月負擔金額比%"), QStringLiteral("sefrate"), 4.6, 50, 46, 30);
+    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), QStringLiteral("bossrate"), 4.6, 99, 46, 30);
+    govrate = headBox(QStringLiteral("政府補助金額比率%"), QStringLiteral("govrate"), 6.4, 1, 46, 30);
+    jbrate = headBox(QStringLiteral("職災%"), QStringLiteral("jbrate"), 6.4, 50, 46, 30);
+    pyrate = headBox(QStringLiteral("工資墊償%"), QStringLiteral("pyrate"), 6.4, 99, 46, 30);
+    wrate = headBox(QStringLiteral("就業保險費率%"), QStringLiteral("wrate"), 2.8, 54, 44, 30);
     calcbtn = new ui::SCmdBtn(QStringLiteral("計算"), this);
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     place(calcbtn, 2.8, 101, 16, 1.6);
@@ -260,11 +262,11 @@ HealthWindow::HealthWindow(QWidget *parent)
                        QStringLiteral("phealth"), parent)
 {
     dateHead(datadate, calendarbtn);
-    hrate = headBox(QStringLiteral("全民健保保險費率%"), 4.6, 1, 70, 50);
-    sefrate = headBox(QStringLiteral("被保險人及眷屬月負擔金額比%"), 4.6, 74, 70, 50);
-    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), 6.4, 1, 70, 50);
-    govrate = headBox(QStringLiteral("政府補助金額比率%"), 6.4, 74, 70, 50);
-    hfamrate = headBox(QStringLiteral("平均眷屬人數"), 2.8, 54, 44, 30);
+    hrate = headBox(QStringLiteral("全民健保保險費率%"), QStringLiteral("hrate"), 4.6, 1, 70, 50);
+    sefrate = headBox(QStringLiteral("被保險人及眷屬月負擔金額比%"), QStringLiteral("sefrate"), 4.6, 74, 70, 50);
+    bossrate = headBox(QStringLiteral("投保單位負擔金額比%"), QStringLiteral("bossrate"), 6.4, 1, 70, 50);
+    govrate = headBox(QStringLiteral("政府補助金額比率%"), QStringLiteral("govrate"), 6.4, 74, 70, 50);
+    hfamrate = headBox(QStringLiteral("平均眷屬人數"), QStringLiteral("hfamrate"), 2.8, 54, 44, 30);
     calcbtn = new ui::SCmdBtn(QStringLiteral("整批計算"), this);
     calcbtn->setObjectName(QStringLiteral("calcbtn"));
     calcbtn->setToolTip(QStringLiteral("整批計算"));

@@ -49,8 +49,9 @@ protected:
     void Load() override;
     void openDataEnvironment() override;
     virtual QList<ui::GridColumn> columns() const = 0;
-    // A labelled box of the head at a cell position.
-    ui::GetKey *headBox(const QString &caption, double top, double left, double width, double labelWidth);
+    // A labelled box of the head at a cell position, showing the table's `field`.
+    ui::GetKey *headBox(const QString &caption, const QString &field, double top, double left, double width,
+                        double labelWidth);
     static Decimal boxNumber(const ui::GetKey *box);
     static QDate boxDate(const ui::GetKey *box);
     void setBox(ui::GetKey *box, const QVariant &value);

@@ -12,6 +12,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/datedquery.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
 #include "ui/samplerules.h"
@@ -55,6 +56,7 @@ HltfamWindow::HltfamWindow(QWidget *parent) : ui::StdForms(QStringLiteral("hltfa
     pmonth = new ui::GetKey(this);
     pmonth->setObjectName(QStringLiteral("getkey1"));
     pmonth->setCaption(QStringLiteral("本期月份"));
+    ui::setShownField(pmonth->Text1, u"HLT", u"pmonth");
     place(pmonth, 1.5, 4, 30, 1.6);
     runbtn = pictureButton(this, "runbtn", "kvsure.bmp", QStringLiteral("計算"));
     delbtn = pictureButton(this, "delbtn", "kvdelete.bmp", QStringLiteral("刪除"));
@@ -213,10 +215,12 @@ HltWindow::HltWindow(QWidget *parent) : MaintenanceWindow(hltSpec(), parent)
     salesno = addCode(QStringLiteral("員工代號"), QStringLiteral("salesno"), QStringLiteral("seeksales"),
                       QStringLiteral("SALES"), 7, 1, 30);
     salesname = nameBox(this, "salesname");
+    ui::setShownField(salesname, u"SALES", u"salesname");
     place(salesname, 7, 32, 24, 1.6);
     deptno = addCode(QStringLiteral("部　　門"), QStringLiteral("deptno"), QStringLiteral("seekdept"),
                      QStringLiteral("DEPT"), 9, 1, 30);
     deptname = nameBox(this, "deptname");
+    ui::setShownField(deptname, u"DEPT", u"deptname");
     place(deptname, 9, 32, 24, 1.6);
     people1 = addField(QStringLiteral("扶養人數"), QStringLiteral("people1"), 11, 1, 22);
     people2 = addField(QStringLiteral("眷口人數"), QStringLiteral("people2"), 11, 24, 22);

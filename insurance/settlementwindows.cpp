@@ -1,5 +1,6 @@
 #include "insurance/settlementwindows.h"
 
+#include "database/catalogue.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -113,12 +114,14 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
     stdpage1 = new ui::StdPage(this);
     stdpage1->setObjectName(u"stdpage1"_s);
     place(stdpage1, 13.5, 1, spec().width - 2, spec().height - 14);
-    auto readOnlyBox = [this](QWidget *page, const QString &field) {
+    // A total of the settlement's `field`, named `name`.
+    auto readOnlyBox = [this](QWidget *page, const QString &name, const QString &field) {
         auto *box = new ui::STextBox(page);
-        box->setObjectName(field);
+        box->setObjectName(name);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        boxes[field] = box;
+        ui::setShownField(box, u"CIADD", field);
+        boxes[name] = box;
         return box;
     };
     auto labelled = [](QGridLayout *g, int row, int col, const QString &caption, QWidget *w) {
@@ -145,7 +148,7 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         auto *row = new QGridLayout;
         int col = 0;
         for (const auto &[caption, field] : totals) {
-            labelled(row, 0, col, caption, readOnlyBox(p, field));
+            labelled(row, 0, col, caption, readOnlyBox(p, field, field));
             col += 2;
         }
         return LinesPage{p, lay, row};
@@ -155,6 +158,7 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         box->setObjectName(name);
         box->setReadOnly(true);
         box->setToolTip(u"員工名稱"_s);
+        ui::setShownField(box, u"SALES", u"salesname");
         labelled(l.row, 1, 0, u"員工名稱"_s, box);
         return box;
     };
@@ -192,11 +196,11 @@ CiaddWindow::CiaddWindow(QWidget *parent) : MaintenanceWindow(ciaddSpec(), paren
         auto *lay = new QVBoxLayout(p);
         lay->addWidget(new ui::SLabel(u"雇主保費:"_s, p));
         auto *g = new QGridLayout;
-        auto *pay = readOnlyBox(p, u"bpayamo_3"_s);
+        auto *pay = readOnlyBox(p, u"bpayamo_3"_s, u"bpayamo"_s);
         pay->setProperty("field", u"bpayamo"_s);
-        auto *ins = readOnlyBox(p, u"binsuamo_3"_s);
+        auto *ins = readOnlyBox(p, u"binsuamo_3"_s, u"binsuamo"_s);
         ins->setProperty("field", u"binsuamo"_s);
-        auto *dif = readOnlyBox(p, u"bdifamo_3"_s);
+        auto *dif = readOnlyBox(p, u"bdifamo_3"_s, u"bdifamo"_s);
         dif->setProperty("field", u"bdifamo"_s);
         labelled(g, 0, 0, u"本月發薪總額"_s, pay);
         labelled(g, 0, 2, u"投保薪資總額"_s, ins);
@@ -878,7 +882,7 @@ ui::DatedQuerySpec ciaddsfmtSpec()
     s.rangeCaptionBeside = true;
     s.from.name = u"getkey1"_s;
     s.to.name = u"getkey2"_s;
-    s.extra = {u"getkey3"_s, u"給付年月"_s};
+    s.extra = {u"getkey3"_s, u"給付年月"_s, db::Column::fromField(*db::findField(*db::findTable(u"CIADD"), u"paymonth"))};
     s.cancelAnswer = u"NOSHOW    "_s;
     s.rows = settlementHits;
     s.tellsNothingFound = true;

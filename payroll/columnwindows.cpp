@@ -4,6 +4,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
@@ -43,6 +44,8 @@ GetaccWindow::GetaccWindow(QWidget *parent) : StdForms(QStringLiteral("getacc"),
     getkey2->setObjectName(QStringLiteral("getkey2"));
     getkey1 = new QLineEdit(this);
     getkey1->setObjectName(QStringLiteral("getkey1"));
+    ui::setShownField(getkey2, ui::shownText(6));   // &COLnn
+    ui::setShownField(getkey1, ui::shownText(ui::kWidestShownBytes));   // a formula of any length
     form->addRow(QStringLiteral("目地欄位"), getkey2);
     form->addRow(QStringLiteral("運算欄位"), getkey1);
     auto *buttons = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
@@ -144,6 +145,8 @@ PeriodDialog::PeriodDialog(QWidget *parent) : StdForms(QStringLiteral("getdate")
     pchoice_x2->Slabel1->setText(QStringLiteral("出勤期間 從"));
     pchoice_x2->Slabel2->setText(QStringLiteral("至"));
     lay->addWidget(pchoice_x2);
+    for (QLineEdit *box : {pchoice_x1->xbeginno, pchoice_x1->xendno, pchoice_x2->xbeginno, pchoice_x2->xendno})
+        ui::setShownField(box, ui::shownDate());
     addAnswerButtons(this, lay, okbtn, cancelbtn, [this] { return answer(); });
 }
 
@@ -190,6 +193,7 @@ PayNotesWindow::PayNotesWindow(QWidget *parent) : StdForms(QStringLiteral("getpn
         b->setObjectName(QStringLiteral("getkey%1").arg(i + 1));
         const QString mask = i < 15 ? notesMask(noteDecimals) : daysMask(dayDecimals);
         b->Text1->setValidator(new QRegularExpressionValidator(maskPattern(mask), b->Text1));
+        ui::setShownField(b->Text1, u"PAY", field(i));
         if (i < 15) {
             b->setCaption(QStringLiteral("註記 %1").arg(i + 1));
             grid->addWidget(b, i % 8, i / 8);

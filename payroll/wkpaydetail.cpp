@@ -9,6 +9,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
 
@@ -25,6 +26,11 @@ const char16_t *const kPremiumCaptions[] = {u"上期獎金累計", u"本期已�
                                             u"本期投保金額", u"補充保費費基", u"補充保費金額", u"獎金計算止日"};
 Decimal shown(const QLineEdit *e) { return Decimal::fromString(e->text().trimmed().remove(u',')); }
 bool editing(int mode) { return mode == 1 || mode == 3; }
+// The table of the line the window shows: a settlement's or an allowance's.
+QStringView lineTable(const QString &name)
+{
+    return name.startsWith(u"addhiremci") ? QStringView(u"CIADDSI") : QStringView(u"WKPITEM");
+}
 // Amounts as the amount picture shows them.
 QString amount(const Decimal &d) { return d.round(AllowanceRules::amountDecimals()).toString(); }
 QString number(const QVariant &v) { return amount(Decimal::fromVariant(v)); }
@@ -41,6 +47,7 @@ PremiumDetailWindow::PremiumDetailWindow(const QString &name, db::Cursor *row, i
         getkey[i] = new QLineEdit(this);
         getkey[i]->setObjectName(QStringLiteral("getkey%1").arg(i + 1));
         getkey[i]->setAlignment(i < 7 ? Qt::AlignRight : Qt::AlignLeft);
+        ui::setShownField(getkey[i], lineTable(name), kPremiumFields[i]);
         QString caption = QString::fromUtf16(kPremiumCaptions[i]);
         if (i == 1 || i == 2)
             caption.prepend(QStringLiteral("+ "));
@@ -138,9 +145,11 @@ DividendDetailWindow::DividendDetailWindow(const QString &name, db::Cursor *row,
     form->addRow(QString(), chkbox1);
     const char16_t *captions[] = {u"本次給付股利所得總額", u"扣取時可扣抵稅額", u"年度確定可扣抵稅額", u"除權(息)基準日",
                                   u"本次扣繳補充保險費金額", u"補充保費費基"};
+    const char16_t *fields[] = {u"payprice", u"diftax", u"ydiftax", u"basday", u"addhifee", u"baddhifee"};
     for (int i = 0; i < 6; ++i) {
         getkey[i] = new QLineEdit(this);
         getkey[i]->setObjectName(QStringLiteral("getkey%1").arg(i + 1));
+        ui::setShownField(getkey[i], lineTable(name), fields[i]);
         if (i == 1) {
             chkbox2 = new QCheckBox(QStringLiteral("信託註記"), this);
             chkbox2->setObjectName(QStringLiteral("chkbox2"));

@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "payroll/allowances.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/plaindialog.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
@@ -35,8 +36,12 @@ ui::OpKey *salaryRanges(QWidget *parent, QFormLayout *form, QLineEdit *(&range)[
 {
     const char *const names[] = {"pchoice_w1_from", "pchoice_w1_to", "pchoice_w2_from",
                                  "pchoice_w2_to",   "pchoice_w3_from", "pchoice_w3_to"};
-    for (int i = 0; i < (departments ? 6 : 4); ++i)
+    const std::pair<const char16_t *, const char16_t *> fields[] = {
+        {u"SALES", u"salesno"}, {u"JOBGRADE", u"jobno"}, {u"DEPT", u"deptno"}};
+    for (int i = 0; i < (departments ? 6 : 4); ++i) {
         range[i] = ui::namedLine(parent, QLatin1String(names[i]));
+        ui::setShownField(range[i], fields[i / 2].first, fields[i / 2].second);
+    }
     form->addRow(QStringLiteral("員工代號 從"), ui::rangePair(parent, range[0], range[1]));
     form->addRow(QStringLiteral("職等代號 從"), ui::rangePair(parent, range[2], range[3]));
     if (departments)
@@ -79,6 +84,7 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
             form->addRow(QString(), new ui::SLabel(QStringLiteral("(空白表示全部)"), this));
         } else {
             getkey2 = line("getkey2");
+            ui::setShownField(getkey2, ui::shownNumber(2));
             form->addRow(QStringLiteral("月        份"), getkey2);
         }
         fgetkey1 = codeBox(this, "fgetkey1", QStringLiteral("科目代號"), "seeksitem", "SITEM", "sitemno", "sitemn");
@@ -86,6 +92,7 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
         if (kind != Kind::Format) {
             getkey1 = line("getkey1");
             getkey1->setText(QStringLiteral("0"));
+            ui::setShownField(getkey1, u"WKPITEM", u"payprice");
             form->addRow(QStringLiteral("金        額"), getkey1);
         }
         combo1 = new QComboBox(this);
@@ -109,6 +116,7 @@ AllowanceDialog::AllowanceDialog(Kind kind, QWidget *parent)
         }
         if (kind == Kind::Employees) {
             auto *remark = line("getkey2");
+            ui::setShownField(remark, u"WKPITEM", u"remark");
             getkey2 = remark;
             form->addRow(QStringLiteral("備        註"), remark);
         }

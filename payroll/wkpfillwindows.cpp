@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/plaindialog.h"
 #include "ui/windowregistry.h"
@@ -56,10 +57,13 @@ AllowanceFillWindow::AllowanceFillWindow(Kind kind, QWidget *parent)
     form->addRow(fgetkey1);
     itemname = line("getkey1");
     itemname->setReadOnly(true);
+    ui::setShownField(itemname, u"SITEM", u"itemname");
     form->addRow(QStringLiteral("科目名稱"), itemname);
     amountFormula = line("getkey2");
+    ui::setShownField(amountFormula, u"STERM", u"setupi");
     form->addRow(seniority ? QStringLiteral("金額公式") : QStringLiteral("科目公式"), amountFormula);
     quantityFormula = line("getkey3");
+    ui::setShownField(quantityFormula, u"STERM", u"qtysetup");
     if (seniority)
         form->addRow(QStringLiteral("數量公式"), quantityFormula);
     else
@@ -73,6 +77,7 @@ AllowanceFillWindow::AllowanceFillWindow(Kind kind, QWidget *parent)
     form->addRow(QStringLiteral("所得格式"), combo1);
     rate = line("stextbox1");
     rate->setText(QStringLiteral("0"));
+    ui::setShownField(rate, ui::shownNumber(6, 2));   // a percentage, 100.00 at most
     form->addRow(QStringLiteral("所得稅率%"), rate);
     enddate = dateBox(this, "stextbox2");
     chkbox1 = new QCheckBox(QStringLiteral("重新計算"), this);

@@ -15,6 +15,7 @@
 #include "runtime/runenv.h"
 #include "ui/keyeditor.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"
@@ -272,6 +273,8 @@ LicDocWindow::LicDocWindow(const QString &licno, const QString &licsnno, const Q
     getkey2->setObjectName(QStringLiteral("getkey2"));
     getkey2->setCaption(QStringLiteral("証照証號"));
     getkey2->setValue(licsnno);
+    ui::setShownField(getkey1->Text1, u"LICITEM", u"licno");
+    ui::setShownField(getkey2->Text1, u"LICITEM", u"licsnno");
     for (ui::GetKey *k : {getkey1, getkey2}) {
         k->Text1->setReadOnly(true);
         top->addWidget(k);

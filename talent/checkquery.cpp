@@ -9,6 +9,7 @@
 #include "talent/querylist.h"
 #include "talent/talentrules.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/lookupbox.h"
 #include "ui/recordset.h"
 #include "ui/uitext.h"
@@ -70,6 +71,7 @@ CheckQueryWindow::CheckQueryWindow(db::DataSession *callerSession, QWidget *pare
     salesname->setObjectName(QStringLiteral("salesname"));
     salesname->setCaption(QStringLiteral("員工名稱"));
     salesname->setEnabled(false);
+    ui::setShownField(salesname->Text1, u"SALES", u"salesname");
     place(salesname, 7, 33, 26, 1.6);
     const auto showName = [this] {
         const QString no = salesno->value().trimmed();

@@ -5,6 +5,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/getimage.h"
 #include "ui/windowregistry.h"
 
@@ -53,6 +54,7 @@ AttachmentViewer::AttachmentViewer(int mode, const QString &k, const QString &s,
         box->setText(cp950::trimRight(cp950::left(text, bytes)));
         box->setReadOnly(!entry);
         limitBytes(box, bytes);
+        ui::setShownField(box, ui::shownText(bytes));
     }
     picture = new ui::GetImage(this);
     picture->setObjectName(QStringLiteral("picture"));

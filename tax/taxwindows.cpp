@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
+#include "ui/fit.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 #include "ui/xbrowse.h"
@@ -401,14 +402,17 @@ TaxRateWindow::TaxRateWindow(bool rateOnly, const Decimal &amount, const Decimal
     };
     amountbox = numberBox(m_amount.round(m_decimals).toString(m_decimals));
     amountbox->setObjectName(QStringLiteral("amountbox"));
+    ui::setShownField(amountbox, ui::shownNumber(14, m_decimals));   // an income of the lines' amounts
     ratebox = new QLineEdit(this);
     ratebox->setObjectName(QStringLiteral("ratebox"));
     ratebox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(\\.\\d?)?")), ratebox));
     ratebox->setAlignment(Qt::AlignRight);
     ratebox->setFixedWidth(fontMetrics().horizontalAdvance(u'9') * 6);
+    ui::setShownField(ratebox, ui::shownNumber(4, 1));
     ratebox->setText(m_rate.round(1).toString(1));
     taxbox = numberBox(QString());
     taxbox->setObjectName(QStringLiteral("taxbox"));
+    ui::setShownField(taxbox, u"WKPITEM", u"tax");
     int row = 0;
     if (!rateOnly) {
         lay->addWidget(new ui::SLabel(QStringLiteral("所得額"), this), row, 0);

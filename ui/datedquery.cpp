@@ -96,16 +96,21 @@ DatedQueryWindow::DatedQueryWindow(DatedQuerySpec spec, db::DataSession *callerS
             column->addLayout(l);
     };
     // A caption and its box: beside it in the grid, or a captioned box.
+    auto declared = [](EntryLine *t, const DatedQuerySpec::Box &b) {
+        if (b.shown)
+            setShownField(t, *b.shown);
+        return t;
+    };
     auto box = [&](const DatedQuerySpec::Box &b) -> EntryLine * {
         if (grid) {
             grid->addWidget(new SLabel(b.caption, this), row, 0);
             auto *t = plainBox(this, b.name);
             grid->addWidget(t, row++, 1, 1, 3);
-            return t;
+            return declared(t, b);
         }
         auto *t = captionedBox(this, b.name, b.caption);
         column->addWidget(t);
-        return t->Text1;
+        return declared(t->Text1, b);
     };
     auto employeeBox = [&] {
         employee = lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),

@@ -51,6 +51,7 @@ struct DatedQuerySpec {
     enum class Part { Number, Range, Employee, Name, EmployeeAndName, Extra };
     struct Box {
         QString name, caption;
+        std::optional<db::Column> shown;   // what an extra box shows
     };
     QString windowSet;
     QString objectName;   // none when empty

@@ -381,8 +381,13 @@ void StdForms::placeForm()
         at = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
     }
     at = work.keep(at, frame);
-    move(at);
     m_placedAt = at;
+    // A native window whose frame is not known yet is moved by its contents:
+    // they go where the frame the window manager adds leaves them (else its
+    // title bar covers the menu bar).
+    if (isWindow() && testAttribute(Qt::WA_WState_Created) && frameGeometry() == geometry())
+        at += QPoint(work.frame.left(), work.frame.top());
+    move(at);
 }
 
 void StdForms::fitControls()

@@ -156,47 +156,73 @@ private:
     Child m_server, m_wm;   // ended in reverse order: the window manager first
 };
 
+// The program on a fresh installation under the session's window manager.
+struct Program {
+    Child child;
+    qint64 pid = 0;
+    quint32 main = 0;   // its main window, once maximised
+
+    // Empty when the main window is up; else why not.
+    QString start(const XSession &x, const QString &home)
+    {
+        child.p->setProcessEnvironment(x.environment());
+        child.p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.p->setStandardOutputFile(QProcess::nullDevice());
+        child.p->start(QStringLiteral(QEVRA_PROGRAM), {QStringLiteral("--home"), qevra::test::freshDir(home)});
+        if (!child.p->waitForStarted(kStepMs))
+            return QStringLiteral("the program did not start");
+        pid = child.p->processId();
+        if (!waitFor([&] {
+                const QList<quint32> c = x.clientsOf(pid);
+                main = c.size() == 1 && x.property(c[0], QStringLiteral("_NET_WM_STATE")).contains("MAXIMIZED") ? c[0] : 0;
+                return main != 0;
+            }, kStartMs))
+            return QStringLiteral("no main window");
+        return {};
+    }
+
+    // The window the keys typed on the menu bar's first pad open. The menu
+    // bar may be installed a moment after the main window shows: the pad is
+    // clicked again until its menu opens the window.
+    quint32 openFromMenu(const XSession &x, const QStringList &keys) const
+    {
+        quint32 window = 0;
+        waitFor([&] {
+            x.click(main, 30, 12);
+            x.tool("xdotool", QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + keys);
+            return waitFor([&] {
+                const QList<quint32> c = x.clientsOf(pid);
+                window = c.size() == 2 ? (c[0] == main ? c[1] : c[0]) : 0;
+                return window != 0;
+            }, 3000);
+        }, kStartMs);
+        return window;
+    }
+};
+
+// Skips (fails in CI) the test when no X session can be had.
+#define START_X_SESSION(x)                                                                                       \
+    XSession x;                                                                                                  \
+    if (const QString why = x.start(); !why.isEmpty()) {                                                         \
+        if (inCi())                                                                                              \
+            FAIL() << qPrintable(why);                                                                           \
+        GTEST_SKIP() << qPrintable(why);                                                                         \
+    }
+
 } // namespace
 
 TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowAndItsCloseBoxLeavesIt)
 {
-    XSession x;
-    if (const QString why = x.start(); !why.isEmpty()) {
-        if (inCi())
-            FAIL() << qPrintable(why);
-        GTEST_SKIP() << qPrintable(why);
-    }
-    Child program;
-    program.p->setProcessEnvironment(x.environment());
-    program.p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.p->setStandardOutputFile(QProcess::nullDevice());
-    program.p->start(QStringLiteral(QEVRA_PROGRAM),
-                     {QStringLiteral("--home"), qevra::test::freshDir(QStringLiteral("wm"))});
-    ASSERT_TRUE(program.p->waitForStarted(kStepMs));
-    const qint64 pid = program.p->processId();
+    START_X_SESSION(x);
+    Program program;
+    const QString why = program.start(x, QStringLiteral("wm"));
+    ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
+    const qint64 pid = program.pid;
+    const quint32 main = program.main;
 
-    // The main window, maximised, with its menu bar.
-    quint32 main = 0;
-    ASSERT_TRUE(waitFor([&] {
-        const QList<quint32> c = x.clientsOf(pid);
-        main = c.size() == 1 && x.property(c[0], QStringLiteral("_NET_WM_STATE")).contains("MAXIMIZED") ? c[0] : 0;
-        return main != 0;
-    }, kStartMs)) << "no main window";
-
-    // 基本資料 → 公司部門建立: the first pad, its first entry. The menu bar
-    // may be installed a moment after the window shows: the pad is clicked
-    // again until its menu opens the window.
-    quint32 window = 0;
-    ASSERT_TRUE(waitFor([&] {
-        x.click(main, 30, 12);
-        x.tool("xdotool", {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
-                           QStringLiteral("Down"), QStringLiteral("Return")});
-        return waitFor([&] {
-            const QList<quint32> c = x.clientsOf(pid);
-            window = c.size() == 2 ? (c[0] == main ? c[1] : c[0]) : 0;
-            return window != 0;
-        }, 3000);
-    }, kStartMs)) << "the menu opened no window";
+    // 基本資料 → 公司部門建立: the first pad, its first entry.
+    const quint32 window = program.openFromMenu(x, {QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_NE(window, 0u) << "the menu opened no window";
 
     EXPECT_TRUE(x.property(window, QStringLiteral("WM_TRANSIENT_FOR")).contains(QByteArray::number(main, 16)))
         << "not a transient window of the main window: " << x.property(window, QStringLiteral("WM_TRANSIENT_FOR")).data();
@@ -225,4 +251,28 @@ TEST(UnderAWindowManager, AWindowFromTheMenuStaysAboveTheClickedMainWindowAndIts
     x.tool("xdotool", {QStringLiteral("key"), QStringLiteral("alt+F4")});
     EXPECT_TRUE(waitFor([&] { return x.clientsOf(pid) == QList<quint32>{main}; }, kStepMs))
         << "the window manager's close left the window open";
+}
+
+// A window placed at the top of the work area (員工基本資料表 of the second
+// pad) puts its frame below the menu bar, not its contents: the menu bar's
+// first pad still takes a click.
+TEST(UnderAWindowManager, AWindowAtTheTopOfTheMainWindowLeavesItsMenuBarInSight)
+{
+    START_X_SESSION(x);
+    Program program;
+    const QString why = program.start(x, QStringLiteral("wm-top"));
+    ASSERT_TRUE(why.isEmpty()) << qPrintable(why);
+    QStringList keys{QStringLiteral("Right")};   // the second pad, its first entry lit
+    for (int i = 0; i < 8; ++i)
+        keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    const quint32 window = program.openFromMenu(x, keys);
+    ASSERT_NE(window, 0u) << "the menu opened no window";
+    ASSERT_TRUE(waitFor([&] { return x.windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0) == window; }, kStepMs))
+        << "the window did not become the active one";
+
+    x.click(program.main, 30, 12);
+    EXPECT_TRUE(waitFor([&] { return x.windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0) == program.main; }, kStepMs))
+        << "the click on the menu bar's first pad did not reach the main window";
+    x.tool("xdotool", {QStringLiteral("key"), QStringLiteral("Escape")});
 }
