@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "runtime/msgbox.h"
+#include "ui/fit.h"
 #include "ui/selectionwindow.h"
 #include "ui/windowregistry.h"
 
@@ -244,7 +245,7 @@ UsersPrintWindow::UsersPrintWindow(UsersWindow *users, std::unique_ptr<output::R
     : ReportWindow(QStringLiteral("pusermark"), QStringLiteral("系統權限設定資料列印"), driver.get(), parent),
       m_users(users), m_ownDriver(std::move(driver))
 {
-    addInputs({output::ReportInput::text(QStringLiteral("logno"), QStringLiteral("使用識別碼"))});
+    addInputs({output::ReportInput::text(QStringLiteral("logno"), QStringLiteral("使用識別碼")).shows(u"USERMARK", u"logno")});
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpumark"); };
     setBuilder([this](const output::ReportSelection &) {
         if (!m_users || !m_users->records() || !m_users->records()->item(0) || m_users->records()->main()->eof())

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/codegrid.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/pchoice.h"
 #include "ui/plaindialog.h"
@@ -192,7 +193,7 @@ PunrestWindow::PunrestWindow(std::unique_ptr<output::ReportDriver> driver, QWidg
                                      QStringLiteral("deptno"), QStringLiteral("seekdept")),
                ReportInput::keyRange(QStringLiteral("job"), QStringLiteral("職等代號 從"), QStringLiteral("JOBGRADE"),
                                      QStringLiteral("jobno"), QStringLiteral("seekjobg")),
-               ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+               ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2)),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                    {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                     QStringLiteral("依年資")})});

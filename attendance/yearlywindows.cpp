@@ -9,6 +9,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
@@ -95,7 +96,7 @@ YearlyWindow::YearlyWindow(YearlyStat stat, std::unique_ptr<output::ReportDriver
     QList<ReportInput> inputs{
         ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                               QStringLiteral("salesno"), QStringLiteral("seeksales")),
-        ReportInput::text(QStringLiteral("year"), QStringLiteral("年       度")),
+        ReportInput::text(QStringLiteral("year"), QStringLiteral("年       度")).shows(ui::shownNumber(4)),
         ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
                             QStringLiteral("deptno"), QStringLiteral("seekdept"))};
     const QStringList captions = optionCaptions();

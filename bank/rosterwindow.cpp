@@ -8,6 +8,7 @@
 #include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -36,17 +37,17 @@ RosterWindow::RosterWindow(output::ReportDriver *driver, QWidget *parent)
     addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("發薪期間 從")),
                ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
                                    QStringLiteral("deptno"), QStringLiteral("seekdept"), 10),
-               ReportInput::text(QStringLiteral("bankno"), QStringLiteral("銀行代號")),
+               ReportInput::text(QStringLiteral("bankno"), QStringLiteral("銀行代號")).shows(u"BANK", u"bankno"),
                ReportInput::check(QStringLiteral("noacc"), QStringLiteral("不列印無轉帳帳號者")),
                ReportInput::option(QStringLiteral("form"), QStringLiteral("報表格式"), {QStringLiteral("標準"), QStringLiteral("郵局")}),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"), {QStringLiteral("帳號"), QStringLiteral("員工代號")}),
                ReportInput::check(QStringLiteral("bydept"), QStringLiteral("依部門分別列印")),
                ReportInput::date(QStringLiteral("datadate"), QStringLiteral("轉帳日期")),
                ReportInput::date(QStringLiteral("date"), QStringLiteral("存款日期")),
-               ReportInput::text(QStringLiteral("bkno"), QStringLiteral("受託局號")),
-               ReportInput::text(QStringLiteral("account"), QStringLiteral("劃撥儲金帳號")),
-               ReportInput::text(QStringLiteral("mno"), QStringLiteral("媒體管制號碼")),
-               ReportInput::text(QStringLiteral("cardno"), QStringLiteral("卡別"))});
+               ReportInput::text(QStringLiteral("bkno"), QStringLiteral("受託局號")).shows(ui::shownText(7)),
+               ReportInput::text(QStringLiteral("account"), QStringLiteral("劃撥儲金帳號")).shows(ui::shownText(8)),
+               ReportInput::text(QStringLiteral("mno"), QStringLiteral("媒體管制號碼")).shows(ui::shownText(4)),
+               ReportInput::text(QStringLiteral("cardno"), QStringLiteral("卡別")).shows(ui::shownText(3))});
     // The post-office boxes only with the post-office form.
     const QStringList postBoxes{QStringLiteral("date"), QStringLiteral("bkno"), QStringLiteral("account"),
                                 QStringLiteral("mno"), QStringLiteral("cardno")};

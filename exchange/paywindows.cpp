@@ -8,6 +8,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -26,6 +27,8 @@ PayExportWindow::PayExportWindow(QWidget *parent)
     numbers = addRange(this, QStringLiteral("員工代號 從"), 5.4, 10);
     addTargets(3);
     addButtons(16.5);
+    for (QLineEdit *box : {static_cast<QLineEdit *>(dates->xbeginno), static_cast<QLineEdit *>(dates->xendno)})
+        ui::setShownField(box, ui::shownDate());
     dates->xendno->installEventFilter(this);
     months->xendno->installEventFilter(this);
 }

@@ -11,6 +11,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -81,47 +82,47 @@ DeclarationPrintWindow::DeclarationPrintWindow(DeclarationPrint kind, QWidget *p
     const QList<ReportInput> people{
         ReportInput::keyRange(u"emp"_s, u"員工代號 從"_s, u"SALES"_s, u"salesno"_s, u"seeksales"_s),
         ReportInput::keyRange(u"dept"_s, u"部門代號 從"_s, u"DEPT"_s, u"deptno"_s, u"seekdept"_s)};
-    const QList<ReportInput> types{withText(ReportInput::text(u"type_from"_s, u"所得類別 從"_s), u"62"_s),
-                                   withText(ReportInput::text(u"type_to"_s, u"至"_s), u"68"_s)};
+    const QList<ReportInput> types{withText(ReportInput::text(u"type_from"_s, u"所得類別 從"_s).shows(u"CIADDSI", u"addfmt"), u"62"_s),
+                                   withText(ReportInput::text(u"type_to"_s, u"至"_s).shows(u"CIADDSI", u"addfmt"), u"68"_s)};
     if (kind == DeclarationPrint::Lines) {
         addInputs(people);
         addInputs({ReportInput::dateRange(u"paydate"_s, u"給付日期 從"_s)});
         addInputs(types);
     } else if (kind == DeclarationPrint::Year) {
         addInputs(people);
-        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month)});
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s).shows(u"CIADD", u"paymonth"), month)});
         addInputs(types);
     } else if (kind == DeclarationPrint::Employer) {
-        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month)});
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s).shows(u"CIADD", u"paymonth"), month)});
     }
     if (kind == DeclarationPrint::Lines || kind == DeclarationPrint::Year || kind == DeclarationPrint::Employer) {
         chooseLayout = [kind](const output::ReportSelection &) { return u"r"_s + nameOf(kind); };
     } else if (kind == DeclarationPrint::Form) {
-        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month),
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s).shows(u"CIADD", u"paymonth"), month),
                    ReportInput::date(u"date"_s, u"申報日期"_s)});
         inputGrid()->addWidget(new ui::SLabel(u"申報主檔資料"_s, this), inputGrid()->rowCount(), 0, 1, 3);
-        addInputs({withText(ReportInput::text(u"idno"_s, u"統一編號"_s), idno),
-                   withText(ReportInput::text(u"name"_s, u"單位名稱"_s), qevra::run()._xtitle),
+        addInputs({withText(ReportInput::text(u"idno"_s, u"統一編號"_s).shows(u"CIADD", u"idno"), idno),
+                   withText(ReportInput::text(u"name"_s, u"單位名稱"_s).shows(ui::shownText(60)), qevra::run()._xtitle),
                    ReportInput::option(u"type"_s, u"申報方式"_s, {u"媒體"_s, u"書面"_s}),
                    ReportInput::option(u"kind"_s, u"媒體種類"_s, {u"光碟"_s, u"其他"_s}),
-                   ReportInput::text(u"disk"_s, QString()),
-                   ReportInput::text(u"other"_s, QString()),
-                   withText(ReportInput::text(u"addr"_s, u"單位地址"_s), qevra::run()._xaddress),
-                   withText(ReportInput::text(u"president"_s, u"扣費義務人姓名"_s), boss),
-                   withText(ReportInput::text(u"contact"_s, u"聯絡人姓名"_s), boss),
-                   withText(ReportInput::text(u"mail"_s, u"郵件信箱"_s), qevra::run()._xmail),
-                   withText(ReportInput::text(u"tel"_s, u"聯絡電話"_s), phone)});
+                   ReportInput::text(u"disk"_s, QString()).shows(ui::shownNumber(3)),
+                   ReportInput::text(u"other"_s, QString()).shows(ui::shownText(20)),
+                   withText(ReportInput::text(u"addr"_s, u"單位地址"_s).shows(ui::shownText(70)), qevra::run()._xaddress),
+                   withText(ReportInput::text(u"president"_s, u"扣費義務人姓名"_s).shows(ui::shownText(40)), boss),
+                   withText(ReportInput::text(u"contact"_s, u"聯絡人姓名"_s).shows(ui::shownText(40)), boss),
+                   withText(ReportInput::text(u"mail"_s, u"郵件信箱"_s).shows(ui::shownText(70)), qevra::run()._xmail),
+                   withText(ReportInput::text(u"tel"_s, u"聯絡電話"_s).shows(ui::shownText(20)), phone)});
         chooseLayout = [](const output::ReportSelection &) { return u"rpaddhidec"_s; };
     } else {
-        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s), month),
+        addInputs({withText(ReportInput::textRange(u"month"_s, u"給付年月 從"_s).shows(u"CIADD", u"paymonth"), month),
                    ReportInput::date(u"date"_s, u"申報日期"_s),
-                   withText(ReportInput::text(u"idno"_s, u"統一編號"_s), idno),
-                   withText(ReportInput::text(u"name"_s, u"單位名稱"_s), qevra::run()._xtitle),
-                   withText(ReportInput::text(u"addr"_s, u"單位地址"_s), qevra::run()._xaddress.trimmed()),
-                   withText(ReportInput::text(u"cutpayman"_s, u"扣費義務人"_s), boss),
-                   ReportInput::text(u"email"_s, u"電子信箱"_s),
-                   withText(ReportInput::text(u"contact"_s, u"聯絡人姓名"_s), boss),
-                   withText(ReportInput::text(u"tel"_s, u"連絡電話"_s), phone)});
+                   withText(ReportInput::text(u"idno"_s, u"統一編號"_s).shows(u"CIADD", u"idno"), idno),
+                   withText(ReportInput::text(u"name"_s, u"單位名稱"_s).shows(ui::shownText(60)), qevra::run()._xtitle),
+                   withText(ReportInput::text(u"addr"_s, u"單位地址"_s).shows(ui::shownText(70)), qevra::run()._xaddress.trimmed()),
+                   withText(ReportInput::text(u"cutpayman"_s, u"扣費義務人"_s).shows(ui::shownText(50)), boss),
+                   ReportInput::text(u"email"_s, u"電子信箱"_s).shows(ui::shownText(30)),
+                   withText(ReportInput::text(u"contact"_s, u"聯絡人姓名"_s).shows(ui::shownText(50)), boss),
+                   withText(ReportInput::text(u"tel"_s, u"連絡電話"_s).shows(ui::shownText(15)), phone)});
         chooseLayout = [](const output::ReportSelection &) { return u"rpbaddlist"_s; };
     }
     setBuilder([this](const output::ReportSelection &s) { return plan(s); });

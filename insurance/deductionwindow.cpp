@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -46,7 +47,7 @@ DeductionCertificateWindow::DeductionCertificateWindow(QWidget *parent)
     initDeductionResources();
     using output::ReportInput;
     addInputs({withText(ReportInput::text(u"year"_s, u"給付年度"_s), eraYearOf(qevra::run().workDate())),
-               ReportInput::textRange(u"month"_s, u"給付年月 從"_s)});
+               ReportInput::textRange(u"month"_s, u"給付年月 從"_s).shows(u"CIADD", u"paymonth")});
     inputGrid()->addWidget(new ui::SLabel(u"(格式為YYYMM)"_s, this), inputGrid()->rowCount() - 1, 2);
     addInputs({ReportInput::keyRange(u"emp"_s, u"員工代號 從"_s, u"SALES"_s, u"salesno"_s, u"seeksales"_s),
                withText(ReportInput::text(u"idno"_s, u"扣費單位統編"_s), getmark(253, 8).trimmed()),

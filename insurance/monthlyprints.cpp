@@ -8,6 +8,7 @@
 #include "ui/adjust.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
 #include "insurance/selectwindow.h"
@@ -106,7 +107,7 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
         break;
     case MonthlyPrint::Year:
         addInputs({ReportInput::employeeRange(),
-                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")).shows(ui::shownNumber(4)),
                    ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
                                        {QStringLiteral("勞保保費"), QStringLiteral("健保保費")}),
                    department()});
@@ -115,7 +116,7 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
     case MonthlyPrint::Certificate:
         addInputs({ReportInput::option(QStringLiteral("dtype"), QStringLiteral("查詢區間"),
                                        {QStringLiteral("年度"), QStringLiteral("處理日期")}),
-                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                   ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")).shows(ui::shownNumber(4)),
                    ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("處理日期 從")),
                    ReportInput::employeeRange(),
                    department(),
@@ -138,7 +139,7 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
                                        {QStringLiteral("依部門"), QStringLiteral("依員工代號"), QStringLiteral("依到職日"),
                                         QStringLiteral("依職等"), QStringLiteral("依年資")}),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計")),
-                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2)),
                    ReportInput::dateRange(QStringLiteral("born"), QStringLiteral("出生日期 從")),
                    ReportInput::departmentRange(),
                    ReportInput::jobGradeRange()});
@@ -153,7 +154,7 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
     case MonthlyPrint::PensionMonths:
         addInputs({ReportInput::departmentRange(),
                    ReportInput::employeeRange(),
-                   ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")),
+                   ReportInput::textRange(QStringLiteral("month"), QStringLiteral("薪資月份 從")).shows(u"HLT", u"pmonth"),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("小計方式"),
                                        {QStringLiteral("依部門"), QStringLiteral("依員工")})});
         break;
@@ -161,7 +162,7 @@ MonthlyPrintWindow::MonthlyPrintWindow(MonthlyPrint kind, QWidget *parent)
         addInputs({ReportInput::employeeRange(),
                    ReportInput::departmentRange(),
                    ReportInput::jobGradeRange(),
-                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")),
+                   ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2)),
                    staffKind(),
                    ReportInput::check(QStringLiteral("subtotal"), QStringLiteral("依部門小計"))});
         break;

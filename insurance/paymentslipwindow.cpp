@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
 #include "ui/recordset.h"
@@ -42,10 +43,12 @@ namespace qevra::insurance {
 
 namespace {
 
+// A box showing the settlement's field `name`.
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 {
     auto *b = new QLineEdit(parent);
     b->setObjectName(name);
+    ui::setShownField(b, u"CIADD", name);
     b->setReadOnly(true);
     b->setFocusPolicy(Qt::NoFocus);
     return b;

@@ -952,7 +952,7 @@ public:
     {
         initSettlementResources();
         takeCaller(caller);
-        addInputs({output::ReportInput::text(u"tradeno"_s, u"結算單號"_s),
+        addInputs({output::ReportInput::text(u"tradeno"_s, u"結算單號"_s).shows(u"CIADD", u"tradeno"),
                    output::ReportInput::option(u"kind"_s, u"列印資料"_s, {u"雇主發薪明細"_s, u"員工代扣明細"_s})});
         if (QWidget *box = input(u"tradeno"_s))
             box->setEnabled(false);
@@ -994,7 +994,15 @@ void registerSettlementWindows()
         QList<std::pair<QString, QString>> boxes;
         for (int i = 1; i <= 3; ++i)
             boxes.push_back({type + u"繳費條碼%1"_s.arg(i), u"pcode%1%2"_s.arg(type).arg(i)});
-        return new BoundBoxesWindow(u"pcode"_s, u"繳費條碼"_s, callerCursor(r, u"ciadd_v"_s), boxes, r.args.value(0).toInt());
+        auto *w = new BoundBoxesWindow(u"pcode"_s, u"繳費條碼"_s, callerCursor(r, u"ciadd_v"_s), boxes, r.args.value(0).toInt());
+        // Barcodes of the slip's type (one not on file: a barcode's 40 bytes).
+        for (const auto &[caption, field] : boxes)
+            if (auto *e = w->findChild<QLineEdit *>(field)) {
+                ui::setShownField(e, u"CIADD", field);
+                if (!ui::shownField(e))
+                    ui::setShownField(e, ui::shownText(40));
+            }
+        return w;
     });
     reg.registerWindow(u"lookciaddno"_s, [](const ui::OpenRequest &r) -> ui::StdForms * {
         auto *w = new BoundBoxesWindow(u"lookciaddno"_s, u"津貼扣項查詢視窗"_s, callerCursor(r, u"ciaddbi_v"_s),

@@ -4,6 +4,7 @@
 #include "output/families/editing.h"
 #include "output/families/worktable.h"
 #include "output/stopkey.h"
+#include "database/catalogue.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -102,6 +103,25 @@ ReportInput ReportInput::check(const QString &name, const QString &caption, bool
     ReportInput i = simple(Kind::Check, name, caption);
     i.initial = initial;
     return i;
+}
+
+ReportInput ReportInput::shows(const db::Column &column) const
+{
+    ReportInput i = *this;
+    i.shown = column;
+    return i;
+}
+
+ReportInput ReportInput::shows(QStringView table, QStringView field) const
+{
+    const db::TableSpec *t = db::findTable(table);
+    const db::FieldSpec *f = t ? db::findField(*t, field) : nullptr;
+    Q_ASSERT_X(f, "ReportInput::shows", "a field of the catalogue");
+    if (!f)
+        return *this;
+    db::Column c = db::Column::fromField(*f);
+    c.name = table.toString() + u'.' + c.name;
+    return shows(c);
 }
 
 ReportPlan ReportPlan::none(const QString &zh, const QString &en)
@@ -257,16 +277,18 @@ void ReportWindow::addInputs(const QList<ReportInput> &inputs)
             break;
         }
         }
-        // Dates and months show whole (key boxes know theirs from their table).
-        const bool dated = in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::Date;
-        const db::Column shown = dated ? ui::shownDate() : ui::shownText(int(month.size()));
-        if (in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::MonthRange) {
-            auto *w = static_cast<ui::PChoiceX *>(e.widget);
+        // Dates and months show whole, texts what the input says they show
+        // (key boxes know theirs from their table).
+        std::optional<db::Column> shown = in.shown;
+        if (in.kind == ReportInput::Kind::DateRange || in.kind == ReportInput::Kind::Date)
+            shown = shown.value_or(ui::shownDate());
+        else if (in.kind == ReportInput::Kind::MonthRange || in.kind == ReportInput::Kind::Month)
+            shown = shown.value_or(ui::shownText(int(month.size())));
+        if (auto *w = qobject_cast<ui::PChoiceX *>(e.widget); w && shown)
             for (QLineEdit *box : {static_cast<QLineEdit *>(w->xbeginno), static_cast<QLineEdit *>(w->xendno)})
-                ui::setShownField(box, shown);
-        } else if (in.kind == ReportInput::Kind::Date || in.kind == ReportInput::Kind::Month) {
-            ui::setShownField(static_cast<QLineEdit *>(e.widget), shown);
-        }
+                ui::setShownField(box, *shown);
+        else if (auto *box = qobject_cast<QLineEdit *>(e.widget); box && shown)
+            ui::setShownField(box, *shown);
         e.widget->setObjectName(in.name);
         if (label)
             e.widget->installEventFilter(new CaptionFollows(label));

@@ -23,6 +23,7 @@
 #include "output/rangechoosers.h"
 #include "output/rows.h"
 #include "output/xreport.h"
+#include "database/tabledef.h"
 #include "ui/stdforms.h"
 
 #include <QDate>
@@ -31,6 +32,7 @@
 #include <QVariantHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qevra::db {
 class Cursor;
@@ -47,6 +49,12 @@ struct ReportInput {
     int width = 10;                       // key width, keys are padded to it
     QStringList options;                  // option captions
     QVariant initial;                     // replaces the default (option number, check state, text)
+    // What a text box or text range shows, when no key table says it: a
+    // catalogue field, or ui::shownText / shownNumber / shownDate.
+    std::optional<db::Column> shown;
+
+    ReportInput shows(const db::Column &column) const;
+    ReportInput shows(QStringView table, QStringView field) const;   // TABLE.field of the catalogue
 
     static ReportInput keyRange(const QString &name, const QString &caption, const QString &table,
                                 const QString &field, const QString &lookupWindow, int width = 10);

@@ -12,6 +12,7 @@
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
@@ -130,8 +131,8 @@ AdjustmentPeriodWindow::AdjustmentPeriodWindow(output::ReportDriver *driver, QWi
     addInputs({output::ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("異動期間 從")),
                output::ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                              QStringLiteral("salesno"), QStringLiteral("seeksales"), 10),
-               output::ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
-               output::ReportInput::text(QStringLiteral("docno"), QStringLiteral("文　　號")),
+               output::ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(u"PAYMV", u"tkindno"),
+               output::ReportInput::text(QStringLiteral("docno"), QStringLiteral("文　　號")).shows(u"PAYMV", u"docno"),
                output::ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                            {QStringLiteral("依日期"), QStringLiteral("依員工")})});
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rppaymv"); };

@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/keyboxes.h"
@@ -380,7 +381,7 @@ JobsPrintWindow::JobsPrintWindow(const QString &tradeno, output::ReportDriver *d
       m_tradeno(cp950::padRight(tradeno.trimmed(), 10))
 {
     ensureJobResources();
-    addInputs({output::ReportInput::text(QStringLiteral("tradeno"), QStringLiteral("序        號"))});
+    addInputs({output::ReportInput::text(QStringLiteral("tradeno"), QStringLiteral("序        號")).shows(u"JOBS", u"tradeno")});
     if (auto *box = qobject_cast<QLineEdit *>(input(QStringLiteral("tradeno")))) {
         box->setText(m_tradeno.trimmed());
         box->setEnabled(false);

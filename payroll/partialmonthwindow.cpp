@@ -12,6 +12,7 @@
 #include "runtime/runenv.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 #include <QLineEdit>
@@ -69,16 +70,17 @@ PartialMonthWindow::PartialMonthWindow(output::ReportDriver *driver, QWidget *pa
     ensureResources();
     QList<ReportInput> inputs{ReportInput::date(QStringLiteral("begin"), QStringLiteral("本月起始日")),
                               ReportInput::date(QStringLiteral("end"), QStringLiteral("本月終止日")),
-                              ReportInput::text(QStringLiteral("days"), QStringLiteral("換算天數")),
-                              ReportInput::text(QStringLiteral("hours"), QStringLiteral("換萛時數")),
+                              ReportInput::text(QStringLiteral("days"), QStringLiteral("換算天數")).shows(ui::shownNumber(2)),
+                              ReportInput::text(QStringLiteral("hours"), QStringLiteral("換萛時數")).shows(ui::shownNumber(5)),
                               ReportInput::date(QStringLiteral("payday"), QStringLiteral("發薪日期")),
-                              ReportInput::text(QStringLiteral("pmonth"), QStringLiteral("本期月份"))};
+                              ReportInput::text(QStringLiteral("pmonth"), QStringLiteral("本期月份")).shows(u"PAY", u"pmonth")};
     const bool instalments = getmark(240, 1) == u"1";
     if (instalments) {
         inputs << ReportInput::option(QStringLiteral("paytype"), QStringLiteral("薪資期別"),
                                       {QStringLiteral("上期"), QStringLiteral("下期")}, 0);
         for (int i = 1; i <= 3; ++i)
-            inputs << ReportInput::text(QStringLiteral("lmonth%1").arg(i), i == 1 ? QStringLiteral("上期月份") : QString());
+            inputs << ReportInput::text(QStringLiteral("lmonth%1").arg(i), i == 1 ? QStringLiteral("上期月份") : QString())
+                          .shows(u"PAY", u"pmonth");
     }
     addInputs(inputs);
     inputGrid()->addWidget(new ui::SLabel(QStringLiteral("天"), this), 3, 2);

@@ -18,6 +18,7 @@
 #include "ui/checkdelegate.h"
 #include "ui/codelist.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyeditor.h"
 #include "ui/lookupbox.h"
 #include "ui/modalrows.h"
@@ -514,6 +515,7 @@ public:
         idno = new ui::GetKey(this);
         idno->setObjectName(QStringLiteral("getkey2"));
         idno->setCaption(QStringLiteral("身份證號"));
+        ui::setShownField(idno->Text1, u"SALES", u"idno");
         lay->addWidget(idno);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(okbtn);

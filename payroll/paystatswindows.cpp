@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -63,7 +64,7 @@ QString captionOf(PayStat k)
 ReportInput sales() { return ReportInput::keyRange(QStringLiteral("sales"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("seeksales")); }
 ReportInput depts() { return ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"), QStringLiteral("deptno"), QStringLiteral("seekdept")); }
 ReportInput itemRange() { return ReportInput::keyRange(QStringLiteral("item"), QStringLiteral("科目代號 從"), QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("seeksitem"), 6); }
-ReportInput year() { return ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")); }
+ReportInput year() { return ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")).shows(ui::shownNumber(4)); }
 ReportInput itemBox(const QString &name, const QString &caption, const QString &picker)
 {
     return ReportInput::keyBox(name, caption, QStringLiteral("SITEM"), QStringLiteral("sitemno"), picker, 6);
@@ -144,7 +145,7 @@ PayStatsWindow::PayStatsWindow(PayStat kind, output::ReportDriver *driver, QWidg
             addInputs({itemBox(QStringLiteral("fgetkey%1").arg(k + 1), QString::fromUtf8(captions[k]), QStringLiteral("seeksitem"))});
         boxesRow(QStringLiteral("薪資設定:科目代號   #01(職等)  #02(年資)  #03(底薪)  #04(勞保保額)  #05(健保保額) #06(勞退提繳工資)"), QString());
         boxesRow(QStringLiteral("(空白表示全部)"), QString());
-        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從"));
+        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2));
         years.initial = QStringLiteral("0");
         addInputs({years,
                    ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料型態"),
@@ -174,7 +175,7 @@ PayStatsWindow::PayStatsWindow(PayStat kind, output::ReportDriver *driver, QWidg
         break;
     case PayStat::DeptPay:
     case PayStat::DeptItems: {
-        ReportInput level = ReportInput::text(QStringLiteral("level"), QStringLiteral("部門層級"));
+        ReportInput level = ReportInput::text(QStringLiteral("level"), QStringLiteral("部門層級")).shows(u"DEPT", u"deptleve");
         level.initial = QStringLiteral("0");
         addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("發薪日期 從")), depts(), level});
         if (kind == PayStat::DeptItems)

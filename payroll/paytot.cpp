@@ -14,6 +14,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
+#include "ui/fit.h"
 #include "ui/keylookup.h"
 #include "ui/windowregistry.h"
 #include "ui/xbrowse.h"
@@ -105,10 +106,12 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     getkey2 = new ui::GetKey(this);
     getkey2->setObjectName(QStringLiteral("getkey2"));
     getkey2->setCaption(QStringLiteral("發薪日期"));
+    ui::setShownField(getkey2->Text1, ui::shownDate());
     place(getkey2, 2.3, 44, 26, 1.6);
     getkey6 = new ui::GetKey(this);
     getkey6->setObjectName(QStringLiteral("getkey6"));
     getkey6->setCaption(QStringLiteral("本期月份"));
+    ui::setShownField(getkey6->Text1, u"PAY", u"pmonth");
     place(getkey6, 2.3, 71, 22, 1.6);
     // Instalments.
     paytypeLabel = label(QStringLiteral("薪資期別"), 4.1, 1, 9);
@@ -124,6 +127,7 @@ PaytotWindow::PaytotWindow(QWidget *parent)
     int i = 0;
     for (ui::STextBox *b : {stextbox1, stextbox2, stextbox3}) {
         b->setObjectName(QLatin1String(lnames[i]));
+        ui::setShownField(b, u"PAY", u"pmonth");
         label(QStringLiteral("%1.").arg(i + 1), 4.1, 37 + i * 12, 2);
         place(b, 4.1, 39 + i * 12, 9, 1.6);
         ++i;

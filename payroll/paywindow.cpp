@@ -17,6 +17,7 @@
 #include "runtime/runenv.h"
 #include "runtime/script/scripthost.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/modalrows.h"
 #include "ui/keyboxes.h"
 #include "ui/textdelegate.h"
@@ -142,6 +143,7 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
     querybtn = button("scmdbtn2", u"..."_s, 5, 68.5, 4);
     label(u"員工名稱"_s, 5, 74, 9);
     salesname = display("salesname", 5, 83, 30);
+    ui::setShownField(salesname, u"SALES", u"salesname");
     Scmdbtn1 = button("Scmdbtn1", u"計算"_s, 5, 115, 11);
     // Row 2: pay date, department.
     tradedate = addField(u"發薪日期"_s, u"tradedate"_s, 7, 1, 28);
@@ -153,6 +155,7 @@ PayWindow::PayWindow(QWidget *parent) : MaintenanceWindow(paySpec(), parent)
     place(combo1, 7, 49, 19, 1.6);
     label(u"部門名稱"_s, 7, 74, 9);
     deptname = display("deptname", 7, 83, 30);
+    ui::setShownField(deptname, u"DEPT", u"deptname");
     copybtn = button("copybtn", u"覆製(&Q)"_s, 7, 115, 11);
     copybtn->setToolTip(u"按此鍵可複製員工前幾月的[發薪]資料"_s);
     // Row 3: month, instalments, income year.

@@ -12,6 +12,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -75,7 +76,7 @@ UserReportWindow::UserReportWindow(UserReportKind kind, output::ReportDriver *dr
     inputs << ReportInput::keyRange(QStringLiteral("dept"), QStringLiteral("部門代號 從"), QStringLiteral("DEPT"),
                                     QStringLiteral("deptno"), QStringLiteral("seekdept"));
     if (statistics) {
-        ReportInput level = ReportInput::text(QStringLiteral("level"), QStringLiteral("部門層級"));
+        ReportInput level = ReportInput::text(QStringLiteral("level"), QStringLiteral("部門層級")).shows(u"DEPT", u"deptleve");
         level.initial = QStringLiteral("0");
         inputs << level;
     }

@@ -15,6 +15,7 @@
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -142,7 +143,7 @@ AllowancePeriodWindow::AllowancePeriodWindow(output::ReportDriver *driver, QWidg
                                              QStringLiteral("sitemno"), QStringLiteral("seeksitem"), 6),
                output::ReportInput::option(QStringLiteral("givetype"), QStringLiteral("發放方式"),
                                            {QStringLiteral("全部"), QStringLiteral("合併薪資"), QStringLiteral("獨立發放")}),
-               output::ReportInput::text(QStringLiteral("caseno"), QStringLiteral("專案代號")),
+               output::ReportInput::text(QStringLiteral("caseno"), QStringLiteral("專案代號")).shows(u"WKPITEM", u"caseno"),
                output::ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                            {QStringLiteral("員工"), QStringLiteral("部門"), QStringLiteral("部門+員工")}),
                output::ReportInput::check(QStringLiteral("perdept"), QStringLiteral("依部門分別列印"), false),

@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 #include <QHash>
@@ -297,7 +298,7 @@ WkpayPrintWindow::WkpayPrintWindow(output::ReportDriver *driver, QWidget *parent
                                              QStringLiteral("salesno"), QStringLiteral("seeksales"), 10),
                output::ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
                                            QStringLiteral("deptno"), QStringLiteral("seekdept"), 10),
-               output::ReportInput::text(QStringLiteral("remark"), QStringLiteral("備註條件")),
+               output::ReportInput::text(QStringLiteral("remark"), QStringLiteral("備註條件")).shows(u"WKPITEM", u"remark"),
                output::ReportInput::date(QStringLiteral("paydate"), QStringLiteral("發放日期")),
                output::ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                            {QStringLiteral("員工"), QStringLiteral("部門")}),

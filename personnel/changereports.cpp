@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/controls.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -110,7 +111,7 @@ ChangePeriodWindow::ChangePeriodWindow(std::unique_ptr<output::ReportDriver> dri
     using output::ReportInput;
     addInputs({ReportInput::dateRange(QStringLiteral("trade"), QStringLiteral("建檔期間 從")),
                ReportInput::employeeRange(QStringLiteral("sales")),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
+               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(u"SALESMV", u"tkindno"),
                ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
                                    {QStringLiteral("依日期"), QStringLiteral("依員工")})});
     chooseLayout = [](const output::ReportSelection &) { return QStringLiteral("rpsalmv"); };
@@ -146,20 +147,28 @@ void ChangePeriodWindow::openDataEnvironment()
 
 // ------------------------------------------------------------------ psalmv2
 
+QList<output::ReportInput> orderInputs(const QString &table, const QString &numberCaption, const QString &picker,
+                                       const QString &document, const QString &documentCaption)
+{
+    using output::ReportInput;
+    return {ReportInput::keyBox(QStringLiteral("tradeno"), numberCaption, QString(), QStringLiteral("tradeno"), picker)
+                .shows(table, u"tradeno"),
+            ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(table, u"tkindno"),
+            ReportInput::text(document, documentCaption).shows(table, document),
+            ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")).shows(ui::shownText(40)),
+            ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")).shows(ui::shownText(80)),
+            ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期"))};
+}
+
 ChangeOrderPrintWindow::ChangeOrderPrintWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *parent)
     : ReportWindow(QStringLiteral("psalmv2"), QStringLiteral("人事異動命令列印處理"), driver.get(), parent),
       m_ownDriver(std::move(driver))
 {
     initChangeReportResources();
     using output::ReportInput;
-    addInputs({ReportInput::keyBox(QStringLiteral("tradeno"), QStringLiteral("序        號:"), QString(),
-                                   QStringLiteral("tradeno"), QStringLiteral("seeksalmv")),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
-               ReportInput::text(QStringLiteral("docno"), QStringLiteral("文　　號")),
-               ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")),
-               ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")),
-               ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期")),
-               ReportInput::option(QStringLiteral("lnPtype"), QStringLiteral("報表格式"),
+    addInputs(orderInputs(QStringLiteral("SALESMV"), QStringLiteral("序        號:"), QStringLiteral("seeksalmv"),
+                          QStringLiteral("docno"), QStringLiteral("文　　號")));
+    addInputs({ReportInput::option(QStringLiteral("lnPtype"), QStringLiteral("報表格式"),
                                    {QStringLiteral("格式一"), QStringLiteral("格式二")})});
     chooseLayout = [](const output::ReportSelection &s) {
         return s.option(QStringLiteral("lnPtype")) == 2 ? QStringLiteral("rpsalmv22") : QStringLiteral("rpsalmv21");

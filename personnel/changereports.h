@@ -38,6 +38,12 @@ struct ChangeOrderSelection {
 };
 std::optional<db::Cursor> changeOrderPrintRows(db::Database &db, const ChangeOrderSelection &s);
 
+// The inputs of an order or a notice: its number ("tradeno", picked in
+// `picker`), its category ("tkindno") and document number of `table`, the
+// addressee ("lcTouser"), the subject ("lcSubnote") and the issue date ("ldTodate").
+QList<output::ReportInput> orderInputs(const QString &table, const QString &numberCaption, const QString &picker,
+                                       const QString &document, const QString &documentCaption);
+
 class ChangePeriodWindow : public output::ReportWindow {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/recordset.h"
 #include "ui/windowregistry.h"
 
@@ -147,7 +148,7 @@ LabelWindow::LabelWindow(std::unique_ptr<output::ReportDriver> driver, QWidget *
     addInputs({ReportInput::option(QStringLiteral("paper"), QStringLiteral("紙張格式"), {QStringLiteral("連續標籤紙"), QStringLiteral("A4 標籤紙")}),
                ReportInput::option(QStringLiteral("address"), QStringLiteral("住址類別"), {QStringLiteral("依戶籍住址"), QStringLiteral("依通訊住址")}),
                ReportInput::employeeRange(QStringLiteral("sales")),
-               ReportInput::text(QStringLiteral("year"), QStringLiteral("所得年度"))});
+               ReportInput::text(QStringLiteral("year"), QStringLiteral("所得年度")).shows(ui::shownNumber(4))});
     if (QWidget *paper = input(QStringLiteral("paper"))) {
         int row = 0, column = 0, rows = 0, columns = 0;
         inputGrid()->getItemPosition(inputGrid()->indexOf(paper), &row, &column, &rows, &columns);

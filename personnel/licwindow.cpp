@@ -13,6 +13,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/keyeditor.h"
 #include "ui/families.h"
 #include "ui/fit.h"
@@ -334,6 +335,7 @@ SalLicPrintWindow::SalLicPrintWindow(std::unique_ptr<output::ReportDriver> drive
     nameLay->addWidget(new ui::SLabel(QStringLiteral("名稱"), nameRow));
     typeName = new QLineEdit(nameRow);
     typeName->setObjectName(QStringLiteral("typename"));
+    ui::setShownField(typeName, u"LICTYPE", u"licname");
     typeName->setReadOnly(true);
     typeName->setFocusPolicy(Qt::NoFocus);
     nameLay->addWidget(typeName);

@@ -10,6 +10,7 @@
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -138,7 +139,7 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
     };
     switch (kind) {
     case K::EmployeeList: {
-        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從"));
+        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2));
         years.initial = QStringLiteral("0");
         addInputs({sales(), ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"), {QStringLiteral("在職"), QStringLiteral("離職"), QStringLiteral("全部")}),
                    ReportInput::option(QStringLiteral("order"), QStringLiteral("排序方式"),
@@ -156,7 +157,7 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
                    depts(), jobs()});
         break;
     case K::Skills: {
-        addInputs({ReportInput::text(QStringLiteral("getkey3"), QStringLiteral("專        長"))});
+        addInputs({ReportInput::text(QStringLiteral("getkey3"), QStringLiteral("專        長")).shows(u"SALES", u"spec1")});
         // The boxes of a group side by side under its caption.
         auto boxes = [this](const QString &caption, const QList<QPair<const char *, const char *>> &names) {
             QList<QWidget *> out;
@@ -205,14 +206,14 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
         break;
     case K::DeptAges:
     case K::JobAges: {
-        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從"));
+        ReportInput years = ReportInput::textRange(QStringLiteral("years"), QStringLiteral("年        資 從")).shows(ui::shownNumber(2));
         years.initial = QStringLiteral("0");
         addInputs({sales(), states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), years, depts(), jobs()});
         note(QStringLiteral("years"), QStringLiteral("年 (空白表示全部)"));
         if (kind == K::DeptAges) {
-            ReportInput start = ReportInput::text(QStringLiteral("start"), QStringLiteral("起始年齡"));
+            ReportInput start = ReportInput::text(QStringLiteral("start"), QStringLiteral("起始年齡")).shows(ui::shownNumber(3));
             start.initial = QStringLiteral("0");
-            ReportInput width = ReportInput::text(QStringLiteral("width"), QStringLiteral("年齡間隔"));
+            ReportInput width = ReportInput::text(QStringLiteral("width"), QStringLiteral("年齡間隔")).shows(ui::shownNumber(3));
             width.initial = QStringLiteral("0");
             addInputs({start, width});
         } else {
@@ -224,9 +225,9 @@ PersonnelReportWindow::PersonnelReportWindow(K kind, std::unique_ptr<output::Rep
         addInputs({states(QStringLiteral("資料型態"), QStringLiteral("在職員工"), QStringLiteral("離職員工")), deptBox(), sales()});
         break;
     case K::Birthdays: {
-        ReportInput gift = ReportInput::text(QStringLiteral("gift"), QStringLiteral("生日禮金"));
+        ReportInput gift = ReportInput::text(QStringLiteral("gift"), QStringLiteral("生日禮金")).shows(ui::shownNumber(8));
         gift.initial = QStringLiteral("0");
-        addInputs({sales(), ReportInput::text(QStringLiteral("month"), QStringLiteral("生日月份")), deptBox()});
+        addInputs({sales(), ReportInput::text(QStringLiteral("month"), QStringLiteral("生日月份")).shows(ui::shownNumber(2)), deptBox()});
         // The job grades as a drop-down list: code and name, the value the code; blank for all.
         const int row = inputGrid()->rowCount();
         inputGrid()->addWidget(new ui::SLabel(QStringLiteral("職等代號"), this), row, 0);

@@ -7,6 +7,7 @@
 #include "personnel/codewindows.h"
 #include "runtime/cp950.h"
 #include "runtime/runenv.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 // The built-in layouts rpspay and rpdayspay.
@@ -82,8 +83,8 @@ SpayPrintWindow::SpayPrintWindow(bool daily, std::unique_ptr<output::ReportDrive
         addInputs({ReportInput::dateRange(QStringLiteral("trade"), QStringLiteral("建檔期間 從")),
                    ReportInput::employeeRange(QStringLiteral("sales")),
                    ReportInput::dateRange(QStringLiteral("atv"), QStringLiteral("生效日期 從")),
-                   ReportInput::text(QStringLiteral("resrem"), QStringLiteral("事由")),
-                   ReportInput::text(QStringLiteral("sdocno"), QStringLiteral("獎懲文號"))});
+                   ReportInput::text(QStringLiteral("resrem"), QStringLiteral("事由")).shows(u"SPAY", u"resrem"),
+                   ReportInput::text(QStringLiteral("sdocno"), QStringLiteral("獎懲文號")).shows(u"SPAY", u"sdocno")});
         setBuilder([this](const output::ReportSelection &s) {
             db::DataSession *data = session();
             if (!data)
@@ -98,14 +99,9 @@ SpayPrintWindow::SpayPrintWindow(bool daily, std::unique_ptr<output::ReportDrive
         });
         return;
     }
-    addInputs({ReportInput::keyBox(QStringLiteral("tradeno"), QStringLiteral("序        號"), QString(),
-                                   QStringLiteral("tradeno"), QStringLiteral("seekspay")),
-               ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")),
-               ReportInput::text(QStringLiteral("sdocno"), QStringLiteral("獎懲文號")),
-               ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")),
-               ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")),
-               ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期")),
-               ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本"))});
+    addInputs(orderInputs(QStringLiteral("SPAY"), QStringLiteral("序        號"), QStringLiteral("seekspay"),
+                          QStringLiteral("sdocno"), QStringLiteral("獎懲文號")));
+    addInputs({ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本")).shows(ui::shownText(40))});
     setBuilder([this](const output::ReportSelection &s) {
         const QDate issued = s.date(QStringLiteral("ldTodate"));
         if (!issued.isValid())

@@ -461,13 +461,14 @@ TodoPrintWindow::TodoPrintWindow(std::unique_ptr<output::ReportDriver> driver, Q
     addInputs({ReportInput::dateRange(QStringLiteral("period"), QStringLiteral("待辦期間 從")),
                ReportInput::keyBox(QStringLiteral("handler"), QStringLiteral("處理人員"), QStringLiteral("SALES"),
                                    QStringLiteral("salesno"), QStringLiteral("seeksales")),
-               ReportInput::text(QStringLiteral("subject"), QStringLiteral("待辦主旨"))});
+               ReportInput::text(QStringLiteral("subject"), QStringLiteral("待辦主旨")).shows(u"WKMSG", u"wksub")});
     auto *nameRow = new QWidget(this);
     auto *nameLay = new QHBoxLayout(nameRow);
     nameLay->setContentsMargins(0, 0, 0, 0);
     nameLay->addWidget(new ui::SLabel(QStringLiteral("/"), nameRow));
     handlerName = new QLineEdit(nameRow);
     handlerName->setObjectName(QStringLiteral("handlername"));
+    ui::setShownField(handlerName, u"SALES", u"salesname");
     handlerName->setReadOnly(true);
     handlerName->setFocusPolicy(Qt::NoFocus);
     nameLay->addWidget(handlerName);

@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "runtime/decimal.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/windowregistry.h"
 
 #include <QLineEdit>
@@ -237,7 +238,8 @@ RecordPrintWindow::RecordPrintWindow(Kind kind, ui::StdForms *caller, const QStr
     initTalentPrintResources();
     takeCaller(caller);
     addInputs({output::ReportInput::text(QStringLiteral("key"), kind == Kind::Talent ? QStringLiteral("人才編號:")
-                                                                                   : QStringLiteral("序       號"))});
+                                                                                   : QStringLiteral("序       號"))
+                   .shows(kind == Kind::Talent ? u"INTVIEW" : u"CHECKER", u"tradeno")});
     if (auto *box = qobject_cast<QLineEdit *>(input(QStringLiteral("key")))) {
         box->setText(key.trimmed());
         box->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "talent/trainingreports.h"
 #include "ui/controls.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/recordset.h"
@@ -94,7 +95,7 @@ TrainingPrintWindow::TrainingPrintWindow(Kind kind, output::ReportDriver *driver
         note(QStringLiteral("dept"), all);
         comboRow(QStringLiteral("trkdno"), QStringLiteral("訓練類別"));
         addInputs({ReportInput::dateRange(QStringLiteral("date"), QStringLiteral("訓練期間 從")),
-                   ReportInput::text(QStringLiteral("clasrep"), QStringLiteral("評估項目"))});
+                   ReportInput::text(QStringLiteral("clasrep"), QStringLiteral("評估項目")).shows(u"TRPLAN", u"clasrep")});
         note(QStringLiteral("date"), QStringLiteral("(起始日期)"));
         note(QStringLiteral("clasrep"), all);
         addInputs({ReportInput::option(QStringLiteral("format"), QStringLiteral("報表格式"),
@@ -115,7 +116,7 @@ TrainingPrintWindow::TrainingPrintWindow(Kind kind, output::ReportDriver *driver
         break;
     }
     case K::Record: {
-        ReportInput name = ReportInput::text(QStringLiteral("planame"), QStringLiteral("課程名稱"));
+        ReportInput name = ReportInput::text(QStringLiteral("planame"), QStringLiteral("課程名稱")).shows(u"TRPLAN", u"planame");
         addInputs({ReportInput::dateRange(QStringLiteral("date"), QStringLiteral("訓練期間 從")), sales(), name,
                    ReportInput::keyBox(QStringLiteral("dept"), QStringLiteral("部門代號"), QStringLiteral("DEPT"),
                                        QStringLiteral("deptno"), QStringLiteral("seekdept")),

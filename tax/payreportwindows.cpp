@@ -11,6 +11,7 @@
 #include "tax/taxwindows.h"
 #include "ui/adjust.h"
 #include "ui/families.h"
+#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
@@ -158,7 +159,7 @@ ui::StdForms *makeYearTax(const ui::OpenRequest &)
     auto *w = newTaxPrint<PayReportWindow>(QStringLiteral("pytax"), QStringLiteral("年度員工代扣所得稅統計列印"));
     w->addInputs({output::ReportInput::keyRange(QStringLiteral("emp"), QStringLiteral("員工代號 從"), QStringLiteral("SALES"),
                                                 QStringLiteral("salesno"), QStringLiteral("seeksales")),
-                  output::ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")),
+                  output::ReportInput::text(QStringLiteral("year"), QStringLiteral("年        度")).shows(ui::shownNumber(4)),
                   output::ReportInput::option(QStringLiteral("kind"), QStringLiteral("資料類別"),
                                               {QStringLiteral("全部"), QStringLiteral("薪資"), QStringLiteral("津貼/扣項(獨立發放)"),
                                                QStringLiteral("計件薪資(獨立發放)")}),
