@@ -358,14 +358,27 @@ static std::optional<QList<db::Column>> firstLineColumns(db::Database &db, const
 }
 
 // The order of the groups: by employee, with `byDepartment` by the first
-// line's department first.
-static QString groupOrder(const db::Database &db, bool byDepartment, const QString &first)
+// line's department first. `plain`: by the codes' bytes, which is their
+// order for codes of plain ASCII (plainCode), without the sort key's
+// function (which a parallel plan may not call).
+static QString groupOrder(const db::Database &db, bool byDepartment, const QString &first, bool plain = false)
 {
     const db::Column code = character("salesno", 10);
-    QString order = db.orderExpression(code, QStringLiteral("COALESCE(f.salesno, '')")) + QStringLiteral(", ") + first;
+    auto key = [&](const QString &e) { return plain ? db.plainOrder(e) : db.orderExpression(code, e); };
+    QString order = key(QStringLiteral("COALESCE(f.salesno, '')")) + QStringLiteral(", ") + first;
     if (byDepartment)
-        order.prepend(db.orderExpression(code, QStringLiteral("COALESCE(fh.deptno, '')")) + QStringLiteral(", "));
+        order.prepend(key(QStringLiteral("COALESCE(fh.deptno, '')")) + QStringLiteral(", "));
     return order;
+}
+
+// A code that orders as its bytes: ASCII without a backslash (null as '').
+static bool plainCode(const db::RowReader &r, int column)
+{
+    const char *p = nullptr;
+    int n = 0;
+    if (!r.bytes(column, &p, &n))
+        return true;
+    return std::all_of(p, p + n, [](char c) { return c > 0 && c != '\\'; });
 }
 
 std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields)
@@ -507,6 +520,8 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
     // accumulation has lines.
     QList<int> figureAt;
     std::vector<int> periodScale, accScale;
+    bool plainFirst = false;
+    QString exactSql;
     if (!o.yearToDate) {
         // A row a line, in the chosen order, on employee order, on stored order.
         const std::optional<LinesQuery> q = linesQuery(db, s.from, s.to, s, {salesColumn("leftdate")});
@@ -558,12 +573,20 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             accOnly << QStringLiteral("a.") + l.column.name;
             picked << QStringLiteral("u.") + l.column.name;
         }
-        sql = QStringLiteral("WITH g AS (%1), a AS (%2), "
-                             "u AS (SELECT g.gr AS ur, 1 AS up, a.gr AS ya, %3 FROM g LEFT JOIN a ON a.gk = g.gk "
-                             "UNION ALL SELECT a.gr, 0, a.gr, %4 FROM a WHERE NOT EXISTS (SELECT 1 FROM g WHERE g.gk = a.gk)) "
-                             "SELECT %5, u.up AS up, u.ya AS ya, %6 FROM u %7 ORDER BY %8")
-                  .arg(p.sql, a.sql, both.join(u", "), accOnly.join(u", "), select, picked.join(u", "), joins,
-                       groupOrder(db, s.order == PeriodOrder::Department, QStringLiteral("u.ur")));
+        auto statement = [&](bool plain) {
+            return QStringLiteral("WITH g AS (%1), a AS (%2), "
+                                  "u AS (SELECT g.gr AS ur, 1 AS up, a.gr AS ya, %3 FROM g LEFT JOIN a ON a.gk = g.gk "
+                                  "UNION ALL SELECT a.gr, 0, a.gr, %4 FROM a WHERE NOT EXISTS (SELECT 1 FROM g WHERE g.gk = a.gk)) "
+                                  "SELECT %5, u.up AS up, u.ya AS ya, %6 FROM u %7 ORDER BY %8")
+                .arg(p.sql, a.sql, both.join(u", "), accOnly.join(u", "), select, picked.join(u", "), joins,
+                     groupOrder(db, s.order == PeriodOrder::Department, QStringLiteral("u.ur"), plain));
+        };
+        // On the server first in the codes' plain order, which lets it sum
+        // in parallel; read again in the codes' order if a code is not plain.
+        plainFirst = db.backend() == db::Backend::Postgres;
+        sql = statement(plainFirst);
+        if (plainFirst)
+            exactSql = statement(false);
         params = p.params + a.params;
         read = *columns;
         db::Column flag;
@@ -589,32 +612,48 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             zeroAt << c;
     const int left = rows->columnIndex(u"leftdate");
     const int n = int(rows->columns().size() - accScale.size());
+    const int salesAt = rows->columnIndex(u"salesno"), deptAt = rows->columnIndex(u"deptno");
+    const bool byDepartment = s.order == PeriodOrder::Department;
     const QVariant zero = QVariant::fromValue(Decimal());
-    db::RowReader r(db, sql, params, read);
-    QList<QVariant> v;
-    while (r.next()) {
-        v.clear();
-        v.reserve(rows->columns().size());
-        for (int i = 0; i < n; ++i)
-            v << r.value(i);
-        if (o.yearToDate) {
-            // The period's sums (0 without period lines), then the accumulation's beside them.
-            const bool period = r.integer(n) != 0, accumulated = !r.isNull(n + 1);
-            const int sums = n + 2, mirrors = sums + int(periodScale.size());
-            for (int i = 0; i < figureAt.size(); ++i)
-                v[figureAt[i]] = period ? QVariant::fromValue(sumOf(r, sums + i, periodScale[size_t(i)])) : zero;
-            for (int i = 0; i < int(accScale.size()); ++i)
-                v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
+    // Reads the rows of `statement`; false on failure, or when `plain` and a code is not plain.
+    auto readRows = [&](const QString &statement, db::RowReader::Mode mode, bool plain, bool *unplain) {
+        db::RowReader r(db, statement, params, read, mode);
+        QList<QVariant> v;
+        while (r.next()) {
+            if (plain && (!plainCode(r, salesAt) || (byDepartment && !plainCode(r, deptAt)))) {
+                *unplain = true;
+                return false;
+            }
+            v.clear();
+            v.reserve(rows->columns().size());
+            for (int i = 0; i < n; ++i)
+                v << r.value(i);
+            if (o.yearToDate) {
+                // The period's sums (0 without period lines), then the accumulation's beside them.
+                const bool period = r.integer(n) != 0, accumulated = !r.isNull(n + 1);
+                const int sums = n + 2, mirrors = sums + int(periodScale.size());
+                for (int i = 0; i < figureAt.size(); ++i)
+                    v[figureAt[i]] = period ? QVariant::fromValue(sumOf(r, sums + i, periodScale[size_t(i)])) : zero;
+                for (int i = 0; i < int(accScale.size()); ++i)
+                    v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
+            }
+            if (o.excludeZero
+                && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
+                continue;
+            if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
+                continue;
+            rows->append(v);
         }
-        if (o.excludeZero
-            && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
-            continue;
-        if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
-            continue;
-        rows->append(v);
+        return r.ok();
+    };
+    bool unplain = false;
+    if (!readRows(sql, plainFirst ? db::RowReader::Mode::Streamed : db::RowReader::Mode::Fetched, plainFirst, &unplain)) {
+        if (!unplain)
+            return nullptr;
+        rows = std::make_shared<SpooledRows>(rows->columns());
+        if (!readRows(exactSql, db::RowReader::Mode::Fetched, false, &unplain))
+            return nullptr;
     }
-    if (!r.ok())
-        return nullptr;
     rows->finish();
     return rows;
 }

@@ -447,6 +447,9 @@ bool Database::openPostgres(QString *scope)
     // The row readers' cursors are read to their end: planned for their first
     // rows, a join over tables not yet analysed loops over the inner table.
     q.exec(QStringLiteral("SET cursor_tuple_fraction TO 1"));
+    // No compiled plans: for the batches' wide statements compiling costs
+    // seconds (in each parallel worker), more than it saves.
+    q.exec(QStringLiteral("SET jit TO off"));
     QString schema = m_settings.schema.isEmpty() ? QStringLiteral("public") : m_settings.schema;
     if (m_settings.readOnly) {
         if (!q.exec(QStringLiteral("SET default_transaction_read_only TO on"))) {

@@ -173,11 +173,15 @@ class PostgresSource final : public RowReader::Source {
 public:
     static constexpr int kBatch = 2000;
 
-    PostgresSource(Database &db, PGconn *c, const QString &sql, const QVariantList &params) : m_c(c)
+    PostgresSource(Database &db, PGconn *c, const QString &sql, const QVariantList &params, bool streamed) : m_c(c)
     {
         static QAtomicInteger<quint64> serial;
         m_name = "qevra_rows_" + QByteArray::number(++serial);
         db.countStatement(sql);
+        if (streamed) {
+            stream(sql, params);
+            return;
+        }
         if (PQtransactionStatus(c) == PQTRANS_IDLE) {
             if (!command("BEGIN READ ONLY"))
                 return;
@@ -207,6 +211,8 @@ public:
     {
         if (!ok || m_done)
             return false;
+        if (m_streamed)
+            return nextStreamed();
         if (m_batch && ++m_at < PQntuples(m_batch))
             return true;
         const bool last = m_batch && PQntuples(m_batch) < kBatch;   // the cursor gave its last rows
@@ -332,6 +338,65 @@ public:
 private:
     QByteArray fetch() const { return "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name; }
 
+    // The statement sent whole, its rows to come one a result.
+    void stream(const QString &sql, const QVariantList &params)
+    {
+        m_streamed = true;
+        const PgParams p(params);
+        pgSettle(m_c);
+        if (PQsendQueryParams(m_c, pgStatement(sql).constData(), p.count(), nullptr, p.values(), p.lengths(), p.formats(), 0)
+            != 1) {
+            fail(nullptr);
+            m_done = true;
+            return;
+        }
+        m_streaming = PQsetSingleRowMode(m_c) == 1;
+        if (!m_streaming) {
+            fail(nullptr);
+            drain();
+            m_done = true;
+            return;
+        }
+        pgAwait(m_c, [this] { return taken(); });
+    }
+    bool nextStreamed()
+    {
+        PQclear(m_batch);
+        m_batch = nullptr;
+        m_at = 0;
+        if (!m_streaming) {
+            ok = false;
+            error = m_lost;
+            m_done = true;
+            return false;
+        }
+        m_batch = PQgetResult(m_c);
+        if (PQresultStatus(m_batch) == PGRES_SINGLE_TUPLE)
+            return true;
+        if (PQresultStatus(m_batch) != PGRES_TUPLES_OK)
+            fail(m_batch);
+        PQclear(m_batch);
+        m_batch = nullptr;
+        end();
+        return false;
+    }
+    // Another statement wants the connection (or the reader ends): the rows
+    // still to come are read and dropped.
+    QString taken()
+    {
+        if (m_streaming) {
+            m_streaming = false;
+            drain();
+            m_lost = QStringLiteral("the rows of the query were taken by another statement");
+        }
+        return {};
+    }
+    void drain()
+    {
+        while (PGresult *r = PQgetResult(m_c))
+            PQclear(r);
+    }
+
     // The batch asked for ahead, into m_next; its failure is the reader's to
     // report, not the caller's of pgSettle.
     QString collect()
@@ -383,6 +448,7 @@ private:
     QString m_lost;
     int m_at = 0;
     bool m_own = false, m_declared = false, m_done = false;
+    bool m_streamed = false, m_streaming = false;   // streamed: its rows still to come
 };
 
 class FailedSource final : public RowReader::Source {
@@ -404,13 +470,13 @@ public:
 
 } // namespace
 
-RowReader::RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns)
+RowReader::RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns, Mode mode)
     : m_db(db), m_columns(std::move(columns))
 {
     if (sqlite3 *h = sqliteHandle(db))
         m_source = std::make_unique<SqliteSource>(db, h, sql, params);
     else if (PGconn *c = postgresHandle(db))
-        m_source = std::make_unique<PostgresSource>(db, c, sql, params);
+        m_source = std::make_unique<PostgresSource>(db, c, sql, params, mode == Mode::Streamed);
     else
         m_source = std::make_unique<FailedSource>(QStringLiteral("the connection is busy or gives no handle"));
     if (!m_source->ok)

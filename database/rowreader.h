@@ -19,6 +19,12 @@
 // PostgreSQL; outside one, a PostgreSQL reader reads in a read-only
 // transaction of its own until its rows end: read to the end, or let the
 // reader go, before the station writes.
+//
+// Streamed: for a statement read to its end with no other statement of the
+// station between its rows. On PostgreSQL a plain query whose rows come one
+// at a time (single-row mode), which the server may run in parallel (a
+// cursor's never is); a statement of the station before the last row takes
+// the rest of the rows and the reader fails.
 #include "database/tabledef.h"
 #include "runtime/decimal.h"
 
@@ -36,7 +42,9 @@ class Database;
 
 class RowReader {
 public:
-    RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns);
+    enum class Mode { Fetched, Streamed };
+    RowReader(Database &db, const QString &sql, const QVariantList &params, QList<Column> columns,
+              Mode mode = Mode::Fetched);
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;

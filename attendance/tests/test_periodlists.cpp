@@ -395,6 +395,45 @@ TEST_P(PeriodLists, InterleavedLinesSumByEmployeeInCodeOrder)
     EXPECT_EQ(at(*rates, 2, "sday"), Decimal(16));
 }
 
+TEST_P(PeriodLists, YearToDateDetailInDepartmentOrderWhateverTheCodes)
+{
+    if (db->backend() == db::Backend::Postgres) {
+        // Parallel workers even for a small table (the setting's name up to 15, and from 16 on).
+        for (const char *set : {"parallel_setup_cost = 0", "parallel_tuple_cost = 0", "min_parallel_table_scan_size = 0",
+                                "max_parallel_workers_per_gather = 2"})
+            ASSERT_TRUE(db->exec(QStringLiteral("SET ") + QString::fromLatin1(set)));
+        ASSERT_TRUE(db->exec(QStringLiteral("SET force_parallel_mode = on"))
+                    || db->exec(QStringLiteral("SET debug_parallel_query = on")));
+    }
+    // 十 sorts before 三 in Big5 (A451, A454), after it in Unicode; E04 has
+    // lines of the accumulation only.
+    for (const char *e : {"E01", "E02", "E03", "E04"})
+        insert(u"SALES", {{"salesno", e}});
+    const char *depts[][3] = {{"W1", "E01", "十D"}, {"W2", "E02", "三D"}, {"W3", "E03", "D1"}, {"W4", "E04", "D1"}};
+    for (const auto &d : depts) {
+        slip(d[0], d[1], d[2]);
+        if (QByteArray(d[1]) != "E04")
+            dayLine(d[0], d[1], d1, "A", {{"workday", "1"}});
+        dayLine(d[0], d[1], QDate(2024, 2, 1), "A", {{"workday", "2"}});
+    }
+    DetailOptions y;
+    y.yearToDate = true;
+    y.ytdFrom = QDate(2024, 1, 1);
+    y.ytdTo = QDate(2024, 12, 31);
+    struct Case { QString from, to; QStringList order; };
+    // Every code plain ASCII, then the departments' codes not.
+    for (const Case &c : {Case{u"E03"_s, u"E04"_s, {u"E03"_s, u"E04"_s}}, Case{{}, {}, {u"E03"_s, u"E04"_s, u"E01"_s, u"E02"_s}}}) {
+        const PeriodSelection s{d1, QDate(2024, 6, 30), c.from, c.to, {}, {}, PeriodOrder::Department};
+        auto detail = cursorOf(detailRows(*db, s, y));
+        ASSERT_TRUE(detail) << db->lastError().toStdString();
+        EXPECT_EQ(column(*detail, "salesno"), c.order);
+        EXPECT_EQ(at(*detail, 0, "workday"), Decimal(1));
+        EXPECT_EQ(at(*detail, 0, "workdayy"), Decimal(3));
+        EXPECT_EQ(at(*detail, 1, "workday"), Decimal(0));   // E04: the accumulation's lines only
+        EXPECT_EQ(at(*detail, 1, "workdayy"), Decimal(2));
+    }
+}
+
 // Every value of every row with its type, in order.
 static QStringList rowTexts(const db::Cursor &c)
 {

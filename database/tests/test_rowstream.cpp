@@ -70,18 +70,28 @@ protected:
                 out << q.value(int(f));
         return out;
     }
-    // What a reader gives for `sql` next to what a cursor of the same query holds.
+    // What a reader gives for `sql`, fetched and streamed, next to what a cursor of the same query holds.
     void expectSameAsCursor(const QString &sql, const QVariantList &params, const QList<Column> &cols)
+    {
+        for (const RowReader::Mode mode : {RowReader::Mode::Fetched, RowReader::Mode::Streamed})
+            expectSameAsCursor(sql, params, cols, mode);
+    }
+    void expectSameAsCursor(const QString &sql, const QVariantList &params, const QList<Column> &cols, RowReader::Mode mode)
     {
         const auto c = db->query(sql, params, cols);
         ASSERT_TRUE(c) << db->lastError().toStdString();
-        RowReader r(*db, sql, params, cols);
+        RowReader r(*db, sql, params, cols, mode);
         int row = 0;
         while (r.next()) {
             ASSERT_LT(row, c->rowCount()) << sql.toStdString();
             const QList<QVariant> &held = c->rows()[size_t(c->rowIndex(row))].values;
             for (int i = 0; i < cols.size(); ++i) {
-                const std::string where = QStringLiteral("%1 row %2 %3").arg(sql).arg(row).arg(cols[i].name).toStdString();
+                const std::string where = QStringLiteral("%1 row %2 %3 %4")
+                                              .arg(sql)
+                                              .arg(row)
+                                              .arg(cols[i].name)
+                                              .arg(mode == RowReader::Mode::Streamed ? u"streamed" : u"fetched")
+                                              .toStdString();
                 const QVariant v = r.value(i);
                 EXPECT_EQ(v.typeId(), held[i].typeId()) << where;
                 EXPECT_EQ(v.isNull(), held[i].isNull()) << where;
@@ -520,6 +530,68 @@ TEST_P(RowStream, ReadsInTheStationsTransactionAndLetsGoMidway)
     auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->value(0).toInt(), 2506);
+}
+
+TEST_P(RowStream, StreamedReadsToTheEndInOrOutOfTheStationsTransaction)
+{
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+        for (int i = 0; i < 4500; ++i) {
+            w.text(QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(w.endRow());
+        }
+        ASSERT_TRUE(w.finish()) << w.error().toStdString();
+    }
+    const QString sql = QStringLiteral("SELECT \"salesno\" FROM \"EMP\" WHERE salesno LIKE ? ORDER BY \"salesno\"");
+    auto readAll = [&](int *n, QString *last) {
+        RowReader r(*db, sql, {QStringLiteral("S%")}, columnsOf({"salesno"}), RowReader::Mode::Streamed);
+        for (*n = 0; r.next(); ++*n)
+            *last = r.text(0);
+        return r.ok();
+    };
+    int n = 0;
+    QString last;
+    // Not yet committed: read on the station's own connection.
+    ASSERT_TRUE(readAll(&n, &last)) << db->lastError().toStdString();
+    EXPECT_EQ(n, 4500);
+    EXPECT_EQ(last, QStringLiteral("S4499"));
+    {
+        // Let go midway: the rest is dropped, the transaction goes on.
+        RowReader r(*db, sql, {QStringLiteral("S%")}, columnsOf({"salesno"}), RowReader::Mode::Streamed);
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.text(0), QStringLiteral("S0000"));
+    }
+    ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("S9999")}}), 0) << db->lastError().toStdString();
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    ASSERT_TRUE(readAll(&n, &last)) << db->lastError().toStdString();
+    EXPECT_EQ(n, 4501);
+    EXPECT_EQ(last, QStringLiteral("S9999"));
+    for (const bool inTransaction : {false, true}) {
+        // A statement of the station between the rows runs; the reader fails.
+        if (inTransaction)
+            ASSERT_TRUE(db->transaction());
+        RowReader r(*db, sql, {QStringLiteral("S%")}, columnsOf({"salesno"}), RowReader::Mode::Streamed);
+        ASSERT_TRUE(r.next());
+        const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
+        ASSERT_TRUE(c) << inTransaction << db->lastError().toStdString();
+        EXPECT_EQ(c->value(0).toInt(), 4501) << inTransaction;
+        if (db->backend() == Backend::Postgres) {
+            EXPECT_FALSE(r.next()) << inTransaction;
+            EXPECT_FALSE(r.ok()) << inTransaction;
+        } else {
+            int more = 1;
+            while (r.next())
+                ++more;
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(more, 4501);
+        }
+        // The reader's failure fails the transaction, as a statement's does.
+        if (inTransaction)
+            EXPECT_EQ(db->commit(), db->backend() != Backend::Postgres);
+    }
+    ASSERT_TRUE(readAll(&n, &last)) << db->lastError().toStdString();
+    EXPECT_EQ(n, 4501);
 }
 
 QEVRA_BOTH_BACKENDS(RowStream);
