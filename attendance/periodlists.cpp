@@ -311,6 +311,19 @@ static Decimal sumOf(const db::RowReader &r, int column, int scale)
     return r.columns()[column].decimals == scale ? r.number(column) : Decimal::fromUnits(r.units(column), scale);
 }
 
+// A group's row: its first `n` values, then its sums at their scales.
+static std::pair<QList<QVariant>, std::vector<Decimal>> groupRow(const db::RowReader &r, int n, const std::vector<int> &scales)
+{
+    std::pair<QList<QVariant>, std::vector<Decimal>> row;
+    row.first.reserve(n);
+    for (int i = 0; i < n; ++i)
+        row.first << r.value(i);
+    row.second.reserve(scales.size());
+    for (int i = 0; i < int(scales.size()); ++i)
+        row.second.push_back(sumOf(r, n + i, scales[size_t(i)]));
+    return row;
+}
+
 // The lines of [from, to] in the selection's ranges grouped by employee
 // (with `byShift` by employee and shift) in one statement: gk the key, gr
 // the row id of the group's first line as stored, then the sums of `sums`
@@ -409,15 +422,11 @@ bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, con
                                  groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
     db::RowReader r(db, sql, g.params, read);
     const int n = int(columns->size());
+    std::vector<int> scales;
+    for (const LineSum &l : g.sums)
+        scales.push_back(l.scale);
     while (r.next()) {
-        QList<QVariant> first;
-        first.reserve(n);
-        for (int i = 0; i < n; ++i)
-            first << r.value(i);
-        std::vector<Decimal> total;
-        total.reserve(g.sums.size());
-        for (int i = 0; i < int(g.sums.size()); ++i)
-            total.push_back(sumOf(r, n + i, g.sums[size_t(i)].scale));
+        auto [first, total] = groupRow(r, n, scales);
         if (!step(std::move(first), std::move(total)))
             return false;
     }
@@ -732,13 +741,7 @@ std::shared_ptr<SpooledRows> leaveTotalRows(db::Database &db, const PeriodSelect
     db::RowReader r(db, sql, params, read);
     const int n = int(columns.size());
     while (r.next()) {
-        QList<QVariant> v;
-        v.reserve(n);
-        for (int i = 0; i < n; ++i)
-            v << r.value(i);
-        std::vector<Decimal> total;
-        for (int i = 0; i < int(scales.size()); ++i)
-            total.push_back(sumOf(r, n + i, scales[size_t(i)]));
+        auto [v, total] = groupRow(r, n, scales);
         take(std::move(v), std::move(total));
     }
     if (!r.ok())

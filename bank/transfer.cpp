@@ -110,7 +110,6 @@ const Reason kPostAccount{QStringLiteral("郵局帳號須為 14 位數字"), QSt
 
 struct TransferFileWriter::State {
     Writer w;
-    TransferContext c;
     FixedFile file;
     Values context;
     TransferOutcome out;
@@ -164,7 +163,6 @@ struct TransferFileWriter::State {
 TransferFileWriter::TransferFileWriter(Writer w, const TransferContext &c) : m(new State)
 {
     m->w = w;
-    m->c = c;
     m->file = transferLayout(w);
     m->companyUnset = carriesCompanyId(m->file) && unset(c.companyId);
     m->out.path = transferFileName(c.bank, c.fileName);

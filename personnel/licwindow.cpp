@@ -16,7 +16,6 @@
 #include "ui/fit.h"
 #include "ui/keyeditor.h"
 #include "ui/families.h"
-#include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/keylookup.h"
 #include "ui/uitext.h"

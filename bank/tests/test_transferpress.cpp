@@ -133,8 +133,7 @@ TEST_P(Presses, NothingToPayWritesNoFile)
     EXPECT_EQ(salaryRoster(*db, f, settings()).message, u"S無此資料");
 }
 
-// Rows are written as they are read: a file with a counted header or
-// trailer still comes out whole, and a row refused after many written ones
+// A file with a counted header or trailer comes out whole, and a row refused after many written ones
 // leaves the earlier file as it was, with no part file beside it.
 TEST_P(Presses, AFileOfManyRowsIsWrittenWholeOrNotAtAll)
 {
