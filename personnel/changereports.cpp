@@ -155,8 +155,8 @@ QList<output::ReportInput> orderInputs(const QString &table, const QString &numb
                 .shows(table, u"tradeno"),
             ReportInput::text(QStringLiteral("tkindno"), QStringLiteral("類　　別")).shows(table, u"tkindno"),
             ReportInput::text(document, documentCaption).shows(table, document),
-            ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")).shows(ui::shownText(40)),
-            ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")).shows(ui::shownText(80)),
+            ReportInput::text(QStringLiteral("lcTouser"), QStringLiteral("受  文  者")).shows(ui::shownText(200)),
+            ReportInput::text(QStringLiteral("lcSubnote"), QStringLiteral("主　　旨")).shows(ui::shownText(200)),
             ReportInput::date(QStringLiteral("ldTodate"), QStringLiteral("發文日期"))};
 }
 

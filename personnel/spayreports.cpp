@@ -101,7 +101,7 @@ SpayPrintWindow::SpayPrintWindow(bool daily, std::unique_ptr<output::ReportDrive
     }
     addInputs(orderInputs(QStringLiteral("SPAY"), QStringLiteral("序        號"), QStringLiteral("seekspay"),
                           QStringLiteral("sdocno"), QStringLiteral("獎懲文號")));
-    addInputs({ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本")).shows(ui::shownText(40))});
+    addInputs({ReportInput::text(QStringLiteral("lcTouser2"), QStringLiteral("副　　本")).shows(ui::shownText(200))});
     setBuilder([this](const output::ReportSelection &s) {
         const QDate issued = s.date(QStringLiteral("ldTodate"));
         if (!issued.isValid())
