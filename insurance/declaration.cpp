@@ -260,14 +260,15 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
     // The lines in file order (by type, then payment month and settlement).
     // They are read twice under the lock: a check of every line, then (once
     // numbered) the file; each line is made as it is read, none is held.
+    const QString fileOrder = QStringLiteral("TRIM(i.addfmt), c.paymonth, i.tradeno, i.pkno, i._recno");
     const QString sql =
         QStringLiteral("SELECT i.tradeno, i.salesno, i.addfmt, i.pkno, i.paydate, i.amount, i.addhifee, i.insuamo,"
                        " i.totbonus, i.trustmk, i.diftax, i.ydiftax, i.basday, i.divnote, i.pubno, s.salesno AS known,"
                        " s.idno AS earnerid, s.salesname, i._recno AS rowkey FROM %2 i JOIN %1 c ON %4"
                        " LEFT JOIN %3 s ON %5"
                        " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
-                       " ORDER BY TRIM(i.addfmt), c.paymonth, i.tradeno, i.pkno, i._recno")
-            .arg(q1, q2, q3, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s));
+                       " ORDER BY %6")
+            .arg(q1, q2, q3, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), db.sameCode(u"s.salesno"_s, u"i.salesno"_s), fileOrder);
     const QVariantList params{idno, begin, end};
     auto lineOf = [](const db::RowReader &r) {
         Line l;
@@ -492,13 +493,13 @@ DeclarationResult buildDeclaration(db::Database &db, const DeclarationSettings &
         const QString mark =
             QStringLiteral("UPDATE %2 SET pubno = substr(%6 || '%7', 1, 30), datatype = ? FROM"
                            " (SELECT i._recno AS rk, ROW_NUMBER() OVER"
-                           " (ORDER BY TRIM(i.addfmt), c.paymonth, i.tradeno, i.pkno, i._recno) AS rn"
+                           " (ORDER BY %8) AS rn"
                            " FROM %2 i JOIN %1 c ON %3"
                            " WHERE TRIM(c.idno) = ? AND TRIM(c.paymonth) >= ? AND TRIM(c.paymonth) <= ?"
                            " AND TRIM(i.addfmt) IN (%4) AND TRIM(i.pubno) = ?) n"
                            " WHERE %2._recno = n.rk AND TRIM(%2.pubno) = ?")
                 .arg(q1, q2, db.sameCode(u"c.tradeno"_s, u"i.tradeno"_s), typeMarks.join(u", "_s))
-                .arg(number, QString(30, u' '));
+                .arg(number, QString(30, u' '), fileOrder);
         if (!db.exec(mark, markParams))
             return rollback(dbReason(db));
         if (db.rowsAffected() >= 0 && db.rowsAffected() != need)
