@@ -998,8 +998,9 @@ void registerSettlementWindows()
         // Barcodes of the slip's type (one not on file: a barcode's 40 bytes).
         for (const auto &[caption, field] : boxes)
             if (auto *e = w->findChild<QLineEdit *>(field)) {
-                ui::setShownField(e, u"CIADD", field);
-                if (!ui::shownField(e))
+                if (ui::catalogueColumn(u"CIADD", field))
+                    ui::setShownField(e, u"CIADD", field);
+                else
                     ui::setShownField(e, ui::shownText(40));
             }
         return w;

@@ -4,7 +4,6 @@
 #include "output/families/editing.h"
 #include "output/families/worktable.h"
 #include "output/stopkey.h"
-#include "database/catalogue.h"
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
@@ -114,14 +113,8 @@ ReportInput ReportInput::shows(const db::Column &column) const
 
 ReportInput ReportInput::shows(QStringView table, QStringView field) const
 {
-    const db::TableSpec *t = db::findTable(table);
-    const db::FieldSpec *f = t ? db::findField(*t, field) : nullptr;
-    Q_ASSERT_X(f, "ReportInput::shows", "a field of the catalogue");
-    if (!f)
-        return *this;
-    db::Column c = db::Column::fromField(*f);
-    c.name = table.toString() + u'.' + c.name;
-    return shows(c);
+    const std::optional<db::Column> c = ui::shownColumn(table, field);
+    return c ? shows(*c) : *this;
 }
 
 ReportPlan ReportPlan::none(const QString &zh, const QString &en)

@@ -43,16 +43,32 @@ QDate typedDate(const ui::GetKey *box)
     return ok ? d : QDate();
 }
 
-ui::GetKey *plainBox(ui::StdForms *form, const QString &name, const QString &caption, double top, double left,
-                     double width, double labelWidth = 9)
+ui::GetKey *captionedBox(ui::StdForms *form, const QString &name, const QString &caption, double top, double left,
+                         double width, double labelWidth)
 {
     auto *b = new ui::GetKey(form);
     b->setObjectName(name);
     b->setCaption(caption);
     b->Label1->setFixedWidth(form->cellX(labelWidth));
     form->place(b, top, left, width, 1.6);
-    // A box named after a field of the employee shows a value of it.
+    return b;
+}
+
+// A box named after a field of the employee shows a value of it.
+ui::GetKey *plainBox(ui::StdForms *form, const QString &name, const QString &caption, double top, double left,
+                     double width, double labelWidth = 9)
+{
+    ui::GetKey *b = captionedBox(form, name, caption, top, left, width, labelWidth);
     ui::setShownField(b->Text1, u"SALES", name);
+    return b;
+}
+
+// An end of a date range.
+ui::GetKey *dateBox(ui::StdForms *form, const QString &name, const QString &caption, double top, double left,
+                    double width, double labelWidth)
+{
+    ui::GetKey *b = captionedBox(form, name, caption, top, left, width, labelWidth);
+    ui::setShownField(b->Text1, ui::shownDate());
     return b;
 }
 
@@ -144,10 +160,10 @@ SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *pare
     place(deptno, 11, 2, 30, 1.6);
     connect(deptno->Text1, &QLineEdit::editingFinished, this, &SalesQueryWindow::departmentLeft);
     add2 = plainBox(this, QStringLiteral("add2"), QStringLiteral("通訊地址"), 13, 2, 60);
-    birthFrom = plainBox(this, QStringLiteral("birthfrom"), QStringLiteral("出生日期 從"), 15, 2, 29, 12);
-    birthTo = plainBox(this, QStringLiteral("birthto"), QStringLiteral("至"), 15, 32, 20, 3);
-    startFrom = plainBox(this, QStringLiteral("startfrom"), QStringLiteral("到職日期 從"), 17, 2, 29, 12);
-    startTo = plainBox(this, QStringLiteral("startto"), QStringLiteral("至"), 17, 32, 20, 3);
+    birthFrom = dateBox(this, QStringLiteral("birthfrom"), QStringLiteral("出生日期 從"), 15, 2, 29, 12);
+    birthTo = dateBox(this, QStringLiteral("birthto"), QStringLiteral("至"), 15, 32, 20, 3);
+    startFrom = dateBox(this, QStringLiteral("startfrom"), QStringLiteral("到職日期 從"), 17, 2, 29, 12);
+    startTo = dateBox(this, QStringLiteral("startto"), QStringLiteral("至"), 17, 32, 20, 3);
     for (ui::GetKey *d : {birthFrom, birthTo, startFrom, startTo})
         d->props().penablecalendar = true;
     place(okbtn, 20, 18, 10, 2);

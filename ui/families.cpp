@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/session.h"
 #include "database/tempnames.h"
-#include "database/viewdef.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/filesearch.h"
@@ -414,31 +413,6 @@ void SortedBrowseWindow::setRowsTables(const QStringList &tables)
     showSortField();
 }
 
-namespace {
-
-// A field of a catalogue table or view, as the table layer reads it.
-std::optional<db::Column> catalogueField(const QString &table, const QString &field)
-{
-    const QString name = field.trimmed().toLower();
-    if (const db::ViewSpec *v = db::findView(table.trimmed())) {
-        for (const db::ViewFieldSpec &f : v->fields)
-            if (name == QLatin1String(f.name)) {
-                db::Column c;
-                c.name = name;
-                c.type = f.type;
-                c.width = f.width;
-                c.decimals = f.decimals;
-                return c;
-            }
-        return std::nullopt;
-    }
-    const db::TableSpec *t = db::findTable(table.trimmed());
-    const db::FieldSpec *f = t ? db::findField(*t, name) : nullptr;
-    return f ? std::optional(db::Column::fromField(*f)) : std::nullopt;
-}
-
-} // namespace
-
 // The quick search looks for a value of the sort column.
 void SortedBrowseWindow::showSortField()
 {
@@ -446,7 +420,7 @@ void SortedBrowseWindow::showSortField()
         return;
     const QString sorted = m_model->gridColumns().value(m_sortColumn).field;
     for (const QString &table : m_tables)
-        if (std::optional<db::Column> c = catalogueField(table, sorted)) {
+        if (std::optional<db::Column> c = catalogueColumn(table, sorted)) {
             c->name = table.trimmed().toLower() + u'.' + c->name;
             setShownField(quick->Text1, *c);
             return;

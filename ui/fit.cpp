@@ -2,6 +2,7 @@
 
 #include "database/catalogue.h"
 #include "database/tabledef.h"
+#include "database/viewdef.h"
 #include "runtime/runenv.h"
 #include "ui/binding.h"
 #include "ui/entryboxes.h"
@@ -195,15 +196,6 @@ int fitGrid(QTableView *grid)
     return 0;
 }
 
-std::optional<db::Column> catalogueColumn(QStringView table, QStringView field)
-{
-    const db::TableSpec *t = db::findTable(table.trimmed().toString());
-    const db::FieldSpec *f = t ? db::findField(*t, field.trimmed().toString().toLower()) : nullptr;
-    if (!f)
-        return std::nullopt;
-    return db::Column::fromField(*f);
-}
-
 
 // What a box bound to no field shows at its widest: a key box the key of
 // its lookup's table, a range box the field of its range, a date box a
@@ -394,12 +386,54 @@ void setShownField(QLineEdit *box, const db::Column &column)
     setWidestTexts(box, widestTexts(column));
 }
 
+std::optional<db::Column> catalogueColumn(QStringView table, QStringView field)
+{
+    const QString name = field.trimmed().toString().toLower();
+    if (const db::ViewSpec *v = db::findView(table.trimmed())) {
+        for (const db::ViewFieldSpec &f : v->fields)
+            if (name == QLatin1String(f.name)) {
+                db::Column c;
+                c.name = name;
+                c.type = f.type;
+                c.width = f.width;
+                c.decimals = f.decimals;
+                return c;
+            }
+        return std::nullopt;
+    }
+    const db::TableSpec *t = db::findTable(table.trimmed().toString());
+    const db::FieldSpec *f = t ? db::findField(*t, name) : nullptr;
+    return f ? std::optional(db::Column::fromField(*f)) : std::nullopt;
+}
+
+namespace {
+QStringList &unknownFields()
+{
+    static QStringList names;
+    return names;
+}
+} // namespace
+
+QStringList unknownShownFields() { return unknownFields(); }
+
+std::optional<db::Column> shownColumn(QStringView table, QStringView field)
+{
+    std::optional<db::Column> c = catalogueColumn(table, field);
+    if (!c) {
+        const QString name = table.trimmed().toString() + u'.' + field.trimmed().toString();
+        qWarning("qevra: a window shows %s, no field of the catalogue", qPrintable(name));
+        if (!unknownFields().contains(name))
+            unknownFields() << name;
+        return c;
+    }
+    c->name = table.trimmed().toString() + u'.' + c->name;
+    return c;
+}
+
 void setShownField(QLineEdit *box, QStringView table, QStringView field)
 {
-    if (std::optional<db::Column> c = catalogueColumn(table, field)) {
-        c->name = table.trimmed().toString() + u'.' + c->name;
+    if (const std::optional<db::Column> c = shownColumn(table, field))
         setShownField(box, *c);
-    }
 }
 
 db::Column shownDate()

@@ -40,7 +40,15 @@ QStringList widestTexts(const QLineEdit *box);
 // (a name looked up beside a code, a field of another table, a date, a text
 // of so many bytes); the box learns its widest value from it.
 void setShownField(QLineEdit *box, const db::Column &column);
+// A field of a catalogue table or view (TABLE.field), as the table layer
+// reads it; none when the catalogue has no such field.
+std::optional<db::Column> catalogueColumn(QStringView table, QStringView field);
+// The field TABLE.field of the catalogue a box shows, named so. A name the
+// catalogue lacks is the window's fault: it is warned of and kept in
+// unknownShownFields, and the box is left unmeasured.
+std::optional<db::Column> shownColumn(QStringView table, QStringView field);
 void setShownField(QLineEdit *box, QStringView table, QStringView field);
+QStringList unknownShownFields();
 std::optional<db::Column> shownField(const QLineEdit *box);
 // Columns of no table for boxes that show a date, a text of `bytes` bytes
 // (a month key, a code of a given width) or a number of `width` places.
