@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -493,15 +494,32 @@ void StdForms::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+void StdForms::setVisible(bool visible)
+{
+    // A window's native window is made at the size its layout asks, not at
+    // the default size: one resized after it was made races the window
+    // manager, which may keep the first size and squeeze the layout.
+    if (visible && isWindow() && !testAttribute(Qt::WA_WState_Created) && !testAttribute(Qt::WA_Resized)) {
+        ensurePolished();
+        if (QLayout *lay = layout())
+            lay->activate();
+        adjustSize();
+        setAttribute(Qt::WA_Resized, false);   // as the show would leave it
+    }
+    QWidget::setVisible(visible);
+}
+
 void StdForms::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyRightsToButtons();
     if (!m_fitted && isWindow()) {
-        // Before the window maps: its controls fitted to their texts, then
-        // placed with its final size.
+        // Before the window maps: its controls fitted to their texts, the
+        // window at the size they then need, then placed.
         m_fitted = true;
         fitControls();
+        if (QLayout *lay = layout())
+            lay->activate();
         placeForm();
     }
 }

@@ -192,6 +192,8 @@ public:
 
     // --- the opening ------------------------------------------------------------
     void openWindow(const OpenArgs &args);
+    // A window first shown is made at the size its layout asks.
+    void setVisible(bool visible) override;
     bool isReleased() const { return m_released; }
     // Closes the window (the only way a window closes); it then deletes itself.
     void release();

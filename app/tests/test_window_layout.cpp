@@ -5,6 +5,7 @@
 // may open over the main menu bar or past the screen's edge.
 #include "admin/defaultstore.h"
 #include "app/tests/programwindows.h"
+#include "app/tests/xsession.h"
 #include "app/windows.h"
 #include "database/generator.h"
 #include "runtime/msgbox.h"
@@ -31,7 +32,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -40,7 +43,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -379,6 +384,19 @@ struct Screen {
     int width, height;
 };
 
+// The least size a window took since it opened.
+struct SizeWatch : QObject {
+    QSize least;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const QSize s = static_cast<QResizeEvent *>(e)->size();
+            least = least.isValid() ? least.boundedTo(s) : s;
+        }
+        return false;
+    }
+};
+
 // Closes every modal window a window opens while it opens (a question, a
 // picker), noting it.
 
@@ -394,8 +412,13 @@ protected:
         main.setGeometry(0, 0, screen.width, screen.height);
         main.show();
         QApplication::processEvents();
+        if (underX())
+            mapped(&main);
         const QRect area(main.geometry().topLeft() + main.centralWidget()->geometry().topLeft(),
                          main.centralWidget()->size());
+        // The windows belong to the main window, as in the program.
+        QPointer<QWidget> owner = program.reg.owner();
+        program.reg.setOwner(&main);
 
         // A window of the program's own the caller-run windows run under.
         ui::StdForms caller(QStringLiteral("caller"));
@@ -408,6 +431,9 @@ protected:
             if (skipped().contains(name))
                 continue;
             QPointer<ui::StdForms> w = program.reg.open(name, 0, 0, &caller);
+            SizeWatch sizes;
+            if (w)
+                w->installEventFilter(&sizes);
             QApplication::processEvents();
             if (!w || !w->isVisible()) {
                 *notOpened << name;
@@ -417,8 +443,23 @@ protected:
             }
             ++*opened;
             w->setProperty("qevraName", name);
+            if (underX())
+                mapped(w.data());
+            if (!w)
+                continue;
+            w->removeEventFilter(&sizes);
+            // Made at another size than its own, the window took that size
+            // again while the window manager mapped it, its layout squeezed.
+            if (sizes.least.isValid() && (sizes.least.width() < w->width() || sizes.least.height() < w->height()))
+                faults << name + QStringLiteral(": squeezed to %1x%2 of %3x%4 as it mapped")
+                                     .arg(sizes.least.width())
+                                     .arg(sizes.least.height())
+                                     .arg(w->width())
+                                     .arg(w->height());
+            // Under xcb the frame is known only later: where windows lie is
+            // checked offscreen.
             const QRect frame = w->frameGeometry();
-            if (!area.contains(frame))
+            if (!underX() && !area.contains(frame))
                 faults << name + QStringLiteral(": lies at ") + rectText(frame) + QStringLiteral(" outside ") +
                               rectText(area);
             // QEVRA_LAYOUT_SHOTS=folder keeps a picture of every window.
@@ -462,7 +503,17 @@ protected:
                 }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        program.reg.setOwner(owner);
         return faults;
+    }
+
+    static bool underX() { return QGuiApplication::platformName() == u"xcb"; }
+    // Waits until the window manager has mapped the window and the sizes it
+    // gave have come back (or the window closed itself meanwhile).
+    static void mapped(QPointer<QWidget> w)
+    {
+        QTest::qWaitFor([w] { return !w || (w->windowHandle() && w->windowHandle()->isExposed()); }, 2000);
+        QTest::qWait(20);
     }
 
     // The home window stands inside the main window, not as a window.
@@ -500,6 +551,8 @@ TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
                                       << faults.join(u'\n').toStdString();
     }
     EXPECT_GT(boxes, 3500);
+    EXPECT_TRUE(ui::unknownShownFields().isEmpty())
+        << "boxes show fields the catalogue lacks: " << ui::unknownShownFields().join(u' ').toStdString();
     RecordProperty("boxes", boxes);
     RecordProperty("unmeasured", unmeasured);
     if (QFile out(widthsFile); !widthsFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -509,3 +562,25 @@ TEST_P(EveryWindow, FitsItsTextsAndLiesBelowTheMenuBar)
 QEVRA_UI_BOTH_BACKENDS(EveryWindow);
 
 } // namespace
+
+// The same checks under a real X server with a window manager, in the fonts,
+// style and window sizes the clerk gets there: this test program runs them
+// again on xcb.
+TEST(UnderAWindowManager, EveryWindowFitsItsTexts)
+{
+    START_X_SESSION(x);
+    QProcess child;
+    child.setProcessEnvironment(x.environment());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Backends/EveryWindow.FitsItsTextsAndLiesBelowTheMenuBar/*")});
+    const bool ended = child.waitForFinished(280000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray out = child.readAll();
+    ASSERT_TRUE(ended) << "the windows took too long under xcb:\n" << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains("[  SKIPPED ]") && !out.contains("[  PASSED  ]")) << out.toStdString();
+}
