@@ -38,7 +38,10 @@ protected:
         views({"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("intview")))
             registerWindows();
+        seed();
     }
+    // A suite's own tables and rows, once the store is open.
+    virtual void seed() {}
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
