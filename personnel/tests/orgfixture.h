@@ -1,8 +1,10 @@
 #pragma once
 // The code tables, the organisation tree and the certificates on each back
 // end, with their views, for the windows of departments, units, certificate
-// types, kinds and job grades; the personnel windows registered once.
+// types, kinds and job grades; the personnel windows registered once, the
+// change-order window opened.
 #include "database/cursor.h"
+#include "personnel/changewindows.h"
 #include "personnel/windows.h"
 #include "runtime/decimal.h"
 #include "testsupport/uifixture.h"
@@ -41,6 +43,17 @@ protected:
     }
     // The windows reach this store (after UiEnv, which resets the services).
     void connectWindows() { ui::windowServices().database = [this] { return db; }; }
+    // The change-order window as the menu opens it: numbers "M…" without gaps.
+    SalesMvWindow *openChangeOrders(ui::test::UiEnv &ui)
+    {
+        ui.flag(384, "M");
+        ui.flag(385, "0");
+        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+        connectWindows();
+        auto *w = new SalesMvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 1));
+        return w;
+    }
     void dept(const char *no, const char *name, int level)
     {
         insert("DEPT", {{"deptno", no}, {"deptname", QString::fromUtf8(name)}, {"deptleve", num(level)}});
