@@ -119,12 +119,7 @@ TEST_P(SalesMvWindowTest, ANewLeavingRecordSavesAsShownAndAnUnpaidLeaveAsChosen)
 {
     tables({"SALEFT"});
     UiEnv ui;
-    ui.flag(388, "0");
-    ui.flag(389, "0");
-    ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-    connectWindows();
-    auto *w = new LeavingWindow;
-    w->openWindow(ui::StdForms::OpenArgs::pair(4, 3));
+    auto *w = openWith<LeavingWindow>(ui, {{388, "0"}, {389, "0"}}, 4, 3);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     auto type = [&](auto *box, const QString &text) {
         box->Text1->setFocus();
