@@ -384,14 +384,16 @@ struct Screen {
     int width, height;
 };
 
-// The least size a window took since it opened.
+// A window shrunk since it opened: narrower or lower than it had been.
 struct SizeWatch : QObject {
-    QSize least;
+    QSize largest, shrunk;
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Resize) {
             const QSize s = static_cast<QResizeEvent *>(e)->size();
-            least = least.isValid() ? least.boundedTo(s) : s;
+            if (largest.isValid() && (s.width() < largest.width() || s.height() < largest.height()))
+                shrunk = s;
+            largest = largest.isValid() ? largest.expandedTo(s) : s;
         }
         return false;
     }
@@ -450,12 +452,12 @@ protected:
             w->removeEventFilter(&sizes);
             // Made at another size than its own, the window took that size
             // again while the window manager mapped it, its layout squeezed.
-            if (sizes.least.isValid() && (sizes.least.width() < w->width() || sizes.least.height() < w->height()))
+            if (sizes.shrunk.isValid())
                 faults << name + QStringLiteral(": squeezed to %1x%2 of %3x%4 as it mapped")
-                                     .arg(sizes.least.width())
-                                     .arg(sizes.least.height())
-                                     .arg(w->width())
-                                     .arg(w->height());
+                                     .arg(sizes.shrunk.width())
+                                     .arg(sizes.shrunk.height())
+                                     .arg(sizes.largest.width())
+                                     .arg(sizes.largest.height());
             // Under xcb the frame is known only later: where windows lie is
             // checked offscreen.
             const QRect frame = w->frameGeometry();
