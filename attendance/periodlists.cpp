@@ -778,6 +778,14 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
     const int salesAt = rows->columnIndex(u"salesno"), deptAt = rows->columnIndex(u"deptno");
     const bool byDepartment = s.order == PeriodOrder::Department;
     const QVariant zero = QVariant::fromValue(Decimal());
+    // A row spooled unless the options leave it out.
+    auto keep = [&](const QList<QVariant> &v) {
+        if (o.excludeZero && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
+            return;
+        if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
+            return;
+        rows->append(v);
+    };
     // Reads the rows of `statement`; false on failure, or when `plain` and a code is not plain.
     auto readRows = [&](const QString &statement, db::RowReader::Mode mode, bool plain, bool *unplain) {
         db::RowReader r(db, statement, params, read, mode);
@@ -801,12 +809,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 for (int i = 0; i < int(accScale.size()); ++i)
                     v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
             }
-            if (o.excludeZero
-                && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
-                continue;
-            if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
-                continue;
-            rows->append(v);
+            keep(v);
         }
         return r.ok();
     };
@@ -846,12 +849,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 inPeriod = pr.next();
             if (c >= 0)
                 inAcc = ar.next();
-            if (o.excludeZero
-                && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int k) { return !decimalOf(v[k]).isZero(); }))
-                continue;
-            if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
-                continue;
-            rows->append(v);
+            keep(v);
         }
         if (!pr.ok() || !ar.ok())
             return nullptr;
