@@ -183,20 +183,17 @@ public:
             return false;
         // A rowid table numbers the rows of one insert on from its last id,
         // in the VALUES order: the statement's last id and its count give
-        // them all, when nothing else (a trigger) changed a row meanwhile;
-        // settle() checks them again.
+        // them all, when nothing else (a trigger) changed a row meanwhile
+        // and the table numbers on from its highest id (settle()).
         if (sqlite3_changes64(m_handle) != m_rowsHeld || sqlite3_total_changes64(m_handle) - changedBefore != m_rowsHeld) {
             *error = QStringLiteral("the new rows' ids are not known");
             return false;
         }
         if (m_wantIds) {
-            const qint64 last = sqlite3_last_insert_rowid(m_handle), first = last - m_rowsHeld + 1;
-            for (qint64 id = first; id <= last; ++id)
+            const qint64 last = sqlite3_last_insert_rowid(m_handle);
+            for (qint64 id = last - m_rowsHeld + 1; id <= last; ++id)
                 ids->push_back(id);
-            if (!m_spans.empty() && m_spans.back().second + 1 == first)
-                m_spans.back().second = last;
-            else
-                m_spans.push_back({first, last});
+            m_tookIds = true;
         }
         m_cells.clear();
         m_utf8.clear();   // its room kept for the next statement
@@ -205,29 +202,26 @@ public:
         return true;
     }
 
-    // Every span of ids taken holds as many rows as were written into it.
+    // A table numbers rows at random once it holds the largest id: then the
+    // ids worked out are not known to be the rows'.
     bool settle(QString *error) override
     {
-        if (m_spans.empty())
+        if (!m_tookIds)
             return true;
+        m_tookIds = false;
         SqliteStatement st(m_handle);
-        const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE \"_recno\" BETWEEN ? AND ?").arg(m_quoted);
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM %1 WHERE \"_recno\" = 9223372036854775807").arg(m_quoted);
+        std::vector<qint64> count;
         if (!st.prepare(sql, error, false))
             return false;
-        for (const auto &[first, last] : m_spans) {
-            sqlite3_reset(st.handle());
-            sqlite3_bind_int64(st.handle(), 1, first);
-            sqlite3_bind_int64(st.handle(), 2, last);
-            m_db.countStatement(sql);
-            std::vector<qint64> count;
-            if (!st.run(&count, error))
-                return false;
-            if (count.size() != 1 || count[0] != last - first + 1) {
-                *error = QStringLiteral("the new rows' ids are not known");
-                return false;
-            }
+        m_db.countStatement(sql);
+        if (!st.run(&count, error))
+            return false;
+        if (count.size() != 1 || count[0] != 0) {
+            *error = QStringLiteral("the new rows' ids are not known");
+            return false;
         }
-        m_spans.clear();
         return true;
     }
 
@@ -243,7 +237,7 @@ private:
     QString m_quoted;
     SqliteStatement m_full, m_last;
     bool m_wantIds;
-    std::vector<std::pair<qint64, qint64>> m_spans;   // the ids taken, first and last, runs joined
+    bool m_tookIds = false;   // since the last settle()
     int m_perRow, m_perStatement = 1;
     int m_fullRows = 0, m_lastRows = 0;
     QString m_head, m_one, m_fullSql, m_lastSql;

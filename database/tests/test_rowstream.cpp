@@ -326,6 +326,17 @@ TEST_P(RowStream, IdsAreThoseTheTableGaveTheRowsAndCheckedBeforeTheyAreUsed)
     auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->value(0).toInt(), 0);
+    // A table that holds the largest id numbers new rows at random.
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE \"FULLIDS\" (\"_recno\" INTEGER PRIMARY KEY, salesno TEXT, "
+                                        "amount NUMERIC, kind INTEGER)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO \"FULLIDS\" (\"_recno\") VALUES (9223372036854775807)")));
+    ASSERT_TRUE(db->transaction());
+    {
+        RowWriter random(*db, QStringLiteral("FULLIDS"), columnsOf({"salesno", "amount", "kind"}));
+        EXPECT_FALSE(write(random));
+        EXPECT_TRUE(random.error().contains(QStringLiteral("ids are not known"))) << random.error().toStdString();
+    }
+    db->rollback();
 }
 
 TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
