@@ -311,32 +311,30 @@ TEST_P(RowStream, IdsAreThoseTheTableGaveTheRowsAndCheckedBeforeTheyAreUsed)
 
     if (db->backend() != Backend::Sqlite)
         return;
-    // A row the writer did not write numbered among its rows: the writer
-    // fails rather than give ids that are not its rows'.
+    // The writer fails rather than give ids that are not its rows', and
+    // leaves nothing stored.
+    auto refused = [&](const QString &table) {
+        ASSERT_TRUE(db->transaction());
+        {
+            RowWriter failing(*db, table, columnsOf({"salesno", "amount", "kind"}));
+            EXPECT_FALSE(write(failing)) << table.toStdString();
+            EXPECT_TRUE(failing.error().contains(QStringLiteral("ids are not known"))) << failing.error().toStdString();
+        }
+        db->rollback();
+        auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE salesno LIKE 'E%'").arg(Database::quote(table)));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->value(0).toInt(), 0) << table.toStdString();
+    };
+    // A row it did not write numbered among its rows.
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TRIGGER emp_extra AFTER INSERT ON \"EMP\" WHEN NEW.salesno = 'E0400' "
                                         "BEGIN INSERT INTO \"EMP\" (salesno) VALUES ('X'); END")));
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"EMP\"")));
-    ASSERT_TRUE(db->transaction());
-    {
-        RowWriter failing(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount", "kind"}));
-        EXPECT_FALSE(write(failing));
-        EXPECT_TRUE(failing.error().contains(QStringLiteral("ids are not known"))) << failing.error().toStdString();
-    }
-    db->rollback();
-    auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->value(0).toInt(), 0);
-    // A table that holds the largest id numbers new rows at random.
+    refused(QStringLiteral("EMP"));
+    // A table that holds the largest id, which numbers new rows at random.
     ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE \"FULLIDS\" (\"_recno\" INTEGER PRIMARY KEY, salesno TEXT, "
                                         "amount NUMERIC, kind INTEGER)")));
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO \"FULLIDS\" (\"_recno\") VALUES (9223372036854775807)")));
-    ASSERT_TRUE(db->transaction());
-    {
-        RowWriter random(*db, QStringLiteral("FULLIDS"), columnsOf({"salesno", "amount", "kind"}));
-        EXPECT_FALSE(write(random));
-        EXPECT_TRUE(random.error().contains(QStringLiteral("ids are not known"))) << random.error().toStdString();
-    }
-    db->rollback();
+    refused(QStringLiteral("FULLIDS"));
 }
 
 TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
