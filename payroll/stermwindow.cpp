@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "payroll/formparts.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -10,6 +11,7 @@
 #include "runtime/runenv.h"
 #include "ui/adjust.h"
 #include "ui/buttonpictures.h"
+#include "ui/families.h"
 #include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/modalrows.h"
@@ -47,6 +49,12 @@ ui::MaintenanceSpec stermSpec()
 }
 
 QString tag(int n) { return QStringLiteral("[%1]").arg(n, 2, 10, QLatin1Char('0')); }
+
+// A numbered option of the window: its text and its field.
+struct CheckOption {
+    int n;
+    const char16_t *text, *field;
+};
 
 // The unit-amount option of a field, -1 for the others.
 int unitOption(const QString &field)
@@ -101,16 +109,21 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     }
     // Column 1: the unit amount, the fixed quantity, attendance and overtime.
     double top = 9;
+    // Each option a check box, one below the other from `top` on.
+    auto addChecks = [&](std::initializer_list<CheckOption> options, double left) {
+        for (const CheckOption &o : options) {
+            addCheck(QString::fromUtf16(o.field), top, left, 45, tag(o.n) + QString::fromUtf16(o.text));
+            top += kRow;
+        }
+    };
     const double c1 = cols[0];
     addCheck(QStringLiteral("setupmk"), top, c1, 45, tag(0) + QStringLiteral("單位金額依公式設定"));
     top += kRow;
     m_captions.insert(QStringLiteral("setupi"), addText(QStringLiteral("公式"), top, c1 + 5, 4));
     addBox(QStringLiteral("setupi"), top, c1 + 9, 40);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } factors[] = {{1, u"單位金額為日薪 X", u"daypay"}, {2, u"單位金額為時薪 X", u"hourpay"}, {3, u"單位金額為底薪 X", u"basepay"}};
+    const CheckOption factors[] = {
+        {1, u"單位金額為日薪 X", u"daypay"}, {2, u"單位金額為時薪 X", u"hourpay"}, {3, u"單位金額為底薪 X", u"basepay"}};
     for (const auto &f : factors) {
         const QString field = QString::fromUtf16(f.field);
         m_captions.insert(field, optionCaption(f.n, QString::fromUtf16(f.text), top, c1, 24));
@@ -131,16 +144,10 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     addBox(QStringLiteral("qtysetup"), top, c1 + 9, 24);
     addText(QStringLiteral("(僅適用數量變數)"), top, c1 + 34, 16);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } col1[] = {{7, u"以出勤天數 X 單位金額計", u"wkdmark"},   {8, u"以出勤時數 X 單位金額計", u"wkhmark"},
-                {9, u"以公休天數 X 單位金額計", u"dfdmark"},   {10, u"以 1類加班時數 X 單位金額計", u"ot1mark"},
-                {11, u"以 2類加班時數 X 單位金額計", u"ot2mark"}, {12, u"以 3類加班時數 X 單位金額計", u"ot3mark"}};
-    for (const auto &o : col1) {
-        addCheck(QString::fromUtf16(o.field), top, c1, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{7, u"以出勤天數 X 單位金額計", u"wkdmark"},   {8, u"以出勤時數 X 單位金額計", u"wkhmark"},
+               {9, u"以公休天數 X 單位金額計", u"dfdmark"},   {10, u"以 1類加班時數 X 單位金額計", u"ot1mark"},
+               {11, u"以 2類加班時數 X 單位金額計", u"ot2mark"}, {12, u"以 3類加班時數 X 單位金額計", u"ot3mark"}},
+              c1);
 
     // Column 2: holiday overtime, late and early, the leave kinds.
     const double c2 = cols[1];
@@ -155,17 +162,11 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     earlyLabel = addText(QString(), top, c2 + 9, 19);
     addText(QStringLiteral("X 單位金額計"), top, c2 + 28, 14);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } leave[] = {{16, u"以病假天數 X 單位金額計", u"smark"},  {17, u"以事假天數 X 單位金額計", u"emark"},
-                 {18, u"以喪假天數 X 單位金額計", u"dmark"},  {19, u"以公傷假天數 X 單位金額計", u"hmark"},
-                 {20, u"以公假天數 X 單位金額計", u"fmark"},  {21, u"以特休假天數 X 單位金額計", u"spmark"},
-                 {22, u"以婚假天數 X 單位金額計", u"mamark"}, {23, u"以產假天數 X 單位金額計", u"pmark"}};
-    for (const auto &o : leave) {
-        addCheck(QString::fromUtf16(o.field), top, c2, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{16, u"以病假天數 X 單位金額計", u"smark"},  {17, u"以事假天數 X 單位金額計", u"emark"},
+               {18, u"以喪假天數 X 單位金額計", u"dmark"},  {19, u"以公傷假天數 X 單位金額計", u"hmark"},
+               {20, u"以公假天數 X 單位金額計", u"fmark"},  {21, u"以特休假天數 X 單位金額計", u"spmark"},
+               {22, u"以婚假天數 X 單位金額計", u"mamark"}, {23, u"以產假天數 X 單位金額計", u"pmark"}},
+              c2);
     QLineEdit **others[2] = {&other1, &other2};
     for (int i = 0; i < 2; ++i) {
         addCheck(i == 0 ? QStringLiteral("do1mark") : QStringLiteral("do2mark"), top, c2, 9, tag(24 + i) + QStringLiteral("以"));
@@ -182,15 +183,9 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     // Column 3: the flags, the tax, the instalment, notes, own leave kinds, the premium.
     const double c3 = cols[2];
     top = 9;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } flags[] = {{26, u"扣除全勤獎金", u"awkmark"},     {27, u"金額算入底薪", u"tpaymark"}, {28, u"排除計算年度扣繳金額", u"ytotmark"},
-                 {29, u"不足月不發放", u"nmpymark"},   {30, u"不足月全額發放", u"nmallpy"}};
-    for (const auto &o : flags) {
-        addCheck(QString::fromUtf16(o.field), top, c3, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{26, u"扣除全勤獎金", u"awkmark"},   {27, u"金額算入底薪", u"tpaymark"}, {28, u"排除計算年度扣繳金額", u"ytotmark"},
+               {29, u"不足月不發放", u"nmpymark"}, {30, u"不足月全額發放", u"nmallpy"}},
+              c3);
     addCheck(QStringLiteral("taxmark"), top, c3, 14, tag(31) + QStringLiteral("課稅"));
     m_captions.insert(QStringLiteral("taxrate"), addText(QStringLiteral("稅    率"), top, c3 + 15, 9));
     addBox(QStringLiteral("taxrate"), top, c3 + 25, 10);
@@ -410,11 +405,6 @@ class StermQueryWindow : public ui::QueryWindow {
 public:
     StermQueryWindow() : QueryWindow(QStringLiteral("stermfmt"), 6)
     {
-        setWindowTitle(QStringLiteral("項目條件設定查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cSitemno");
-        auto *lay = new QVBoxLayout(this);
         code = new ui::FGetKey(this);
         code->setObjectName(QStringLiteral("fgetkey1"));
         code->setCaption(QStringLiteral("項目代號"));
@@ -422,16 +412,11 @@ public:
         code->props().pshowselect = QStringLiteral("STERM");
         code->props().pshowkey = QStringLiteral("sitemno");
         code->props().pshoworder = QStringLiteral("stermn");
-        lay->addWidget(code);
         name = new ui::GetKey(this);
         name->setObjectName(QStringLiteral("getkey1"));
         name->setCaption(QStringLiteral("項目名稱"));
         ui::setShownField(name->Text1, u"STERM", u"itemname");
-        lay->addWidget(name);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        queryForm(*this, QStringLiteral("項目條件設定查詢視窗"), QStringLiteral("cSitemno"), {code, name});
         // Typing into one box closes the other until it is empty again.
         connect(code->Text1, &QLineEdit::textChanged, this,
                 [this](const QString &t) { name->setEnabled(t.trimmed().isEmpty()); });
@@ -581,20 +566,12 @@ void registerStermWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("sterm"), [](const ui::OpenRequest &) { return new StermWindow; });
     reg.registerWindow(QStringLiteral("stermex"), [](const ui::OpenRequest &) { return new StermHelpWindow; });
-    reg.registerWindow(QStringLiteral("stermfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new StermQueryWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("stermfmt"), [] { return new StermQueryWindow; });
     reg.registerWindow(QStringLiteral("looksterm"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        return new StermListWindow(s ? s->cursor(s->selected()) : nullptr);
+        return new StermListWindow(callerCursor(r));
     });
     reg.registerWindow(seekstermSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekstermSpec(), caller ? caller->session() : nullptr);
+        return new ui::SelectionWindow(seekstermSpec(), callerSession(r));
     });
     ui::registerAdjust({.name = QStringLiteral("scr_sterm"), .title = QStringLiteral("調整劃面"), .screens = 2, .chosen = 2});
 }

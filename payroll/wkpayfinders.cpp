@@ -3,11 +3,11 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
+#include "payroll/formparts.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
-#include "ui/textdelegate.h"
 #include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
@@ -48,11 +48,8 @@ protected:
             session() ? db::codeNames(session()->database(), QStringLiteral("SITEM"), QStringLiteral("sitemno"),
                                       QStringLiteral("itemname"), true)
                       : QHash<QString, QString>();
-        QTableView *g = Showgrid1->Grid1;
-        g->setItemDelegateForColumn(4, new ui::TextDelegate(g, [items](const QModelIndex &i) {
-            return items.value(i.siblingAtColumn(5).data().toString().trimmed());
-        }));
-        g->setColumnHidden(5, true);
+        showCodeNames(Showgrid1->Grid1, 4, 5, items);
+        Showgrid1->Grid1->setColumnHidden(5, true);
     }
 };
 
@@ -126,16 +123,13 @@ void registerWkpayFinders()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("seekwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return seekwkpayWindow(caller ? caller->session() : nullptr);
+        return seekwkpayWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("wkpayfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new WkpayQueryWindow(caller ? caller->session() : nullptr);
+        return new WkpayQueryWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("lookwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::DataSession *s = callerSession(r);
         auto *w = new ui::BrowseWindow(QStringLiteral("lookwkpay"), s ? s->cursor(s->selected()) : nullptr,
                                        {col("tradeno", "序    號"), col("datadate", "建檔日期"), col("salesno", "員工代號"),
                                         col("salesname", "員工名稱"), col("itemname", "科目名稱")},
