@@ -286,14 +286,18 @@ struct LineSum {
     int scale = 0;
 };
 
-static LineSum lineSum(const db::Database &db, const db::TableDef &items, const QString &field, const QString &alias)
+// `line` the lines' qualifier; with `when` only the lines it holds for.
+static LineSum lineSum(const db::Database &db, const db::TableDef &items, const QString &field, const QString &alias,
+                       const QString &line = QStringLiteral("i"), const QString &when = {})
 {
     const bool server = db.backend() == db::Backend::Postgres;
     const int at = items.indexOf(field);
     LineSum s;
     s.scale = at >= 0 ? items.fields[at].decimals : 0;
     const int width = at >= 0 ? items.fields[at].width : 1;
-    const QString f = at >= 0 ? QStringLiteral("i.") + Database::quote(field) : QStringLiteral("0");
+    QString f = at >= 0 ? line + u'.' + Database::quote(field) : QStringLiteral("0");
+    if (!when.isEmpty())
+        f = QStringLiteral("CASE WHEN %1 THEN %2 END").arg(when, f);
     const QString units = QStringLiteral("ROUND(%1 * %2)").arg(f).arg(qint64(std::pow(10, s.scale)));
     s.sql = (server        ? QStringLiteral("COALESCE(SUM(%1), 0)").arg(f)
              : width <= 10 ? QStringLiteral("COALESCE(CAST(SUM(%1) AS INTEGER), 0)").arg(units)
@@ -394,6 +398,48 @@ static bool plainCode(const db::RowReader &r, int column)
     return std::all_of(p, p + n, [](char c) { return c > 0 && c != '\\'; });
 }
 
+// SQLite groups in one aggregate: a group's first line is the aggregate's
+// bare columns (SQLite takes them from the row of its one MIN()), the
+// employee's fields looked up once a group, the groups read in the order
+// they are made (a department order sorts them once more). No table of
+// groups is kept, so the statement works in its sorts' bounded buffers
+// whatever the number of employees.
+static QString liteFirstLine(const db::Database &db, const db::TableDef &items, const QList<db::Column> &salesFields,
+                             const QString &line, const QString &slip)
+{
+    auto employee = [&](const QString &field) {
+        return QStringLiteral("(SELECT e.%1 FROM \"SALES\" e WHERE %2)")
+            .arg(field, db.sameCode(QStringLiteral("e.salesno"), line + QStringLiteral(".salesno")));
+    };
+    QString select = QStringLiteral("%1, %2.deptno AS deptno, %2.deptname AS deptname, COALESCE(%3, '') AS salesname")
+                         .arg(selectList(items.fields, line), slip, employee(QStringLiteral("salesname")));
+    for (const db::Column &c : salesFields)
+        select += QStringLiteral(", %1 AS %2").arg(employee(Database::quote(c.name)), Database::quote(c.name));
+    return select;
+}
+
+// The grouping of the lines of `line` by employee, in employee order: the
+// groups' terms and, first with `slip`, the order by the first line's department.
+static QString liteGroupKey(const db::Database &db, const QString &line)
+{
+    const QString key = QStringLiteral("COALESCE(%1.salesno, '')").arg(line);
+    return db.orderExpression(character("salesno", 10), key) + QStringLiteral(", ") + key;
+}
+
+static QString liteDepartmentFirst(const db::Database &db, const QString &slip)
+{
+    return db.orderExpression(character("deptno", 10), QStringLiteral("COALESCE(%1.deptno, '')").arg(slip));
+}
+
+static db::Column integerColumn(const QString &name)
+{
+    db::Column c;
+    c.name = name;
+    c.type = db::FieldType::Integer;
+    c.width = 20;
+    return c;
+}
+
 std::optional<QList<db::Column>> groupColumns(db::Database &db, const QList<db::Column> &salesFields)
 {
     QString select, joins;
@@ -417,20 +463,69 @@ bool eachEmployeeGroup(db::Database &db, const QDate &from, const QDate &to, con
         read << l.column;
         sums << QStringLiteral("g.") + l.column.name;
     }
-    const QString sql = QStringLiteral("SELECT %1%2 FROM (%3) g %4 ORDER BY %5")
-                            .arg(select, sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(u", "), g.sql, joins,
-                                 groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
+    QString sql;
+    // Groups of one employee that come in shift order (SQLite), put in the
+    // order of their first lines.
+    bool byShiftOrder = false;
+    if (db.backend() == db::Backend::Sqlite) {
+        const LinesSource src = linesSource(db, from, to, s);
+        QString groups = liteGroupKey(db, QStringLiteral("i"));
+        if (grouping.byShift)
+            groups += QStringLiteral(", COALESCE(i.worktype, '')");
+        QStringList picked{liteFirstLine(db, *items, grouping.salesFields, QStringLiteral("i"), QStringLiteral("h"))};
+        for (const LineSum &l : g.sums)
+            picked << l.sql;
+        picked << QStringLiteral("MIN(i.\"_recno\") AS gr");
+        read << integerColumn(QStringLiteral("gr"));
+        byShiftOrder = grouping.byShift && !grouping.byDepartment;
+        sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4 ORDER BY %5")
+                  .arg(picked.join(u", "), src.lines, src.where, groups,
+                       grouping.byDepartment ? liteDepartmentFirst(db, QStringLiteral("h")) + QStringLiteral(", ")
+                                                   + liteGroupKey(db, QStringLiteral("i")) + QStringLiteral(", gr")
+                                             : groups);
+    } else {
+        sql = QStringLiteral("SELECT %1%2 FROM (%3) g %4 ORDER BY %5")
+                  .arg(select, sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(u", "), g.sql, joins,
+                       groupOrder(db, grouping.byDepartment, QStringLiteral("g.gr")));
+    }
     db::RowReader r(db, sql, g.params, read);
     const int n = int(columns->size());
     std::vector<int> scales;
     for (const LineSum &l : g.sums)
         scales.push_back(l.scale);
+    int salesAt = -1;
+    for (int i = 0; i < n && salesAt < 0; ++i)
+        if ((*columns)[i].name == u"salesno")
+            salesAt = i;
+    struct Held {
+        qint64 first;
+        QList<QVariant> row;
+        std::vector<Decimal> sums;
+    };
+    std::vector<Held> employee;   // an employee's groups, by shift
+    QByteArray heldKey;
+    auto flush = [&] {
+        std::stable_sort(employee.begin(), employee.end(), [](const Held &a, const Held &b) { return a.first < b.first; });
+        for (Held &h : employee)
+            if (!step(std::move(h.row), std::move(h.sums)))
+                return false;
+        employee.clear();
+        return true;
+    };
     while (r.next()) {
         auto [first, total] = groupRow(r, n, scales);
-        if (!step(std::move(first), std::move(total)))
+        if (!byShiftOrder) {
+            if (!step(std::move(first), std::move(total)))
+                return false;
+            continue;
+        }
+        const QByteArray key = salesAt >= 0 ? r.value(salesAt).toString().toUtf8() : QByteArray();
+        if (key != heldKey && !flush())
             return false;
+        heldKey = key;
+        employee.push_back({r.integer64(n + int(scales.size())), std::move(first), std::move(total)});
     }
-    return r.ok();
+    return r.ok() && flush();
 }
 
 QByteArray employeeKey(const QVariant &salesno) { return keyOf(salesno, db::FieldType::Character); }
@@ -597,6 +692,38 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         if (plainFirst)
             exactSql = statement(false);
         params = p.params + a.params;
+        if (!plainFirst) {
+            // SQLite: the lines of either period in one aggregate, each
+            // line marked once with the periods it is in; the first line of
+            // the period if it has lines (they count before the others in
+            // the MIN), else of the accumulation.
+            QStringList periodIf, accIf;
+            QVariantList marks;
+            dateRange(QStringLiteral("i.tradedate"), s.from, s.to, &periodIf, &marks);
+            dateRange(QStringLiteral("i.tradedate"), o.ytdFrom, o.ytdTo, &accIf, &marks);
+            const QString inPeriod = periodIf.isEmpty() ? QStringLiteral("1") : periodIf.join(QStringLiteral(" AND "));
+            const QString inAcc = accIf.isEmpty() ? QStringLiteral("1") : accIf.join(QStringLiteral(" AND "));
+            const LinesSource src = linesSource(db, QDate(), QDate(), s, QStringLiteral("((%1) OR (%2))").arg(inPeriod, inAcc), marks);
+            QStringList picked{liteFirstLine(db, *items, extra, QStringLiteral("x"), QStringLiteral("x")),
+                               QStringLiteral("CASE WHEN COUNT(CASE WHEN x.qp THEN 1 END) > 0 THEN 1 ELSE 0 END AS up"),
+                               QStringLiteral("CASE WHEN COUNT(CASE WHEN x.qa THEN 1 END) > 0 THEN 1 END AS ya")};
+            for (int i = 0; i < figures.size(); ++i)
+                picked << lineSum(db, *items, figures[i], QStringLiteral("p%1").arg(i), QStringLiteral("x"), QStringLiteral("x.qp")).sql;
+            for (int i = 0; i < figures.size(); ++i)
+                picked << lineSum(db, *items, figures[i], QStringLiteral("y%1").arg(i), QStringLiteral("x"), QStringLiteral("x.qa")).sql;
+            picked << QStringLiteral("MIN(CASE WHEN x.qp THEN x.\"_recno\" ELSE x.\"_recno\" + 4611686018427387904 END) AS gr");
+            const QString groups = liteGroupKey(db, QStringLiteral("x"));
+            // LIMIT -1 keeps the lines a subquery of their own, read as they
+            // come, their marks made once a line rather than once a sum.
+            sql = QStringLiteral("SELECT %1 FROM (SELECT i.\"_recno\" AS \"_recno\", %2, h.deptno AS deptno, h.deptname AS deptname, "
+                                 "(%3) AS qp, (%4) AS qa %5 WHERE %6 LIMIT -1) x GROUP BY %7 ORDER BY %8")
+                      .arg(picked.join(u", "), selectList(items->fields, QStringLiteral("i")), inPeriod, inAcc, src.lines,
+                           src.where, groups,
+                           s.order == PeriodOrder::Department
+                               ? liteDepartmentFirst(db, QStringLiteral("x")) + QStringLiteral(", ") + groups
+                               : groups);
+            params = marks + src.params;
+        }
         read = *columns;
         db::Column flag;
         flag.type = db::FieldType::Integer;
@@ -631,6 +758,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         while (r.next()) {
             if (plain && (!plainCode(r, salesAt) || (byDepartment && !plainCode(r, deptAt)))) {
                 *unplain = true;
+                r.stop();
                 return false;
             }
             v.clear();

@@ -61,12 +61,19 @@ QVariant take(QDataStream &in)
     }
 }
 
+QStringList columnNames(const QList<db::Column> &columns)
+{
+    QStringList names;
+    for (const db::Column &c : columns)
+        names << c.name;
+    return names;
+}
+
 } // namespace
 
-SpooledRows::SpooledRows(QList<db::Column> columns) : m_columns(std::move(columns))
+SpooledRows::SpooledRows(QList<db::Column> columns)
+    : StreamedRows(columnNames(columns), 0, SameName::First), m_columns(std::move(columns))
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_index.insert(QStringView(m_columns[i].name).trimmed(), i);
     m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("qevra-rows-XXXXXX")));
     if (!m_file->open()) {
         m_error = QStringLiteral("the report's rows cannot be written to %1: %2").arg(QDir::tempPath(), m_file->errorString());
@@ -76,8 +83,6 @@ SpooledRows::SpooledRows(QList<db::Column> columns) : m_columns(std::move(column
 }
 
 SpooledRows::~SpooledRows() = default;
-
-int SpooledRows::columnIndex(QStringView name) const { return m_index.find(name.trimmed()); }
 
 void SpooledRows::append(const QList<QVariant> &values)
 {
@@ -94,57 +99,21 @@ bool SpooledRows::finish()
     if (m_out && (m_out->status() != QDataStream::Ok || !m_file->flush()) && ok())
         m_error = QStringLiteral("the report's rows cannot be written to %1: %2").arg(m_file->fileName(), m_file->errorString());
     m_out.reset();
-    if (!ok())
-        m_count = 0;
+    setCount(ok() ? m_count : 0);
     return ok();
 }
 
-QStringList SpooledRows::fieldNames() const
+void SpooledRows::restart() const
 {
-    QStringList names;
-    for (const db::Column &c : m_columns)
-        names << c.name;
-    return names;
-}
-
-QVariant SpooledRows::value(int row, const QString &field) const
-{
-    const int c = columnIndex(field);
-    const QList<QVariant> *v = c < 0 ? nullptr : this->row(row);
-    return v ? v->value(c) : QVariant();
-}
-
-bool SpooledRows::hasField(const QString &field) const { return columnIndex(field) >= 0; }
-
-const QList<QVariant> *SpooledRows::row(int i) const
-{
-    if (i < 0 || i >= m_count || !m_finished)
-        return nullptr;
-    if (i == m_at)
-        return &m_row;
-    if (i == m_at - 1)
-        return &m_before;
-    if (i < m_at || !m_in) {
-        m_at = -1;
-        if (!m_file->seek(0))
-            return nullptr;
+    m_in.reset();
+    if (m_file->seek(0))
         m_in = std::make_unique<QDataStream>(m_file.get());
-    }
-    while (m_at < i) {
-        m_before = std::move(m_row);
-        m_row.clear();
-        if (!read(&m_row)) {
-            m_in.reset();
-            m_at = -1;
-            return nullptr;
-        }
-        ++m_at;
-    }
-    return &m_row;
 }
 
-bool SpooledRows::read(QList<QVariant> *values) const
+bool SpooledRows::next(QVariantList *values) const
 {
+    if (!m_in)
+        return false;
     values->reserve(m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
         values->append(take(*m_in));

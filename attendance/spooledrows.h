@@ -12,8 +12,7 @@
 //
 // The values keep their types (Decimal with its scale, dates, texts, null).
 #include "database/tabledef.h"
-#include "output/rows.h"
-#include "runtime/caseindex.h"
+#include "output/streamedrows.h"
 
 #include <QList>
 #include <QVariant>
@@ -25,7 +24,8 @@ class QTemporaryFile;
 
 namespace qevra::attendance {
 
-class SpooledRows final : public output::RowSource {
+// Of two columns of one name, a name finds the first.
+class SpooledRows final : public output::StreamedRows {
 public:
     explicit SpooledRows(QList<db::Column> columns);
     ~SpooledRows() override;
@@ -33,7 +33,7 @@ public:
     SpooledRows &operator=(const SpooledRows &) = delete;
 
     const QList<db::Column> &columns() const { return m_columns; }
-    int columnIndex(QStringView name) const;
+    int columnIndex(QStringView name) const { return fieldIndex(name); }
     // Appends a row of columns().size() values; the rows end with finish().
     void append(const QList<QVariant> &values);
     // False when the spool could not be written (then error()).
@@ -41,26 +41,18 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
 
-    QStringList fieldNames() const override;
-    int rowCount() const override { return m_count; }
-    QVariant value(int row, const QString &field) const override;
-    bool hasField(const QString &field) const override;
-    // A row's values, in column order; null past the last row.
-    const QList<QVariant> *row(int i) const;
-
 private:
     QList<db::Column> m_columns;
-    CaseIndex m_index;
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QDataStream> m_out;
     int m_count = 0;
     bool m_finished = false;
     QString m_error;
     mutable std::unique_ptr<QDataStream> m_in;
-    mutable int m_at = -1;   // the row in m_row
-    mutable QList<QVariant> m_row, m_before;
 
-    bool read(QList<QVariant> *values) const;
+    void restart() const override;
+    bool next(QVariantList *values) const override;
+    void end() const override { m_in.reset(); }
 };
 
 } // namespace qevra::attendance

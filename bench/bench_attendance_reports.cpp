@@ -4,7 +4,9 @@
 // ptdyof1 by attendance date, ptwkdr (absence-rate hours by shift). SQLite, and PostgreSQL when QEVRA_TEST_PG
 // names a server. Each made ready to print and read back once, as a page
 // pass reads it. Counters: lines, rows, statements, the report's own memory
-// (work_MB) and the process's peak (peakMB).
+// (work_MB), SQLite's own peak heap while it works (sqlite_MB) and the
+// process's peak (peakMB). Under callgrind a report's instructions are the
+// part "report" (scripts/bench-instructions).
 //
 // BM_DetailYtdVsRaw: the year-to-date detail at 1,000, 10,000 and 50,000
 // employees (a year of lines) beside the raw-I/O bound: the same three reads
@@ -13,6 +15,7 @@
 #include "attendance/absencerates.h"
 #include "attendance/attendancerecord.h"
 #include "attendance/periodlists.h"
+#include "bench/benchcallgrind.h"
 #include "bench/benchdump.h"
 #include "bench/benchmemory.h"
 #include "bench/benchraw.h"
@@ -22,6 +25,7 @@
 #include "runtime/msgbox.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,6 +134,9 @@ void BM_AttendanceReport(benchmark::State &state)
     for (auto _ : state) {
         store->db->resetStatements();
         bench::WorkMemory mem;
+        const double liteBase = double(sqlite3_memory_used()) / 1048576.0;
+        sqlite3_memory_highwater(1);
+        bench::mark("setup");
         std::shared_ptr<SpooledRows> c;
         switch (report) {
         case Record: c = attendanceRecordRows(*store->db, s, rules, QDate(2025, 12, 31), true); break;
@@ -142,6 +149,7 @@ void BM_AttendanceReport(benchmark::State &state)
             return;
         }
         rows = readBack(*c);
+        bench::mark("report");
         dumpRows(*c, QStringLiteral("attendance-%1-%2-%3-%4.txt")
                          .arg(store->db->backend() == Backend::Postgres ? u"pg"_s : u"sqlite"_s)
                          .arg(state.range(1))
@@ -149,6 +157,7 @@ void BM_AttendanceReport(benchmark::State &state)
                          .arg(int(report)));
         c.reset();
         work = mem.peakMegabytes();
+        state.counters["sqlite_MB"] = double(sqlite3_memory_highwater(0)) / 1048576.0 - liteBase;
         state.counters["statements"] = double(store->db->statements().total());
     }
     state.counters["lines"] = double(store->lines);

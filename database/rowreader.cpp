@@ -33,6 +33,8 @@ public:
     virtual bool stored(int column, const char **p, int *n) const = 0;
     // SQLite's statement; null on other back ends.
     virtual sqlite3_stmt *lite() const { return nullptr; }
+    // The rows still to come are not wanted.
+    virtual void stop() {}
 
     bool ok = true;
     QString error;
@@ -335,6 +337,24 @@ public:
 
     bool stored(int i, const char **p, int *n) const override { return utf8(i, p, n); }
 
+    // A streamed read of its own is cancelled on the server, so the rows to
+    // come are neither made nor sent; in the station's transaction (which a
+    // cancelled statement would break) they are read and dropped.
+    void stop() override
+    {
+        if (m_streamed && m_streaming && m_alone) {
+            if (PGcancel *c = PQgetCancel(m_c)) {
+                char why[256];
+                PQcancel(c, why, int(sizeof why));
+                PQfreeCancel(c);
+            }
+        }
+        pgSettle(m_c);   // the rest read and dropped (taken())
+        PQclear(m_batch);
+        m_batch = nullptr;
+        m_done = true;
+    }
+
 private:
     QByteArray fetch() const { return "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM " + m_name; }
 
@@ -344,6 +364,7 @@ private:
         m_streamed = true;
         const PgParams p(params);
         pgSettle(m_c);
+        m_alone = PQtransactionStatus(m_c) == PQTRANS_IDLE;
         if (PQsendQueryParams(m_c, pgStatement(sql).constData(), p.count(), nullptr, p.values(), p.lengths(), p.formats(), 0)
             != 1) {
             fail(nullptr);
@@ -449,6 +470,7 @@ private:
     int m_at = 0;
     bool m_own = false, m_declared = false, m_done = false;
     bool m_streamed = false, m_streaming = false;   // streamed: its rows still to come
+    bool m_alone = false;                           // ... outside a transaction
 };
 
 class FailedSource final : public RowReader::Source {
@@ -495,6 +517,8 @@ bool RowReader::next()
         m_db.statementFailed(m_source->error);
     return false;
 }
+
+void RowReader::stop() { m_source->stop(); }
 
 bool RowReader::ok() const { return m_source->ok; }
 const QString &RowReader::error() const { return m_source->error; }

@@ -53,6 +53,9 @@ public:
     bool next();
     bool ok() const;
     const QString &error() const;
+    // No more rows are read: a streamed read on PostgreSQL outside a
+    // transaction is cancelled on the server, not read to its end.
+    void stop();
 
     int columnCount() const { return int(m_columns.size()); }
     const QList<Column> &columns() const { return m_columns; }

@@ -15,14 +15,22 @@ namespace qevra::output {
 
 class StreamedRows : public RowSource {
 public:
-    // `count` rows of `fields`, counted by the caller beforehand.
-    StreamedRows(QStringList fields, int count);
+    // Which of two fields of one name a name finds.
+    enum class SameName { Last, First };
+    // `count` rows of `fields`, counted by the caller beforehand (or set
+    // once known, setCount).
+    StreamedRows(QStringList fields, int count, SameName same = SameName::Last);
     QStringList fieldNames() const override { return m_fields; }
     int rowCount() const override { return m_count; }
     bool hasField(const QString &field) const override;
     QVariant value(int row, const QString &field) const override;
+    // The place of a field (blanks around the name ignored); -1 if none.
+    int fieldIndex(QStringView field) const { return m_index.find(field.trimmed()); }
+    // A row's values, in field order; null past the last row or when the read failed.
+    const QVariantList *row(int i) const;
 
 protected:
+    void setCount(int count) { m_count = count; }
     // A read from the first row (the one before has ended); the next row
     // (false at the end or when the read failed); the read ends.
     virtual void restart() const = 0;
@@ -36,8 +44,6 @@ private:
     mutable bool m_reading = false;
     mutable int m_at = -1;   // the row in m_row
     mutable QVariantList m_row, m_before;
-
-    const QVariantList *at(int row) const;
 };
 
 } // namespace qevra::output

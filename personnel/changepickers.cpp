@@ -64,11 +64,9 @@ ChangeQueryWindow::ChangeQueryWindow(const QString &table, db::DataSession *call
 {
     const bool orders = table == u"SALESMV";
     setSession(callerSession);
-    setWindowTitle(orders ? QStringLiteral("員工人事調整查詢視窗") : QStringLiteral("員工離職調整查詢視窗"));
+    startQueryForm(*this, orders ? QStringLiteral("員工人事調整查詢視窗") : QStringLiteral("員工離職調整查詢視窗"), 50,
+                   orders ? 13 : 11, false);
     presultvar = kResult;
-    pgetkey.clear();
-    ppointer.clear();
-    resize(cellX(50), cellY(orders ? 13 : 11));
     number = queryKeyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
                          orders ? QStringLiteral("seeksalmv") : QStringLiteral("seekleft"), table, QStringLiteral("tradeno"),
                          orders ? QStringLiteral("salesmvn") : QStringLiteral("saleftn"), 1);

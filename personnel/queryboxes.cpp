@@ -7,12 +7,13 @@
 
 namespace qevra::personnel {
 
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows)
+void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows, bool centred)
 {
     w.setWindowTitle(title);
     w.pgetkey.clear();
     w.ppointer.clear();
-    w.pxytype = 5;
+    if (centred)
+        w.pxytype = 5;
     w.setPcondflag(3);
     w.resize(w.cellX(columns), w.cellY(rows));
 }

@@ -13,9 +13,9 @@ class StdForms;
 namespace qevra::personnel {
 
 // The frame of a query or input window: its title, no key or pointer box of a
-// maintenance window, centred (pxytype 5), in query mode, `columns` by
-// `rows` cells.
-void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows);
+// maintenance window, centred (pxytype 5) unless `centred` is false, in query
+// mode, `columns` by `rows` cells.
+void startQueryForm(ui::StdForms &w, const QString &title, double columns, double rows, bool centred = true);
 
 // A key of ten characters with its picker.
 ui::FGetKey *queryKeyBox(ui::StdForms *form, const QString &name, const QString &caption, const QString &picker,

@@ -167,11 +167,8 @@ SpayQueryWindow::SpayQueryWindow(db::DataSession *callerSession, QWidget *parent
     : QueryWindow(QStringLiteral("spaysfmt"), 10, parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("人事獎懲查詢視窗"));
+    startQueryForm(*this, QStringLiteral("人事獎懲查詢視窗"), 50, 13, false);
     presultvar = kResult;
-    pgetkey.clear();
-    ppointer.clear();
-    resize(cellX(50), cellY(13));
     number = queryKeyBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"), QStringLiteral("seekspay"),
                          QStringLiteral("SPAY"), QStringLiteral("tradeno"), QStringLiteral("spayn"), 1);
     salesno = queryKeyBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),

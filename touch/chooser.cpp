@@ -192,13 +192,7 @@ void Chooser::clearItems()
         return;
     PanelEngine::clear(*m_items);
     const DefaultLooks d = m_host.looks();
-    Look plain;
-    plain.background = rgbColor(d.itemColor);
-    plain.fontName = d.fontName;
-    plain.fontSize = d.fontSize;
-    for (int i = 1; i <= m_items->buttonCount(); ++i)
-        if (PanelButton *b = m_items->panelButton(i))
-            b->setLook(plain);
+    setPlainLooks(*m_items, d, d.itemColor);
 }
 
 void Chooser::fillItem(int number, const db::Cursor &row)
@@ -254,13 +248,7 @@ bool Chooser::turn(int mode, bool forward)
         if (forward) {
             // The next page's clearing gives the groups the plain look; the back page's keeps theirs.
             const DefaultLooks d = m_host.looks();
-            Look plain;
-            plain.background = rgbColor(d.kindColor);
-            plain.fontName = d.fontName;
-            plain.fontSize = d.fontSize;
-            for (int i = 1; i <= panel->buttonCount(); ++i)
-                if (PanelButton *b = panel->panelButton(i))
-                    b->setLook(plain);
+            setPlainLooks(*panel, d, d.kindColor);
         }
         const FillButton fill = [this](int n, const db::Cursor &row) { fillGroup(n, row); };
         ok = engine.turn(forward, *panel, groupPages, groupRows(), fill);

@@ -36,6 +36,17 @@ void PanelEngine::clear(PanelView &panel)
     }
 }
 
+void setPlainLooks(PanelView &panel, const DefaultLooks &looks, qint64 colour)
+{
+    Look plain;
+    plain.background = rgbColor(colour);
+    plain.fontName = looks.fontName;
+    plain.fontSize = looks.fontSize;
+    for (int i = 1; i <= panel.buttonCount(); ++i)
+        if (PanelButton *b = panel.panelButton(i))
+            b->setLook(plain);
+}
+
 bool PanelEngine::fillFirst(PanelView &panel, PageCounter &pages, const RowSource &rows, int mode,
                             const FillButton &fill)
 {

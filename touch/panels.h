@@ -98,6 +98,8 @@ inline const QColor kButtonFace{236, 233, 216};
 // caption's colour and font; the read-only boxes' text in the caption's colour.
 void applyLook(QWidget *frame, QLabel *caption, const QList<QLineEdit *> &boxes, const Look &look,
                const QColor &fallback = kButtonFace);
+// Every button of `panel` in the plain look: `colour` behind the default font of `looks`.
+void setPlainLooks(PanelView &panel, const DefaultLooks &looks, qint64 colour);
 // A button's caption "gname": wrapped, centred.
 QLabel *buttonCaption(QWidget *button);
 // A goods button's face, in a raised frame of `shape` three pixels wide:

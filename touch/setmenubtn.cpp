@@ -242,13 +242,7 @@ void SetMenuPanels::clear(int mode)
     if (!p)
         return;
     PanelEngine::clear(*p);
-    Look plain;
-    plain.background = rgbColor(mode == 1 ? m_looks.kindColor : m_looks.goodsColor);
-    plain.fontName = m_looks.fontName;
-    plain.fontSize = m_looks.fontSize;
-    for (int i = 1; i <= p->buttonCount(); ++i)
-        if (PanelButton *b = p->panelButton(i))
-            b->setLook(plain);
+    setPlainLooks(*p, m_looks, mode == 1 ? m_looks.kindColor : m_looks.goodsColor);
 }
 
 FillButton SetMenuPanels::filler(int mode)

@@ -157,13 +157,7 @@ void TastePager::clear(PanelView &panel)
 {
     PanelEngine::clear(panel);
     const DefaultLooks d = m_host.looks();
-    Look plain;
-    plain.background = rgbColor(d.menuColor);
-    plain.fontName = d.fontName;
-    plain.fontSize = d.fontSize;
-    for (int i = 1; i <= panel.buttonCount(); ++i)
-        if (PanelButton *b = panel.panelButton(i))
-            b->setLook(plain);
+    setPlainLooks(panel, d, d.menuColor);
 }
 
 FillButton TastePager::filler(PanelView &panel)

@@ -432,6 +432,17 @@ TEST_P(PeriodLists, YearToDateDetailInDepartmentOrderWhateverTheCodes)
         EXPECT_EQ(at(*detail, 1, "workday"), Decimal(0));   // E04: the accumulation's lines only
         EXPECT_EQ(at(*detail, 1, "workdayy"), Decimal(2));
     }
+    // The plain read given up leaves the connection sound, in the station's
+    // own transaction too, which still writes and commits.
+    ASSERT_TRUE(db->transaction());
+    auto inside = cursorOf(detailRows(*db, {d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Department}, y));
+    ASSERT_TRUE(inside) << db->lastError().toStdString();
+    EXPECT_EQ(column(*inside, "salesno"), (QStringList{u"E03"_s, u"E04"_s, u"E01"_s, u"E02"_s}));
+    insert(u"SALES", {{"salesno", "E05"}});
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    auto count = db->query(QStringLiteral("SELECT COUNT(*) AS n FROM \"SALES\""));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->value(0).toInt(), 5);
 }
 
 // Every value of every row with its type, in order.
@@ -905,6 +916,31 @@ TEST_P(PeriodLists, RatesTurnDaysIntoHoursByShift)
     rows = cursorOf(absenceRateRows(*db, {QDate(2025, 1, 1), QDate(2025, 1, 31), {}, {}, {}, {}, PeriodOrder::Employee}, r));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_P(PeriodLists, RatesRowIsTheEmployeesFirstLineWhateverItsShift)
+{
+    // E01 starts on the night shift, then days; a shift's hours turn its own days into hours.
+    insert(u"WITEM", {{"worktype", "A"}, {"whours", num("8")}});
+    insert(u"WITEM", {{"worktype", "N"}, {"whours", num("10")}});
+    for (const char *e : {"E01", "E02"}) {
+        insert(u"SALES", {{"salesno", e}, {"salesname", QString::fromLatin1(e) + u"名"_s}});
+        slip(e, e, "D1");
+    }
+    dayLine("E02", "E02", d1, "A", {{"workday", "1"}, {"sday", "1"}});
+    dayLine("E01", "E01", d1, "N", {{"workday", "1"}, {"sday", "1"}});
+    dayLine("E01", "E01", d2, "A", {{"workday", "1"}, {"sday", "0.5"}});
+    dayLine("E01", "E01", QDate(2024, 6, 5), "N", {{"workday", "1"}});
+    RateSettings r;
+    r.hoursPerDay = Decimal(8);
+    auto rows = cursorOf(absenceRateRows(*db, {d1, QDate(2024, 6, 30), {}, {}, {}, {}, PeriodOrder::Employee}, r));
+    ASSERT_TRUE(rows) << db->lastError().toStdString();
+    EXPECT_EQ(column(*rows, "salesno"), (QStringList{u"E01"_s, u"E02"_s}));
+    EXPECT_EQ(column(*rows, "worktype"), (QStringList{u"N"_s, u"A"_s}));
+    rows->goTo(0);
+    EXPECT_EQ(rows->value(u"tradedate").toDate(), d1);
+    EXPECT_EQ(at(*rows, 0, "sday"), Decimal(14));   // 1 day of 10 hours, half a day of 8
+    EXPECT_EQ(at(*rows, 1, "sday"), Decimal(8));
 }
 
 TEST_P(PeriodLists, RatesExpectedHoursWithTheRoster)

@@ -1,0 +1,39 @@
+#include "attendance/spooledrows.h"
+
+#include "attendance/columns.h"
+#include "runtime/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+using namespace qevra;
+using namespace qevra::attendance;
+
+TEST(SpooledRows, RowsComeBackWithTheirTypesAndTheFirstOfTwoNames)
+{
+    db::Column amount;
+    amount.name = QStringLiteral("workday");
+    amount.type = db::FieldType::Numeric;
+    amount.width = 10;
+    amount.decimals = 5;
+    SpooledRows rows({character("salesno", 10), character("deptno", 10), amount, character("deptno", 10)});
+    for (int i = 0; i < 5; ++i)
+        rows.append({QStringLiteral("E%1").arg(i), QStringLiteral("line"), QVariant::fromValue(Decimal::fromString(u"1.50000")),
+                     QStringLiteral("slip")});
+    rows.append({QStringLiteral("三01"), QVariant(), QVariant::fromValue(Decimal::invalid()), QDate(2024, 6, 3)});
+    EXPECT_EQ(rows.rowCount(), 0);   // not before the spool is finished
+    ASSERT_TRUE(rows.finish()) << rows.error().toStdString();
+    ASSERT_EQ(rows.rowCount(), 6);
+    EXPECT_EQ(rows.value(3, QStringLiteral("deptno")).toString(), QStringLiteral("line"));
+    EXPECT_EQ(rows.value(5, QStringLiteral("salesno")).toString(), QStringLiteral("三01"));
+    EXPECT_TRUE(rows.value(5, QStringLiteral("deptno")).isNull());
+    EXPECT_FALSE(rows.value(5, QStringLiteral("workday")).value<Decimal>().isValid());
+    EXPECT_EQ(rows.row(5)->at(3).toDate(), QDate(2024, 6, 3));
+    // Back to an earlier row: read again from the start of the spool.
+    const Decimal d = rows.value(0, QStringLiteral("workday")).value<Decimal>();
+    EXPECT_EQ(d, Decimal::fromString(u"1.5"));
+    EXPECT_EQ(d.scale(), 5);
+    EXPECT_EQ(rows.value(1, QStringLiteral("salesno")).toString(), QStringLiteral("E1"));
+    EXPECT_EQ(rows.row(6), nullptr);
+}
