@@ -12,7 +12,7 @@
 //   raw.dump({u"PAY", u"PAYITEMA"}, path);             // every column of every row, typed
 //
 // Writes: multi-row inserts of `valuesPerStatement` values (RETURNING the
-// row ids, as the table layer asks for them) on SQLite, each value bound as
+// row ids; the table layer's writer takes them from the insert's last id) on SQLite, each value bound as
 // the type it is stored as (an integer as an integer, text as text: nothing
 // for SQLite to convert); COPY on PostgreSQL. The rows are held in one
 // buffer a table, a few bytes a value.

@@ -65,7 +65,8 @@ QString quotedNames(const QList<Column> &columns)
 class SqliteSink final : public RowWriter::Sink {
 public:
     SqliteSink(Database &db, sqlite3 *h, const QString &table, const QList<Column> &columns, bool wantIds)
-        : m_db(db), m_full(h), m_last(h), m_wantIds(wantIds), m_perRow(int(columns.size()))
+        : m_db(db), m_handle(h), m_quoted(Database::quote(table)), m_full(h), m_last(h), m_wantIds(wantIds),
+          m_perRow(int(columns.size()))
     {
         m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Database::quote(table), quotedNames(columns));
         m_one = u'(' + placeholders(columns.size()) + u')';
@@ -142,7 +143,7 @@ public:
         int &prepared = full ? m_fullRows : m_lastRows;
         QString &sql = full ? m_fullSql : m_lastSql;
         if (prepared != m_rowsHeld) {
-            sql = m_head + QStringList(m_rowsHeld, m_one).join(u',') + QStringLiteral(" RETURNING \"_recno\"");
+            sql = m_head + QStringList(m_rowsHeld, m_one).join(u',');
             if (!st.prepare(sql, error))
                 return false;
             prepared = m_rowsHeld;
@@ -177,21 +178,50 @@ public:
             }
         }
         m_db.countStatement(sql);
-        std::vector<qint64> got;
-        if (!st.run(&got, error))
+        const sqlite3_int64 changedBefore = sqlite3_total_changes64(m_handle);
+        if (!st.run(nullptr, error))
             return false;
-        if (got.size() != size_t(m_rowsHeld)) {
-            *error = QStringLiteral("row ids not returned");
+        // A rowid table numbers the rows of one insert on from its last id,
+        // in the VALUES order: the statement's last id and its count give
+        // them all, when nothing else (a trigger) changed a row meanwhile
+        // and the table numbers on from its highest id (settle()).
+        if (sqlite3_changes64(m_handle) != m_rowsHeld || sqlite3_total_changes64(m_handle) - changedBefore != m_rowsHeld) {
+            *error = QStringLiteral("the new rows' ids are not known");
             return false;
         }
-        // The new ids, sorted, follow the VALUES list.
-        std::sort(got.begin(), got.end());
-        if (m_wantIds)
-            ids->insert(ids->end(), got.begin(), got.end());
+        if (m_wantIds) {
+            const qint64 last = sqlite3_last_insert_rowid(m_handle);
+            for (qint64 id = last - m_rowsHeld + 1; id <= last; ++id)
+                ids->push_back(id);
+            m_tookIds = true;
+        }
         m_cells.clear();
         m_utf8.clear();   // its room kept for the next statement
         m_texts16.clear();
         m_rowsHeld = 0;
+        return true;
+    }
+
+    // A table numbers rows at random once it holds the largest id: then the
+    // ids worked out are not known to be the rows'.
+    bool settle(QString *error) override
+    {
+        if (!m_tookIds)
+            return true;
+        m_tookIds = false;
+        SqliteStatement st(m_handle);
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM %1 WHERE \"_recno\" = 9223372036854775807").arg(m_quoted);
+        std::vector<qint64> count;
+        if (!st.prepare(sql, error, false))
+            return false;
+        m_db.countStatement(sql);
+        if (!st.run(&count, error))
+            return false;
+        if (count.size() != 1 || count[0] != 0) {
+            *error = QStringLiteral("the new rows' ids are not known");
+            return false;
+        }
         return true;
     }
 
@@ -203,8 +233,11 @@ private:
     };
 
     Database &m_db;
+    sqlite3 *m_handle;
+    QString m_quoted;
     SqliteStatement m_full, m_last;
     bool m_wantIds;
+    bool m_tookIds = false;   // since the last settle()
     int m_perRow, m_perStatement = 1;
     int m_fullRows = 0, m_lastRows = 0;
     QString m_head, m_one, m_fullSql, m_lastSql;

@@ -2,7 +2,7 @@
 // Rows inserted as a batch makes them, each value bound straight from the
 // caller's field, without lists of rows: multi-row inserts of a thousand
 // values on SQLite (bound through its own interface, as insertBoundRows
-// does), COPY on PostgreSQL (the row ids drawn first from the table's
+// does; the new rows' ids from the insert's last id and count), COPY on PostgreSQL (the row ids drawn first from the table's
 // sequence, one statement a chunk; the server stores a chunk while the next
 // is made, and a refusal of it fails a later endRow() or finish(), which
 // waits for the last). Values are cut, rounded and refused as

@@ -276,6 +276,67 @@ TEST_P(RowStream, ManyRowsInChunksTheirIdsInOrder)
     EXPECT_EQ(i, n);
 }
 
+TEST_P(RowStream, IdsAreThoseTheTableGaveTheRowsAndCheckedBeforeTheyAreUsed)
+{
+    // Rows written and deleted: the table numbers on past its highest row.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("D%1").arg(i)}}), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"EMP\" WHERE salesno <> 'D0'")));
+    const int n = 700;   // three statements on SQLite
+    auto write = [&](RowWriter &w) {
+        for (int i = 0; i < n; ++i) {
+            w.text(QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')));
+            w.number(Decimal(i));
+            w.integer(i);
+            if (!w.endRow())
+                return false;
+        }
+        return w.finish();
+    };
+    ASSERT_TRUE(db->transaction());
+    RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno", "amount", "kind"}));
+    ASSERT_TRUE(write(w)) << w.error().toStdString();
+    ASSERT_TRUE(db->commit());
+    ASSERT_EQ(w.ids().size(), size_t(n));
+    RowReader r(*db, QStringLiteral("SELECT \"_recno\", \"kind\" FROM \"EMP\" WHERE salesno LIKE 'E%' ORDER BY \"_recno\""),
+                {}, {Column::fromField({"_recno", FieldType::Numeric, 20, 0}), columnsOf({"kind"})[0]});
+    int i = 0;
+    for (; r.next(); ++i) {
+        ASSERT_LT(i, n);
+        EXPECT_EQ(r.number(0), Decimal(w.ids()[size_t(i)])) << i;
+        EXPECT_EQ(r.integer(1), i);
+    }
+    EXPECT_EQ(i, n);
+    EXPECT_GT(w.ids().front(), 5);
+
+    if (db->backend() != Backend::Sqlite)
+        return;
+    // The writer fails rather than give ids that are not its rows', and
+    // leaves nothing stored.
+    auto refused = [&](const QString &table) {
+        ASSERT_TRUE(db->transaction());
+        {
+            RowWriter failing(*db, table, columnsOf({"salesno", "amount", "kind"}));
+            EXPECT_FALSE(write(failing)) << table.toStdString();
+            EXPECT_TRUE(failing.error().contains(QStringLiteral("ids are not known"))) << failing.error().toStdString();
+        }
+        db->rollback();
+        auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE salesno LIKE 'E%'").arg(Database::quote(table)));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->value(0).toInt(), 0) << table.toStdString();
+    };
+    // A row it did not write numbered among its rows.
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TRIGGER emp_extra AFTER INSERT ON \"EMP\" WHEN NEW.salesno = 'E0400' "
+                                        "BEGIN INSERT INTO \"EMP\" (salesno) VALUES ('X'); END")));
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"EMP\"")));
+    refused(QStringLiteral("EMP"));
+    // A table that holds the largest id, which numbers new rows at random.
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE \"FULLIDS\" (\"_recno\" INTEGER PRIMARY KEY, salesno TEXT, "
+                                        "amount NUMERIC, kind INTEGER)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO \"FULLIDS\" (\"_recno\") VALUES (9223372036854775807)")));
+    refused(QStringLiteral("FULLIDS"));
+}
+
 TEST_P(RowStream, RefusalsAndFailuresLeaveTheTransactionToTheCaller)
 {
     const struct {
