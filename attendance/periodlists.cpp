@@ -624,7 +624,12 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
     // accumulation has lines.
     QList<int> figureAt;
     std::vector<int> periodScale, accScale;
-    bool plainFirst = false;
+    bool plainFirst = false, merged = false;
+    struct LiteRead {
+        QString sql;
+        QVariantList params;
+        QList<db::Column> columns;
+    } periodRead, accRead;
     QString exactSql;
     if (!o.yearToDate) {
         // A row a line, in the chosen order, on employee order, on stored order.
@@ -692,7 +697,29 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         if (plainFirst)
             exactSql = statement(false);
         params = p.params + a.params;
-        if (!plainFirst) {
+        if (!plainFirst && s.order != PeriodOrder::Department) {
+            // SQLite in employee order: the period's groups and the
+            // accumulation's, each one aggregate in the codes' order (a
+            // group's first line its bare columns), merged by employee.
+            auto groups = [&](const QDate &from, const QDate &to, const QString &prefix, LiteRead *out) {
+                const LinesSource src = linesSource(db, from, to, s);
+                const QString by = liteGroupKey(db, QStringLiteral("i"));
+                QStringList picked{liteFirstLine(db, *items, extra, QStringLiteral("i"), QStringLiteral("h"))};
+                out->columns = *columns;
+                for (int i = 0; i < figures.size(); ++i) {
+                    const LineSum l = lineSum(db, *items, figures[i], prefix + QString::number(i));
+                    picked << l.sql;
+                    out->columns << l.column;
+                }
+                picked << QStringLiteral("MIN(i.\"_recno\") AS gr");
+                out->columns << integerColumn(QStringLiteral("gr"));
+                out->sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4 ORDER BY %4").arg(picked.join(u", "), src.lines, src.where, by);
+                out->params = src.params;
+            };
+            groups(s.from, s.to, QStringLiteral("p"), &periodRead);
+            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), &accRead);
+            merged = true;
+        } else if (!plainFirst) {
             // SQLite: the lines of either period in one aggregate, each
             // line marked once with the periods it is in; the first line of
             // the period if it has lines (they count before the others in
@@ -751,6 +778,14 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
     const int salesAt = rows->columnIndex(u"salesno"), deptAt = rows->columnIndex(u"deptno");
     const bool byDepartment = s.order == PeriodOrder::Department;
     const QVariant zero = QVariant::fromValue(Decimal());
+    // A row spooled unless the options leave it out.
+    auto keep = [&](const QList<QVariant> &v) {
+        if (o.excludeZero && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
+            return;
+        if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
+            return;
+        rows->append(v);
+    };
     // Reads the rows of `statement`; false on failure, or when `plain` and a code is not plain.
     auto readRows = [&](const QString &statement, db::RowReader::Mode mode, bool plain, bool *unplain) {
         db::RowReader r(db, statement, params, read, mode);
@@ -774,15 +809,53 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 for (int i = 0; i < int(accScale.size()); ++i)
                     v << (accumulated ? QVariant::fromValue(sumOf(r, mirrors + i, accScale[size_t(i)])) : zero);
             }
-            if (o.excludeZero
-                && std::none_of(zeroAt.begin(), zeroAt.end(), [&](int c) { return !decimalOf(v[c]).isZero(); }))
-                continue;
-            if (o.excludeLeavers && left >= 0 && v[left].toDate().isValid())
-                continue;
-            rows->append(v);
+            keep(v);
         }
         return r.ok();
     };
+    if (merged) {
+        // Each employee of either once: the period's first line and sums
+        // (0 without period lines), the accumulation's sums beside them.
+        db::RowReader pr(db, periodRead.sql, periodRead.params, periodRead.columns);
+        db::RowReader ar(db, accRead.sql, accRead.params, accRead.columns);
+        bool inPeriod = pr.next(), inAcc = ar.next();
+        auto key = [&](const db::RowReader &r) {
+            const char *p = "";
+            int len = 0;
+            if (!r.bytes(salesAt, &p, &len))
+                p = "", len = 0;
+            return std::string_view(p, size_t(len));
+        };
+        QList<QVariant> v;
+        while (inPeriod || inAcc) {
+            int c = inPeriod ? -1 : 1;
+            if (inPeriod && inAcc) {
+                const std::string_view a = key(pr), b = key(ar);
+                // The groups' order: the codes' (BIG5), then their bytes.
+                c = db::big5Collate(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+                if (c == 0)
+                    c = a.compare(b);
+            }
+            const db::RowReader &first = c <= 0 ? pr : ar;
+            v.clear();
+            v.reserve(rows->columns().size());
+            for (int i = 0; i < n; ++i)
+                v << first.value(i);
+            for (int i = 0; i < figureAt.size(); ++i)
+                v[figureAt[i]] = c <= 0 ? QVariant::fromValue(sumOf(pr, n + i, periodScale[size_t(i)])) : zero;
+            for (int i = 0; i < int(accScale.size()); ++i)
+                v << (c >= 0 ? QVariant::fromValue(sumOf(ar, n + i, accScale[size_t(i)])) : zero);
+            if (c <= 0)
+                inPeriod = pr.next();
+            if (c >= 0)
+                inAcc = ar.next();
+            keep(v);
+        }
+        if (!pr.ok() || !ar.ok())
+            return nullptr;
+        rows->finish();
+        return rows;
+    }
     bool unplain = false;
     if (!readRows(sql, plainFirst ? db::RowReader::Mode::Streamed : db::RowReader::Mode::Fetched, plainFirst, &unplain)) {
         if (!unplain)
