@@ -257,17 +257,6 @@ private:
     int m_position = 0;
 };
 
-// The full rows with their position, as the rosters print them.
-QVariantList salaryValues(const SalaryStream &in, int columns)
-{
-    QVariantList v;
-    v.reserve(columns + 1);
-    for (int i = 0; i < columns; ++i)
-        v << in.row().value(i);
-    v << in.position();
-    return v;
-}
-
 class SalaryRows final : public output::StreamedRows {
 public:
     SalaryRows(Database &db, SalaryRead read, int count)
@@ -285,27 +274,19 @@ private:
     {
         if (!m_in || !m_in->next())
             return false;
-        *row = salaryValues(*m_in, int(m_read.names.size()));
+        // The full row with its position, as the rosters print it.
+        const int columns = int(m_read.names.size());
+        row->clear();
+        row->reserve(columns + 1);
+        for (int i = 0; i < columns; ++i)
+            *row << m_in->row().value(i);
+        *row << m_in->position();
         return true;
     }
     void end() const override { m_in.reset(); }
 };
 
 } // namespace
-
-std::optional<output::RowList> salarySelection(Database &db, const SalarySelection &s, QString *error)
-{
-    const auto read = salaryRead(db, s, true, error);
-    if (!read)
-        return std::nullopt;
-    output::RowList out(read->names + QStringList{QStringLiteral("position")});
-    SalaryStream in(db, *read);
-    while (in.next())
-        out.append(salaryValues(in, int(read->names.size())));
-    if (!in.ok(error))
-        return std::nullopt;
-    return out;
-}
 
 std::shared_ptr<const output::RowSource> salaryRows(Database &db, const SalarySelection &s, QString *error)
 {

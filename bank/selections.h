@@ -42,9 +42,8 @@ struct SalarySelection {
     QString deptFrom, deptTo;            // the pay record's department
     QString bankno;                      // blank: every bank
 };
-std::optional<output::RowList> salarySelection(db::Database &db, const SalarySelection &s, QString *error = nullptr);
-// The same rows for a roster: counted, then read in full as they are
-// printed, one held; null (error told) when they cannot be read.
+// The rows for a roster: counted, then read in full as they are printed,
+// one held; null (error told) when they cannot be read.
 std::shared_ptr<const output::RowSource> salaryRows(db::Database &db, const SalarySelection &s, QString *error = nullptr);
 // The same rows one at a time as the writers take them, read once in
 // pay-record order, none held; false (error told) when they cannot be read.

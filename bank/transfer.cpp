@@ -1,15 +1,16 @@
 #include "bank/transfer.h"
 
+#include "output/export.h"
+#include "output/files/values.h"
 #include "runtime/fileerror.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
-#include <filesystem>
 
 namespace qevra::bank {
 
@@ -115,9 +116,8 @@ struct TransferFileWriter::State {
     TransferOutcome out;
     bool companyUnset = false;
     int rows = 0;
-    QString part;
+    std::optional<output::PartFile> part;
     QFile device;
-    bool opened = false;
     WriteResult result;
     std::optional<FixedWidthBuilder> builder;
     const TransferRow *current = nullptr;   // the row being added, for the check
@@ -131,10 +131,9 @@ struct TransferFileWriter::State {
     {
         if (builder)
             return;
-        part = out.path + QStringLiteral(".part");
-        QFile::remove(part);
-        device.setFileName(part);
-        opened = device.open(QIODevice::WriteOnly);
+        part.emplace(out.path);
+        device.setFileName(part->name());
+        const bool opened = device.open(QIODevice::WriteOnly);
         if (!opened)
             out.error = cannotWrite(pathFailure(out.path, true));
         builder.emplace(file, context, &result, opened ? &device : nullptr,
@@ -145,18 +144,11 @@ struct TransferFileWriter::State {
                                 problems->add(*early);
                         });
     }
-    Reason cannotWrite(const FileFailure &why) const
-    {
-        return {QStringLiteral("檔案無法寫入:%1 (%2)").arg(out.path, why.chinese),
-                QStringLiteral("The file cannot be written: %1 (%2)").arg(out.path, why.english)};
-    }
+    Reason cannotWrite(const FileFailure &why) const { return cannotWriteReason(out.path, why); }
     void drop()
     {
-        if (opened) {
-            device.close();
-            QFile::remove(part);
-            opened = false;
-        }
+        device.close();
+        part.reset();
     }
 };
 
@@ -266,16 +258,8 @@ TransferOutcome TransferFileWriter::finish()
         if (!flushed || m->device.error() != QFileDevice::NoError)
             out.error = m->cannotWrite(fileFailure(m->device, true));
     }
-    if (out.error.isEmpty()) {
-        // One step that replaces the target, so a failure keeps the old file.
-        std::error_code ec;
-        const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
-        std::filesystem::rename(path(m->part), path(out.path), ec);
-        if (ec)
-            out.error = m->cannotWrite(pathFailure(out.path, true));
-        else
-            m->opened = false;
-    }
+    if (out.error.isEmpty() && !m->part->putInPlace())
+        out.error = m->cannotWrite(pathFailure(out.path, true));
     if (!out.error.isEmpty()) {
         m->drop();
         return out;

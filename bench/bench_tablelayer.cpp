@@ -1,5 +1,7 @@
 // The table layer on SQLite: 100,000 rows of a 50-field table loaded into a
-// cursor, and 10,000 changed rows written back in one transaction.
+// cursor, and 10,000 changed rows written back in one transaction; on both
+// back ends what a statement costs beside taking its connection.
+#include "bench/benchstore.h"
 #include "database/database.h"
 #include "database/tablesave.h"
 #include "runtime/decimal.h"
@@ -186,3 +188,27 @@ static void BM_SelectOne(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SelectOne);
+
+// The cheapest statement on either back end, and taking the connection for
+// one (on PostgreSQL that looks whether the server ended the session).
+static void BM_SelectOneOn(benchmark::State &state)
+{
+    auto s = bench::openStoreOf<bench::BenchStore>(state, bench::backendArg(state));
+    if (!s)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s->db->query(QStringLiteral("SELECT 1 AS n")));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SelectOneOn)->ArgName("pg")->Arg(0)->Arg(1);
+
+static void BM_ConnectionForAStatement(benchmark::State &state)
+{
+    auto s = bench::openStoreOf<bench::BenchStore>(state, bench::backendArg(state));
+    if (!s)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s->db->sql());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConnectionForAStatement)->ArgName("pg")->Arg(0)->Arg(1);

@@ -11,8 +11,8 @@
 //   raw.begin(); raw.write(u"PAY", columns, rows); raw.commit();
 //   raw.dump({u"PAY", u"PAYITEMA"}, path);             // every column of every row, typed
 //
-// Writes: multi-row inserts of `valuesPerStatement` values (RETURNING the
-// row ids; the table layer's writer takes them from the insert's last id) on SQLite, each value bound as
+// Writes: multi-row inserts of `valuesPerStatement` values (the row ids taken
+// from each insert's last id, as the table layer's writer does) on SQLite, each value bound as
 // the type it is stored as (an integer as an integer, text as text: nothing
 // for SQLite to convert); COPY on PostgreSQL. The rows are held in one
 // buffer a table, a few bytes a value.
@@ -314,7 +314,7 @@ private:
         const QString one = u'(' + QStringList(qsizetype(perRow), QStringLiteral("?")).join(u',') + u')';
         auto statement = [&](size_t n) {
             const QByteArray sql =
-                (head + QStringList(qsizetype(n), one).join(u',') + QStringLiteral(" RETURNING \"_recno\"")).toUtf8();
+                (head + QStringList(qsizetype(n), one).join(u',')).toUtf8();
             sqlite3_stmt *s = nullptr;
             sqlite3_prepare_v3(m_lite, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
             return s;
@@ -337,10 +337,9 @@ private:
                 default: sqlite3_bind_null(s, at); break;
                 }
             }
-            int rc;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                m_sink += double(sqlite3_column_int64(s, 0));
-            good = rc == SQLITE_DONE;
+            good = sqlite3_step(s) == SQLITE_DONE;
+            if (good)
+                m_sink += double(sqlite3_last_insert_rowid(m_lite) - sqlite3_int64(n) + 1);
             if (!good)
                 m_error = sqlite3_errmsg(m_lite);
             sqlite3_reset(s);

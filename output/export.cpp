@@ -152,23 +152,38 @@ PageSpan resolvePageSpan(const QString &range)
     return span;
 }
 
-bool writeBeside(const QString &file, const WritePart &write, QString *error)
+PartFile::PartFile(const QString &file) : m_file(file), m_part(file + QStringLiteral(".part"))
 {
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    QString why;
-    if (!write(part, &why)) {
-        QFile::remove(part);
-        return fail(error, why.isEmpty() ? file + QStringLiteral(": ") + pathFailure(file, true).text() : why);
-    }
+    QFile::remove(m_part);
+}
+
+PartFile::~PartFile()
+{
+    if (!m_placed)
+        QFile::remove(m_part);
+}
+
+bool PartFile::putInPlace()
+{
     // One step that replaces the target, so a failure keeps the old file.
     std::error_code ec;
     const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
-    std::filesystem::rename(path(part), path(file), ec);
-    if (ec) {
-        QFile::remove(part);
+    std::filesystem::rename(path(m_part), path(m_file), ec);
+    if (ec)
+        QFile::remove(m_part);
+    else
+        m_placed = true;
+    return m_placed;
+}
+
+bool writeBeside(const QString &file, const WritePart &write, QString *error)
+{
+    PartFile part(file);
+    QString why;
+    if (!write(part.name(), &why))
+        return fail(error, why.isEmpty() ? file + QStringLiteral(": ") + pathFailure(file, true).text() : why);
+    if (!part.putInPlace())
         return fail(error, file + QStringLiteral(": ") + pathFailure(file, true).text());
-    }
     return true;
 }
 

@@ -60,6 +60,24 @@ struct PageSpan {
 };
 PageSpan resolvePageSpan(const QString &range);
 
+// A file written under a part name beside `file` and moved over it in one
+// step once whole, so a failed write keeps the old file; a part not put in
+// place is removed when this goes (a stale one when it is made).
+class PartFile {
+public:
+    explicit PartFile(const QString &file);
+    ~PartFile();
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+    const QString &name() const { return m_part; }
+    // False, the part removed, when it cannot replace the file.
+    bool putInPlace();
+
+private:
+    QString m_file, m_part;
+    bool m_placed = false;
+};
+
 // Writes `file` through `write`, which is handed a name beside it: the file
 // is replaced only when the write succeeds, and a failed write leaves
 // neither a part file nor a changed target. `error` tells why it failed.

@@ -25,6 +25,23 @@ QStringList column(const output::RowSource &rows, const char *field)
     return out;
 }
 
+// The salary rows as the writers are handed them; none when they cannot be read.
+std::optional<QList<TransferRow>> salaryTransfer(db::Database &db, const SalarySelection &s, QString *error = nullptr)
+{
+    QList<TransferRow> out;
+    if (!eachSalaryRow(db, s, [&](const TransferRow &r) { out << r; }, error))
+        return std::nullopt;
+    return out;
+}
+
+QStringList keys(const QList<TransferRow> &rows)
+{
+    QStringList out;
+    for (const TransferRow &r : rows)
+        out << r.key;
+    return out;
+}
+
 class Selections : public qevra::ui::test::StoreTest {
 protected:
     void SetUp() override
@@ -88,20 +105,22 @@ TEST_P(Selections, SalaryFiltersInOrder)
         s.salesFrom = QString::fromLatin1(c.from);
         s.salesTo = QString::fromLatin1(c.to);
         QString error;
-        const auto rows = salarySelection(*db, s, &error);
+        const auto rows = salaryTransfer(*db, s, &error);
         ASSERT_TRUE(rows) << error.toStdString();
-        EXPECT_EQ(column(*rows, "tradeno"), c.expected) << c.what;
+        EXPECT_EQ(keys(*rows), c.expected) << c.what;
     }
     SalarySelection s;
     s.month = u"011503"_s;
-    const auto rows = salarySelection(*db, s);
-    const QList<TransferRow> t = transferRows(*rows);
+    const QList<TransferRow> t = *salaryTransfer(*db, s);
     ASSERT_EQ(t.size(), 6);
     EXPECT_EQ(t[0].amount, Decimal(30000));
     EXPECT_EQ(t[0].name, u"員工E1");
     EXPECT_EQ(t[1].amount, Decimal(5000));
     EXPECT_FALSE(t[0].employeeMissing);
     EXPECT_TRUE(t[5].employeeMissing) << "the writer names the record of the employee gone";
+    const auto rows = salaryRows(*db, s);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(column(*rows, "tradeno"), keys(t)) << "the roster prints the rows the file holds";
     for (const char *f : {"tradeno", "salesno", "deptno", "idno", "account", "accname", "bankname", "bankno", "trantype",
                           "tamount", "tax", "addhifee", "postno", "paccount", "rbankno", "rbkname"})
         EXPECT_TRUE(rows->hasField(QString::fromLatin1(f))) << f;
@@ -113,7 +132,8 @@ TEST_P(Selections, SalaryAllPaidInPersonIsEmpty)
     pay(u"P01"_s, u"E1"_s, 30000);
     SalarySelection s;
     s.month = u"011503"_s;
-    EXPECT_EQ(salarySelection(*db, s)->rowCount(), 0);
+    EXPECT_EQ(salaryTransfer(*db, s)->size(), 0);
+    EXPECT_EQ(salaryRows(*db, s)->rowCount(), 0);
 }
 
 TEST_P(Selections, AllowanceNetsAndTotals)
@@ -342,7 +362,7 @@ TEST_P(Selections, ReadsStayFlatAsEmployeesGrow)
         db->resetStatements();
         SalarySelection s;
         s.month = u"011503"_s;
-        salarySelection(*db, s);
+        eachSalaryRow(*db, s, [](const TransferRow &) {});
         AllowanceSelection a;
         a.dateFrom = QDate(2026, 3, 1);
         a.dateTo = QDate(2026, 3, 1);

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
 #include <optional>
 
 using namespace qevra;
@@ -472,13 +473,24 @@ TEST_P(RowStream, AChunkTheServerRefusesLaterFailsTheWriter)
     // The sequence set back: the ids drawn for the rows are taken already.
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(db->insertRow(u"EMP", {{QStringLiteral("salesno"), QStringLiteral("R%1").arg(i)}}), 0);
-    auto rewind = [&] {
+    // Each attempt in a transaction of its own, which the refusal ends.
+    auto attempt = [&](const std::function<void(RowWriter &)> &write) {
         ASSERT_TRUE(db->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"EMP\"', '_recno'), 1)")));
+        ASSERT_TRUE(db->transaction());
+        {
+            RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+            write(w);
+        }
+        EXPECT_FALSE(db->commit());
+        db->rollback();
     };
-    rewind();
-    ASSERT_TRUE(db->transaction());
-    {
-        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
+    auto fill = [](RowWriter &w, const char *prefix) {
+        for (int i = 0; i < 10000; ++i) {
+            w.text(QString::fromLatin1(prefix) + QString::number(i));
+            ASSERT_TRUE(w.endRow()) << i;
+        }
+    };
+    attempt([](RowWriter &w) {
         for (int i = 0; i < 10050; ++i) {
             w.text(QStringLiteral("A%1").arg(i));
             if (!w.endRow())
@@ -486,36 +498,16 @@ TEST_P(RowStream, AChunkTheServerRefusesLaterFailsTheWriter)
         }
         EXPECT_FALSE(w.finish());
         EXPECT_TRUE(w.error().contains(QStringLiteral("duplicate key"))) << w.error().toStdString();
-    }
-    EXPECT_FALSE(db->commit());
-    db->rollback();
+    });
     // The refusal read by another statement before the writer ends: still the writer's failure.
-    rewind();
-    ASSERT_TRUE(db->transaction());
-    {
-        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
-        for (int i = 0; i < 10000; ++i) {
-            w.text(QStringLiteral("B%1").arg(i));
-            ASSERT_TRUE(w.endRow()) << i;
-        }
+    attempt([&](RowWriter &w) {
+        fill(w, "B");
         db->query(QStringLiteral("SELECT 1"));
         EXPECT_FALSE(w.finish());
         EXPECT_TRUE(w.error().contains(QStringLiteral("duplicate key"))) << w.error().toStdString();
-    }
-    EXPECT_FALSE(db->commit());
-    db->rollback();
+    });
     // A writer let go with its chunk still at work: the station goes on.
-    rewind();
-    ASSERT_TRUE(db->transaction());
-    {
-        RowWriter w(*db, QStringLiteral("EMP"), columnsOf({"salesno"}));
-        for (int i = 0; i < 10000; ++i) {
-            w.text(QStringLiteral("A%1").arg(i));
-            ASSERT_TRUE(w.endRow()) << i;
-        }
-    }
-    EXPECT_FALSE(db->commit());
-    db->rollback();
+    attempt([&](RowWriter &w) { fill(w, "A"); });
     const auto c = db->query(QStringLiteral("SELECT COUNT(*) FROM \"EMP\""));
     ASSERT_TRUE(c) << db->lastError().toStdString();
     EXPECT_EQ(c->value(0).toInt(), 3);

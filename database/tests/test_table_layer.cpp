@@ -18,6 +18,23 @@ protected:
         if (!HasFailure() && !IsSkipped())
             makeTable(qevra::db::test::empTable());
     }
+    // The texts stored as names read back in the name tag's order: the order
+    // of their CP950 bytes.
+    void expectStoredInCodePageOrder(const QStringList &texts)
+    {
+        int n = 0;
+        for (const QString &t : texts)
+            ASSERT_TRUE(db->insertRow(u"EMP", {{"salesno", QString::number(++n)}, {"name", t}})) << db->lastError().toStdString();
+        QStringList expected = texts;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return big5Bytes(a) < big5Bytes(b); });
+        auto c = db->selectTable(u"EMP", u"empname");
+        ASSERT_TRUE(c) << db->lastError().toStdString();
+        QStringList got;
+        for (c->first(); !c->eof(); c->skip())
+            got << c->text(u"name");
+        EXPECT_EQ(got, expected);
+    }
 };
 
 TEST_P(TableLayer, BlankRowHoldsTypedEmptyValues)
@@ -174,20 +191,9 @@ TEST_P(TableLayer, CodePageOnlyCharactersOrderByTheirCp950Bytes)
                                 0x20AC, 0x2550, 0x2554, 0x256C, 0xFF0F, 0xFF3C, 0xFF5E, 0x5341, 0x00AF,
                                 0x738B /* 王 */, u'B'};
     QStringList names;
-    for (int i = 0; i < chars.size(); ++i) {
-        const QString name = QStringLiteral("x") + QChar(chars[i]) + QStringLiteral("y");
-        names << name;
-        db->insertRow(u"EMP", {{"salesno", QString::number(i)}, {"name", name}});
-    }
-    QStringList expected = names;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const QString &a, const QString &b) { return big5Bytes(a) < big5Bytes(b); });
-    auto c = db->selectTable(u"EMP", u"empname");
-    ASSERT_TRUE(c) << db->lastError().toStdString();
-    QStringList got;
-    for (c->first(); !c->eof(); c->skip())
-        got << c->text(u"name");
-    EXPECT_EQ(got, expected);
+    for (char16_t ch : chars)
+        names << QStringLiteral("x") + QChar(ch) + QStringLiteral("y");
+    expectStoredInCodePageOrder(names);
     const QString from = QStringLiteral("x") + QChar(char16_t(0xE311));
     auto tail = db->selectTable(u"EMP", u"empname", {{QStringLiteral("name"), QStringLiteral(">="), from}});
     ASSERT_TRUE(tail);
@@ -220,18 +226,7 @@ TEST_P(TableLayer, TheOrderKeyIsTheCodePageBytes)
             c->first();
             EXPECT_EQ(c->value(0).toByteArray().toHex(), big5Bytes(t).toHex()) << t.toStdString();
         }
-    int n = 0;
-    for (const QString &t : texts)
-        ASSERT_TRUE(db->insertRow(u"EMP", {{"salesno", QString::number(++n)}, {"name", t}})) << db->lastError().toStdString();
-    QStringList expected = texts;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const QString &a, const QString &b) { return big5Bytes(a) < big5Bytes(b); });
-    auto c = db->selectTable(u"EMP", u"empname");
-    ASSERT_TRUE(c) << db->lastError().toStdString();
-    QStringList got;
-    for (c->first(); !c->eof(); c->skip())
-        got << c->text(u"name");
-    EXPECT_EQ(got, expected);
+    expectStoredInCodePageOrder(texts);
 }
 
 TEST_P(TableLayer, CompoundAndNumberKeysAndEmptyDateFirst)

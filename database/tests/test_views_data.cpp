@@ -126,7 +126,7 @@ TEST(ViewsData, EveryViewHasItsColumnsInOrderWithTheirDeclaredTypes)
         std::vector<std::string> actual;
         for (const ViewFieldSpec &f : v->fields)
             actual.push_back(std::string(f.name) + ":" + typeText(f));
-        EXPECT_EQ(actual, split(e.columns, ' ')) << e.view;
+        EXPECT_EQ(actual, e.names()) << e.view;
     }
 }
 

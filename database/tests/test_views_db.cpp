@@ -97,24 +97,6 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-std::vector<std::string> words(const char *s)
-{
-    std::vector<std::string> out;
-    std::string cur;
-    for (const char *p = s;; ++p) {
-        if (*p == ' ' || *p == 0) {
-            if (!cur.empty())
-                out.push_back(cur);
-            cur.clear();
-            if (!*p)
-                break;
-        } else {
-            cur += *p;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 TEST_P(GeneratedViews, EveryViewExistsWithItsColumnsInOrder)
@@ -145,10 +127,7 @@ TEST_P(GeneratedViews, EveryViewExistsWithItsColumnsInOrder)
                 t += std::to_string(col.width) + "." + std::to_string(col.decimals);
             actual.push_back(col.name.toStdString() + ":" + t);
         }
-        std::vector<std::string> expected;
-        for (const std::string &w : words(e.columns))
-            expected.push_back(w);
-        EXPECT_EQ(actual, expected) << e.view;
+        EXPECT_EQ(actual, e.names()) << e.view;
     }
 }
 

@@ -88,14 +88,12 @@ TEST_P(AttendanceWindows, AnImpossibleDateRefusesItsRow)
     const std::pair<int, QByteArray> files[] = {{2, csv}, {1, txt}};
     for (const auto &[kind, bytes] : files) {
         SCOPED_TRACE(kind);
-        QFile f(dir + (kind == 2 ? u"/day.csv"_s : u"/day.txt"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        const QString file = dir + (kind == 2 ? u"/day.csv"_s : u"/day.txt"_s);
+        ASSERT_TRUE(qevra::test::writeFile(file, bytes));
         auto *w = new AttendanceImportWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(11, 26));
         w->kind->setValue(kind);
-        w->file->setValue(f.fileName());
+        w->file->setValue(file);
         w->loadbtn->click();
         EXPECT_EQ(w->grid->rowCount(), 1) << "only the row with a real date";
         const QString box = ui.messages().isEmpty() ? QString() : ui.messages().last();

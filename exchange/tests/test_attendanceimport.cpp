@@ -39,10 +39,9 @@ protected:
     db::TableDef item() const { return *db->tableDef(u"WKDITEM"); }
     QString write(const char *name, const QByteArray &bytes) const
     {
-        QFile f(dir + u'/' + QString::fromLatin1(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
+        const QString path = dir + u'/' + QString::fromLatin1(name);
+        EXPECT_TRUE(qevra::test::writeFile(path, bytes));
+        return path;
     }
     static QVariantMap day(const char *emp, QDate d, const char *spday = "0", const char *workday = "1")
     {

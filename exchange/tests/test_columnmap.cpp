@@ -52,9 +52,7 @@ protected:
     QString write(const char *name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(qevra::test::writeFile(path, bytes));
         return path;
     }
     QStringList sales()

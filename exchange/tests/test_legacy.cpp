@@ -1,6 +1,7 @@
 // The legacy employee conversion into a new installation, on both back ends.
 #include "exchange/legacy.h"
 #include "database/tablefile.h"
+#include "exchange/tests/storedrows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 #include "testsupport/tablefixture.h"
@@ -10,6 +11,7 @@
 using namespace qevra;
 using namespace qevra::exchange;
 using qevra::db::test::num;
+using qevra::exchange::test::storedRows;
 
 namespace {
 
@@ -59,22 +61,7 @@ protected:
         insert(u"SEQNO", {{"payexseqno", ""}});
         setNmark(u"", 290, u"A01");
     }
-    QStringList rows(const char *sql)
-    {
-        QStringList out;
-        auto c = db->query(QString::fromLatin1(sql));
-        EXPECT_TRUE(c) << db->lastError().toStdString();
-        for (c->first(); c && !c->eof(); c->skip()) {
-            QStringList cells;
-            for (int i = 0; i < c->fieldCount(); ++i)
-            {
-                const QVariant v = c->value(i);
-                cells << (v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().round(0).toString() : v.toString().trimmed());
-            }
-            out << cells.join(u'/');
-        }
-        return out;
-    }
+    QStringList rows(const char *sql) { return storedRows(*db, sql); }
     ScopedRunEnv env;
     QTemporaryDir dir;
     QString legacyPath, templPath;

@@ -39,10 +39,7 @@ TEST_P(MapImportWindows, MapThenImport)
     ui.env._xformrgb = 0xE8E8E8;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"emp.csv"_qs);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("no,name,pay\nE001,陳大文,30000\n").toUtf8());
-    f.close();
+    ASSERT_TRUE(qevra::test::writeFile(path, QStringLiteral("no,name,pay\nE001,陳大文,30000\n").toUtf8()));
 
     auto *w = new MapImportWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(10, 7));
@@ -99,10 +96,7 @@ TEST_P(MapImportWindows, AHostileWorkbookIsRefusedAndTheWindowGoesOn)
 
     QTemporaryDir dir;
     const QString csv = dir.filePath(u"emp.csv"_qs);
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("no,name\nE002,林小美\n").toUtf8());
-    f.close();
+    ASSERT_TRUE(qevra::test::writeFile(csv, QStringLiteral("no,name\nE002,林小美\n").toUtf8()));
     w->file->setValue(csv);
     w->kind->setValue(2);
     w->importbtn->click();

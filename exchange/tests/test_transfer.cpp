@@ -5,12 +5,14 @@
 #include "exchange/transfer.h"
 #include "database/tablefile_transfer.h"
 #include "exchange/tests/sourcestore.h"
+#include "exchange/tests/storedrows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
 
 using namespace qevra;
 using namespace qevra::exchange;
 using qevra::exchange::test::SourceStore;
+using qevra::exchange::test::storedRows;
 using qevra::db::test::dec;
 using qevra::db::test::num;
 
@@ -91,31 +93,7 @@ protected:
         s.rebuildItems = rebuild;
         return s;
     }
-    QStringList rows(const char *sql)
-    {
-        QStringList out;
-        auto c = db->query(QString::fromLatin1(sql));
-        EXPECT_TRUE(c) << db->lastError().toStdString();
-        for (c->first(); c && !c->eof(); c->skip()) {
-            QStringList cells;
-            for (int i = 0; i < c->fieldCount(); ++i) {
-                QVariant v = c->value(i);
-                QString t = v.toString().trimmed();
-                if (v.userType() == qMetaTypeId<Decimal>() || v.userType() == QMetaType::Double) {
-                    t = Decimal::fromVariant(v).toString();
-                    if (t.contains(u'.')) {
-                        while (t.endsWith(u'0'))
-                            t.chop(1);
-                        if (t.endsWith(u'.'))
-                            t.chop(1);
-                    }
-                }
-                cells << t;
-            }
-            out << cells.join(u'/');
-        }
-        return out;
-    }
+    QStringList rows(const char *sql) { return storedRows(*db, sql); }
 
     ScopedRunEnv env;
 };

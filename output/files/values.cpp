@@ -133,6 +133,12 @@ QString joinFolder(const QString &folder, const QString &name)
     return f + u'/' + n;
 }
 
+Reason cannotWriteReason(const QString &path, const FileFailure &why)
+{
+    return {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, why.chinese),
+            QStringLiteral("The file cannot be written: %1 (%2)").arg(path, why.english)};
+}
+
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error)
 {
     std::optional<FileFailure> failed;
@@ -151,11 +157,8 @@ bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *erro
         }
         return true;
     }, &why);
-    if (!ok) {
-        const FileFailure reason = failed.value_or(pathFailure(path, true));
-        *error = {QStringLiteral("檔案無法寫入:%1 (%2)").arg(path, reason.chinese),
-                  QStringLiteral("The file cannot be written: %1 (%2)").arg(path, reason.english)};
-    }
+    if (!ok)
+        *error = cannotWriteReason(path, failed.value_or(pathFailure(path, true)));
     return ok;
 }
 

@@ -4,6 +4,7 @@
 // invalid date being the empty date).
 #include "output/files/problems.h"
 #include "runtime/decimal.h"
+#include "runtime/fileerror.h"
 
 #include <QDate>
 #include <QString>
@@ -39,6 +40,9 @@ QString joinFolder(const QString &folder, const QString &name);
 // temporary folder (where old installations had C:\TEMP\), in native
 // separators and ending in one.
 QString defaultFileFolder();
+
+// "檔案無法寫入:<path> (<why>)" and its English.
+Reason cannotWriteReason(const QString &path, const FileFailure &why);
 
 // Writes `bytes` beside `path` and moves them over it; `error` tells why not.
 bool writeBytesBeside(const QString &path, const QByteArray &bytes, Reason *error);
