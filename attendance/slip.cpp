@@ -313,25 +313,30 @@ void prepareSlip(db::Cursor &header, db::Cursor &lines)
         header.setValue(QString(t.total), QVariant::fromValue(lineSum(lines, QString(t.line))));
 }
 
-SlipWrite saveSlip(Database &db, db::Cursor &header, db::Cursor &lines)
+SlipWrite saveSlip(Database &db, db::Cursor &header, db::Cursor &lines, const SlipConflicts &conflicts)
 {
     const db::Cursor::Row *current = header.currentRow();
     if (!current)
         return SlipWrite::Failed;
     db::Cursor work = lines;
-    prepareSlip(header, work);
     const bool adding = current->state == db::Cursor::RowState::Appended;
     const qint64 recno = current->recno;
     const QString tradeno = header.text(u"tradeno");
-    const QString salesno = header.text(u"salesno");
-    const std::vector<Decimal> now = moves([&](QStringView total) { return number(header.value(total)); });
 
     SlipWrite outcome = SlipWrite::Saved;
     CounterWrites counters(db);
     std::vector<bool> ok;
     {
     CountersLock lock(db);
-    ok = db::saveAllChecked(db, {&header, &work}, db::WriteMode::Forced, [&] {
+    db::SaveOptions options;
+    options.conflicts = conflicts;
+    options.mergeStored = true;
+    // The totals and the counters' moves from the slip as the question about
+    // fields both stations changed left it.
+    options.check = [&] {
+        prepareSlip(header, work);
+        const QString salesno = header.text(u"salesno");
+        const std::vector<Decimal> now = moves([&](QStringView total) { return number(header.value(total)); });
         if (adding) {
             const std::optional<bool> taken = numberStored(db, tradeno);
             if (!taken || *taken) {
@@ -352,7 +357,8 @@ SlipWrite saveSlip(Database &db, db::Cursor &header, db::Cursor &lines)
             return false;
         }
         return true;
-    });
+    };
+    ok = db::saveCursors(db, {&header, &work}, db::WriteMode::Forced, options).written;
     }
     if (outcome == SlipWrite::Overflow)
         counters.tellOverflow();

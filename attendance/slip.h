@@ -17,6 +17,7 @@
 // the save, a counter that would outgrow its field refuses it naming the
 // counter; on any refusal or failure nothing is stored and the buffers keep
 // the slip as typed. The cursors take their changes only after the commit.
+#include "database/tablesave.h"
 #include "runtime/decimal.h"
 
 #include <QDate>
@@ -24,11 +25,6 @@
 #include <QString>
 #include <optional>
 #include <span>
-
-namespace qevra::db {
-class Cursor;
-class Database;
-} // namespace qevra::db
 
 namespace qevra::attendance {
 
@@ -76,10 +72,15 @@ enum class SlipWrite {
     Failed,      // a read or write failed: nothing stored
 };
 
+// The question about fields of the header (0) or the lines (1) that another
+// station changed too since they were read; none given, the save overrides.
+using SlipConflicts = std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)>;
+
 // Prepares a copy of the lines, writes the current header row and the lines
 // with the counters in one forced transaction; on success the lines are the
-// prepared lines as stored.
-SlipWrite saveSlip(db::Database &db, db::Cursor &header, db::Cursor &lines);
+// prepared lines as stored. The preparation and the counters follow the
+// answer to `conflicts`.
+SlipWrite saveSlip(db::Database &db, db::Cursor &header, db::Cursor &lines, const SlipConflicts &conflicts = {});
 // Deletes the current slip and every stored line of it, and gives every
 // counter back what the stored slip had added.
 SlipWrite deleteSlip(db::Database &db, db::Cursor &header);

@@ -661,7 +661,9 @@ void WkdayWindow::save()
         return;
     db::Cursor *m = records()->main();
     db::Cursor *l = lines();
-    const SlipWrite w = saveSlip(records()->database(), *m, *l);
+    const SlipWrite w = saveSlip(records()->database(), *m, *l, [&](const std::vector<db::FieldConflict> &c) {
+        return ui::askBothChanged({m, l}, c, m, records()->fieldCaption);
+    });
     if (w != SlipWrite::Saved) {
         // Nothing stored: the slip stays as typed, in its mode.
         if (w == SlipWrite::KeyExists) {

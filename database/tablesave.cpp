@@ -440,8 +440,9 @@ bool changedAt(const Cursor::Row &r, int column)
 // read, found inside the save's transaction under its row locks.
 class ConflictCheck {
 public:
-    explicit ConflictCheck(const std::vector<Cursor *> &cursors)
-        : m_cursors(cursors), m_stored(cursors.size()), m_checked(cursors.size())
+    // `merge`: the stored rows not changed here are read too (mergeStored).
+    ConflictCheck(const std::vector<Cursor *> &cursors, bool merge)
+        : m_cursors(cursors), m_stored(cursors.size()), m_checked(cursors.size()), m_merge(merge)
     {
     }
 
@@ -451,12 +452,19 @@ public:
     {
         for (size_t i = 0; i < m_cursors.size(); ++i) {
             const Cursor &c = *m_cursors[i];
-            if (c.baseTable.isEmpty() || (c.view && !c.view->sendsUpdates) || !c.hasChanges())
+            if (c.baseTable.isEmpty() || (c.view && !c.view->sendsUpdates) || (!m_merge && !c.hasChanges()))
                 continue;
             std::vector<int> rows;
-            for (const int r : c.pendingRows())
-                if (c.rows()[size_t(r)].state == Cursor::RowState::Modified && c.rows()[size_t(r)].recno > 0)
-                    rows.push_back(r);
+            if (m_merge) {
+                for (int r = 0; r < int(c.rows().size()); ++r)
+                    if (const Cursor::Row &row = c.rows()[size_t(r)]; row.recno > 0
+                        && (row.state == Cursor::RowState::Modified || row.state == Cursor::RowState::Unchanged))
+                        rows.push_back(r);
+            } else {
+                for (const int r : c.pendingRows())
+                    if (c.rows()[size_t(r)].state == Cursor::RowState::Modified && c.rows()[size_t(r)].recno > 0)
+                        rows.push_back(r);
+            }
             if (rows.empty())
                 continue;
             auto stored = readStored(db, c, rows, true);
@@ -516,10 +524,37 @@ public:
                 if (keys)
                     m_checked[i].insert(row.recno);
             }
+            if (m_merge)
+                takeStored(c, stored);
         }
     }
 
     const QSet<qint64> &checked(size_t cursor) const { return m_checked[cursor]; }
+
+    // The fields of the rows read that were not changed here hold what is
+    // stored, the values read too; a changed row stored under other keys
+    // keeps them (its write says so).
+    void takeStored(Cursor &c, const StoredRows &stored) const
+    {
+        for (Cursor::Row &row : c.rows()) {
+            const auto it = stored.rows.constFind(row.recno);
+            if (row.recno <= 0 || it == stored.rows.constEnd()
+                || (row.state != Cursor::RowState::Modified && row.state != Cursor::RowState::Unchanged))
+                continue;
+            const bool modified = row.state == Cursor::RowState::Modified;
+            bool keys = true;
+            for (int k = 0; modified && k < c.fieldCount(); ++k)
+                if (stored.known[size_t(k)] && c.columns()[k].key && !changedAt(row, k))
+                    keys = keys && sameValue(c.columns()[k], it->at(k), row.original.value(k));
+            for (int k = 0; keys && k < c.fieldCount(); ++k)
+                if (stored.known[size_t(k)] && !changedAt(row, k)) {
+                    row.values[k] = it->at(k);
+                    if (modified)
+                        row.original[k] = it->at(k);
+                }
+        }
+        c.invalidate();
+    }
 
     // After the commit: the fields of the rows read that were not written
     // here hold what is stored (another station's changes).
@@ -547,6 +582,7 @@ private:
     const std::vector<Cursor *> &m_cursors;
     std::vector<StoredRows> m_stored;
     std::vector<QSet<qint64>> m_checked;
+    bool m_merge = false;
 };
 
 // The answer taken into the rows: the stored value becomes the value read,
@@ -1020,7 +1056,7 @@ SaveResult saveOnce(Database &db, const std::vector<Cursor *> &cursors, WriteMod
     };
     std::optional<ConflictCheck> conflicts;
     if (options.conflicts) {
-        conflicts.emplace(cursors);
+        conflicts.emplace(cursors, options.mergeStored);
         for (;;) {
             if (const int unread = conflicts->read(db); unread >= 0) {
                 rolledBack(SaveRefusal::Write);

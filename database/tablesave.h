@@ -106,6 +106,12 @@ struct SaveOptions {
     // the fields not written here hold what is stored. Empty: no check (a
     // forced write overrides, an unforced one fails on such a row).
     std::function<ConflictChoice(const std::vector<FieldConflict> &)> conflicts;
+    // With conflicts: every stored row of the cursors is read again, not only
+    // the changed ones, and once no conflict is left the fields not changed
+    // here take what is stored before the check runs, so that a check working
+    // out totals, counters or documents from the cursors works from the
+    // stored record with this station's changes.
+    bool mergeStored = false;
     // The cursors' buffers reverted after a rollback.
     bool revertOnFailure = false;
     // Record keys besides the header views': a cursor of the save and its key

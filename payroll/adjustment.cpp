@@ -134,7 +134,14 @@ private:
 
 } // namespace
 
-AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor &lines, const AdjustmentSettings &s)
+namespace {
+
+// Steps D2 to D8 from the order as it stands (inside the save's transaction,
+// after any question about fields both stations changed): the employee's
+// record and items read into `salesRows` and `itemRows` and set, the lines
+// numbered.
+AdjustmentResult derive(db::Database &db, db::Cursor &order, db::Cursor &lines, const AdjustmentSettings &s,
+                        db::Cursor &salesRows, db::Cursor &itemRows)
 {
     using Outcome = AdjustmentResult::Outcome;
     AdjustmentResult r;
@@ -144,28 +151,32 @@ AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor 
         return r;
     }
     const QString salesno = rtrim(order.text(u"salesno"));
-    std::optional<db::Cursor> sales;
+    std::optional<db::Cursor> salesRead;
     if (!salesno.trimmed().isEmpty()) {
-        sales = db.selectTable(u"SALES", u"salesn", {{QStringLiteral("salesno"), QStringLiteral("="), salesno}});
-        if (!sales) {
+        salesRead = db.selectTable(u"SALES", u"salesn", {{QStringLiteral("salesno"), QStringLiteral("="), salesno}});
+        if (!salesRead) {
             r.outcome = Outcome::ReadFailed;
             r.error = db.lastError();
             return r;
         }
     }
-    if (!sales || sales->rowCount() == 0) {
+    if (!salesRead || salesRead->rowCount() == 0) {
         r.outcome = Outcome::NoEmployee;
         return r;
     }
     std::optional<personnel::PricingTables> tables = personnel::PricingTables::load(db, &r.error);
-    std::optional<db::Cursor> items =
+    std::optional<db::Cursor> itemsRead =
         tables ? db.selectTable(u"SAITEM", {}, {{QStringLiteral("salesno"), QStringLiteral("="), salesno}}) : std::nullopt;
-    if (!tables || !items) {
+    if (!tables || !itemsRead) {
         r.outcome = Outcome::ReadFailed;
         if (r.error.isEmpty())
             r.error = db.lastError();
         return r;
     }
+    // The save holds these two.
+    salesRows = std::move(*salesRead);
+    itemRows = std::move(*itemsRead);
+    db::Cursor *sales = &salesRows, *items = &itemRows;
     const QString who = QStringLiteral("[%1 %2]").arg(salesno, rtrim(sales->text(u"salesname")));
     auto note = [&](const QString &text) { r.notes << who + text; };
 
@@ -305,21 +316,39 @@ AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor 
             it.add(code, dec(lines, u"newprice"), previous.isValid() ? previous : tradedate);
     }
 
-    // Step D9: one transaction, forced.
-    // A new order's number is looked up again inside the transaction:
-    // another station may have stored it since the key box checked it.
+    return r;
+}
+
+} // namespace
+
+AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor &lines, const AdjustmentSettings &s,
+                                const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts)
+{
+    using Outcome = AdjustmentResult::Outcome;
+    AdjustmentResult r;
+    // Step D9: one transaction, forced. The employee's record and items are
+    // worked out inside it, from the order as the question about fields both
+    // stations changed left it; a new order's number is looked up again
+    // there (another station may have stored it since the key box checked it).
     const db::Cursor::Row *current = order.currentRow();
     const bool isNew = current && current->state == db::Cursor::RowState::Appended;
-    bool taken = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&order, &lines, &*sales, &*items}, db::WriteMode::Forced, [&] {
-        if (!isNew)
-            return true;
+    const QString tradeno = rtrim(order.text(u"tradeno"));
+    db::Cursor sales, items;
+    db::SaveOptions options;
+    options.conflicts = conflicts;
+    options.mergeStored = true;
+    options.check = [&] {
+        r = derive(db, order, lines, s, sales, items);
+        if (!r.saved() || !isNew)
+            return r.saved();
         auto there = db.selectTable(u"PAYMV", {}, {{QStringLiteral("tradeno"), QStringLiteral("="), tradeno}});
-        taken = !there || there->rowCount() > 0;
-        return !taken;
-    });
-    if (ok.size() != 4 || std::find(ok.begin(), ok.end(), false) != ok.end()) {
-        r.outcome = taken ? Outcome::KeyExists : Outcome::WriteFailed;
+        if (!there || there->rowCount() > 0)
+            r.outcome = Outcome::KeyExists;
+        return r.saved();
+    };
+    const db::SaveResult saved = db::saveCursors(db, {&order, &lines, &sales, &items}, db::WriteMode::Forced, options);
+    if (!saved.ok() && r.saved()) {
+        r.outcome = Outcome::WriteFailed;
         r.error = db.lastError();
     }
     return r;

@@ -14,16 +14,12 @@
 // new text left blank, a salary type outside 1..4, an amount of 0, a pension
 // mark the order did not change, and the boxes the window hides keep the
 // employee's present value.
+#include "database/tablesave.h"
 #include "insurance/gradelookup.h"
 #include "runtime/decimal.h"
 
 #include <QString>
 #include <QStringList>
-
-namespace qevra::db {
-class Cursor;
-class Database;
-} // namespace qevra::db
 
 namespace qevra::payroll {
 
@@ -57,6 +53,10 @@ struct AdjustmentResult {
     QString messageEn() const;
 };
 
-AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor &lines, const AdjustmentSettings &s);
+// A field of the order or its lines that another station changed too since
+// it was read is put to `conflicts` (the order is cursor 0, its lines 1); the
+// employee's record and items follow the order as the answer leaves it.
+AdjustmentResult saveAdjustment(db::Database &db, db::Cursor &order, db::Cursor &lines, const AdjustmentSettings &s,
+                                const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts = {});
 
 } // namespace qevra::payroll

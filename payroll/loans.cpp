@@ -289,7 +289,7 @@ bool claimSlip(Database &db, db::Cursor &head, const QString &table, QStringView
 // copies: its number claimed in `table` (claimSlip), then `write`; the end as
 // slipSaved.
 LoanSave writeSlip(Database &db, db::Cursor &header, db::Cursor &lines, qint64 recno, const QString &table,
-                   QStringView seqField, const QString &letter, bool draw, bool adding,
+                   QStringView seqField, const QString &letter, bool draw, bool adding, const SlipConflicts &conflicts,
                    const std::function<bool(db::Cursor &head, db::Cursor &work, Refusal &refusal)> &write)
 {
     db::Cursor head = header, work = lines;
@@ -297,11 +297,16 @@ LoanSave writeSlip(Database &db, db::Cursor &header, db::Cursor &lines, qint64 r
     head.goTo(header.position());
     Refusal refusal;
     bool failed = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
+    // `write` runs after the question about fields both stations changed.
+    db::SaveOptions options;
+    options.conflicts = conflicts;
+    options.mergeStored = true;
+    options.check = [&] {
         return claimSlip(db, head, table, seqField, letter, draw, adding, recno, refusal, &failed) &&
                write(head, work, refusal);
-    });
-    return slipSaved(ok, refusal, head, work, header, lines);
+    };
+    return slipSaved(db::saveCursors(db, {&head, &work}, db::WriteMode::Forced, options).written, refusal, head, work,
+                     header, lines);
 }
 
 // The header with its current row marked for deletion.
@@ -579,7 +584,8 @@ std::optional<std::vector<StoredAdvance>> lockAdvanceSlip(Database &db, const QS
 
 } // namespace
 
-LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding)
+LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding,
+                     const SlipConflicts &conflicts)
 {
     const db::Cursor::Row *current = header.currentRow();
     if (!current)
@@ -601,7 +607,7 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
         return refused(QStringLiteral("S借支科目不可空白!員工代號:") + salesno,
                        QStringLiteral("SThe advance subject cannot be blank: employee ") + salesno);
     }
-    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding,
+    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding, conflicts,
                      [&](db::Cursor &head, db::Cursor &work, Refusal &refusal) {
         prepareAdvanceLines(head, work);
         std::vector<StoredAdvance> stored;
@@ -837,7 +843,8 @@ TypedAdvance typeAdvanceNumber(Database &db, db::Cursor &lines, const QString &a
     return TypedAdvance::Filled;
 }
 
-LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding)
+LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding,
+                       const SlipConflicts &conflicts)
 {
     const db::Cursor::Row *current = header.currentRow();
     if (!current)
@@ -861,7 +868,7 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
                            QStringLiteral("SA repayment cannot be negative: ") + lineTextEnglish(k));
     }
 
-    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding,
+    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding, conflicts,
                      [&](db::Cursor &head, db::Cursor &work, Refusal &refusal) {
         const QString tradeno = key(head.text(u"tradeno"));
         // Lines without an employee go; the rest carry the slip's number and date.

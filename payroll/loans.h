@@ -16,18 +16,18 @@
 // transaction, as bkprice = bkprice + delta on the advance rows, locked in key
 // order and read again under the lock; a move that would take an advance line
 // above its advance or below zero refuses the whole save.
+#include "database/tablesave.h"
 #include "runtime/decimal.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
-namespace qevra::db {
-class Cursor;
-class Database;
-} // namespace qevra::db
-
 namespace qevra::payroll {
+
+// The question about fields of a slip (header 0, lines 1) that another
+// station changed too since they were read; none given, the save overrides.
+using SlipConflicts = std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)>;
 
 struct LoanSettings {
     QString advanceLetter;      // getmark(390,1)
@@ -76,7 +76,8 @@ void prepareAdvanceLines(const db::Cursor &header, db::Cursor &lines);
 // another employee or subject, and bwprice never falls below what is repaid;
 // bkprice is never written (new lines 0); the totals summed from the lines
 // as stored. On refusal or failure nothing is stored and the edits stay.
-LoanSave saveAdvance(db::Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding);
+LoanSave saveAdvance(db::Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding,
+                     const SlipConflicts &conflicts = {});
 // The current slip and its stored lines; refused while a line has repayments.
 LoanSave deleteAdvance(db::Database &db, db::Cursor &header);
 
@@ -115,7 +116,8 @@ TypedAdvance typeAdvanceNumber(db::Database &db, db::Cursor &lines, const QStrin
 // amounts given back, its other lines on the line counted), a typed number
 // already stored. The lines keep a copy of their advance line's bwprice and
 // bkprice as stored after the save.
-LoanSave saveRepayment(db::Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding);
+LoanSave saveRepayment(db::Database &db, const LoanSettings &s, db::Cursor &header, db::Cursor &lines, bool adding,
+                       const SlipConflicts &conflicts = {});
 // The current slip, its stored lines, and what they had repaid given back.
 LoanSave deleteRepayment(db::Database &db, db::Cursor &header);
 

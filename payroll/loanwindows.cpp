@@ -196,7 +196,9 @@ std::optional<bool> LoanSlipWindow::saveSlip(const std::function<void(db::Cursor
     if (beforeSave)
         beforeSave(*m);
     const LoanSettings s = LoanSettings::fromRun();
-    const LoanSave r = m_rules.save(records()->database(), s, *m, *l, adding);
+    const LoanSave r = m_rules.save(records()->database(), s, *m, *l, adding, [&](const std::vector<db::FieldConflict> &c) {
+        return ui::askBothChanged({m, l}, c, m, records()->fieldCaption);
+    });
     if (!r.ok) {
         say(r.message, r.messageEnglish);
         m_fill->setEnabled(true);

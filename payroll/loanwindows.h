@@ -21,7 +21,7 @@ namespace qevra::payroll {
 // and delete through the rules, and whether their numbers are serial.
 struct LoanSlipRules {
     std::optional<QString> (*propose)(db::Database &, const LoanSettings &);
-    LoanSave (*save)(db::Database &, const LoanSettings &, db::Cursor &, db::Cursor &, bool);
+    LoanSave (*save)(db::Database &, const LoanSettings &, db::Cursor &, db::Cursor &, bool, const SlipConflicts &);
     LoanSave (*drop)(db::Database &, db::Cursor &);
     bool LoanSettings::*serial;
 };

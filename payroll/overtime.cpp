@@ -581,7 +581,8 @@ int foreignAllowanceLines(Database &db, const QString &tradeno)
 }
 
 SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &header, Cursor &attendance,
-                              Cursor &items, bool adding, const QDate &today, SettlementNumbers &drawn)
+                              Cursor &items, bool adding, const QDate &today, SettlementNumbers &drawn,
+                              const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts)
 {
     SettlementSave r;
     const QDate payDate = header.value(u"datadate").toDate();
@@ -650,74 +651,77 @@ SettlementSave saveSettlement(Database &db, const OvertimeSettings &s, Cursor &h
     }
 
     header.setValue(u"tradeno", tradeno);
-    for (attendance.first(); !attendance.eof(); attendance.skip()) {
-        attendance.setValue(u"tradeno", tradeno);
-        attendance.setValue(u"datadate", payDate);
-    }
-    for (items.first(); !items.eof(); items.skip()) {
-        items.setValue(u"tradeno", tradeno);
-        items.setValue(u"datadate", payDate);
-        items.setValue(u"wkpno", wkpno);
-    }
-    renumber(attendance);
-    renumber(items);
-
     Cursor wkpay, wkpitem;
     QString refusal;
-    const std::vector<bool> ok = db::saveAllChecked(
-        db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced,
-        [&] {
-            if (adding && !numberedByCounter(s.style)) {
-                const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM \"OTTRAN\" WHERE tradeno = ?"), {tradeno});
-                if (!c)
-                    return false;
-                if (c->value(0).toInt() > 0) {
-                    refusal = QStringLiteral("S此編號已存在檔內");
-                    return false;
-                }
-            }
-            if (wkpno.isEmpty())
-                return true;
-            std::optional<Cursor> h = buffered(db, u"WKPAY", wkpno), l = buffered(db, u"WKPITEM", wkpno);
-            if (!h || !l)
+    db::SaveOptions options;
+    options.conflicts = conflicts;
+    options.mergeStored = true;
+    // The lines and the document follow the settlement as the question about
+    // fields both stations changed left it.
+    options.check = [&] {
+        const QDate stamped = header.value(u"datadate").toDate();
+        for (attendance.first(); !attendance.eof(); attendance.skip()) {
+            attendance.setValue(u"tradeno", tradeno);
+            attendance.setValue(u"datadate", stamped);
+        }
+        for (items.first(); !items.eof(); items.skip()) {
+            items.setValue(u"tradeno", tradeno);
+            items.setValue(u"datadate", stamped);
+            items.setValue(u"wkpno", wkpno);
+        }
+        renumber(attendance);
+        renumber(items);
+        if (adding && !numberedByCounter(s.style)) {
+            const auto c = db.query(QStringLiteral("SELECT COUNT(*) FROM \"OTTRAN\" WHERE tradeno = ?"), {tradeno});
+            if (!c)
                 return false;
-            wkpay = std::move(*h);
-            wkpitem = std::move(*l);
-            // The lines written before go as a set; the settlement's lines come in.
-            std::vector<int> claimed = claimedRows(wkpitem, *stored);
-            std::sort(claimed.begin(), claimed.end(), std::greater<>());
-            for (int row : claimed) {
-                wkpitem.goTo(row);
-                wkpitem.markDeleted();
+            if (c->value(0).toInt() > 0) {
+                refusal = QStringLiteral("S此編號已存在檔內");
+                return false;
             }
-            for (items.first(); !items.eof(); items.skip()) {
-                wkpitem.appendBlank();
-                wkpitem.setValue(u"salesno", items.value(u"salesno"));
-                wkpitem.setValue(u"sitemno", items.value(u"sitemno"));
-                wkpitem.setValue(u"payprice", items.value(u"payprice"));
-                wkpitem.setValue(u"remark", items.value(u"remnote"));
-                wkpitem.setValue(u"fmt", QStringLiteral("50"));
-                wkpitem.setValue(u"addfmt", QStringLiteral("62"));
-            }
-            items.first();
-            wkpay.first();
-            if (wkpitem.rowCount() == 0) {
-                // A document with nothing on it pays nothing: none is kept.
-                for (wkpay.first(); !wkpay.eof();)
-                    wkpay.markDeleted();
-                return true;
-            }
-            if (wkpay.rowCount() == 0) {
-                wkpay.appendBlank();
-                wkpay.setValue(u"tradeno", wkpno);
-            }
-            wkpay.setValue(u"givetype", num(Decimal(1)));
-            wkpay.setValue(u"datadate", payDate);
-            wkpay.setValue(u"taxyear", payedit::incomeYear(payDate, today, s.taiwan));
-            AllowanceRules::prepareLines(wkpay, wkpitem);
+        }
+        if (wkpno.isEmpty())
             return true;
-        });
-    r.ok = !ok.empty() && std::all_of(ok.begin(), ok.end(), [](bool b) { return b; });
+        std::optional<Cursor> h = buffered(db, u"WKPAY", wkpno), l = buffered(db, u"WKPITEM", wkpno);
+        if (!h || !l)
+            return false;
+        wkpay = std::move(*h);
+        wkpitem = std::move(*l);
+        // The lines written before go as a set; the settlement's lines come in.
+        std::vector<int> claimed = claimedRows(wkpitem, *stored);
+        std::sort(claimed.begin(), claimed.end(), std::greater<>());
+        for (int row : claimed) {
+            wkpitem.goTo(row);
+            wkpitem.markDeleted();
+        }
+        for (items.first(); !items.eof(); items.skip()) {
+            wkpitem.appendBlank();
+            wkpitem.setValue(u"salesno", items.value(u"salesno"));
+            wkpitem.setValue(u"sitemno", items.value(u"sitemno"));
+            wkpitem.setValue(u"payprice", items.value(u"payprice"));
+            wkpitem.setValue(u"remark", items.value(u"remnote"));
+            wkpitem.setValue(u"fmt", QStringLiteral("50"));
+            wkpitem.setValue(u"addfmt", QStringLiteral("62"));
+        }
+        items.first();
+        wkpay.first();
+        if (wkpitem.rowCount() == 0) {
+            // A document with nothing on it pays nothing: none is kept.
+            for (wkpay.first(); !wkpay.eof();)
+                wkpay.markDeleted();
+            return true;
+        }
+        if (wkpay.rowCount() == 0) {
+            wkpay.appendBlank();
+            wkpay.setValue(u"tradeno", wkpno);
+        }
+        wkpay.setValue(u"givetype", num(Decimal(1)));
+        wkpay.setValue(u"datadate", stamped);
+        wkpay.setValue(u"taxyear", payedit::incomeYear(stamped, today, s.taiwan));
+        AllowanceRules::prepareLines(wkpay, wkpitem);
+        return true;
+    };
+    r.ok = db::saveCursors(db, {&header, &attendance, &items, &wkpay, &wkpitem}, db::WriteMode::Forced, options).ok();
     if (!r.ok) {
         r.message = refusal.isEmpty() ? kSaveFailed : refusal;
         return r;

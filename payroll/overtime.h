@@ -16,6 +16,7 @@
 // through splitOvertime, the payroll run's own rule. A re-saved settlement
 // replaces the allowance lines it wrote before as a set and restamps the
 // document's date; lines added to the document by hand stay.
+#include "database/tablesave.h"
 #include "payroll/itemconditions.h"
 #include "runtime/decimal.h"
 
@@ -26,11 +27,6 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
-
-namespace qevra::db {
-class Cursor;
-class Database;
-} // namespace qevra::db
 
 namespace qevra::payroll {
 
@@ -134,9 +130,13 @@ struct SettlementSave {
 // pages. On success the buffers are the stored state; on failure nothing is
 // written and the edits stay. `today` gives the income year of new allowance
 // lines.
+// A field of the header or its lines that another station changed too since
+// it was read is put to `conflicts` (header 0, attendance 1, items 2); the
+// lines and the allowance document follow the answer.
 SettlementSave saveSettlement(db::Database &db, const OvertimeSettings &s, db::Cursor &header,
                               db::Cursor &attendance, db::Cursor &items, bool adding, const QDate &today,
-                              SettlementNumbers &drawn);
+                              SettlementNumbers &drawn,
+                              const std::function<db::ConflictChoice(const std::vector<db::FieldConflict> &)> &conflicts = {});
 
 // The allowance number of a settlement: the wkpno of its first stored item line.
 QString allowanceNumber(db::Database &db, const QString &tradeno);

@@ -311,8 +311,12 @@ void OttranWindow::save()
     const bool adding = pcondflag() == 1;
     binder()->store();
     db::Cursor *m = records()->main();
-    const SettlementSave r = saveSettlement(records()->database(), m_settings, *m, *records()->item(0),
-                                            *records()->item(1), adding, today(), m_drawn);
+    db::Cursor *attendance = records()->item(0), *items = records()->item(1);
+    const SettlementSave r = saveSettlement(records()->database(), m_settings, *m, *attendance, *items, adding, today(),
+                                            m_drawn, [&](const std::vector<db::FieldConflict> &c) {
+                                                return ui::askBothChanged({m, attendance, items}, c, m,
+                                                                          records()->fieldCaption);
+                                            });
     if (!r.ok) {
         // Nothing stored: the settlement stays as typed, in its mode.
         msgbox(r.message);

@@ -450,7 +450,10 @@ bool PaymvWindow::saveOrder()
     if (getmark(40, 1) == u"1")
         s.pensionShown = rightsElement(run(), 6, 1).mid(8, 1) != u"0";
     const QString key = rtrim(m->text(u"tradeno"));
-    const AdjustmentResult r = saveAdjustment(records()->database(), *m, *records()->item(0), s);
+    db::Cursor *l = records()->item(0);
+    const AdjustmentResult r = saveAdjustment(records()->database(), *m, *l, s, [&](const std::vector<db::FieldConflict> &c) {
+        return ui::askBothChanged({m, l}, c, m, records()->fieldCaption);
+    });
     if (!r.saved()) {
         // The order and its lines stay on screen in their mode.
         msgbox(r.messageZh(), r.messageEn());

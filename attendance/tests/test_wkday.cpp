@@ -439,6 +439,69 @@ TEST_P(Wkday, RefusedAndFailedSavesKeepTheSlipAndTheMode)
     w->release();
 }
 
+// Two stations edit one slip: a day both changed is asked about (No keeps the
+// other station's, Yes writes this one's), a day only the other changed is
+// kept, and the totals and the employee's counters are worked out from the
+// lines as stored after the answer.
+TEST_P(Wkday, ADayBothStationsChangedIsAskedAboutAndTheCountersFollowTheStoredLines)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    storedSlip(3);
+    auto editing = [&](db::Database *on) {
+        ui::windowServices().database = [on] { return on; };
+        WkdayWindow *w = open();
+        EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    };
+    auto day = [](WkdayWindow *w, int row, const char *value) {
+        db::Cursor *l = lines(w);
+        l->goTo(row);
+        l->setValue(u"workday", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(value))));
+    };
+    const struct {
+        int answer;
+        const char *theirs, *theirsSecond, *mine;
+        const char *first, *total, *counter; // line 1, the slip's total and the counter as stored
+    } rounds[] = {{button::No, "0.5", "0", "0.8", "0.5", "1.5", "18.5"}, {button::Yes, "0.3", "0.2", "0.8", "0.8", "2", "19"}};
+    for (const auto &c : rounds) {
+        SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
+        WkdayWindow *a = editing(db);
+        WkdayWindow *b = editing(station());
+        day(b, 0, c.theirs);
+        day(b, 1, c.theirsSecond);
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+
+        day(a, 0, c.mine);
+        ui.boxes.clear();
+        ui.boxes.answer(c.answer);
+        a->cmdmenu1->savebtn->click();
+        ASSERT_EQ(ui.boxes.shown().size(), 1u) << ui.messages().join(u'|').toStdString();
+        const QString question = ui.boxes.shown().front().message;
+        EXPECT_TRUE(question.startsWith(u"下列欄位在讀取後已被其他工作站修改:\n第1行 "_s)) << question.toStdString();
+        auto shown = [](const char *v) { return Decimal::fromString(QString::fromLatin1(v)).toString(5); };   // the field's scale
+        EXPECT_TRUE(question.contains(u":本站 %1,其他工作站 %2"_s.arg(shown(c.mine), shown(c.theirs))))
+            << question.toStdString();
+        EXPECT_EQ(ui.boxes.shown().front().defaultButton, button::No);
+        EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        auto decimal = [](const char *v) { return Decimal::fromString(QString::fromLatin1(v)); };
+        auto days = db->query(u"SELECT workday FROM \"WKDITEM\" ORDER BY tradedate"_s);
+        ASSERT_TRUE(days && days->rowCount() == 3);
+        std::vector<Decimal> stored3;
+        for (days->first(); !days->eof(); days->skip())
+            stored3.push_back(Decimal::fromVariant(days->value(0)));
+        EXPECT_EQ(stored3, (std::vector<Decimal>{decimal(c.first), decimal(c.theirsSecond), Decimal(1)}));
+        EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), decimal(c.total));
+        EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), decimal(c.counter));
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
+}
+
 TEST_P(Wkday, ADateCellTakesTheDateAsTypedInTheRunsDateMode)
 {
     UiEnv ui;

@@ -433,6 +433,72 @@ TEST_P(PaymvWindows, QueryByNumberEmployeeOrIdNumber)
 
 namespace {
 
+// Two stations edit one stored order: the second save asks about the base
+// pay both changed (No keeps the other station's, Yes writes its own), the
+// title only the other changed is kept, and the employee's record and items
+// follow the order as stored.
+TEST_P(PaymvWindows, ABasePayBothStationsChangedIsAskedAboutAndTheEmployeeFollows)
+{
+    qevra::ui::test::UiEnv ui;
+    ui.flag(290, "SAL");
+    setNmark(run(), u"2", 372, u"0");
+    setNmark(run(), u"2", 121, u"0");
+    insert("PAYMV", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"tradedate", QDate(2024, 7, 1)}, {"nstype", num(1)},
+                     {"osalaryb", num(30000)}, {"nsalaryb", num(30000)}, {"ninsu", num(30300)}, {"nheainsu", num(30300)},
+                     {"nretlabor", num(36300)}, {"opos", "專員"}, {"npos", "專員"}, {"imaxno", 1}});
+    insert("PAYMVI", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"sitemno", "OTH01"}, {"newprice", num(300)},
+                      {"line_no", num(1)}, {"pkno", 1}});
+    auto editing = [&](db::Database *on) {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new PaymvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+        EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    };
+    auto stored = [&](const QString &sql) {
+        const auto r = db->query(sql);
+        return r && r->rowCount() ? r->value(0) : QVariant();
+    };
+    const struct {
+        int answer;
+        const char16_t *theirs, *mine, *title, *kept;
+    } rounds[] = {{button::No, u"32000", u"33000", u"組長", u"32000"}, {button::Yes, u"34000", u"35000", u"課長", u"35000"}};
+    for (const auto &c : rounds) {
+        SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
+        PaymvWindow *a = editing(db);
+        PaymvWindow *b = editing(station());
+        b->newBox(u"nsalaryb"_s)->Text1->setText(QString::fromUtf16(c.theirs));
+        b->newBox(u"npos"_s)->Text1->setText(QString::fromUtf16(c.title));
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+
+        a->newBox(u"nsalaryb"_s)->Text1->setText(QString::fromUtf16(c.mine));
+        ui.boxes.clear();
+        ui.boxes.answer(c.answer);
+        a->cmdmenu1->savebtn->click();
+        ASSERT_EQ(ui.boxes.shown().size(), 1u) << ui.messages().join(u'|').toStdString();
+        const QString question = ui.boxes.shown().front().message;
+        EXPECT_TRUE(question.startsWith(u"下列欄位在讀取後已被其他工作站修改:\n"_s)) << question.toStdString();
+        EXPECT_TRUE(question.contains(u":本站 "_s + QString::fromUtf16(c.mine) + u",其他工作站 "_s + QString::fromUtf16(c.theirs)))
+            << question.toStdString();
+        EXPECT_EQ(ui.boxes.shown().front().defaultButton, button::No);
+        EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString kept = QString::fromUtf16(c.kept), title = QString::fromUtf16(c.title);
+        EXPECT_EQ(Decimal::fromVariant(stored(u"SELECT nsalaryb FROM \"PAYMV\""_s)), Decimal::fromString(kept));
+        EXPECT_EQ(stored(u"SELECT npos FROM \"PAYMV\""_s).toString().trimmed(), title);
+        EXPECT_EQ(Decimal::fromString(sales("salaryb")), Decimal::fromString(kept));
+        EXPECT_EQ(sales("posin"), title);
+        EXPECT_TRUE(standing().contains(u"SAL="_s + kept)) << standing().join(u' ').toStdString();
+        EXPECT_EQ(a->newBox(u"npos"_s)->value().trimmed(), title);
+        a->release();
+        b->release();
+    }
+}
+
 TEST_P(PaymvWindows, ANewBasePayProposesTheInsuredAmountsUpward)
 {
     qevra::ui::test::UiEnv ui;

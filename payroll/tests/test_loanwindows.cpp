@@ -85,6 +85,61 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(w->grab().save(dir + u'/' + QLatin1String(file)));
     }
+    // Two stations edit slip `key` of window W, round by round: the other
+    // station changes `field` of line 1 and its remark, then this one changes
+    // the field too and answers the question with `answer`. `stored` checks
+    // the store after each round (the field's value kept, the remark).
+    struct Round {
+        int answer, theirs, mine;
+        const char16_t *remark;
+    };
+    template <typename W>
+    void twoStations(const QString &key, const char16_t *field, std::initializer_list<Round> rounds,
+                     const std::function<void(const Round &, int kept)> &stored)
+    {
+        auto editing = [&](db::Database *on) {
+            ui::windowServices().database = [on] { return on; };
+            W *w = open<W>();
+            EXPECT_TRUE(w->records()->findKey(key));
+            w->records()->requeryItems();
+            w->refresh();
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        auto line = [](W *w) {
+            db::Cursor *l = w->records()->item(0);
+            l->goTo(0);
+            return l;
+        };
+        for (const Round &c : rounds) {
+            SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
+            W *a = editing(db);
+            W *b = editing(station());
+            line(b)->setValue(QString::fromUtf16(field), num(c.theirs));
+            line(b)->setValue(u"remark", QString::fromUtf16(c.remark));
+            ui->boxes.clear();
+            ui->boxes.answer(button::No);   // not another slip
+            b->cmdmenu1->savebtn->click();
+            ASSERT_EQ(b->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+
+            line(a)->setValue(QString::fromUtf16(field), num(c.mine));
+            ui->boxes.clear();
+            ui->boxes.answer(c.answer);
+            ui->boxes.answer(button::No);
+            a->cmdmenu1->savebtn->click();
+            ASSERT_GE(ui->boxes.shown().size(), 1u);
+            const QString question = ui->boxes.shown().front().message;
+            EXPECT_TRUE(question.startsWith(u"下列欄位在讀取後已被其他工作站修改:\n第1行 "_s)) << question.toStdString();
+            EXPECT_TRUE(question.contains(u":本站 %1,其他工作站 %2"_s.arg(c.mine).arg(c.theirs))) << question.toStdString();
+            EXPECT_EQ(ui->boxes.shown().front().defaultButton, button::No);
+            EXPECT_EQ(a->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+            stored(c, c.answer == button::Yes ? c.mine : c.theirs);
+            a->release();
+            b->release();
+        }
+        ui::windowServices().database = [this] { return db; };
+    }
     std::unique_ptr<UiEnv> ui;
 };
 
@@ -200,6 +255,37 @@ TEST_P(LoanWindows, RepaymentSlipBatchFillSaveAndDelete)
     EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"SALBK\""_s), Decimal(0));
     EXPECT_EQ(amount(u"SELECT SUM(bkprice) FROM \"SABWITEM\""_s), Decimal(0));
     w->release();
+}
+
+// An amount both stations changed on an advance or a repayment slip is asked
+// about; the remark only the other changed is kept, and the slip's total and
+// the advance line's repaid amount follow the amount as stored.
+TEST_P(LoanWindows, AnAmountBothStationsChangedIsAskedAboutAndTheBalancesFollow)
+{
+    insert("SALBW", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"tbwprice", num(10000)}});
+    insert("SABWITEM", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"salesno", "E1"}, {"bitemno", "01"},
+                        {"bwprice", num(10000)}, {"bkprice", num(3000)}});
+    insert("SALBK", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"tamount", num(3000)}, {"givetype", num(1)}});
+    insert("SABKITEM", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"bwno", "B1"}, {"salesno", "E1"},
+                        {"bitemno", "01"}, {"bwprice", num(10000)}, {"bkprice", num(3000)}, {"saleprice", num(3000)}});
+    auto remark = [&](const char *table) {
+        const auto c = db->query(u"SELECT remark FROM \"%1\""_s.arg(QLatin1StringView(table)));
+        return c && c->rowCount() ? c->value(0).toString().trimmed() : QString();
+    };
+    twoStations<SalbwWindow>(u"B1"_s, u"bwprice", {{button::No, 12000, 15000, u"補登"}, {button::Yes, 13000, 16000, u"改正"}},
+                             [&](const Round &c, int kept) {
+                                 EXPECT_EQ(amount(u"SELECT bwprice FROM \"SABWITEM\""_s), Decimal(kept));
+                                 EXPECT_EQ(amount(u"SELECT tbwprice FROM \"SALBW\""_s), Decimal(kept));
+                                 EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\""_s), Decimal(3000));
+                                 EXPECT_EQ(remark("SABWITEM"), QString::fromUtf16(c.remark));
+                             });
+    twoStations<SalbkWindow>(u"K1"_s, u"saleprice", {{button::No, 4000, 5000, u"補登"}, {button::Yes, 4500, 6000, u"改正"}},
+                             [&](const Round &c, int kept) {
+                                 EXPECT_EQ(amount(u"SELECT saleprice FROM \"SABKITEM\""_s), Decimal(kept));
+                                 EXPECT_EQ(amount(u"SELECT tamount FROM \"SALBK\""_s), Decimal(kept));
+                                 EXPECT_EQ(amount(u"SELECT bkprice FROM \"SABWITEM\""_s), Decimal(kept));
+                                 EXPECT_EQ(remark("SABKITEM"), QString::fromUtf16(c.remark));
+                             });
 }
 
 TEST_P(LoanWindows, PickAnAdvanceLineAndTypeAnAdvanceNumber)

@@ -135,6 +135,74 @@ TEST_P(OttranWindowTest, BringInCalculateSaveAndDelete)
     w->release();
 }
 
+// Two stations edit one saved settlement: the second save asks about the
+// amount both changed (No keeps the other station's, Yes writes its own), the
+// remark only the other changed is kept, and the allowance document follows
+// the lines as stored.
+TEST_P(OttranWindowTest, AnAmountBothStationsChangedIsAskedAboutAndTheDocumentFollows)
+{
+    UiEnv ui;
+    flags(ui);
+    OttranWindow *first = newNovember();
+    first->bringbtn->click();
+    first->calcbtn->click();
+    ui.boxes.answer(button::No);
+    first->cmdmenu1->savebtn->click();
+    ASSERT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+    first->release();
+
+    auto editing = [&](db::Database *on) {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new OttranWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+        EXPECT_TRUE(w->records()->findKey(QStringLiteral("000001")));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    };
+    auto line = [](OttranWindow *w) {
+        db::Cursor *l = w->records()->item(1);
+        l->goTo(0);
+        EXPECT_EQ(l->text(u"salesno").trimmed(), QStringLiteral("E1"));
+        return l;
+    };
+    const struct {
+        int answer;
+        int theirs, mine;
+        const char16_t *remark;
+        int kept;
+    } rounds[] = {{button::No, 300, 320, u"補登", 300}, {button::Yes, 330, 340, u"改正", 340}};
+    for (const auto &c : rounds) {
+        SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
+        OttranWindow *a = editing(db);
+        OttranWindow *b = editing(station());
+        line(b)->setValue(u"payprice", num(c.theirs));
+        line(b)->setValue(u"remnote", QString::fromUtf16(c.remark));
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+
+        line(a)->setValue(u"payprice", num(c.mine));
+        ui.boxes.clear();
+        ui.boxes.answer(c.answer);
+        a->cmdmenu1->savebtn->click();
+        ASSERT_EQ(ui.boxes.shown().size(), 1u) << ui.messages().join(u'|').toStdString();
+        const QString question = ui.boxes.shown().front().message;
+        EXPECT_TRUE(question.startsWith(QStringLiteral("下列欄位在讀取後已被其他工作站修改:\n第1行 "))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral(":本站 %1,其他工作站 %2").arg(c.mine).arg(c.theirs))) << question.toStdString();
+        EXPECT_EQ(ui.boxes.shown().front().defaultButton, button::No);
+        EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString remark = QString::fromUtf16(c.remark);
+        EXPECT_EQ(one(u"SELECT payprice FROM \"OTTWKPI\" WHERE salesno = 'E1'"_s), QString::number(c.kept));
+        EXPECT_EQ(one(u"SELECT remnote FROM \"OTTWKPI\" WHERE salesno = 'E1'"_s), remark);
+        EXPECT_EQ(one(u"SELECT payprice FROM \"WKPITEM\" WHERE tradeno = 'A00042' AND salesno = 'E1'"_s), QString::number(c.kept));
+        EXPECT_EQ(one(u"SELECT remark FROM \"WKPITEM\" WHERE tradeno = 'A00042' AND salesno = 'E1'"_s), remark);
+        a->release();
+        b->release();
+    }
+}
+
 // Rest-day hours brought in with no holiday item set up: the calculation's
 // end box names the employee and the hours it could not pay.
 TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
