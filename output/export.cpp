@@ -161,6 +161,11 @@ bool writeBeside(const QString &file, const WritePart &write, QString *error)
         QFile::remove(part);
         return fail(error, why.isEmpty() ? file + QStringLiteral(": ") + pathFailure(file, true).text() : why);
     }
+    return moveOver(part, file, error);
+}
+
+bool moveOver(const QString &part, const QString &file, QString *error)
+{
     // One step that replaces the target, so a failure keeps the old file.
     std::error_code ec;
     const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };

@@ -1,11 +1,14 @@
 #include "output/renderer.h"
 
 #include "output/barcode39.h"
+#include "output/export.h"
 #include "output/fonts.h"
+#include "output/pdfjoin.h"
 #include "output/valueformat.h"
 #include "runtime/decimal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -683,38 +686,94 @@ int writePdf(const DisplayList &list, const QString &file, int first, int last, 
 
 struct PdfStream::State {
     QString file;
+    int chunkPages = 0;
+    DisplayList setup;            // the first page's report: its page set-up and title, no page
     std::unique_ptr<QPdfWriter> pdf;
     QPainter painter;
+    QString chunk;                // the chunk being written
+    int chunks = 0, inChunk = 0;
+    std::unique_ptr<PdfJoin> join;   // from the second chunk on: the chunks joined into <file>.part
     double dotsPerMm = 0;
     int pages = 0;
-    bool failed = false;
+    bool failed = false, finished = false;
+    QString error;
+
+    QString part() const { return file + QStringLiteral(".part"); }
+    bool startChunk()
+    {
+        chunk = file + QStringLiteral(".part%1").arg(++chunks);
+        pdf = std::make_unique<QPdfWriter>(chunk);
+        setupPdf(*pdf, setup);
+        inChunk = 0;
+        if (!painter.begin(pdf.get()))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+        dotsPerMm = pdf->logicalDpiX() / 25.4;
+        return true;
+    }
+    // The chunk complete; joined to the ones before when it is not the only one.
+    bool endChunk(bool last)
+    {
+        if (painter.isActive())
+            painter.end();
+        pdf.reset();
+        if (!QFileInfo::exists(chunk))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+        if (last && !join)
+            return true;
+        if (!join)
+            join = std::make_unique<PdfJoin>(part());
+        const bool joined = join->append(chunk, &error);
+        QFile::remove(chunk);
+        return joined || fail(error);
+    }
+    bool fail(const QString &why)
+    {
+        failed = true;
+        if (error.isEmpty())
+            error = why;
+        return false;
+    }
+    void clear()
+    {
+        if (painter.isActive())
+            painter.end();
+        pdf.reset();
+        join.reset();
+        if (!chunk.isEmpty())
+            QFile::remove(chunk);
+        QFile::remove(part());
+    }
 };
 
-PdfStream::PdfStream(const QString &file) : m(new State) { m->file = file; }
+PdfStream::PdfStream(const QString &file, int chunkPages) : m(new State)
+{
+    m->file = file;
+    m->chunkPages = qMax(1, chunkPages);
+}
 
 PdfStream::~PdfStream()
 {
-    if (m->painter.isActive())
-        m->painter.end();
+    if (!m->finished)
+        m->clear();
 }
 
 bool PdfStream::add(const DisplayList &list, const DisplayPage &page)
 {
-    if (m->failed)
+    if (m->failed || m->finished)
         return false;
     if (!m->pdf) {
-        m->pdf = std::make_unique<QPdfWriter>(m->file);
-        setupPdf(*m->pdf, list);
-        if (!m->painter.begin(m->pdf.get())) {
-            m->failed = true;
+        m->setup.page = list.page;
+        m->setup.name = list.name;
+        if (!m->startChunk())
             return false;
-        }
-        m->dotsPerMm = m->pdf->logicalDpiX() / 25.4;
+    } else if (m->inChunk == m->chunkPages) {
+        if (!m->endChunk(false) || !m->startChunk())
+            return false;
     } else if (!m->pdf->newPage()) {
-        m->failed = true;
-        return false;
+        return m->fail(QStringLiteral("cannot write %1").arg(m->file));
     }
     paintPage(m->painter, page, m->dotsPerMm);
+    ++m->inChunk;
     ++m->pages;
     return true;
 }
@@ -723,16 +782,34 @@ int PdfStream::pages() const { return m->pages; }
 
 int PdfStream::finish(QString *error)
 {
-    if (!m->pdf && !m->failed)
-        return writePdf(DisplayList(), m->file, 0, 0, {}, error);
-    if (m->painter.isActive())
-        m->painter.end();
-    if (m->failed || !QFileInfo::exists(m->file)) {
+    State &s = *m;
+    if (s.finished)
+        return s.pages;
+    bool done = false;
+    if (!s.failed && !s.pdf) {
+        // Nothing added: an empty document.
+        done = writeBeside(s.file, [](const QString &part, QString *why) {
+            return writePdf(DisplayList(), part, 0, 0, {}, why) >= 0;
+        }, &s.error);
+    } else if (!s.failed && s.endChunk(true)) {
+        if (!s.join)
+            done = moveOver(s.chunk, s.file, &s.error);
+        else if (!s.join->finish(&s.error))
+            s.fail(s.error);
+        else if (s.join->pages() != s.pages)
+            s.fail(QStringLiteral("%1: %2 pages joined of %3").arg(s.file).arg(s.join->pages()).arg(s.pages));
+        else
+            done = moveOver(s.part(), s.file, &s.error);
+    }
+    if (!done) {
+        s.clear();
+        s.failed = true;
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(m->file);
+            *error = s.error.isEmpty() ? QStringLiteral("cannot write %1").arg(s.file) : s.error;
         return -1;
     }
-    return m->pages;
+    s.finished = true;
+    return s.pages;
 }
 
 namespace {
