@@ -131,10 +131,10 @@ public:
     void abort();
 
 private:
+    struct Painting;
     QPrinter &m_printer;
     int m_first, m_last;
-    std::unique_ptr<QPainter> m_painter;
-    int m_pages = 0;
+    std::unique_ptr<Painting> m_painting;
     bool m_failed = false;
 };
 
