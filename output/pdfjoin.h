@@ -5,7 +5,8 @@
 // each part's page tree hung under one root. What it holds is one part's
 // object offsets and one object's dictionary, whatever the number of parts
 // or pages. It reads only files written by this program, but checks them
-// anyway and refuses anything it does not expect with a reason.
+// anyway and refuses anything it does not expect with a reason; after a
+// refusal the target is incomplete, for the caller to remove.
 //
 //   PdfJoin join(target);
 //   if (!join.append(first, &error) || !join.append(second, &error) || !join.finish(&error)) ...
