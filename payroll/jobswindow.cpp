@@ -4,6 +4,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "payroll/jobamount.h"
+#include "payroll/formparts.h"
 #include "payroll/reportadjust.h"
 #include "payroll/sitemwindow.h"
 #include "personnel/codewindows.h"
@@ -214,11 +215,6 @@ public:
     explicit JobsQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("jobsfmt"), 10)
     {
         setSession(callerSession);
-        setWindowTitle(QStringLiteral("職等科目金額資料查詢處理"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
         number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序       號"),
                                QStringLiteral("seekjobs"), QStringLiteral("JOBS"), QStringLiteral("tradeno"),
                                QStringLiteral("jobsn"));
@@ -226,15 +222,11 @@ public:
                              QStringLiteral("KIND"), QStringLiteral("kindno"), QStringLiteral("kindn"));
         item = ui::lookupBox(this, QStringLiteral("fgetkey3"), QStringLiteral("科目代號"), QStringLiteral("seeksitem"),
                              QStringLiteral("SITEM"), QStringLiteral("sitemno"), QStringLiteral("sitemn"));
+        queryForm(*this, QStringLiteral("職等科目金額資料查詢處理"), QStringLiteral("cTradeno"), {number, kind, item});
         for (ui::FGetKey *b : {number, kind, item}) {
-            lay->addWidget(b);
             connect(b->Text1, &QLineEdit::textChanged, this, [this] { exclusive(); });
             connect(b->Text1, &QLineEdit::editingFinished, this, [this] { exclusive(); });
         }
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
         // OK refuses an empty query and stays open.
         disconnect(okbtn, &QPushButton::clicked, this, nullptr);
         connect(okbtn, &QPushButton::clicked, this, [this] {
@@ -291,18 +283,10 @@ public:
     explicit CopyJobsWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("copyjobs"), 10)
     {
         setSession(callerSession);
-        setWindowTitle(QStringLiteral("複製[科目金額]資料視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        auto *lay = new QVBoxLayout(this);
         number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
                                QStringLiteral("seekjobs"), QStringLiteral("JOBS"), QStringLiteral("tradeno"),
                                QStringLiteral("jobsn"));
-        lay->addWidget(number);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        queryForm(*this, QStringLiteral("複製[科目金額]資料視窗"), QString(), {number});
         disconnect(okbtn, &QPushButton::clicked, this, nullptr);
         disconnect(cancelbtn, &QPushButton::clicked, this, nullptr);
         connect(okbtn, &QPushButton::clicked, this, [this] {
@@ -471,12 +455,10 @@ void registerJobsWindows()
                          {QStringLiteral("kindno"), QStringLiteral("身份別代號")}},
                         false});
     reg.registerWindow(QStringLiteral("jobsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new JobsQueryWindow(caller ? caller->session() : nullptr);
+        return new JobsQueryWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("copyjobs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new CopyJobsWindow(caller ? caller->session() : nullptr);
+        return new CopyJobsWindow(callerSession(r));
     });
     ui::registerLookup({.name = QStringLiteral("lookjobs"),
                         .title = QStringLiteral("職等科目金額資料查詢視窗"),
@@ -485,8 +467,7 @@ void registerJobsWindows()
                                     {QStringLiteral("kindno"), QStringLiteral("身份別代號")}}});
     // The browse's window set bears the name lookdorgbrs.
     reg.registerWindow(QStringLiteral("lookjobsbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = callerSession(r);
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookdorgbrs"), cursor,
                                              {{QStringLiteral("tradeno"), QStringLiteral("序號")},

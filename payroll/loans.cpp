@@ -285,6 +285,25 @@ bool claimSlip(Database &db, db::Cursor &head, const QString &table, QStringView
     return lockHeader(db, table, recno, failed);
 }
 
+// A slip's header (its row `recno`) and lines written in one transaction on
+// copies: its number claimed in `table` (claimSlip), then `write`; the end as
+// slipSaved.
+LoanSave writeSlip(Database &db, db::Cursor &header, db::Cursor &lines, qint64 recno, const QString &table,
+                   QStringView seqField, const QString &letter, bool draw, bool adding,
+                   const std::function<bool(db::Cursor &head, db::Cursor &work, Refusal &refusal)> &write)
+{
+    db::Cursor head = header, work = lines;
+    head.buffering = work.buffering = db::Buffering::Table;
+    head.goTo(header.position());
+    Refusal refusal;
+    bool failed = false;
+    const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
+        return claimSlip(db, head, table, seqField, letter, draw, adding, recno, refusal, &failed) &&
+               write(head, work, refusal);
+    });
+    return slipSaved(ok, refusal, head, work, header, lines);
+}
+
 // The header with its current row marked for deletion.
 db::Cursor currentDeleted(const db::Cursor &header)
 {
@@ -582,15 +601,8 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
         return refused(QStringLiteral("S借支科目不可空白!員工代號:") + salesno,
                        QStringLiteral("SThe advance subject cannot be blank: employee ") + salesno);
     }
-    const qint64 recno = current->recno;
-    db::Cursor head = header, work = lines;
-    head.buffering = work.buffering = db::Buffering::Table;
-    head.goTo(header.position());
-    Refusal refusal;
-    bool failed = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (!claimSlip(db, head, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding, recno, refusal, &failed))
-            return false;
+    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBW"), u"sabwseqno", s.advanceLetter, draw, adding,
+                     [&](db::Cursor &head, db::Cursor &work, Refusal &refusal) {
         prepareAdvanceLines(head, work);
         std::vector<StoredAdvance> stored;
         if (!adding) {
@@ -649,7 +661,6 @@ LoanSave saveAdvance(Database &db, const LoanSettings &s, db::Cursor &header, db
         head.setValue(u"tbkprice", money(repaid));
         return true;
     });
-    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteAdvance(Database &db, db::Cursor &header)
@@ -850,15 +861,8 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
                            QStringLiteral("SA repayment cannot be negative: ") + lineTextEnglish(k));
     }
 
-    const qint64 recno = current->recno;
-    db::Cursor head = header, work = lines;
-    head.buffering = work.buffering = db::Buffering::Table;
-    head.goTo(header.position());
-    Refusal refusal;
-    bool failed = false;
-    const std::vector<bool> ok = db::saveAllChecked(db, {&head, &work}, db::WriteMode::Forced, [&] {
-        if (!claimSlip(db, head, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding, recno, refusal, &failed))
-            return false;
+    return writeSlip(db, header, lines, current->recno, QStringLiteral("SALBK"), u"sabkseqno", s.repayLetter, draw, adding,
+                     [&](db::Cursor &head, db::Cursor &work, Refusal &refusal) {
         const QString tradeno = key(head.text(u"tradeno"));
         // Lines without an employee go; the rest carry the slip's number and date.
         const QVariant date = head.value(u"tradedate");
@@ -922,7 +926,6 @@ LoanSave saveRepayment(Database &db, const LoanSettings &s, db::Cursor &header, 
         head.setValue(u"tamount", money(total));
         return true;
     });
-    return slipSaved(ok, refusal, head, work, header, lines);
 }
 
 LoanSave deleteRepayment(Database &db, db::Cursor &header)

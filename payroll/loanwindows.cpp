@@ -5,6 +5,7 @@
 #include "database/session.h"
 #include "database/tempnames.h"
 #include "database/viewdef.h"
+#include "payroll/formparts.h"
 #include "payroll/reportadjust.h"
 #include "personnel/codewindows.h"
 #include "personnel/employeepickers.h"
@@ -58,14 +59,6 @@ void showLineNames(QTableView *g, const QHash<QString, QString> &names, int name
     g->setItemDelegateForColumn(subjectNameColumn - 1, new ui::TextDelegate(g, [&subjects, subjectColumn](const QModelIndex &i) {
         return subjects.value(cell(i, subjectColumn));
     }));
-}
-
-// A blank slip date takes today's when entered for editing.
-void dateOnEntry(QObject *watched, QEvent *event, bool entry, ui::GetKey *date)
-{
-    if (event->type() == QEvent::FocusIn && entry && watched == date->Text1 &&
-        date->value().trimmed().remove(u'/').remove(u'.').remove(u'-').isEmpty())
-        date->setValue(today());
 }
 
 Decimal lineSum(const db::Cursor &lines, QStringView field)
@@ -149,14 +142,116 @@ ui::MaintenanceSpec salbkSpec()
 
 } // namespace
 
-// ------------------------------------------------------------------ salbw
+// ------------------------------------------------------------------ slips
 
-SalbwWindow::SalbwWindow(QWidget *parent) : MaintenanceWindow(salbwSpec(), parent)
+LoanSlipWindow::LoanSlipWindow(const ui::MaintenanceSpec &spec, const LoanSlipRules &rules, const QString &dateCaption,
+                               double dateLeft, QWidget *parent)
+    : MaintenanceWindow(spec, parent), m_rules(rules)
 {
     pxytype = 1;
-    tradedate = addField(QStringLiteral("預支日期:"), QStringLiteral("tradedate"), 5, 40, 26);
+    tradedate = addField(dateCaption, QStringLiteral("tradedate"), 5, dateLeft, 26);
     tradedate->props().penablecalendar = true;
     tradedate->Text1->installEventFilter(this);
+}
+
+db::Cursor *LoanSlipWindow::lines() const { return records() ? records()->item(0) : nullptr; }
+
+void LoanSlipWindow::setFillButton(QPushButton *button)
+{
+    m_fill = button;
+    connect(this, &ui::StdForms::refreshed, this, [this] {
+        if (!entryAllowed())
+            m_fill->setEnabled(false);
+    });
+    connect(cmdmenu1->editbtn, &QPushButton::clicked, this, [this] { m_fill->setEnabled(entryAllowed()); });
+}
+
+void LoanSlipWindow::showNames(int nameColumn, int employeeColumn, int subjectNameColumn, int subjectColumn)
+{
+    loadNames(records()->database(), m_names, m_subjects);
+    showLineNames(xbrowse1->Grid1, m_names, nameColumn, employeeColumn, m_subjects, subjectNameColumn, subjectColumn);
+}
+
+bool LoanSlipWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A blank slip date takes today's when entered for editing.
+    if (event->type() == QEvent::FocusIn && entryAllowed() && watched == tradedate->Text1 &&
+        tradedate->value().trimmed().remove(u'/').remove(u'.').remove(u'-').isEmpty())
+        tradedate->setValue(today());
+    return MaintenanceWindow::eventFilter(watched, event);
+}
+
+void LoanSlipWindow::afterAdd()
+{
+    const LoanSettings s = LoanSettings::fromRun();
+    if (const auto n = m_rules.propose(records()->database(), s))
+        records()->main()->setValue(u"tradeno", *n);
+    binder()->load();
+    fgetkey1->setEnabled(!(s.*m_rules.serial));
+    m_fill->setEnabled(true);
+    refresh();
+}
+
+std::optional<bool> LoanSlipWindow::saveSlip(const std::function<void(db::Cursor &header)> &beforeSave)
+{
+    if (!ui::KeyLine::runPendingChecks(this) || !entryAllowed())
+        return std::nullopt;
+    xbrowse1->Grid1->setFocus();
+    binder()->store();
+    m_fill->setEnabled(false);
+    fgetkey1->setEnabled(true);
+    const bool adding = pcondflag() == 1;
+    db::Cursor *m = records()->main();
+    db::Cursor *l = lines();
+    if (!m || m->eof() || !l)
+        return std::nullopt;
+    if (beforeSave)
+        beforeSave(*m);
+    const LoanSettings s = LoanSettings::fromRun();
+    const LoanSave r = m_rules.save(records()->database(), s, *m, *l, adding);
+    if (!r.ok) {
+        say(r.message, r.messageEnglish);
+        m_fill->setEnabled(true);
+        if (adding && s.*m_rules.serial)
+            fgetkey1->setEnabled(false);
+        binder()->load();
+        xbrowse1->refresh();
+        return std::nullopt;
+    }
+    showSlip(*records(), r.tradeno);
+    toViewing(*this);
+    return adding;
+}
+
+std::optional<LoanSlipWindow::Removal> LoanSlipWindow::removeSlip(const QString &zh, const QString &en)
+{
+    db::Cursor *m = records()->main();
+    if (!m || m->eof())
+        return std::nullopt;
+    if (askKeepFirst(zh, en) != button::Yes)
+        return std::nullopt;
+    const int pos = m->position();
+    const LoanSave r = m_rules.drop(records()->database(), *m);
+    if (!r.ok)
+        say(r.message, r.messageEnglish);
+    return Removal{r.ok, pos};
+}
+
+void LoanSlipWindow::showNear(int position)
+{
+    records()->requeryMain();
+    db::Cursor *m = records()->main();
+    if (m && m->rowCount() > 0)
+        m->goTo(std::min(position, m->rowCount() - 1));
+    records()->requeryItems();
+}
+
+// ------------------------------------------------------------------ salbw
+
+SalbwWindow::SalbwWindow(QWidget *parent)
+    : LoanSlipWindow(salbwSpec(), {&proposeAdvanceNumber, &saveAdvance, &deleteAdvance, &LoanSettings::advanceSerial},
+                     QStringLiteral("預支日期:"), 40, parent)
+{
     fillbtn = new ui::SCmdBtn(QStringLiteral("帶入資料"), this);
     fillbtn->setObjectName(QStringLiteral("Scmdbtn1"));
     fillbtn->setToolTip(QStringLiteral("按此鍵可由員工基本資料帶入員工資料"));
@@ -171,26 +266,18 @@ SalbwWindow::SalbwWindow(QWidget *parent) : MaintenanceWindow(salbwSpec(), paren
     readOnly(tbkprice);
     cmdmenu1->keepOff({cmdmenu1->prnbtn});
     connect(fillbtn, &QPushButton::clicked, this, &SalbwWindow::fillEmployees);
-    connect(this, &ui::StdForms::refreshed, this, [this] {
-        fillbtn->setEnabled(entryAllowed() && fillbtn->isEnabled());
-        if (!entryAllowed())
-            fillbtn->setEnabled(false);
-    });
-    connect(cmdmenu1->editbtn, &QPushButton::clicked, this, [this] { fillbtn->setEnabled(entryAllowed()); });
+    setFillButton(fillbtn);
 }
-
-db::Cursor *SalbwWindow::lines() const { return records() ? records()->item(0) : nullptr; }
 
 void SalbwWindow::dataOpened()
 {
-    loadNames(records()->database(), m_names, m_subjects);
     xbrowse1->setCellEditor(BEmployee, ui::keyEditor(QStringLiteral("seeksales"), QStringLiteral("SALES"), QStringLiteral("salesno")));
     xbrowse1->setCellEditor(BSubject, ui::keyEditor(QStringLiteral("seekbitem"), QStringLiteral("BITEM"), QStringLiteral("bitemno")));
     personnel::setColumnWidths(xbrowse1, {10, 12, 6, 16, 11, 11, 24});
-    QTableView *g = xbrowse1->Grid1;
-    showLineNames(g, m_names, BName, BEmployee, m_subjects, BSubjectName, BSubject);
-    g->model()->setHeaderData(BRemark - 1, Qt::Horizontal,
-                              QStringLiteral("如欲分期攤還請輸入[#xxxxxx#];其[xxxxxx]為數字,表每期預還金額"), Qt::ToolTipRole);
+    showNames(BName, BEmployee, BSubjectName, BSubject);
+    xbrowse1->Grid1->model()->setHeaderData(
+        BRemark - 1, Qt::Horizontal, QStringLiteral("如欲分期攤還請輸入[#xxxxxx#];其[xxxxxx]為數字,表每期預還金額"),
+        Qt::ToolTipRole);
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
         if (entryAllowed() && (column == BAdvanced || column == BRepaid))
             sumLines();
@@ -206,23 +293,6 @@ void SalbwWindow::sumLines()
     m->setValue(u"tbwprice", money(lineSum(*l, u"bwprice")));
     m->setValue(u"tbkprice", money(lineSum(*l, u"bkprice")));
     binder()->load();
-}
-
-bool SalbwWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    dateOnEntry(watched, event, entryAllowed(), tradedate);
-    return MaintenanceWindow::eventFilter(watched, event);
-}
-
-void SalbwWindow::afterAdd()
-{
-    const LoanSettings s = LoanSettings::fromRun();
-    if (const auto n = proposeAdvanceNumber(records()->database(), s))
-        records()->main()->setValue(u"tradeno", *n);
-    binder()->load();
-    fgetkey1->setEnabled(!s.advanceSerial);
-    fillbtn->setEnabled(true);
-    refresh();
 }
 
 void SalbwWindow::fillEmployees()
@@ -245,32 +315,10 @@ void SalbwWindow::fillEmployees()
 
 void SalbwWindow::save()
 {
-    if (!ui::KeyLine::runPendingChecks(this) || !entryAllowed())
-        return;
-    xbrowse1->Grid1->setFocus();
-    binder()->store();
-    fillbtn->setEnabled(false);
-    fgetkey1->setEnabled(true);
-    const bool adding = pcondflag() == 1;
-    db::Cursor *m = records()->main();
-    db::Cursor *l = lines();
-    if (!m || m->eof() || !l)
-        return;
-    const LoanSettings s = LoanSettings::fromRun();
-    const LoanSave r = saveAdvance(records()->database(), s, *m, *l, adding);
-    if (!r.ok) {
-        say(r.message, r.messageEnglish);   // the edits and the mode stay
-        fillbtn->setEnabled(true);
-        if (adding && s.advanceSerial)
-            fgetkey1->setEnabled(false);
-        binder()->load();
-        xbrowse1->refresh();
-        return;
-    }
-    showSlip(*records(), r.tradeno);
-    toViewing(*this);
-    if (getmark(113, 1) != u"1" && say(QStringLiteral("Y存檔完畢!是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes) {
-        if (adding)
+    const std::optional<bool> adding = saveSlip();
+    if (adding && getmark(113, 1) != u"1" &&
+        say(QStringLiteral("Y存檔完畢!是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes) {
+        if (*adding)
             cmdmenu1->newClick();
         else
             cmdmenu1->editbtn->click();
@@ -279,30 +327,18 @@ void SalbwWindow::save()
 
 void SalbwWindow::remove()
 {
-    db::Cursor *m = records()->main();
-    if (!m || m->eof())
-        return;
-    if (askKeepFirst(QStringLiteral("Y是否確定刪除?"), QStringLiteral("YDelete it?")) != button::Yes)
-        return;
-    int pos = m->position();
-    const LoanSave r = deleteAdvance(records()->database(), *m);
-    if (!r.ok)
-        say(r.message, r.messageEnglish);
-    records()->requeryMain();
-    if (m->rowCount() > 0)
-        m->goTo(std::min(pos, m->rowCount() - 1));
-    records()->requeryItems();
-    refresh();
+    if (const auto r = removeSlip(QStringLiteral("Y是否確定刪除?"), QStringLiteral("YDelete it?"))) {
+        showNear(r->position);
+        refresh();
+    }
 }
 
 // ------------------------------------------------------------------ salbk
 
-SalbkWindow::SalbkWindow(QWidget *parent) : MaintenanceWindow(salbkSpec(), parent)
+SalbkWindow::SalbkWindow(QWidget *parent)
+    : LoanSlipWindow(salbkSpec(), {&proposeRepaymentNumber, &saveRepayment, &deleteRepayment, &LoanSettings::repaySerial},
+                     QStringLiteral("日        期:"), 38, parent)
 {
-    pxytype = 1;
-    tradedate = addField(QStringLiteral("日        期:"), QStringLiteral("tradedate"), 5, 38, 26);
-    tradedate->props().penablecalendar = true;
-    tradedate->Text1->installEventFilter(this);
     auto *label = new ui::SLabel(QStringLiteral("歸還方式"), this);
     label->setObjectName(QStringLiteral("slabel1"));
     place(label, 5, 66, 9, 1.6);
@@ -348,20 +384,14 @@ SalbkWindow::SalbkWindow(QWidget *parent) : MaintenanceWindow(salbkSpec(), paren
             }
         }
         opkey1->setEnabled(entryAllowed());
-        if (!entryAllowed())
-            pickbtn->setEnabled(false);
     });
-    connect(cmdmenu1->editbtn, &QPushButton::clicked, this, [this] { pickbtn->setEnabled(entryAllowed()); });
+    setFillButton(pickbtn);
 }
-
-db::Cursor *SalbkWindow::lines() const { return records() ? records()->item(0) : nullptr; }
 
 void SalbkWindow::dataOpened()
 {
-    loadNames(records()->database(), m_names, m_subjects);
     personnel::setColumnWidths(xbrowse1, {10, 10, 12, 5, 14, 10, 10, 10, 20});
-    QTableView *g = xbrowse1->Grid1;
-    showLineNames(g, m_names, KName, KEmployee, m_subjects, KSubjectName, KSubject);
+    showNames(KName, KEmployee, KSubjectName, KSubject);
     connect(xbrowse1, &ui::XBrowse::cellLeft, this, [this](int, int column) {
         if (!entryAllowed())
             return;
@@ -415,24 +445,12 @@ void SalbkWindow::sumLines()
 
 bool SalbkWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    dateOnEntry(watched, event, entryAllowed(), tradedate);
     if (event->type() == QEvent::KeyPress && watched == xbrowse1->Grid1 && entryAllowed() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 && xbrowse1->Grid1->currentIndex().column() == KAdvance - 1) {
         pickAdvance();
         return true;
     }
-    return MaintenanceWindow::eventFilter(watched, event);
-}
-
-void SalbkWindow::afterAdd()
-{
-    const LoanSettings s = LoanSettings::fromRun();
-    if (const auto n = proposeRepaymentNumber(records()->database(), s))
-        records()->main()->setValue(u"tradeno", *n);
-    binder()->load();
-    fgetkey1->setEnabled(!s.repaySerial);
-    pickbtn->setEnabled(true);
-    refresh();
+    return LoanSlipWindow::eventFilter(watched, event);
 }
 
 void SalbkWindow::pickAdvance()
@@ -514,56 +532,23 @@ void SalbkWindow::refill(const std::function<void(db::Cursor &)> &fill)
 
 void SalbkWindow::save()
 {
-    if (!ui::KeyLine::runPendingChecks(this) || !entryAllowed())
-        return;
-    xbrowse1->Grid1->setFocus();
-    binder()->store();
-    pickbtn->setEnabled(false);
-    fgetkey1->setEnabled(true);
-    const bool adding = pcondflag() == 1;
-    db::Cursor *m = records()->main();
-    db::Cursor *l = lines();
-    if (!m || m->eof() || !l)
-        return;
-    if (opkey1->value() > 0)
-        m->setValue(u"givetype", money(Decimal(opkey1->value())));
-    const LoanSettings s = LoanSettings::fromRun();
-    const LoanSave r = saveRepayment(records()->database(), s, *m, *l, adding);
-    if (!r.ok) {
-        // A refusal or failure: nothing stored, the edits and the mode stay
-        // for another try.
-        say(r.message, r.messageEnglish);
-        pickbtn->setEnabled(true);
-        if (adding && s.repaySerial)
-            fgetkey1->setEnabled(false);
-        binder()->load();
-        xbrowse1->refresh();
-        return;
-    }
-    showSlip(*records(), r.tradeno);
-    toViewing(*this);
-    if (adding && say(QStringLiteral("Y存檔完成,是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes)
+    const std::optional<bool> adding = saveSlip([this](db::Cursor &m) {
+        if (opkey1->value() > 0)
+            m.setValue(u"givetype", money(Decimal(opkey1->value())));
+    });
+    if (adding.value_or(false) && say(QStringLiteral("Y存檔完成,是否繼續"), QStringLiteral("YSaved. Continue?")) == button::Yes)
         cmdmenu1->newClick();
 }
 
 void SalbkWindow::remove()
 {
-    db::Cursor *m = records()->main();
-    if (!m || m->eof())
+    const auto r = removeSlip(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this slip?"));
+    if (!r)
         return;
-    if (askKeepFirst(QStringLiteral("Y確定刪除本筆資料"), QStringLiteral("YDelete this slip?")) != button::Yes)
-        return;
-    const int pos = m->position();
-    const LoanSave r = deleteRepayment(records()->database(), *m);
-    if (!r.ok) {
-        say(r.message, r.messageEnglish);
+    if (r->ok)
+        showNear(r->position);
+    else
         showSlip(*records(), QString());
-    } else {
-        records()->requeryMain();
-        if (m->rowCount() > 0)
-            m->goTo(std::min(pos, m->rowCount() - 1));
-        records()->requeryItems();
-    }
     toViewing(*this);
 }
 
@@ -771,8 +756,7 @@ ui::DatedQuerySpec loanQuerySpec(bool repayments)
 
 ui::StdForms *hitList(bool repayments, const ui::OpenRequest &r)
 {
-    const ui::StdForms *caller = r.callerForm();
-    db::DataSession *s = caller ? caller->session() : nullptr;
+    db::DataSession *s = callerSession(r);
     auto *w = new ui::BrowseWindow(repayments ? QStringLiteral("looksabk") : QStringLiteral("looksabw"),
                                    s ? s->cursor(s->selected()) : nullptr,
                                    {col("tradeno", repayments ? "歸還單號" : "預支單號"),
@@ -808,22 +792,18 @@ void registerLoanWindows()
     ui::registerPicker(seekbitemSpec());
     for (ui::SelectionSpec (*spec)() : {&seeksabwSpec, &seeksabkSpec})
         reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new SlipPickWindow(spec(), caller ? caller->session() : nullptr);
+            return new SlipPickWindow(spec(), callerSession(r));
         });
     reg.registerWindow(QStringLiteral("seekbwno"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new SeekBwnoWindow(caller ? caller->session() : nullptr);
+        return new SeekBwnoWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("getsabw"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new GetSabwWindow(caller ? caller->session() : nullptr);
+        return new GetSabwWindow(callerSession(r));
     });
     for (bool repay : {false, true}) {
         reg.registerWindow(repay ? QStringLiteral("sabkfmt") : QStringLiteral("sabwfmt"),
                            [repay](const ui::OpenRequest &r) -> ui::StdForms * {
-                               const ui::StdForms *caller = r.callerForm();
-                               return new ui::DatedQueryWindow(loanQuerySpec(repay), caller ? caller->session() : nullptr);
+                               return new ui::DatedQueryWindow(loanQuerySpec(repay), callerSession(r));
                            });
         reg.registerWindow(repay ? QStringLiteral("looksabk") : QStringLiteral("looksabw"),
                            [repay](const ui::OpenRequest &r) { return hitList(repay, r); });

@@ -1,5 +1,6 @@
 #include "payroll/paymvwindow.h"
 
+#include "payroll/formparts.h"
 #include "payroll/reportadjust.h"
 #include "personnel/payrules.h"
 
@@ -495,32 +496,20 @@ public:
     explicit PaymvQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("paymvfmt"), 10)
     {
         setSession(callerSession);
-        setWindowTitle(QStringLiteral("員工薪資調整查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
         number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序        號"),
                                QStringLiteral("seekpaymv"), QStringLiteral("PAYMV"), QStringLiteral("tradeno"),
                                QStringLiteral("paymvn"));
-        lay->addWidget(number);
         employee = ui::lookupBox(this, QStringLiteral("fgetkey2"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
                                  QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
-        lay->addWidget(employee);
         name = new ui::GetKey(this);
         name->setObjectName(QStringLiteral("getkey1"));
         name->setCaption(QStringLiteral("中文姓名"));
         name->Text1->setMaxLength(20);
-        lay->addWidget(name);
         idno = new ui::GetKey(this);
         idno->setObjectName(QStringLiteral("getkey2"));
         idno->setCaption(QStringLiteral("身份證號"));
         ui::setShownField(idno->Text1, u"SALES", u"idno");
-        lay->addWidget(idno);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        queryForm(*this, QStringLiteral("員工薪資調整查詢視窗"), QStringLiteral("cTradeno"), {number, employee, name, idno});
         for (QWidget *b : {static_cast<QWidget *>(number), static_cast<QWidget *>(employee), static_cast<QWidget *>(name),
                            static_cast<QWidget *>(idno)})
             b->findChild<QLineEdit *>()->setMinimumWidth(cellX(20));
@@ -685,17 +674,13 @@ void registerPaymvWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("paymv"), [](const ui::OpenRequest &) { return new PaymvWindow; });
     reg.registerWindow(QStringLiteral("paymvfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new PaymvQueryWindow(caller ? caller->session() : nullptr);
+        return new PaymvQueryWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("lookpaymv"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        return new PaymvListWindow(s ? s->cursor(s->selected()) : nullptr);
+        return new PaymvListWindow(callerCursor(r));
     });
     reg.registerWindow(seekpaymvSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekpaymvSpec(), caller ? caller->session() : nullptr);
+        return new ui::SelectionWindow(seekpaymvSpec(), callerSession(r));
     });
     ui::registerSortedBrowse(QStringLiteral("lookpaymvbrs"), QStringLiteral("paymv_v"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},

@@ -3,6 +3,7 @@
 #include "database/cursor.h"
 #include "database/database.h"
 #include "database/session.h"
+#include "payroll/formparts.h"
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
@@ -10,6 +11,7 @@
 #include "runtime/runenv.h"
 #include "ui/adjust.h"
 #include "ui/buttonpictures.h"
+#include "ui/families.h"
 #include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/modalrows.h"
@@ -410,11 +412,6 @@ class StermQueryWindow : public ui::QueryWindow {
 public:
     StermQueryWindow() : QueryWindow(QStringLiteral("stermfmt"), 6)
     {
-        setWindowTitle(QStringLiteral("項目條件設定查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cSitemno");
-        auto *lay = new QVBoxLayout(this);
         code = new ui::FGetKey(this);
         code->setObjectName(QStringLiteral("fgetkey1"));
         code->setCaption(QStringLiteral("項目代號"));
@@ -422,16 +419,11 @@ public:
         code->props().pshowselect = QStringLiteral("STERM");
         code->props().pshowkey = QStringLiteral("sitemno");
         code->props().pshoworder = QStringLiteral("stermn");
-        lay->addWidget(code);
         name = new ui::GetKey(this);
         name->setObjectName(QStringLiteral("getkey1"));
         name->setCaption(QStringLiteral("項目名稱"));
         ui::setShownField(name->Text1, u"STERM", u"itemname");
-        lay->addWidget(name);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        queryForm(*this, QStringLiteral("項目條件設定查詢視窗"), QStringLiteral("cSitemno"), {code, name});
         // Typing into one box closes the other until it is empty again.
         connect(code->Text1, &QLineEdit::textChanged, this,
                 [this](const QString &t) { name->setEnabled(t.trimmed().isEmpty()); });
@@ -581,20 +573,12 @@ void registerStermWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("sterm"), [](const ui::OpenRequest &) { return new StermWindow; });
     reg.registerWindow(QStringLiteral("stermex"), [](const ui::OpenRequest &) { return new StermHelpWindow; });
-    reg.registerWindow(QStringLiteral("stermfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        auto *w = new StermQueryWindow;
-        if (const ui::StdForms *caller = r.callerForm())
-            w->setSession(caller->session());
-        return w;
-    });
+    ui::registerInCallerSession(QStringLiteral("stermfmt"), [] { return new StermQueryWindow; });
     reg.registerWindow(QStringLiteral("looksterm"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
-        return new StermListWindow(s ? s->cursor(s->selected()) : nullptr);
+        return new StermListWindow(callerCursor(r));
     });
     reg.registerWindow(seekstermSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new ui::SelectionWindow(seekstermSpec(), caller ? caller->session() : nullptr);
+        return new ui::SelectionWindow(seekstermSpec(), callerSession(r));
     });
     ui::registerAdjust({.name = QStringLiteral("scr_sterm"), .title = QStringLiteral("調整劃面"), .screens = 2, .chosen = 2});
 }

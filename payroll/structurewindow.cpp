@@ -5,6 +5,7 @@
 #include "database/docno.h"
 #include "database/session.h"
 #include "database/tabledef.h"
+#include "payroll/formparts.h"
 #include "payroll/reportadjust.h"
 #include "personnel/codewindows.h"
 #include "personnel/tableread.h"
@@ -217,18 +218,9 @@ public:
     explicit PayexQueryWindow(db::DataSession *callerSession) : QueryWindow(QStringLiteral("payexfmt"), 10)
     {
         setSession(callerSession);
-        setWindowTitle(QStringLiteral("薪資結構查詢視窗"));
-        pgetkey.clear();
-        ppointer.clear();
-        presultvar = QStringLiteral("cTradeno");
-        auto *lay = new QVBoxLayout(this);
         number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("序    號"), QStringLiteral("seekpayex"),
                                QStringLiteral("PAYEX"), QStringLiteral("tradeno"), QStringLiteral("payexn"));
-        lay->addWidget(number);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(okbtn);
-        buttons->addWidget(cancelbtn);
-        lay->addLayout(buttons);
+        queryForm(*this, QStringLiteral("薪資結構查詢視窗"), QStringLiteral("cTradeno"), {number});
         typedKey = [this] { return number->value(); };
         resize(cellX(44), cellY(5));
     }
@@ -284,12 +276,10 @@ void registerStructureWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("payex"), [](const ui::OpenRequest &) { return new PayexWindow; });
     reg.registerWindow(QStringLiteral("payexfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new PayexQueryWindow(caller ? caller->session() : nullptr);
+        return new PayexQueryWindow(callerSession(r));
     });
     reg.registerWindow(seekpayexSpec().name, [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new StructurePicker(caller ? caller->session() : nullptr);
+        return new StructurePicker(callerSession(r));
     });
     ui::registerSortedBrowse(QStringLiteral("lookpayexbrs"), QStringLiteral("payex"),
                              {{QStringLiteral("tradeno"), QStringLiteral("序   號")},

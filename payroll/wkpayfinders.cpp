@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/lookups.h"
 #include "database/session.h"
+#include "payroll/formparts.h"
 #include "runtime/datetext.h"
 #include "runtime/runenv.h"
 #include "ui/lookupbox.h"
@@ -126,16 +127,13 @@ void registerWkpayFinders()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("seekwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return seekwkpayWindow(caller ? caller->session() : nullptr);
+        return seekwkpayWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("wkpayfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new WkpayQueryWindow(caller ? caller->session() : nullptr);
+        return new WkpayQueryWindow(callerSession(r));
     });
     reg.registerWindow(QStringLiteral("lookwkpay"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::DataSession *s = callerSession(r);
         auto *w = new ui::BrowseWindow(QStringLiteral("lookwkpay"), s ? s->cursor(s->selected()) : nullptr,
                                        {col("tradeno", "序    號"), col("datadate", "建檔日期"), col("salesno", "員工代號"),
                                         col("salesname", "員工名稱"), col("itemname", "科目名稱")},

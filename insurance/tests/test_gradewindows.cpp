@@ -2,6 +2,7 @@
 #include "insurance/gradetablerules.h"
 #include "insurance/gradewindows.h"
 #include "runtime/decimal.h"
+#include "testsupport/refusewrite.h"
 #include "ui/tests/uifixture.h"
 
 #include <QTest>
@@ -135,12 +136,7 @@ TEST_P(GradeWindows, AFailedSaveKeepsTheEditsAndTheStoredTable)
 {
     insert("LABOR", {{"line_no", "0001"}, {"laboinsu", V("303")}});
     insert("LABOR", {{"line_no", "0002"}, {"laboinsu", V("264")}});
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION labor_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER labor_refuse BEFORE UPDATE ON \"LABOR\" FOR EACH ROW EXECUTE FUNCTION labor_refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER labor_refuse BEFORE UPDATE ON \"LABOR\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("labor_refuse"), QStringLiteral("LABOR"), {QStringLiteral("UPDATE")}));
     UiEnv ui;
     LaborWindow *w = open<LaborWindow>(1);
     db::Cursor *v = w->view();

@@ -2,6 +2,7 @@
 #include "insurance/regradewindow.h"
 #include "insurance/tests/regradefixture.h"
 #include "runtime/flags.h"
+#include "testsupport/refusewrite.h"
 
 #include <QTest>
 
@@ -97,12 +98,7 @@ TEST_P(RegradeWindowTest, AFailedSaveKeepsTheTickedRowsAndNamesTheFailure)
     w->loadbtn->click();
     ASSERT_EQ(w->grid()->rowCount(), 2);
     w->allbtn->click();
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION saitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" FOR EACH ROW EXECUTE FUNCTION saitem_refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("saitem_refuse"), QStringLiteral("SAITEM"), {QStringLiteral("UPDATE")}));
     w->grid()->goTo(1);
     w->grid()->setValue(u"newlab", QVariant::fromValue(Decimal(28800)));   // the clerk's correction
     w->ckall->setChecked(true);

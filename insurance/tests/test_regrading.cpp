@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "insurance/regrading.h"
 #include "insurance/tests/regradefixture.h"
+#include "testsupport/refusewrite.h"
 
 using namespace qevra;
 using namespace qevra::insurance;
@@ -180,12 +181,7 @@ TEST_P(Regrade, AFailedItemWriteLeavesSalesUntouched)
     ASSERT_EQ(l.rows.size(), 1u);
     l.rows[0].ckmark = true;
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM \"SAITEM\"")));   // another station emptied it
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION saitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" FOR EACH ROW EXECUTE FUNCTION saitem_refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("saitem_refuse"), QStringLiteral("SAITEM"), {QStringLiteral("UPDATE")}));
     item("E1", "L01", 1);
     l = Regrading::load(*db, {}, settings());
     l.rows[0].ckmark = true;

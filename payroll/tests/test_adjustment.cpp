@@ -7,6 +7,7 @@
 #include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 
 #include <QDate>
@@ -172,15 +173,9 @@ TEST_P(Adjustment, RefusalsAndAFailedWriteChangeNothing)
 
     // A refused SAITEM write: the order, its lines, SALES and SAITEM unchanged.
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(u"CREATE FUNCTION saitemrefuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"_s));
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE INSERT OR UPDATE ON \"SAITEM\" "
-                                "FOR EACH ROW EXECUTE FUNCTION saitemrefuse()"_s));
-    } else {
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE UPDATE ON \"SAITEM\" "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    }
+    const QStringList refused =
+        GetParam() == db::Backend::Postgres ? QStringList{u"INSERT"_s, u"UPDATE"_s} : QStringList{u"UPDATE"_s};
+    ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse"_s, u"SAITEM"_s, refused));
     order({{"nsalaryb", num(31000)}}, {{{"sitemno", "OTH01"}, {"newprice", num(1)}}});
     const AdjustmentResult r = save();
     EXPECT_EQ(r.outcome, AdjustmentResult::Outcome::WriteFailed);
@@ -297,15 +292,7 @@ TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
 
     // A refused SAITEM write: the order stays on screen in adding mode.
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(u"CREATE FUNCTION saitemrefuse2() RETURNS trigger LANGUAGE plpgsql AS "
-                                "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"_s));
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse2 BEFORE UPDATE ON \"SAITEM\" "
-                                "FOR EACH ROW EXECUTE FUNCTION saitemrefuse2()"_s));
-    } else {
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse2 BEFORE UPDATE ON \"SAITEM\" "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse2"_s, u"SAITEM"_s, {u"UPDATE"_s}));
     w->newBox(u"nsalaryb"_s)->Text1->setText(u"31000"_s);
     w->cmdmenu1->savebtn->click();
     EXPECT_EQ(ui.messages().last(), u"存檔不成功,請重存!"_s);

@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "payroll/jobamount.h"
 #include "payroll/tests/payvalues.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 
 using namespace qevra;
@@ -156,12 +157,7 @@ TEST_P(JobAmounts, PushWithoutLinesOrFailingChangesNothing)
     EXPECT_EQ(pushJobAmounts(*db, QString(), false, {}).status, JobPushResult::Status::NoLines);
 
     line("000001", "K1", "A01", "G1", "500");
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION saitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" FOR EACH ROW EXECUTE FUNCTION saitem_refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER saitem_refuse BEFORE UPDATE ON \"SAITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("saitem_refuse"), QStringLiteral("SAITEM"), {QStringLiteral("UPDATE")}));
     r = pushJobAmounts(*db, QStringLiteral("A01"), true, QStringLiteral("A01"));
     EXPECT_EQ(r.status, JobPushResult::Status::Failed);
     EXPECT_EQ(r.message, QStringLiteral("S存檔不成功,請重存!"));

@@ -14,6 +14,7 @@
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
@@ -118,12 +119,7 @@ TEST_P(JobsWindows, AFailedSaveKeepsTheSheetAndItsLinesOnScreen)
 {
     UiEnv ui;
     setNmark(u"2", 180, u"0");
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION jobsitem_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER jobsitem_refuse BEFORE INSERT ON \"JOBSITEM\" FOR EACH ROW EXECUTE FUNCTION jobsitem_refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER jobsitem_refuse BEFORE INSERT ON \"JOBSITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("jobsitem_refuse"), QStringLiteral("JOBSITEM"), {QStringLiteral("INSERT")}));
     JobsWindow *w = openJobs();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->cmdmenu1->newbtn->click();

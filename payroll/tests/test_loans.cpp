@@ -7,6 +7,7 @@
 #include "payroll/tests/payvalues.h"
 #include "runtime/cp950.h"
 #include "runtime/msgbox.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/stations.h"
 #include "testsupport/uifixture.h"
 
@@ -298,17 +299,7 @@ TEST_P(Loans, AFailedWriteChangesNoBalance)
     advanceLine("B1", "E1", "01", 10000);
     const LoanSave first = repay({{"B1", "E1", "01", 1000}});
     ASSERT_TRUE(first.ok);
-    const bool pg = db->backend() == db::Backend::Postgres;
-    if (pg) {
-        ASSERT_TRUE(db->exec(u"CREATE FUNCTION loanfail() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
-                             "LANGUAGE plpgsql"_s))
-            << db->lastError().toStdString();
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER loanfail BEFORE INSERT OR DELETE ON \"SABKITEM\" FOR EACH ROW "
-                             "EXECUTE FUNCTION loanfail()"_s));
-    } else {
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER loanfail BEFORE INSERT ON \"SABKITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-        ASSERT_TRUE(db->exec(u"CREATE TRIGGER loanfail2 BEFORE DELETE ON \"SABKITEM\" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, u"loanfail"_s, u"SABKITEM"_s, {u"INSERT"_s, u"DELETE"_s}));
     const LoanSave bad = repay({{"B1", "E1", "01", 2000}});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.message, u"S存檔不成功,請重存!");

@@ -7,6 +7,7 @@
 #include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 
 using namespace qevra;
@@ -527,15 +528,7 @@ TEST_P(Settlements, RefusalsAndEmptyPages)
 
 TEST_P(Settlements, AFailedSaveChangesNoTableAndKeepsItsNumbers)
 {
-    if (db->backend() == db::Backend::Postgres) {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
-                                            "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"WKPITEM\" FOR EACH ROW "
-                                            "EXECUTE FUNCTION refuse()")));
-    } else {
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"WKPITEM\" "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*db, QStringLiteral("refuse"), QStringLiteral("WKPITEM"), {QStringLiteral("INSERT")}));
     db::Cursor h = view("OTTRAN_V"), a = view("OTTWKDI_V", QString()), i = view("OTTWKPI_V", QString());
     prepare(h, a, i, {totals("E1", "2"), totals("E2", "3")});
     SettlementNumbers drawn;

@@ -10,6 +10,7 @@
 #include "payroll/windows.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/fit.h"
@@ -372,15 +373,7 @@ TEST_P(Batch, BlankOrMissingStructureAndAFailedWriteChangeNothing)
     // A write refused halfway: nothing changed, the message says so.
     employee("E02", "D1");
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(u"CREATE FUNCTION saitemrefuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                "$$ BEGIN IF NEW.salesno = 'E02' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"_s));
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE INSERT ON \"SAITEM\" "
-                                "FOR EACH ROW EXECUTE FUNCTION saitemrefuse()"_s));
-    } else {
-        ASSERT_TRUE(other->exec(u"CREATE TRIGGER saitemrefuse BEFORE INSERT ON \"SAITEM\" "
-                                "WHEN NEW.salesno = 'E02' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse"_s, u"SAITEM"_s, {u"INSERT"_s}, u"NEW.salesno = 'E02'"_s));
     const StandingBatchResult r = runBatch("", "E01", "E09", "S01");
     EXPECT_EQ(r.outcome, StandingBatchResult::Outcome::WriteFailed);
     EXPECT_TRUE(r.messageZh().startsWith(u"S資料存檔不成功,請重新執行"_s));

@@ -14,6 +14,7 @@
 #include "runtime/datetext.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/refusewrite.h"
 #include "testsupport/testenv.h"
 #include "testsupport/uifixture.h"
 #include "ui/families.h"
@@ -165,15 +166,10 @@ TEST_P(PayrollWindows, AFailedItemSaveKeepsTheEdits)
     UiEnv ui;
     item("A01", QStringLiteral("+"), QStringLiteral("本薪"));
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE FUNCTION sitemrefuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                               "$$ BEGIN RAISE EXCEPTION 'refused'; END $$")));
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER sitemrefuse BEFORE INSERT OR UPDATE ON \"SITEM\" "
-                                               "FOR EACH ROW EXECUTE FUNCTION sitemrefuse()")));
-    } else {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER sitemrefuse BEFORE INSERT ON \"SITEM\" "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    const QStringList refused = GetParam() == db::Backend::Postgres
+                                    ? QStringList{QStringLiteral("INSERT"), QStringLiteral("UPDATE")}
+                                    : QStringList{QStringLiteral("INSERT")};
+    ASSERT_TRUE(db::test::refuseWrites(*other, QStringLiteral("sitemrefuse"), QStringLiteral("SITEM"), refused));
     SitemWindow *w = openItems();
     db::Cursor *v = w->rows();
     w->cmdmenu1->editbtn->click();
@@ -408,15 +404,7 @@ TEST_P(StermWindows, AFailedWriteKeepsTheRowInEditing)
     UiEnv ui;
     insert("STERM", {{"sitemno", "A01"}, {"salesprice", num(100)}, {"paytype", num(3)}});
     db::Database *other = station();
-    if (GetParam() == db::Backend::Postgres) {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE FUNCTION stermrefuse() RETURNS trigger LANGUAGE plpgsql AS "
-                                               "$$ BEGIN RAISE EXCEPTION 'refused'; END $$")));
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER stermrefuse BEFORE UPDATE ON \"STERM\" "
-                                               "FOR EACH ROW EXECUTE FUNCTION stermrefuse()")));
-    } else {
-        ASSERT_TRUE(other->exec(QStringLiteral("CREATE TRIGGER stermrefuse BEFORE UPDATE ON \"STERM\" "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
+    ASSERT_TRUE(db::test::refuseWrites(*other, QStringLiteral("stermrefuse"), QStringLiteral("STERM"), {QStringLiteral("UPDATE")}));
     StermWindow *w = openConditions();
     db::Cursor *m = w->records()->main();
     w->cmdmenu1->editbtn->click();

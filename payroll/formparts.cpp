@@ -1,0 +1,40 @@
+#include "payroll/formparts.h"
+
+#include "database/session.h"
+#include "ui/families.h"
+#include "ui/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qevra::payroll {
+
+QVBoxLayout *queryForm(ui::QueryWindow &w, const QString &title, const QString &resultVar, const QList<QWidget *> &boxes)
+{
+    w.setWindowTitle(title);
+    w.pgetkey.clear();
+    w.ppointer.clear();
+    w.presultvar = resultVar;
+    auto *lay = new QVBoxLayout(&w);
+    for (QWidget *b : boxes)
+        lay->addWidget(b);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(w.okbtn);
+    buttons->addWidget(w.cancelbtn);
+    lay->addLayout(buttons);
+    return lay;
+}
+
+db::DataSession *callerSession(const ui::OpenRequest &r)
+{
+    const ui::StdForms *caller = r.callerForm();
+    return caller ? caller->session() : nullptr;
+}
+
+db::Cursor *callerCursor(const ui::OpenRequest &r)
+{
+    db::DataSession *s = callerSession(r);
+    return s ? s->cursor(s->selected()) : nullptr;
+}
+
+} // namespace qevra::payroll

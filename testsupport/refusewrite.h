@@ -1,0 +1,48 @@
+#pragma once
+// A trigger on either back end that refuses writes to one table, so that a
+// save fails halfway:
+//
+//   ASSERT_TRUE(db::test::refuseWrites(*other, u"saitemrefuse", u"SAITEM", {u"UPDATE"}));
+//   ASSERT_TRUE(db::test::refuseWrites(*db, u"refuse", u"SAITEM", {u"INSERT"}, u"NEW.salesno = 'E02'"));
+#include "database/database.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace qevra::db::test {
+
+// `events` (INSERT, UPDATE, DELETE) refused on `table` for the rows `when`
+// holds (an SQL condition on NEW; empty: every row). PostgreSQL takes one
+// function and trigger named `name`; SQLite one trigger an event, the first
+// named `name`, the others `name`2, `name`3.
+inline ::testing::AssertionResult refuseWrites(Database &db, const QString &name, const QString &table,
+                                               const QStringList &events, const QString &when = {})
+{
+    auto failed = [&db](const QString &sql) {
+        return ::testing::AssertionFailure() << sql.toStdString() << ": " << db.lastError().toStdString();
+    };
+    const QString quoted = Database::quote(table);
+    if (db.backend() == Backend::Postgres) {
+        const QString body = when.isEmpty() ? QStringLiteral("RAISE EXCEPTION 'refused';")
+                                            : QStringLiteral("IF %1 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW;").arg(when);
+        const QString function = QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 END $$")
+                                     .arg(name, body);
+        if (!db.exec(function))
+            return failed(function);
+        const QString trigger = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                                    .arg(name, events.join(QStringLiteral(" OR ")), quoted);
+        if (!db.exec(trigger))
+            return failed(trigger);
+        return ::testing::AssertionSuccess();
+    }
+    for (int i = 0; i < events.size(); ++i) {
+        const QString trigger = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(i == 0 ? name : name + QString::number(i + 1), events[i], quoted,
+                                         when.isEmpty() ? QString() : QStringLiteral("WHEN %1 ").arg(when));
+        if (!db.exec(trigger))
+            return failed(trigger);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace qevra::db::test
