@@ -2,9 +2,11 @@
 
 #include "database/session.h"
 #include "ui/families.h"
+#include "ui/textdelegate.h"
 #include "ui/windowregistry.h"
 
 #include <QHBoxLayout>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qevra::payroll {
@@ -23,6 +25,13 @@ QVBoxLayout *queryForm(ui::QueryWindow &w, const QString &title, const QString &
     buttons->addWidget(w.cancelbtn);
     lay->addLayout(buttons);
     return lay;
+}
+
+void showCodeNames(QTableView *grid, int nameColumn, int codeColumn, QHash<QString, QString> names)
+{
+    grid->setItemDelegateForColumn(nameColumn, new ui::TextDelegate(grid, [names = std::move(names), codeColumn](const QModelIndex &i) {
+        return names.value(i.siblingAtColumn(codeColumn).data().toString().trimmed());
+    }));
 }
 
 db::DataSession *callerSession(const ui::OpenRequest &r)

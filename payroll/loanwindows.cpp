@@ -39,26 +39,12 @@ QDate today() { return run().workDate(); }
 int say(const QString &zh, const QString &en = {}) { return msgbox(zh, en.isEmpty() ? zh : en); }
 Decimal dec(const QVariant &v) { return Decimal::fromVariant(v); }
 QVariant money(const Decimal &d) { return QVariant::fromValue(d); }
-QString cell(const QModelIndex &i, int column) { return i.siblingAtColumn(column - 1).data().toString().trimmed(); }
 ui::GridColumn col(const char *field, const char *heading) { return {QString::fromLatin1(field), QString::fromUtf8(heading)}; }
 
 void loadNames(db::Database &db, QHash<QString, QString> &names, QHash<QString, QString> &subjects)
 {
     names = db::codeNames(db, QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesname"));
     subjects = db::codeNames(db, QStringLiteral("BITEM"), QStringLiteral("bitemno"), QStringLiteral("bitemname"), true);
-}
-
-// The employee and subject name columns of a slip's lines, each drawn from
-// the code in its row (columns counted from 1).
-void showLineNames(QTableView *g, const QHash<QString, QString> &names, int nameColumn, int employeeColumn,
-                   const QHash<QString, QString> &subjects, int subjectNameColumn, int subjectColumn)
-{
-    g->setItemDelegateForColumn(nameColumn - 1, new ui::TextDelegate(g, [&names, employeeColumn](const QModelIndex &i) {
-        return names.value(cell(i, employeeColumn));
-    }));
-    g->setItemDelegateForColumn(subjectNameColumn - 1, new ui::TextDelegate(g, [&subjects, subjectColumn](const QModelIndex &i) {
-        return subjects.value(cell(i, subjectColumn));
-    }));
 }
 
 Decimal lineSum(const db::Cursor &lines, QStringView field)
@@ -168,8 +154,10 @@ void LoanSlipWindow::setFillButton(QPushButton *button)
 
 void LoanSlipWindow::showNames(int nameColumn, int employeeColumn, int subjectNameColumn, int subjectColumn)
 {
-    loadNames(records()->database(), m_names, m_subjects);
-    showLineNames(xbrowse1->Grid1, m_names, nameColumn, employeeColumn, m_subjects, subjectNameColumn, subjectColumn);
+    QHash<QString, QString> names, subjects;
+    loadNames(records()->database(), names, subjects);
+    showCodeNames(xbrowse1->Grid1, nameColumn - 1, employeeColumn - 1, names);
+    showCodeNames(xbrowse1->Grid1, subjectNameColumn - 1, subjectColumn - 1, subjects);
 }
 
 bool LoanSlipWindow::eventFilter(QObject *watched, QEvent *event)
@@ -562,10 +550,7 @@ void showSubjectNames(ui::SelectionWindow *w, int nameColumn, int codeColumn)
     QHash<QString, QString> names, subjects;
     if (w->session())
         loadNames(w->session()->database(), names, subjects);
-    QTableView *g = w->Showgrid1->Grid1;
-    g->setItemDelegateForColumn(nameColumn, new ui::TextDelegate(g, [subjects, codeColumn](const QModelIndex &i) {
-        return subjects.value(i.siblingAtColumn(codeColumn).data().toString().trimmed());
-    }));
+    showCodeNames(w->Showgrid1->Grid1, nameColumn, codeColumn, subjects);
 }
 
 // The slip pickers: the lines from the typed number on, the subject named.
@@ -656,30 +641,17 @@ protected:
     }
 };
 
-ui::SelectionSpec seeksabwSpec()
+// seeksabw, seeksabk: the lines of the advance or repayment slips.
+ui::SelectionSpec slipPickerSpec(bool repayments)
 {
     ui::SelectionSpec s;
-    s.name = QStringLiteral("seeksabw");
-    s.captionZh = QStringLiteral("員工借支資料查詢視窗");
-    s.captionEn = QStringLiteral("Advance slips");
-    s.view = QStringLiteral("SABWITEM_SV");
-    s.columns = {col("tradeno", "預支單號"), col("tradedate", "預支日期"), col("salesno", "員工代號"),
-                 col("salesname", "員工名稱"), col("bitemno", "科目名稱"), col("bwprice", "預支金額"),
-                 col("bkprice", "已還金額"), col("bitemno", "")};
-    s.width = 80;
-    return s;
-}
-
-ui::SelectionSpec seeksabkSpec()
-{
-    ui::SelectionSpec s;
-    s.name = QStringLiteral("seeksabk");
-    s.captionZh = QStringLiteral("員工借支歸還資料查詢視窗");
-    s.captionEn = QStringLiteral("Repayment slips");
-    s.view = QStringLiteral("SABKITEM_SV");
-    s.columns = {col("tradeno", "歸還單號"), col("tradedate", "日    期"), col("salesno", "員工代號"),
-                 col("salesname", "員工名稱"), col("bitemno", "科目名稱"), col("bwprice", "預支金額"),
-                 col("bkprice", "已還金額"), col("bitemno", "")};
+    s.name = repayments ? QStringLiteral("seeksabk") : QStringLiteral("seeksabw");
+    s.captionZh = repayments ? QStringLiteral("員工借支歸還資料查詢視窗") : QStringLiteral("員工借支資料查詢視窗");
+    s.captionEn = repayments ? QStringLiteral("Repayment slips") : QStringLiteral("Advance slips");
+    s.view = repayments ? QStringLiteral("SABKITEM_SV") : QStringLiteral("SABWITEM_SV");
+    s.columns = {col("tradeno", repayments ? "歸還單號" : "預支單號"), col("tradedate", repayments ? "日    期" : "預支日期"),
+                 col("salesno", "員工代號"), col("salesname", "員工名稱"), col("bitemno", "科目名稱"),
+                 col("bwprice", "預支金額"), col("bkprice", "已還金額"), col("bitemno", "")};
     s.width = 80;
     return s;
 }
@@ -790,10 +762,6 @@ void registerLoanWindows()
         return w;
     });
     ui::registerPicker(seekbitemSpec());
-    for (ui::SelectionSpec (*spec)() : {&seeksabwSpec, &seeksabkSpec})
-        reg.registerWindow(spec().name, [spec](const ui::OpenRequest &r) -> ui::StdForms * {
-            return new SlipPickWindow(spec(), callerSession(r));
-        });
     reg.registerWindow(QStringLiteral("seekbwno"), [](const ui::OpenRequest &r) -> ui::StdForms * {
         return new SeekBwnoWindow(callerSession(r));
     });
@@ -801,6 +769,9 @@ void registerLoanWindows()
         return new GetSabwWindow(callerSession(r));
     });
     for (bool repay : {false, true}) {
+        reg.registerWindow(slipPickerSpec(repay).name, [repay](const ui::OpenRequest &r) -> ui::StdForms * {
+            return new SlipPickWindow(slipPickerSpec(repay), callerSession(r));
+        });
         reg.registerWindow(repay ? QStringLiteral("sabkfmt") : QStringLiteral("sabwfmt"),
                            [repay](const ui::OpenRequest &r) -> ui::StdForms * {
                                return new ui::DatedQueryWindow(loanQuerySpec(repay), callerSession(r));

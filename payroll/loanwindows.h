@@ -9,7 +9,6 @@
 #include "payroll/loans.h"
 #include "ui/maintwindow.h"
 
-#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -61,7 +60,6 @@ protected:
 private:
     LoanSlipRules m_rules;
     QPushButton *m_fill = nullptr;
-    QHash<QString, QString> m_names, m_subjects;
 };
 
 class SalbwWindow : public LoanSlipWindow {

@@ -50,6 +50,12 @@ ui::MaintenanceSpec stermSpec()
 
 QString tag(int n) { return QStringLiteral("[%1]").arg(n, 2, 10, QLatin1Char('0')); }
 
+// A numbered option of the window: its text and its field.
+struct CheckOption {
+    int n;
+    const char16_t *text, *field;
+};
+
 // The unit-amount option of a field, -1 for the others.
 int unitOption(const QString &field)
 {
@@ -103,16 +109,21 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     }
     // Column 1: the unit amount, the fixed quantity, attendance and overtime.
     double top = 9;
+    // Each option a check box, one below the other from `top` on.
+    auto addChecks = [&](std::initializer_list<CheckOption> options, double left) {
+        for (const CheckOption &o : options) {
+            addCheck(QString::fromUtf16(o.field), top, left, 45, tag(o.n) + QString::fromUtf16(o.text));
+            top += kRow;
+        }
+    };
     const double c1 = cols[0];
     addCheck(QStringLiteral("setupmk"), top, c1, 45, tag(0) + QStringLiteral("單位金額依公式設定"));
     top += kRow;
     m_captions.insert(QStringLiteral("setupi"), addText(QStringLiteral("公式"), top, c1 + 5, 4));
     addBox(QStringLiteral("setupi"), top, c1 + 9, 40);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } factors[] = {{1, u"單位金額為日薪 X", u"daypay"}, {2, u"單位金額為時薪 X", u"hourpay"}, {3, u"單位金額為底薪 X", u"basepay"}};
+    const CheckOption factors[] = {
+        {1, u"單位金額為日薪 X", u"daypay"}, {2, u"單位金額為時薪 X", u"hourpay"}, {3, u"單位金額為底薪 X", u"basepay"}};
     for (const auto &f : factors) {
         const QString field = QString::fromUtf16(f.field);
         m_captions.insert(field, optionCaption(f.n, QString::fromUtf16(f.text), top, c1, 24));
@@ -133,16 +144,10 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     addBox(QStringLiteral("qtysetup"), top, c1 + 9, 24);
     addText(QStringLiteral("(僅適用數量變數)"), top, c1 + 34, 16);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } col1[] = {{7, u"以出勤天數 X 單位金額計", u"wkdmark"},   {8, u"以出勤時數 X 單位金額計", u"wkhmark"},
-                {9, u"以公休天數 X 單位金額計", u"dfdmark"},   {10, u"以 1類加班時數 X 單位金額計", u"ot1mark"},
-                {11, u"以 2類加班時數 X 單位金額計", u"ot2mark"}, {12, u"以 3類加班時數 X 單位金額計", u"ot3mark"}};
-    for (const auto &o : col1) {
-        addCheck(QString::fromUtf16(o.field), top, c1, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{7, u"以出勤天數 X 單位金額計", u"wkdmark"},   {8, u"以出勤時數 X 單位金額計", u"wkhmark"},
+               {9, u"以公休天數 X 單位金額計", u"dfdmark"},   {10, u"以 1類加班時數 X 單位金額計", u"ot1mark"},
+               {11, u"以 2類加班時數 X 單位金額計", u"ot2mark"}, {12, u"以 3類加班時數 X 單位金額計", u"ot3mark"}},
+              c1);
 
     // Column 2: holiday overtime, late and early, the leave kinds.
     const double c2 = cols[1];
@@ -157,17 +162,11 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     earlyLabel = addText(QString(), top, c2 + 9, 19);
     addText(QStringLiteral("X 單位金額計"), top, c2 + 28, 14);
     top += kRow;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } leave[] = {{16, u"以病假天數 X 單位金額計", u"smark"},  {17, u"以事假天數 X 單位金額計", u"emark"},
-                 {18, u"以喪假天數 X 單位金額計", u"dmark"},  {19, u"以公傷假天數 X 單位金額計", u"hmark"},
-                 {20, u"以公假天數 X 單位金額計", u"fmark"},  {21, u"以特休假天數 X 單位金額計", u"spmark"},
-                 {22, u"以婚假天數 X 單位金額計", u"mamark"}, {23, u"以產假天數 X 單位金額計", u"pmark"}};
-    for (const auto &o : leave) {
-        addCheck(QString::fromUtf16(o.field), top, c2, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{16, u"以病假天數 X 單位金額計", u"smark"},  {17, u"以事假天數 X 單位金額計", u"emark"},
+               {18, u"以喪假天數 X 單位金額計", u"dmark"},  {19, u"以公傷假天數 X 單位金額計", u"hmark"},
+               {20, u"以公假天數 X 單位金額計", u"fmark"},  {21, u"以特休假天數 X 單位金額計", u"spmark"},
+               {22, u"以婚假天數 X 單位金額計", u"mamark"}, {23, u"以產假天數 X 單位金額計", u"pmark"}},
+              c2);
     QLineEdit **others[2] = {&other1, &other2};
     for (int i = 0; i < 2; ++i) {
         addCheck(i == 0 ? QStringLiteral("do1mark") : QStringLiteral("do2mark"), top, c2, 9, tag(24 + i) + QStringLiteral("以"));
@@ -184,15 +183,9 @@ StermWindow::StermWindow(QWidget *parent) : MaintenanceWindow(stermSpec(), paren
     // Column 3: the flags, the tax, the instalment, notes, own leave kinds, the premium.
     const double c3 = cols[2];
     top = 9;
-    const struct {
-        int n;
-        const char16_t *text, *field;
-    } flags[] = {{26, u"扣除全勤獎金", u"awkmark"},     {27, u"金額算入底薪", u"tpaymark"}, {28, u"排除計算年度扣繳金額", u"ytotmark"},
-                 {29, u"不足月不發放", u"nmpymark"},   {30, u"不足月全額發放", u"nmallpy"}};
-    for (const auto &o : flags) {
-        addCheck(QString::fromUtf16(o.field), top, c3, 45, tag(o.n) + QString::fromUtf16(o.text));
-        top += kRow;
-    }
+    addChecks({{26, u"扣除全勤獎金", u"awkmark"},   {27, u"金額算入底薪", u"tpaymark"}, {28, u"排除計算年度扣繳金額", u"ytotmark"},
+               {29, u"不足月不發放", u"nmpymark"}, {30, u"不足月全額發放", u"nmallpy"}},
+              c3);
     addCheck(QStringLiteral("taxmark"), top, c3, 14, tag(31) + QStringLiteral("課稅"));
     m_captions.insert(QStringLiteral("taxrate"), addText(QStringLiteral("稅    率"), top, c3 + 15, 9));
     addBox(QStringLiteral("taxrate"), top, c3 + 25, 10);

@@ -8,7 +8,6 @@
 #include "runtime/runenv.h"
 #include "ui/lookupbox.h"
 #include "ui/selectionwindow.h"
-#include "ui/textdelegate.h"
 #include "ui/modalrows.h"
 #include "ui/windowregistry.h"
 
@@ -49,11 +48,8 @@ protected:
             session() ? db::codeNames(session()->database(), QStringLiteral("SITEM"), QStringLiteral("sitemno"),
                                       QStringLiteral("itemname"), true)
                       : QHash<QString, QString>();
-        QTableView *g = Showgrid1->Grid1;
-        g->setItemDelegateForColumn(4, new ui::TextDelegate(g, [items](const QModelIndex &i) {
-            return items.value(i.siblingAtColumn(5).data().toString().trimmed());
-        }));
-        g->setColumnHidden(5, true);
+        showCodeNames(Showgrid1->Grid1, 4, 5, items);
+        Showgrid1->Grid1->setColumnHidden(5, true);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "payroll/columnformula.h"
 #include "payroll/columnwindows.h"
 #include "payroll/formatfill.h"
+#include "payroll/formparts.h"
 #include "payroll/payedit.h"
 #include "runtime/cp950.h"
 #include "runtime/script/scripthost.h"
@@ -256,9 +257,9 @@ void WkpayWindow::dataOpened()
     xbrowse1->setCellEditor(CCategory, categories);
 
     QTableView *g = xbrowse1->Grid1;
-    g->setItemDelegateForColumn(CName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_names.value(cell(i, CEmployee)); }));
-    g->setItemDelegateForColumn(CItemName - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_items.value(cell(i, CItem)); }));
-    g->setItemDelegateForColumn(CKind - 1, new ui::TextDelegate(g, [this](const QModelIndex &i) { return m_kinds.value(cell(i, CItem)); }));
+    showCodeNames(g, CName - 1, CEmployee - 1, m_names);
+    showCodeNames(g, CItemName - 1, CItem - 1, m_items);
+    showCodeNames(g, CKind - 1, CItem - 1, m_kinds);
     g->setItemDelegateForColumn(CNet - 1, new ui::TextDelegate(g, [](const QModelIndex &i) {
         const Decimal a = Decimal::fromString(cell(i, CAmount)), t = Decimal::fromString(cell(i, CTax));
         return AllowanceRules::net(a, t, AllowanceRules::amountDecimals()).toString();
