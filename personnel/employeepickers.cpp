@@ -121,12 +121,8 @@ SalesQueryWindow::SalesQueryWindow(db::DataSession *callerSession, QWidget *pare
     : QueryWindow(QStringLiteral("salesfmt"), 10, parent)
 {
     setSession(callerSession);
-    setWindowTitle(QStringLiteral("員工資料查詢處理"));
+    startQueryForm(*this, QStringLiteral("員工資料查詢處理"), 64, 23);
     presultvar = kResult;
-    pgetkey.clear();
-    ppointer.clear();
-    pxytype = 5;
-    resize(cellX(64), cellY(23));
     number = ui::lookupBox(this, QStringLiteral("fgetkey1"), QStringLiteral("員工代號"), QStringLiteral("seeksales"),
                            QStringLiteral("SALES"), QStringLiteral("salesno"), QStringLiteral("salesn"));
     number->Label1->setFixedWidth(cellX(9));

@@ -214,10 +214,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
     idno = m_boxes.box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 4.5, 1, 22);
     idno->setToolTip(idTip);
     idno->Text1->installEventFilter(this);
-    connect(idno->Text1, &QLineEdit::textEdited, idno->Text1, [b = idno->Text1](const QString &t) {
-        if (t != t.toUpper())
-            b->setText(t.toUpper());
-    });
+    RecordBoxes::upperCaseAsTyped(idno->Text1);
     connect(idno->Text1, &QLineEdit::editingFinished, this, [this] {
         if (!entryAllowed())
             return;
@@ -233,10 +230,7 @@ void EmployeeWindow::buildPage1(QWidget *p)
     idmark->setToolTip(idTip);
     idmark->Text1->installEventFilter(this);
     incardno = m_boxes.box(p, QStringLiteral("門禁卡號"), QStringLiteral("incardno"), 4.5, 40, 20);
-    connect(incardno->Text1, &QLineEdit::textEdited, incardno->Text1, [b = incardno->Text1](const QString &t) {
-        if (t != t.toUpper())
-            b->setText(t.toUpper());
-    });
+    RecordBoxes::upperCaseAsTyped(incardno->Text1);
     connect(incardno->Text1, &QLineEdit::editingFinished, this, [this] {
         if (!entryAllowed())
             return;
@@ -487,13 +481,7 @@ void EmployeeWindow::buildPage4(QWidget *p)
     dateBox(p, QStringLiteral("起始日期"), QStringLiteral("wkbdate"), 25.5, 9, false, false);
     dateBox(p, QStringLiteral("終止日期"), QStringLiteral("wkedate"), 25.5, 31, false, false);
     m_boxes.box(p, QStringLiteral("核準字號"), QStringLiteral("carrierno"), 25.5, 53, 40);
-    for (const char *upper : {"akind", "otherdrvid", "langoth", "carrierno"}) {
-        auto *b = findChild<ui::GetKey *>(QString::fromLatin1(upper));
-        connect(b->Text1, &QLineEdit::textEdited, b->Text1, [t = b->Text1](const QString &s) {
-            if (s != s.toUpper())
-                t->setText(s.toUpper());
-        });
-    }
+    RecordBoxes::upperCaseAsTyped(p, {"akind", "otherdrvid", "langoth", "carrierno"});
 }
 
 void EmployeeWindow::buildPage8(QWidget *p)

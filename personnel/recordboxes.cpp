@@ -190,6 +190,21 @@ QLabel *RecordBoxes::label(QWidget *page, const QString &text, double top, doubl
     return l;
 }
 
+void RecordBoxes::upperCaseAsTyped(QLineEdit *line)
+{
+    QObject::connect(line, &QLineEdit::textEdited, line, [line](const QString &s) {
+        if (s != s.toUpper())
+            line->setText(s.toUpper());
+    });
+}
+
+void RecordBoxes::upperCaseAsTyped(QWidget *page, std::initializer_list<const char *> fields)
+{
+    for (const char *f : fields)
+        if (auto *b = page->findChild<ui::GetKey *>(QString::fromLatin1(f)))
+            upperCaseAsTyped(b->Text1);
+}
+
 ui::XBrowse *RecordBoxes::grid(QWidget *page, const QString &alias, QList<ui::GridColumn> columns,
                                const QString &mask)
 {

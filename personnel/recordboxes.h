@@ -12,8 +12,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
+class QLineEdit;
 
 namespace qevra::db {
 class DataSession;
@@ -62,6 +64,9 @@ public:
     QPushButton *addressButton(QWidget *page, const QString &field, double top,
                                std::function<QString(const QString &shown, const QString &added)> join);
     QLabel *label(QWidget *page, const QString &text, double top, double left, double width);
+    // The line, or the text boxes of `fields` on `page`, turn what is typed into capitals.
+    static void upperCaseAsTyped(QLineEdit *line);
+    static void upperCaseAsTyped(QWidget *page, std::initializer_list<const char *> fields);
     // A grid of a kind of lines; a line still numbered 0 takes its place in the list.
     ui::XBrowse *grid(QWidget *page, const QString &alias, QList<ui::GridColumn> columns, const QString &mask);
     void setGridSources(db::DataSession &session);

@@ -84,10 +84,7 @@ ui::MaintenanceSpec talentSpec()
 TalentWindow::TalentWindow(QWidget *parent) : MaintenanceWindow(talentSpec(), parent)
 {
     fgetkey1->Text1->setMaxLength(10);
-    connect(fgetkey1->Text1, &QLineEdit::textEdited, fgetkey1->Text1, [b = fgetkey1->Text1](const QString &t) {
-        if (t != t.toUpper())
-            b->setText(t.toUpper());
-    });
+    personnel::RecordBoxes::upperCaseAsTyped(fgetkey1->Text1);
     salesname = addField(QStringLiteral("姓名:"), QStringLiteral("salesname"), 5, 32, 30);
     salesname->setObjectName(QStringLiteral("salesname"));
     datadate = addField(QStringLiteral("建檔日期:"), QStringLiteral("datadate"), 5, 63, 22);
@@ -143,10 +140,7 @@ void TalentWindow::buildPage1(QWidget *p)
     dateBox(p, QStringLiteral("應徵日期"), QStringLiteral("intervdate"), 0.5, 1, true);
     dateBox(p, QStringLiteral("出生日期"), QStringLiteral("birthdate"), 0.5, 26, false);
     ui::GetKey *id = m_boxes.box(p, QStringLiteral("身份證號"), QStringLiteral("idno"), 0.5, 52, 24);
-    connect(id->Text1, &QLineEdit::textEdited, id->Text1, [b = id->Text1](const QString &t) {
-        if (t != t.toUpper())
-            b->setText(t.toUpper());
-    });
+    personnel::RecordBoxes::upperCaseAsTyped(id->Text1);
     m_boxes.options(p, QStringLiteral("性    別"), QStringLiteral("sex"), {QStringLiteral("男"), QStringLiteral("女")}, 2.5, 1, 16);
     m_boxes.list(p, QStringLiteral("學    歷"), QStringLiteral("edu"), 2.5, 26, 24, educationLevels(), true);
     m_boxes.box(p, QString(), QStringLiteral("schoolname"), 2.5, 51, 30, 0.5);
@@ -222,12 +216,7 @@ void TalentWindow::buildPage2(QWidget *p)
     m_boxes.label(p, QStringLiteral("興趣嗜好:"), 22.5, 1, 9);
     for (int i = 1; i <= 3; ++i)
         m_boxes.box(p, QString(), QStringLiteral("hobby%1").arg(i), 22.5, 10 + 24.0 * (i - 1), 23, 0.5);
-    for (const char *f : {"akind", "otherdrvid", "langoth"})
-        if (auto *b = p->findChild<ui::GetKey *>(QString::fromLatin1(f)))
-            connect(b->Text1, &QLineEdit::textEdited, b->Text1, [t = b->Text1](const QString &s) {
-                if (s != s.toUpper())
-                    t->setText(s.toUpper());
-            });
+    personnel::RecordBoxes::upperCaseAsTyped(p, {"akind", "otherdrvid", "langoth"});
 }
 
 void TalentWindow::buildPage6(QWidget *p)

@@ -1,8 +1,10 @@
 #pragma once
 // The code tables, the organisation tree and the certificates on each back
 // end, with their views, for the windows of departments, units, certificate
-// types, kinds and job grades; the personnel windows registered once.
+// types, kinds and job grades; the personnel windows registered once and
+// opened as the menu opens them.
 #include "database/cursor.h"
+#include "personnel/changewindows.h"
 #include "personnel/windows.h"
 #include "runtime/decimal.h"
 #include "testsupport/uifixture.h"
@@ -10,6 +12,9 @@
 #include "ui/windowservices.h"
 
 #include <QCoreApplication>
+
+#include <initializer_list>
+#include <utility>
 
 namespace qevra::personnel::test {
 
@@ -41,6 +46,24 @@ protected:
     }
     // The windows reach this store (after UiEnv, which resets the services).
     void connectWindows() { ui::windowServices().database = [this] { return db; }; }
+    // A window as the menu opens it at item `row` of pad `pad`, light blue,
+    // the settings `flags` set first.
+    template <class Window>
+    Window *openWith(ui::test::UiEnv &ui, std::initializer_list<std::pair<int, const char *>> flags, int pad, int row)
+    {
+        for (const auto &[pos, text] : flags)
+            ui.flag(pos, text);
+        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
+        connectWindows();
+        auto *w = new Window;
+        w->openWindow(ui::StdForms::OpenArgs::pair(pad, row));
+        return w;
+    }
+    // The change-order window: numbers "M…" without gaps.
+    SalesMvWindow *openChangeOrders(ui::test::UiEnv &ui)
+    {
+        return openWith<SalesMvWindow>(ui, {{384, "M"}, {385, "0"}}, 4, 1);
+    }
     void dept(const char *no, const char *name, int level)
     {
         insert("DEPT", {{"deptno", no}, {"deptname", QString::fromUtf8(name)}, {"deptleve", num(level)}});

@@ -1,7 +1,8 @@
 #pragma once
 // Renders a built-in layout over rows into a PDF and reads its text back.
 // Messages shown while rendering count as failures; a copy of the PDF goes to
-// QEVRA_PERSONNEL_PDF_DIR when that is set.
+// QEVRA_PERSONNEL_PDF_DIR when that is set. A report driver whose preview
+// keeps what it was given.
 #include "output/cursorrows.h"
 #include "output/xreport.h"
 #include "runtime/msgbox.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace qevra::personnel::test {
@@ -41,6 +43,29 @@ inline std::optional<QString> renderedReportText(const QString &layout, const db
     if (!text.waitForFinished(20000) || text.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// What the preview was given: its pages, every text on them (trimmed), the last list.
+struct Previewed {
+    QStringList texts;
+    int pages = 0;
+    std::optional<output::DisplayList> last;
+};
+
+// A driver that previews into `into`, its layouts searched in a fresh folder named `folder`.
+inline std::unique_ptr<output::ReportDriver> previewingDriver(Previewed &into, const QString &folder)
+{
+    output::ReportServices s;
+    s.searchPath = {qevra::test::freshDir(folder)};
+    s.getmark = [](int, int len) { return QString(len, u'0'); };
+    s.preview = [&into](const output::DisplayList &l, const QString &, bool) {
+        into.pages += l.pageCount();
+        into.last = l;
+        for (const auto &p : l.pages)
+            for (const auto &i : p.items)
+                into.texts << i.text.trimmed();
+    };
+    return std::make_unique<output::ReportDriver>(s);
 }
 
 } // namespace qevra::personnel::test

@@ -34,16 +34,6 @@ protected:
         insert("SALESMV", {{"tradeno", "M00003"}, {"salesno", "E002"}, {"salesname", QStringLiteral("李%四")},
                            {"tradedate", QDate(2025, 12, 31)}});
     }
-    SalesMvWindow *open(UiEnv &ui)
-    {
-        ui.flag(384, "M");
-        ui.flag(385, "0");
-        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-        connectWindows();
-        auto *w = new SalesMvWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(4, 1));
-        return w;
-    }
     static QStringList keys(std::optional<db::Cursor> c)
     {
         QStringList out;
@@ -66,7 +56,7 @@ TEST_P(ChangeQueryTest, NamesContainLiterallyAndEmployeesMatchExactly)
 TEST_P(ChangeQueryTest, QueryWindowOfTheOrders)
 {
     UiEnv ui;
-    SalesMvWindow *w = open(ui);
+    SalesMvWindow *w = openChangeOrders(ui);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // An ID beginning finds its employee; the list closed without a pick
     // hands back the row under its cursor.

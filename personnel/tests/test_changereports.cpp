@@ -63,26 +63,6 @@ protected:
         reg.replaceWindow(name, f);
         return f ? f(ui::OpenRequest{name, {}, caller}) : nullptr;
     }
-    // The preview collects the texts of the pages.
-    struct Printed {
-        QStringList texts;
-        int pages = 0;
-        std::optional<output::DisplayList> last;
-    };
-    std::unique_ptr<output::ReportDriver> capture(Printed &printed)
-    {
-        output::ReportServices s;
-        s.searchPath = {qevra::test::freshDir(QStringLiteral("salmv"))};
-        s.getmark = [](int, int len) { return QString(len, u'0'); };
-        s.preview = [&printed](const output::DisplayList &l, const QString &, bool) {
-            printed.pages += l.pageCount();
-            printed.last = l;
-            for (const auto &p : l.pages)
-                for (const auto &i : p.items)
-                    printed.texts << i.text.trimmed();
-        };
-        return std::make_unique<output::ReportDriver>(s);
-    }
 };
 
 TEST_P(ChangeReports, PeriodOrdersByDateValueThenDepartmentOrByEmployee)
@@ -151,8 +131,8 @@ TEST_P(ChangeReports, WindowsAskForTheDateAndSayWhenNothingIsFound)
 {
     UiEnv ui;
     connectWindows();
-    Printed printed;
-    auto *w = new ChangeOrderPrintWindow(capture(printed));
+    Previewed printed;
+    auto *w = new ChangeOrderPrintWindow(previewingDriver(printed, QStringLiteral("salmv")));
     w->openWindow(ui::StdForms::OpenArgs::other());
     ASSERT_FALSE(w->isReleased());
     auto *date = qobject_cast<QLineEdit *>(w->input(QStringLiteral("ldTodate")));
@@ -182,8 +162,8 @@ TEST_P(ChangeReports, WindowsAskForTheDateAndSayWhenNothingIsFound)
     w->release();
 
     // The period report: its dates start at the first and last order; nothing found is said.
-    Printed listed;
-    auto *p = new ChangePeriodWindow(capture(listed));
+    Previewed listed;
+    auto *p = new ChangePeriodWindow(previewingDriver(listed, QStringLiteral("salmv")));
     p->openWindow(ui::StdForms::OpenArgs::pair(4, 10));
     ASSERT_FALSE(p->isReleased());
     auto *period = qobject_cast<ui::PChoiceX *>(p->input(QStringLiteral("trade")));

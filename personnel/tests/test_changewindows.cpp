@@ -27,16 +27,6 @@ protected:
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"deptno", "D1"},
                          {"posin", QStringLiteral("專員")}, {"worktype", "A"}, {"jobno", "G01"}, {"idno", "A1"}});
     }
-    SalesMvWindow *open(UiEnv &ui)
-    {
-        ui.flag(384, "M");
-        ui.flag(385, "0");
-        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-        connectWindows();
-        auto *w = new SalesMvWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(4, 1));
-        return w;
-    }
     QString stored(const char *field)
     {
         auto c = db->selectTable(u"SALES", {}, {{"salesno", "=", QStringLiteral("E001")}});
@@ -47,7 +37,7 @@ protected:
 TEST_P(SalesMvWindowTest, AddChooseTheEmployeeAndSave)
 {
     UiEnv ui;
-    SalesMvWindow *w = open(ui);
+    SalesMvWindow *w = openChangeOrders(ui);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     w->cmdmenu1->newbtn->click();
     ASSERT_EQ(w->pcondflag(), 1);
@@ -97,7 +87,7 @@ TEST_P(SalesMvWindowTest, ShiftListOffersTheShiftsAndTheBoxTakesTheCode)
     insert("WITEM", {{"workno", "01"}, {"worktype", "A"}, {"workname", QStringLiteral("日班")}, {"sttime", "08:00"},
                      {"endtime", "17:00"}});
     UiEnv ui;
-    SalesMvWindow *w = open(ui);
+    SalesMvWindow *w = openChangeOrders(ui);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QAbstractItemModel *list = w->shiftlist->model();
     ASSERT_EQ(list->rowCount(), 2);
@@ -129,12 +119,7 @@ TEST_P(SalesMvWindowTest, ANewLeavingRecordSavesAsShownAndAnUnpaidLeaveAsChosen)
 {
     tables({"SALEFT"});
     UiEnv ui;
-    ui.flag(388, "0");
-    ui.flag(389, "0");
-    ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-    connectWindows();
-    auto *w = new LeavingWindow;
-    w->openWindow(ui::StdForms::OpenArgs::pair(4, 3));
+    auto *w = openWith<LeavingWindow>(ui, {{388, "0"}, {389, "0"}}, 4, 3);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     auto type = [&](auto *box, const QString &text) {
         box->Text1->setFocus();

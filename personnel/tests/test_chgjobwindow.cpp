@@ -30,15 +30,7 @@ protected:
         for (auto [job, amount] : {std::pair{"G01", 30000}, {"G02", 32000}})
             insert("JOBSITEM", {{"tradeno", "J1"}, {"sitemno", "SAL"}, {"kindno", "K1"}, {"jobno", job}, {"amount", num(amount)}});
     }
-    ChgJobWindow *open(UiEnv &ui)
-    {
-        ui.flag(290, "SAL");
-        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-        connectWindows();
-        auto *w = new ChgJobWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(4, 8));
-        return w;
-    }
+    ChgJobWindow *open(UiEnv &ui) { return openWith<ChgJobWindow>(ui, {{290, "SAL"}}, 4, 8); }
     QVariant stored(const char *field, const char *no)
     {
         auto c = db->selectTable(u"SALES", {}, {{"salesno", "=", QString::fromLatin1(no)}});

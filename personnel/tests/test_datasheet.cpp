@@ -5,10 +5,12 @@
 #include "output/renderer.h"
 #include "output/xreport.h"
 #include "personnel/datasheet.h"
+#include "personnel/tests/reportpdf.h"
 #include "runtime/runenv.h"
 #include "ui/keyboxes.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 
 using namespace qevra;
 using namespace qevra::personnel;
@@ -31,27 +33,15 @@ protected:
                            {"startdate", QDate(2020, 1, 15)}, {"leftdate", QDate(2021, 3, 20)}});
         employee("E0006", {{"salesname", QStringLiteral("丙")}, {"leftdate", QDate(2025, 1, 31)}});
     }
-    // The driver's preview collects the employee numbers on the sheets.
-    struct Printed {
-        QStringList numbers;
-        int pages = 0;
-        std::optional<output::DisplayList> last;
-    };
-    DataSheetWindow *openSheet(Printed &printed)
+    // The employee numbers on the sheets previewed.
+    static QStringList numbers(const Previewed &printed)
     {
-        output::ReportServices s;
-        s.searchPath = {qevra::test::freshDir(QStringLiteral("sheet"))};
-        s.getmark = [](int, int len) { return QString(len, u'0'); };
-        s.preview = [&printed](const output::DisplayList &l, const QString &, bool) {
-            printed.pages += l.pageCount();
-            printed.last = l;
-            for (const auto &p : l.pages)
-                for (const auto &i : p.items)
-                    if (i.text.startsWith(u"E000"))
-                        printed.numbers << i.text.trimmed();
-        };
+        return printed.texts.filter(QRegularExpression(QStringLiteral("^E000")));
+    }
+    DataSheetWindow *openSheet(Previewed &printed)
+    {
         ui::windowServices().database = [this] { return db; };
-        auto *w = new DataSheetWindow(std::make_unique<output::ReportDriver>(s));
+        auto *w = new DataSheetWindow(previewingDriver(printed, QStringLiteral("sheet")));
         w->openWindow(ui::StdForms::OpenArgs::other());
         return w;
     }
@@ -61,7 +51,7 @@ TEST_P(DataSheet, OpenedOnAnEmployeePrintsHimAloneAndLeaversAreLeftOut)
 {
     UiEnv ui;
     run().setPublic(QStringLiteral("cInitsalesno"), QStringLiteral("E0005"));
-    Printed printed;
+    Previewed printed;
     DataSheetWindow *w = openSheet(printed);
     auto *range = qobject_cast<output::PChoiceW *>(w->input(QStringLiteral("emp")));
     ASSERT_TRUE(range);
@@ -72,10 +62,10 @@ TEST_P(DataSheet, OpenedOnAnEmployeePrintsHimAloneAndLeaversAreLeftOut)
     ASSERT_TRUE(noleft);
     EXPECT_TRUE(noleft->isChecked());
     w->run(output::mode::Preview, 0, 0, {});
-    EXPECT_TRUE(printed.numbers.isEmpty());
+    EXPECT_TRUE(numbers(printed).isEmpty());
     noleft->setChecked(false);
     w->run(output::mode::Preview, 0, 0, {});
-    EXPECT_EQ(printed.numbers, QStringList{QStringLiteral("E0005")}) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(numbers(printed), QStringList{QStringLiteral("E0005")}) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(printed.pages, 1);
     // A wider range: one sheet a record, in number order.
     printed = {};
@@ -83,11 +73,11 @@ TEST_P(DataSheet, OpenedOnAnEmployeePrintsHimAloneAndLeaversAreLeftOut)
     range->xendno->setText(QStringLiteral("E0006"));
     noleft->setChecked(true);
     w->run(output::mode::Preview, 0, 0, {});
-    EXPECT_EQ(printed.numbers, QStringList{QStringLiteral("E0004")});
+    EXPECT_EQ(numbers(printed), QStringList{QStringLiteral("E0004")});
     noleft->setChecked(false);
     printed = {};
     w->run(output::mode::Preview, 0, 0, {});
-    EXPECT_EQ(printed.numbers, (QStringList{"E0004", "E0005", "E0006"}));
+    EXPECT_EQ(numbers(printed), (QStringList{"E0004", "E0005", "E0006"}));
     EXPECT_EQ(printed.pages, 3);
     EXPECT_EQ(w->lastRunCount(), 3);
     // The picture of a sheet for the notes (QEVRA_SALES_SCREENSHOTS).

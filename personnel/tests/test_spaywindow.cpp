@@ -31,11 +31,7 @@ protected:
     {
         ui.env._xsysmark3 = completeFlagString(u"3", {});
         setNmark(u"3", 7, QString::fromLatin1(prefix));
-        ui.env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-        connectWindows();
-        auto *w = new SpayWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 16));
-        return w;
+        return openWith<SpayWindow>(ui, {}, 11, 16);
     }
     void addOne(UiEnv &ui, SpayWindow *w)
     {

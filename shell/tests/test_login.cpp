@@ -6,6 +6,7 @@
 #include "shell/getpass.h"
 #include "shell/login.h"
 #include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
 #include "userstore.h"
 
 #include <QApplication>
@@ -96,9 +97,7 @@ TEST_P(LoginTest, MessagesStayChineseInEnglishMode)
     check.enter(u"clerk", u"x");
     check.enter(u"clerk", u"pw");
     setEnglishMode(false);
-    QStringList shown;
-    for (const auto &m : boxes.shown())
-        shown << m.message;
+    const QStringList shown = ui::test::shownMessages(boxes);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("密碼不符,請重新輸入"), QStringLiteral("密碼不符,請重新輸入"),
                                   QStringLiteral("使用等級未建立,請洽系統管理員")}));
 }

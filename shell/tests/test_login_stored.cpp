@@ -11,6 +11,7 @@
 #include "shell/login.h"
 #include "shell/startup.h"
 #include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
 #include "userstore.h"
 
 #include <QDir>
@@ -124,9 +125,7 @@ TEST_P(StoredPasswordTest, UnknownUserCostsTheWorkOfAWrongPassword)
     EXPECT_EQ(work(u"old", u"guess", LoginCheck::Result::WrongPassword), wrong);
     EXPECT_EQ(work(u"bad", u"guess", LoginCheck::Result::WrongPassword), wrong);
     // The two refusals keep their own messages.
-    QStringList shown;
-    for (const auto &m : boxes.shown())
-        shown << m.message;
+    const QStringList shown = ui::test::shownMessages(boxes);
     EXPECT_EQ(shown.value(0), QStringLiteral("密碼不符,請重新輸入"));
     EXPECT_EQ(shown.value(1), QStringLiteral("密碼不符,請重新輸入"));   // the same text: nothing tells the ids apart
 }

@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 #include "shell/tests/fakehost.h"
 #include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,13 +104,7 @@ protected:
         ASSERT_TRUE(ConfigStore::write(QDir(home).filePath(QStringLiteral("sysinit.ovl")),
                                        {{u"_xoldverno"_qs, ConfigStore::Kind::Text, QString::fromUtf16(StartupOrder::kVersion)}}));
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto &b : boxes.shown())
-            out << b.message;
-        return out;
-    }
+    QStringList messages() const { return ui::test::shownMessages(boxes); }
 
     QString home;
     ConnectionSettings settings;

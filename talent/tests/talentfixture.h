@@ -38,7 +38,10 @@ protected:
         views({"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("intview")))
             registerWindows();
+        seed();
     }
+    // A suite's own tables and rows, once the store is open.
+    virtual void seed() {}
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -54,24 +57,24 @@ protected:
     // with the prefix "T", no "continue?" after a save.
     TalentWindow *openTalents(ui::test::UiEnv &ui, const char *mode = "0")
     {
-        ui.flag(113, "1");
-        ui.flag(267, "T");
-        ui.flag(268, mode);
-        connectWindows();
-        auto *w = new TalentWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(2, 2));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        return openNumbered<TalentWindow>(ui, 267, "T", mode, 2, 2);
     }
     // The appraisal window likewise (settings 287 "K", 288 `mode`).
     CheckerWindow *openAppraisals(ui::test::UiEnv &ui, const char *mode = "0")
     {
+        return openNumbered<CheckerWindow>(ui, 287, "K", mode, 11, 18);
+    }
+    // A numbered window at item `row` of menu pad `pad`: setting `prefixFlag`
+    // holds its prefix, the next one how it numbers.
+    template <class Window>
+    Window *openNumbered(ui::test::UiEnv &ui, int prefixFlag, const char *prefix, const char *mode, int pad, int row)
+    {
         ui.flag(113, "1");
-        ui.flag(287, "K");
-        ui.flag(288, mode);
+        ui.flag(prefixFlag, prefix);
+        ui.flag(prefixFlag + 1, mode);
         connectWindows();
-        auto *w = new CheckerWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 18));
+        auto *w = new Window;
+        w->openWindow(ui::StdForms::OpenArgs::pair(pad, row));
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }

@@ -28,11 +28,8 @@ namespace {
 
 class Browsers : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         appraisalViews();
     }
     // The shown text of grid row r, column c (0-based) and the current row.

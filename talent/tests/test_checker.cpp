@@ -21,11 +21,8 @@ namespace {
 
 class Appraisals : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         appraisalViews();
         insert("SALES", {{"salesno", "E001"}, {"salesname", u"王一"_s}});
         insert("CHKITEM", {{"line_no", num(1)}, {"chkitemno", "A01"}, {"chkname", u"遲到"_s}});

@@ -14,11 +14,8 @@ namespace {
 
 class CheckQuery : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         insert("SALES", {{"salesno", "E001"}, {"salesname", u"王一"_s}});
         insert("SALES", {{"salesno", "E0021"}, {"salesname", u"李二"_s}});
         insert("CHECKER", {{"tradeno", "K00001"}, {"salesno", "E001"}, {"datadate", QDate(2026, 1, 5)}});

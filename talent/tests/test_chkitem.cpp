@@ -14,12 +14,7 @@ namespace {
 
 class ChkItems : public TalentStore {
 protected:
-    void SetUp() override
-    {
-        TalentStore::SetUp();
-        if (db)
-            views({"CHKITEM_V", "CHKITEM_SV"});
-    }
+    void seed() override { views({"CHKITEM_V", "CHKITEM_SV"}); }
 };
 
 TEST_P(ChkItems, ACodeUsedTwiceIsRefusedAndBlankCodesGo)

@@ -81,11 +81,8 @@ struct HistoryRow {
 
 class Plans : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         tables({"TRKD", "TRPLAN", "TRPLANS", "SATRAN"});
         views({"TRPLAN_V", "TRPLANS_V", "TRPLAN_SV", "TRKD_V", "TRKD_SV", "SALES_SV"});
         for (const auto &[no, name, dept, title] :

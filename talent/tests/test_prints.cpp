@@ -25,11 +25,8 @@ namespace {
 
 class Prints : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         appraisalViews();
     }
     std::optional<db::Cursor> read(const QString &sql, const QVariantList &params = {})

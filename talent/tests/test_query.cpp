@@ -15,11 +15,8 @@ namespace {
 
 class TalentQuery : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         session = std::make_unique<db::DataSession>(*db);
         talent("T00001", {{"salesname", u"王小明"_s}});
         talent("T00002", {{"salesname", u"王大明"_s}});

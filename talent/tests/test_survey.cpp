@@ -41,11 +41,8 @@ QString cell(const QVariant &v)
 
 class Surveys : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         tables({"TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRPLAN"});
         views({"TRCK_V", "TRCKITEM_V", "TRCK_SV", "TRCKKIND_V", "TRCKCONT_V", "TRCKKIND_SV", "TRCKCONT_SV",
                "TRCKCONT_CV"});

@@ -25,11 +25,8 @@ namespace {
 
 class Training : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         tables({"TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRKD", "TRPLAN", "TRPLANS"});
         views({"TRCK_SV", "TRCKKIND_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRKD_SV"});
         session = std::make_unique<db::DataSession>(*db);

@@ -30,11 +30,8 @@ const QDate kMar1(2026, 3, 1), kMar31(2026, 3, 31);
 
 class TrainingReports : public TalentStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        TalentStore::SetUp();
-        if (!db)
-            return;
         tables({"TRPLAN", "TRPLANS", "TRKD", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT"});
     }
     void plan(const char *no, QDate from, QDate to, const char *kind, QVariantMap more = {})

@@ -44,17 +44,12 @@ SalesDatabases::~SalesDatabases()
 
 bool seedMenu(Database &database, TableNames names)
 {
-    auto n = [names](const char *t) {
-        const QString s = QString::fromLatin1(t);
-        return names == TableNames::Server ? serverName(s) : s;
-    };
     auto dec = [](const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); };
-    bool ok = true;
-    auto add = [&](const char *table, const QVariantMap &values) { ok = ok && database.insertRow(n(table), values) != 0; };
-    add("tsmenu", {{u"tsmno"_qs, u"M1"_qs}, {u"tsmname"_qs, u"午餐"_qs}, {u"tindex"_qs, dec("1")}, {u"showmk"_qs, dec("1")}});
-    add("tsmenu", {{u"tsmno"_qs, u"M2"_qs}, {u"tsmname"_qs, u"飲料"_qs}, {u"tindex"_qs, dec("2")}, {u"showmk"_qs, dec("1")}});
-    add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, dec("1")}, {u"line_no"_qs, dec("1")}, {u"mkdname"_qs, u"麵食"_qs}});
-    add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, dec("2")}, {u"line_no"_qs, dec("2")}, {u"mkdname"_qs, u"套餐"_qs}});
+    DemoRows rows(database, names);
+    rows.add("tsmenu", {{u"tsmno"_qs, u"M1"_qs}, {u"tsmname"_qs, u"午餐"_qs}, {u"tindex"_qs, dec("1")}, {u"showmk"_qs, dec("1")}});
+    rows.add("tsmenu", {{u"tsmno"_qs, u"M2"_qs}, {u"tsmname"_qs, u"飲料"_qs}, {u"tindex"_qs, dec("2")}, {u"showmk"_qs, dec("1")}});
+    rows.add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, dec("1")}, {u"line_no"_qs, dec("1")}, {u"mkdname"_qs, u"麵食"_qs}});
+    rows.add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, dec("2")}, {u"line_no"_qs, dec("2")}, {u"mkdname"_qs, u"套餐"_qs}});
     struct Dish {
         const char *menu;
         int kind, key;
@@ -71,15 +66,15 @@ bool seedMenu(Database &database, TableNames names)
     };
     int line = 0;
     for (const Dish &d : dishes) {
-        add("tsmmg", {{u"tsmno"_qs, QString::fromLatin1(d.menu)}, {u"kpkno"_qs, d.kind}, {u"pkno"_qs, d.key},
-                      {u"line_no"_qs, ++line}, {u"goodno"_qs, QString::fromLatin1(d.goodno)},
-                      {u"goodname2"_qs, QString::fromUtf8(d.name)}, {u"listprice"_qs, dec(d.price)},
-                      {u"cost"_qs, dec("30")}, {u"stopmark"_qs, d.stop}});
-        add("goods", {{u"goodno"_qs, QString::fromLatin1(d.goodno)}, {u"goodname"_qs, QString::fromUtf8(d.name)},
-                      {u"listprice"_qs, dec(d.price)}, {u"cost"_qs, dec("35")}, {u"scost"_qs, dec("33")}});
+        rows.add("tsmmg", {{u"tsmno"_qs, QString::fromLatin1(d.menu)}, {u"kpkno"_qs, d.kind}, {u"pkno"_qs, d.key},
+                           {u"line_no"_qs, ++line}, {u"goodno"_qs, QString::fromLatin1(d.goodno)},
+                           {u"goodname2"_qs, QString::fromUtf8(d.name)}, {u"listprice"_qs, dec(d.price)},
+                           {u"cost"_qs, dec("30")}, {u"stopmark"_qs, d.stop}});
+        rows.add("goods", {{u"goodno"_qs, QString::fromLatin1(d.goodno)}, {u"goodname"_qs, QString::fromUtf8(d.name)},
+                           {u"listprice"_qs, dec(d.price)}, {u"cost"_qs, dec("35")}, {u"scost"_qs, dec("33")}});
     }
-    add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"discrate"_qs, dec("90")}});
-    return ok;
+    rows.add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"discrate"_qs, dec("90")}});
+    return rows.ok;
 }
 
 

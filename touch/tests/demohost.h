@@ -10,6 +10,7 @@
 #include "touch/panels.h"
 #include "touch/tablebtn.h"
 #include <map>
+#include "touch/tests/demorows.h"
 #include "touch/tests/fakes.h"
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,5 @@
 #include "touch/tests/retailhost.h"
+#include "touch/tests/demorows.h"
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,13 +12,8 @@ using db::Database;
 
 bool seedRetail(Database &sales, Database &inventory, TableNames names)
 {
-    auto n = [names](const char *t) {
-        const QString s = QString::fromLatin1(t);
-        return names == TableNames::Server ? serverName(s) : s;
-    };
     auto dec = [](const char *v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); };
-    bool ok = true;
-    auto add = [&](const char *table, const QVariantMap &values) { ok = ok && sales.insertRow(n(table), values) != 0; };
+    DemoRows rows(sales, names);
     struct Item {
         const char *goodno, *barcode, *name, *price, *cost, *scost;
     };
@@ -28,30 +24,30 @@ bool seedRetail(Database &sales, Database &inventory, TableNames names)
         {"A007", "4710007", "果汁", "50", "20", "18"},
     };
     for (const Item &i : items)
-        add("goods", {{u"goodno"_qs, QString::fromLatin1(i.goodno)}, {u"gbarcode"_qs, QString::fromLatin1(i.barcode)},
-                      {u"goodname"_qs, QString::fromUtf8(i.name)}, {u"listprice"_qs, dec(i.price)},
-                      {u"cost"_qs, dec(i.cost)}, {u"scost"_qs, dec(i.scost)}, {u"quantity"_qs, dec("100")}});
-    add("goods", {{u"goodno"_qs, u"P001"_qs}, {u"goodname"_qs, u"點數兌換"_qs}, {u"listprice"_qs, dec("0")},
-                  {u"pointtype"_qs, 3}, {u"pointqty"_qs, dec("50")}});
-    add("goods", {{u"goodno"_qs, u"T001"_qs}, {u"gbarcode"_qs, u"4719001"_qs}, {u"goodname"_qs, u"包廂"_qs},
-                  {u"listprice"_qs, dec("300")}, {u"cost"_qs, dec("100")}, {u"scost"_qs, dec("90")},
-                  {u"tunitqty"_qs, dec("90")}});
-    add("goods", {{u"goodno"_qs, u"W001"_qs}, {u"gbarcode"_qs, u"4718001"_qs}, {u"goodname"_qs, u"香蕉"_qs},
-                  {u"spec"_qs, u"台灣"_qs}, {u"unit"_qs, u"串"_qs}, {u"wunit"_qs, u"公斤"_qs},
-                  {u"wgprice"_qs, dec("60")}, {u"listprice"_qs, dec("60")}});
-    add("goods", {{u"goodno"_qs, u"S001"_qs}, {u"goodname"_qs, u"西裝修改"_qs}, {u"listprice"_qs, dec("150")},
-                  {u"cost"_qs, dec("50")}, {u"scost"_qs, dec("40")}, {u"prmark"_qs, 1}});
+        rows.add("goods", {{u"goodno"_qs, QString::fromLatin1(i.goodno)}, {u"gbarcode"_qs, QString::fromLatin1(i.barcode)},
+                           {u"goodname"_qs, QString::fromUtf8(i.name)}, {u"listprice"_qs, dec(i.price)},
+                           {u"cost"_qs, dec(i.cost)}, {u"scost"_qs, dec(i.scost)}, {u"quantity"_qs, dec("100")}});
+    rows.add("goods", {{u"goodno"_qs, u"P001"_qs}, {u"goodname"_qs, u"點數兌換"_qs}, {u"listprice"_qs, dec("0")},
+                       {u"pointtype"_qs, 3}, {u"pointqty"_qs, dec("50")}});
+    rows.add("goods", {{u"goodno"_qs, u"T001"_qs}, {u"gbarcode"_qs, u"4719001"_qs}, {u"goodname"_qs, u"包廂"_qs},
+                       {u"listprice"_qs, dec("300")}, {u"cost"_qs, dec("100")}, {u"scost"_qs, dec("90")},
+                       {u"tunitqty"_qs, dec("90")}});
+    rows.add("goods", {{u"goodno"_qs, u"W001"_qs}, {u"gbarcode"_qs, u"4718001"_qs}, {u"goodname"_qs, u"香蕉"_qs},
+                       {u"spec"_qs, u"台灣"_qs}, {u"unit"_qs, u"串"_qs}, {u"wunit"_qs, u"公斤"_qs},
+                       {u"wgprice"_qs, dec("60")}, {u"listprice"_qs, dec("60")}});
+    rows.add("goods", {{u"goodno"_qs, u"S001"_qs}, {u"goodname"_qs, u"西裝修改"_qs}, {u"listprice"_qs, dec("150")},
+                       {u"cost"_qs, dec("50")}, {u"scost"_qs, dec("40")}, {u"prmark"_qs, 1}});
     for (auto [key, mkno, spec] : {std::tuple{3, "M1", "袖長"}, std::tuple{5, "M2", "褲腳"}, std::tuple{7, "M3", ""}})
-        add("prbitem", {{u"goodno"_qs, u"S001"_qs}, {u"pkno"_qs, key}, {u"mkno"_qs, QString::fromLatin1(mkno)},
-                        {u"mkspec"_qs, QString::fromUtf8(spec)}});
+        rows.add("prbitem", {{u"goodno"_qs, u"S001"_qs}, {u"pkno"_qs, key}, {u"mkno"_qs, QString::fromLatin1(mkno)},
+                             {u"mkspec"_qs, QString::fromUtf8(spec)}});
     for (auto [mkno, name] : {std::pair{"M1", "改短"}, std::pair{"M2", "收邊"}, std::pair{"M3", "熨燙"}})
-        add("makei", {{u"mkno"_qs, QString::fromLatin1(mkno)}, {u"mkname"_qs, QString::fromUtf8(name)}});
-    add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"outside"_qs, 2}, {u"discrate"_qs, dec("90")}});
-    add("bom", {{u"bomno"_qs, u"A004"_qs}, {u"prodno"_qs, u"A004"_qs}});
+        rows.add("makei", {{u"mkno"_qs, QString::fromLatin1(mkno)}, {u"mkname"_qs, QString::fromUtf8(name)}});
+    rows.add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"outside"_qs, 2}, {u"discrate"_qs, dec("90")}});
+    rows.add("bom", {{u"bomno"_qs, u"A004"_qs}, {u"prodno"_qs, u"A004"_qs}});
     const QString bitem = names == TableNames::Server ? inventoryServerName(u"bitem") : u"bitem"_qs;
-    ok = ok && inventory.insertRow(bitem, {{u"prodno"_qs, u"A004"_qs}, {u"goodno"_qs, u"A006"_qs},
-                                           {u"bomqty"_qs, dec("2")}, {u"line_no"_qs, 1}}) != 0;
-    return ok;
+    rows.ok = rows.ok && inventory.insertRow(bitem, {{u"prodno"_qs, u"A004"_qs}, {u"goodno"_qs, u"A006"_qs},
+                                                     {u"bomqty"_qs, dec("2")}, {u"line_no"_qs, 1}}) != 0;
+    return rows.ok;
 }
 
 RetailHost::RetailHost(Database &local, Database &inventory, Database *server, QWidget *parent)

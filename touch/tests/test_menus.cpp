@@ -24,20 +24,11 @@ using Row = QVariantMap;
 // More of the demo menu: priced categories, sizes, tastes and set meals.
 bool seedChoices(db::Database &database, TableNames names)
 {
-    auto n = [names](const char *t) {
-        const QString s = QString::fromLatin1(t);
-        return names == TableNames::Server ? serverName(s) : s;
-    };
-    bool ok = true;
-    auto add = [&](const char *table, const Row &values) {
-        ok = ok && database.insertRow(n(table), values) != 0;
-        if (!ok)
-            qWarning() << table << database.lastError();
-    };
+    DemoRows rows(database, names);
     auto kind = [&](int pkno, const char *name, qint64 colour = 0, const char *font = "", qint64 back = 0) {
-        add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
-                      {u"mkdname"_qs, QString::fromUtf8(name)}, {u"tskcolor"_qs, colour},
-                      {u"tskfont"_qs, QString::fromLatin1(font)}, {u"tskbcolor"_qs, back}});
+        rows.add("tsmmk", {{u"tsmno"_qs, u"M1"_qs}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
+                           {u"mkdname"_qs, QString::fromUtf8(name)}, {u"tskcolor"_qs, colour},
+                           {u"tskfont"_qs, QString::fromLatin1(font)}, {u"tskbcolor"_qs, back}});
     };
     int line = 100;
     auto dish = [&](int kpkno, int pkno, const QString &goodno, const QString &name, const char *price,
@@ -46,11 +37,11 @@ bool seedChoices(db::Database &database, TableNames names)
               {u"goodno"_qs, goodno}, {u"goodname2"_qs, name}, {u"listprice"_qs, dv(price)}, {u"cost"_qs, dv("10")}};
         for (auto it = more.begin(); it != more.end(); ++it)
             r.insert(it.key(), it.value());
-        add("tsmmg", r);
+        rows.add("tsmmg", r);
     };
     auto goods = [&](const QString &goodno, const char *price) {
-        add("goods", {{u"goodno"_qs, goodno}, {u"goodname"_qs, goodno}, {u"listprice"_qs, dv(price)},
-                      {u"cost"_qs, dv("10")}});
+        rows.add("goods", {{u"goodno"_qs, goodno}, {u"goodname"_qs, goodno}, {u"listprice"_qs, dv(price)},
+                           {u"cost"_qs, dv("10")}});
     };
     // Category 3: colours; 4: 8 dishes; 5: 9 dishes, the last dearer on the
     // menu than in the goods; 6: 17 dishes; 7: none.
@@ -73,23 +64,24 @@ bool seedChoices(db::Database &database, TableNames names)
         dish(6, i, u"P%1"_qs.arg(i), u"點心%1"_qs.arg(i), "50");
 
     // 牛肉麵 (M1, 1, 1) has sizes and its own tastes; 套餐 (M1, 2, 20) a set meal.
-    ok = ok && database.exec(QStringLiteral("UPDATE %1 SET sizeqty = 1, tstqty = 1 WHERE goodno = ?").arg(n("tsmmg")),
-                             {u"N001"_qs});
-    add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 1}, {u"line_no"_qs, 1},
-                   {u"sizename"_qs, u"小碗"_qs}, {u"listprice"_qs, dv("100")}});
-    add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 2}, {u"line_no"_qs, 2},
-                   {u"sizename"_qs, u"大碗"_qs}, {u"listprice"_qs, dv("150")}});
+    rows.ok = rows.ok
+              && database.exec(QStringLiteral("UPDATE %1 SET sizeqty = 1, tstqty = 1 WHERE goodno = ?").arg(rows.table("tsmmg")),
+                               {u"N001"_qs});
+    rows.add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 1}, {u"line_no"_qs, 1},
+                        {u"sizename"_qs, u"小碗"_qs}, {u"listprice"_qs, dv("100")}});
+    rows.add("tsmmgs", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"pkno"_qs, 2}, {u"line_no"_qs, 2},
+                        {u"sizename"_qs, u"大碗"_qs}, {u"listprice"_qs, dv("150")}});
     const char *groups[][2] = {{"T01", "辣度"}, {"T02", "加料"}, {"T03", "麵條"}, {"T04", "湯頭"}};
     int g = 0;
     for (auto &gr : groups) {
-        add("tsmmgt", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"line_no"_qs, ++g},
-                       {u"gtstno"_qs, QString::fromLatin1(gr[0])}});
-        add("tstst", {{u"gtstno"_qs, QString::fromLatin1(gr[0])}, {u"gtstname"_qs, QString::fromUtf8(gr[1])}});
+        rows.add("tsmmgt", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 1}, {u"gpkno"_qs, 1}, {u"line_no"_qs, ++g},
+                            {u"gtstno"_qs, QString::fromLatin1(gr[0])}});
+        rows.add("tstst", {{u"gtstno"_qs, QString::fromLatin1(gr[0])}, {u"gtstname"_qs, QString::fromUtf8(gr[1])}});
     }
     auto taste = [&](const char *group, int pkno, const QString &name, const char *add_, int one, int max) {
-        add("tststm", {{u"gtstno"_qs, QString::fromLatin1(group)}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
-                       {u"tstname"_qs, name}, {u"addprice"_qs, dv(add_)}, {u"oneflag"_qs, one},
-                       {u"maxflag"_qs, max}});
+        rows.add("tststm", {{u"gtstno"_qs, QString::fromLatin1(group)}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
+                            {u"tstname"_qs, name}, {u"addprice"_qs, dv(add_)}, {u"oneflag"_qs, one},
+                            {u"maxflag"_qs, max}});
     };
     taste("T01", 1, u"小辣"_qs, "0", 1, 0);
     taste("T01", 2, u"中辣"_qs, "0", 1, 0);
@@ -102,16 +94,16 @@ bool seedChoices(db::Database &database, TableNames names)
     taste("T04", 1, u"清燉"_qs, "0", 0, 0);
 
     dish(2, 20, u"SET1"_qs, u"商業套餐"_qs, "200", {{u"pakmark"_qs, 1}, {u"pakqty"_qs, 1}});
-    add("tsmmgp", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 2}, {u"gpkno"_qs, 20}, {u"line_no"_qs, 1},
-                   {u"gtstno"_qs, u"P01"_qs}, {u"pkname"_qs, u"主菜"_qs}});
-    add("tsmmgp", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 2}, {u"gpkno"_qs, 20}, {u"line_no"_qs, 2},
-                   {u"gtstno"_qs, u"P02"_qs}, {u"pkname"_qs, u"飲料"_qs}});
-    add("tststg", {{u"gtstno"_qs, u"P01"_qs}, {u"addmark"_qs, 1}, {u"taddpri"_qs, 0}});
-    add("tststg", {{u"gtstno"_qs, u"P02"_qs}, {u"addmark"_qs, 0}, {u"taddpri"_qs, dv("50")}});
+    rows.add("tsmmgp", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 2}, {u"gpkno"_qs, 20}, {u"line_no"_qs, 1},
+                        {u"gtstno"_qs, u"P01"_qs}, {u"pkname"_qs, u"主菜"_qs}});
+    rows.add("tsmmgp", {{u"tsmno"_qs, u"M1"_qs}, {u"kpkno"_qs, 2}, {u"gpkno"_qs, 20}, {u"line_no"_qs, 2},
+                        {u"gtstno"_qs, u"P02"_qs}, {u"pkname"_qs, u"飲料"_qs}});
+    rows.add("tststg", {{u"gtstno"_qs, u"P01"_qs}, {u"addmark"_qs, 1}, {u"taddpri"_qs, 0}});
+    rows.add("tststg", {{u"gtstno"_qs, u"P02"_qs}, {u"addmark"_qs, 0}, {u"taddpri"_qs, dv("50")}});
     auto meal = [&](const char *group, int pkno, const QString &name, const char *add_, int qtyflag, int max = 0) {
-        add("tststgi", {{u"gtstno"_qs, QString::fromLatin1(group)}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
-                        {u"pkgoodname"_qs, name}, {u"goodno"_qs, u"X%1"_qs.arg(pkno)}, {u"addprice"_qs, dv(add_)},
-                        {u"qtyflag"_qs, qtyflag}, {u"maxflag"_qs, max}});
+        rows.add("tststgi", {{u"gtstno"_qs, QString::fromLatin1(group)}, {u"pkno"_qs, pkno}, {u"line_no"_qs, pkno},
+                             {u"pkgoodname"_qs, name}, {u"goodno"_qs, u"X%1"_qs.arg(pkno)}, {u"addprice"_qs, dv(add_)},
+                             {u"qtyflag"_qs, qtyflag}, {u"maxflag"_qs, max}});
     };
     meal("P01", 1, u"炸雞腿"_qs, "10", 1);
     meal("P01", 2, u"烤鯖魚"_qs, "0", 0);
@@ -119,7 +111,7 @@ bool seedChoices(db::Database &database, TableNames names)
         meal("P01", i, u"主菜%1"_qs.arg(i), "0", 0);
     meal("P02", 1, u"紅茶"_qs, "0", 0);
     meal("P02", 2, u"咖啡"_qs, "20", 0);
-    return ok;
+    return rows.ok;
 }
 
 class MenuTest : public ::testing::Test {

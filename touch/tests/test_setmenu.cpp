@@ -25,26 +25,17 @@ using Row = QVariantMap;
 
 bool seedSetMenus(db::Database &database, TableNames names)
 {
-    auto n = [names](const char *t) {
-        const QString s = QString::fromLatin1(t);
-        return names == TableNames::Server ? serverName(s) : s;
-    };
-    bool ok = true;
-    auto add = [&](const char *table, const Row &values) {
-        ok = ok && database.insertRow(n(table), values) != 0;
-        if (!ok)
-            qWarning() << table << database.lastError();
-    };
-    add("tsmenu", {{u"tsmno"_qs, u"S1"_qs}, {u"tsmname"_qs, u"商業午餐"_qs}, {u"tindex"_qs, 2}, {u"showmk"_qs, 1}});
-    add("tsmenu", {{u"tsmno"_qs, u"S2"_qs}, {u"tsmname"_qs, u"停用"_qs}, {u"tindex"_qs, 3}, {u"showmk"_qs, 0}});
-    add("tsmenu", {{u"tsmno"_qs, u"S3"_qs}, {u"tsmname"_qs, u"早餐"_qs}, {u"tindex"_qs, 1}, {u"showmk"_qs, 1}});
+    DemoRows rows(database, names);
+    rows.add("tsmenu", {{u"tsmno"_qs, u"S1"_qs}, {u"tsmname"_qs, u"商業午餐"_qs}, {u"tindex"_qs, 2}, {u"showmk"_qs, 1}});
+    rows.add("tsmenu", {{u"tsmno"_qs, u"S2"_qs}, {u"tsmname"_qs, u"停用"_qs}, {u"tindex"_qs, 3}, {u"showmk"_qs, 0}});
+    rows.add("tsmenu", {{u"tsmno"_qs, u"S3"_qs}, {u"tsmname"_qs, u"早餐"_qs}, {u"tindex"_qs, 1}, {u"showmk"_qs, 1}});
     auto item = [&](const char *menu, int pkno, const QString &name, const char *price, const Row &more = {}) {
         Row r{{u"tsmno"_qs, QString::fromLatin1(menu)}, {u"pkno"_qs, pkno}, {u"tiindex"_qs, pkno},
               {u"goodno"_qs, u"G%1"_qs.arg(pkno)}, {u"goodname"_qs, name}, {u"saleprice"_qs, dv(price)},
               {u"cost"_qs, dv("20")}};
         for (auto it = more.begin(); it != more.end(); ++it)
             r.insert(it.key(), it.value());
-        add("tsmenui", r);
+        rows.add("tsmenui", r);
     };
     item("S1", 1, u"雞腿飯"_qs, "120", {{u"goodtype"_qs, 2}});
     item("S1", 2, u"秤重滷味"_qs, "50", {{u"weightmk"_qs, 1}});
@@ -58,17 +49,17 @@ bool seedSetMenus(db::Database &database, TableNames names)
     for (int i = 1; i <= 7; ++i)
         item("S3", i, u"早點%1"_qs.arg(i), "40");
     for (const char *c : {"湯", "飲料", "小菜"})
-        add("tststg", {{u"tsmno"_qs, u"S1"_qs}, {u"pkno"_qs, 1}, {u"goodname"_qs, QString::fromUtf8(c)},
-                       {u"saleprice"_qs, dv("15")}});
-    add("tsfset", {{u"tsmno"_qs, u"S1"_qs}, {u"pkno"_qs, 3}, {u"fsetno"_qs, u"F1"_qs}});
+        rows.add("tststg", {{u"tsmno"_qs, u"S1"_qs}, {u"pkno"_qs, 1}, {u"goodname"_qs, QString::fromUtf8(c)},
+                            {u"saleprice"_qs, dv("15")}});
+    rows.add("tsfset", {{u"tsmno"_qs, u"S1"_qs}, {u"pkno"_qs, 3}, {u"fsetno"_qs, u"F1"_qs}});
     // 25 tastes: A1, A10, then B01..B23.
-    add("taste", {{u"tasteno"_qs, u"A1"_qs}, {u"taname"_qs, u"加蛋"_qs}, {u"taprice"_qs, dv("10")}});
-    add("taste", {{u"tasteno"_qs, u"A10"_qs}, {u"taname"_qs, u"加辣"_qs}, {u"taprice"_qs, dv("5")}});
+    rows.add("taste", {{u"tasteno"_qs, u"A1"_qs}, {u"taname"_qs, u"加蛋"_qs}, {u"taprice"_qs, dv("10")}});
+    rows.add("taste", {{u"tasteno"_qs, u"A10"_qs}, {u"taname"_qs, u"加辣"_qs}, {u"taprice"_qs, dv("5")}});
     for (int i = 1; i <= 23; ++i)
-        add("taste", {{u"tasteno"_qs, u"B%1"_qs.arg(i, 2, 10, QLatin1Char('0'))}, {u"taname"_qs, u"口味%1"_qs.arg(i)},
-                      {u"taprice"_qs, dv(i == 1 ? "20" : "0")}, {u"tstbcolor"_qs, i == 9 ? 0x0000FF : 0}});
-    add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"discrate"_qs, dv("90")}});
-    return ok;
+        rows.add("taste", {{u"tasteno"_qs, u"B%1"_qs.arg(i, 2, 10, QLatin1Char('0'))}, {u"taname"_qs, u"口味%1"_qs.arg(i)},
+                           {u"taprice"_qs, dv(i == 1 ? "20" : "0")}, {u"tstbcolor"_qs, i == 9 ? 0x0000FF : 0}});
+    rows.add("ctm", {{u"ctmno"_qs, u"C01"_qs}, {u"discrate"_qs, dv("90")}});
+    return rows.ok;
 }
 
 // The set-menu screen: 4 set-menu buttons, 8 item buttons, 10 taste buttons.

@@ -2,6 +2,7 @@
 // mark, and the table operations, through the demo host.
 #include "runtime/msgbox.h"
 #include "testsupport/testenv.h"
+#include "testsupport/uifixture.h"
 #include "touch/kvtablebtn.h"
 #include "touch/tablebtn.h"
 #include "touch/tests/demohost.h"
@@ -49,13 +50,7 @@ protected:
     }
     bool touch(int key) { return host->tableButton(key)->touch(); }
     TableButtonState &state(int key) { return *host->find(key); }
-    QStringList shown() const
-    {
-        QStringList s;
-        for (const auto &m : messages.shown())
-            s << m.message;
-        return s;
-    }
+    QStringList shown() const { return ui::test::shownMessages(messages); }
 
     SalesDatabases dbs;
     std::unique_ptr<DemoHost> host;

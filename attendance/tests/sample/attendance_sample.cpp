@@ -7,20 +7,14 @@
 #include "attendance/windows.h"
 #include "attendance/witemwindow.h"
 #include "attendance/wkdaywindow.h"
-#include "database/catalogue.h"
-#include "database/database.h"
-#include "database/viewdef.h"
 #include "runtime/decimal.h"
 #include "runtime/flags.h"
-#include "runtime/msgbox.h"
-#include "runtime/runenv.h"
-#include "ui/dialogboxes.h"
+#include "testsupport/sample.h"
 #include "ui/selectionwindow.h"
 #include "ui/widgetaccess.h"
 #include "ui/windowregistry.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,29 +28,17 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const bool show = args.contains(QStringLiteral("--show"));
     const bool calendar = args.contains(QStringLiteral("holiday"));
-    QString picture = calendar ? QStringLiteral("holiday.png") : QStringLiteral("witem.png");
-    for (const QString &a : args.mid(1))
-        if (a.endsWith(QLatin1String(".png")))
-            picture = a;
+    const QString picture =
+        test::samplePicture(args, calendar ? QStringLiteral("holiday.png") : QStringLiteral("witem.png"));
 
-    QTemporaryDir home;
-    ScopedRunEnv env{Installation(home.path())};
-    env.engine.dateMode = datetext::Mode::TaiwanEra;
-    env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-    ui::DialogMessageBoxes boxes;
-    if (show)
-        setMessageBoxes(&boxes);
-
-    QString error;
-    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
-    if (!db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    test::SampleHome sample({"WITEM", "HOLIDAY", "HOLITEM", "SALES", "WKDAY", "WKDITEM", "SEQNO", "DEPT", "SITEM"},
+                            {"WITEM_V", "HOLIDAY_V", "HOLITEM_V", "HOLIDAY_SV", "WKDAY_V", "WKDITEM_V", "WKDAY_SV",
+                             "SALES_SV"},
+                            show);
+    if (!sample.db)
         return 1;
-    }
-    for (const char *t : {"WITEM", "HOLIDAY", "HOLITEM", "SALES", "WKDAY", "WKDITEM", "SEQNO", "DEPT", "SITEM"})
-        db->createTable(*db::findTable(QString::fromLatin1(t)));
-    for (const char *v : {"WITEM_V", "HOLIDAY_V", "HOLITEM_V", "HOLIDAY_SV", "WKDAY_V", "WKDITEM_V", "WKDAY_SV", "SALES_SV"})
-        db->createView(*db::findView(QString::fromLatin1(v)));
+    db::Database *db = sample.db.get();
+    ScopedRunEnv &env = sample.env;
     const char *shifts[][6] = {{"A", "日班", "1.000", "08:00", "17:00", "8.00"},
                                {"B", "中班", "1.200", "16:00", "24:00", "8.00"},
                                {"C", "夜班", "1.500", "00:00", "08:00", "8.00"},
@@ -79,7 +61,6 @@ int main(int argc, char **argv)
         db->insertRow(u"HOLITEM", {{"hmonth", "011502"}, {"line_no", QVariant::fromValue(Decimal(++line))},
                                    {"holdate", date}, {"holdnote", note}});
     }
-    ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     attendance::registerWindows();
 
@@ -87,8 +68,7 @@ int main(int argc, char **argv)
         if (!args.contains(QLatin1String("--show")))
             QTimer::singleShot(300, [&] {
                 auto *c = qobject_cast<ui::StdForms *>(QApplication::activeModalWidget());
-                const bool saved = c && c->grab().save(picture);
-                std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+                test::savePicture(c, picture);
                 if (c)
                     c->release();
             });
@@ -129,9 +109,7 @@ int main(int argc, char **argv)
             QTimer::singleShot(300, [&] {
                 QTimer::singleShot(300, [&] {
                     auto *q = qobject_cast<ui::StdForms *>(QApplication::activeModalWidget());
-                    const QString file = QStringLiteral("wkdayfmt.png");
-                    const bool ok = q && q->grab().save(file);
-                    std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+                    test::savePicture(q, QStringLiteral("wkdayfmt.png"));
                     if (q)
                         q->release();
                 });
@@ -147,9 +125,7 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
                 QString file = picture == QStringLiteral("witem.png") ? QStringLiteral("wkday.png") : picture;
                 file.replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(p + 1));
-                const bool ok = w->grab().save(file);
-                saved += ok;
-                std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+                saved += test::savePicture(w, file);
             }
             w->release();
             app.exit(saved == 4 ? 0 : 1);
@@ -162,11 +138,5 @@ int main(int argc, char **argv)
         return 1;
     if (show)
         return app.exec();
-    QTimer::singleShot(300, [&] {
-        const bool saved = w->grab().save(picture);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-        w->release();
-        app.exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    return test::savePictureAndQuit(w, picture);
 }

@@ -2,26 +2,16 @@
 // throw-away database, saved as a picture:
 //   personnel_sample dept|deptorg|saleslic|kind [picture.png] [--show]
 // With --show the window stays open until it is closed by its own buttons.
-#include "database/catalogue.h"
-#include "database/database.h"
-#include "database/viewdef.h"
 #include "personnel/windows.h"
 #include "runtime/decimal.h"
-#include "runtime/msgbox.h"
-#include "runtime/runenv.h"
-#include "ui/dialogboxes.h"
+#include "testsupport/sample.h"
 #include "ui/selectionwindow.h"
 #include "ui/widgetaccess.h"
 #include "ui/windowregistry.h"
-#include "ui/windowservices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace qevra;
 
@@ -39,30 +29,16 @@ int main(int argc, char **argv)
     for (const QString &a : args.mid(1))
         if (a == u"deptorg" || a == u"saleslic" || a == u"kind" || a == u"dept")
             which = a;
-    QString picture = which + QStringLiteral(".png");
-    for (const QString &a : args.mid(1))
-        if (a.endsWith(QLatin1String(".png")))
-            picture = a;
+    const QString picture = test::samplePicture(args, which + QStringLiteral(".png"));
 
-    QTemporaryDir home;
-    ScopedRunEnv env{Installation(home.path())};
-    env.engine.dateMode = datetext::Mode::TaiwanEra;
-    env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-    ui::DialogMessageBoxes boxes;
-    if (show)
-        setMessageBoxes(&boxes);
-
-    QString error;
-    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
-    if (!db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    test::SampleHome sample({"DEPT", "DEPTORG", "DORGITEM", "LICTYPE", "LICITEM", "KIND", "JOBGRADE", "SALES"},
+                            {"DEPT_V", "DEPT_SV", "DEPTORG_V", "DORGITEM_V", "DEPTORG_SV", "LICTYPE_V", "LICTYPE_SV",
+                             "KIND_V", "KIND_SV", "JOBGRADE_V", "JOBGRADE_SV", "SALES_V", "LICITEM_V", "SALES_SV"},
+                            show);
+    if (!sample.db)
         return 1;
-    }
-    for (const char *t : {"DEPT", "DEPTORG", "DORGITEM", "LICTYPE", "LICITEM", "KIND", "JOBGRADE", "SALES"})
-        db->createTable(*db::findTable(QString::fromLatin1(t)));
-    for (const char *v : {"DEPT_V", "DEPT_SV", "DEPTORG_V", "DORGITEM_V", "DEPTORG_SV", "LICTYPE_V", "LICTYPE_SV",
-                          "KIND_V", "KIND_SV", "JOBGRADE_V", "JOBGRADE_SV", "SALES_V", "LICITEM_V", "SALES_SV"})
-        db->createView(*db::findView(QString::fromLatin1(v)));
+    db::Database *db = sample.db.get();
+    const QTemporaryDir &home = sample.home;
     struct D {
         const char *no, *name;
         int level;
@@ -101,7 +77,6 @@ int main(int argc, char **argv)
                                {"licpath", "E0001L01.png"}});
     db->insertRow(u"LICITEM", {{"salesno", "E0001"}, {"line_no", num(2)}, {"licno", "L03"}, {"licsnno", "FL-2219"},
                                {"licdept", QStringLiteral("職訓中心")}, {"licdate", QDate(2019, 11, 2)}});
-    ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     personnel::registerWindows();
 
@@ -114,11 +89,5 @@ int main(int argc, char **argv)
         return 1;
     if (show)
         return app.exec();
-    QTimer::singleShot(300, [&] {
-        const bool saved = w->grab().save(picture);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-        w->release();
-        app.exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    return test::savePictureAndQuit(w, picture);
 }

@@ -3,29 +3,21 @@
 // attendees) or the training categories over a small throw-away database,
 // saved as a picture:
 //   talent_sample intview|checker|trck|trckkind|trckcont|trplan|trkd [picture.png]
-#include "database/catalogue.h"
-#include "database/database.h"
-#include "database/viewdef.h"
 #include "personnel/windows.h"
 #include "runtime/decimal.h"
-#include "runtime/runenv.h"
 #include "talent/checkerwindow.h"
 #include "talent/intviewwindow.h"
 #include "talent/windows.h"
+#include "testsupport/sample.h"
 #include "ui/controls.h"
 #include "ui/selectionwindow.h"
 #include "ui/widgetaccess.h"
 #include "ui/windowregistry.h"
-#include "ui/windowservices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace qevra;
 
@@ -43,30 +35,20 @@ int main(int argc, char **argv)
     for (const char *name : {"checker", "trck", "trckkind", "trckcont", "trplan", "trkd"})
         if (args.contains(QString::fromLatin1(name)))
             which = QString::fromLatin1(name);
-    QString picture = which + QStringLiteral(".png");
-    for (const QString &a : args.mid(1))
-        if (a.endsWith(QLatin1String(".png")))
-            picture = a;
+    const QString picture = test::samplePicture(args, which + QStringLiteral(".png"));
 
-    QTemporaryDir home;
-    ScopedRunEnv env{Installation(home.path())};
-    env.engine.dateMode = datetext::Mode::TaiwanEra;
-    env._xformrgb = 200 + 256 * 230 + 65536 * 250;
-    QString error;
-    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
-    if (!db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    test::SampleHome sample({"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER",
+                             "NCHK", "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT",
+                             "TRPLAN", "TRKD", "TRPLANS", "SATRAN"},
+                            {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V",
+                             "NCHK_V", "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV",
+                             "TRCK_V", "TRCKITEM_V", "TRCK_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRCKKIND_V", "TRCKCONT_V",
+                             "TRCKKIND_SV", "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV", "TRKD_V"},
+                            false);
+    if (!sample.db)
         return 1;
-    }
-    for (const char *t : {"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "SALES", "CHECKER", "NCHK",
-                          "WCHK", "SCHK", "ACHK", "RCHK", "CHKITEM", "TRCK", "TRCKITEM", "TRCKKIND", "TRCKCONT", "TRPLAN",
-                          "TRKD", "TRPLANS", "SATRAN"})
-        db->createTable(*db::findTable(QString::fromLatin1(t)));
-    for (const char *v : {"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV", "CHECKER_V", "NCHK_V",
-                          "WCHK_V", "SCHK_V", "ACHK_V", "RCHK_V", "CHECKER_SV", "CHKITEM_SV", "SALES_SV", "TRCK_V",
-                          "TRCKITEM_V", "TRCK_SV", "TRCKCONT_SV", "TRCKCONT_CV", "TRCKKIND_V", "TRCKCONT_V", "TRCKKIND_SV",
-                          "TRPLAN_V", "TRPLANS_V", "TRPLAN_SV", "TRKD_V"})
-        db->createView(*db::findView(QString::fromLatin1(v)));
+    db::Database *db = sample.db.get();
+    const QTemporaryDir &home = sample.home;
     db->insertRow(u"DEPT", {{"deptno", "B210"}, {"deptname", QStringLiteral("人事課")}});
     QImage photo(240, 300, QImage::Format_RGB32);
     photo.fill(QColor(210, 225, 240));
@@ -150,7 +132,6 @@ int main(int argc, char **argv)
                                    {"posin", QStringLiteral("薪資專員")}, {"outmark", att}, {"planhrsi", num(hrs)},
                                    {"trem", QString::fromUtf8(note)}, {"trgrade", QString::fromUtf8(grade)},
                                    {"plandate", QDate(2026, 4, 15)}, {"planedate", QDate(2026, 4, 15)}});
-    ui::windowServices().database = [&] { return db.get(); };
     ui::registerClassLibraryWindows();
     personnel::registerWindows();
     talent::registerWindows();
@@ -168,11 +149,5 @@ int main(int argc, char **argv)
         return 1;
     if (auto *c = qobject_cast<talent::CheckerWindow *>(w))
         c->pages->setCurrentIndex(2);
-    QTimer::singleShot(300, [&] {
-        const bool saved = w->grab().save(picture);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-        w->release();
-        app.exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    return test::savePictureAndQuit(w, picture);
 }

@@ -2,13 +2,8 @@
 //   ui_sample [picture.png] [--show] [--slip]
 // --slip: the numbered insurance slip instead of the organisation chart.
 // With --show the window stays open until it is closed by its own buttons.
-#include "database/catalogue.h"
-#include "database/database.h"
-#include "database/viewdef.h"
 #include "runtime/decimal.h"
-#include "runtime/msgbox.h"
-#include "runtime/runenv.h"
-#include "ui/dialogboxes.h"
+#include "testsupport/sample.h"
 #include "ui/sampleslip.h"
 #include "ui/samplewindow.h"
 #include "ui/selectionwindow.h"
@@ -16,10 +11,6 @@
 #include "ui/windowregistry.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace qevra;
 
@@ -35,26 +26,14 @@ int main(int argc, char **argv)
         if (!a.startsWith(u'-'))
             picture = a;
 
-    QTemporaryDir home;
-    ScopedRunEnv env{Installation(home.path())};
-    env.engine.dateMode = datetext::Mode::TaiwanEra;
-    env._xformrgb = 200 + 256 * 230 + 65536 * 250;   // a light blue window colour
-    env._xtop2 = 3.25;
-    env._xleft2 = 2;
-    ui::DialogMessageBoxes boxes;
-    if (show)
-        setMessageBoxes(&boxes);
-
-    QString error;
-    auto db = db::Database::open(db::ConnectionSettings::sqlite(home.filePath(QStringLiteral("zq.db"))), &error);
-    if (!db) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    test::SampleHome sample({"DEPT", "DEPTORG", "DORGITEM", "SEQNO", "HLT", "HLTITEM", "SALES"},
+                            {"DEPT_SV", "DEPTORG_V", "DEPTORG_SV", "DORGITEM_V", "HLT_V", "HLT_SV", "HLTITEM_V", "SALES_SV"},
+                            show);
+    if (!sample.db)
         return 1;
-    }
-    for (const char *t : {"DEPT", "DEPTORG", "DORGITEM", "SEQNO", "HLT", "HLTITEM", "SALES"})
-        db->createTable(*db::findTable(QString::fromLatin1(t)));
-    for (const char *v : {"DEPT_SV", "DEPTORG_V", "DEPTORG_SV", "DORGITEM_V", "HLT_V", "HLT_SV", "HLTITEM_V", "SALES_SV"})
-        db->createView(*db::findView(QString::fromLatin1(v)));
+    sample.env._xtop2 = 3.25;
+    sample.env._xleft2 = 2;
+    db::Database *db = sample.db.get();
     db->insertRow(u"SALES", {{"salesno", "E0001"}, {"salesname", QStringLiteral("王大明")}});
     db->insertRow(u"HLT", {{"tradeno", "H00001"}, {"datadate", QDate(2026, 1, 5)}, {"salesno", "E0001"},
                            {"pmonth", "011501"}});
@@ -74,7 +53,6 @@ int main(int argc, char **argv)
     for (const auto &d : depts)
         db->insertRow(u"DORGITEM", {{"orgno", "ORG01"}, {"line_no", QVariant::fromValue(Decimal(++line))},
                                     {"deptno", d[0]}, {"remark", QStringLiteral("第%1層").arg(line)}});
-    ui::windowServices().database = [&] { return db.get(); };
     ui::registerSampleWindows();
     ui::registerClassLibraryWindows();
 
@@ -86,11 +64,5 @@ int main(int argc, char **argv)
         w->cmdmenu1->newbtn->click();   // shows the proposed number
     if (show)
         return app.exec();
-    QTimer::singleShot(300, [&] {
-        const bool saved = w->grab().save(picture);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-        w->release();
-        app.exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    return test::savePictureAndQuit(w, picture);
 }
