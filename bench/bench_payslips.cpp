@@ -3,8 +3,9 @@
 // per-employee loop over 100 to 50,000 pay records of three additions and
 // five deductions (each read once, as the payslips need them): F4 tested
 // before and after each payslip, the payslip built, laid out on rpaylt10 by
-// the report driver and written into one PDF page by page (the layout found
-// once for the batch: layout_reads). "statements" should not grow with the
+// the report driver and written into one PDF page by page, in chunks joined
+// as they are done (the layout found once for the batch: layout_reads;
+// pdf_MB the file's size). "statements" should not grow with the
 // employees; work_MB is the run's own memory, which should not either.
 // BM_Register builds the register of 10,000 or 50,000 records and writes it
 // to PDF page by page. QEVRA_BENCH_DUMP=folder: the PDFs, for comparing
@@ -30,6 +31,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 using namespace qevra;
 using namespace qevra::db;
@@ -136,6 +138,7 @@ void BM_Payslips(benchmark::State &state)
         p.pdf.reset();
         work = mem.peakMegabytes();
     }
+    state.counters["pdf_MB"] = double(QFileInfo(dir.filePath(QStringLiteral("slips.pdf"))).size()) / (1 << 20);
     bench::dumpFile(dir.filePath(QStringLiteral("slips.pdf")),
                     QStringLiteral("payslips-%1-%2.pdf").arg(state.range(0) ? "pg" : "sqlite").arg(state.range(1)));
     state.counters["slips"] = slips;

@@ -163,17 +163,31 @@ PartFile::~PartFile()
         QFile::remove(m_part);
 }
 
-bool PartFile::putInPlace()
+namespace {
+// One step that replaces the target, so a failure keeps the old file; the
+// part is removed when it could not be moved.
+bool renameOver(const QString &part, const QString &file)
 {
-    // One step that replaces the target, so a failure keeps the old file.
     std::error_code ec;
     const auto path = [](const QString &name) { return std::filesystem::path(name.toStdU16String()); };
-    std::filesystem::rename(path(m_part), path(m_file), ec);
+    std::filesystem::rename(path(part), path(file), ec);
     if (ec)
-        QFile::remove(m_part);
-    else
-        m_placed = true;
+        QFile::remove(part);
+    return !ec;
+}
+} // namespace
+
+bool PartFile::putInPlace()
+{
+    m_placed = renameOver(m_part, m_file);
     return m_placed;
+}
+
+bool moveOver(const QString &part, const QString &file, QString *error)
+{
+    if (!renameOver(part, file))
+        return fail(error, file + QStringLiteral(": ") + pathFailure(file, true).text());
+    return true;
 }
 
 bool writeBeside(const QString &file, const WritePart &write, QString *error)

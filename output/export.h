@@ -83,6 +83,9 @@ private:
 // neither a part file nor a changed target. `error` tells why it failed.
 using WritePart = std::function<bool(const QString &part, QString *error)>;
 bool writeBeside(const QString &file, const WritePart &write, QString *error);
+// Moves the complete `part` over `file` in one step: on a failure the old
+// file stays and the part is removed.
+bool moveOver(const QString &part, const QString &file, QString *error);
 // A workbook of one sheet written beside `file` and moved over it: `fill`
 // writes the sheet and returns false when a write failed.
 using FillSheet = std::function<bool(lxw_workbook *workbook, lxw_worksheet *sheet)>;

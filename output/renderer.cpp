@@ -1,11 +1,14 @@
 #include "output/renderer.h"
 
 #include "output/barcode39.h"
+#include "output/export.h"
 #include "output/fonts.h"
+#include "output/pdfjoin.h"
 #include "output/valueformat.h"
 #include "runtime/decimal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -565,22 +568,41 @@ void setupPdf(QPdfWriter &pdf, const DisplayList &list)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Paints `pages` through a painter already begun on a paged device.
-int paintPages(QPainter &p, QPagedPaintDevice &device, const DisplayList &list, const QList<int> &pages,
+// Pages painted one after another onto a paged device: the first begins
+// the painter, each later one starts a new page of the device.
+struct PagePainter {
+    QPainter painter;
+    int pages = 0;
+
+    bool begin(QPagedPaintDevice &device) { return painter.isActive() || painter.begin(&device); }
+    bool paint(QPagedPaintDevice &device, const DisplayPage &page)
+    {
+        if (pages > 0 ? !device.newPage() : !begin(device))
+            return false;
+        paintPage(painter, page, device.logicalDpiX() / 25.4);
+        ++pages;
+        return true;
+    }
+    void end()
+    {
+        if (painter.isActive())
+            painter.end();
+    }
+};
+
+// Pages `pages` (1-based) of the list until the stop check ends them; -1
+// when the device cannot be painted on.
+int paintPages(PagePainter &out, QPagedPaintDevice &device, const DisplayList &list, const QList<int> &pages,
                const StopCheck &stop)
 {
-    const double dotsPerMm = device.logicalDpiX() / 25.4;
-    int done = 0;
+    static const DisplayPage blank;
     for (int page : pages) {
-        if (done > 0) {
-            if (stop && stop())
-                break;
-            device.newPage();
-        }
-        paintPage(p, list, page - 1, dotsPerMm);
-        ++done;
+        if (out.pages > 0 && stop && stop())
+            break;
+        if (!out.paint(device, page >= 1 && page <= list.pages.size() ? list.pages.at(page - 1) : blank))
+            return out.pages > 0 ? out.pages : -1;
     }
-    return done;
+    return out.pages;
 }
 
 } // namespace
@@ -665,15 +687,11 @@ int writePdf(const DisplayList &list, const QString &file, int first, int last, 
     const QList<int> pages = pagesInRange(list.pageCount(), first, last);
     QPdfWriter pdf(file);
     setupPdf(pdf, list);
-    QPainter p;
-    if (!p.begin(&pdf)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(file);
-        return -1;
-    }
-    const int done = pages.isEmpty() ? 0 : paintPages(p, pdf, list, pages, stop);
-    p.end();
-    if (!QFileInfo::exists(file)) {
+    PagePainter out;
+    // Begun also for no page: an empty document.
+    const int done = out.begin(pdf) ? paintPages(out, pdf, list, pages, stop) : -1;
+    out.end();
+    if (done < 0 || !QFileInfo::exists(file)) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(file);
         return -1;
@@ -683,38 +701,85 @@ int writePdf(const DisplayList &list, const QString &file, int first, int last, 
 
 struct PdfStream::State {
     QString file;
+    int chunkPages = 0;
+    DisplayList setup;            // the first page's report: its page set-up and title, no page
     std::unique_ptr<QPdfWriter> pdf;
-    QPainter painter;
-    double dotsPerMm = 0;
+    PagePainter out;              // the chunk's pages
+    QString chunk;                // the chunk being written
+    int chunks = 0;
+    std::unique_ptr<PdfJoin> join;   // from the second chunk on: the chunks joined into <file>.part
     int pages = 0;
-    bool failed = false;
+    bool failed = false, finished = false;
+    QString error;
+
+    QString part() const { return file + QStringLiteral(".part"); }
+    void startChunk()
+    {
+        chunk = file + QStringLiteral(".part%1").arg(++chunks);
+        pdf = std::make_unique<QPdfWriter>(chunk);
+        setupPdf(*pdf, setup);
+    }
+    // The chunk complete; joined to the ones before when it is not the only one.
+    bool endChunk(bool last)
+    {
+        out.end();
+        out.pages = 0;
+        pdf.reset();
+        if (!QFileInfo::exists(chunk))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+        if (last && !join)
+            return true;
+        if (!join)
+            join = std::make_unique<PdfJoin>(part());
+        const bool joined = join->append(chunk, &error);
+        QFile::remove(chunk);
+        return joined || fail(error);
+    }
+    bool fail(const QString &why)
+    {
+        failed = true;
+        if (error.isEmpty())
+            error = why;
+        return false;
+    }
+    void clear()
+    {
+        out.end();
+        pdf.reset();
+        join.reset();
+        if (!chunk.isEmpty())
+            QFile::remove(chunk);
+        QFile::remove(part());
+    }
 };
 
-PdfStream::PdfStream(const QString &file) : m(new State) { m->file = file; }
+PdfStream::PdfStream(const QString &file, int chunkPages) : m(new State)
+{
+    m->file = file;
+    m->chunkPages = qMax(1, chunkPages);
+}
 
 PdfStream::~PdfStream()
 {
-    if (m->painter.isActive())
-        m->painter.end();
+    if (!m->finished)
+        m->clear();
 }
 
 bool PdfStream::add(const DisplayList &list, const DisplayPage &page)
 {
-    if (m->failed)
+    if (m->failed || m->finished)
         return false;
     if (!m->pdf) {
-        m->pdf = std::make_unique<QPdfWriter>(m->file);
-        setupPdf(*m->pdf, list);
-        if (!m->painter.begin(m->pdf.get())) {
-            m->failed = true;
+        m->setup.page = list.page;
+        m->setup.name = list.name;
+        m->startChunk();
+    } else if (m->out.pages == m->chunkPages) {
+        if (!m->endChunk(false))
             return false;
-        }
-        m->dotsPerMm = m->pdf->logicalDpiX() / 25.4;
-    } else if (!m->pdf->newPage()) {
-        m->failed = true;
-        return false;
+        m->startChunk();
     }
-    paintPage(m->painter, page, m->dotsPerMm);
+    if (!m->out.paint(*m->pdf, page))
+        return m->fail(QStringLiteral("cannot write %1").arg(m->file));
     ++m->pages;
     return true;
 }
@@ -723,16 +788,34 @@ int PdfStream::pages() const { return m->pages; }
 
 int PdfStream::finish(QString *error)
 {
-    if (!m->pdf && !m->failed)
-        return writePdf(DisplayList(), m->file, 0, 0, {}, error);
-    if (m->painter.isActive())
-        m->painter.end();
-    if (m->failed || !QFileInfo::exists(m->file)) {
+    State &s = *m;
+    if (s.finished)
+        return s.pages;
+    bool done = false;
+    if (!s.failed && !s.pdf) {
+        // Nothing added: an empty document.
+        done = writeBeside(s.file, [](const QString &part, QString *why) {
+            return writePdf(DisplayList(), part, 0, 0, {}, why) >= 0;
+        }, &s.error);
+    } else if (!s.failed && s.endChunk(true)) {
+        if (!s.join)
+            done = moveOver(s.chunk, s.file, &s.error);
+        else if (!s.join->finish(&s.error))
+            s.fail(s.error);
+        else if (s.join->pages() != s.pages)
+            s.fail(QStringLiteral("%1: %2 pages joined of %3").arg(s.file).arg(s.join->pages()).arg(s.pages));
+        else
+            done = moveOver(s.part(), s.file, &s.error);
+    }
+    if (!done) {
+        s.clear();
+        s.failed = true;
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(m->file);
+            *error = s.error.isEmpty() ? QStringLiteral("cannot write %1").arg(s.file) : s.error;
         return -1;
     }
-    return m->pages;
+    s.finished = true;
+    return s.pages;
 }
 
 namespace {
@@ -749,16 +832,15 @@ void setupPrinter(QPrinter &printer, const DisplayList &list)
 }
 } // namespace
 
+struct PrinterStream::Painting : PagePainter {};
+
 PrinterStream::PrinterStream(QPrinter &printer, int first, int last)
-    : m_printer(printer), m_first(first == 0 || last == 0 ? 1 : first), m_last(first == 0 || last == 0 ? INT_MAX : last)
+    : m_printer(printer), m_first(first == 0 || last == 0 ? 1 : first), m_last(first == 0 || last == 0 ? INT_MAX : last),
+      m_painting(new Painting)
 {
 }
 
-PrinterStream::~PrinterStream()
-{
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-}
+PrinterStream::~PrinterStream() { m_painting->end(); }
 
 bool PrinterStream::add(const DisplayList &list, int number, const DisplayPage &page)
 {
@@ -766,43 +848,33 @@ bool PrinterStream::add(const DisplayList &list, int number, const DisplayPage &
         return false;
     if (number < m_first || number > m_last)
         return number < m_last;
-    if (!m_painter) {
+    if (m_painting->pages == 0)
         setupPrinter(m_printer, list);
-        m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(&m_printer)) {
-            m_failed = true;
-            return false;
-        }
-    } else if (!m_printer.newPage()) {
+    if (!m_painting->paint(m_printer, page)) {
         m_failed = true;
         return false;
     }
-    paintPage(*m_painter, page, m_printer.logicalDpiX() / 25.4);
-    ++m_pages;
     return true;
 }
 
 void PrinterStream::abort()
 {
-    if (m_painter && m_painter->isActive()) {
+    if (m_painting->painter.isActive()) {
         m_printer.abort();
-        if (m_painter->isActive())
-            m_painter->end();
+        m_painting->end();
     }
-    m_painter.reset();
-    m_pages = 0;
+    m_painting->pages = 0;
 }
 
 int PrinterStream::finish(QString *error)
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    m_painting->end();
     if (m_failed) {
         if (error)
             *error = QStringLiteral("the printer %1 cannot be opened").arg(m_printer.printerName());
         return -1;
     }
-    return m_pages;
+    return m_painting->pages;
 }
 
 int printList(const DisplayList &list, QPrinter &printer, int first, int last, const StopCheck &stop,
@@ -812,14 +884,11 @@ int printList(const DisplayList &list, QPrinter &printer, int first, int last, c
     if (pages.isEmpty())
         return 0;
     setupPrinter(printer, list);
-    QPainter p;
-    if (!p.begin(&printer)) {
-        if (error)
-            *error = QStringLiteral("the printer %1 cannot be opened").arg(printer.printerName());
-        return -1;
-    }
-    const int done = paintPages(p, printer, list, pages, stop);
-    p.end();
+    PagePainter out;
+    const int done = paintPages(out, printer, list, pages, stop);
+    out.end();
+    if (done < 0 && error)
+        *error = QStringLiteral("the printer %1 cannot be opened").arg(printer.printerName());
     return done;
 }
 

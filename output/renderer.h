@@ -85,23 +85,29 @@ void paintPage(QPainter &painter, const DisplayPage &page, double dotsPerMm);
 // Returns the number of pages written, -1 on failure with `error` set.
 int writePdf(const DisplayList &list, const QString &file, int first = 0, int last = 0,
              const StopCheck &stop = {}, QString *error = nullptr);
-// A PDF file written page by page, each page painted into the file as it
-// comes and none kept; the first page gives the document its title and page
-// set-up. A render's page sink, or pages of several reports in one file:
+// A PDF file written page by page, each page painted as it comes and none
+// kept; the first page gives the document its title and page set-up. The
+// pages go in chunks of `chunkPages` to files beside the target
+// (<file>.part1, ...), joined into <file>.part as each chunk is done
+// (PdfJoin), so that the writer's own bookkeeping stays that of one chunk;
+// a file of one chunk is that chunk. The file appears at finish(), whole,
+// or not at all. A render's page sink, or pages of several reports in one file:
 //   PdfStream pdf(file);
 //   env.pages = [&pdf](const DisplayList &l, DisplayPage &&p) { return pdf.add(l, p); };
 //   layoutReport(layout, rows, env);
 //   if (pdf.finish(&error) < 0) ...
 class PdfStream {
 public:
-    explicit PdfStream(const QString &file);
+    static constexpr int kChunkPages = 2000;
+    explicit PdfStream(const QString &file, int chunkPages = kChunkPages);
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;
     // False once the file cannot be written.
     bool add(const DisplayList &list, const DisplayPage &page);
     int pages() const;
-    // The file complete: the pages written, -1 with `error` set.
+    // The file complete: the pages written, -1 with `error` set (and no
+    // file made). A stream dropped without finish() leaves no file.
     int finish(QString *error = nullptr);
 
 private:
@@ -125,10 +131,10 @@ public:
     void abort();
 
 private:
+    struct Painting;
     QPrinter &m_printer;
     int m_first, m_last;
-    std::unique_ptr<QPainter> m_painter;
-    int m_pages = 0;
+    std::unique_ptr<Painting> m_painting;
     bool m_failed = false;
 };
 

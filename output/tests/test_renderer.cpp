@@ -1,12 +1,18 @@
 #include "fixtures.h"
+#include "output/pdfjoin.h"
 #include "output/samples.h"
 #include "output/stopkey.h"
 #include "testsupport/testenv.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -328,6 +334,172 @@ TEST(Renderer, PdfStreamWritesPagesAsTheyComeAsWritePdfDoes)
     QString error;
     EXPECT_EQ(bad.finish(&error), -1);
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+// What a tool of the poppler utilities prints for a PDF; empty when it is missing.
+QString popplerOutput(const char *tool, const QStringList &args)
+{
+    const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    if (exe.isEmpty())
+        return {};
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The three pages of the sample report, each with a picture under its texts.
+DisplayList threePagesWithPictures()
+{
+    DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    QImage img(40, 20, QImage::Format_RGB32);
+    for (int p = 0; p < list.pages.size(); ++p) {
+        img.fill(QColor::fromHsv(p * 100, 200, 200));
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        DrawItem it;
+        it.kind = DrawItem::Image;
+        it.rect = QRectF(150, 10, 20, 10);
+        it.imageData = png;
+        list.pages[p].items.append(it);
+    }
+    return list;
+}
+} // namespace
+
+TEST(Renderer, PdfStreamInChunksIsOneFileOfEveryPageInOrder)
+{
+    const DisplayList list = threePagesWithPictures();
+    const QString dir = qevra::test::freshDir();
+    const QString wholeFile = dir + QStringLiteral("/whole.pdf");
+    ASSERT_EQ(writePdf(list, wholeFile), 3);
+    const QString whole = fx::pdfText(wholeFile);
+    if (whole.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Three reports' pages: chunks of one page, of two (a report cut), of
+    // four, exactly one chunk, and fewer pages than a chunk.
+    for (int chunk : {1, 2, 4, 9, 100}) {
+        const QString file = dir + QStringLiteral("/chunks%1.pdf").arg(chunk);
+        {
+            PdfStream pdf(file, chunk);
+            for (int round = 0; round < 3; ++round)
+                for (const DisplayPage &page : list.pages)
+                    ASSERT_TRUE(pdf.add(list, page)) << chunk;
+            EXPECT_FALSE(QFileInfo::exists(file)) << "the file appears when it is complete";
+            QString error;
+            EXPECT_EQ(pdf.finish(&error), 9) << chunk << error.toStdString();
+        }
+        const QString text = fx::pdfText(file);
+        EXPECT_EQ(text, whole + whole + whole) << chunk;
+        EXPECT_EQ(text.count(u'\f'), 9) << chunk;
+        const QString info = popplerOutput("pdfinfo", {file});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +9\n")))) << chunk << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +three\n")))) << chunk << info.toStdString();
+        // Every page's own picture, in order.
+        const QStringList images = popplerOutput("pdfimages", {QStringLiteral("-list"), file})
+                                       .split(u'\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_EQ(images.size(), 9) << chunk;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(images.at(i).simplified().section(u' ', 0, 0).toInt(), i + 1) << chunk;
+        // Page 8 drawn as page 2 of the one-file PDF is.
+        EXPECT_EQ(popplerOutput("pdftotext", {QStringLiteral("-f"), QStringLiteral("8"), QStringLiteral("-l"),
+                                              QStringLiteral("8"), QStringLiteral("-layout"), file, QStringLiteral("-")}),
+                  popplerOutput("pdftotext", {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                              QStringLiteral("2"), QStringLiteral("-layout"), wholeFile,
+                                              QStringLiteral("-")}));
+    }
+    // Nothing beside the files: no chunk, no part.
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("chunks1.pdf"), QStringLiteral("chunks100.pdf"),
+                                         QStringLiteral("chunks2.pdf"), QStringLiteral("chunks4.pdf"),
+                                         QStringLiteral("chunks9.pdf"), QStringLiteral("whole.pdf")}));
+}
+
+TEST(Renderer, APdfStreamWhoseChunkFailsLeavesTheOldFile)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    const QString dir = qevra::test::freshDir();
+    const QString file = dir + QStringLiteral("/slips.pdf");
+    fx::writeFile(file, "the old file");
+    // The second chunk cannot be made: a folder stands where it goes.
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral(".part2")));
+    {
+        PdfStream pdf(file, 2);
+        EXPECT_TRUE(pdf.add(list, list.pages.at(0)));
+        EXPECT_TRUE(pdf.add(list, list.pages.at(1)));
+        EXPECT_FALSE(pdf.add(list, list.pages.at(2)));
+        EXPECT_FALSE(pdf.add(list, list.pages.at(0)));
+        QString error;
+        EXPECT_EQ(pdf.finish(&error), -1);
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+    }
+    EXPECT_EQ(fx::readFile(file), QByteArray("the old file"));
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("slips.pdf"), QStringLiteral("slips.pdf.part2")}));
+    // A stream dropped before its end leaves nothing either.
+    QDir(file + QStringLiteral(".part2")).removeRecursively();
+    {
+        PdfStream pdf(file, 2);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(pdf.add(list, list.pages.at(i)));
+    }
+    EXPECT_EQ(fx::readFile(file), QByteArray("the old file"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("slips.pdf")});
+}
+
+TEST(Renderer, PdfJoinRefusesAPartItDoesNotKnow)
+{
+    const DisplayList list = render(fx::threePageLayoutJson(), fx::threePageRows(), 3);
+    const QString dir = qevra::test::freshDir();
+    const QString good = dir + QStringLiteral("/good.pdf");
+    ASSERT_EQ(writePdf(list, good), 3);
+    const QByteArray bytes = fx::readFile(good);
+    // The catalogue's place in the table a byte off.
+    QByteArray shifted = bytes;
+    const qsizetype table = shifted.lastIndexOf("\nxref\n") + 1;
+    const qsizetype entry = shifted.indexOf('\n', shifted.indexOf('\n', table) + 1) + 1 + 2 * 20;
+    shifted.replace(entry, 10, QByteArray::number(shifted.mid(entry, 10).toLongLong() + 1).rightJustified(10, '0'));
+    // A page's resources named by a number no object has.
+    QByteArray foreign = bytes;
+    const QRegularExpressionMatch resources = QRegularExpression(QStringLiteral("/Resources \\d\\d 0 R"))
+                                                  .match(QString::fromLatin1(foreign));
+    ASSERT_TRUE(resources.hasMatch());
+    foreign.replace(resources.capturedStart() + 11, 2, "99");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"empty", QByteArray(), "not a PDF file"},
+        {"text", QByteArray(200, 'x'), "no cross-reference table"},
+        {"cut", bytes.left(bytes.size() - 200), "no cross-reference table"},
+        {"shifted", shifted, "not where the table puts it"},
+        {"foreign", foreign, "refers to object 99"},
+    };
+    for (const auto &c : cases) {
+        const QString part = dir + u'/' + QString::fromLatin1(c.name);
+        fx::writeFile(part, c.bytes);
+        PdfJoin join(dir + QStringLiteral("/joined.pdf"));
+        QString error;
+        const bool appended = join.append(good, &error) && join.append(part, &error);
+        EXPECT_FALSE(appended) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.why)) && error.contains(part))
+            << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(join.finish()) << c.name;
+    }
+    // The good part twice is one document of six pages.
+    PdfJoin join(dir + QStringLiteral("/joined.pdf"));
+    QString error;
+    ASSERT_TRUE(join.append(good, &error) && join.append(good, &error) && join.finish(&error)) << error.toStdString();
+    EXPECT_EQ(join.pages(), 6);
+    const QString once = fx::pdfText(good);
+    EXPECT_EQ(fx::pdfText(dir + QStringLiteral("/joined.pdf")), once + once);
 }
 
 TEST(Renderer, PrinterStreamPrintsTheRangeAsPrintListDoes)

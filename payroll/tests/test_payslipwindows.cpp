@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace qevra;
 using namespace qevra::payroll;
@@ -341,6 +344,89 @@ TEST_P(SlipWindows, ARegisterPrintedPageByPageReadsItsRowsOnce)
     EXPECT_EQ(whole.select, build + read);
     EXPECT_EQ(printing.select, build + read);
     EXPECT_EQ(printing.total(), whole.total());
+}
+
+namespace {
+// pdftotext -layout of a PDF; empty when the tool is missing.
+QString pdfText(const QString &pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {u"-layout"_s, pdf, u"-"_s});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Report services whose mode-1 pages, of every report, go into the one PDF `pdf` holds.
+output::ReportServices intoPdf(output::ReportServices rs, std::unique_ptr<output::PdfStream> &pdf)
+{
+    rs.printPages = [&pdf](int, int) -> std::unique_ptr<output::PageOutput> {
+        struct Out final : output::PageOutput {
+            output::PdfStream &pdf;
+            explicit Out(output::PdfStream &p) : pdf(p) {}
+            bool page(const output::DisplayList &report, int, const output::DisplayPage &page) override
+            {
+                return pdf.add(report, page);
+            }
+            int finish() override { return pdf.pages(); }
+        };
+        return std::make_unique<Out>(*pdf);
+    };
+    return rs;
+}
+} // namespace
+
+TEST_P(SlipWindows, PayslipsPrintedIntoOnePdfInChunksKeepEverySlipInOrder)
+{
+    sample();
+    const char *names[] = {"林志明", "張雅婷", "黃建國", "吳淑芬"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray no = "E1" + QByteArray::number(i), slip = "Q" + QByteArray::number(i);
+        employee(no.constData(), names[i], "D1");
+        record(slip.constData(), no.constData(), "D1", QDate(2025, 5, 5), 1 + i % 3);
+    }
+    UiEnv ui;
+    setFlags(ui, "0");
+    std::unique_ptr<output::PdfStream> pdf;
+    output::ReportDriver paged(intoPdf(driver->services(), pdf));
+    QString failure;
+    auto print = [&](const QString &file, int chunk) {
+        pdf = std::make_unique<output::PdfStream>(file, chunk);
+        auto *w = open(new PayslipWindow(&paged), 6, 14);
+        w->printBar()->printClicked();
+        EXPECT_EQ(w->lastRunCount(), 7);
+        w->release();
+        failure.clear();
+        const int pages = pdf->finish(&failure);
+        pdf.reset();
+        return pages;
+    };
+    const QString one = home + u"/one.pdf"_s, chunked = home + u"/chunked.pdf"_s;
+    EXPECT_EQ(print(one, 1000), 7);
+    EXPECT_EQ(print(chunked, 3), 7) << failure.toStdString();
+    const QString text = pdfText(chunked);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(text, pdfText(one));
+    // A slip a page, in employee order.
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    const QStringList order = {u"王小明"_s, u"李大同"_s, u"陳美麗"_s, u"林志明"_s, u"張雅婷"_s, u"黃建國"_s, u"吳淑芬"_s};
+    ASSERT_EQ(pages.size(), 7) << text.toStdString();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(pages.at(i).contains(order.at(i))) << i << pages.at(i).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chunked + u".part"_s));
+
+    // A chunk that cannot be written: the old file kept, no part left.
+    const QByteArray before = qevra::test::readFile(one);
+    ASSERT_TRUE(QDir().mkpath(one + u".part2"_s));
+    EXPECT_EQ(print(one, 3), -1);
+    EXPECT_TRUE(failure.contains(one)) << failure.toStdString();
+    EXPECT_EQ(qevra::test::readFile(one), before);
+    EXPECT_FALSE(QFileInfo::exists(one + u".part"_s));
+    EXPECT_FALSE(QFileInfo::exists(one + u".part1"_s));
+    EXPECT_FALSE(QFileInfo::exists(one + u".part3"_s));
 }
 
 TEST_P(SlipWindows, CustomisationWindowsNameTheirLayouts)
