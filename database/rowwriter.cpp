@@ -60,28 +60,35 @@ QString quotedNames(const QList<Column> &columns)
     return names.join(u',');
 }
 
+// Whole numbers below this bind as integers on SQLite: 15 digits keep them exact.
+constexpr qint64 kLiteWhole = 1000000000000000LL;
+
+} // namespace
+
 // SQLite: the chunk's values in one buffer, bound at its end to a multi-row
-// insert prepared once for full chunks.
-class SqliteSink final : public RowWriter::Sink {
+// insert prepared once for full chunks. The writer calls it directly (final:
+// its small calls inline).
+class RowWriter::LiteSink final : public RowWriter::Sink {
 public:
-    SqliteSink(Database &db, sqlite3 *h, const QString &table, const QList<Column> &columns, bool wantIds)
+    LiteSink(Database &db, sqlite3 *h, const QString &table, const QList<Column> &columns, bool wantIds)
         : m_db(db), m_handle(h), m_quoted(Database::quote(table)), m_full(h), m_last(h), m_wantIds(wantIds),
           m_perRow(int(columns.size()))
     {
         m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Database::quote(table), quotedNames(columns));
         m_one = u'(' + placeholders(columns.size()) + u')';
         m_perStatement = rowsPerStatement(Backend::Sqlite, m_perRow);
+        m_cells.resize(size_t(m_perStatement) * size_t(m_perRow));
     }
 
     void text(QStringView t) override
     {
         const qsizetype at = qsizetype(m_utf8.size());
         if (!appendText(t)) {
-            m_cells.push_back({Cell::Text16, qint64(m_texts16.size()), t.size()});
+            cell() = {Cell::Text16, qint64(m_texts16.size()), t.size()};
             m_texts16.push_back(t.toString());
             return;
         }
-        m_cells.push_back({Cell::Text, at, qsizetype(m_utf8.size()) - at});
+        cell() = {Cell::Text, at, qsizetype(m_utf8.size()) - at};
     }
     bool encode(QStringView t, QByteArray *out) const override
     {
@@ -90,22 +97,24 @@ public:
     }
     void encoded(const QByteArray &e) override
     {
-        m_cells.push_back({Cell::Text, qint64(m_utf8.size()), e.size()});
+        cell() = {Cell::Text, qint64(m_utf8.size()), e.size()};
         std::memcpy(m_utf8.grow(size_t(e.size())), e.constData(), size_t(e.size()));
     }
     void ascii(const char *p, int n) override
     {
-        m_cells.push_back({Cell::Text, qint64(m_utf8.size()), n});
+        cell() = {Cell::Text, qint64(m_utf8.size()), n};
         std::memcpy(m_utf8.grow(size_t(n)), p, size_t(n));
     }
-    void integer(qint64 v) override { m_cells.push_back({Cell::Integer, v, 0}); }
+    void integer(qint64 v) override { cell() = {Cell::Integer, v, 0}; }
     void number(__int128 units, int scale) override
     {
         // A whole number stores as the integer its text becomes in a NUMERIC
         // column (15 digits keep it exact); bound as one, SQLite need not read it.
         static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-        constexpr qint64 kWhole = 1000000000000000LL;
-        if (scale >= 0 && scale < 10) {
+        constexpr qint64 kWhole = kLiteWhole;
+        if (scale == 0 && units > -kWhole && units < kWhole)   // whole amounts, most of them
+            return integer(qint64(units));
+        if (scale > 0 && scale < 10) {
             // Most amounts fit 64 bits: divided without the 128-bit routines.
             if (units > -__int128(INT64_MAX) && units < __int128(INT64_MAX)) {
                 const qint64 u = qint64(units);
@@ -124,10 +133,10 @@ public:
     }
     void blob(const QByteArray &b) override
     {
-        m_cells.push_back({Cell::Blob, qint64(m_utf8.size()), b.size()});
+        cell() = {Cell::Blob, qint64(m_utf8.size()), b.size()};
         std::memcpy(m_utf8.grow(size_t(b.size())), b.constData(), size_t(b.size()));
     }
-    void null() override { m_cells.push_back({Cell::Null, 0, 0}); }
+    void null() override { cell() = {Cell::Null, 0, 0}; }
 
     bool endRow(std::vector<qint64> *ids, QString *error) override
     {
@@ -150,7 +159,7 @@ public:
         }
         sqlite3_stmt *s = st.handle();
         sqlite3_reset(s);   // every value is bound again below
-        for (int i = 0; i < int(m_cells.size()); ++i) {
+        for (int i = 0; i < int(m_used); ++i) {
             const Cell &c = m_cells[size_t(i)];
             int rc = SQLITE_OK;
             switch (c.kind) {
@@ -195,7 +204,7 @@ public:
                 ids->push_back(id);
             m_tookIds = true;
         }
-        m_cells.clear();
+        m_used = 0;
         m_utf8.clear();   // its room kept for the next statement
         m_texts16.clear();
         m_rowsHeld = 0;
@@ -241,7 +250,15 @@ private:
     int m_perRow, m_perStatement = 1;
     int m_fullRows = 0, m_lastRows = 0;
     QString m_head, m_one, m_fullSql, m_lastSql;
+    // The chunk's values: room for a full chunk made once.
     std::vector<Cell> m_cells;
+    size_t m_used = 0;
+    Cell &cell()
+    {
+        if (m_used == m_cells.size()) [[unlikely]]
+            m_cells.resize(m_cells.size() * 2 + 64);
+        return m_cells[m_used++];
+    }
     // The chunk's bytes, appended to for every value: its room grows and is
     // kept, nothing else is done to it.
     struct Bytes {
@@ -300,6 +317,8 @@ private:
 
 // PostgreSQL: the chunk's rows as COPY text, each behind the row id drawn for
 // it from the table's identity sequence when the chunk goes.
+namespace {
+
 class PostgresSink final : public RowWriter::Sink {
 public:
     static constexpr int kRowsPerCopy = 10000;
@@ -556,7 +575,8 @@ private:
 
 // The stored text of a date (Database::bindValue's): yyyyMMdd, '' for the
 // empty date; the last one's text kept (a batch's rows mostly repeat a date).
-void writeDate(RowWriter::Sink &sink, const QDate &d, QDate *last, char *lastText)
+template <class Sink>
+void writeDate(Sink &sink, const QDate &d, QDate *last, char *lastText)
 {
     if (d.isValid() && d == *last)
         return sink.ascii(lastText, 8);
@@ -580,8 +600,11 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
 {
     if (m_columns.isEmpty())
         m_error = table + QStringLiteral(": no fields to insert");
-    else if (sqlite3 *h = sqliteHandle(db))
-        m_sink = std::make_unique<SqliteSink>(db, h, table, m_columns, wantIds);
+    else if (sqlite3 *h = sqliteHandle(db)) {
+        auto lite = std::make_unique<LiteSink>(db, h, table, m_columns, wantIds);
+        m_lite = lite.get();
+        m_sink = std::move(lite);
+    }
     else if (PGconn *c = postgresHandle(db))
         m_sink = std::make_unique<PostgresSink>(db, c, table, m_columns, wantIds);
     else
@@ -602,6 +625,15 @@ RowWriter::RowWriter(Database &db, const QString &table, QList<Column> columns, 
 }
 
 RowWriter::~RowWriter() = default;
+
+template <class F>
+inline void RowWriter::toSink(F &&f)
+{
+    if (m_lite) [[likely]]
+        f(*m_lite);
+    else
+        f(*m_sink);
+}
 
 inline const Column *RowWriter::nextColumn()
 {
@@ -647,7 +679,8 @@ void RowWriter::text(QStringView t)
         return value(t.toString());
     }
     QString cut;
-    m_sink->text(written(t, *c, &cut));
+    const QStringView w = written(t, *c, &cut);
+    toSink([&](auto &s) { s.text(w); });
 }
 
 RowWriter::Text RowWriter::prepare(int column, const QString &t) const
@@ -671,7 +704,7 @@ void RowWriter::text(const Text &t)
         return text(t.value);
     if (!nextColumn())
         return;
-    m_sink->encoded(t.encoded);
+    toSink([&](auto &s) { s.encoded(t.encoded); });
 }
 
 void RowWriter::number(const Decimal &d)
@@ -685,6 +718,15 @@ void RowWriter::number(const Decimal &d)
     }
     // At the column's scale, checked against its bounds worked out once.
     const Bounds &b = m_bounds[size_t(m_at - 1)];
+    // Most values: held at the column's scale, within 64 bits.
+    if (b.pos && d.isValid() && d.scale() == c->decimals) {
+        const __int128 u = d.units();
+        if (u >= b.pos || u <= -b.neg)
+            return refuse(*c, QVariant::fromValue(d));
+        if (m_lite && c->decimals == 0 && u > -kLiteWhole && u < kLiteWhole)
+            return m_lite->integer(qint64(u));   // as LiteSink::number binds it
+        return toSink([&](auto &s) { s.number(u, c->decimals); });
+    }
     if (b.pos && d.isValid() && d.scale() <= c->decimals && c->decimals <= Decimal::kMaxScale) {
         // Fewer places than the column's: the same units scaled up, exactly.
         static constexpr auto kPow10 = [] {
@@ -699,7 +741,7 @@ void RowWriter::number(const Decimal &d)
             const __int128 u = d.units() * kPow10[size_t(up)];
             if (u >= b.pos || u <= -b.neg)
                 return refuse(*c, QVariant::fromValue(d));
-            return m_sink->number(u, c->decimals);
+            return toSink([&](auto &s) { s.number(u, c->decimals); });
         }
     }
     const Decimal n = d.isValid() && d.scale() == c->decimals ? d : d.round(c->decimals).withScale(c->decimals);
@@ -723,7 +765,7 @@ void RowWriter::date(const QDate &d)
         --m_at;
         return value(d);
     }
-    writeDate(*m_sink, d, &m_lastDate, m_lastDateText);
+    toSink([&](auto &s) { writeDate(s, d, &m_lastDate, m_lastDateText); });
 }
 
 void RowWriter::integer(int v)
@@ -732,7 +774,7 @@ void RowWriter::integer(int v)
     if (!c)
         return;
     if (c->type == FieldType::Integer)
-        return m_sink->integer(v);
+        return toSink([&](auto &s) { s.integer(v); });
     --m_at;
     if (c->type == FieldType::Numeric)
         return number(Decimal(v));

@@ -75,8 +75,12 @@ public:
     qint64 rows() const { return m_rows; }
 
     class Sink;
+    class LiteSink;
 
 private:
+    // The value into the sink: SQLite's called directly.
+    template <class F>
+    void toSink(F &&f);
     const Column *nextColumn();
     const Column *pastColumns();
     void refuse(const Column &c, const QVariant &v);
@@ -91,6 +95,7 @@ private:
     };
     std::vector<Bounds> m_bounds;
     std::unique_ptr<Sink> m_sink;
+    LiteSink *m_lite = nullptr;   // m_sink on SQLite
     int m_at = 0;             // the column of the next value
     qint64 m_rows = 0;
     std::vector<qint64> m_ids;

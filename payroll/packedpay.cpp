@@ -13,6 +13,7 @@ namespace {
 constexpr qint64 kEpochDay = 2440588;
 
 enum LineSame : quint8 { SameTradeno = 1, SameSalesno = 2, SamePmonth = 4, SameTaxyear = 8, SameDate = 16 };
+constexpr quint8 kAllSame = SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate;
 
 bool same(const QString &a, const QString &b) { return a.isNull() == b.isNull() && a == b; }
 
@@ -440,7 +441,7 @@ void skipOwnKeys(Reader &in)
 }
 } // namespace
 
-void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) const
+void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v, Lines *span) const
 {
     const QByteArray &bytes = m_records[i];
     Reader in(bytes, m_names);
@@ -476,6 +477,8 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
     v->names = &m_names;
     v->additions.clear();
     v->deductions.clear();
+    const qsizetype linesFrom = in.offset(bytes);
+    bool unchanged = true;
     for (auto [lines, n, deductions] : {std::tuple{&v->additions, a, false}, std::tuple{&v->deductions, b, true}}) {
         lines->reserve(n);
         for (size_t k = 0; k < n; ++k) {
@@ -489,11 +492,17 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
             l.bonusmark = int(in.integer());
             l.bossadd = int(in.integer());
             // The line's own key fields give way to the record's.
+            if (quint8(*in.at()) != kAllSame)
+                unchanged = false;
             skipOwnKeys(in);
-            if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero))
+            if (deductions && !stamp.dropZero.isEmpty() && l.price.isZero() && db::sameItemCode(l.sitemno, stamp.dropZero)) {
                 lines->pop_back();
+                unchanged = false;
+            }
         }
     }
+    if (span)
+        *span = unchanged ? Lines{linesFrom, in.offset(bytes)} : Lines{};
     v->paid.clear();
     v->paid.resize(size_t(in.varint()));
     for (PaidLine &p : v->paid)
@@ -501,7 +510,7 @@ void PackedPayRecords::view(size_t i, const Stamp &stamp, PayRecordView *v) cons
 }
 
 void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,
-                               std::span<const qint64> deductions)
+                               std::span<const qint64> deductions, const Lines *span)
 {
     const QByteArray &bytes = m_records[i];
     Reader in(bytes, m_names);
@@ -537,12 +546,18 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
     for (int k = 0; k < 14; ++k)
         in.skipNumber();
     rest.bytes(from, size_t(in.at() - from));
-    constexpr quint8 kAllSame = SameTradeno | SameSalesno | SamePmonth | SameTaxyear | SameDate;
     size_t kept[2] = {0, 0};
+    const bool whole = span && span->from == in.offset(bytes);
+    if (whole) {
+        // Every line kept as it is, and the document lines after them.
+        rest.bytes(in.at(), size_t(bytes.size() - span->from));
+        kept[0] = a;
+        kept[1] = b;
+    }
     // Lines kept as they are (their key fields already the record's) are
     // copied a run at a time.
     const char *run = in.at();
-    for (size_t side = 0; side < 2; ++side)
+    for (size_t side = 0; side < 2 && !whole; ++side)
         for (size_t k = 0, n = side ? b : a; k < n; ++k) {
             const char *line = in.at();
             const QString &sitemno = in.name();
@@ -571,7 +586,8 @@ void PackedPayRecords::restamp(size_t i, const Stamp &stamp, qint64 recno, std::
             rest.byte(kAllSame);
             ++kept[side];
         }
-    rest.bytes(run, size_t(bytes.constData() + bytes.size() - run));   // the last lines kept and the document lines it pays
+    if (!whole)
+        rest.bytes(run, size_t(bytes.constData() + bytes.size() - run));   // the last lines kept and the document lines it pays
     Q_ASSERT(kept[0] == additions.size() && kept[1] == deductions.size());
     w.varint(kept[0]);
     w.varint(kept[1]);

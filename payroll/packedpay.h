@@ -59,13 +59,19 @@ public:
         QString tradeno, taxyear;
         QString dropZero;   // deductions of this item with a zero amount are left out (empty: none)
     };
+    // Where a viewed record's lines lie in its bytes, when the stamp changes
+    // none of them (their key fields all the record's, none left out): the
+    // restamp then copies them whole.
+    struct Lines {
+        qsizetype from = -1, to = -1;
+    };
     // Record i as a save writes it with `stamp`, read from its bytes without
     // making a PayRecord (its views valid until the next one is made).
-    void view(size_t i, const Stamp &stamp, PayRecordView *v) const;
+    void view(size_t i, const Stamp &stamp, PayRecordView *v, Lines *lines = nullptr) const;
     // After the save committed: record i becomes the record written with
-    // `stamp`, with those row ids.
+    // `stamp`, with those row ids; `lines` as its view gave them.
     void restamp(size_t i, const Stamp &stamp, qint64 recno, std::span<const qint64> additions,
-                 std::span<const qint64> deductions);
+                 std::span<const qint64> deductions, const Lines *lines = nullptr);
     std::vector<PayRecord> unpacked() const;
 
     // Without reading the rest of the record: its employee, and its

@@ -128,7 +128,7 @@ public:
     void stage(size_t i, PayRecord &&written) override { m_staged.push_back({i, m_r.packBeside(written), {}, 0, 0}); }
     const PayRecordView *viewStamped(size_t i, const PackedPayRecords::Stamp &stamp) override
     {
-        m_r.view(i, stamp, &m_view);
+        m_r.view(i, stamp, &m_view, &m_viewLines);
         m_viewed = i;
         m_viewedNumber = stamp.tradeno;
         return &m_view;
@@ -137,7 +137,7 @@ public:
     {
         if (!w.add(m_view))
             return false;
-        m_staged.push_back({m_viewed, {}, m_viewedNumber, m_view.additions.size(), m_view.deductions.size()});
+        m_staged.push_back({m_viewed, {}, m_viewedNumber, m_view.additions.size(), m_view.deductions.size(), m_viewLines});
         return true;
     }
     void commit(PayRecordWriter &w) override
@@ -146,7 +146,7 @@ public:
             if (!s.number.isNull()) {
                 const PayRecordWriter::Ids ids = w.takeIds(s.additions, s.deductions);
                 m_stamp.tradeno = s.number;
-                m_r.restamp(s.i, m_stamp, ids.recno, ids.additions, ids.deductions);
+                m_r.restamp(s.i, m_stamp, ids.recno, ids.additions, ids.deductions, &s.lines);
                 continue;
             }
             m_r.place(s.i, std::move(s.block));
@@ -165,11 +165,13 @@ private:
         PackedPayRecords::Block block;   // a record made and packed again, or
         QString number;                  // one written straight with the stamp and this number
         size_t additions, deductions;    // ... and these lines kept
+        PackedPayRecords::Lines lines;   // where they lie
     };
     PackedPayRecords &m_r;
     std::vector<Staged> m_staged;
     PayRecordView m_view;
     size_t m_viewed = 0;
+    PackedPayRecords::Lines m_viewLines;
     QString m_viewedNumber;
     PackedPayRecords::Stamp m_stamp;
 };
