@@ -35,11 +35,8 @@ namespace {
 
 class CommandWindowTest : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"USERMARK"});
         ASSERT_TRUE(db::Crtkvlog(*db));
         insert("USERMARK", {{"logno", "amy"}, {"logname", "Amy"}});

@@ -37,11 +37,8 @@ struct NoKey : secrets::KeyProvider {
 
 class SettingsWindows : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"SEQNO", "SITEM"});
         ui::windowServices().database = [this] { return db; };
         env = std::make_unique<ScopedRunEnv>(Installation(home));

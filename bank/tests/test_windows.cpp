@@ -56,11 +56,8 @@ protected:
         w->fileName->setValue(file);
         return w;
     }
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "SALES", "DEPT", "WKPAY", "WKPITEM", "SITEM", "SASIG", "BANK", "BANKLIST"});
         ui::windowServices().database = [this] { return db; };
         insert("BANK", {{"bankno", "0060012"}, {"bankname", u"合庫城內"_s}});

@@ -24,11 +24,8 @@ namespace {
 
 class BonusWindows : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"BPBONUS", "DEPT", "JOBGRADE"});
         if (!ui::WindowRegistry::instance().contains(u"addhidate"_s))
             registerBonusWindows();

@@ -44,11 +44,8 @@ QStringList drawnOf(const DeclarationResult &r)
 
 class Declaration : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI", "VATSEQNO", "SEQNO"});
         settings.unitCode = u"012345678XYZ"_s;
         settings.mode = u"0"_s;
@@ -448,11 +445,8 @@ namespace {
 
 class DeclarationWin : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI", "VATSEQNO", "SEQNO"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("addhvat")))
             registerWindows();

@@ -23,11 +23,8 @@ namespace {
 
 class DeclarationPrints : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI"});
         request.beginMonth = u"11301"_s;
         request.endMonth = u"11312"_s;
@@ -210,10 +207,10 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
 
 class PremiumReports : public DeclarationPrints {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        DeclarationPrints::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
+        DeclarationPrints::seed();
+        if (HasFatalFailure())
             return;
         tables({"DEPT"});
         insert("SALES", {{"salesno", "E1"}, {"salesname", u"甲"_s}, {"deptno", "D1"}});

@@ -30,11 +30,8 @@ namespace {
 
 class Lists : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         tables({"HLT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "DEPT"});
         insert("DEPT", {{"deptno", "D01"}, {"deptname", "總務部"}});
     }

@@ -172,11 +172,8 @@ TEST(PaymentSlipRules, OnlyWebAddressesReachTheBrowser)
 
 class PaymentSlips : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD"});
         views({"CIADD_SV"});
         settlement("A00001", u"甲公司"_s, "812.5");

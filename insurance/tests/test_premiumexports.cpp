@@ -106,11 +106,8 @@ TEST(PremiumExportValues, Headings)
 
 class PremiumExports : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"DEPT", "JOBGRADE", "CIADDSI"});
         settings.taxId = u" 1234567 "_s;   // trimmed, then blank-filled to 8
         settings.unitCode = u"UNIT0001"_s;
@@ -334,11 +331,8 @@ namespace {
 
 class PremiumExportWin : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"DEPT", "JOBGRADE", "CIADDSI"});
         if (!ui::WindowRegistry::instance().contains(u"inmanout"_s))
             registerWindows();

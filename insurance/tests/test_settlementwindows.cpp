@@ -32,11 +32,8 @@ namespace {
 
 class SettlementWindows : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO", "DEPT"});
         views({"CIADD_V", "CIADDBI_V", "CIADDSI_V", "CIADD_SV", "SALES_SV"});
         ui::windowServices().database = [this] { return db; };

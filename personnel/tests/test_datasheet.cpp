@@ -20,11 +20,8 @@ namespace {
 
 class DataSheet : public EmployeeStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EmployeeStore::SetUp();
-        if (!db)
-            return;
         employee("E0004", {{"salesname", QStringLiteral("甲")}, {"salaryb", QVariant::fromValue(Decimal(30000))},
                            {"laboinsu", QVariant::fromValue(Decimal(30300))}, {"deptno", "X99"}});
         employee("E0005", {{"salesname", QStringLiteral("乙")}, {"salaryb", QVariant::fromValue(Decimal(32000))},

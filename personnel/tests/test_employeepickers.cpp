@@ -26,11 +26,8 @@ namespace {
 
 class Pickers : public EmployeeStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EmployeeStore::SetUp();
-        if (!db)
-            return;
         const struct {
             const char *no, *name, *id;
             QDate birth, start;

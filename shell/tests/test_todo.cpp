@@ -22,11 +22,8 @@ namespace {
 
 class Todo : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKMSG", "CRSEQNO", "CRWKSEQNO", "SALES", "DEPT"});
         views({"WKMSG_SV", "SALES_SV"});
         for (auto [no, name] : {std::pair{"E001", "王大同"}, {"E002", "王小明"}, {"E003", "李四"}, {"E004", "張三"}})

@@ -16,11 +16,8 @@ namespace {
 
 class FilingUnits : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SEQNO", "TAXWK"});
         views({"TAXWK_V", "TAXWK_SV"});
         for (const auto &[no, id] : {std::pair{"K00001", "79999999"}, {"K00002", "80000000"}, {"K00003", "90000000"}})

@@ -24,11 +24,8 @@ namespace {
 
 class MediaWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAXLT", "TAXITEM", "SALES", "TAXWK"});
         views({"TAXWK_SV"});
         insert("SALES", {{"salesno", "E001"}, {"idno", "A123456789"}, {"salesname", QStringLiteral("王大明")},

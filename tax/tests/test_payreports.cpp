@@ -11,11 +11,8 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
 class PayReports : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SALES", "WKPAY", "WKPITEM", "QTY", "QTITEM"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王大明")}, {"deptno", "D1"}});
     }

@@ -55,11 +55,8 @@ const QString kHeading = QStringLiteral("所得下限,所得上限,本人,扶養
 
 class TaxWindows : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAX", "LABOR", "HEALTH", "RETLAB"});
         views({"TAX_V"});
         dir = qevra::test::freshDir(QStringLiteral("taxfiles"));
