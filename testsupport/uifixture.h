@@ -29,6 +29,7 @@
 #include "ui/keyboardlayout.h"
 #include "ui/stdforms.h"
 #include "ui/windowregistry.h"
+#include "ui/windowservices.h"
 
 #include <QApplication>
 #include <QUuid>
@@ -117,6 +118,8 @@ protected:
     }
     virtual void prepare() {}
     virtual void seed() {}
+    // The windows reach this store (after UiEnv, which resets the services).
+    void connectWindows() { windowServices().database = [this] { return db; }; }
     // Tables and views of the catalogue, created by the first station.
     void tables(std::initializer_list<const char *> names)
     {

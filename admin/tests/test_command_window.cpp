@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(db::Crtkvlog(*db));
         insert("USERMARK", {{"logno", "amy"}, {"logname", "Amy"}});
         insert("USERMARK", {{"logno", "bob"}, {"logname", "Bob"}});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void TearDown() override
     {
@@ -396,7 +396,7 @@ TEST_P(CommandWindowTest, AQueryEndsNoSessionAndKeepsNoLock)
         other->exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
     }
     w->release();
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     if (!role.isEmpty()) {
         clerk.reset();
         clerk2.reset();

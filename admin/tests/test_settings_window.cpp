@@ -40,7 +40,7 @@ protected:
     void seed() override
     {
         tables({"SEQNO", "SITEM"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         env = std::make_unique<ScopedRunEnv>(Installation(home));
         env->freshStore = [](RunEnv &e) { writeDefaultStore(e); };
         env->Init(1);

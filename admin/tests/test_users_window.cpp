@@ -39,7 +39,7 @@ protected:
     }
     UsersWindow *open()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new UsersWindow;
         w->hashIterations = 2;
         w->openWindow(ui::StdForms::OpenArgs::pair(12, 3));

@@ -40,7 +40,7 @@ protected:
     void windowStore(std::initializer_list<const char *> more)
     {
         tables(more);
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void employee(const char *no, int salaryb, QVariantMap more = {})
     {

@@ -152,7 +152,7 @@ TEST_P(DeclarationPrints, RefusalsAndEmptyRanges)
 TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     qevra::run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     settlement("S1", "11303");
     line("S1", "62", 1, "50000", "633", "A00008");
@@ -313,7 +313,7 @@ TEST_P(PremiumReports, YearColumnsFollowTheMonthAndARangeIsAtMostTwelveMonths)
 TEST_P(PremiumReports, EmployerSettlementsByMonthAndTheWindowsRender)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     settlement("S2", "11302");
     settlement("S1", "11211");
     settlement("S3", "11302");

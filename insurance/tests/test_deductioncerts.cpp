@@ -315,7 +315,7 @@ protected:
     }
     DeductionCertificateWindow *open(UiEnv &ui)
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         ui.flag(253, "12345678");
         ui.flag(266, "0");
         qevra::run()._xtitle = u"測試股份有限公司"_s;

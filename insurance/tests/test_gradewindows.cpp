@@ -22,7 +22,7 @@ protected:
     {
         tables({"LABOR", "HEALTH", "RETLAB"});
         views({"LABOR_V", "HEALTH_V", "RETLAB_V"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     template <typename W>
     W *open(int row)

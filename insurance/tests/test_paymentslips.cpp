@@ -230,7 +230,7 @@ TEST_P(PaymentSlips, BarcodesAreWrittenBackWholeOrNotAtAll)
 TEST_P(PaymentSlips, TheWindowPrintsAndFillsFromTheSettlementOfItsKeyBox)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     ui.env._xformrgb = 0xECE9D8;
     ui.env._xwebboss = u"https://boss.example/slip"_s;
     ui.env._xwebemp = u"https://emp.example/slip"_s;

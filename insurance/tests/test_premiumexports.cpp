@@ -345,7 +345,7 @@ TEST_P(PremiumExportWin, DefaultsRunAndScript)
     ui.env.today = [] { return QDate(2024, 3, 5); };
     ui.flag(253, "12345678");
     setNmark(ui.env, u"7", 136, u"UNIT0001");
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     insert("DEPT", {{"deptno", "D1"}});
     insert("DEPT", {{"deptno", "D3"}});

@@ -36,7 +36,7 @@ protected:
     {
         tables({"CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO", "DEPT"});
         views({"CIADD_V", "CIADDBI_V", "CIADDSI_V", "CIADD_SV", "SALES_SV"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         if (!ui::WindowRegistry::instance().contains(u"seeksales"_s))
             ui::registerClassLibraryWindows();
         if (!ui::WindowRegistry::instance().contains(u"ciadd"_s))

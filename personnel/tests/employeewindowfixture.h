@@ -72,7 +72,7 @@ protected:
     }
     EmployeeWindow *openSales()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new EmployeeWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
         return w;

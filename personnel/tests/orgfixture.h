@@ -41,8 +41,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoreTest::TearDown();
     }
-    // The windows reach this store (after UiEnv, which resets the services).
-    void connectWindows() { ui::windowServices().database = [this] { return db; }; }
     // A window as the menu opens it at item `row` of pad `pad`, light blue,
     // the settings `flags` set first.
     template <class Window>

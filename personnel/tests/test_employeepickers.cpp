@@ -42,7 +42,7 @@ protected:
             employee(r.no, {{"salesname", QString::fromUtf8(r.name)}, {"idno", r.id}, {"birthdate", r.birth},
                             {"startdate", r.start}, {"leftmark", r.left}, {"esalesname", QStringLiteral("Wang")}});
         // A caller with the employee window's data environment.
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     // A query window opened by a caller window, as the registry opens it.
     SalesQueryWindow *openQuery(ui::StdForms *caller)

@@ -23,7 +23,7 @@ protected:
         tables({"CR_PUBMSG"});
         views({"PUBMSG_V"});
         ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void TearDown() override
     {

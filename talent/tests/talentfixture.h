@@ -41,7 +41,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoreTest::TearDown();
     }
-    void connectWindows() { ui::windowServices().database = [this] { return db; }; }
     // The views the appraisal window and its browsers read.
     void appraisalViews()
     {

@@ -45,7 +45,7 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     ui.env.today = [] { return QDate(2023, 5, 10); };
     ui.flag(253, "12345675");
     setNmark(ui.env, u"2", 10, u"031");
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     const QString dir = qevra::test::freshDir(QStringLiteral("mediawin"));
     run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     auto *w = new MediaCopyWindow;

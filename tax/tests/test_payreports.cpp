@@ -127,7 +127,7 @@ TEST_P(PayReports, WindowsPrintThroughTheirLayouts)
     output::ReportDriver driver(rs);
     const auto saved = taxReportDriver();
     taxReportDriver() = [&] { return &driver; };
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     if (!ui::WindowRegistry::instance().contains(QStringLiteral("ptax")))
         registerWindows();
     for (const char *name : {"ptax", "pmtpay", "pytax"}) {

@@ -139,7 +139,7 @@ TEST_P(StatementPrints, CertificatesDrawThroughTheirLayouts)
 TEST_P(StatementPrints, MergedPrintNeedsAFormat)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     ui::OpenRequest request;
     auto *w = static_cast<output::ReportWindow *>(makeMergedPrint(request));
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 4));

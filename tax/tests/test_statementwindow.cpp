@@ -43,7 +43,7 @@ protected:
     }
     StatementWindow *open()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new StatementWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(8, 3));
         return w;

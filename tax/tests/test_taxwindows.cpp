@@ -117,7 +117,7 @@ protected:
     }
     TaxWindow *openTax()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new TaxWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(8, 1));
         return w;
@@ -486,7 +486,7 @@ TEST_P(TaxWindows, ReloadReplacesTheTableOrLeavesItWhole)
             wideRows[1].values[i] = num(dec("99999999999"));
     ASSERT_TRUE(db::writeTableFile(tooWide, wide, wideRows));
 
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new TaxReloadWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 6));
     w->kind->setValue(4);
