@@ -70,6 +70,17 @@ protected:
         c.goTo(row);
         return c.value(QString::fromLatin1(field)).value<Decimal>();
     }
+    // Report services whose print keeps the pages in `printed`.
+    static output::ReportServices printingInto(output::DisplayList *printed)
+    {
+        output::ReportServices services =
+            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+        services.print = [printed](const output::DisplayList &pages, int, int) {
+            *printed = pages;
+            return pages.pageCount();
+        };
+        return services;
+    }
     const QDate d1{2024, 6, 3}, d2{2024, 6, 4};
 };
 
@@ -616,12 +627,7 @@ TEST_P(PeriodLists, SpooledReportsPrintTheirRowsOverSeveralPages)
     ui::windowServices().database = [this] { return db; };
     for (const PeriodList kind : {PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record, PeriodList::Rates}) {
         output::DisplayList printed;
-        output::ReportServices services =
-            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
-        services.print = [&](const output::DisplayList &pages, int, int) {
-            printed = pages;
-            return pages.pageCount();
-        };
+        output::ReportServices services = printingInto(&printed);
         auto *w = new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(services));
         w->openWindow(ui::StdForms::OpenArgs::pair(3, 9));
         ASSERT_FALSE(w->isReleased());
@@ -885,12 +891,7 @@ TEST_P(PeriodLists, DetailWindowPrintsTheAccumulationInCodeOrderWhateverTheCodes
     for (const Case &c : {Case{"E01", "E03", {u"E01"_s, u"E02"_s, u"E03"_s}},
                           Case{"", "", {u"E01"_s, u"E02"_s, u"E03"_s, u"十01"_s, u"三01"_s}}}) {
         output::DisplayList printed;
-        output::ReportServices services =
-            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
-        services.print = [&](const output::DisplayList &pages, int, int) {
-            printed = pages;
-            return pages.pageCount();
-        };
+        output::ReportServices services = printingInto(&printed);
         auto *w = new PeriodListWindow(PeriodList::Detail, std::make_unique<output::ReportDriver>(services));
         w->openWindow(ui::StdForms::OpenArgs::pair(3, 8));
         ASSERT_FALSE(w->isReleased());
