@@ -502,6 +502,81 @@ TEST_P(Wkday, ADayBothStationsChangedIsAskedAboutAndTheCountersFollowTheStoredLi
     ui::windowServices().database = [this] { return db; };
 }
 
+// The other station adds or deletes a day of a slip this one edits: the
+// slip's totals and the employee's counters are worked out from the lines as
+// stored; a day this one changed that the other deleted refuses the save.
+TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
+{
+    UiEnv ui;
+    setUpFlags(ui);
+    using Edit = std::function<void(db::Cursor &)>;
+    auto day = [](int row, const char *value) {
+        return Edit([=](db::Cursor &l) {
+            l.goTo(row);
+            l.setValue(u"workday", QVariant::fromValue(dec(value)));
+        });
+    };
+    auto drop = [](int row) { return Edit([=](db::Cursor &l) { l.goTo(row); l.markDeleted(); }); };
+    const Edit added = [](db::Cursor &l) {
+        l.appendBlank();
+        l.setValue(u"tradedate", QDate(2026, 3, 4));
+        l.setValue(u"worktype", u"A"_s);
+        l.setValue(u"workday", QVariant::fromValue(Decimal(1)));
+    };
+    const struct {
+        const char *name;
+        Edit theirs, mine;
+        int lines; // stored after this station's save; 0: refused
+    } cases[] = {
+        {"a day added", added, day(0, "0.5"), 4},
+        {"a day deleted", drop(2), day(0, "0.5"), 2},
+        {"a changed day deleted", drop(2), day(2, "0.5"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(u"DELETE FROM \"WKDAY\""_s);
+        db->exec(u"DELETE FROM \"WKDITEM\""_s);
+        db->exec(u"UPDATE \"SALES\" SET workday = 20 WHERE salesno = 'E001'"_s);
+        storedSlip(3);   // the counter holds 17 days besides the slip's
+        auto editing = [&](db::Database *on) {
+            ui::windowServices().database = [on] { return on; };
+            WkdayWindow *w = open();
+            EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        WkdayWindow *a = editing(db);
+        WkdayWindow *b = editing(station());
+        c.theirs(*lines(b));
+        ui.boxes.clear();
+        ui.boxes.answer(button::No);
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const Decimal before = stored("WKDAY", "twkday", "tradeno = 'W00001'");
+
+        c.mine(*lines(a));
+        ui.boxes.clear();
+        ui.boxes.answer(button::No);
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(count("WKDITEM"), c.lines);
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), before);
+        }
+        const Decimal total = stored("WKDAY", "twkday", "tradeno = 'W00001'");
+        EXPECT_EQ(total, stored("WKDITEM", "SUM(workday)", "tradeno = 'W00001'"));
+        EXPECT_EQ(stored("SALES", "workday", "salesno = 'E001'"), Decimal(17) + total);
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
+}
+
 TEST_P(Wkday, ADateCellTakesTheDateAsTypedInTheRunsDateMode)
 {
     UiEnv ui;

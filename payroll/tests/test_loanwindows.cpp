@@ -288,6 +288,116 @@ TEST_P(LoanWindows, AnAmountBothStationsChangedIsAskedAboutAndTheBalancesFollow)
                              });
 }
 
+// The other station adds or deletes a line of a slip this one edits: what
+// this station saves counts the lines as stored, so the slip's total and the
+// advance lines' repaid amounts agree with the stored lines; a line this one
+// changed that the other deleted refuses the save, nothing stored.
+TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances)
+{
+    auto reset = [&] {
+        for (const char *t : {"SALBW", "SABWITEM", "SALBK", "SABKITEM"})
+            db->exec(u"DELETE FROM \"%1\""_s.arg(QLatin1StringView(t)));
+        insert("SALBW", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"tbwprice", num(16000)}});
+        const struct {
+            const char *salesno, *bitemno;
+            int bw, bk;
+        } advances[] = {{"E1", "01", 10000, 3000}, {"E2", "02", 2000, 1000}, {"E1", "02", 4000, 0}};
+        for (const auto &a : advances)
+            insert("SABWITEM", {{"tradeno", "B1"}, {"tradedate", QDate(2026, 1, 2)}, {"salesno", a.salesno},
+                                {"bitemno", a.bitemno}, {"bwprice", num(a.bw)}, {"bkprice", num(a.bk)}});
+        insert("SALBK", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"tamount", num(4000)}, {"givetype", num(1)}});
+        for (const auto &a : advances)
+            if (a.bk)
+                insert("SABKITEM", {{"tradeno", "K1"}, {"tradedate", QDate(2026, 1, 5)}, {"bwno", "B1"}, {"salesno", a.salesno},
+                                    {"bitemno", a.bitemno}, {"bwprice", num(a.bw)}, {"bkprice", num(a.bk)},
+                                    {"saleprice", num(a.bk)}});
+    };
+    // The headers' totals and every advance line's repaid amount as the stored lines say.
+    auto agree = [&] {
+        EXPECT_EQ(amount(u"SELECT tbwprice FROM \"SALBW\""_s), amount(u"SELECT SUM(bwprice) FROM \"SABWITEM\""_s));
+        EXPECT_EQ(amount(u"SELECT tamount FROM \"SALBK\""_s), amount(u"SELECT SUM(saleprice) FROM \"SABKITEM\""_s));
+        const auto lines = db->query(u"SELECT salesno, bitemno, bkprice FROM \"SABWITEM\""_s);
+        ASSERT_TRUE(lines);
+        for (lines->first(); !lines->eof(); lines->skip()) {
+            const QString who = lines->text(u"salesno").trimmed(), item = lines->text(u"bitemno").trimmed();
+            const Decimal repaid = amount(u"SELECT COALESCE(SUM(saleprice), 0) FROM \"SABKITEM\" WHERE salesno = '%1' AND bitemno = '%2'"_s.arg(who, item));
+            EXPECT_EQ(Decimal::fromVariant(lines->value(u"bkprice")), repaid) << who.toStdString() << ' ' << item.toStdString();
+        }
+    };
+    using Edit = std::function<void(db::Cursor &)>;
+    auto at = [](int row, const char16_t *field, int value) {
+        return Edit([=](db::Cursor &l) {
+            l.goTo(row);
+            l.setValue(QString::fromUtf16(field), num(value));
+        });
+    };
+    auto drop = [](int row) { return Edit([=](db::Cursor &l) { l.goTo(row); l.markDeleted(); }); };
+    auto add = [](const char *bwno, const char *salesno, const char *bitemno, const char16_t *field, int value) {
+        return Edit([=](db::Cursor &l) {
+            l.appendBlank();
+            if (*bwno)
+                l.setValue(u"bwno", QString::fromLatin1(bwno));
+            l.setValue(u"salesno", QString::fromLatin1(salesno));
+            l.setValue(u"bitemno", QString::fromLatin1(bitemno));
+            l.setValue(QString::fromUtf16(field), num(value));
+        });
+    };
+    const struct {
+        const char *name;
+        bool repayment;
+        Edit theirs, mine;
+        int lines; // stored after this station's save; 0: refused
+    } cases[] = {
+        {"advance, a line added", false, add("", "E2", "01", u"bwprice", 1500), at(0, u"bwprice", 11000), 4},
+        {"advance, a line deleted", false, drop(2), at(0, u"bwprice", 11000), 2},
+        {"advance, a changed line deleted", false, drop(2), at(2, u"bwprice", 4500), 0},
+        {"repayment, a line added", true, add("B1", "E1", "02", u"saleprice", 500), at(0, u"saleprice", 3500), 3},
+        {"repayment, a line deleted", true, drop(1), at(0, u"saleprice", 3500), 1},
+        {"repayment, a changed line deleted", true, drop(1), at(1, u"saleprice", 800), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        auto editing = [&](db::Database *on) -> LoanSlipWindow * {
+            ui::windowServices().database = [on] { return on; };
+            LoanSlipWindow *w = c.repayment ? static_cast<LoanSlipWindow *>(open<SalbkWindow>()) : open<SalbwWindow>();
+            EXPECT_TRUE(w->records()->findKey(c.repayment ? u"K1"_s : u"B1"_s));
+            w->records()->requeryItems();
+            w->refresh();
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            return w;
+        };
+        LoanSlipWindow *a = editing(db);
+        LoanSlipWindow *b = editing(station());
+        c.theirs(*b->records()->item(0));
+        ui->boxes.clear();
+        ui->boxes.answer(button::No);   // not another slip
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+        const Decimal before = amount(c.repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s);
+
+        c.mine(*a->records()->item(0));
+        ui->boxes.clear();
+        ui->boxes.answer(button::No);
+        a->cmdmenu1->savebtn->click();
+        const QString table = c.repayment ? u"SABKITEM"_s : u"SABWITEM"_s;
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
+            EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"%1\""_s.arg(table)), Decimal(c.lines));
+        } else {
+            ASSERT_FALSE(ui->messages().isEmpty());
+            EXPECT_EQ(ui->messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(amount(c.repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s), before);
+        }
+        agree();
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
+}
+
 TEST_P(LoanWindows, PickAnAdvanceLineAndTypeAnAdvanceNumber)
 {
     insert("SABWITEM", {{"tradeno", "B1"}, {"salesno", "E1"}, {"bitemno", "01"}, {"bwprice", num(800)}, {"bkprice", num(300)}});

@@ -219,6 +219,95 @@ TEST_P(OttranWindowTest, HoursNoItemPaysAreNamedAtTheEnd)
     w->release();
 }
 
+// The other station adds or deletes an item line of a settlement this one
+// edits: the allowance document holds the item lines as stored; a line this
+// one changed that the other deleted refuses the save.
+TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
+{
+    UiEnv ui;
+    flags(ui);
+    using Edit = std::function<void(db::Cursor &)>;
+    auto price = [](int row, int value) {
+        return Edit([=](db::Cursor &l) {
+            l.goTo(row);
+            l.setValue(u"payprice", num(value));
+        });
+    };
+    const Edit added = [](db::Cursor &l) {
+        l.appendBlank();
+        l.setValue(u"salesno", QStringLiteral("E2"));
+        l.setValue(u"sitemno", QStringLiteral("101"));
+        l.setValue(u"payprice", num("50"));
+    };
+    const Edit dropped = [](db::Cursor &l) {
+        l.goTo(1);
+        l.markDeleted();
+    };
+    const struct {
+        const char *name;
+        Edit theirs, mine;
+        int lines; // stored after this station's save; 0: refused
+    } cases[] = {
+        {"a line added", added, price(0, 280), 3},
+        {"a line deleted", dropped, price(0, 280), 1},
+        {"a changed line deleted", dropped, price(1, 610), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"OTTRAN", "OTTWKDI", "OTTWKPI", "WKPAY", "WKPITEM"})
+            db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1StringView(t)));
+        ui::windowServices().database = [this] { return db; };
+        OttranWindow *first = newNovember();
+        first->bringbtn->click();
+        first->calcbtn->click();
+        ui.boxes.answer(button::No);
+        first->cmdmenu1->savebtn->click();
+        ASSERT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString tradeno = first->records()->main()->text(u"tradeno").trimmed();
+        first->release();
+
+        auto editing = [&](db::Database *on) {
+            ui::windowServices().database = [on] { return on; };
+            auto *w = new OttranWindow;
+            w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+            EXPECT_TRUE(w->records()->findKey(tradeno));
+            w->records()->requeryItems();
+            w->refresh();
+            w->cmdmenu1->editbtn->click();
+            EXPECT_EQ(w->pcondflag(), 3);
+            EXPECT_EQ(w->records()->item(1)->rowCount(), 2);
+            return w;
+        };
+        OttranWindow *a = editing(db);
+        OttranWindow *b = editing(station());
+        c.theirs(*b->records()->item(1));
+        ui.boxes.clear();
+        b->cmdmenu1->savebtn->click();
+        ASSERT_EQ(b->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString before = one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s);
+
+        c.mine(*a->records()->item(1));
+        ui.boxes.clear();
+        a->cmdmenu1->savebtn->click();
+        if (c.lines) {
+            EXPECT_EQ(a->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s), QString::number(c.lines));
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!"_s);
+            EXPECT_EQ(a->pcondflag(), 3);
+            EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), before);
+        }
+        EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"WKPITEM\""_s), one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s));
+        EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), one(u"SELECT SUM(payprice) FROM \"OTTWKPI\""_s));
+        EXPECT_EQ(one(u"SELECT COUNT(DISTINCT line_no) FROM \"OTTWKPI\""_s), one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s))
+            << "numbered once";
+        a->release();
+        b->release();
+    }
+    ui::windowServices().database = [this] { return db; };
+}
+
 // As a clerk goes: the employee bounds typed and left, the bring-in, the
 // calculation and the save with the focus in a bound. The bounds are looked
 // up among the employees (a missing one is refused once), and the grids show
