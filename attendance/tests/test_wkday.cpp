@@ -73,6 +73,16 @@ protected:
         return w;
     }
     static db::Cursor *lines(WkdayWindow *w) { return w->records()->item(0); }
+    // Slip W00001 open for editing at station `on`.
+    WkdayWindow *editing(db::Database *on)
+    {
+        ui::windowServices().database = [on] { return on; };
+        WkdayWindow *w = open();
+        EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
     Decimal stored(const char *table, const char *field, const char *where)
     {
         const auto c = db->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
@@ -448,14 +458,6 @@ TEST_P(Wkday, ADayBothStationsChangedIsAskedAboutAndTheCountersFollowTheStoredLi
     UiEnv ui;
     setUpFlags(ui);
     storedSlip(3);
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        WkdayWindow *w = open();
-        EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
     auto day = [](WkdayWindow *w, int row, const char *value) {
         db::Cursor *l = lines(w);
         l->goTo(row);
@@ -538,14 +540,6 @@ TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
         db->exec(u"DELETE FROM \"WKDITEM\""_s);
         db->exec(u"UPDATE \"SALES\" SET workday = 20 WHERE salesno = 'E001'"_s);
         storedSlip(3);   // the counter holds 17 days besides the slip's
-        auto editing = [&](db::Database *on) {
-            ui::windowServices().database = [on] { return on; };
-            WkdayWindow *w = open();
-            EXPECT_EQ(w->fgetkey1->value(), u"W00001"_s);
-            w->cmdmenu1->editbtn->click();
-            EXPECT_EQ(w->pcondflag(), 3);
-            return w;
-        };
         WkdayWindow *a = editing(db);
         WkdayWindow *b = editing(station());
         c.theirs(*lines(b));

@@ -250,6 +250,19 @@ protected:
         auto c = db->selectTable(u"SEQNO");
         return c && c->rowCount() ? c->text(u"paymvseqno").trimmed() : QString();
     }
+    // Order M00001 open for editing at station `on`.
+    PaymvWindow *editing(db::Database *on)
+    {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new PaymvWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
+        EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
 };
 
 TEST_P(PaymvWindows, AddFillSaveAndTheRefusalsKeepTheOrderOnScreen)
@@ -448,17 +461,6 @@ TEST_P(PaymvWindows, ABasePayBothStationsChangedIsAskedAboutAndTheEmployeeFollow
                      {"nretlabor", num(36300)}, {"opos", "專員"}, {"npos", "專員"}, {"imaxno", 1}});
     insert("PAYMVI", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"sitemno", "OTH01"}, {"newprice", num(300)},
                       {"line_no", num(1)}, {"pkno", 1}});
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        auto *w = new PaymvWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
-        EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
-        w->records()->requeryItems();
-        w->refresh();
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
     auto stored = [&](const QString &sql) {
         const auto r = db->query(sql);
         return r && r->rowCount() ? r->value(0) : QVariant();
@@ -553,17 +555,6 @@ TEST_P(PaymvWindows, LinesAnotherStationAddedOrDeletedDecideTheEmployeesItems)
         for (int n : {1, 2})
             insert("PAYMVI", {{"tradeno", "M00001"}, {"salesno", "E01"}, {"sitemno", "OTH01"}, {"newprice", num(n == 1 ? 300 : 500)},
                               {"line_no", num(n)}, {"pkno", n}});
-        auto editing = [&](db::Database *on) {
-            ui::windowServices().database = [on] { return on; };
-            auto *w = new PaymvWindow;
-            w->openWindow(ui::StdForms::OpenArgs::pair(4, 2));
-            EXPECT_TRUE(w->records()->findKey(u"M00001"_s));
-            w->records()->requeryItems();
-            w->refresh();
-            w->cmdmenu1->editbtn->click();
-            EXPECT_EQ(w->pcondflag(), 3);
-            return w;
-        };
         PaymvWindow *a = editing(db);
         PaymvWindow *b = editing(station());
         c.theirs(b);

@@ -316,7 +316,7 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
     auto agree = [&] {
         EXPECT_EQ(amount(u"SELECT tbwprice FROM \"SALBW\""_s), amount(u"SELECT SUM(bwprice) FROM \"SABWITEM\""_s));
         EXPECT_EQ(amount(u"SELECT tamount FROM \"SALBK\""_s), amount(u"SELECT SUM(saleprice) FROM \"SABKITEM\""_s));
-        const auto lines = db->query(u"SELECT salesno, bitemno, bkprice FROM \"SABWITEM\""_s);
+        auto lines = db->query(u"SELECT salesno, bitemno, bkprice FROM \"SABWITEM\""_s);
         ASSERT_TRUE(lines);
         for (lines->first(); !lines->eof(); lines->skip()) {
             const QString who = lines->text(u"salesno").trimmed(), item = lines->text(u"bitemno").trimmed();
@@ -349,8 +349,8 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
         int lines; // stored after this station's save; 0: refused
     } cases[] = {
         {"advance, a line added", false, add("", "E2", "01", u"bwprice", 1500), at(0, u"bwprice", 11000), 4},
-        {"advance, a line deleted", false, drop(2), at(0, u"bwprice", 11000), 2},
-        {"advance, a changed line deleted", false, drop(2), at(2, u"bwprice", 4500), 0},
+        {"advance, a line deleted", false, drop(1), at(0, u"bwprice", 11000), 2},
+        {"advance, a changed line deleted", false, drop(1), at(1, u"bwprice", 4500), 0},
         {"repayment, a line added", true, add("B1", "E1", "02", u"saleprice", 500), at(0, u"saleprice", 3500), 3},
         {"repayment, a line deleted", true, drop(1), at(0, u"saleprice", 3500), 1},
         {"repayment, a changed line deleted", true, drop(1), at(1, u"saleprice", 800), 0},

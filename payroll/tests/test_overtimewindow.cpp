@@ -68,6 +68,32 @@ protected:
         w->binder()->load();
         return w;
     }
+    // November's settlement brought in, calculated and saved; its number.
+    static QString savedNovember(UiEnv &ui)
+    {
+        OttranWindow *first = newNovember();
+        first->bringbtn->click();
+        first->calcbtn->click();
+        ui.boxes.answer(button::No);
+        first->cmdmenu1->savebtn->click();
+        EXPECT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
+        const QString tradeno = first->records()->main()->text(u"tradeno").trimmed();
+        first->release();
+        return tradeno;
+    }
+    // Settlement `tradeno` open for editing at station `on`.
+    static OttranWindow *editing(db::Database *on, const QString &tradeno)
+    {
+        ui::windowServices().database = [on] { return on; };
+        auto *w = new OttranWindow;
+        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
+        EXPECT_TRUE(w->records()->findKey(tradeno));
+        w->records()->requeryItems();
+        w->refresh();
+        w->cmdmenu1->editbtn->click();
+        EXPECT_EQ(w->pcondflag(), 3);
+        return w;
+    }
     QString one(const QString &sql)
     {
         const auto c = db->query(sql);
@@ -143,25 +169,7 @@ TEST_P(OttranWindowTest, AnAmountBothStationsChangedIsAskedAboutAndTheDocumentFo
 {
     UiEnv ui;
     flags(ui);
-    OttranWindow *first = newNovember();
-    first->bringbtn->click();
-    first->calcbtn->click();
-    ui.boxes.answer(button::No);
-    first->cmdmenu1->savebtn->click();
-    ASSERT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
-    first->release();
-
-    auto editing = [&](db::Database *on) {
-        ui::windowServices().database = [on] { return on; };
-        auto *w = new OttranWindow;
-        w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
-        EXPECT_TRUE(w->records()->findKey(QStringLiteral("000001")));
-        w->records()->requeryItems();
-        w->refresh();
-        w->cmdmenu1->editbtn->click();
-        EXPECT_EQ(w->pcondflag(), 3);
-        return w;
-    };
+    ASSERT_EQ(savedNovember(ui), QStringLiteral("000001"));
     auto line = [](OttranWindow *w) {
         db::Cursor *l = w->records()->item(1);
         l->goTo(0);
@@ -176,8 +184,8 @@ TEST_P(OttranWindowTest, AnAmountBothStationsChangedIsAskedAboutAndTheDocumentFo
     } rounds[] = {{button::No, 300, 320, u"補登", 300}, {button::Yes, 330, 340, u"改正", 340}};
     for (const auto &c : rounds) {
         SCOPED_TRACE(c.answer == button::No ? "No" : "Yes");
-        OttranWindow *a = editing(db);
-        OttranWindow *b = editing(station());
+        OttranWindow *a = editing(db, QStringLiteral("000001"));
+        OttranWindow *b = editing(station(), QStringLiteral("000001"));
         line(b)->setValue(u"payprice", num(c.theirs));
         line(b)->setValue(u"remnote", QString::fromUtf16(c.remark));
         b->cmdmenu1->savebtn->click();
@@ -257,29 +265,10 @@ TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
         for (const char *t : {"OTTRAN", "OTTWKDI", "OTTWKPI", "WKPAY", "WKPITEM"})
             db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1StringView(t)));
         ui::windowServices().database = [this] { return db; };
-        OttranWindow *first = newNovember();
-        first->bringbtn->click();
-        first->calcbtn->click();
-        ui.boxes.answer(button::No);
-        first->cmdmenu1->savebtn->click();
-        ASSERT_EQ(first->pcondflag(), 2) << ui.messages().join(u'|').toStdString();
-        const QString tradeno = first->records()->main()->text(u"tradeno").trimmed();
-        first->release();
-
-        auto editing = [&](db::Database *on) {
-            ui::windowServices().database = [on] { return on; };
-            auto *w = new OttranWindow;
-            w->openWindow(ui::StdForms::OpenArgs::pair(11, 29));
-            EXPECT_TRUE(w->records()->findKey(tradeno));
-            w->records()->requeryItems();
-            w->refresh();
-            w->cmdmenu1->editbtn->click();
-            EXPECT_EQ(w->pcondflag(), 3);
-            EXPECT_EQ(w->records()->item(1)->rowCount(), 2);
-            return w;
-        };
-        OttranWindow *a = editing(db);
-        OttranWindow *b = editing(station());
+        const QString tradeno = savedNovember(ui);
+        OttranWindow *a = editing(db, tradeno);
+        OttranWindow *b = editing(station(), tradeno);
+        ASSERT_EQ(b->records()->item(1)->rowCount(), 2);
         c.theirs(*b->records()->item(1));
         ui.boxes.clear();
         b->cmdmenu1->savebtn->click();
