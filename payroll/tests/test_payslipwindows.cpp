@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -427,6 +428,64 @@ TEST_P(SlipWindows, PayslipsPrintedIntoOnePdfInChunksKeepEverySlipInOrder)
     EXPECT_FALSE(QFileInfo::exists(one + u".part"_s));
     EXPECT_FALSE(QFileInfo::exists(one + u".part1"_s));
     EXPECT_FALSE(QFileInfo::exists(one + u".part3"_s));
+}
+
+TEST_P(SlipWindows, ThePrintBarsPageRangeTakesThosePagesOfEachPayslipToThePrinter)
+{
+    sample();
+    employee("E04", "林志明", "D1");
+    record("P4", "E04", "D1", QDate(2025, 5, 5), 150);   // a payslip of several pages
+    UiEnv ui;
+    setFlags(ui, "0");
+    // Each payslip its own job on a PDF printer, as the program's report printer takes them.
+    QStringList jobs;
+    output::ReportServices rs = driver->services();
+    rs.printPages = [&](int first, int last) -> std::unique_ptr<output::PageOutput> {
+        struct Job final : output::PageOutput {
+            QPrinter printer{QPrinter::HighResolution};
+            output::PrinterStream stream;
+            Job(const QString &file, int first, int last) : stream(printer, first, last)
+            {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+            }
+            bool page(const output::DisplayList &l, int n, const output::DisplayPage &p) override
+            {
+                return stream.add(l, n, p);
+            }
+            int finish() override { return stream.finish(); }
+            void abandon() override { stream.abort(); }
+        };
+        jobs << home + u"/job%1.pdf"_s.arg(jobs.size());
+        return std::make_unique<Job>(jobs.last(), first, last);
+    };
+    output::ReportDriver printing(rs);
+    // The pages each payslip's job printed, by the page range answered.
+    auto print = [&](const QString &scope) {
+        const qsizetype from = jobs.size();
+        auto *w = open(new PayslipWindow(&printing), 6, 14);
+        w->printBar()->setPageScopeAsker([scope] { return scope; });
+        w->printBar()->printRightClicked();
+        EXPECT_EQ(w->lastRunCount(), 4) << scope.toStdString();
+        w->release();
+        QList<QStringList> slips;
+        for (qsizetype i = from; i < jobs.size(); ++i)
+            slips << (QFileInfo::exists(jobs.at(i)) ? pdfText(jobs.at(i)).split(u'\f', Qt::SkipEmptyParts) : QStringList());
+        return slips;
+    };
+    const QList<QStringList> all = print(u"ALL"_s);
+    ASSERT_EQ(all.size(), 4);
+    if (all.at(0).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_GE(all.at(3).size(), 3);
+    EXPECT_TRUE(all.at(3).at(2).contains(u"林志明"_s)) << all.at(3).at(2).toStdString();
+    for (const QString &scope : {u"2-3"_s, u"1-1"_s, u"3-9"_s, u"9-12"_s}) {
+        const int first = scope.section(u'-', 0, 0).toInt(), last = scope.section(u'-', 1).toInt();
+        const QList<QStringList> range = print(scope);
+        ASSERT_EQ(range.size(), 4) << scope.toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(range.at(i), all.at(i).mid(first - 1, last - first + 1)) << scope.toStdString() << " slip " << i;
+    }
 }
 
 TEST_P(SlipWindows, CustomisationWindowsNameTheirLayouts)
