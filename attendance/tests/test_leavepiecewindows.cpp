@@ -7,6 +7,7 @@
 #include "database/session.h"
 #include "output/printbar.h"
 #include "runtime/decimal.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/pchoice.h"
@@ -238,32 +239,19 @@ TEST_P(LeavePieceWindows, QtyTotalsCountTheLinesAnotherStationAddedOrDeleted)
     insert("SALES", {{"salesno", "E1"}, {"salesname", "甲"}});
     insert("SALES", {{"salesno", "E2"}, {"salesname", "乙"}});
     insert("WORKTYPE", {{"qitemno", "K01"}, {"qitemname", "車縫"}, {"unitprice", num("100")}});
-    using Edit = std::function<void(db::Cursor &)>;
-    auto price = [](int row, const char *value) {
-        return Edit([=](db::Cursor &l) {
-            l.goTo(row);
-            l.setValue(u"saleprice", num(value));
-        });
-    };
-    const Edit added = [](db::Cursor &l) {
+    using qevra::test::dropLine;
+    auto price = [](int row, const char *value) { return qevra::test::setLine(row, u"saleprice"_s, num(value)); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
         l.appendBlank();
         l.setValue(u"salesno", u"E1"_s);
         l.setValue(u"qitemno", u"K01"_s);
         l.setValue(u"tradeqty", num("2"));
         l.setValue(u"saleprice", num("50"));
     };
-    const Edit dropped = [](db::Cursor &l) {
-        l.goTo(1);
-        l.markDeleted();
-    };
-    const struct {
-        const char *name;
-        Edit theirs, mine;
-        int lines; // stored after this station's save; 0: refused
-    } cases[] = {
+    const qevra::test::StationCase<> cases[] = {
         {"a line added", added, price(0, "110"), 3},
-        {"a line deleted", dropped, price(0, "110"), 1},
-        {"a changed line deleted", dropped, price(1, "210"), 0},
+        {"a line deleted", dropLine(1), price(0, "110"), 1},
+        {"a changed line deleted", dropLine(1), price(1, "210"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +289,7 @@ TEST_P(LeavePieceWindows, QtyTotalsCountTheLinesAnotherStationAddedOrDeleted)
             EXPECT_EQ(count("QTITEM"), c.lines);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!"_s);
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(stored(u"SELECT amount FROM \"QTY\""_s), before);
         }

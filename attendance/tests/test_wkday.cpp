@@ -7,6 +7,7 @@
 #include "database/cursor.h"
 #include "database/session.h"
 #include "runtime/decimal.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/families.h"
 #include "ui/selectionwindow.h"
@@ -511,28 +512,18 @@ TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
 {
     UiEnv ui;
     setUpFlags(ui);
-    using Edit = std::function<void(db::Cursor &)>;
-    auto day = [](int row, const char *value) {
-        return Edit([=](db::Cursor &l) {
-            l.goTo(row);
-            l.setValue(u"workday", QVariant::fromValue(dec(value)));
-        });
-    };
-    auto drop = [](int row) { return Edit([=](db::Cursor &l) { l.goTo(row); l.markDeleted(); }); };
-    const Edit added = [](db::Cursor &l) {
+    using qevra::test::dropLine;
+    auto day = [](int row, const char *value) { return qevra::test::setLine(row, u"workday"_s, QVariant::fromValue(dec(value))); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
         l.appendBlank();
         l.setValue(u"tradedate", QDate(2026, 3, 4));
         l.setValue(u"worktype", u"A"_s);
         l.setValue(u"workday", QVariant::fromValue(Decimal(1)));
     };
-    const struct {
-        const char *name;
-        Edit theirs, mine;
-        int lines; // stored after this station's save; 0: refused
-    } cases[] = {
+    const qevra::test::StationCase<> cases[] = {
         {"a day added", added, day(0, "0.5"), 4},
-        {"a day deleted", drop(2), day(0, "0.5"), 2},
-        {"a changed day deleted", drop(2), day(2, "0.5"), 0},
+        {"a day deleted", dropLine(2), day(0, "0.5"), 2},
+        {"a changed day deleted", dropLine(2), day(2, "0.5"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,7 +549,7 @@ TEST_P(Wkday, DaysAnotherStationAddedOrDeletedCountInTheTotalsAndCounters)
             EXPECT_EQ(count("WKDITEM"), c.lines);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(stored("WKDAY", "twkday", "tradeno = 'W00001'"), before);
         }

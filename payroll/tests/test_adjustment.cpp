@@ -224,6 +224,7 @@ QEVRA_UI_BOTH_BACKENDS(Adjustment);
 
 #include "payroll/paymvwindow.h"
 #include "payroll/windows.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
 #include "ui/textdelegate.h"
@@ -531,11 +532,7 @@ TEST_P(PaymvWindows, LinesAnotherStationAddedOrDeletedDecideTheEmployeesItems)
         l->goTo(1);
         l->markDeleted();
     };
-    const struct {
-        const char *name;
-        Edit theirs, mine;
-        int lines; // stored after this station's save; 0: refused
-    } cases[] = {
+    const qevra::test::StationCase<Edit> cases[] = {
         {"a line added", added, title, 3},
         {"a line deleted", dropped, title, 1},
         {"a changed line deleted", dropped, price(1, 600), 0},
@@ -573,7 +570,7 @@ TEST_P(PaymvWindows, LinesAnotherStationAddedOrDeletedDecideTheEmployeesItems)
             EXPECT_EQ(stored(u"SELECT npos FROM \"PAYMV\""_s).toString().trimmed(), u"組長"_s);
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(standing(), before);
         }

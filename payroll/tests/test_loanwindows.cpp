@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "testsupport/windowdriver.h"
 #include "ui/families.h"
@@ -324,16 +325,10 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
             EXPECT_EQ(Decimal::fromVariant(lines->value(u"bkprice")), repaid) << who.toStdString() << ' ' << item.toStdString();
         }
     };
-    using Edit = std::function<void(db::Cursor &)>;
-    auto at = [](int row, const char16_t *field, int value) {
-        return Edit([=](db::Cursor &l) {
-            l.goTo(row);
-            l.setValue(QString::fromUtf16(field), num(value));
-        });
-    };
-    auto drop = [](int row) { return Edit([=](db::Cursor &l) { l.goTo(row); l.markDeleted(); }); };
+    using qevra::test::dropLine;
+    auto at = [](int row, const char16_t *field, int value) { return qevra::test::setLine(row, QString::fromUtf16(field), num(value)); };
     auto add = [](const char *bwno, const char *salesno, const char *bitemno, const char16_t *field, int value) {
-        return Edit([=](db::Cursor &l) {
+        return qevra::test::LineEdit([=](db::Cursor &l) {
             l.appendBlank();
             if (*bwno)
                 l.setValue(u"bwno", QString::fromLatin1(bwno));
@@ -343,25 +338,25 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
         });
     };
     const struct {
-        const char *name;
         bool repayment;
-        Edit theirs, mine;
-        int lines; // stored after this station's save; 0: refused
+        qevra::test::StationCase<> edits;
     } cases[] = {
-        {"advance, a line added", false, add("", "E2", "01", u"bwprice", 1500), at(0, u"bwprice", 11000), 4},
-        {"advance, a line deleted", false, drop(1), at(0, u"bwprice", 11000), 2},
-        {"advance, a changed line deleted", false, drop(1), at(1, u"bwprice", 4500), 0},
-        {"repayment, a line added", true, add("B1", "E1", "02", u"saleprice", 500), at(0, u"saleprice", 3500), 3},
-        {"repayment, a line deleted", true, drop(1), at(0, u"saleprice", 3500), 1},
-        {"repayment, a changed line deleted", true, drop(1), at(1, u"saleprice", 800), 0},
+        {false, {"advance, a line added", add("", "E2", "01", u"bwprice", 1500), at(0, u"bwprice", 11000), 4}},
+        {false, {"advance, a line deleted", dropLine(1), at(0, u"bwprice", 11000), 2}},
+        {false, {"advance, a changed line deleted", dropLine(1), at(1, u"bwprice", 4500), 0}},
+        {true, {"repayment, a line added", add("B1", "E1", "02", u"saleprice", 500), at(0, u"saleprice", 3500), 3}},
+        {true, {"repayment, a line deleted", dropLine(1), at(0, u"saleprice", 3500), 1}},
+        {true, {"repayment, a changed line deleted", dropLine(1), at(1, u"saleprice", 800), 0}},
     };
-    for (const auto &c : cases) {
+    for (const auto &row : cases) {
+        const bool repayment = row.repayment;
+        const auto &c = row.edits;
         SCOPED_TRACE(c.name);
         reset();
         auto editing = [&](db::Database *on) -> LoanSlipWindow * {
             ui::windowServices().database = [on] { return on; };
-            LoanSlipWindow *w = c.repayment ? static_cast<LoanSlipWindow *>(open<SalbkWindow>()) : open<SalbwWindow>();
-            EXPECT_TRUE(w->records()->findKey(c.repayment ? u"K1"_s : u"B1"_s));
+            LoanSlipWindow *w = repayment ? static_cast<LoanSlipWindow *>(open<SalbkWindow>()) : open<SalbwWindow>();
+            EXPECT_TRUE(w->records()->findKey(repayment ? u"K1"_s : u"B1"_s));
             w->records()->requeryItems();
             w->refresh();
             w->cmdmenu1->editbtn->click();
@@ -375,21 +370,21 @@ TEST_P(LoanWindows, LinesAnotherStationAddedOrDeletedCountInTheTotalsAndBalances
         ui->boxes.answer(button::No);   // not another slip
         b->cmdmenu1->savebtn->click();
         ASSERT_EQ(b->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
-        const Decimal before = amount(c.repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s);
+        const Decimal before = amount(repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s);
 
         c.mine(*a->records()->item(0));
         ui->boxes.clear();
         ui->boxes.answer(button::No);
         a->cmdmenu1->savebtn->click();
-        const QString table = c.repayment ? u"SABKITEM"_s : u"SABWITEM"_s;
+        const QString table = repayment ? u"SABKITEM"_s : u"SABWITEM"_s;
         if (c.lines) {
             EXPECT_EQ(a->pcondflag(), 2) << ui->messages().join(u'|').toStdString();
             EXPECT_EQ(amount(u"SELECT COUNT(*) FROM \"%1\""_s.arg(table)), Decimal(c.lines));
         } else {
             ASSERT_FALSE(ui->messages().isEmpty());
-            EXPECT_EQ(ui->messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!");
+            EXPECT_EQ(ui->messages().last(), qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
-            EXPECT_EQ(amount(c.repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s), before);
+            EXPECT_EQ(amount(repayment ? u"SELECT tamount FROM \"SALBK\""_s : u"SELECT tbwprice FROM \"SALBW\""_s), before);
         }
         agree();
         a->release();

@@ -6,6 +6,7 @@
 #include "payroll/tests/payvalues.h"
 #include "runtime/flags.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/textdelegate.h"
 #include "ui/windowservices.h"
@@ -234,31 +235,18 @@ TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
 {
     UiEnv ui;
     flags(ui);
-    using Edit = std::function<void(db::Cursor &)>;
-    auto price = [](int row, int value) {
-        return Edit([=](db::Cursor &l) {
-            l.goTo(row);
-            l.setValue(u"payprice", num(value));
-        });
-    };
-    const Edit added = [](db::Cursor &l) {
+    using qevra::test::dropLine;
+    auto price = [](int row, int value) { return qevra::test::setLine(row, QStringLiteral("payprice"), num(value)); };
+    const qevra::test::LineEdit added = [](db::Cursor &l) {
         l.appendBlank();
         l.setValue(u"salesno", QStringLiteral("E2"));
         l.setValue(u"sitemno", QStringLiteral("101"));
         l.setValue(u"payprice", num("50"));
     };
-    const Edit dropped = [](db::Cursor &l) {
-        l.goTo(1);
-        l.markDeleted();
-    };
-    const struct {
-        const char *name;
-        Edit theirs, mine;
-        int lines; // stored after this station's save; 0: refused
-    } cases[] = {
+    const qevra::test::StationCase<> cases[] = {
         {"a line added", added, price(0, 280), 3},
-        {"a line deleted", dropped, price(0, 280), 1},
-        {"a changed line deleted", dropped, price(1, 610), 0},
+        {"a line deleted", dropLine(1), price(0, 280), 1},
+        {"a changed line deleted", dropLine(1), price(1, 610), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +271,7 @@ TEST_P(OttranWindowTest, ItemLinesAnotherStationAddedOrDeletedAreOnTheDocument)
             EXPECT_EQ(one(u"SELECT COUNT(*) FROM \"OTTWKPI\""_s), QString::number(c.lines));
         } else {
             ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().last(), u"本站修改的資料在讀取後已被其他工作站刪除,未存檔!"_s);
+            EXPECT_EQ(ui.messages().last(), qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(one(u"SELECT SUM(payprice) FROM \"WKPITEM\""_s), before);
         }

@@ -12,6 +12,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "testsupport/stationedits.h"
 #include "testsupport/uifixture.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -291,14 +292,10 @@ TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
         w->deductions()->goTo(0);
         w->deductions()->markDeleted();
     };
-    const struct {
-        const char *name;
-        Edit theirs, mine;
-        bool saved;
-    } cases[] = {
-        {"an addition added", added, price(false, 600), true},
-        {"a deduction deleted", dropped, price(true, 30500), true},
-        {"a changed deduction deleted", dropped, price(false, 600), false},
+    const qevra::test::StationCase<Edit> cases[] = {
+        {"an addition added", added, price(false, 600), 3},
+        {"a deduction deleted", dropped, price(true, 30500), 1},
+        {"a changed deduction deleted", dropped, price(false, 600), 0},
     };
     auto value = [&](const QString &sql) {
         const auto c = db->query(sql);
@@ -328,11 +325,12 @@ TEST_P(PayWin, TotalsCountTheLinesAnotherStationAddedOrDeleted)
         c.mine(a);
         ui->boxes.clear();
         a->cmdmenu1->savebtn->click();
-        if (c.saved) {
+        if (c.lines) {
             EXPECT_EQ(a->pcondflag(), 2) << said().join(u'|').toStdString();
+            EXPECT_EQ(count("PAYITEMA") + count("PAYITEMB"), c.lines);
         } else {
             ASSERT_FALSE(said().isEmpty());
-            EXPECT_EQ(said().last(), u"S本站修改的資料在讀取後已被其他工作站刪除,未存檔!"_s);
+            EXPECT_EQ(said().last(), u'S' + qevra::test::kDeletedElsewhere);
             EXPECT_EQ(a->pcondflag(), 3);
             EXPECT_EQ(value(u"SELECT amount FROM \"PAY\""_s), before);
         }
