@@ -280,8 +280,7 @@ void registerUsersWindows()
     for (const auto &[name, title] : {std::pair{QStringLiteral("usermarksfmt"), QStringLiteral("權限設定查詢視窗")},
                                       std::pair{QStringLiteral("usermarkcopy"), QStringLiteral("權限複製視窗")}})
         reg.registerWindow(name, [title = title](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new UserKeyWindow(title, caller ? caller->session() : nullptr);
+            return new UserKeyWindow(title, r.callerSession());
         });
     const ui::SelectionSpec seek{QStringLiteral("seekuser"),
                                  QStringLiteral("密碼設定選擇視窗"),

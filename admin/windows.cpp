@@ -34,29 +34,24 @@ void registerWindows()
         return new HelpViewer(r.args.value(0).toString());
     });
     reg.registerWindow(QStringLiteral("lookhelp"), [](const OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::DataSession *s = r.callerSession();
         return new LookHelpWindow(s ? s->cursor(s->selected()) : nullptr);
     });
     reg.registerWindow(QStringLiteral("phelpkv"), [](const OpenRequest &) {
         return new HelpPrintWindow(helpReportDriver()());
     });
-    auto callerSession = [](const OpenRequest &r) -> db::DataSession * {
-        const ui::StdForms *caller = r.callerForm();
-        return caller ? caller->session() : nullptr;
-    };
-    reg.registerWindow(QStringLiteral("getaddr"), [callerSession](const OpenRequest &r) {
-        return new AddressEntryWindow(callerSession(r));
+    reg.registerWindow(QStringLiteral("getaddr"), [](const OpenRequest &r) {
+        return new AddressEntryWindow(r.callerSession());
     });
-    reg.registerWindow(QStringLiteral("seekcity1"), [callerSession](const OpenRequest &r) {
-        return new CityPickWindow(callerSession(r));
+    reg.registerWindow(QStringLiteral("seekcity1"), [](const OpenRequest &r) {
+        return new CityPickWindow(r.callerSession());
     });
     reg.registerWindow(QStringLiteral("addredit"), [](const OpenRequest &) { return new AddressEditWindow; });
-    reg.registerWindow(QStringLiteral("addrtran"), [callerSession](const OpenRequest &r) {
-        return new AddressFileWindow(false, callerSession(r));
+    reg.registerWindow(QStringLiteral("addrtran"), [](const OpenRequest &r) {
+        return new AddressFileWindow(false, r.callerSession());
     });
-    reg.registerWindow(QStringLiteral("addrtran2"), [callerSession](const OpenRequest &r) {
-        return new AddressFileWindow(true, callerSession(r));
+    reg.registerWindow(QStringLiteral("addrtran2"), [](const OpenRequest &r) {
+        return new AddressFileWindow(true, r.callerSession());
     });
     // The help bar's 說明 opens the viewer on its topic.
     if (!ui::FHelp::showTopic())
@@ -65,8 +60,7 @@ void registerWindows()
     reg.registerWindow(QStringLiteral("autosea"), [](const OpenRequest &) { return new AutoseaWindow; });
     reg.registerWindow(QStringLiteral("autoftex"), [](const OpenRequest &) { return new AutoftexWindow; });
     reg.registerWindow(QStringLiteral("seekauto"), [](const OpenRequest &r) {
-        const ui::StdForms *caller = r.callerForm();
-        return makeSeekauto(caller ? caller->session() : nullptr);
+        return makeSeekauto(r.callerSession());
     });
 }
 

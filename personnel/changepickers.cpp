@@ -217,8 +217,7 @@ void registerChangePickers()
         ui::WindowRegistry::instance().registerWindow(
             table == u"SALESMV" ? QStringLiteral("salmvfmt") : QStringLiteral("saleftfmt"),
             [table](const ui::OpenRequest &r) -> ui::StdForms * {
-                const ui::StdForms *caller = r.callerForm();
-                return new ChangeQueryWindow(table, caller ? caller->session() : nullptr);
+                return new ChangeQueryWindow(table, r.callerSession());
             });
     }
     picker(QStringLiteral("seeksalmv"), "員工人事調整資料選擇視窗", "SALESMV_SV",

@@ -30,12 +30,6 @@ namespace {
 const QString kResult = QStringLiteral("cSalesno");
 const QString kNoShow = QStringLiteral("NOSHOW    ");
 
-db::DataSession *callerSession(const ui::OpenRequest &r)
-{
-    const ui::StdForms *caller = r.callerForm();
-    return caller ? caller->session() : nullptr;
-}
-
 QDate typedDate(const ui::GetKey *box)
 {
     bool ok = false;
@@ -455,11 +449,11 @@ void registerEmployeePickers()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("sales"), [](const ui::OpenRequest &) { return new EmployeeWindow; });
-    reg.registerWindow(QStringLiteral("salesfmt"), [](const ui::OpenRequest &r) { return new SalesQueryWindow(callerSession(r)); });
-    reg.registerWindow(QStringLiteral("getsales"), [](const ui::OpenRequest &r) { return new SalesRangeWindow(callerSession(r)); });
-    reg.registerWindow(QStringLiteral("getidno"), [](const ui::OpenRequest &r) { return new IdnoQueryWindow(callerSession(r)); });
-    reg.registerWindow(QStringLiteral("getstur"), [](const ui::OpenRequest &r) { return new StructureChooser(callerSession(r)); });
-    reg.registerWindow(QStringLiteral("getphoto"), [](const ui::OpenRequest &r) { return new PhotoWindow(callerSession(r)); });
+    reg.registerWindow(QStringLiteral("salesfmt"), [](const ui::OpenRequest &r) { return new SalesQueryWindow(r.callerSession()); });
+    reg.registerWindow(QStringLiteral("getsales"), [](const ui::OpenRequest &r) { return new SalesRangeWindow(r.callerSession()); });
+    reg.registerWindow(QStringLiteral("getidno"), [](const ui::OpenRequest &r) { return new IdnoQueryWindow(r.callerSession()); });
+    reg.registerWindow(QStringLiteral("getstur"), [](const ui::OpenRequest &r) { return new StructureChooser(r.callerSession()); });
+    reg.registerWindow(QStringLiteral("getphoto"), [](const ui::OpenRequest &r) { return new PhotoWindow(r.callerSession()); });
     const auto list = [](const QString &name, const QString &caption, QList<ui::GridColumn> columns) {
         ui::registerLookup({.name = name,
                             .title = caption,

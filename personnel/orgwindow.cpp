@@ -273,8 +273,7 @@ void registerOrgWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("deptorg"), [](const ui::OpenRequest &) { return new DeptOrgWindow; });
     reg.registerWindow(QStringLiteral("dorgsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new DorgQueryWindow(caller ? caller->session() : nullptr);
+        return new DorgQueryWindow(r.callerSession());
     });
     ui::registerSortedBrowse(QStringLiteral("lookdorgbrs"), QStringLiteral("deptorg_v"),
                              {{QStringLiteral("orgno"), QStringLiteral("組織代號")},

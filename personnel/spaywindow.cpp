@@ -265,8 +265,7 @@ void registerSpayWindows()
                          column("tradedate", "建檔日期"), column("sdocno", "獎懲文號")},
                         false, 80, 20, true});
     reg.registerWindow(QStringLiteral("spaysfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new SpayQueryWindow(caller ? caller->session() : nullptr);
+        return new SpayQueryWindow(r.callerSession());
     });
     // The query's list over the caller's current cursor; quit: ten blanks.
     ui::registerLookup({.name = QStringLiteral("lookspay"),
@@ -283,8 +282,7 @@ void registerSpayWindows()
     // The navigator's browse: its own rows with the names joined; the cursor
     // the base passed stays unused.
     reg.registerWindow(QStringLiteral("lookspaybrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *s = caller ? caller->session() : nullptr;
+        db::DataSession *s = r.callerSession();
         db::Cursor *c = nullptr;
         if (s) {
             const QString alias = r.args.value(0).toString();

@@ -526,12 +526,10 @@ void registerTodoWindows()
         return w;
     });
     reg.registerWindow(QStringLiteral("wkmsgsfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new TodoQueryWindow(caller ? caller->session() : nullptr);
+        return new TodoQueryWindow(r.callerSession());
     });
     reg.registerWindow(QStringLiteral("lookwkmsg"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = r.callerSession();
         auto *w = new ui::BrowseWindow(QStringLiteral("stdforms"), session ? session->current() : nullptr,
                                        {{QStringLiteral("tradeno"), QStringLiteral("待辦單號")},
                                         {QStringLiteral("tradedate"), QStringLiteral("待辦日期")},
@@ -543,8 +541,7 @@ void registerTodoWindows()
         return w;
     });
     reg.registerWindow(QStringLiteral("lookwkmsgbrs"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = r.callerSession();
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new ui::SortedBrowseWindow(QStringLiteral("stdforms"), cursor,
                                              {{QStringLiteral("tradeno"), QStringLiteral("待辦單號")},
@@ -585,8 +582,7 @@ void registerTodoWindows()
     // seekmebmsg, under which it can be opened too.
     for (const QString &name : {QStringLiteral("seekwkmsg"), seek.name})
         reg.registerWindow(name, [seek](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new ui::SelectionWindow(seek, caller ? caller->session() : nullptr);
+            return new ui::SelectionWindow(seek, r.callerSession());
         });
     // Both screen options edit the to-do window's site script.
     ui::AdjustSpec screen;

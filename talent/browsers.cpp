@@ -57,8 +57,7 @@ void registerBrowsers()
                               c("usedate", u"狀況生效日")};
     ui::WindowRegistry::instance().registerWindow(
         QStringLiteral("lookintvbrs"), [talentColumns](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            db::DataSession *session = caller ? caller->session() : nullptr;
+            db::DataSession *session = r.callerSession();
             db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
             auto *w = new ui::SortedBrowseWindow(QStringLiteral("lookintvbrs"), cursor, talentColumns,
                                                  {0, 1, 3, 4, 5, 8, 10, 16, 19, 20});

@@ -122,8 +122,7 @@ void registerCheckQueryWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("checkfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new CheckQueryWindow(caller ? caller->session() : nullptr);
+        return new CheckQueryWindow(r.callerSession());
     });
     ui::registerLookup({.name = QStringLiteral("lookchft"),
                         .title = QStringLiteral("員工考勤資料瀏覽"),

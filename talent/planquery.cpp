@@ -195,8 +195,7 @@ void registerPlanQueryWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("trplanfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new PlanQueryWindow(caller ? caller->session() : nullptr);
+        return new PlanQueryWindow(r.callerSession());
     });
     ui::registerLookup({.name = QStringLiteral("looktrplan"),
                         .title = QStringLiteral("教育訓練課程瀏覽視窗"),

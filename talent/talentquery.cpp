@@ -174,8 +174,7 @@ void registerTalentQueryWindows()
 {
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("intvfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new TalentQueryWindow(caller ? caller->session() : nullptr);
+        return new TalentQueryWindow(r.callerSession());
     });
     const auto col = [](const char *f, const char *caption) {
         return ui::GridColumn{QString::fromLatin1(f), QString::fromUtf8(caption)};

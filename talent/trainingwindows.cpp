@@ -179,9 +179,7 @@ void registerTrainingWindows()
         const QString name = QString::fromLatin1(v.name), caption = QString::fromUtf16(v.caption),
                       alias = QString::fromLatin1(v.alias), field = QString::fromLatin1(v.field);
         reg.registerWindow(name, [=](const ui::OpenRequest &r) -> ui::StdForms * {
-            const ui::StdForms *caller = r.callerForm();
-            return new MemoViewer(name, caption, alias, field, r.args.value(0).toInt(),
-                                  caller ? caller->session() : nullptr);
+            return new MemoViewer(name, caption, alias, field, r.args.value(0).toInt(), r.callerSession());
         });
     }
 

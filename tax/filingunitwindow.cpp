@@ -283,12 +283,10 @@ void registerFilingUnitWindows()
     ui::WindowRegistry &reg = ui::WindowRegistry::instance();
     reg.registerWindow(QStringLiteral("taxwk"), [](const ui::OpenRequest &) { return new FilingUnitWindow; });
     reg.registerWindow(QStringLiteral("twkfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new FilingUnitQuery(caller ? caller->session() : nullptr);
+        return new FilingUnitQuery(r.callerSession());
     });
     reg.registerWindow(QStringLiteral("looktwk"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = r.callerSession();
         return new FilingUnitList(session, session ? session->current() : nullptr);
     });
     const ui::SelectionSpec seek{QStringLiteral("seektwk"),

@@ -522,8 +522,7 @@ void registerStatementWindows()
                                  false};
     ui::registerPicker(seek);
     reg.registerWindow(QStringLiteral("taxltfmt"), [](const ui::OpenRequest &r) -> ui::StdForms * {
-        const ui::StdForms *caller = r.callerForm();
-        return new StatementQueryWindow(caller ? caller->session() : nullptr);
+        return new StatementQueryWindow(r.callerSession());
     });
     ui::registerLookup({.name = QStringLiteral("looktaxlt"),
                         .title = QStringLiteral("薪資扣繳資料選擇瀏覽"),

@@ -29,6 +29,7 @@
 #include "ui/keyboardlayout.h"
 #include "ui/stdforms.h"
 #include "ui/windowregistry.h"
+#include "ui/windowservices.h"
 
 #include <QApplication>
 #include <QUuid>
@@ -104,6 +105,21 @@ public:
 // station; tables and views come from the catalogue.
 class StoreTest : public db::test::Store {
 protected:
+    // Opens the store, then a folder's fixture prepares its tables and a
+    // suite seeds its own rows, each only while nothing has failed.
+    void SetUp() override
+    {
+        Store::SetUp();
+        if (!db || IsSkipped() || HasFatalFailure())
+            return;
+        prepare();
+        if (!HasFatalFailure())
+            seed();
+    }
+    virtual void prepare() {}
+    virtual void seed() {}
+    // The windows reach this store (after UiEnv, which resets the services).
+    void connectWindows() { windowServices().database = [this] { return db; }; }
     // Tables and views of the catalogue, created by the first station.
     void tables(std::initializer_list<const char *> names)
     {

@@ -115,8 +115,7 @@ void registerSortedBrowse(const QString &name, const QString &table, QList<GridC
                           const QString &resultVariable, const QString &title, bool typedSort)
 {
     WindowRegistry::instance().registerWindow(name, [=](const OpenRequest &r) -> StdForms * {
-        const StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = r.callerSession();
         db::Cursor *cursor = session ? session->cursor(r.args.value(0).toString()) : nullptr;
         auto *w = new SortedBrowseWindow(name, cursor, columns, sortable);
         w->setRowsTables({table});
@@ -134,8 +133,7 @@ void registerLookup(LookupSpec spec)
 {
     const QString name = spec.name;
     WindowRegistry::instance().registerWindow(name, [spec = std::move(spec)](const OpenRequest &r) -> StdForms * {
-        const StdForms *caller = r.callerForm();
-        db::DataSession *session = caller ? caller->session() : nullptr;
+        db::DataSession *session = r.callerSession();
         db::Cursor *cursor = nullptr;
         if (session && spec.cursor != LookupCursor::Current)
             cursor = session->cursor(r.args.value(0).toString());
@@ -168,8 +166,7 @@ SortedBrowseWindow *workCursorBrowse(const OpenRequest &request, const QString &
                                      QList<GridColumn> columns, QList<int> sortable, const QString &title,
                                      const QString &resultVariable)
 {
-    const StdForms *caller = request.callerForm();
-    db::DataSession *session = caller ? caller->session() : nullptr;
+    db::DataSession *session = request.callerSession();
     QString cursorName = request.args.value(0).toString();
     if (cursorName.isEmpty())
         cursorName = run().value(u"cTfilebrs").toString();

@@ -96,8 +96,7 @@ void registerClassLibraryWindows()
     WindowRegistry &reg = WindowRegistry::instance();
     for (SelectionSpec (*spec)() : {&seeksalesSpec, &seekphraSpec}) {
         reg.registerWindow(spec().name, [spec](const OpenRequest &r) -> StdForms * {
-            const StdForms *caller = r.callerForm();
-            return new SelectionWindow(spec(), caller ? caller->session() : nullptr);
+            return new SelectionWindow(spec(), r.callerSession());
         });
     }
 }
@@ -107,8 +106,7 @@ void registerPicker(SelectionSpec spec, std::function<void(SelectionWindow *)> t
     const QString name = spec.name;
     WindowRegistry::instance().registerWindow(
         name, [spec = std::move(spec), tune = std::move(tune)](const OpenRequest &r) -> StdForms * {
-            const StdForms *caller = r.callerForm();
-            auto *w = new SelectionWindow(spec, caller ? caller->session() : nullptr);
+            auto *w = new SelectionWindow(spec, r.callerSession());
             if (tune)
                 tune(w);
             return w;

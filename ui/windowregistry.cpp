@@ -11,6 +11,12 @@ namespace qevra::ui {
 
 StdForms *OpenRequest::callerForm() const { return StdForms::of(caller); }
 
+db::DataSession *OpenRequest::callerSession() const
+{
+    const StdForms *form = callerForm();
+    return form ? form->session() : nullptr;
+}
+
 WindowRegistry &WindowRegistry::instance()
 {
     static WindowRegistry registry;

@@ -22,6 +22,10 @@
 
 class QWidget;
 
+namespace qevra::db {
+class DataSession;
+}
+
 namespace qevra::ui {
 
 class StdForms;
@@ -36,6 +40,8 @@ struct OpenRequest {
     // The calling window (its data environment is the one a selection,
     // query or browse window runs in); nullptr from the menu.
     StdForms *callerForm() const;
+    // That window's data environment; nullptr from the menu.
+    db::DataSession *callerSession() const;
 };
 
 class WindowRegistry {

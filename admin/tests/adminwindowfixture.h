@@ -14,7 +14,7 @@ protected:
     void serveWindows(const char *registered = nullptr)
     {
         ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         if (registered && !ui::WindowRegistry::instance().contains(QString::fromLatin1(registered)))
             qevra::admin::registerWindows();
     }

@@ -128,11 +128,8 @@ TEST(AddressConversion, FileInFileOutAndNoFileOnAnOrphan)
 
 class Addresses : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"ADDR"});
         insert("ADDR", {{"serno", "100001"}, {"name", QStringLiteral("台北市")}, {"areano", "100"}, {"type", "0"}});
         insert("ADDR", {{"serno", "100002"}, {"name", QStringLiteral("基隆市")}, {"areano", "200"}, {"type", "0"}});

@@ -47,11 +47,8 @@ TEST(FormatRules, KindAndSize)
 
 class FormatWindow : public qevra::admintest::AdminWindowTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"AUTOFMT"});
         views({"AUTOFMT_SV"});
         insert("AUTOFMT", {{"repno", "0002"}, {"repname", QStringLiteral("二號")}, {"repfmt", 0}, {"stype2", 1}});

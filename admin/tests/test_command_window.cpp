@@ -35,16 +35,13 @@ namespace {
 
 class CommandWindowTest : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"USERMARK"});
         ASSERT_TRUE(db::Crtkvlog(*db));
         insert("USERMARK", {{"logno", "amy"}, {"logname", "Amy"}});
         insert("USERMARK", {{"logno", "bob"}, {"logname", "Bob"}});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void TearDown() override
     {
@@ -399,7 +396,7 @@ TEST_P(CommandWindowTest, AQueryEndsNoSessionAndKeepsNoLock)
         other->exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
     }
     w->release();
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     if (!role.isEmpty()) {
         clerk.reset();
         clerk2.reset();

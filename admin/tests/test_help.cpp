@@ -46,11 +46,8 @@ TEST(HelpTexts, ParsesEntriesAndShipsOneForTheBulletinBoard)
 
 class Help : public qevra::admintest::AdminWindowTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         serveWindows("helpkv");
     }
     int count()

@@ -22,11 +22,8 @@ namespace {
 
 class AdminWindows : public qevra::admintest::AdminWindowTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         serveWindows();
     }
     QStringList stored(const char *sql)

@@ -38,7 +38,7 @@ TEST_P(AdminScreenshot, Windows)
                        {"col3", QStringLiteral("應發合計")}, {"frule3", "nCol1+nCol2"}, {"stype3", 1},
                        {"remnote", QStringLiteral("每月五日前列印")}});
     ui::windowServices() = {};
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     if (!ui::WindowRegistry::instance().contains(QStringLiteral("getaddr")))
         admin::registerWindows();
 

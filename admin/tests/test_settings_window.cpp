@@ -37,13 +37,10 @@ struct NoKey : secrets::KeyProvider {
 
 class SettingsWindows : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"SEQNO", "SITEM"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         env = std::make_unique<ScopedRunEnv>(Installation(home));
         env->freshStore = [](RunEnv &e) { writeDefaultStore(e); };
         env->Init(1);

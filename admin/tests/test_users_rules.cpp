@@ -18,11 +18,8 @@ constexpr int kCheapHash = 2;
 
 class UserRightsTest : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"USERMARK", "USERITEM", "MENUITEM"});
         views({"USERMARK_V", "USERITEM_V", "USERMARK_SV"});
         catalogueRow("01-01", "員工資料建立");

@@ -21,11 +21,8 @@ namespace {
 
 class UsersWindowTest : public StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (IsSkipped())
-            return;
         tables({"USERMARK", "USERITEM", "MENUITEM"});
         views({"USERMARK_V", "USERITEM_V", "USERMARK_SV"});
         int n = 0;
@@ -42,7 +39,7 @@ protected:
     }
     UsersWindow *open()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new UsersWindow;
         w->hashIterations = 2;
         w->openWindow(ui::StdForms::OpenArgs::pair(12, 3));

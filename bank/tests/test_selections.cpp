@@ -44,11 +44,8 @@ QStringList keys(const QList<TransferRow> &rows)
 
 class Selections : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "SALES", "DEPT", "WKPAY", "WKPITEM", "SITEM"});
     }
     void employee(const QString &no, int trantype, const char *bankno = "004", int salarytype = 1,

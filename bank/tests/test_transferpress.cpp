@@ -20,11 +20,8 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 class Presses : public qevra::ui::test::StoreTest {
 protected:
     QTemporaryDir dir;
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "SALES", "DEPT", "WKPAY", "WKPITEM", "SITEM", "SASIG"});
     }
     void employee(const QString &no, int trantype, const char *account = "12345678901234")

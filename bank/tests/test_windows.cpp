@@ -56,13 +56,10 @@ protected:
         w->fileName->setValue(file);
         return w;
     }
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "SALES", "DEPT", "WKPAY", "WKPITEM", "SITEM", "SASIG", "BANK", "BANKLIST"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         insert("BANK", {{"bankno", "0060012"}, {"bankname", u"合庫城內"_s}});
         insert("SALES", {{"salesno", "E1"}, {"salesname", u"王大明"_s}, {"trantype", num(1)}, {"account", "1234567890123"},
                          {"idno", "A123456789"}, {"accname", u"王大明"_s}, {"salarytype", num(1)}});

@@ -14,11 +14,8 @@ using qevra::db::test::dec;
 
 class PremiumStore : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"SALES", "STERM", "SITEM", "PAY", "PAYITEMA", "PAYITEMB", "WKPAY", "WKPITEM", "PAYDOC"});
     }
     // A50 and A51 bonus-marked; A01 and B01 not.

@@ -12,11 +12,8 @@ inline Decimal D(const char *s) { return Decimal::fromString(QString::fromLatin1
 
 class InsuranceStore : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SALES", "SAITEM", "SITEM", "LABOR", "HEALTH", "RETLAB", "TAX"});
         for (const char *code : {"A01", "A10", "L01", "H01", "T01", "R01", "R02", "S01"})
             insert("SITEM", {{"sitemno", code}});
@@ -43,7 +40,7 @@ protected:
     void windowStore(std::initializer_list<const char *> more)
     {
         tables(more);
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void employee(const char *no, int salaryb, QVariantMap more = {})
     {

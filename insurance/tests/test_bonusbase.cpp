@@ -23,11 +23,8 @@ namespace {
 
 class Bonus : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"BPBONUS"});
         ASSERT_TRUE(db::Crtkvlog(*db));
         for (const char *no : {"A001", "A002", "A003"})
@@ -216,10 +213,10 @@ TEST(BonusImportFile, ReadsCodesAmountsAndNotes)
 
 class BonusUpdate : public Bonus {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        Bonus::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
+        Bonus::seed();
+        if (HasFatalFailure())
             return;
         home = qevra::test::freshDir(QStringLiteral("upbonus"));
         env = std::make_unique<ScopedRunEnv>(Installation(home));

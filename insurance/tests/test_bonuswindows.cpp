@@ -24,15 +24,12 @@ namespace {
 
 class BonusWindows : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"BPBONUS", "DEPT", "JOBGRADE"});
         if (!ui::WindowRegistry::instance().contains(u"addhidate"_s))
             registerBonusWindows();
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         for (const char *no : {"A001", "A002", "A003"})
             insert("SALES", {{"salesno", no}, {"salesname", QStringLiteral("員工") + QLatin1String(no)},
                              {"bonuspay", dv(1000)}, {"deptno", "D1"}, {"startdate", QDate(2020, 1, 2)},

@@ -44,11 +44,8 @@ QStringList drawnOf(const DeclarationResult &r)
 
 class Declaration : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI", "VATSEQNO", "SEQNO"});
         settings.unitCode = u"012345678XYZ"_s;
         settings.mode = u"0"_s;
@@ -448,11 +445,8 @@ namespace {
 
 class DeclarationWin : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI", "VATSEQNO", "SEQNO"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("addhvat")))
             registerWindows();
@@ -466,7 +460,7 @@ protected:
         setNmark(ui.env, u"7", 178, u"0");
         setNmark(ui.env, u"7", 179, u"A");
         setNmark(ui.env, u"7", 156, u"02-1234");
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         insert("CIADD", {{"tradeno", "S1"}, {"paymonth", "11303"}, {"idno", "12345678"}});
         insert("SALES", {{"salesno", "E1"}, {"salesname", u"王小明"_s}, {"idno", "A123456789"}});
         insert("CIADDSI", {{"tradeno", "S1"}, {"salesno", "E1"}, {"addfmt", "62"}, {"pkno", 1}, {"paydate", paydate},

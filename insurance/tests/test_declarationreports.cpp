@@ -23,11 +23,8 @@ namespace {
 
 class DeclarationPrints : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDSI"});
         request.beginMonth = u"11301"_s;
         request.endMonth = u"11312"_s;
@@ -155,7 +152,7 @@ TEST_P(DeclarationPrints, RefusalsAndEmptyRanges)
 TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     qevra::run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     settlement("S1", "11303");
     line("S1", "62", 1, "50000", "633", "A00008");
@@ -210,10 +207,10 @@ TEST_P(DeclarationPrints, WindowsRunBothLayoutsAndRender)
 
 class PremiumReports : public DeclarationPrints {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        DeclarationPrints::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
+        DeclarationPrints::seed();
+        if (HasFatalFailure())
             return;
         tables({"DEPT"});
         insert("SALES", {{"salesno", "E1"}, {"salesname", u"甲"_s}, {"deptno", "D1"}});
@@ -316,7 +313,7 @@ TEST_P(PremiumReports, YearColumnsFollowTheMonthAndARangeIsAtMostTwelveMonths)
 TEST_P(PremiumReports, EmployerSettlementsByMonthAndTheWindowsRender)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     settlement("S2", "11302");
     settlement("S1", "11211");
     settlement("S3", "11302");

@@ -34,11 +34,8 @@ namespace {
 
 class DeductionCerts : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"SALES", "CIADD", "CIADDSI"});
         request.beginMonth = u"11301"_s;
         request.endMonth = u"11312"_s;
@@ -286,10 +283,10 @@ TEST_P(DeductionCerts, OneUnitsSettlementsInTheRangesAndTheRefusals)
 // The window over a driver whose prints are kept; `stopAt` asks F4 during that print.
 class DeductionWindowTest : public DeductionCerts {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        DeductionCerts::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
+        DeductionCerts::seed();
+        if (HasFatalFailure())
             return;
         home = qevra::test::freshDir(u"pcutpaypro"_s);
         QDir().mkpath(home + u"/prg"_s);
@@ -318,7 +315,7 @@ protected:
     }
     DeductionCertificateWindow *open(UiEnv &ui)
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         ui.flag(253, "12345678");
         ui.flag(266, "0");
         qevra::run()._xtitle = u"測試股份有限公司"_s;

@@ -18,14 +18,11 @@ QVariant V(const char *s) { return QVariant::fromValue(D(s)); }
 
 class GradeWindows : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"LABOR", "HEALTH", "RETLAB"});
         views({"LABOR_V", "HEALTH_V", "RETLAB_V"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     template <typename W>
     W *open(int row)

@@ -30,11 +30,8 @@ namespace {
 
 class Lists : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         tables({"HLT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "DEPT"});
         insert("DEPT", {{"deptno", "D01"}, {"deptname", "總務部"}});
     }
@@ -162,7 +159,7 @@ TEST_P(Lists, YearPremiumsFollowThePayDateOrThePeriodMonth)
 TEST_P(Lists, AnEmptyMonthNamesTheMonthInItsMessage)
 {
     ui::test::UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     MonthlyPrintWindow labour(MonthlyPrint::Labour), health(MonthlyPrint::Health);
     labour.openWindow(ui::StdForms::OpenArgs::pair(5, 9));
     health.openWindow(ui::StdForms::OpenArgs::pair(5, 10));
@@ -241,7 +238,7 @@ TEST_P(Lists, CertificatesTotalTheYearAndFillFiveDependantSlots)
     EXPECT_EQ(l.certificates[0].family[0].amount, Decimal(667));
 
     ui::test::UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     MonthlyPrintWindow w(MonthlyPrint::Certificate);
     w.openWindow(ui::StdForms::OpenArgs::pair(5, 13));
     output::ReportSelection s;
@@ -286,7 +283,7 @@ TEST_P(Lists, CertificatesStopOnF4AndAskAboutAMissingExportScriptOnce)
     {
         ui::test::UiEnv ui;
         ui.env._xformrgb = 14215660;   // the installation's default colour
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new MonthlyPrintWindow(MonthlyPrint::Certificate);
         w->openWindow(ui::StdForms::OpenArgs::pair(5, 13));
         qobject_cast<QLineEdit *>(w->input(QStringLiteral("year")))->setText(QStringLiteral("113"));
@@ -401,7 +398,7 @@ TEST_P(Lists, PensionMonthsNameTheRangeWhenEmpty)
     EXPECT_EQ(rows->value(0, QStringLiteral("groupkey")).toString(), QStringLiteral("E1"));
 
     ui::test::UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     MonthlyPrintWindow w(MonthlyPrint::PensionMonths);
     w.openWindow(ui::StdForms::OpenArgs::pair(7, 6));
     output::ReportSelection s;
@@ -470,7 +467,7 @@ TEST_P(Lists, PrintsOpenOnTheFirstAndLastValueOnFile)
     insert("HLT", {{"tradeno", "000002"}, {"salesno", "E1"}, {"pmonth", "011212"}, {"datadate", QDate(2024, 4, 10)}});
     insert("HLT", {{"tradeno", "000003"}, {"salesno", "E2"}, {"pmonth", "011305"}});
     ui::test::UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     struct Case {
         MonthlyPrint kind;
         const char *input;

@@ -13,11 +13,8 @@ const QDate kToday(2026, 5, 20);
 
 class Monthly : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         tables({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SAFAM"});
         // The authorities' rates on the first rows (the fixture's rows hold none).
         db->exec(QStringLiteral("UPDATE \"LABOR\" SET lrate = 11.5, wrate = 1, sefrate = 20, bossrate = 70, jbrate = 0.21, pyrate = 0.025"));

@@ -22,11 +22,8 @@ namespace {
 
 class MonthlyWindows : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         windowStore({"HLT", "HLTITEM", "SEQNO", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "SAFAM", "DEPT"});
         views({"HLT_V", "HLT_SV", "HLTITEM_V", "SALES_SV", "DEPT_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("seeksales")))

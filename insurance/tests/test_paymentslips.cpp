@@ -172,11 +172,8 @@ TEST(PaymentSlipRules, OnlyWebAddressesReachTheBrowser)
 
 class PaymentSlips : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD"});
         views({"CIADD_SV"});
         settlement("A00001", u"甲公司"_s, "812.5");
@@ -233,7 +230,7 @@ TEST_P(PaymentSlips, BarcodesAreWrittenBackWholeOrNotAtAll)
 TEST_P(PaymentSlips, TheWindowPrintsAndFillsFromTheSettlementOfItsKeyBox)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     ui.env._xformrgb = 0xECE9D8;
     ui.env._xwebboss = u"https://boss.example/slip"_s;
     ui.env._xwebemp = u"https://emp.example/slip"_s;

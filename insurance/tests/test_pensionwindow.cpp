@@ -15,11 +15,8 @@ namespace {
 
 class PensionWindowTest : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         windowStore({"DEPT", "KIND", "JOBGRADE"});
     }
 };

@@ -106,11 +106,8 @@ TEST(PremiumExportValues, Headings)
 
 class PremiumExports : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"DEPT", "JOBGRADE", "CIADDSI"});
         settings.taxId = u" 1234567 "_s;   // trimmed, then blank-filled to 8
         settings.unitCode = u"UNIT0001"_s;
@@ -334,11 +331,8 @@ namespace {
 
 class PremiumExportWin : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"DEPT", "JOBGRADE", "CIADDSI"});
         if (!ui::WindowRegistry::instance().contains(u"inmanout"_s))
             registerWindows();
@@ -351,7 +345,7 @@ TEST_P(PremiumExportWin, DefaultsRunAndScript)
     ui.env.today = [] { return QDate(2024, 3, 5); };
     ui.flag(253, "12345678");
     setNmark(ui.env, u"7", 136, u"UNIT0001");
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     insert("DEPT", {{"deptno", "D1"}});
     insert("DEPT", {{"deptno", "D3"}});

@@ -15,11 +15,8 @@ namespace {
 
 class RegradeWindowTest : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         windowStore({"DEPT"});
         insert("DEPT", {{"deptno", "D01"}});
     }

@@ -19,11 +19,8 @@ namespace {
 
 class Settlement : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO"});
         views({"CIADD_V", "CIADDBI_V", "CIADDSI_V"});
         o.premium.rate = Decimal::fromString(u"2.11");

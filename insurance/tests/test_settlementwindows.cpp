@@ -32,14 +32,11 @@ namespace {
 
 class SettlementWindows : public PremiumStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        PremiumStore::SetUp();
-        if (!db || IsSkipped() || HasFatalFailure())
-            return;
         tables({"CIADD", "CIADDBI", "CIADDSI", "CIASEQNO", "SEQNO", "DEPT"});
         views({"CIADD_V", "CIADDBI_V", "CIADDSI_V", "CIADD_SV", "SALES_SV"});
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         if (!ui::WindowRegistry::instance().contains(u"seeksales"_s))
             ui::registerClassLibraryWindows();
         if (!ui::WindowRegistry::instance().contains(u"ciadd"_s))

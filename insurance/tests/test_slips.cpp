@@ -24,11 +24,8 @@ namespace {
 
 class Slips : public InsuranceStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InsuranceStore::SetUp();
-        if (!db)
-            return;
         windowStore({"RISKIN", "RIITEM", "RISKOUT", "ROITEM", "SEQNO", "SAFAM", "DEPT"});
         views({"RISKIN_V", "RIITEM_V", "RISKIN_SV", "RISKOUT_V", "ROITEM_V", "RISKOUT_SV", "SALES_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("seeksales")))

@@ -22,11 +22,8 @@ using qevra::ui::test::UiEnv;
 
 class EmployeeStore : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         m_previousDir = QDir::currentPath();
         m_dir = qevra::test::freshDir(QStringLiteral("salesw"));
         QDir::setCurrent(m_dir);
@@ -75,7 +72,7 @@ protected:
     }
     EmployeeWindow *openSales()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new EmployeeWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
         return w;

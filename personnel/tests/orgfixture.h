@@ -28,11 +28,8 @@ inline void registerPersonnelOnce()
 
 class OrgTables : public ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"DEPT", "DEPTORG", "DORGITEM", "LICTYPE", "LICITEM", "KIND", "JOBGRADE", "SALES"});
         views({"DEPT_V", "DEPT_SV", "DEPTORG_V", "DORGITEM_V", "DEPTORG_SV", "LICTYPE_V", "LICTYPE_SV", "KIND_V",
                "KIND_SV", "JOBGRADE_V", "JOBGRADE_SV", "SALES_V", "LICITEM_V"});
@@ -44,8 +41,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoreTest::TearDown();
     }
-    // The windows reach this store (after UiEnv, which resets the services).
-    void connectWindows() { ui::windowServices().database = [this] { return db; }; }
     // A window as the menu opens it at item `row` of pad `pad`, light blue,
     // the settings `flags` set first.
     template <class Window>

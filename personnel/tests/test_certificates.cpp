@@ -28,11 +28,8 @@ const QDate kToday(2024, 6, 30);
 
 class CertificateRules : public personnel::test::OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         dept("D1", "業務部", 1);
         person("E1", "王小明", QDate(1970, 3, 5), QDate(2001, 7, 1), {});
         person("E2", "李大華", QDate(1980, 12, 25), QDate(2010, 1, 4), QDate(2023, 8, 31));

@@ -18,11 +18,8 @@ namespace {
 
 class ChangeQueryTest : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SALESMV", "SALEFT", "SEQNO"});
         views({"SALESMV_SV", "SALEFT_SV", "SALES_SV"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"idno", "A123456789"}});

@@ -24,11 +24,8 @@ namespace {
 
 class ChangeReports : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SALESMV", "SALEFT", "SPAY", "SEQNO"});
         views({"SALESMV_SV", "SALES_SV", "SPAY_SV"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}});

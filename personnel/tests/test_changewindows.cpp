@@ -14,11 +14,8 @@ namespace {
 
 class SalesMvWindowTest : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SALESMV", "SEQNO"});
         views({"SALESMV_SV", "SALES_SV"});
         insert("SEQNO", {{"salmvseqno", "M00041"}});

@@ -14,11 +14,8 @@ namespace {
 
 class ChgJobWindowTest : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SAITEM", "SITEM", "JOBSITEM", "PAYMV", "SEQNO", "LABOR", "HEALTH", "RETLAB", "TAX"});
         insert("SITEM", {{"sitemno", "SAL"}, {"itemname", QStringLiteral("本薪")}});
         insert("SITEM", {{"sitemno", "BON"}, {"itemname", QStringLiteral("職務加給")}});

@@ -20,11 +20,8 @@ namespace {
 
 class DataSheet : public EmployeeStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EmployeeStore::SetUp();
-        if (!db)
-            return;
         employee("E0004", {{"salesname", QStringLiteral("甲")}, {"salaryb", QVariant::fromValue(Decimal(30000))},
                            {"laboinsu", QVariant::fromValue(Decimal(30300))}, {"deptno", "X99"}});
         employee("E0005", {{"salesname", QStringLiteral("乙")}, {"salaryb", QVariant::fromValue(Decimal(32000))},
@@ -40,7 +37,7 @@ protected:
     }
     DataSheetWindow *openSheet(Previewed &printed)
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new DataSheetWindow(previewingDriver(printed, QStringLiteral("sheet")));
         w->openWindow(ui::StdForms::OpenArgs::other());
         return w;
@@ -128,7 +125,7 @@ TEST_P(DataSheet, TakesTheEmployeeWindowsRights)
     ui.flag(40, "1");
     ui.env._xur.reset(RunEnv::kPads, RunEnv::kRows);
     ui.env._xur.set(2, 1, QStringLiteral("1111101111"));   // no print or export
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *sales = new EmployeeWindow;
     sales->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
     ASSERT_TRUE(QTest::qWaitForWindowActive(sales));
@@ -150,7 +147,7 @@ TEST_P(DataSheet, ALeaversPageTwoCountsToTheLeavingDate)
     ui.flag(289, "1");
     ui.env.today = [] { return QDate(2026, 3, 14); };
     ui.env._xtoday = QDate(2026, 3, 14);
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new EmployeeWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(2, 1));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

@@ -26,11 +26,8 @@ namespace {
 
 class Pickers : public EmployeeStore {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EmployeeStore::SetUp();
-        if (!db)
-            return;
         const struct {
             const char *no, *name, *id;
             QDate birth, start;
@@ -45,7 +42,7 @@ protected:
             employee(r.no, {{"salesname", QString::fromUtf8(r.name)}, {"idno", r.id}, {"birthdate", r.birth},
                             {"startdate", r.start}, {"leftmark", r.left}, {"esalesname", QStringLiteral("Wang")}});
         // A caller with the employee window's data environment.
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     // A query window opened by a caller window, as the registry opens it.
     SalesQueryWindow *openQuery(ui::StdForms *caller)

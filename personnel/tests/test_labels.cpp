@@ -31,11 +31,8 @@ const QString Z = QStringLiteral("ZZZZZZZZZZ");
 
 class Labels : public personnel::test::OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"TAXLT", "TAXITEM"});
         person("E1", "王小明", "台北市一路1號", "台北市二路2號");
         person("E2", "李大華", "台中市三路3號", "台中市四路4號");

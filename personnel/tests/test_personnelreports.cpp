@@ -30,11 +30,8 @@ const QString Z = QStringLiteral("ZZZZZZZZZZ");
 
 class PersonnelReports : public personnel::test::OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         set.today = QDate(2024, 3, 10);
         dept("D1", "業務部", 1);
         dept("D2", "管理部", 1);

@@ -20,11 +20,8 @@ namespace {
 
 class SpayReports : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SPAY"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}});
         insert("SALES", {{"salesno", "E003"}, {"salesname", QStringLiteral("張三")}});
@@ -134,11 +131,8 @@ namespace {
 
 class LeavingReport : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SALEFT"});
         dept("D1", "總務", 1);
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王小明")}, {"deptno", "D1"}});

@@ -16,11 +16,8 @@ namespace {
 
 class SpayWindowTest : public OrgTables {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        OrgTables::SetUp();
-        if (!db)
-            return;
         tables({"SPAY", "SEQNO"});
         views({"SPAY_SV", "SALES_SV"});
         dept("D1", "總務", 1);

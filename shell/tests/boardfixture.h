@@ -18,15 +18,12 @@ namespace qevra::shell::test {
 
 class BoardTest : public ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"CR_PUBMSG"});
         views({"PUBMSG_V"});
         ui::windowServices() = {};
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
     }
     void TearDown() override
     {

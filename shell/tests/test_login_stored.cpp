@@ -28,11 +28,8 @@ constexpr int kCost = 1000;
 
 class StoredPasswordTest : public shell::test::UserStoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        UserStoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         ASSERT_TRUE(db::Crtkvlog(*database));
     }
 

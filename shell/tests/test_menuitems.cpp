@@ -12,12 +12,7 @@ namespace {
 
 class MenuItems : public ui::test::StoreTest {
 protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        if (!IsSkipped())
-            tables({"MENUITEM"});
-    }
+    void seed() override { tables({"MENUITEM"}); }
     QStringList stored()
     {
         QStringList out;

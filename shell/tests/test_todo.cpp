@@ -22,11 +22,8 @@ namespace {
 
 class Todo : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"WKMSG", "CRSEQNO", "CRWKSEQNO", "SALES", "DEPT"});
         views({"WKMSG_SV", "SALES_SV"});
         for (auto [no, name] : {std::pair{"E001", "王大同"}, {"E002", "王小明"}, {"E003", "李四"}, {"E004", "張三"}})
@@ -50,7 +47,7 @@ protected:
     }
     TodoWindow *openTodo(ui::StdForms::OpenArgs args = ui::StdForms::OpenArgs::pair(11, 47))
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new TodoWindow;
         w->openWindow(args);
         return w;
@@ -489,7 +486,7 @@ TEST_P(Todo, PeriodPrintOfOneDayAndAnEmptyRange)
                 if (i.text.startsWith(u"00000000"))
                     printed << i.text.trimmed();
     };
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new TodoPrintWindow(std::make_unique<output::ReportDriver>(s));
     w->openWindow(ui::StdForms::OpenArgs::pair(11, 48));
     auto *range = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));

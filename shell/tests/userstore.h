@@ -14,11 +14,8 @@ namespace qevra::shell::test {
 
 class UserStoreTest : public ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         database = db;
         tables({"USERMARK", "USERITEM"});
         env._xur.reset(RunEnv::kPads, RunEnv::kRows);

@@ -30,11 +30,8 @@ namespace {
 
 class Starter : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         folder = qevra::test::freshDir(u"starter"_s) + u"/upd"_s;
     }
     void TearDown() override

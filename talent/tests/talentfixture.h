@@ -28,26 +28,19 @@ inline Decimal dec(const char *text) { return Decimal::fromString(QString::fromL
 
 class TalentStore : public ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"INTVIEW", "INTCOM", "INTFAM", "INTRAN", "INTDOC", "SEQNO", "DEPT", "CHECKER", "NCHK", "WCHK", "SCHK",
                 "ACHK", "RCHK", "CHKITEM", "SALES"});
         views({"INTVIEW_V", "INTCOM_V", "INTFAM_V", "INTRAN_V", "INTDOC_V", "INTVIEW_SV"});
         if (!ui::WindowRegistry::instance().contains(QStringLiteral("intview")))
             registerWindows();
-        seed();
     }
-    // A suite's own tables and rows, once the store is open.
-    virtual void seed() {}
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoreTest::TearDown();
     }
-    void connectWindows() { ui::windowServices().database = [this] { return db; }; }
     // The views the appraisal window and its browsers read.
     void appraisalViews()
     {

@@ -16,11 +16,8 @@ namespace {
 
 class FilingUnits : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SEQNO", "TAXWK"});
         views({"TAXWK_V", "TAXWK_SV"});
         for (const auto &[no, id] : {std::pair{"K00001", "79999999"}, {"K00002", "80000000"}, {"K00003", "90000000"}})
@@ -51,7 +48,7 @@ TEST_P(FilingUnits, DrawnCodeAtSaveAndCancelledListChoosesNothing)
 {
     UiEnv ui;
     setNmark(ui.env, u"2", 17, u"W");
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new FilingUnitWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 2));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -95,7 +92,7 @@ TEST_P(FilingUnits, BrowseShowsTheMarksAndPicksACode)
 {
     UiEnv ui;
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE \"TAXWK\" SET mark2 = 1 WHERE twkno = ?"), {QStringLiteral("K00002")}));
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new FilingUnitWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 2));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

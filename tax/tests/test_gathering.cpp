@@ -15,11 +15,8 @@ QString text(const Decimal &d) { return d.normalized().toString(); }
 
 class Gathering : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SITEM", "SALES", "QTY", "QTITEM", "WKPAY", "WKPITEM"});
         s.taxItem = QStringLiteral("701");
         s.selfItem = QStringLiteral("709");

@@ -22,11 +22,8 @@ QByteArray hex(const char *h) { return QByteArray::fromHex(QByteArray(h).replace
 
 class MediaFile : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAXLT", "TAXITEM", "SALES", "TAXWK"});
         settings.gov = QStringLiteral("031");
         settings.companyNo = QStringLiteral("12345675");

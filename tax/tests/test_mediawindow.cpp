@@ -24,11 +24,8 @@ namespace {
 
 class MediaWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAXLT", "TAXITEM", "SALES", "TAXWK"});
         views({"TAXWK_SV"});
         insert("SALES", {{"salesno", "E001"}, {"idno", "A123456789"}, {"salesname", QStringLiteral("王大明")},
@@ -48,7 +45,7 @@ TEST_P(MediaWin, RefusedRowsWriteNothingAndWarningsMayBePassed)
     ui.env.today = [] { return QDate(2023, 5, 10); };
     ui.flag(253, "12345675");
     setNmark(ui.env, u"2", 10, u"031");
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     const QString dir = qevra::test::freshDir(QStringLiteral("mediawin"));
     run()._xformrgb = 0xECE9D8;   // the user's window colour (screenshots)
     auto *w = new MediaCopyWindow;

@@ -11,11 +11,8 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
 class PayReports : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SALES", "WKPAY", "WKPITEM", "QTY", "QTITEM"});
         insert("SALES", {{"salesno", "E001"}, {"salesname", QStringLiteral("王大明")}, {"deptno", "D1"}});
     }
@@ -130,7 +127,7 @@ TEST_P(PayReports, WindowsPrintThroughTheirLayouts)
     output::ReportDriver driver(rs);
     const auto saved = taxReportDriver();
     taxReportDriver() = [&] { return &driver; };
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     if (!ui::WindowRegistry::instance().contains(QStringLiteral("ptax")))
         registerWindows();
     for (const char *name : {"ptax", "pmtpay", "pytax"}) {

@@ -25,11 +25,8 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
 class StatementPrints : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAXLT", "TAXITEM", "SALES", "DEPT"});
         for (const char *e : {"E001", "E002", "E003"})
             insert("SALES", {{"salesno", e}, {"salesname", QStringLiteral("員工") + QLatin1String(e)}, {"idno", "A123456789"},
@@ -142,7 +139,7 @@ TEST_P(StatementPrints, CertificatesDrawThroughTheirLayouts)
 TEST_P(StatementPrints, MergedPrintNeedsAFormat)
 {
     UiEnv ui;
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     ui::OpenRequest request;
     auto *w = static_cast<output::ReportWindow *>(makeMergedPrint(request));
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 4));

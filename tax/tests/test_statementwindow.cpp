@@ -25,11 +25,8 @@ QVariant num(int v) { return QVariant::fromValue(Decimal(v)); }
 
 class StatementWin : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"SEQNO", "TAXLT", "TAXITEM", "SALES", "DEPT", "PAY", "PAYITEMA", "PAYITEMB", "PAYDOC", "STERM", "SITEM", "QTY",
                 "QTITEM", "WKPAY", "WKPITEM"});
         views({"TAXLT_V", "TAXITEM_V", "TAXLT_SV", "SALES_SV"});
@@ -46,7 +43,7 @@ protected:
     }
     StatementWindow *open()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new StatementWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(8, 3));
         return w;

@@ -55,11 +55,8 @@ const QString kHeading = QStringLiteral("所得下限,所得上限,本人,扶養
 
 class TaxWindows : public qevra::ui::test::StoreTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        StoreTest::SetUp();
-        if (!db)
-            return;
         tables({"TAX", "LABOR", "HEALTH", "RETLAB"});
         views({"TAX_V"});
         dir = qevra::test::freshDir(QStringLiteral("taxfiles"));
@@ -120,7 +117,7 @@ protected:
     }
     TaxWindow *openTax()
     {
-        ui::windowServices().database = [this] { return db; };
+        connectWindows();
         auto *w = new TaxWindow;
         w->openWindow(ui::StdForms::OpenArgs::pair(8, 1));
         return w;
@@ -489,7 +486,7 @@ TEST_P(TaxWindows, ReloadReplacesTheTableOrLeavesItWhole)
             wideRows[1].values[i] = num(dec("99999999999"));
     ASSERT_TRUE(db::writeTableFile(tooWide, wide, wideRows));
 
-    ui::windowServices().database = [this] { return db; };
+    connectWindows();
     auto *w = new TaxReloadWindow;
     w->openWindow(ui::StdForms::OpenArgs::pair(8, 6));
     w->kind->setValue(4);
