@@ -7,6 +7,7 @@
 #include "runtime/cp950.h"
 #include "runtime/decimal.h"
 #include "runtime/formula/value.h"
+#include "ui/pathbox.h"
 #include "ui/sessionview.h"
 #include "ui/keyboxes.h"
 #include "runtime/msgbox.h"
@@ -412,7 +413,7 @@ AddressFileWindow::AddressFileWindow(bool conversion, db::DataSession *callerSes
     place(l, 1, 1, 14, 1.6);
     pathbox = new QLineEdit(QDir(addressFolder()).filePath(conversion ? QStringLiteral("rall1.dbf") : QStringLiteral("oaddr.dbf")), this);
     pathbox->setObjectName(QStringLiteral("text1"));
-    pathbox->setMaxLength(250);
+    ui::makePathBox(pathbox);
     place(pathbox, 1, 15, 42, 1.6);
     browsebtn = new ui::SCmdBtn(QStringLiteral("瀏覽"), this);
     place(browsebtn, 0.8, 58, 10, 2);

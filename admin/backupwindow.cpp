@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ BackupWindow::BackupWindow(bool restore, QWidget *parent)
 {
     setWindowTitle(restore ? QStringLiteral("資料庫還原") : QStringLiteral("資料庫備份"));
     resize(cellX(70), cellY(16));
+    setPcondflag(3);   // the boxes take typing
     source = new ui::GetKey(this);
     source->setObjectName(QStringLiteral("getkey1"));
     source->setCaption(restore ? QStringLiteral("資料存放目錄") : QStringLiteral("資料庫來源"));
@@ -25,7 +27,7 @@ BackupWindow::BackupWindow(bool restore, QWidget *parent)
     target->setCaption(restore ? QStringLiteral("資料還原目錄") : QStringLiteral("資料存放目錄"));
     for (ui::GetKey *b : {source, target}) {
         b->Label1->setFixedWidth(cellX(12));
-        b->Text1->setMaxLength(50);
+        ui::makePathBox(b->Text1);   // the whole path, scrolling
     }
     place(source, 1.5, 2, 54, 1.6);
     place(target, 4, 2, 54, 1.6);

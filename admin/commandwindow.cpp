@@ -10,6 +10,7 @@
 #include "runtime/installation.h"
 #include "runtime/runenv.h"
 #include "ui/families.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -96,7 +97,7 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     place(nameLabel, 29.4, 1, 8, 1.6);
     scriptname = new QLineEdit(this);
     scriptname->setObjectName(QStringLiteral("scriptname"));
-    scriptname->setMaxLength(100);
+    ui::makePathBox(scriptname);
     place(scriptname, 29.2, 9, 50, 2);
     findbtn = new QPushButton(QStringLiteral("瀏覽檔案"), this);
     editbtn = new QPushButton(QStringLiteral("編修程式"), this);
@@ -151,7 +152,7 @@ CommandWindow::CommandWindow(QWidget *parent) : StdForms(QStringLiteral("sqlquer
     connect(findbtn, &QPushButton::clicked, this, [this] {
         if (!permitted())
             return;
-        scriptname->setText(chooseScript ? QDir::toNativeSeparators(chooseScript()) : QString());
+        ui::setPath(scriptname, chooseScript ? QDir::toNativeSeparators(chooseScript()) : QString());
     });
     connect(editbtn, &QPushButton::clicked, this, &CommandWindow::editClick);
 

@@ -4,6 +4,8 @@
 // settitle are built from these rows: their pages, their controls, the load
 // from the run's flag strings and the save by position; the installation's
 // default store takes the rows' defaults.
+#include "runtime/pathlimit.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,11 @@ struct SettingRow {
     QString note;                 // text after the control
     QString heading;              // a line of its own above the row
     int marks = 0;                // basemark's legend: kFixedItem, kAttendanceReport
+    bool path = false;            // a folder or file path in its run: refused whole when longer, never cut
+
+    bool isPath() const { return path || kind == SettingKind::Folder; }
+    // How long the path may be: its run's bytes, or any path for a stored value.
+    PathLimit pathLimit() const { return isFlag() ? PathLimit{len, PathUnit::Cp950Bytes} : PathLimit{}; }
 
     bool isFlag() const { return pos > 0; }
     // The field of a counter row.

@@ -69,8 +69,8 @@ QString SettingsForm::shownFor(const SettingRow &row, const QString &run)
         const int d = c.isDigit() ? c.digitValue() : 0;
         return QString::number(qBound(row.low, d, row.high));
     }
-    case K::Folder:
-        return cp950::padRight(cp950::left(run, row.len), row.len);
+    case K::Folder:   // the whole path, whatever the box's width
+        return cp950::trimRight(run);
     case K::WebAddress:
         return run.trimmed();
     case K::Colour:
@@ -176,6 +176,8 @@ bool SettingsForm::check() const
                    QStringLiteral("W") + name + QStringLiteral(": ") + en);
             return false;
         };
+        if (r.isPath() && !checkPathFits(m_shown[i].trimmed(), r.pathLimit()))
+            return false;
         if (!cp950::canEncode(v))
             return refuse(QStringLiteral("含有無法儲存的字元:") + cp950::unencodable(v),
                           QStringLiteral("contains characters that cannot be stored: ") + cp950::unencodable(v));

@@ -14,6 +14,7 @@
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 
 #include <QAbstractSpinBox>
@@ -231,6 +232,8 @@ void SettingsWindow::build()
             // The width counts code-page-950 bytes (a Chinese character takes two).
             if (r.kind == K::WebAddress)
                 e->setMaxLength(200);
+            else if (r.isPath())
+                ui::makePathBox(e, r.pathLimit());
             else if (r.kind != K::Mask)
                 e->setValidator(new ui::Cp950Validator(width, e));
             e->setFixedWidth(em * (qMin(width, 56) + 3));

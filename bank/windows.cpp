@@ -13,6 +13,7 @@
 #include "shell/homerules.h"
 #include "ui/families.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 #include "ui/printerchoice.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
@@ -41,8 +42,6 @@ QString documentsFile(const QString &name)
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir::toNativeSeparators(QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(name));
 }
-
-constexpr int kPathLength = 1024;   // longest file name typed
 
 ui::GetKey *box(ui::StdForms *w, const char *name, const QString &caption, int maxLength, double top, double left,
                 double width)
@@ -166,7 +165,8 @@ BankTransferWindow::BankTransferWindow(bool allowance_, QWidget *parent)
     place(new QLabel(QStringLiteral("金融單位提供"), this), top, 39, 12, 1.6);
     outAccount = box(this, "outaccno", QStringLiteral("公司提款帳號"), 20, top, 52, 40);
     top += 2;
-    fileName = box(this, "fname", QStringLiteral("檔案位置"), kPathLength, top, 2, 70);
+    fileName = box(this, "fname", QStringLiteral("檔案位置"), 0, top, 2, 70);
+    ui::makePathBox(fileName->Text1);
     top += 2;
     giroAccount = box(this, "account", QStringLiteral("劃撥儲金帳號"), 8, top, 2, 26);
     mno = box(this, "mno", QStringLiteral("媒體管制號碼"), 4, top, 30, 22);

@@ -13,6 +13,7 @@
 #include "shell/homerules.h"
 #include "ui/dialogboxes.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -200,7 +201,7 @@ AttendanceTransferWindow::AttendanceTransferWindow(QWidget *parent) : StdForms(Q
     source = new ui::GetKey(this);
     source->setCaption(QStringLiteral("資料來源"));
     source->Label1->setFixedWidth(cellX(10));
-    source->Text1->setMaxLength(1024);
+    ui::makePathBox(source->Text1);
     place(source, 5.6, 2, 70, 1.6);
     addNotice(this, QStringLiteral("<請注意勿重覆日期傳輸>"), 8, 2, 30);
     addOkClose(this, 11, 26, okbtn, closebtn);

@@ -6,6 +6,7 @@
 #include "runtime/flags.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -34,7 +35,7 @@ LegacyWindow::LegacyWindow(QWidget *parent) : StdForms(QStringLiteral("tranemp")
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("新資料檔名"));
     file->Label1->setFixedWidth(cellX(10));
-    file->Text1->setMaxLength(kPathLength);
+    ui::makePathBox(file->Text1, {kPathLength});
     place(file, 1, 2, 64, 1.6);
     auto *kindLabel = new QLabel(QStringLiteral("資料類別"), this);
     place(kindLabel, 3.4, 2, 10, 1.6);

@@ -9,6 +9,7 @@
 #include "runtime/installation.h"
 #include "runtime/msgbox.h"
 #include "runtime/runenv.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 #include "ui/windowservices.h"
 
@@ -47,7 +48,7 @@ TransferWindow::TransferWindow(QWidget *parent) : StdForms(QStringLiteral("saltr
     folder = new ui::GetKey(this);
     folder->setCaption(QStringLiteral("資料來源"));
     folder->Label1->setFixedWidth(cellX(10));
-    folder->Text1->setMaxLength(60);
+    ui::makePathBox(folder->Text1);
     place(folder, 8, 2, 70, 1.6);
     structure = new ui::FGetKey(this);
     structure->setObjectName(QStringLiteral("payexno"));

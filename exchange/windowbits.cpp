@@ -8,6 +8,7 @@
 #include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 #include "ui/pchoice.h"
 #include "ui/stdforms.h"
 #include "ui/windowservices.h"
@@ -74,7 +75,7 @@ void ExportWindow::addTargets(int count)
     folder->setCaption(QStringLiteral("匯出路徑"));
     folder->Label1->setFixedWidth(cellX(10));
     // Paths longer than the box's 50 characters are kept whole, not cut.
-    folder->Text1->setMaxLength(kPathLength);
+    ui::makePathBox(folder->Text1, {kPathLength});
     folder->Text1->installEventFilter(this);
     place(folder, 8, 2, 70, 1.6);
     auto *namesLabel = new QLabel(QStringLiteral("匯出檔名"), this);
@@ -138,8 +139,7 @@ void addImportFileLine(ui::StdForms *form, int labelWidth, int maxLength, ui::Op
     file = new ui::GetKey(form);
     file->setCaption(QStringLiteral("匯入檔案名稱"));
     file->Label1->setFixedWidth(form->cellX(labelWidth));
-    if (maxLength > 0)
-        file->Text1->setMaxLength(maxLength);
+    ui::makePathBox(file->Text1, {maxLength > 0 ? maxLength : kPathLength});
     form->place(file, 3.2, 2, 80, 1.6);
     browse = new QPushButton(QStringLiteral("瀏覽"), form);
     form->place(browse, 3.1, 84, 10, 1.8);
@@ -154,7 +154,7 @@ ImportWindow::ImportWindow(const QString &windowSet, const QString &title, QWidg
     file = new ui::GetKey(this);
     file->setCaption(QStringLiteral("匯入檔案路徑及名稱"));
     file->Label1->setFixedWidth(cellX(18));
-    file->Text1->setMaxLength(kPathLength);
+    ui::makePathBox(file->Text1, {kPathLength});
     place(file, 1.5, 2, 64, 1.6);
     browsebtn = new QPushButton(QStringLiteral("瀏覽"), this);
     place(browsebtn, 1.4, 67, 10, 1.8);

@@ -10,6 +10,7 @@
 #include "runtime/runenv.h"
 #include "ui/buttonpictures.h"
 #include "ui/keylookup.h"
+#include "ui/pathbox.h"
 #include "ui/plaindialog.h"
 #include "ui/sessionview.h"
 #include "ui/uitext.h"
@@ -619,7 +620,7 @@ SalesBonusInWindow::SalesBonusInWindow(SalesBonusWindow *target, QWidget *parent
     xpath = new ui::GetKey(this);
     xpath->setObjectName(QStringLiteral("xpath"));
     xpath->setCaption(ui::tx(QStringLiteral("匯入檔案路徑及名稱"), QStringLiteral("File to import")));
-    xpath->Text1->setMaxLength(250);
+    ui::makePathBox(xpath->Text1);
     xpath->setMinimumWidth(cellX(70));
     xpath->setValue(QDir::toNativeSeparators(QDir(sampleFolder()).filePath(QStringLiteral("sales.csv"))));
     browsebtn = button(this, "browsebtn", ui::tx(QStringLiteral("瀏覽"), QStringLiteral("Browse")));

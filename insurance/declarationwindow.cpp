@@ -11,6 +11,7 @@
 #include "ui/controls.h"
 #include "ui/entryboxes.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 
 #include <QPushButton>
 
@@ -60,8 +61,10 @@ DeclarationWindow::DeclarationWindow(QWidget *parent) : StdForms(QStringLiteral(
     email = box("email", QStringLiteral("電子信箱"), 15, 50, 30);
     contact = box("contact", QStringLiteral("聯絡人姓名"), 17, 60, 50);
     phone = box("phone", QStringLiteral("連絡電話"), 19, 36, 15);
-    folder = box("folder", QStringLiteral("檔案路徑"), 21, 50, 250);
-    name = box("name", QStringLiteral("檔案名稱"), 23, 50, 25);
+    folder = box("folder", QStringLiteral("檔案路徑"), 21, 50, 0);
+    name = box("name", QStringLiteral("檔案名稱"), 23, 50, 0);
+    ui::makePathBox(folder->Text1);
+    ui::makePathBox(name->Text1, {25});
     auto *nameHint = new ui::SLabel(QStringLiteral("(檔案名稱為DPR+統一編號(8碼)+申報日期(yyymmdd)+序號(3碼))"), this);
     place(nameHint, 25, 16, 62, 1.6);
     headIdno = box("headidno", QStringLiteral("總機構統一編號"), 27, 26, 8);

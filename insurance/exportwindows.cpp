@@ -13,6 +13,7 @@
 #include "ui/entryboxes.h"
 #include "ui/families.h"
 #include "ui/keylookup.h"
+#include "ui/pathbox.h"
 #include "ui/pchoice.h"
 #include "ui/windowregistry.h"
 
@@ -37,19 +38,20 @@ PremiumExportWindow::PremiumExportWindow(PremiumExport kind, QWidget *parent)
     pchoice_x1->xbeginno->props.penablecalendar = true;
     pchoice_x1->xendno->props.penablecalendar = true;
     place(pchoice_x1, 7, 1, 60, 1.6);
-    auto box = [this](const char *objectName, const QString &caption, double top, double width, int max) {
+    auto box = [this](const char *objectName, const QString &caption, double top, double width) {
         auto *b = new ui::GetKey(this);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setCaption(caption);
         b->Label1->setFixedWidth(cellX(9));
-        b->Text1->setMaxLength(max);
         place(b, top, 1, width, 1.6);
         return b;
     };
     // The folder takes a whole path (the 20 characters of old would not
-    // hold most); the name keeps its 25.
-    folder = box("folder", u"檔案路徑"_s, 9, 60, 1024);
-    name = box("name", u"檔案名稱"_s, 11, 38, 25);
+    // hold most); the name keeps its 25. Neither is ever cut.
+    folder = box("folder", u"檔案路徑"_s, 9, 60);
+    name = box("name", u"檔案名稱"_s, 11, 38);
+    ui::makePathBox(folder->Text1);
+    ui::makePathBox(name->Text1, {25});
     auto *hint = new ui::SLabel(u"(EX:abc.csv)"_s, this);
     place(hint, 11, 40, 16, 1.6);
     okbtn = new ui::SCmdBtn(this);

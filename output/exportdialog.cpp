@@ -1,6 +1,7 @@
 #include "output/exportdialog.h"
 
 #include "runtime/msgbox.h"
+#include "ui/pathbox.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@ FrmOptions::FrmOptions(CusOptions *options, const QString &hint, QWidget *parent
         m_format->addItem(row.text, row.code);
     m_format->setEnabled(false);
     m_file = new QLineEdit(this);
+    ui::makePathBox(m_file);
     m_browse = new QPushButton(QStringLiteral("..."), this);
     m_browse->setAutoDefault(false);
     m_all = new QRadioButton(QStringLiteral("全部"), this);

@@ -25,6 +25,7 @@
 #include "ui/getimage.h"
 #include "ui/keylookup.h"
 #include "ui/lookupbox.h"
+#include "ui/pathbox.h"
 #include "ui/selectionwindow.h"
 #include "ui/textdelegate.h"
 #include "ui/uitext.h"
@@ -173,7 +174,7 @@ void TalentWindow::buildPage1(QWidget *p)
     photo->setKeepProportion(true);
     place(photo, 0.5, 84, 22, 20);
     binder()->bind(photo->Getkey1->Text1, QStringLiteral("photopath"));
-    photo->Getkey1->Text1->setMaxLength(30);
+    ui::makePathBox(photo->Getkey1->Text1, {30, PathUnit::Cp950Bytes});   // the field's width
     // The picker of this window keeps names under jpg short and refuses long paths.
     disconnect(photo->Scmdbtn1, &QPushButton::clicked, nullptr, nullptr);
     connect(photo->Scmdbtn1, &QPushButton::clicked, this, &TalentWindow::photoClicked);

@@ -12,6 +12,7 @@
 #include "ui/entryboxes.h"
 #include "ui/keyboxes.h"
 #include "ui/lookupbox.h"
+#include "ui/pathbox.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -48,7 +49,7 @@ MediaCopyWindow::MediaCopyWindow(QWidget *parent) : StdForms(QStringLiteral("tax
         return b;
     };
     destination = box("destination", QStringLiteral("目的目錄檔名"), 1, 66);
-    destination->Text1->setMaxLength(1024);   // a path
+    ui::makePathBox(destination->Text1);
     destination->setValue(defaultMediaFolder());
     year = box("year", QStringLiteral("所得年度"), 3, 24);
     year->Text1->setMaxLength(4);

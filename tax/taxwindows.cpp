@@ -18,6 +18,7 @@
 #include "ui/dialogboxes.h"
 #include "ui/entryboxes.h"
 #include "ui/fit.h"
+#include "ui/pathbox.h"
 #include "ui/uitext.h"
 #include "ui/windowregistry.h"
 #include "ui/xbrowse.h"
@@ -254,7 +255,7 @@ TaxImportWindow::TaxImportWindow(TaxWindow *taxWindow, QWidget *parent)
     setPcondflag(3);
     auto *lay = new QGridLayout(this);
     filename = fileNameBox(this);
-    filename->Text1->setMaxLength(50);
+    ui::makePathBox(filename->Text1);
     browsebtn = new ui::SCmdBtn(QStringLiteral("瀏覽"), this);
     lay->addWidget(filename, 0, 0, 1, 2);
     lay->addWidget(browsebtn, 0, 2);
@@ -336,7 +337,7 @@ TaxReloadWindow::TaxReloadWindow(QWidget *parent) : ui::StdForms(QStringLiteral(
     setPcondflag(3);
     auto *lay = new QGridLayout(this);
     filename = fileNameBox(this);
-    filename->Text1->setMaxLength(1024);   // a path
+    ui::makePathBox(filename->Text1);
     pickbtn = new ui::SCmdBtn(QString(), this);
     pickbtn->setIcon(ui::buttonPicture(QStringLiteral("kvlocate.bmp")));
     lay->addWidget(filename, 0, 0, 1, 2);

@@ -1,4 +1,5 @@
 #include "ui/autondx.h"
+#include "ui/pathbox.h"
 
 #include "runtime/msgbox.h"
 
@@ -142,6 +143,7 @@ Autondx::Autondx(db::MaintenanceSetup setup, std::optional<RightsPair> rights, Q
     m_folderLabel->setObjectName(QStringLiteral("Getkey1Label"));
     m_folder = new QLineEdit(db::Gendbc::initialBoxText(), gendbc);
     m_folder->setObjectName(QStringLiteral("Getkey1"));
+    makePathBox(m_folder);
     m_folder->setCursorPosition(0);
     m_folderLabel->setBuddy(m_folder);
     folderRow->addWidget(m_folderLabel);

@@ -1,4 +1,5 @@
 #include "ui/entryboxes.h"
+#include "ui/pathbox.h"
 
 #include "runtime/cp950.h"
 #include "runtime/datetext.h"
@@ -85,6 +86,8 @@ void EntryLine::setValue(const QVariant &v)
         setText(d.isValid() ? run().dateText(d) : QString());
     } else if (v.metaType() == QMetaType::fromType<Decimal>()) {
         setText(v.value<Decimal>().toString());
+    } else if (pathValidatorOf(this)) {
+        setPath(this, v.toString());
     } else {
         setText(v.toString());
     }

@@ -8,13 +8,16 @@
 #include "database/locks.h"
 #include "runtime/msgbox.h"
 #include "ui/dialogboxes.h"
+#include "runtime/pathlimit.h"
 #include "ui/textdelegate.h"
 #include "testsupport/store.h"
 #include "testsupport/tablefixture.h"
 #include "testsupport/testenv.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +31,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -263,6 +268,75 @@ TEST_P(Backup, TheWindows)
     EXPECT_TRUE(ended);
     EXPECT_EQ(liveUsers(), QStringList{"amy"});
     r->release();
+    ui::windowServices().database = nullptr;
+}
+
+// A path longer than the box is wide is held whole, typed or pasted, and the
+// backup goes where the clerk named; one past the longest path a box takes,
+// typed, pasted or set by the program, is refused whole with the message, the
+// box going back to what it held. No folder is made at a cut path.
+TEST_P(Backup, APathIsNeverCut)
+{
+    ScopedRunEnv env{Installation(work)};
+    ui::windowServices().database = [this] { return live.get(); };
+    auto *w = new BackupWindow(false);
+    w->openWindow(ui::StdForms::OpenArgs::pair(12, 7));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString deep = QDir(work).filePath(QString(60, u'k') + QStringLiteral("/copies"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString named = QDir::toNativeSeparators(deep) + QDir::separator();
+    // Every folder under the working folder, to see that none is made.
+    auto folders = [&] {
+        QStringList out;
+        for (QDirIterator it(work, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+            out << it.next();
+        out.sort();
+        return out;
+    };
+    const QStringList before = folders();
+    QLineEdit *target = w->target->Text1;
+    auto paste = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        target->selectAll();
+        target->paste();
+    };
+    for (bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        target->setFocus();
+        target->clear();
+        if (pasted)
+            paste(named);
+        else
+            QTest::keyClicks(target, named);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->target->value(), named);
+    }
+    boxes.answer(button::Yes);
+    w->okbtn->click();
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("資料庫備份完成，請重新進入系統"));
+    EXPECT_EQ(users(QDir(deep).filePath(QStringLiteral("zq.db"))), QStringList{"amy"});
+    EXPECT_EQ(folders(), before) << "no folder made but the one named";
+
+    const QString had = w->target->value();
+    const QString tooLong = named + QString(kLongestPath, u'x');
+    const QString message = QStringLiteral("路徑過長,最多 1024 個字元");
+    const std::pair<const char *, std::function<void()>> entries[] = {
+        {"typed", [&] { target->end(false); QTest::keyClicks(target, QString(kLongestPath - had.size() + 3, u'x')); }},
+        {"pasted", [&] { paste(tooLong); }},
+        {"set by the program", [&] { w->target->setValue(tooLong); }},
+    };
+    for (const auto &[how, enter] : entries) {
+        SCOPED_TRACE(how);
+        const qsizetype before = boxes.shown().size();
+        w->okbtn->setFocus();   // the clerk comes back to the box
+        target->setFocus();
+        enter();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.shown().size(), before + 1) << "one message";
+        EXPECT_EQ(boxes.shown().last().message, message);
+        EXPECT_EQ(w->target->value(), had);
+    }
+    w->release();
     ui::windowServices().database = nullptr;
 }
 

@@ -243,6 +243,11 @@ TEST(SettingsForm, NumbersDatesAndWebAddressesAreCheckedNamingTheRow)
         {"advmark", 6, "[08]", u"https://example.com/pay", true, nullptr},
         {"advmark", 6, "[11]", u"??", true, nullptr},                        // item codes stay unchecked
         {"settitle", 1, "", u"公司😀", false, u"公司名稱"},                 // not storable in the code page
+        // A path is refused whole when its run cannot hold it, never cut.
+        {"advmark", 3, "[04]", u"/srv/payroll/payslips/2025/may/", false, u"路徑過長,最多 30 個字元"},
+        {"advmark", 3, "[04]", u"D:\\公司資料\\薪資單\\一一四年五月\\", false, u"路徑過長,最多 30 個字元"},  // 19 characters, 32 bytes
+        {"advmark", 3, "[04]", u"/srv/payroll/payslips/2025/may", true, nullptr},
+        {"setmark", 1, "[04]", u"/srv/payroll/temporary-tables/of-the-second-station/", true, nullptr},  // a stored value: whole
     };
     for (const Check &c : cases) {
         FreshRun fresh;

@@ -12,6 +12,7 @@
 #include "ui/tests/uifixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -22,6 +23,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace qevra;
 using namespace qevra::admin;
@@ -481,6 +484,61 @@ TEST_P(SettingsWindows, TheMailRowsSetTheAccountOfTheRunWithItsPasswordSealed)
     got = readMailSettings(Installation(home));
     EXPECT_EQ(got.account.security, SmtpAccount::Security::Plain);
     EXPECT_EQ(got.account.password, QByteArray("Ma1l-pass"));
+}
+
+// The payslip files' folder is kept in 30 bytes of its settings string: a
+// longer path, typed or pasted, is refused whole with the message, the box
+// going back to what it held, and none of it is stored. The temporary
+// folder, a stored value of its own, takes a whole path.
+TEST_P(SettingsWindows, APathIsRefusedWholeWhereItsRunCannotHoldItNeverCut)
+{
+    setNmark(*env, u"7", 35, cp950::padRight(QStringLiteral("C:\\TEMP\\"), 30));
+    QPointer<SettingsWindow> w = open("advmark", {3});
+    auto *files = qobject_cast<QLineEdit *>(w->control(3, QStringLiteral("[04]")));
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->text(), QStringLiteral("C:\\TEMP\\"));
+    const QString tooLong = QStringLiteral("/srv/payroll/payslips/2025/may/");    // 31 characters
+    const QString chinese = QStringLiteral("D:\\公司資料\\薪資單\\一一四年五月\\");   // 19 characters, 32 bytes
+    auto paste = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        files->selectAll();
+        files->paste();
+    };
+    const std::pair<const char *, std::function<void()>> entries[] = {
+        {"typed", [&] { type(files, tooLong); }},
+        {"typed by the input method", [&] { files->selectAll(); typeChinese(files, chinese); }},
+        {"pasted", [&] { paste(tooLong); }},
+        {"pasted in Chinese", [&] { paste(chinese); }},
+    };
+    for (const auto &[how, enter] : entries) {
+        SCOPED_TRACE(how);
+        ui.boxes.clear();
+        enter();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("路徑過長,最多 30 個字元(中文字算兩個)")});
+        EXPECT_EQ(files->text(), QStringLiteral("C:\\TEMP\\"));
+    }
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(getNmark(run(), u"7", 35, 30).trimmed(), QStringLiteral("C:\\TEMP\\"));
+    type(files, QStringLiteral("/srv/payroll/payslips/2025/may"));   // 30: fits
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(getNmark(run(), u"7", 35, 30), QStringLiteral("/srv/payroll/payslips/2025/may"));
+    w->release();
+
+    const QString whole = QStringLiteral("/srv/payroll/temporary-tables/of-the-second-station");
+    QPointer<SettingsWindow> s = open("setmark");
+    auto *temp = qobject_cast<QLineEdit *>(s->control(1, QStringLiteral("[04]")));
+    ASSERT_TRUE(temp);
+    ui.boxes.clear();
+    type(temp, whole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(temp->text(), whole);
+    ASSERT_TRUE(s->save()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(run()._xtemppath, whole + u'\\');
+    s->release();
+    QPointer<SettingsWindow> again = open("setmark");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(again->control(1, QStringLiteral("[04]")))->text(), whole + u'\\');
+    again->release();
 }
 
 QEVRA_UI_BOTH_BACKENDS(SettingsWindows);

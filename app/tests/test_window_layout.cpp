@@ -17,6 +17,7 @@
 #include "ui/fit.h"
 #include "ui/keyboxes.h"
 #include "ui/maintwindow.h"
+#include "ui/pathbox.h"
 #include "ui/windowregistry.h"
 
 #include <QAbstractScrollArea>
@@ -240,6 +241,9 @@ Yardstick yardstickOf(const QLineEdit *box)
     if (const auto *bytes = dynamic_cast<const ui::Cp950Validator *>(box->validator())) {
         y.source = QStringLiteral("%1 bytes").arg(bytes->bytes());
         y.texts = widestOf(db::FieldType::Character, bytes->bytes());
+    } else if (const auto *path = ui::pathValidatorOf(box)) {
+        y.source = QStringLiteral("a path of %1").arg(path->limit().length);
+        y.texts = widestOf(db::FieldType::Character, path->limit().length);
     } else if (const auto *whole = qobject_cast<const QIntValidator *>(box->validator())) {
         y.source = QStringLiteral("whole numbers");
         y.texts = {QString(std::max(QString::number(whole->top()).size(), QString::number(whole->bottom()).size()), u'9')};

@@ -308,6 +308,16 @@ quint16 closedPort()
     return port;
 }
 
+// A new folder for a run's files that fits the setting's 30 bytes whatever
+// the temporary folder: under the current one, named relative to it.
+QString runFolder()
+{
+    static int made = 0;
+    const QString name = QStringLiteral("mailrun%1/").arg(++made);
+    QDir().mkpath(name);
+    return name;
+}
+
 QString logOf(const QString &folder)
 {
     const QStringList logs = QDir(folder).entryList({u"paymail-*.log"_s}, QDir::Files);
@@ -379,7 +389,7 @@ TEST_P(PayMailWindows, AFailedRunNamesItsCauseInTheClosingBoxAndTheLog)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString folder = qevra::test::freshDir(QStringLiteral("mailrun"));
+        const QString folder = runFolder();
         UiEnv ui;
         MailHome home;
         setNmark(home.env, u"", 261, u"0");
@@ -430,7 +440,7 @@ TEST_P(PayMailWindows, APlainConnectionGoesOnlyToARelayOnThisMachine)
 
     for (const QString &host : {u"mail.example.com"_s, QString()}) {
         ui.boxes.clear();
-        const QString folder = qevra::test::freshDir(QStringLiteral("mailrun"));
+        const QString folder = runFolder();
         setNmark(home.env, u"7", 35, folder);
         home.account(host, server.port(), SmtpAccount::Security::Plain, QByteArray());
         w = new PayMailWindow;
