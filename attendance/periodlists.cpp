@@ -388,6 +388,17 @@ static QString groupOrder(const db::Database &db, bool byDepartment, const QStri
     return order;
 }
 
+// A code of ASCII only (null as ''), which SQLite's code-page order
+// compares as its bytes.
+static bool asciiCode(const db::RowReader &r, int column)
+{
+    const char *p = nullptr;
+    int n = 0;
+    if (!r.bytes(column, &p, &n))
+        return true;
+    return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A code that orders as its bytes: ASCII without a backslash (null as '').
 static bool plainCode(const db::RowReader &r, int column)
 {
@@ -629,7 +640,7 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         QString sql;
         QVariantList params;
         QList<db::Column> columns;
-    } periodRead, accRead;
+    } periodRead, accRead, periodExact, accExact;
     QString exactSql;
     if (!o.yearToDate) {
         // A row a line, in the chosen order, on employee order, on stored order.
@@ -701,9 +712,11 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             // SQLite in employee order: the period's groups and the
             // accumulation's, each one aggregate in the codes' order (a
             // group's first line its bare columns), merged by employee.
-            auto groups = [&](const QDate &from, const QDate &to, const QString &prefix, LiteRead *out) {
+            // First grouped on the codes' bytes, their order while every
+            // code is ASCII; read again in the codes' order if one is not.
+            auto groups = [&](const QDate &from, const QDate &to, const QString &prefix, bool plain, LiteRead *out) {
                 const LinesSource src = linesSource(db, from, to, s);
-                const QString by = liteGroupKey(db, QStringLiteral("i"));
+                const QString by = plain ? QStringLiteral("COALESCE(i.salesno, '')") : liteGroupKey(db, QStringLiteral("i"));
                 QStringList picked{liteFirstLine(db, *items, extra, QStringLiteral("i"), QStringLiteral("h"))};
                 out->columns = *columns;
                 for (int i = 0; i < figures.size(); ++i) {
@@ -716,8 +729,10 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
                 out->sql = QStringLiteral("SELECT %1 %2 WHERE %3 GROUP BY %4 ORDER BY %4").arg(picked.join(u", "), src.lines, src.where, by);
                 out->params = src.params;
             };
-            groups(s.from, s.to, QStringLiteral("p"), &periodRead);
-            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), &accRead);
+            groups(s.from, s.to, QStringLiteral("p"), true, &periodRead);
+            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), true, &accRead);
+            groups(s.from, s.to, QStringLiteral("p"), false, &periodExact);
+            groups(o.ytdFrom, o.ytdTo, QStringLiteral("y"), false, &accExact);
             merged = true;
         } else if (!plainFirst) {
             // SQLite: the lines of either period in one aggregate, each
@@ -813,12 +828,20 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
         }
         return r.ok();
     };
-    if (merged) {
-        // Each employee of either once: the period's first line and sums
-        // (0 without period lines), the accumulation's sums beside them.
-        db::RowReader pr(db, periodRead.sql, periodRead.params, periodRead.columns);
-        db::RowReader ar(db, accRead.sql, accRead.params, accRead.columns);
-        bool inPeriod = pr.next(), inAcc = ar.next();
+    // Each employee of either once: the period's first line and sums (0
+    // without period lines), the accumulation's sums beside them; false on
+    // failure, or when `plain` and a code is not ASCII.
+    auto mergeRows = [&](const LiteRead &period, const LiteRead &acc, bool plain, bool *unplain) {
+        db::RowReader pr(db, period.sql, period.params, period.columns);
+        db::RowReader ar(db, acc.sql, acc.params, acc.columns);
+        bool given = false;   // a code not ASCII met
+        auto next = [&](db::RowReader &r) {
+            if (!r.next())
+                return false;
+            given = given || (plain && !asciiCode(r, salesAt));
+            return !given;
+        };
+        bool inPeriod = next(pr), inAcc = next(ar);
         auto key = [&](const db::RowReader &r) {
             const char *p = "";
             int len = 0;
@@ -846,17 +869,33 @@ std::shared_ptr<SpooledRows> detailRows(db::Database &db, const PeriodSelection 
             for (int i = 0; i < int(accScale.size()); ++i)
                 v << (c >= 0 ? QVariant::fromValue(sumOf(ar, n + i, accScale[size_t(i)])) : zero);
             if (c <= 0)
-                inPeriod = pr.next();
+                inPeriod = next(pr);
             if (c >= 0)
-                inAcc = ar.next();
+                inAcc = next(ar);
+            if (given)
+                break;
             keep(v);
         }
-        if (!pr.ok() || !ar.ok())
-            return nullptr;
+        if (given) {
+            pr.stop();
+            ar.stop();
+            *unplain = true;
+            return false;
+        }
+        return pr.ok() && ar.ok();
+    };
+    bool unplain = false;
+    if (merged) {
+        if (!mergeRows(periodRead, accRead, true, &unplain)) {
+            if (!unplain)
+                return nullptr;
+            rows = std::make_shared<SpooledRows>(rows->columns());
+            if (!mergeRows(periodExact, accExact, false, &unplain))
+                return nullptr;
+        }
         rows->finish();
         return rows;
     }
-    bool unplain = false;
     if (!readRows(sql, plainFirst ? db::RowReader::Mode::Streamed : db::RowReader::Mode::Fetched, plainFirst, &unplain)) {
         if (!unplain)
             return nullptr;

@@ -70,6 +70,17 @@ protected:
         c.goTo(row);
         return c.value(QString::fromLatin1(field)).value<Decimal>();
     }
+    // Report services whose print keeps the pages in `printed`.
+    static output::ReportServices printingInto(output::DisplayList *printed)
+    {
+        output::ReportServices services =
+            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
+        services.print = [printed](const output::DisplayList &pages, int, int) {
+            *printed = pages;
+            return pages.pageCount();
+        };
+        return services;
+    }
     const QDate d1{2024, 6, 3}, d2{2024, 6, 4};
 };
 
@@ -616,12 +627,7 @@ TEST_P(PeriodLists, SpooledReportsPrintTheirRowsOverSeveralPages)
     ui::windowServices().database = [this] { return db; };
     for (const PeriodList kind : {PeriodList::Detail, PeriodList::LeaveTotals, PeriodList::Record, PeriodList::Rates}) {
         output::DisplayList printed;
-        output::ReportServices services =
-            output::defaultReportServices({qevra::test::freshDir()}, QString(), qevra::test::freshDir());
-        services.print = [&](const output::DisplayList &pages, int, int) {
-            printed = pages;
-            return pages.pageCount();
-        };
+        output::ReportServices services = printingInto(&printed);
         auto *w = new PeriodListWindow(kind, std::make_unique<output::ReportDriver>(services));
         w->openWindow(ui::StdForms::OpenArgs::pair(3, 9));
         ASSERT_FALSE(w->isReleased());
@@ -863,6 +869,69 @@ TEST_P(PeriodLists, DetailWindowChoosesItsLayoutAndShowsTheAccumulation)
         EXPECT_GE(printed, 1) << layout;
     }
     w->release();
+}
+
+TEST_P(PeriodLists, DetailWindowPrintsTheAccumulationInCodeOrderWhateverTheCodes)
+{
+    // 十 sorts before 三 in Big5 (A451, A454), after it in their bytes; E03
+    // has lines of the accumulation only. First every code ASCII, then not.
+    for (const char *e : {"三01", "E02", "十01", "E01", "E03"})
+        insert(u"SALES", {{"salesno", e}, {"salesname", QString::fromUtf8(e) + u"名"_s}});
+    int k = 0;
+    for (const char *e : {"三01", "E02", "十01", "E01", "E03"}) {
+        const QByteArray no = "W" + QByteArray::number(++k);
+        slip(no.constData(), e, "D1");
+        if (QByteArray(e) != "E03")
+            dayLine(no.constData(), e, d1, "A", {{"workday", "1"}});
+        dayLine(no.constData(), e, QDate(2024, 2, 1), "A", {{"workday", "2"}});
+    }
+    qevra::ui::test::UiEnv ui;
+    ui::windowServices().database = [this] { return db; };
+    struct Case { const char *from, *to; QStringList order; };
+    for (const Case &c : {Case{"E01", "E03", {u"E01"_s, u"E02"_s, u"E03"_s}},
+                          Case{"", "", {u"E01"_s, u"E02"_s, u"E03"_s, u"十01"_s, u"三01"_s}}}) {
+        output::DisplayList printed;
+        output::ReportServices services = printingInto(&printed);
+        auto *w = new PeriodListWindow(PeriodList::Detail, std::make_unique<output::ReportDriver>(services));
+        w->openWindow(ui::StdForms::OpenArgs::pair(3, 8));
+        ASSERT_FALSE(w->isReleased());
+        auto *period = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("period")));
+        auto *acc = qobject_cast<ui::PChoiceX *>(w->input(QStringLiteral("acc")));
+        auto *ytd = qobject_cast<QCheckBox *>(w->input(QStringLiteral("ytd")));
+        auto *order = qobject_cast<ui::OpKey *>(w->input(QStringLiteral("order")));
+        auto *sales = qobject_cast<output::PChoiceW *>(w->input(QStringLiteral("sales")));
+        ASSERT_TRUE(period && acc && ytd && order && sales);
+        period->xbeginno->setText(QStringLiteral("0113/06/01"));
+        period->xendno->setText(QStringLiteral("0113/06/30"));
+        ytd->setChecked(true);
+        acc->xbeginno->setText(QStringLiteral("0113/01/01"));
+        acc->xendno->setText(QStringLiteral("0113/12/31"));
+        order->setValue(int(PeriodOrder::Employee));
+        sales->xbeginno->setText(QString::fromLatin1(c.from));
+        sales->xendno->setText(QString::fromLatin1(c.to));
+        ScopedScriptedMessages boxes;
+        w->run(1, 0, 0, QString());
+        for (const auto &m : boxes.shown())
+            if (!m.message.startsWith(QStringLiteral("報表資料整理中")))
+                ADD_FAILURE() << m.message.toStdString();
+        // Each employee once, in the codes' order, beside its name.
+        QStringList codes, names;
+        for (const auto &page : printed.pages)
+            for (const output::DrawItem &item : page.items)
+                if (item.kind == output::DrawItem::Text) {
+                    const QString t = item.text.trimmed();
+                    if (t.size() == 3 && (t.startsWith(u'E') || t.endsWith(u"01")))
+                        codes << t;
+                    else if (t.size() == 4 && t.at(1).isDigit() && t.endsWith(u'名'))
+                        names << t;
+                }
+        EXPECT_EQ(codes, c.order) << c.from;
+        QStringList expectedNames;
+        for (const QString &code : c.order)
+            expectedNames << code + u'名';
+        EXPECT_EQ(names, expectedNames) << c.from;
+        w->release();
+    }
 }
 
 TEST_P(PeriodLists, EmptyAttendanceLeavesThePeriodBlank)
